@@ -1,0 +1,18 @@
+// Size arithmetic that refuses to overflow: every product of table sizes and
+// strides goes through these.
+#ifndef TARSK_FOUNDATION_CHECKED_MATH_H
+#define TARSK_FOUNDATION_CHECKED_MATH_H
+
+#include <cstdint>
+#include <utility>
+
+// a*b as a signed 32-bit int; throws std::overflow_error("VRK_smulThrowOnOverflow").
+int VRK_smulThrowOnOverflow(int a, int b);
+// value *= factor when the product fits 64 bits (true); else false, value kept.
+bool VRK_checkedMul(int64_t& value, int factor);
+// VRK_checkedMul that throws std::overflow_error("VRK_ptrDiffMulThrowOnOverflow").
+void VRK_ptrDiffMulThrowOnOverflow(int64_t& value, int factor);
+// Orders (int, int) pairs by decreasing second element.
+bool VRK_pairSecondGreater(const std::pair<int, int>& a, const std::pair<int, int>& b);
+
+#endif
