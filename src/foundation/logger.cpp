@@ -1,0 +1,175 @@
+#include "foundation/logger.h"
+
+#include <cstring>
+
+namespace {
+
+struct CodeText {
+  int code;
+  const char* text;
+};
+
+const CodeText kDefaultTexts[] = {
+    {0, "NO ERROR"},          {-1, "GENERAL ERROR"},
+    {-2, "OUT OF RANGE"},     {-3, "NO ITEM"},
+    {-4, "INVALID VALUE"},    {-5, "NO USEFUL SAMPLES"},
+    {-19, "WRONG NUM STATES"}, {-30, "ILLEGAL IDENTIFIER"},
+    {-32, "DUPLICATED IDENTIFIER"}, {-42, "OUT OF MEMORY"},
+    {-51, "WRONG NODE TYPE"}, {-100, "FILE READ ERROR"},
+    {-101, "FILE WRITE ERROR"}, {-102, "END OF FILE"},
+    {-103, "FILE I/O FAILED"}, {-111, "NO MORE TOKENS"},
+    {-126, "LEXICAL ERROR"},  {-127, "SYNTAX ERROR"},
+    {-128, "UNEXPECTED EOF"},
+};
+
+void CloseUnlessStd(FILE* f) {
+  if (f) fclose(f);
+}
+
+}  // namespace
+
+const char* VRK_logger::DefaultText(int code) {
+  for (const CodeText& c : kDefaultTexts)
+    if (c.code == code) return c.text;
+  return "UNKNOWN ERROR CODE";
+}
+
+void VRK_loggerLoggerRedirect::Log(int code, const char* text) { target_->Error(code, text, nullptr); }
+
+VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream)
+    : stream_(ownsStream ? std::shared_ptr<FILE>(stream, CloseUnlessStd)
+                         : std::shared_ptr<FILE>(stream, [](FILE*) {})),
+      format_(format ? format : ""),
+      hasFormat_(format != nullptr),
+      ownsStream_(ownsStream) {}
+
+void VRK_loggerFileRedirect::Log(int code, const char* text) {
+  if (!stream_) return;
+  // The caller's format takes an int and then a string.
+  fprintf(stream_.get(), hasFormat_ ? format_.c_str() : "%d: %s\n", code, text);
+}
+
+VRK_logger::VRK_logger(const VRK_logger& other) : codes_(other.codes_), messages_(other.messages_) {
+  CopyRedirect(other);
+}
+
+VRK_logger& VRK_logger::operator=(const VRK_logger& other) {
+  if (this == &other) return *this;
+  codes_ = other.codes_;
+  messages_ = other.messages_;
+  DropRedirect();
+  CopyRedirect(other);
+  return *this;
+}
+
+VRK_logger::~VRK_logger() { DropRedirect(); }
+
+void VRK_logger::CopyRedirect(const VRK_logger& other) {
+  ownsRedirect_ = other.ownsRedirect_;
+  if (other.redirect_ && other.ownsRedirect_)
+    redirect_ = other.redirect_->Clone();
+  else
+    redirect_ = other.redirect_;
+}
+
+void VRK_logger::DropRedirect() {
+  if (ownsRedirect_) delete redirect_;
+  redirect_ = nullptr;
+  ownsRedirect_ = false;
+}
+
+int VRK_logger::Log(int code, const char* text, const char* prefix) {
+  if (!text) text = DefaultText(code);
+  std::string joined;
+  if (prefix) {
+    joined = prefix;
+    joined += text;
+    if (joined.size() > static_cast<size_t>(kMaxText)) joined.resize(kMaxText);
+    text = joined.c_str();
+  }
+  if (redirect_) {
+    redirect_->Log(code, text);
+    return code;
+  }
+  codes_.push_back(code);
+  messages_.emplace_back(text);
+  return code;
+}
+
+int VRK_logger::Error(int code, const char* text, const char* prefix) {
+  if (code == 0) return 0;
+  return Log(code, text, prefix);
+}
+
+int VRK_logger::ErrorF(int code, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int r = ErrorV(code, format, args);
+  va_end(args);
+  return r;
+}
+
+int VRK_logger::ErrorV(int code, const char* format, va_list args) {
+  char buffer[kMaxText + 1];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  return Error(code, buffer, nullptr);
+}
+
+const char* VRK_logger::GetLastErrorMessage() const {
+  return messages_.empty() ? "NO ERRORS SO FAR" : messages_.back().c_str();
+}
+
+int VRK_logger::GetError(int index) const {
+  if (index < 0 || index >= GetNumberOfErrors()) return 0;
+  return codes_[index];
+}
+
+const char* VRK_logger::GetErrorMessage(int index) const {
+  if (index < 0 || index >= GetNumberOfErrors()) return "";
+  return messages_[index].c_str();
+}
+
+void VRK_logger::Flush() {
+  codes_.clear();
+  messages_.clear();
+}
+
+void VRK_logger::Redirect(VRK_logger* target) {
+  if (target == this) return;
+  DropRedirect();
+  redirect_ = new VRK_loggerLoggerRedirect(target);
+  ownsRedirect_ = true;
+}
+
+void VRK_logger::RedirectToStream(FILE* stream, const char* format, bool ownsStream) {
+  DropRedirect();
+  if (!stream) return;
+  redirect_ = new VRK_loggerFileRedirect(stream, format, ownsStream);
+  ownsRedirect_ = true;
+}
+
+int VRK_logger::RedirectToFile(const char* path, const char* format) {
+  if (!path) {
+    DropRedirect();
+    return 0;
+  }
+  FILE* f = fopen(path, "at");
+  if (!f) return -103;
+  RedirectToStream(f, format, true);
+  return 0;
+}
+
+void VRK_logger::SetRedirect(VRK_loggerRedirect* redirect) {
+  DropRedirect();
+  redirect_ = redirect;
+  ownsRedirect_ = false;
+}
+
+VRK_logger& VRK_errorH() {
+  static VRK_logger* legacy = [] {
+    static VRK_logger log;
+    log.Error(-1, "VRK_errorH is obsolete, use VRK_network::Logger instead");
+    return &log;
+  }();
+  return *legacy;
+}

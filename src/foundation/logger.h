@@ -1,0 +1,99 @@
+// The error log every network owns: (code, message) pairs, or a redirect that
+// receives each pair instead. Engine operations fail with
+//   return net->GetLogger()->Error(code, text);
+// so that logging and returning are one step.
+#ifndef TARSK_FOUNDATION_LOGGER_H
+#define TARSK_FOUNDATION_LOGGER_H
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VRK_logger;
+
+// Receives the entries of a Logger that forwards instead of collecting.
+class VRK_loggerRedirect {
+ public:
+  virtual ~VRK_loggerRedirect() = default;
+  virtual void Log(int code, const char* text) = 0;
+  virtual VRK_loggerRedirect* Clone() const = 0;
+};
+
+// Forwards every entry to another Logger (not owned).
+class VRK_loggerLoggerRedirect : public VRK_loggerRedirect {
+ public:
+  explicit VRK_loggerLoggerRedirect(VRK_logger* target) : target_(target) {}
+  void Log(int code, const char* text) override;
+  VRK_loggerRedirect* Clone() const override { return new VRK_loggerLoggerRedirect(target_); }
+  VRK_logger* GetTarget() const { return target_; }
+
+ private:
+  VRK_logger* target_;
+};
+
+// Prints every entry to a C stream with a printf format taking (int, string).
+// A stream the redirect owns is shared by its clones and closed once, when the
+// last of them goes; the format is copied so the caller's text may go away.
+class VRK_loggerFileRedirect : public VRK_loggerRedirect {
+ public:
+  VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream);
+  void Log(int code, const char* text) override;
+  VRK_loggerRedirect* Clone() const override { return new VRK_loggerFileRedirect(*this); }
+  FILE* GetStream() const { return stream_.get(); }
+  bool OwnsStream() const { return ownsStream_; }
+
+ private:
+  std::shared_ptr<FILE> stream_;
+  std::string format_;
+  bool hasFormat_;
+  bool ownsStream_;
+};
+
+class VRK_logger {
+ public:
+  // Longest recorded text built from a prefix or a printf format.
+  static const int kMaxText = 2041;
+
+  VRK_logger() = default;
+  VRK_logger(const VRK_logger& other);
+  VRK_logger& operator=(const VRK_logger& other);
+  ~VRK_logger();
+
+  int Log(int code, const char* text, const char* prefix = nullptr);
+  int Error(int code, const char* text = nullptr, const char* prefix = nullptr);
+  int ErrorF(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  int ErrorV(int code, const char* format, va_list args);
+
+  int GetNumberOfErrors() const { return static_cast<int>(codes_.size()); }
+  int GetLastError() const { return codes_.empty() ? 0 : codes_.back(); }
+  const char* GetLastErrorMessage() const;
+  int GetError(int index) const;
+  const char* GetErrorMessage(int index) const;
+  void Flush();
+
+  void Redirect(VRK_logger* target);
+  void RedirectToStream(FILE* stream, const char* format, bool ownsStream);
+  int RedirectToFile(const char* path, const char* format);
+  void SetRedirect(VRK_loggerRedirect* redirect);
+  VRK_loggerRedirect* GetRedirect() const { return redirect_; }
+  bool OwnsRedirect() const { return ownsRedirect_; }
+
+  // The text recorded for a code logged without a message.
+  static const char* DefaultText(int code);
+
+ private:
+  void DropRedirect();
+  void CopyRedirect(const VRK_logger& other);
+
+  std::vector<int> codes_;
+  std::vector<std::string> messages_;
+  VRK_loggerRedirect* redirect_ = nullptr;
+  bool ownsRedirect_ = false;
+};
+
+// Process-wide log kept for old callers; the engine itself never uses it.
+VRK_logger& VRK_errorH();
+
+#endif

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/logger.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string TempPath(const char* name) {
+  return std::string(::testing::TempDir()) + name;
+}
+
+TEST(Logger, DefaultTexts) {
+  const struct {
+    int code;
+    const char* text;
+  } cases[] = {
+      {-1, "GENERAL ERROR"},       {-2, "OUT OF RANGE"},      {-3, "NO ITEM"},
+      {-4, "INVALID VALUE"},       {-5, "NO USEFUL SAMPLES"}, {-19, "WRONG NUM STATES"},
+      {-30, "ILLEGAL IDENTIFIER"}, {-32, "DUPLICATED IDENTIFIER"},
+      {-42, "OUT OF MEMORY"},      {-51, "WRONG NODE TYPE"},  {-100, "FILE READ ERROR"},
+      {-101, "FILE WRITE ERROR"},  {-102, "END OF FILE"},     {-103, "FILE I/O FAILED"},
+      {-111, "NO MORE TOKENS"},    {-126, "LEXICAL ERROR"},   {-127, "SYNTAX ERROR"},
+      {-128, "UNEXPECTED EOF"},    {-7, "UNKNOWN ERROR CODE"}, {-43, "UNKNOWN ERROR CODE"},
+  };
+  VRK_logger log;
+  for (const auto& c : cases) {
+    EXPECT_EQ(log.Error(c.code, nullptr), c.code);
+    EXPECT_EQ(log.GetLastError(), c.code);
+    EXPECT_STREQ(log.GetLastErrorMessage(), c.text) << c.code;
+  }
+  EXPECT_EQ(log.Log(0, nullptr), 0);
+  EXPECT_STREQ(log.GetLastErrorMessage(), "NO ERROR");
+}
+
+TEST(Logger, CodeZeroRecordsNothing) {
+  VRK_logger log;
+  EXPECT_EQ(log.Error(0, "ignored"), 0);
+  EXPECT_EQ(log.ErrorF(0, "ignored %d", 5), 0);
+  EXPECT_EQ(log.GetNumberOfErrors(), 0);
+  EXPECT_EQ(log.GetLastError(), 0);
+  EXPECT_STREQ(log.GetLastErrorMessage(), "NO ERRORS SO FAR");
+  EXPECT_EQ(log.GetError(0), 0);
+  EXPECT_STREQ(log.GetErrorMessage(0), "");
+  EXPECT_STREQ(log.GetErrorMessage(-1), "");
+}
+
+TEST(Logger, PrefixAndFormatting) {
+  VRK_logger log;
+  EXPECT_EQ(log.Error(-100, "bad token", "(line 7) : "), -100);
+  EXPECT_STREQ(log.GetErrorMessage(0), "(line 7) : bad token");
+  EXPECT_EQ(log.ErrorF(-2, "node %s has %d parents", "A", 3), -2);
+  EXPECT_STREQ(log.GetErrorMessage(1), "node A has 3 parents");
+  EXPECT_EQ(log.GetError(1), -2);
+  log.Flush();
+  EXPECT_EQ(log.GetNumberOfErrors(), 0);
+
+  // Long texts are cut, never written past the buffer.
+  std::string longText(5000, 'a');
+  log.Error(-1, longText.c_str(), "pre: ");
+  EXPECT_EQ(std::string(log.GetErrorMessage(0)).size(), 2041u);
+  log.ErrorF(-1, "%s", longText.c_str());
+  EXPECT_EQ(std::string(log.GetErrorMessage(1)).size(), 2041u);
+}
+
+TEST(Logger, RedirectToLogger) {
+  VRK_logger source, target;
+  source.Redirect(&target);
+  EXPECT_EQ(source.Error(-2, "moved"), -2);
+  EXPECT_EQ(source.GetNumberOfErrors(), 0);
+  ASSERT_EQ(target.GetNumberOfErrors(), 1);
+  EXPECT_EQ(target.GetError(0), -2);
+  EXPECT_STREQ(target.GetErrorMessage(0), "moved");
+
+  // Redirecting to itself keeps the current redirect.
+  VRK_loggerRedirect* before = source.GetRedirect();
+  source.Redirect(&source);
+  EXPECT_EQ(source.GetRedirect(), before);
+  source.Error(-3, nullptr);
+  EXPECT_STREQ(target.GetLastErrorMessage(), "NO ITEM");
+}
+
+TEST(Logger, FileRedirectFormats) {
+  std::string path = TempPath("logger_redirect.txt");
+  std::remove(path.c_str());
+  {
+    VRK_logger log;
+    ASSERT_EQ(log.RedirectToFile(path.c_str(), nullptr), 0);
+    log.Error(-30, "bad id");
+    log.Error(-2, nullptr);
+    EXPECT_EQ(log.GetNumberOfErrors(), 0);
+  }
+  EXPECT_EQ(ReadAll(path), "-30: bad id\n-2: OUT OF RANGE\n");
+
+  // The format is copied: the caller's buffer may change afterwards.
+  char format[32] = "[%d] %s|";
+  {
+    VRK_logger log;
+    ASSERT_EQ(log.RedirectToFile(path.c_str(), format), 0);
+    format[0] = 'X';
+    log.Error(-5, "x");
+  }
+  EXPECT_EQ(ReadAll(path), "-30: bad id\n-2: OUT OF RANGE\n[-5] x|");
+  std::remove(path.c_str());
+}
+
+TEST(Logger, RedirectIntoMissingDirectoryKeepsOldRedirect) {
+  VRK_logger log, target;
+  log.Redirect(&target);
+  VRK_loggerRedirect* before = log.GetRedirect();
+  EXPECT_EQ(log.RedirectToFile("/nonexistent-dir-xyz/log.txt", nullptr), -103);
+  EXPECT_EQ(log.GetRedirect(), before);
+  log.Error(-1, "still here");
+  EXPECT_EQ(target.GetNumberOfErrors(), 1);
+  // A null path removes the redirect.
+  EXPECT_EQ(log.RedirectToFile(nullptr, nullptr), 0);
+  EXPECT_EQ(log.GetRedirect(), nullptr);
+  log.Error(-1, "kept");
+  EXPECT_EQ(log.GetNumberOfErrors(), 1);
+}
+
+TEST(Logger, CopiesShareAnOwnedStreamSafely) {
+  std::string path = TempPath("logger_copy.txt");
+  std::remove(path.c_str());
+  {
+    VRK_logger* original = new VRK_logger;
+    ASSERT_EQ(original->RedirectToFile(path.c_str(), nullptr), 0);
+    original->Error(-1, "one");
+    VRK_logger copy(*original);
+    delete original;  // the copy's stream must stay open
+    copy.Error(-1, "two");
+    VRK_logger assigned;
+    assigned = copy;
+    assigned.Error(-1, "three");
+  }
+  EXPECT_EQ(ReadAll(path), "-1: one\n-1: two\n-1: three\n");
+  std::remove(path.c_str());
+}
+
+TEST(Logger, CopyOfSharedRedirectDoesNotDeleteIt) {
+  VRK_logger target;
+  VRK_loggerLoggerRedirect redirect(&target);
+  {
+    VRK_logger log;
+    log.SetRedirect(&redirect);
+    VRK_logger copy(log);
+    EXPECT_EQ(copy.GetRedirect(), &redirect);
+    EXPECT_FALSE(copy.OwnsRedirect());
+    copy.Error(-4, nullptr);
+  }
+  redirect.Log(-1, "alive");  // still usable after both loggers are gone
+  EXPECT_EQ(target.GetNumberOfErrors(), 2);
+  EXPECT_STREQ(target.GetErrorMessage(0), "INVALID VALUE");
+}
+
+TEST(Logger, CopyKeepsEntries) {
+  VRK_logger log;
+  log.Error(-2, "a");
+  log.Error(-3, "b");
+  VRK_logger copy(log);
+  log.Flush();
+  ASSERT_EQ(copy.GetNumberOfErrors(), 2);
+  EXPECT_STREQ(copy.GetErrorMessage(1), "b");
+  copy = copy;
+  EXPECT_EQ(copy.GetNumberOfErrors(), 2);
+}
+
+TEST(Logger, LegacyLogWarnsOnce) {
+  VRK_logger& a = VRK_errorH();
+  VRK_logger& b = VRK_errorH();
+  EXPECT_EQ(&a, &b);
+  EXPECT_GE(a.GetNumberOfErrors(), 1);
+  EXPECT_EQ(a.GetError(0), -1);
+  EXPECT_STREQ(a.GetErrorMessage(0), "VRK_errorH is obsolete, use VRK_network::Logger instead");
+}
+
+}  // namespace
