@@ -8,7 +8,12 @@
 
 VRK_stringArray::VRK_stringArray(const VRK_stringArray& other) {
   items_.reserve(other.items_.size());
-  for (const char* s : other.items_) InsertOwned(GetSize(), VRK_strdup(s));
+  try {
+    for (const char* s : other.items_) InsertOwned(GetSize(), VRK_strdup(s));
+  } catch (...) {
+    FreeAll();  // the destructor does not run for a half-built array
+    throw;
+  }
 }
 
 VRK_stringArray& VRK_stringArray::operator=(const VRK_stringArray& other) {
