@@ -41,6 +41,10 @@ class XmlBinding : public IXmlBinding {
 
   XmlBinding(IXmlHandler* handler, const char* name, int mode);
   ~XmlBinding() override;
+  // Parents refer to their children by address; a copy would be a different
+  // element nobody refers to, still naming the original as its handler.
+  XmlBinding(const XmlBinding&) = delete;
+  XmlBinding& operator=(const XmlBinding&) = delete;
 
   // One binding may be the child of several parents, itself included; the
   // parent never owns it.

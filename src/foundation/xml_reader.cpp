@@ -48,8 +48,7 @@ XmlReader::~XmlReader() {
 }
 
 bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) {
-  // The engine opens files only here and through its other single points of
-  // call; binary mode so that expat sees the bytes as they are.
+  // Binary mode: expat sees the bytes as they are and counts lines itself.
   FILE* file = path ? fopen(path, "rb") : nullptr;
   if (!file) {
     aborted_ = true;
