@@ -284,7 +284,7 @@ void XmlReader::OnText(const char* text, int length) {
     frame.text.append(text, static_cast<size_t>(length));
     return;
   }
-  // A word that reaches the end of this piece stays in the buffer: expat may
+  // A word that reaches the end of this chunk stays in the buffer: expat may
   // hand the rest of it over in the next call.
   int i = 0;
   while (i < length) {

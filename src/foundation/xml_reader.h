@@ -39,7 +39,7 @@ class IXmlReader {
 
 class XmlReader : public IXmlReader {
  public:
-  // Input is fed to expat in pieces of this many bytes.
+  // Input is fed to expat in chunks of this many bytes.
   static const int kChunkSize = 4096;
 
   XmlReader();

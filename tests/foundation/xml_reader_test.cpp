@@ -1,5 +1,5 @@
 // The reader against whole documents: the binding rules, the messages they
-// log (code, text and position), token delivery and input in 4096-byte pieces.
+// log (code, text and position), token delivery and input in 4096-byte chunks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -306,13 +306,13 @@ std::string NoteDocument(size_t size, char fill) {
   return head + std::string(size - head.size() - tail.size(), fill) + tail;
 }
 
-TEST(XmlReader, InputIsReadInPiecesOf4096Bytes) {
+TEST(XmlReader, InputIsReadInChunksOf4096Bytes) {
   const struct {
     size_t size;
     std::vector<int> reads;
   } cases[] = {
       {4095, {4095}},
-      {4096, {4096, 0}},  // one full piece, then the final empty one
+      {4096, {4096, 0}},  // one full chunk, then the final empty one
       {4097, {4096, 1}},
       {8192, {4096, 4096, 0}},
   };
@@ -343,11 +343,11 @@ TEST(XmlReader, WordsAcrossThe4096ByteBoundary) {
     std::string doc;
     std::vector<std::string> words;
   } cases[] = {
-      // "12" ends the first piece, "34" starts the second.
+      // "12" ends the first chunk, "34" starts the second.
       {"word cut in two", ListDocument(4094, "1234 5"), {"word 1234", "word 5"}},
-      // "1 " ends the first piece; "2" is completed only at the element's end.
-      {"blank at the end of the piece", ListDocument(4094, "1 2"), {"word 1", "word 2"}},
-      {"blank at the start of the next piece", ListDocument(4095, "1 2"), {"word 1", "word 2"}},
+      // "1 " ends the first chunk; "2" is completed only at the element's end.
+      {"blank at the end of the chunk", ListDocument(4094, "1 2"), {"word 1", "word 2"}},
+      {"blank at the start of the next chunk", ListDocument(4095, "1 2"), {"word 1", "word 2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,8 +380,8 @@ TEST(XmlReader, TagAndTextAcrossThe4096ByteBoundary) {
                                       "note " + std::string(fill, 'a') + "\xC3\xA9z", "end net"}));
 }
 
-TEST(XmlReader, ExpatErrorInTheSecondPieceCarriesItsPosition) {
-  // The note's text runs past the first piece; line 2 starts at byte 4101
+TEST(XmlReader, ExpatErrorInTheSecondChunkCarriesItsPosition) {
+  // The note's text runs past the first chunk; line 2 starts at byte 4101
   // and the stray "&" sits 3 bytes into it; the offending byte is the blank
   // after it, at column 4 (as the "1" in "<1bad/>" above).
   std::string doc = "<net version=\"1\"><header/><note>" + std::string(4100 - 32, 'q');
