@@ -5,7 +5,8 @@
 #include <limits>
 #include <utility>
 
-VRK_denseMatrix::VRK_denseMatrix() : rows_(0), columns_(0), rowTable_(nullptr), mode_(kOwnsNothing) {}
+VRK_denseMatrix::VRK_denseMatrix()
+    : rows_(0), columns_(0), rowTable_(nullptr), mode_(kOwnsNothing) {}
 
 VRK_denseMatrix::VRK_denseMatrix(uint32_t rows, uint32_t columns) : VRK_denseMatrix() {
   Allocate(rows, columns);

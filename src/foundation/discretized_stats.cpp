@@ -33,8 +33,8 @@ int VRK_findInterval(const double* bounds, int m, double x) {
   return m - 2;
 }
 
-void VRK_tailParams(int i, int n, const double* bounds, const double* probabilities,
-                    double* sigma, double* anchor, int* direction) {
+void VRK_tailParams(int i, int n, const double* bounds, const double* probabilities, double* sigma,
+                    double* anchor, int* direction) {
   if (std::isfinite(bounds[i])) {
     *anchor = bounds[i];
     *direction = 1;
@@ -56,8 +56,8 @@ void VRK_tailParams(int i, int n, const double* bounds, const double* probabilit
       *sigma = 2 * Probability(probabilities, 0, n);
     } else {
       double w = bounds[2] - bounds[1];
-      *sigma = w * Probability(probabilities, 0, n) * kSqrt2OverPi /
-               Probability(probabilities, 1, n);
+      *sigma =
+          w * Probability(probabilities, 0, n) * kSqrt2OverPi / Probability(probabilities, 1, n);
     }
   }
 }

@@ -19,8 +19,8 @@ int VRK_findInterval(const double* bounds, int m, double x);
 // intervals: its spread, its finite bound and its direction (+1 upwards, -1
 // downwards). A lone interval (n < 2) has no neighbour to match: its sigma is
 // NaN.
-void VRK_tailParams(int i, int n, const double* bounds, const double* probabilities,
-                    double* sigma, double* anchor, int* direction);
+void VRK_tailParams(int i, int n, const double* bounds, const double* probabilities, double* sigma,
+                    double* anchor, int* direction);
 
 // Mean of the discretized distribution: interval midpoints, tail means for
 // unbounded ends. 0 for n <= 0. Intervals of probability 0 contribute nothing.

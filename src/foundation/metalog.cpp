@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/dense_matrix.h"
@@ -99,6 +101,51 @@ bool Singular(const VRK_denseMatrix& m, double tolerance) {
   return tolerance >= 0 && std::fabs(m.Determinant()) <= tolerance;
 }
 
+// Whether the n x k basis matrix has rank below k in double precision.
+// Rounding hides exact singularity from the elimination that solves the
+// system (e.g. seven terms at points symmetric about 1/2, where the odd
+// terms outnumber the symmetric pairs): its pivots come out as noise, not 0,
+// and the coefficients as finite garbage. Elimination with complete pivoting
+// on column-equilibrated copies reveals the rank: a pivot below 1e-12 of the
+// column scale means the system is singular for every practical purpose.
+bool RankDeficient(const VRK_denseMatrix& basis) {
+  uint32_t n = basis.GetRows(), k = basis.GetColumns();
+  std::vector<double> a(static_cast<size_t>(n) * k);
+  for (uint32_t j = 0; j < k; j++) {
+    double scale = 0;
+    for (uint32_t i = 0; i < n; i++) scale = std::fmax(scale, std::fabs(basis[i][j]));
+    if (scale == 0) return true;
+    for (uint32_t i = 0; i < n; i++) a[static_cast<size_t>(i) * k + j] = basis[i][j] / scale;
+  }
+  std::vector<uint32_t> rows(n), cols(k);
+  for (uint32_t i = 0; i < n; i++) rows[i] = i;
+  for (uint32_t j = 0; j < k; j++) cols[j] = j;
+  auto at = [&](uint32_t r, uint32_t c) -> double& {
+    return a[static_cast<size_t>(rows[r]) * k + cols[c]];
+  };
+  for (uint32_t step = 0; step < k; step++) {
+    uint32_t pr = step, pc = step;
+    double best = 0;
+    for (uint32_t r = step; r < n; r++)
+      for (uint32_t c = step; c < k; c++)
+        if (std::fabs(at(r, c)) > best) {
+          best = std::fabs(at(r, c));
+          pr = r;
+          pc = c;
+        }
+    if (!(best > 1e-12)) return true;
+    std::swap(rows[step], rows[pr]);
+    std::swap(cols[step], cols[pc]);
+    double pivot = at(step, step);
+    for (uint32_t r = step + 1; r < n; r++) {
+      double f = at(r, step) / pivot;
+      if (f == 0) continue;
+      for (uint32_t c = step; c < k; c++) at(r, c) -= f * at(step, c);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int VRK_metalog::Fit(int n, const double* x, const double* y, int k, double* out, double lo,
@@ -114,6 +161,8 @@ int VRK_metalog::Fit(int n, const double* x, const double* y, int k, double* out
 
   VRK_denseMatrix basis(static_cast<uint32_t>(n), static_cast<uint32_t>(k));
   for (int i = 0; i < n; i++) Basis(k, y[i], basis[i]);
+
+  if (RankDeficient(basis)) return -3;
 
   VRK_denseMatrix coefficients;
   if (n == k) {

@@ -30,8 +30,8 @@ class VRK_metalog {
   // n < 1, a probability outside (0, 1), a quantile outside the bounds);
   // -3 for a singular system. out is untouched on failure, so callers must
   // test the result before drawing from the coefficients.
-  static int Fit(int n, const double* x, const double* y, int k, double* out, double lo,
-                 double hi, double tolerance);
+  static int Fit(int n, const double* x, const double* y, int k, double* out, double lo, double hi,
+                 double tolerance);
 };
 
 #endif

@@ -1,3 +1,5 @@
+#include "foundation/rand_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/rand_gen.h"
 #include "support/sample_moments.h"
 
 namespace {
@@ -146,20 +147,30 @@ TEST(RandGenDraws, SamplersConsumeTheirFixedNumberOfDraws) {
       {"Gamma inf", [](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Gamma(kInf, 1))); }, 0},
       {"Beta via gammas", [](VRK_randGen& g) { g.Beta(2, 3); }, 10},
       {"Beta bad", [](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Beta(0, 1))); }, 0},
-      {"Dirichlet", [&](VRK_randGen& g) { double o[3]; g.Dirichlet(alphas, 3, o); }, 10},
+      {"Dirichlet",
+       [&](VRK_randGen& g) {
+         double o[3];
+         g.Dirichlet(alphas, 3, o);
+       },
+       10},
       {"Steps", [&](VRK_randGen& g) { g.Steps(3, steps, heights); }, 4},
-      {"Steps too few", [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Steps(1, steps, heights))); },
-       0},
+      {"Steps too few",
+       [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Steps(1, steps, heights))); }, 0},
       {"CustomPDF", [&](VRK_randGen& g) { g.CustomPDF(3, xs, ys); }, 6},
-      {"CustomPDF too few", [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.CustomPDF(1, xs, ys))); },
-       0},
+      {"CustomPDF too few",
+       [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.CustomPDF(1, xs, ys))); }, 0},
       {"Metalog", [&](VRK_randGen& g) { g.Metalog(2, metalog, -kInf, kInf); }, 2},
       {"Metalog k 1",
        [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Metalog(1, metalog, -kInf, kInf))); }, 0},
       {"Metalog lo >= hi",
        [&](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Metalog(2, metalog, 1, 1))); }, 0},
       {"SampleInterval bounded", [&](VRK_randGen& g) { g.SampleInterval(1, 3, bounds, probs); }, 2},
-      {"RandomDistribution", [](VRK_randGen& g) { double o[4]; g.RandomDistribution(4, o); }, 8},
+      {"RandomDistribution",
+       [](VRK_randGen& g) {
+         double o[4];
+         g.RandomDistribution(4, o);
+       },
+       8},
       {"RandomDistribution empty", [](VRK_randGen& g) { g.RandomDistribution(0, nullptr); }, 0},
       {"Normal negative sigma", [](VRK_randGen& g) { EXPECT_TRUE(std::isnan(g.Normal(0, -1))); },
        0},
@@ -349,18 +360,17 @@ TEST(RandGenDistributions, SampleMomentsMatchTheory) {
       {"Steps", [](VRK_randGen& g) { return g.Steps(3, kSteps, kHeights); }, 1, 2.0 / 3},
       {"CustomPDF triangle", [](VRK_randGen& g) { return g.CustomPDF(3, kTriX, kTriY); }, 4.0 / 3,
        7.0 / 18},
-      {"CustomPDF flat", [](VRK_randGen& g) { return g.CustomPDF(2, kFlatX, kFlatY); }, 1,
-       1.0 / 3},
-      {"CustomPDF rising", [](VRK_randGen& g) { return g.CustomPDF(2, kRiseX, kRiseY); },
-       7.0 / 12, 11.0 / 144},
-      {"CustomPDF falling", [](VRK_randGen& g) { return g.CustomPDF(2, kFallX, kFallY); },
-       5.0 / 12, 11.0 / 144},
+      {"CustomPDF flat", [](VRK_randGen& g) { return g.CustomPDF(2, kFlatX, kFlatY); }, 1, 1.0 / 3},
+      {"CustomPDF rising", [](VRK_randGen& g) { return g.CustomPDF(2, kRiseX, kRiseY); }, 7.0 / 12,
+       11.0 / 144},
+      {"CustomPDF falling", [](VRK_randGen& g) { return g.CustomPDF(2, kFallX, kFallY); }, 5.0 / 12,
+       11.0 / 144},
       {"Metalog logistic", [](VRK_randGen& g) { return g.Metalog(2, kLogistic, kNaN, kInf); }, 1,
        0.25 * kPi * kPi / 3},
-      {"Metalog bounded uniform", [](VRK_randGen& g) { return g.Metalog(2, kIdentity, 0, 1); },
-       0.5, 1.0 / 12},
-      {"Metalog lower bound", [](VRK_randGen& g) { return g.Metalog(2, kLogLog, 0, kInf); },
-       llMean, llVar},
+      {"Metalog bounded uniform", [](VRK_randGen& g) { return g.Metalog(2, kIdentity, 0, 1); }, 0.5,
+       1.0 / 12},
+      {"Metalog lower bound", [](VRK_randGen& g) { return g.Metalog(2, kLogLog, 0, kInf); }, llMean,
+       llVar},
       {"Metalog upper bound", [](VRK_randGen& g) { return g.Metalog(2, kLogLog, -kInf, 1); },
        1 - llMean, llVar},
       {"UniformInt", [](VRK_randGen& g) { return double(g.UniformInt(6)); }, 2.5, 35.0 / 12},
@@ -456,23 +466,21 @@ TEST(RandGenTruncNormal, EveryRegimeHasTheTruncatedMoments) {
   struct Case {
     double mu, sigma, lo, hi;
   } cases[] = {
-      {1, 2, -kInf, kInf},     // open on both sides
-      {0, 1, -1, kInf},        // lower bound below 0.45: plain rejection
-      {0, 1, 2, kInf},         // far lower bound: exponential proposals
-      {1, 2, -kInf, 3},        // upper bound, mirrored plain rejection
-      {0, 1, -kInf, -2},       // far upper bound, mirrored exponential
-      {0, 1, -0.5, 0.5},       // around 0: uniform proposals
-      {0, 1, -1, 0},           // ends at 0
-      {0, 1, 0, 1},            // starts at 0
-      {0, 1, -3, 2},           // wide around 0: normal proposals
-      {0, 1, 0.5, 1},          // right of 0, flat: uniform proposals
-      {0, 1, 0.3, 3},          // right of 0, near: |N| proposals
-      {0, 1, 2, 4},            // right of 0, far: exponential proposals
-      {0, 1, -1, -0.5},        // mirrors of the three above
-      {0, 1, -3, -0.3},
-      {0, 1, -4, -2},
-      {0, 1, 40, 40.5},        // both densities underflow
-      {0, 1, 40, 40.001},      // narrow and far out
+      {1, 2, -kInf, kInf},  // open on both sides
+      {0, 1, -1, kInf},     // lower bound below 0.45: plain rejection
+      {0, 1, 2, kInf},      // far lower bound: exponential proposals
+      {1, 2, -kInf, 3},     // upper bound, mirrored plain rejection
+      {0, 1, -kInf, -2},    // far upper bound, mirrored exponential
+      {0, 1, -0.5, 0.5},    // around 0: uniform proposals
+      {0, 1, -1, 0},        // ends at 0
+      {0, 1, 0, 1},         // starts at 0
+      {0, 1, -3, 2},        // wide around 0: normal proposals
+      {0, 1, 0.5, 1},       // right of 0, flat: uniform proposals
+      {0, 1, 0.3, 3},       // right of 0, near: |N| proposals
+      {0, 1, 2, 4},         // right of 0, far: exponential proposals
+      {0, 1, -1, -0.5},     // mirrors of the three above
+      {0, 1, -3, -0.3},    {0, 1, -4, -2}, {0, 1, 40, 40.5},  // both densities underflow
+      {0, 1, 40, 40.001},                                     // narrow and far out
       {5, 0.1, 4.9, 5.3},
   };
   int seed = 500;

@@ -32,9 +32,9 @@ inline testing::AssertionResult MomentsMatch(const std::vector<double>& sample, 
   bool meanOk = std::fabs(m - mean) <= k * meanSe + 1e-12 * std::fabs(mean);
   bool varOk = std::fabs(s2 - variance) <= k * varSe + 1e-12 * variance;
   if (meanOk && varOk) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "sample mean " << m << " (expected " << mean << ", se "
-                                     << meanSe << "), sample variance " << s2 << " (expected "
-                                     << variance << ", se " << varSe << ")";
+  return testing::AssertionFailure()
+         << "sample mean " << m << " (expected " << mean << ", se " << meanSe
+         << "), sample variance " << s2 << " (expected " << variance << ", se " << varSe << ")";
 }
 
 #endif
