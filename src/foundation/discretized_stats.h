@@ -7,6 +7,8 @@
 #ifndef TARSK_FOUNDATION_DISCRETIZED_STATS_H
 #define TARSK_FOUNDATION_DISCRETIZED_STATS_H
 
+#include "foundation/double_array.h"
+
 class VRK_randGen;
 
 // The interval of m bounds that holds x: the first i with b(i) < b(i+1) and
@@ -36,6 +38,9 @@ class VRK_intervalSampler {
   VRK_intervalSampler();
   // Interval i of the count - 1 intervals that the bounds delimit.
   void Init(int i, const double* bounds, int count, const double* probabilities);
+  void Init(int i, const VRK_doubleArray& bounds, const double* probabilities) {
+    Init(i, bounds.Items(), bounds.GetSize(), probabilities);
+  }
   double Sample(VRK_randGen& generator) const;
 
   double lo;

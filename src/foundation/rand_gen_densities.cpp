@@ -38,6 +38,11 @@ double VRK_randGen::TruncNormal(double mu, double sigma, double lo, double hi) {
     if (hi < 0) return NaN();  // [lo, -infinity] is empty
     return TruncNormalLower(mu, sigma, lo);
   }
+  if (!(hi > lo)) return NaN();
+  // Bounds so far out in units of sigma that a quotient overflows: all the
+  // mass sits at the bound nearer to the mean.
+  if (alpha == std::numeric_limits<double>::infinity()) return lo;
+  if (beta == -std::numeric_limits<double>::infinity()) return hi;
   if (!(beta > alpha)) return NaN();
   return mu + sigma * TruncNormalBetween(alpha, beta);
 }

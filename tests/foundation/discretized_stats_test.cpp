@@ -132,7 +132,9 @@ TEST(IntervalSampler, InitFillsBoundsAndTail) {
   EXPECT_FALSE(middle.unbounded);
   EXPECT_EQ(middle.lo, 0);
   EXPECT_EQ(middle.hi, 1);
-  upper.Init(2, bounds, 4, probs);
+  VRK_doubleArray boundList;
+  for (double b : bounds) boundList.Add(b);
+  upper.Init(2, boundList, probs);
   EXPECT_TRUE(upper.unbounded);
   EXPECT_EQ(upper.anchor, 1);
   EXPECT_EQ(upper.direction, 1);

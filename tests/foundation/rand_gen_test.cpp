@@ -520,6 +520,8 @@ TEST(RandGenTruncNormal, DegenerateSpreadsEndAtTheBound) {
   EXPECT_EQ(g.TruncNormal(0, 1e-300, 1e10, kInf), 1e10);
   EXPECT_EQ(g.TruncNormal(0, 1e-300, -kInf, -1e10), -1e10);
   EXPECT_EQ(g.TruncNormalLower(0, 1e-300, 1e10), 1e10);
+  EXPECT_EQ(g.TruncNormal(0, 1e-300, 1e10, 2e10), 1e10);
+  EXPECT_EQ(g.TruncNormal(0, 1e-300, -2e10, -1e10), -1e10);
   EXPECT_TRUE(std::isnan(g.TruncNormal(kInf, 1, 0, 1)));
 }
 
