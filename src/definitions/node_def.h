@@ -29,16 +29,16 @@ struct VRK_savedEvidence;
 
 class VRK_nodeDef {
  public:
-  static const int kEquation = 4;
-  static const int kUtility = 8;
-  static const int kDecision = 17;
-  static const int kCpt = 18;
-  static const int kTruthTable = 20;
-  static const int kCast = 50;
-  static const int kDemorgan = 82;
-  static const int kNoisyMax = 146;
-  static const int kNoisyAdder = 274;
-  static const int kMau = 520;
+  static constexpr int kEquation = 4;
+  static constexpr int kUtility = 8;
+  static constexpr int kDecision = 17;
+  static constexpr int kCpt = 18;
+  static constexpr int kTruthTable = 20;
+  static constexpr int kCast = 50;
+  static constexpr int kDemorgan = 82;
+  static constexpr int kNoisyMax = 146;
+  static constexpr int kNoisyAdder = 274;
+  static constexpr int kMau = 520;
 
   VRK_nodeDef(VRK_network* network, int handle) : network_(network), handle_(handle) {}
   explicit VRK_nodeDef(const VRK_conversionData& data);

@@ -27,18 +27,18 @@ typedef std::vector<std::pair<int, std::vector<double>>> VRK_sliceVirtualList;
 
 class VRK_nodeVal {
  public:
-  static const int kEvidence = 1;
-  static const int kValid = 2;
-  static const int kPropagated = 4;
-  static const int kControlled = 8;
-  static const int kVirtual = 0x10;
+  static constexpr int kEvidence = 1;
+  static constexpr int kValid = 2;
+  static constexpr int kPropagated = 4;
+  static constexpr int kControlled = 8;
+  static constexpr int kVirtual = 0x10;
 
   // Value type codes.
-  static const int kBeliefVector = 3;
-  static const int kExpectedUtility = 4;
-  static const int kPolicyValues = 6;
-  static const int kMauExpectedUtility = 7;
-  static const int kEquationEvaluation = 8;
+  static constexpr int kBeliefVector = 3;
+  static constexpr int kExpectedUtility = 4;
+  static constexpr int kPolicyValues = 6;
+  static constexpr int kMauExpectedUtility = 7;
+  static constexpr int kEquationEvaluation = 8;
 
   VRK_nodeVal(VRK_network* network, int handle) : network_(network), handle_(handle) {}
   explicit VRK_nodeVal(const VRK_savedEvidence& saved);

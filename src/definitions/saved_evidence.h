@@ -9,10 +9,10 @@
 class VRK_network;
 
 struct VRK_savedEvidence {
-  static const int kNone = 0;
-  static const int kOutcome = 1;
-  static const int kValue = 2;
-  static const int kVirtual = 3;
+  static constexpr int kNone = 0;
+  static constexpr int kOutcome = 1;
+  static constexpr int kValue = 2;
+  static constexpr int kVirtual = 3;
 
   VRK_savedEvidence(VRK_network* net, int node) : network(net), handle(node) {}
 

@@ -65,24 +65,24 @@ class VRK_network {
   typedef VRK_logger Logger;
 
   // Flags word bits.
-  static const int kRelevanceOn = 1;
-  static const int kPropagationOn = 2;
-  static const int kAutoUpdateOn = 8;
+  static constexpr int kRelevanceOn = 1;
+  static constexpr int kPropagationOn = 2;
+  static constexpr int kAutoUpdateOn = 8;
   // Read flags.
-  static const int kReading = 1;
-  static const int kNoCycleTest = 2;
-  static const int kNoIdTest = 4;
+  static constexpr int kReading = 1;
+  static constexpr int kNoCycleTest = 2;
+  static constexpr int kNoIdTest = 4;
   // Relevance options: the events that start relevance reasoning.
-  static const int kOnArcAdded = 1;
-  static const int kOnArcRemoved = 2;
-  static const int kOnEvidenceSet = 4;
-  static const int kOnEvidenceCleared = 8;
-  static const int kOnOutcomesChanged = 64;
-  static const int kOnTableChanged = 128;
-  static const int kOnEquationChanged = 256;
-  static const int kDefaultRelevanceOptions = 463;
+  static constexpr int kOnArcAdded = 1;
+  static constexpr int kOnArcRemoved = 2;
+  static constexpr int kOnEvidenceSet = 4;
+  static constexpr int kOnEvidenceCleared = 8;
+  static constexpr int kOnOutcomesChanged = 64;
+  static constexpr int kOnTableChanged = 128;
+  static constexpr int kOnEquationChanged = 256;
+  static constexpr int kDefaultRelevanceOptions = 463;
   // Number of Bayesian-network algorithm codes (0 to 12).
-  static const int kBNAlgorithmCount = 13;
+  static constexpr int kBNAlgorithmCount = 13;
 
   VRK_network();
   ~VRK_network();

@@ -21,9 +21,9 @@ struct VRK_nodeCostInfo;
 class VRK_node {
  public:
   // Diagnosis types (bits 0-1 of the diagnosis flags).
-  static const int kDiagTarget = 0;
-  static const int kDiagObservation = 1;
-  static const int kDiagAuxiliary = 2;
+  static constexpr int kDiagTarget = 0;
+  static constexpr int kDiagObservation = 1;
+  static constexpr int kDiagAuxiliary = 2;
 
   VRK_node(int typeCode, int handle, const char* id, VRK_network* network);
   // Copy for another network: flag 1 drops question and documentation, flag 2

@@ -29,7 +29,7 @@ class VRK_submodel {
 
 class VRK_submodelSet {
  public:
-  static const int kMain = 0x8000;
+  static constexpr int kMain = 0x8000;
 
   explicit VRK_submodelSet(VRK_network* network);
   ~VRK_submodelSet();
