@@ -60,6 +60,8 @@ int VRK_discVal::RecordEvidence(int index, bool fromValue) {
 }
 
 int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
+  // A bad index must not cost the evidence already there.
+  if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
   if (GetFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed.
