@@ -8,11 +8,11 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
 }
 
 bool VRK_extFunctionContainer::SetDefinitions(const std::vector<std::string>& texts,
-                                              int& failingIndex, int& errorPosition,
-                                              std::string& errorMessage) {
+                                              int* failingIndex, int* errorPosition,
+                                              std::string* message) {
   if (texts.empty()) return true;
-  failingIndex = 0;
-  errorPosition = 0;
-  errorMessage = "User-defined functions are not available yet";
+  if (failingIndex != nullptr) *failingIndex = 0;
+  if (errorPosition != nullptr) *errorPosition = 0;
+  if (message != nullptr) *message = "User-defined functions are not available yet";
   return false;
 }

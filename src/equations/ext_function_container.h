@@ -10,11 +10,12 @@
 class VRK_extFunctionContainer {
  public:
   // True when every text parsed; otherwise the failing text's index, the
-  // error position and the message.
-  bool SetDefinitions(const std::vector<std::string>& texts, int& failingIndex,
-                      int& errorPosition, std::string& errorMessage);
-  // Appends every definition as text; the flag keeps the deterministic ones.
-  void GetDefinitions(std::vector<std::string>& out, bool deterministicOnly) const {}
+  // error position and the message are written.
+  bool SetDefinitions(const std::vector<std::string>& texts, int* failingIndex, int* errorPosition,
+                      std::string* message);
+  // Appends the text of every definition; with includeRandom false only the
+  // deterministic ones.
+  void GetDefinitions(std::vector<std::string>& texts, bool includeRandom = true) const {}
 };
 
 #endif

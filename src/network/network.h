@@ -188,6 +188,8 @@ class VRK_network {
   int SortByDecisionOrder(VRK_intArray& list);
   int GetCostOrder(VRK_intArray& out);
   int SortByCostOrder(VRK_intArray& list);
+  // The name other parts of the engine use for the order along cost arcs.
+  int SortByTopologicalOrder(VRK_intArray& list) { return SortByCostOrder(list); }
   int CountGraphLevels();
   // Clears the given mark bits on every node.
   void ClearMarks(int bits);

@@ -86,6 +86,10 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   if (childPos < 0) return -2;
   VRK_updateScope scope(this, true);
   InvalidatePartialOrder();
+  // The values the arc connected to the child (the parent's side included)
+  // are found in the graph as it still is; the pass after the removal finds
+  // those of the new graph.
+  RelevanceOnArcRemoved(child);
   if (dbn_ != nullptr) dbn_->OnArcRemovedFromDefinitions(parent, child);
   c->GetDefinition()->RemoveParent(parent);
   p->Children().Delete(childPos);

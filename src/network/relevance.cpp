@@ -120,18 +120,28 @@ class VRK_relevanceWalk {
   bool utilityReached_ = false;
 };
 
-// Marks 0x4 on the ancestors of every node with real evidence.
+// Marks 0x4 on the ancestors of every node with real evidence. Virtual
+// evidence on a node is evidence on an unseen child of it: the node and its
+// ancestors get the mark too, so that a change below or at such a node
+// reaches the values above it.
 static void MarkEvidenceAncestors(VRK_network& net) {
-  VRK_intArray withEvidence;
-  net.GetEvidenceNodes(withEvidence);
-  for (int i = 0; i < withEvidence.GetSize(); i++)
-    if (net.GetNode(withEvidence[i])->GetValue()->HasRealEvidence()) net.MarkAncestors(withEvidence[i]);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_node* node = net.GetNode(h);
+    const VRK_nodeVal* value = node->GetValue();
+    if (value->HasVirtualEvidence()) node->AddMarks(kEvidenceAncestor);
+    if (value->HasRealEvidence() || value->HasVirtualEvidence()) net.MarkAncestors(h);
+  }
 }
 
 int VRK_network::UpdateRelevance(int handle) {
   if (!IsRelevanceOn()) return 0;
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  // Propagated evidence as it stands before the pass derives it anew.
+  std::vector<int> impliedBefore(slots_.size(), -1);
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr && slots_[h]->GetValue()->HasPropagatedEvidence())
+      impliedBefore[h] = slots_[h]->GetValue()->GetEvidence();
   ClearAllPropagatedEvidence();
   ClearMarks(kVisited);
   VRK_intArray withEvidence;
@@ -152,6 +162,18 @@ int VRK_network::UpdateRelevance(int handle) {
   bool upward = !IsDecisionType(node->GetType()) &&
                 (evidence || node->HasMarks(kEvidenceAncestor | kJustCleared));
   walk.Run(handle, !evidence, upward);
+  // A changed definition can change what other evidence implies. A node
+  // whose implied outcome appeared, vanished or moved is changed evidence
+  // for its neighbours: the walk starts again from it.
+  for (int h = 0; h < GetSlotCount(); h++) {
+    VRK_node* other = slots_[h];
+    if (other == nullptr) continue;
+    int implied = other->GetValue()->HasPropagatedEvidence() ? other->GetValue()->GetEvidence() : -1;
+    if (implied == impliedBefore[h]) continue;
+    if (!other->GetValue()->HasEvidence()) other->GetValue()->MarkInvalid();
+    other->AddMarks(kVisited);
+    walk.Run(h, true, true);
+  }
   if (walk.UtilityReached()) InvalidateDecisionValues();
   return 0;
 }
