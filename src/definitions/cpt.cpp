@@ -8,7 +8,7 @@
 #include "network/update_scope.h"
 
 VRK_cpt::VRK_cpt(VRK_network* network, int handle)
-    : VRK_discDef(network, handle, DefaultOutcomeIds("State")) {
+    : VRK_discDef(network, handle, DefaultOutcomeIds(false)) {
   network->InitUniformTable(handle, GetNumberOfOutcomes(), table_);
 }
 

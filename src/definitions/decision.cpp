@@ -5,7 +5,7 @@
 #include "network/node.h"
 
 VRK_decision::VRK_decision(VRK_network* network, int handle)
-    : VRK_discDef(network, handle, DefaultOutcomeIds("Choice")) {}
+    : VRK_discDef(network, handle, DefaultOutcomeIds(true)) {}
 
 VRK_decision::VRK_decision(const VRK_conversionData& data) : VRK_discDef(data) {}
 

@@ -9,6 +9,7 @@
 #include "definitions/conversion_data.h"
 #include "definitions/disc_val.h"
 #include "definitions/outcome_info.h"
+#include "foundation/default_outcome_ids.h"
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
 #include "foundation/string_array.h"
@@ -36,11 +37,10 @@ VRK_discVal* DiscreteValueOf(VRK_network* network, int handle) {
 
 }  // namespace
 
-VRK_idArray VRK_discDef::DefaultOutcomeIds(const char* prefix) {
-  VRK_idArray ids;
-  ids.Add((std::string(prefix) + "0").c_str());
-  ids.Add((std::string(prefix) + "1").c_str());
-  return ids;
+const VRK_idArray& VRK_discDef::DefaultOutcomeIds(bool decision) {
+  static VRK_defaultOutcomeIds chance;
+  static VRK_defaultOutcomeIds choice("Choice");
+  return VRK_makeDefaultOutcomeIds(decision ? choice : chance);
 }
 
 VRK_discDef::VRK_discDef(VRK_network* network, int handle, const VRK_idArray& ids)

@@ -101,8 +101,9 @@ class VRK_discDef : public VRK_nodeDef {
 
  protected:
   VRK_idArray& OutcomeIds() { return outcomeIds_; }
-  // The two identifiers of a new definition: prefix + "0", prefix + "1".
-  static VRK_idArray DefaultOutcomeIds(const char* prefix);
+  // The two identifiers of a new definition: "State0", "State1", or
+  // "Choice0", "Choice1" for a decision.
+  static const VRK_idArray& DefaultOutcomeIds(bool decision);
 
  private:
   int FollowInsertion(int position);

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const double kUndefined = std::ldexp(1.0, -1021);
-
-}  // namespace
+#include "foundation/number_text.h"
 
 VRK_expectedUtility::VRK_expectedUtility(VRK_network* network, int handle)
     : VRK_nodeVal(network, handle) {
@@ -64,6 +60,6 @@ int VRK_expectedUtility::Rescale(double a, double b, double c, double d) {
   double scale = (d - c) / (hi - lo);
   double* items = table_.GetItems().Items();
   for (int i = 0; i < table_.GetSize(); i++)
-    if (items[i] != kUndefined) items[i] = (items[i] - lo) * scale + c;
+    if (items[i] != VRK_UNDEFINED_VALUE) items[i] = (items[i] - lo) * scale + c;
   return 0;
 }

@@ -5,16 +5,10 @@
 #include "definitions/conversion_data.h"
 #include "definitions/expected_utility.h"
 #include "foundation/matrix_cursor.h"
+#include "foundation/number_text.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
-
-namespace {
-
-// A cell without a utility.
-const double kUndefined = std::ldexp(1.0, -1021);
-
-}  // namespace
 
 VRK_utility::VRK_utility(VRK_network* network, int handle) : VRK_nodeDef(network, handle) {
   network->InitUniformTable(handle, 1, table_);
@@ -165,7 +159,7 @@ int VRK_utility::NormalizeUtilities() {
   if (lo != hi) {
     double scale = 1.0 / (hi - lo);
     for (int i = 0; i < table_.GetSize(); i++)
-      if (items[i] != kUndefined) items[i] = (items[i] - lo) * scale;
+      if (items[i] != VRK_UNDEFINED_VALUE) items[i] = (items[i] - lo) * scale;
   } else {
     table_.FillWith(1.0);
   }

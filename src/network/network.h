@@ -316,8 +316,6 @@ class VRK_network {
 
  private:
   friend class VRK_updateScope;
-  friend class VRK_relevanceWalk;
-  friend class VRK_evidencePropagation;
 
   void ConstructBody();
   int ChooseHandle(int typeCode, const char* id);

@@ -8,23 +8,11 @@
 #include "definitions/node_val.h"
 #include "definitions/saved_evidence.h"
 #include "dynamic/dbn_impl.h"
-#include "foundation/identifiers.h"
+#include "foundation/text_copy.h"
 #include "network/network.h"
 #include "network/node_cost_info.h"
 #include "network/submodel_set.h"
 #include "network/update_scope.h"
-
-namespace {
-
-char* CopyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t n = std::strlen(text) + 1;
-  char* copy = new char[n];
-  std::memcpy(copy, text, n);
-  return copy;
-}
-
-}  // namespace
 
 VRK_node::VRK_node(int typeCode, int handle, const char* id, VRK_network* network)
     : network_(network), handle_(handle), header_(this, id) {
@@ -47,7 +35,7 @@ VRK_node::VRK_node(const VRK_node& source, VRK_network* network, int copyFlags)
       temporalType_((copyFlags & 2) ? 0 : source.temporalType_),
       submodel_(source.submodel_),
       diagFlags_(source.diagFlags_),
-      question_((copyFlags & 1) ? nullptr : CopyText(source.question_)),
+      question_((copyFlags & 1) ? nullptr : VRK_strdup(source.question_)),
       marks_(source.marks_),
       parents_(source.parents_),
       children_(source.children_),
@@ -87,7 +75,7 @@ int VRK_node::SetSubmodelById(const char* id) {
 }
 
 void VRK_node::SetQuestion(const char* text) {
-  char* copy = CopyText(text);
+  char* copy = VRK_strdup(text);
   delete[] question_;
   question_ = copy;
 }

@@ -8,6 +8,7 @@
 #include "definitions/expected_utility.h"
 #include "definitions/utility.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -19,7 +20,7 @@ using tarsk_test::AddCpt;
 using tarsk_test::DimensionsOf;
 using tarsk_test::TableOf;
 
-const double kUndefined = std::ldexp(1.0, -1021);
+const double kUndefined = VRK_UNDEFINED_VALUE;
 
 VRK_utility* Utility(VRK_network& net, int h) {
   return static_cast<VRK_utility*>(net.GetNode(h)->GetDefinition());
