@@ -261,6 +261,48 @@ TEST(Values, TemporalEvidenceNeedsAPlateNode) {
   EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), -51);
 }
 
+// Slice 0 of a plate node is the node's own evidence; later slices belong to
+// the dynamic-network part, which holds none here.
+TEST(Values, TemporalEvidenceOfAPlateNode) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 3);
+  net.GetNode(x)->SetTemporalTypeField(3);
+  VRK_nodeVal* v = Value(net, x);
+  EXPECT_EQ(v->SetTemporalEvidence(2, 1), -2);
+  net.GetDbnImpl();
+  ASSERT_EQ(v->SetTemporalEvidence(0, 1), 0);
+  EXPECT_EQ(v->GetEvidence(), 1);
+  EXPECT_FALSE(v->IsValid());
+  EXPECT_TRUE(v->HasTemporalEvidence());
+  EXPECT_EQ(v->CheckTemporalValueValid(), -4);
+  EXPECT_EQ(v->ClearTemporalEvidence(2), -4);
+
+  VRK_sliceOutcomeList outcomes;
+  VRK_sliceValueList values;
+  VRK_sliceVirtualList virtuals;
+  EXPECT_EQ(v->SetTemporalEvidenceLists(outcomes, values, virtuals), -3);
+  EXPECT_EQ(v->GetEvidence(), 1);
+  outcomes.push_back({0, 3});
+  EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), -2);
+  outcomes[0] = {-1, 0};
+  EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), -2);
+  outcomes.clear();
+  values.push_back({1, 0.5});
+  EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), -51);
+  values.clear();
+  virtuals.push_back({1, {0.5, 0.5}});
+  EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), -2);
+  virtuals[0].second.push_back(0.5);
+  EXPECT_EQ(v->CheckTemporalEvidenceLists(outcomes, values, virtuals), 0);
+
+  virtuals.clear();
+  EXPECT_EQ(v->GetTemporalEvidenceLists(outcomes, values, virtuals), 0);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0], std::make_pair(0, 1));
+  EXPECT_EQ(v->ClearTemporalEvidence(0), 0);
+  EXPECT_EQ(v->ClearAllTemporalEvidence(), -4);
+}
+
 TEST(Values, PolicyValuesTakeNoVirtualEvidence) {
   VRK_network net;
   int d = net.AddNode(17, "d");
