@@ -128,4 +128,30 @@ public class ObjectsTest {
     static final class ScoreHolder {
         double lastScore;
     }
+
+    @Test
+    public void longArraysDoNotPileUpLocalReferences() {
+        // -Xcheck:jni reports a native method that holds more local references than it reserved;
+        // every builder and reader must release each element's reference as it goes.
+        int n = 2000;
+        String[] texts = new String[n];
+        UserProperty[] props = new UserProperty[n];
+        DocItemInfo[] docs = new DocItemInfo[n];
+        DataMatch[] matches = new DataMatch[n];
+        int[][] rows = new int[n][];
+        for (int i = 0; i < n; i++) {
+            texts[i] = "t\u00e9" + i;
+            props[i] = p("p" + i, "v" + i);
+            docs[i] = new DocItemInfo("d" + i, "p" + i);
+            matches[i] = new DataMatch(i, i, 0);
+            rows[i] = new int[] {i};
+        }
+        assertArrayEquals(texts, probe.strings(texts));
+        assertEquals(n, probe.nullableStrings(n).length);
+        assertEquals(n, probe.properties(props).length);
+        assertEquals(n, probe.docs(docs).length);
+        assertEquals(3 * n, probe.matches(matches).length);
+        assertArrayEquals(rows, probe.intMatrix(rows));
+        assertEquals(n, probe.doubleMatrix(n, 1).length);
+    }
 }

@@ -1,5 +1,6 @@
 #include "jni/glue/peer.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -8,13 +9,15 @@
 
 namespace {
 
-// Written once by staticInitNative before any other native method runs.
-jfieldID g_ptrNativeField = nullptr;
+// Written by staticInitNative before any other native method runs. Atomic
+// because Java code may call staticInitNative again from any thread; it then
+// stores the same identifier.
+std::atomic<jfieldID> g_ptrNativeField{nullptr};
 
 jfieldID PeerField() {
-  if (!g_ptrNativeField)
-    throw std::logic_error("The native library is not initialised: tarsk.Wrapper.staticInitNative has not run");
-  return g_ptrNativeField;
+  jfieldID field = g_ptrNativeField.load(std::memory_order_acquire);
+  if (!field) throw std::logic_error("The native library is not initialised: tarsk.Wrapper.staticInitNative has not run");
+  return field;
 }
 
 }  // namespace
@@ -22,7 +25,7 @@ jfieldID PeerField() {
 bool InitPeerField(JNIEnv* env, jclass wrapperClass) {
   jfieldID field = env->GetFieldID(wrapperClass, "ptrNative", "J");
   if (!field) return false;
-  g_ptrNativeField = field;
+  g_ptrNativeField.store(field, std::memory_order_release);
   return true;
 }
 

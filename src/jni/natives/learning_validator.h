@@ -6,6 +6,11 @@
 
 #include <jni.h>
 
+// A definition whose parameters differ from its declaration here would be a
+// new C++ overload, exported under no JNI name; this makes it an error instead
+// (helpers of the including file belong in an anonymous namespace).
+#pragma GCC diagnostic error "-Wmissing-declarations"
+
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_Validator_createNative(JNIEnv* env, jobject self, jobject parameter);
