@@ -24,6 +24,9 @@ T* GetNativePeer(JNIEnv* env, jobject wrapper) {
   return reinterpret_cast<T*>(GetNativePeerAddress(env, wrapper));
 }
 
+// The engine network of a tarsk.Network object.
+inline VRK_network* GetNetworkPeer(JNIEnv* env, jobject network) { return GetNativePeer<VRK_network>(env, network); }
+
 // The network behind an attached object (diagnosis session, value of
 // information, validator): the peer of its field "net" ("Ltarsk/Network;").
 // Throws when the field is null or that network was closed.
