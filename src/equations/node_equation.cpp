@@ -110,6 +110,10 @@ int VRK_nodeEquation::Parse(const std::string& text, int* errorPosition, std::st
 }
 
 void VRK_nodeEquation::ToString(std::string& out) const {
+  if (left_ == nullptr && right_ == nullptr) {
+    out.clear();  // an empty equation has no text
+    return;
+  }
   VRK_binaryOperator::PrintOperands(out, left_, "=", 0, right_);
 }
 
