@@ -1,6 +1,5 @@
 #include "foundation/metalog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,14 +88,6 @@ double Transform(double x, double lo, double hi) {
   return x;
 }
 
-// Rows with equal probabilities are equal rows: with fewer distinct
-// probabilities than coefficients the system has no unique solution.
-int CountDistinct(const double* y, int n) {
-  std::vector<double> sorted(y, y + n);
-  std::sort(sorted.begin(), sorted.end());
-  return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
-}
-
 bool Singular(const VRK_denseMatrix& m, double tolerance) {
   return tolerance >= 0 && std::fabs(m.Determinant()) <= tolerance;
 }
@@ -157,7 +148,7 @@ int VRK_metalog::Fit(int n, const double* x, const double* y, int k, double* out
     z[i][0] = Transform(x[i], lo, hi);
     if (!std::isfinite(z[i][0])) return -2;
   }
-  if (n < k || CountDistinct(y, n) < k) return -3;
+  if (n < k) return -3;  // fewer equations than unknowns
 
   VRK_denseMatrix basis(static_cast<uint32_t>(n), static_cast<uint32_t>(k));
   for (int i = 0; i < n; i++) Basis(k, y[i], basis[i]);

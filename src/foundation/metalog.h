@@ -23,13 +23,13 @@ class VRK_metalog {
   // y[i]), exactly when n = k and by least squares otherwise, with an open
   // side for a bound that is infinite or NaN. With tolerance >= 0 a system
   // whose determinant is within the tolerance of 0 counts as singular; a
-  // negative tolerance skips that test, but a system that is singular
-  // outright (fewer distinct probabilities than coefficients, a pivot that
-  // elimination cannot repair, non-finite coefficients) is still refused.
-  // 0 with the coefficients written to out; -2 for unusable input (k < 2,
-  // n < 1, a probability outside (0, 1), a quantile outside the bounds);
-  // -3 for a singular system. out is untouched on failure, so callers must
-  // test the result before drawing from the coefficients.
+  // negative tolerance skips that test, but a system that is singular in
+  // double precision (fewer points than terms, repeated probabilities, points
+  // placed so that the basis loses rank, non-finite coefficients) is still
+  // refused. 0 with the coefficients written to out; -2 for unusable input
+  // (k < 2, n < 1, a probability outside (0, 1), a quantile outside the
+  // bounds); -3 for a singular system. out is untouched on failure, so
+  // callers must test the result before drawing from the coefficients.
   static int Fit(int n, const double* x, const double* y, int k, double* out, double lo, double hi,
                  double tolerance);
 };
