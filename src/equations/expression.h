@@ -49,7 +49,12 @@ class VRK_expression {
     kTextLiteral = 15
   };
 
-  VRK_expression() : sign_(1), boundIndex_(-1) {}
+  // How an operand is read (VRK_operandValue): unbound constants and
+  // variables in place, bound nodes through their context, everything else
+  // through Evaluate. Kept next to the bound index, which decides it.
+  enum OperandTag { kOtherNode = 0, kConstantLeaf = 1, kVariableLeaf = 2, kBoundNode = 3 };
+
+  VRK_expression() : sign_(1), boundIndex_(-1), leafKind_(kOtherNode), operandTag_(kOtherNode) {}
   VRK_expression(const VRK_expression&) = delete;
   VRK_expression& operator=(const VRK_expression&) = delete;
   virtual ~VRK_expression();
@@ -89,14 +94,18 @@ class VRK_expression {
   void SetSign(int sign) { sign_ = sign < 0 ? -1 : 1; }
   void FlipSign() { sign_ = -sign_; }
   int GetBoundIndex() const { return boundIndex_; }
-  void SetBoundIndex(int index) { boundIndex_ = index; }
+  void SetBoundIndex(int index) {
+    boundIndex_ = index;
+    operandTag_ = index >= 0 ? static_cast<unsigned char>(kBoundNode) : leafKind_;
+  }
+  int GetOperandTag() const { return operandTag_; }
 
   // The value of this node as an operand: the context's replacement when the
   // node is bound and a context is given, else its own value; times its sign.
   double EvaluateSigned(VRK_evalContext* context) const {
-    double v = (boundIndex_ >= 0 && context != nullptr) ? VRK_evalContextGetValue(context, boundIndex_)
-                                                         : Evaluate(context);
-    return sign_ < 0 ? -v : v;
+    double v = (operandTag_ == kBoundNode && context != nullptr) ? VRK_evalContextGetValue(context, boundIndex_)
+                                                                 : Evaluate(context);
+    return v * sign_;
   }
   // ToString with the sign: "-x", "-(a+b)", "-f(x)".
   void ToStringSigned(std::string& out) const;
@@ -131,15 +140,20 @@ class VRK_expression {
   static void PatchExtFunctions(const VRK_extFunctionContainer* container, VRK_expression* expression);
 
  protected:
+  // Constants and variables announce themselves for fast reading.
+  explicit VRK_expression(OperandTag leaf)
+      : sign_(1), boundIndex_(-1), leafKind_(static_cast<unsigned char>(leaf)), operandTag_(leafKind_) {}
   // Copies sign and bound index into a fresh copy.
   void CopyBaseTo(VRK_expression* copy) const {
     copy->sign_ = sign_;
-    copy->boundIndex_ = boundIndex_;
+    copy->SetBoundIndex(boundIndex_);
   }
 
  private:
   int sign_;
   int boundIndex_;
+  unsigned char leafKind_;
+  unsigned char operandTag_;
 };
 
 #endif

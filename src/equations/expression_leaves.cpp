@@ -3,10 +3,12 @@
 #include <limits>
 
 #include "equations/eval_context.h"
+#include "equations/expression_operand.h"
 #include "equations/expression_visitor.h"
 
 VRK_variable::VRK_variable(const std::string& name, const VRK_subscript* subscript)
-    : name_(name),
+    : VRK_expression(kVariableLeaf),
+      name_(name),
       slotIndex_(-1),
       ownValue_(std::numeric_limits<double>::quiet_NaN()),
       subscript_(subscript != nullptr ? new VRK_subscript(*subscript) : nullptr) {}
@@ -27,15 +29,7 @@ void VRK_variable::Accept(VRK_mutatingExpressionVisitor& visitor, VRK_expression
   visitor.VisitVariable(this, owner);
 }
 
-double VRK_variable::Evaluate(VRK_evalContext* context) const {
-  // A tree bound to one context and evaluated against another (or none)
-  // must not read outside the values it is given.
-  if (slotIndex_ >= 0 && context != nullptr) {
-    if (slotIndex_ < context->GetNumberOfValues()) return context->GetVariableValue(slotIndex_);
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  return ownValue_;
-}
+double VRK_variable::Evaluate(VRK_evalContext* context) const { return VRK_variableValue(this, context); }
 
 void VRK_variable::SetSubscript(int offset, const std::string& name) {
   VRK_subscript* fresh = new VRK_subscript(offset, name);

@@ -56,7 +56,7 @@ class VRK_variable : public VRK_expression {
 
 class VRK_constant : public VRK_expression {
  public:
-  explicit VRK_constant(double value) : value_(value) {}
+  explicit VRK_constant(double value) : VRK_expression(kConstantLeaf), value_(value) {}
   // A constant standing for value: a negative value is kept as its magnitude
   // with sign -1, as the printer expects of rewritten trees.
   static VRK_constant* MakeSigned(double value);

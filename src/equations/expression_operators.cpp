@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "equations/expression_leaves.h"
+#include "equations/expression_operand.h"
 #include "equations/expression_visitor.h"
 
 void VRK_operator::Accept(VRK_expressionVisitor& visitor) { visitor.VisitOperator(this); }
@@ -111,58 +112,58 @@ bool VRK_binaryOperator::SolveFor(const std::string& name, VRK_expression** this
 }
 
 double VRK_operatorPlus::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x + right_->EvaluateSigned(context);
+  double x = VRK_operandValue(left_, context);
+  return x + VRK_operandValue(right_, context);
 }
 
 double VRK_operatorMinus::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x - right_->EvaluateSigned(context);
+  double x = VRK_operandValue(left_, context);
+  return x - VRK_operandValue(right_, context);
 }
 
 double VRK_operatorMultiply::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x * right_->EvaluateSigned(context);
+  double x = VRK_operandValue(left_, context);
+  return x * VRK_operandValue(right_, context);
 }
 
 double VRK_operatorDivide::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x / right_->EvaluateSigned(context);
+  double x = VRK_operandValue(left_, context);
+  return x / VRK_operandValue(right_, context);
 }
 
 double VRK_operatorExp::Evaluate(VRK_evalContext* context) const {
-  double y = right_->EvaluateSigned(context);
-  return std::pow(left_->EvaluateSigned(context), y);
+  double y = VRK_operandValue(right_, context);
+  return std::pow(VRK_operandValue(left_, context), y);
 }
 
 double VRK_operatorEQ::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x == right_->EvaluateSigned(context) ? 1.0 : 0.0;
+  double x = VRK_operandValue(left_, context);
+  return x == VRK_operandValue(right_, context) ? 1.0 : 0.0;
 }
 
 double VRK_operatorNE::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x == right_->EvaluateSigned(context) ? 0.0 : 1.0;
+  double x = VRK_operandValue(left_, context);
+  return x == VRK_operandValue(right_, context) ? 0.0 : 1.0;
 }
 
 double VRK_operatorLT::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x < right_->EvaluateSigned(context) ? 1.0 : 0.0;
+  double x = VRK_operandValue(left_, context);
+  return x < VRK_operandValue(right_, context) ? 1.0 : 0.0;
 }
 
 double VRK_operatorLE::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x <= right_->EvaluateSigned(context) ? 1.0 : 0.0;
+  double x = VRK_operandValue(left_, context);
+  return x <= VRK_operandValue(right_, context) ? 1.0 : 0.0;
 }
 
 double VRK_operatorGT::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x > right_->EvaluateSigned(context) ? 1.0 : 0.0;
+  double x = VRK_operandValue(left_, context);
+  return x > VRK_operandValue(right_, context) ? 1.0 : 0.0;
 }
 
 double VRK_operatorGE::Evaluate(VRK_evalContext* context) const {
-  double x = left_->EvaluateSigned(context);
-  return x >= right_->EvaluateSigned(context) ? 1.0 : 0.0;
+  double x = VRK_operandValue(left_, context);
+  return x >= VRK_operandValue(right_, context) ? 1.0 : 0.0;
 }
 
 VRK_operatorConditional::~VRK_operatorConditional() {
@@ -225,6 +226,6 @@ bool VRK_operatorConditional::Simplify(VRK_expression** owner) {
 
 double VRK_operatorConditional::Evaluate(VRK_evalContext* context) const {
   // NaN != 0 holds, so a NaN condition takes the true branch.
-  if (condition_->EvaluateSigned(context) != 0.0) return ifTrue_->EvaluateSigned(context);
-  return ifFalse_->EvaluateSigned(context);
+  if (VRK_operandValue(condition_, context) != 0.0) return VRK_operandValue(ifTrue_, context);
+  return VRK_operandValue(ifFalse_, context);
 }

@@ -1,6 +1,7 @@
 #include "equations/ext_function.h"
 
 #include "equations/eval_context.h"
+#include "equations/expression_operand.h"
 #include "equations/expression_operators.h"
 #include "equations/expression_visitor.h"
 #include "equations/std_function.h"
@@ -43,8 +44,8 @@ double VRK_extFunction::Evaluate(VRK_evalContext* context) const {
   local.SetNumberOfValues(n);
   double* values = local.Values();
   int given = GetNumberOfArguments();
-  for (int i = 0; i < n; i++) values[i] = i < given ? GetArgument(i)->EvaluateSigned(context) : VRK_quietNaN();
-  return definition_->GetRight()->EvaluateSigned(&local);
+  for (int i = 0; i < n; i++) values[i] = i < given ? VRK_operandValue(GetArgument(i), context) : VRK_quietNaN();
+  return VRK_operandValue(definition_->GetRight(), &local);
 }
 
 void VRK_extFunction::Accept(VRK_functionVisitor& visitor) { visitor.VisitExtFunction(this); }

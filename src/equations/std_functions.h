@@ -7,12 +7,13 @@
 #include <cmath>
 
 #include "equations/expression.h"
+#include "equations/expression_operand.h"
 #include "equations/std_function.h"
 #include "foundation/small_array.h"
 
 // Signed value of argument i of the call.
 inline double VRK_argValue(const VRK_stdFunctionFrame& frame, int i) {
-  return (*frame.arguments)[static_cast<size_t>(i)]->EvaluateSigned(frame.context);
+  return VRK_operandValue((*frame.arguments)[static_cast<size_t>(i)], frame.context);
 }
 inline int VRK_argCount(const VRK_stdFunctionFrame& frame) { return static_cast<int>(frame.arguments->size()); }
 
