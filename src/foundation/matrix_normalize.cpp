@@ -1,0 +1,122 @@
+// Row normalization of VRK_matrix. Each row is summed from its first item to
+// its last, starting from 0, and then left alone (sum exactly 1), made
+// uniform (sum exactly 0) or multiplied by the reciprocal of its sum.
+#include "foundation/matrix.h"
+
+namespace {
+
+double SumForward(const double* p, int n) {
+  double s = 0.0;
+  for (int i = 0; i < n; i++) s += p[i];
+  return s;
+}
+
+void ApplyRule(double* p, int n, double sum, double inverse, double uniform) {
+  if (sum == 1.0) return;
+  if (sum == 0.0) {
+    for (int i = 0; i < n; i++) p[i] = uniform;
+    return;
+  }
+  for (int i = 0; i < n; i++) p[i] *= inverse;
+}
+
+// Rows are handled in groups: the group's sums run as independent chains
+// (each row still summed in its own order), and the reciprocals are taken
+// together, which keeps the division off the per-row critical path. kN > 0
+// fixes the row length at compile time for the common short rows, so that
+// the loops unroll completely; 0 takes it from n.
+template <int kN, int kRows>
+void NormalizeGroup(double* q, int n, double uniform) {
+  if (kN > 0) n = kN;
+  double sum[kRows];
+  for (int k = 0; k < kRows; k++) sum[k] = 0.0;
+  for (int i = 0; i < n; i++)
+    for (int k = 0; k < kRows; k++) sum[k] += q[k * n + i];
+  double inverse[kRows];
+  for (int k = 0; k < kRows; k++) inverse[k] = 1.0 / sum[k];
+  for (int k = 0; k < kRows; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform);
+}
+
+template <int kN>
+void NormalizeRows(double* p, int rows, int n, double uniform) {
+  int r = 0;
+  for (; r + 8 <= rows; r += 8) NormalizeGroup<kN, 8>(p + static_cast<size_t>(r) * n, n, uniform);
+  if (r + 4 <= rows) {
+    NormalizeGroup<kN, 4>(p + static_cast<size_t>(r) * n, n, uniform);
+    r += 4;
+  }
+  if (r + 2 <= rows) {
+    NormalizeGroup<kN, 2>(p + static_cast<size_t>(r) * n, n, uniform);
+    r += 2;
+  }
+  if (r < rows) NormalizeGroup<kN, 1>(p + static_cast<size_t>(r) * n, n, uniform);
+}
+
+}  // namespace
+
+int VRK_matrix::Normalize() {
+  int n = LastSize();
+  int count = items_.GetSize();
+  if (n <= 0 || count == 0) return 0;
+  int rows = count / n;
+  double uniform = 1.0 / n;
+  double* p = items_.Items();
+  switch (n) {
+    case 2: NormalizeRows<2>(p, rows, n, uniform); break;
+    case 3: NormalizeRows<3>(p, rows, n, uniform); break;
+    case 4: NormalizeRows<4>(p, rows, n, uniform); break;
+    default: NormalizeRows<0>(p, rows, n, uniform); break;
+  }
+  return 0;
+}
+
+int VRK_matrix::RowStart(int index) const { return index - index % LastSize(); }
+
+double VRK_matrix::RowSum(int start) const { return SumForward(items_.Items() + start, LastSize()); }
+
+void VRK_matrix::NormalizeRowAt(int start) {
+  int n = LastSize();
+  double sum = RowSum(start);
+  ApplyRule(items_.Items() + start, n, sum, 1.0 / sum, 1.0 / n);
+}
+
+int VRK_matrix::NormalizeRow(VRK_intArray& coords) {
+  int n = dims_.GetSize();
+  if (n == 0 || !IsValidCoordinates(coords)) return -2;
+  coords[n - 1] = 0;
+  NormalizeRowAt(CoordinatesToIndex(coords));
+  return 0;
+}
+
+int VRK_matrix::NormalizeRow(int index) {
+  if (index < 0 || index >= items_.GetSize()) return -2;
+  NormalizeRowAt(RowStart(index));
+  return 0;
+}
+
+int VRK_matrix::IsRowNormalized(VRK_intArray& coords) const {
+  int n = dims_.GetSize();
+  if (n == 0 || !IsValidCoordinates(coords)) return -2;
+  coords[n - 1] = 0;
+  return RowSum(CoordinatesToIndex(coords)) == 1.0 ? 1 : 0;
+}
+
+int VRK_matrix::IsRowNormalized(int index) const {
+  if (index < 0 || index >= items_.GetSize()) return -2;
+  return RowSum(RowStart(index)) == 1.0 ? 1 : 0;
+}
+
+int VRK_matrix::ComplementItem(VRK_intArray& coords) {
+  int n = dims_.GetSize();
+  if (n == 0 || !IsValidCoordinates(coords)) return -2;
+  int index = CoordinatesToIndex(coords);
+  coords[n - 1] = 0;
+  return ComplementItem(index);
+}
+
+int VRK_matrix::ComplementItem(int index) {
+  if (index < 0 || index >= items_.GetSize()) return -2;
+  double& item = items_[index];
+  item = 1.0 - (RowSum(RowStart(index)) - item);
+  return 0;
+}
