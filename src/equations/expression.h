@@ -126,7 +126,7 @@ class VRK_expression {
   // tree + name{subscript}; a tree that is the constant 0 is replaced.
   static VRK_expression* AddTerm(VRK_expression* tree, const std::string& name, const VRK_subscript* subscript);
 
-  // Parses text with the default parser; null on error (Part of the parser).
+  // Parses text with the default parser; null on error.
   static VRK_expression* Parse(const std::string& text, int* errorPosition, std::string* errorText,
                                VRK_positionMap* positions, const VRK_extFunctionContainer* container);
 
