@@ -1,0 +1,563 @@
+#include "inference/jointree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "inference/jointree_adapter.h"
+#include "inference/triangulator.h"
+
+namespace {
+
+// Messages are rescaled once their total leaves [2^-64, 2^64].
+const int kRescaleExponent = 64;
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+}  // namespace
+
+VRK_jointree::VRK_jointree(VRK_jointreeAdapter* adapter) : adapter_(adapter) {}
+
+VRK_jointree::~VRK_jointree() { FreeTables(); }
+
+const VRK_clique* VRK_jointree::GetClique(int i) const {
+  if (i < 0 || i >= store_.Count()) return nullptr;
+  return list_.empty() ? store_.At(i) : list_[At(i)];
+}
+
+// ---- Reading the sub-network ------------------------------------------------
+
+// Copies what the tree needs once, refusing a description that would make it
+// read outside a table: a node without outcomes, evidence out of range, a
+// parent that is missing, repeated or the node itself, or a potential whose
+// shape does not match the family.
+bool VRK_jointree::ReadSubnet() {
+  n_ = adapter_->GetNodeCount();
+  if (n_ < 0) return false;
+  size_t n = At(n_);
+  outcomes_.assign(n, 0);
+  evidence_.assign(n, -1);
+  states_.assign(n, 0);
+  parentStart_.assign(n + 1, 0);
+  parents_.clear();
+  potentials_.assign(n, nullptr);
+  position_.assign(n, -1);
+  for (int i = 0; i < n_; i++) {
+    int outcomes = adapter_->GetOutcomeCount(i);
+    if (outcomes < 1) return false;
+    int evidence = adapter_->GetEvidence(i);
+    if (evidence >= outcomes) return false;
+    outcomes_[At(i)] = outcomes;
+    evidence_[At(i)] = evidence < 0 ? -1 : evidence;
+    states_[At(i)] = evidence < 0 ? outcomes : 1;
+  }
+  VRK_intArray ps;
+  for (int i = 0; i < n_; i++) {
+    ps.Flush();
+    adapter_->GetParents(i, ps);
+    for (int k = 0; k < ps.GetSize(); k++) {
+      int p = ps[k];
+      if (p < 0 || p >= n_ || p == i || position_[At(p)] >= 0) return false;
+      position_[At(p)] = k;
+      parents_.push_back(p);
+    }
+    for (int k = 0; k < ps.GetSize(); k++) position_[At(ps[k])] = -1;
+    parentStart_[At(i) + 1] = static_cast<int>(parents_.size());
+  }
+  for (int i = 0; i < n_; i++) {
+    const VRK_matrix* pot = adapter_->GetPotential(i);
+    potentials_[At(i)] = pot;
+    if (pot == nullptr) continue;
+    int count = parentStart_[At(i) + 1] - parentStart_[At(i)];
+    if (pot->GetNumberOfDimensions() != count + 1) return false;
+    const int* dims = pot->GetDimensions().Items();
+    int64_t entries = 1;
+    for (int k = 0; k <= count; k++) {
+      int node = k < count ? parents_[At(parentStart_[At(i)] + k)] : i;
+      if (dims[k] != outcomes_[At(node)]) return false;
+      entries *= dims[k];
+    }
+    if (entries != pot->GetSize()) return false;
+  }
+  return true;
+}
+
+// ---- Construction -------------------------------------------------------------
+
+bool VRK_jointree::Triangulate(int64_t limit) {
+  list_.clear();
+  preorder_.clear();
+  collectOrder_.clear();
+  root_ = nullptr;
+  totalWeight_ = 0;
+  store_.Clear();
+  if (!ReadSubnet()) return false;
+  VRK_triangulator triangulator(n_, states_.data(), parentStart_.data(), parents_.data(),
+                                &store_);
+  bool ok = triangulator.Triangulate(limit, adapter_->GetTriangulationHeuristic());
+  totalWeight_ = triangulator.GetTotalWeight();
+  return ok;
+}
+
+void VRK_jointree::BuildCliques() {
+  int count = store_.Count();
+  list_.clear();
+  if (count == 0) return;
+  root_ = store_.At(count - 1);
+  for (int c = 0; c < count; c++) list_.push_back(store_.At(c));
+  std::stable_sort(list_.begin(), list_.end(), [](const VRK_clique* a, const VRK_clique* b) {
+    if (a->weight != b->weight) return a->weight < b->weight;
+    return a->memberCount < b->memberCount;
+  });
+  for (int r = 0; r < count; r++) list_[At(r)]->rank = r;
+
+  // Cliques holding each node, to find the first that holds its family.
+  std::vector<int> start(At(n_) + 1, 0);
+  for (const VRK_clique* c : list_)
+    for (int k = 0; k < c->memberCount; k++) start[At(c->members[k]) + 1]++;
+  for (int i = 0; i < n_; i++) start[At(i) + 1] += start[At(i)];
+  std::vector<VRK_clique*> holders(At(start[At(n_)]));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (VRK_clique* c : list_)
+    for (int k = 0; k < c->memberCount; k++) holders[At(next[At(c->members[k])]++)] = c;
+  std::vector<VRK_clique*> home(At(n_), nullptr);
+  for (int i = 0; i < n_; i++) {
+    const int* ps = parents_.data() + parentStart_[At(i)];
+    int pc = parentStart_[At(i) + 1] - parentStart_[At(i)];
+    // Holders are listed in list order, so the first that fits is the one.
+    for (int h = start[At(i)]; h < start[At(i) + 1]; h++)
+      if (holders[At(h)]->ContainsAll(ps, pc)) {
+        home[At(i)] = holders[At(h)];
+        break;
+      }
+    if (home[At(i)] != nullptr) home[At(i)]->assignedCount++;
+  }
+  for (VRK_clique* c : list_) {
+    c->assigned = store_.Pool().Allocate(c->assignedCount);
+    c->assignedCount = 0;
+  }
+  for (int i = 0; i < n_; i++)
+    if (VRK_clique* c = home[At(i)]) c->assigned[c->assignedCount++] = i;
+  MakeOrders();
+}
+
+// Preorder (root first, children in order) drives distribution; collection
+// needs every child's subtree before the child, children in order, which is
+// the reverse of a preorder that takes the children last to first.
+void VRK_jointree::MakeOrders() {
+  preorder_.clear();
+  collectOrder_.clear();
+  if (root_ == nullptr) return;
+  std::vector<VRK_clique*> stack, children;
+  stack.push_back(root_);
+  while (!stack.empty()) {
+    VRK_clique* c = stack.back();
+    stack.pop_back();
+    preorder_.push_back(c);
+    children.clear();
+    for (VRK_clique* k = c->firstChild; k != nullptr; k = k->nextSibling) children.push_back(k);
+    for (size_t k = children.size(); k-- > 0;) stack.push_back(children[k]);
+  }
+  stack.push_back(root_);
+  while (!stack.empty()) {
+    VRK_clique* c = stack.back();
+    stack.pop_back();
+    collectOrder_.push_back(c);
+    for (VRK_clique* k = c->firstChild; k != nullptr; k = k->nextSibling) stack.push_back(k);
+  }
+  std::reverse(collectOrder_.begin(), collectOrder_.end());
+}
+
+// ---- Table layout -----------------------------------------------------------
+
+void VRK_jointree::PlanTables() {
+  // Unobserved separator entries of every clique, to pick each clique's
+  // largest child.
+  std::vector<int64_t> separatorEntries(At(store_.Count()), 1);
+  for (int q = 0; q < store_.Count(); q++) {
+    const VRK_clique* c = store_.At(q);
+    int64_t e = 1;
+    for (int k = 0; k < c->separatorCount; k++)
+      if (evidence_[At(c->separator[k])] < 0) e *= outcomes_[At(c->separator[k])];
+    separatorEntries[At(q)] = e;
+  }
+  tableEntries_ = 0;
+  for (VRK_clique* c : preorder_) {
+    MakeTableOrder(*c, separatorEntries);
+    int sizes[VRK_clique::kMaxMembers];
+    TableSizes(*c, sizes);
+    int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
+    int64_t separator = 0;
+    if (c->parent != nullptr) {
+      for (int k = 0; k < c->separatorTableCount; k++)
+        sizes[k] = outcomes_[At(c->separatorTable[k])];
+      separator = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
+      c->toSeparator.BuildSubset(c->table, c->tableCount, c->separatorTable,
+                                 c->separatorTableCount, outcomes_.data());
+      c->parentToSeparator.BuildSubset(c->parent->table, c->parent->tableCount,
+                                       c->separatorTable, c->separatorTableCount,
+                                       outcomes_.data());
+    }
+    if (__builtin_add_overflow(tableEntries_, entries, &tableEntries_) ||
+        __builtin_add_overflow(tableEntries_, separator, &tableEntries_))
+      throw std::bad_alloc();
+  }
+}
+
+// Table order of a clique: the members its largest child shares with it and
+// not with the parent first (fastest), then the members it shares with
+// neither, then the parent separator in the order the parent's table has it.
+// Messages to the parent and back then walk contiguous blocks, and so does the
+// largest child's message in the parent.
+void VRK_jointree::MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& separatorEntries) {
+  c.tableCount = 0;
+  c.separatorTableCount = 0;
+  int unobserved = 0;
+  for (int k = 0; k < c.memberCount; k++)
+    if (evidence_[At(c.members[k])] < 0) unobserved++;
+  if (c.table == nullptr) c.table = store_.Pool().Allocate(std::max(unobserved, 1));
+  // position_ marks: 1 parent separator, 2 heir separator, 3 both.
+  if (c.parent != nullptr) {
+    if (c.separatorTable == nullptr)
+      c.separatorTable = store_.Pool().Allocate(std::max(c.separatorCount, 1));
+    for (int k = 0; k < c.parent->tableCount; k++) {
+      int node = c.parent->table[k];
+      if (std::binary_search(c.separator, c.separator + c.separatorCount, node)) {
+        c.separatorTable[c.separatorTableCount++] = node;
+        position_[At(node)] = 1;
+      }
+    }
+  }
+  const VRK_clique* heir = nullptr;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    if (heir == nullptr || separatorEntries[At(k->index)] > separatorEntries[At(heir->index)])
+      heir = k;
+  if (heir != nullptr)
+    for (int k = 0; k < heir->separatorCount; k++) {
+      int node = heir->separator[k];
+      if (evidence_[At(node)] < 0) position_[At(node)] = position_[At(node)] < 0 ? 2 : 3;
+    }
+  for (int k = 0; k < c.memberCount; k++) {
+    int node = c.members[k];
+    if (evidence_[At(node)] < 0 && position_[At(node)] == 2) c.table[c.tableCount++] = node;
+  }
+  for (int k = 0; k < c.memberCount; k++) {
+    int node = c.members[k];
+    if (evidence_[At(node)] < 0 && position_[At(node)] < 0) c.table[c.tableCount++] = node;
+  }
+  for (int k = 0; k < c.separatorTableCount; k++) c.table[c.tableCount++] = c.separatorTable[k];
+  for (int k = 0; k < c.memberCount; k++) position_[At(c.members[k])] = -1;
+  for (int k = 0; k < c.separatorTableCount; k++) position_[At(c.separatorTable[k])] = -1;
+  if (heir != nullptr)
+    for (int k = 0; k < heir->separatorCount; k++) position_[At(heir->separator[k])] = -1;
+}
+
+void VRK_jointree::TableSizes(const VRK_clique& c, int* sizes) const {
+  for (int k = 0; k < c.tableCount; k++) sizes[k] = outcomes_[At(c.table[k])];
+}
+
+// Gives a clique (and its separator) owned tables of the planned sizes.
+void VRK_jointree::SizeTables(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  if (!c.potential.IsSized()) {
+    TableSizes(c, sizes);
+    c.potential.SetDimensions(sizes, c.tableCount);
+    FillClique(c);
+  }
+  if (c.parent != nullptr && !c.separatorPotential.IsSized()) {
+    for (int k = 0; k < c.separatorTableCount; k++) sizes[k] = outcomes_[At(c.separatorTable[k])];
+    c.separatorPotential.SetDimensions(sizes, c.separatorTableCount);
+  }
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+void VRK_jointree::InitCliques() {
+  PlanTables();
+  arena_.reset();
+  if (tableEntries_ > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
+  arena_.reset(new double[static_cast<size_t>(std::max<int64_t>(tableEntries_, 1))]);
+  double* next = arena_.get();
+  int64_t largestSeparator = 1;
+  int sizes[VRK_clique::kMaxMembers];
+  for (VRK_clique* c : list_) {
+    TableSizes(*c, sizes);
+    int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
+    c->potential.Attach(next, entries);
+    next += entries;
+    if (c->parent != nullptr) {
+      for (int k = 0; k < c->separatorTableCount; k++)
+        sizes[k] = outcomes_[At(c->separatorTable[k])];
+      entries = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
+      c->separatorPotential.Attach(next, entries);
+      next += entries;
+      largestSeparator = std::max(largestSeparator, entries);
+    }
+  }
+  work_.assign(static_cast<size_t>(largestSeparator), 0.0);
+  scaleExponent_ = 0;
+  for (VRK_clique* c : list_) FillClique(*c);
+}
+
+// The clique table is the product of its assigned potentials restricted to
+// the observed outcomes: the first is copied, the others multiplied in. A
+// clique without potentials stays unfilled and stands for all ones.
+void VRK_jointree::FillClique(VRK_clique& c) {
+  c.filled = false;
+  VRK_strideMap map;
+  for (int a = 0; a < c.assignedCount; a++) {
+    int node = c.assigned[a];
+    const VRK_matrix* pot = potentials_[At(node)];
+    if (pot == nullptr) continue;
+    MapFamily(c, node, map);
+    const double* items = pot->GetItems().Items();
+    if (!c.filled)
+      VRK_strideCopy(c.potential.Values(), c.potential.Size(), items, map);
+    else
+      VRK_strideMultiply(c.potential.Values(), c.potential.Size(), items, map);
+    c.filled = true;
+  }
+}
+
+// Map from the clique table to a family potential (last dimension fastest);
+// observed family members are fixed at their outcomes through the start.
+void VRK_jointree::MapFamily(const VRK_clique& c, int node, VRK_strideMap& map) {
+  const VRK_matrix* pot = potentials_[At(node)];
+  const int* strides = pot->GetStrides().Items();
+  const int* ps = parents_.data() + parentStart_[At(node)];
+  int count = parentStart_[At(node) + 1] - parentStart_[At(node)];
+  int64_t start = 0;
+  for (int f = 0; f <= count; f++) {
+    int member = f < count ? ps[f] : node;
+    position_[At(member)] = f;
+    if (evidence_[At(member)] >= 0)
+      start += static_cast<int64_t>(evidence_[At(member)]) * strides[f];
+  }
+  int sizes[VRK_clique::kMaxMembers];
+  int64_t small[VRK_clique::kMaxMembers];
+  for (int k = 0; k < c.tableCount; k++) {
+    int member = c.table[k];
+    sizes[k] = outcomes_[At(member)];
+    int f = position_[At(member)];
+    small[k] = f >= 0 ? strides[f] : 0;
+  }
+  for (int f = 0; f <= count; f++) position_[At(f < count ? ps[f] : node)] = -1;
+  map.Build(sizes, small, c.tableCount, start);
+}
+
+void VRK_jointree::EnsureFilled(VRK_clique& c) {
+  if (c.filled) return;
+  c.potential.Fill(1.0);
+  c.filled = true;
+}
+
+// Power-of-two scaling is exact, so it changes no marginal and no ratio.
+void VRK_jointree::Rescale(VRK_cliquePotential& message) {
+  double total = message.Sum();
+  if (!(total > 0) || !std::isfinite(total)) return;
+  int exponent;
+  std::frexp(total, &exponent);
+  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
+  // Two steps keep each factor representable.
+  int first = -exponent / 2, second = -exponent - first;
+  message.Scale(std::ldexp(1.0, first));
+  message.Scale(std::ldexp(1.0, second));
+  scaleExponent_ += exponent;
+}
+
+void VRK_jointree::SendToParent(VRK_clique& c) {
+  EnsureFilled(c);
+  VRK_cliquePotential& message = c.separatorPotential;
+  message.Fill(0.0);
+  VRK_strideSum(c.potential.Values(), c.potential.Size(), message.Values(), c.toSeparator);
+  Rescale(message);
+  VRK_clique& parent = *c.parent;
+  if (parent.filled) {
+    VRK_strideMultiply(parent.potential.Values(), parent.potential.Size(), message.Values(),
+                       c.parentToSeparator);
+  } else {
+    VRK_strideCopy(parent.potential.Values(), parent.potential.Size(), message.Values(),
+                   c.parentToSeparator);
+    parent.filled = true;
+  }
+}
+
+void VRK_jointree::CollectEvidence() {
+  for (VRK_clique* c : collectOrder_)
+    if (c->parent != nullptr) SendToParent(*c);
+}
+
+// The clique absorbs the parent's new marginal divided by the message it sent;
+// where the old message was 0 the ratio is 0.
+void VRK_jointree::ReceiveFromParent(VRK_clique& c) {
+  VRK_cliquePotential& separator = c.separatorPotential;
+  int64_t size = separator.Size();
+  double* fresh = work_.data();
+  for (int64_t j = 0; j < size; j++) fresh[j] = 0.0;
+  const VRK_clique& parent = *c.parent;
+  VRK_strideSum(parent.potential.Values(), parent.potential.Size(), fresh, c.parentToSeparator);
+  double* old = separator.Values();
+  for (int64_t j = 0; j < size; j++) {
+    double value = fresh[j];
+    fresh[j] = old[j] != 0 ? value / old[j] : 0.0;
+    old[j] = value;
+  }
+  EnsureFilled(c);
+  VRK_strideMultiply(c.potential.Values(), c.potential.Size(), fresh, c.toSeparator);
+}
+
+void VRK_jointree::DistributeEvidence() {
+  for (VRK_clique* c : preorder_)
+    if (c->parent != nullptr) ReceiveFromParent(*c);
+}
+
+// ---- Results ----------------------------------------------------------------
+
+double VRK_jointree::NodeMarginal(VRK_clique& c, int node, double* out) {
+  int outcomes = outcomes_[At(node)];
+  for (int j = 0; j < outcomes; j++) out[j] = 0.0;
+  EnsureFilled(c);
+  VRK_strideMap map;
+  map.BuildSubset(c.table, c.tableCount, &node, 1, outcomes_.data());
+  VRK_strideSum(c.potential.Values(), c.potential.Size(), out, map);
+  double sum = 0;
+  for (int j = 0; j < outcomes; j++) sum += out[j];
+  return sum;
+}
+
+void VRK_jointree::ExtractMarginals(unsigned char* pending) {
+  int withHandle = 0;
+  for (int i = 0; i < n_; i++)
+    if (adapter_->GetHandle(i) >= 0) withHandle++;
+  std::vector<char> seen(At(n_), 0);
+  std::vector<double> marginal;
+  int counted = 0;
+  for (VRK_clique* c : list_) {
+    for (int k = 0; k < c->memberCount; k++) {
+      int node = c->members[k];
+      if (evidence_[At(node)] >= 0 || seen[At(node)]) continue;
+      seen[At(node)] = 1;
+      int handle = adapter_->GetHandle(node);
+      if (handle < 0) continue;
+      bool flagged = false;
+      if (pending != nullptr) {
+        flagged = pending[handle] != 0;
+        pending[handle] = 0;
+      }
+      if (adapter_->IsWanted(node) || flagged) {
+        int outcomes = outcomes_[At(node)];
+        marginal.resize(At(outcomes));
+        double sum = NodeMarginal(*c, node, marginal.data());
+        if (outcomes < 1 || sum == 0) {
+          adapter_->ReportZeroPotential(node);
+        } else {
+          double* belief = adapter_->GetBeliefTable(node);
+          double scale = 1.0 / sum;
+          for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
+          adapter_->SetBeliefValid(node);
+        }
+      }
+      if (++counted == withHandle) return;
+    }
+  }
+}
+
+bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
+                                double* target) {
+  if (count <= 0 || count > VRK_clique::kMaxMembers) return false;
+  for (int k = 0; k < count; k++)
+    if (nodes[k] < 0 || nodes[k] >= n_ || evidence_[At(nodes[k])] >= 0) return false;
+  for (VRK_clique* c : list_) {
+    if (!c->ContainsAll(nodes, count)) continue;
+    int64_t entries = 1;
+    for (int k = 0; k < count; k++) entries *= outcomes_[At(nodes[k])];
+    std::vector<double> joint(static_cast<size_t>(entries), 0.0);
+    EnsureFilled(*c);
+    VRK_strideMap map;
+    map.BuildSubset(c->table, c->tableCount, nodes, count, outcomes_.data());
+    VRK_strideSum(c->potential.Values(), c->potential.Size(), joint.data(), map);
+    double sum = 0;
+    for (double v : joint) sum += v;
+    if (sum == 0) return true;
+    double scale = 1.0 / sum;
+    int coords[VRK_clique::kMaxMembers] = {0};
+    int64_t offset = 0;
+    for (int64_t j = 0; j < entries; j++) {
+      target[offset] += joint[static_cast<size_t>(j)] * scale;
+      for (int k = 0; k < count; k++) {
+        offset += strides[k];
+        if (++coords[k] < outcomes_[At(nodes[k])]) break;
+        offset -= static_cast<int64_t>(strides[k]) * coords[k];
+        coords[k] = 0;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+void VRK_jointree::FreeTables() {
+  for (int q = store_.Count(); q-- > 0;) {
+    VRK_clique* c = store_.At(q);
+    c->separatorPotential.Free();
+    c->potential.Free();
+  }
+  arena_.reset();
+  std::vector<double>().swap(work_);
+}
+
+// ---- Drivers ----------------------------------------------------------------
+
+bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
+  bool ok = false;
+  try {
+    ok = Triangulate(limit);
+    if (ok) {
+      BuildCliques();
+      InitCliques();
+      CollectEvidence();
+      DistributeEvidence();
+      ExtractMarginals(pending);
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  FreeTables();
+  return ok;
+}
+
+double VRK_jointree::ProbabilityOfEvidence() {
+  double answer = -1.0;
+  try {
+    if (Triangulate(-1)) {
+      BuildCliques();
+      PlanTables();
+      scaleExponent_ = 0;
+      // Children before parents, the last child first: each subtree's message
+      // is absorbed and its tables freed before the next subtree starts.
+      for (size_t k = preorder_.size(); k-- > 0;) {
+        VRK_clique* c = preorder_[k];
+        if (c->parent == nullptr) continue;
+        SizeTables(*c->parent);
+        SizeTables(*c);
+        SendToParent(*c);
+        c->separatorPotential.Free();
+        c->potential.Free();
+      }
+      if (root_ == nullptr) {
+        answer = 1.0;
+      } else {
+        SizeTables(*root_);
+        EnsureFilled(*root_);
+        int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
+        answer = std::ldexp(root_->potential.Sum(), static_cast<int>(exponent));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    answer = -1.0;
+  }
+  FreeTables();
+  return answer;
+}

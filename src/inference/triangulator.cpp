@@ -1,0 +1,394 @@
+#include "inference/triangulator.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/checked_math.h"
+#include "inference/clique.h"
+
+namespace {
+
+const int64_t kDefaultLimit = 268435456;                 // 2^28
+const int64_t kNoLimit = (static_cast<int64_t>(1) << 60) - 1;
+
+int64_t MulWeight(int64_t weight, int states) {
+  if (weight == 0) return 0;
+  return VRK_checkedMul(weight, states) ? weight : 0;
+}
+
+// Totals saturate instead of wrapping; every limit is far below the cap.
+int64_t AddSaturated(int64_t a, int64_t b) {
+  int64_t r;
+  return __builtin_add_overflow(a, b, &r) ? INT64_MAX : r;
+}
+
+}  // namespace
+
+int64_t VRK_triangulator::EffectiveLimit(int64_t limit) {
+  if (limit == 0) return kDefaultLimit;
+  if (limit == -1) return kNoLimit;
+  return limit;
+}
+
+VRK_triangulator::VRK_triangulator(int nodeCount, const int* states, const int* parentStart,
+                                   const int* parents, VRK_cliqueStore* cliques)
+    : n_(nodeCount), states_(states), parentStart_(parentStart), parents_(parents),
+      cliques_(cliques) {}
+
+bool VRK_triangulator::Triangulate(int64_t limit, int criterion) {
+  limit_ = EffectiveLimit(limit);
+  criterion_ = criterion == 0 ? 1 : criterion;
+  kind_ = std::abs(criterion_);
+  useHeap_ = kind_ >= 1 && kind_ <= 3;
+  totalWeight_ = 0;
+  eliminatedCount_ = 0;
+  cliques_->Clear();
+  BuildGraph();
+  if (!EliminateAll()) return false;
+  LinkCliques();
+  return true;
+}
+
+// ---- Graph --------------------------------------------------------------
+
+void VRK_triangulator::BuildGraph() {
+  size_t n = static_cast<size_t>(n_);
+  adjacent_.assign(n, std::vector<int>());
+  weight_.assign(n, 0);
+  fill_.assign(n, 0);
+  eliminated_.assign(n, 0);
+  simplicial_.assign((n + 63) / 64, 0);
+  heap_.clear();
+  heapPos_.assign(n, -1);
+  mark_.assign(n, 0);
+  epoch_ = 0;
+  touchMark_.assign(n, 0);
+  touchEpoch_ = 1;
+  touched_.clear();
+  tracking_ = false;
+  for (int i = 0; i < n_; i++) weight_[static_cast<size_t>(i)] = states_[i];
+  // Link every node to its parents, then marry the parents.
+  for (int i = 0; i < n_; i++) {
+    const int* ps = parents_ + parentStart_[i];
+    int count = parentStart_[i + 1] - parentStart_[i];
+    NewEpoch();
+    for (int x : adjacent_[static_cast<size_t>(i)]) mark_[static_cast<size_t>(x)] = epoch_;
+    for (int k = 0; k < count; k++)
+      if (ps[k] != i && mark_[static_cast<size_t>(ps[k])] != epoch_) AddEdge(i, ps[k]);
+    for (int a = 0; a < count; a++) {
+      NewEpoch();
+      for (int x : adjacent_[static_cast<size_t>(ps[a])]) mark_[static_cast<size_t>(x)] = epoch_;
+      for (int b = a + 1; b < count; b++)
+        if (ps[b] != ps[a] && mark_[static_cast<size_t>(ps[b])] != epoch_) AddEdge(ps[a], ps[b]);
+    }
+  }
+  tracking_ = true;
+  for (int i = 0; i < n_; i++) {
+    SetSimplicial(i, fill_[static_cast<size_t>(i)] == 0);
+    if (useHeap_) HeapRefresh(i);
+  }
+}
+
+void VRK_triangulator::AddEdge(int a, int b) {
+  size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+  // Neighbours of both lose the missing pair (a, b); a and b gain a pair with
+  // each of the other's non-neighbours.
+  int64_t common = 0;
+  for (int x : adjacent_[ub]) {
+    if (mark_[static_cast<size_t>(x)] != epoch_) continue;
+    fill_[static_cast<size_t>(x)]--;
+    common++;
+    Touch(x);
+  }
+  fill_[ua] += static_cast<int64_t>(adjacent_[ua].size()) - common;
+  fill_[ub] += static_cast<int64_t>(adjacent_[ub].size()) - common;
+  adjacent_[ua].push_back(b);
+  adjacent_[ub].push_back(a);
+  mark_[ub] = epoch_;
+  weight_[ua] = MulWeight(weight_[ua], states_[b]);
+  weight_[ub] = MulWeight(weight_[ub], states_[a]);
+  Touch(a);
+  Touch(b);
+}
+
+void VRK_triangulator::RemoveNode(int v) {
+  size_t uv = static_cast<size_t>(v);
+  std::vector<int>& nv = adjacent_[uv];
+  int64_t degree = static_cast<int64_t>(nv.size());
+  for (int u : nv) {
+    size_t uu = static_cast<size_t>(u);
+    std::vector<int>& nu = adjacent_[uu];
+    // v's neighbours are pairwise adjacent, so u's missing pairs with v are
+    // exactly u's neighbours outside v's neighbourhood.
+    fill_[uu] -= static_cast<int64_t>(nu.size()) - degree;
+    *std::find(nu.begin(), nu.end(), v) = nu.back();
+    nu.pop_back();
+    if (weight_[uu] != 0)
+      weight_[uu] /= states_[v];
+    else
+      weight_[uu] = ComputeWeight(u);
+    Touch(u);
+  }
+  std::vector<int>().swap(nv);
+  eliminated_[uv] = 1;
+  eliminatedCount_++;
+  SetSimplicial(v, false);
+  if (useHeap_) HeapRemove(v);
+}
+
+void VRK_triangulator::AddFillIn(int v) {
+  scratch_ = adjacent_[static_cast<size_t>(v)];
+  size_t d = scratch_.size();
+  for (size_t ia = 0; ia + 1 < d; ia++) {
+    int a = scratch_[ia];
+    NewEpoch();
+    for (int x : adjacent_[static_cast<size_t>(a)]) mark_[static_cast<size_t>(x)] = epoch_;
+    for (size_t ib = ia + 1; ib < d; ib++) {
+      int b = scratch_[ib];
+      if (mark_[static_cast<size_t>(b)] != epoch_) AddEdge(a, b);
+    }
+  }
+}
+
+int64_t VRK_triangulator::ComputeWeight(int v) const {
+  int64_t w = states_[v];
+  for (int u : adjacent_[static_cast<size_t>(v)])
+    if (!VRK_checkedMul(w, states_[u])) return 0;
+  return w;
+}
+
+void VRK_triangulator::NewEpoch() {
+  if (++epoch_ == 0) {
+    std::fill(mark_.begin(), mark_.end(), 0u);
+    epoch_ = 1;
+  }
+}
+
+void VRK_triangulator::Touch(int v) {
+  if (!tracking_ || touchMark_[static_cast<size_t>(v)] == touchEpoch_) return;
+  touchMark_[static_cast<size_t>(v)] = touchEpoch_;
+  touched_.push_back(v);
+}
+
+void VRK_triangulator::FlushTouched() {
+  for (int v : touched_) {
+    if (eliminated_[static_cast<size_t>(v)]) continue;
+    SetSimplicial(v, fill_[static_cast<size_t>(v)] == 0);
+    if (useHeap_) HeapRefresh(v);
+  }
+  touched_.clear();
+  if (++touchEpoch_ == 0) {
+    std::fill(touchMark_.begin(), touchMark_.end(), 0u);
+    touchEpoch_ = 1;
+  }
+}
+
+void VRK_triangulator::SetSimplicial(int v, bool on) {
+  uint64_t bit = static_cast<uint64_t>(1) << (v & 63);
+  uint64_t& word = simplicial_[static_cast<size_t>(v >> 6)];
+  word = on ? (word | bit) : (word & ~bit);
+}
+
+int VRK_triangulator::NextSimplicial(int from) const {
+  if (from >= n_) return -1;
+  size_t w = static_cast<size_t>(from >> 6);
+  uint64_t word = simplicial_[w] & (~static_cast<uint64_t>(0) << (from & 63));
+  while (true) {
+    if (word != 0) return static_cast<int>(w * 64) + __builtin_ctzll(word);
+    if (++w >= simplicial_.size()) return -1;
+    word = simplicial_[w];
+  }
+}
+
+// ---- Elimination --------------------------------------------------------
+
+bool VRK_triangulator::EliminateAll() {
+  while (eliminatedCount_ < n_) {
+    if (!EliminateSimplicial()) return false;
+    if (eliminatedCount_ == n_) return totalWeight_ <= limit_;
+    if (!useHeap_ || heap_.empty()) return false;
+    int v = heap_[0];
+    int64_t weight = weight_[static_cast<size_t>(v)];
+    AddFillIn(v);
+    if (!MakeClique(v, weight)) return false;
+    if (totalWeight_ > limit_) return false;
+  }
+  return true;
+}
+
+// Passes over the nodes in index order, eliminating every simplicial node met,
+// until a pass eliminates nothing. A node is simplicial exactly when its
+// fill-in count is 0, so the bit set lets a pass jump to the next one.
+bool VRK_triangulator::EliminateSimplicial() {
+  int cursor = 0;
+  bool eliminatedInPass = false;
+  while (true) {
+    int v = NextSimplicial(cursor);
+    if (v < 0) {
+      if (!eliminatedInPass) return true;
+      cursor = 0;
+      eliminatedInPass = false;
+      continue;
+    }
+    int64_t weight = weight_[static_cast<size_t>(v)];
+    if (weight == 0 || !MakeClique(v, weight)) return false;
+    eliminatedInPass = true;
+    cursor = v + 1;
+  }
+}
+
+bool VRK_triangulator::MakeClique(int v, int64_t weight) {
+  scratch_ = adjacent_[static_cast<size_t>(v)];
+  int d = static_cast<int>(scratch_.size());
+  VRK_clique* c = cliques_->Add(weight, std::min(d + 1, VRK_clique::kMaxMembers));
+  c->members[c->memberCount++] = v;
+  RemoveNode(v);
+  // Walk v's former neighbours; one whose only neighbours are the remaining
+  // members leaves the graph with v and starts no clique of its own.
+  int remaining = d - 1;
+  bool ok = true;
+  for (int k = d - 1; k >= 0; k--) {
+    if (c->memberCount == VRK_clique::kMaxMembers) {
+      ok = false;
+      break;
+    }
+    int u = scratch_[static_cast<size_t>(k)];
+    c->members[c->memberCount++] = u;
+    if (static_cast<int>(adjacent_[static_cast<size_t>(u)].size()) == remaining) {
+      RemoveNode(u);
+      remaining--;
+    } else {
+      c->separator[c->separatorCount++] = u;
+    }
+  }
+  std::sort(c->members, c->members + c->memberCount);
+  std::sort(c->separator, c->separator + c->separatorCount);
+  totalWeight_ = AddSaturated(totalWeight_, weight);
+  FlushTouched();
+  return ok;
+}
+
+// Each clique's parent is the first clique made after it that holds its whole
+// separator (the next one when the separator is empty).
+void VRK_triangulator::LinkCliques() {
+  int count = cliques_->Count();
+  if (count == 0) return;
+  std::vector<int> start(static_cast<size_t>(n_) + 1, 0);
+  for (int c = 0; c < count; c++) {
+    const VRK_clique* q = cliques_->At(c);
+    for (int k = 0; k < q->memberCount; k++) start[static_cast<size_t>(q->members[k]) + 1]++;
+  }
+  for (int i = 0; i < n_; i++) start[static_cast<size_t>(i) + 1] += start[static_cast<size_t>(i)];
+  std::vector<int> holders(static_cast<size_t>(start[static_cast<size_t>(n_)]));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (int c = 0; c < count; c++) {
+    const VRK_clique* q = cliques_->At(c);
+    for (int k = 0; k < q->memberCount; k++)
+      holders[static_cast<size_t>(next[static_cast<size_t>(q->members[k])]++)] = c;
+  }
+  for (int c = 0; c + 1 < count; c++) {
+    VRK_clique* q = cliques_->At(c);
+    VRK_clique* parent = nullptr;
+    if (q->separatorCount == 0) {
+      parent = cliques_->At(c + 1);
+    } else {
+      // Scan the cliques holding the separator member held by the fewest.
+      int best = q->separator[0];
+      for (int k = 1; k < q->separatorCount; k++) {
+        int s = q->separator[k];
+        if (start[static_cast<size_t>(s) + 1] - start[static_cast<size_t>(s)] <
+            start[static_cast<size_t>(best) + 1] - start[static_cast<size_t>(best)])
+          best = s;
+      }
+      const int* first = holders.data() + start[static_cast<size_t>(best)];
+      const int* last = holders.data() + start[static_cast<size_t>(best) + 1];
+      for (const int* h = std::upper_bound(first, last, c); h != last; ++h) {
+        VRK_clique* candidate = cliques_->At(*h);
+        if (candidate->ContainsAll(q->separator, q->separatorCount)) {
+          parent = candidate;
+          break;
+        }
+      }
+      // The clique of the first separator member to leave the graph holds
+      // the whole separator, so the search always succeeds.
+      if (parent == nullptr) parent = cliques_->At(count - 1);
+    }
+    q->SetParent(parent);
+  }
+}
+
+// ---- Priority queue -----------------------------------------------------
+
+bool VRK_triangulator::Before(int a, int b) const {
+  size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+  if (kind_ == 2) {
+    if (fill_[ua] != fill_[ub]) return fill_[ua] < fill_[ub];
+    if (weight_[ua] != weight_[ub]) return weight_[ua] < weight_[ub];
+  } else {
+    if (weight_[ua] != weight_[ub]) return weight_[ua] < weight_[ub];
+    if (kind_ == 3 && fill_[ua] != fill_[ub]) return fill_[ua] < fill_[ub];
+  }
+  return criterion_ > 0 ? a < b : a > b;
+}
+
+void VRK_triangulator::HeapPlace(int pos, int v) {
+  heap_[static_cast<size_t>(pos)] = v;
+  heapPos_[static_cast<size_t>(v)] = pos;
+}
+
+void VRK_triangulator::SiftUp(int pos) {
+  int v = heap_[static_cast<size_t>(pos)];
+  while (pos > 0) {
+    int up = (pos - 1) / 2;
+    int u = heap_[static_cast<size_t>(up)];
+    if (!Before(v, u)) break;
+    HeapPlace(pos, u);
+    pos = up;
+  }
+  HeapPlace(pos, v);
+}
+
+void VRK_triangulator::SiftDown(int pos) {
+  int size = static_cast<int>(heap_.size());
+  int v = heap_[static_cast<size_t>(pos)];
+  while (true) {
+    int child = 2 * pos + 1;
+    if (child >= size) break;
+    if (child + 1 < size &&
+        Before(heap_[static_cast<size_t>(child) + 1], heap_[static_cast<size_t>(child)]))
+      child++;
+    int c = heap_[static_cast<size_t>(child)];
+    if (!Before(c, v)) break;
+    HeapPlace(pos, c);
+    pos = child;
+  }
+  HeapPlace(pos, v);
+}
+
+void VRK_triangulator::HeapRemove(int v) {
+  int pos = heapPos_[static_cast<size_t>(v)];
+  if (pos < 0) return;
+  heapPos_[static_cast<size_t>(v)] = -1;
+  int last = heap_.back();
+  heap_.pop_back();
+  if (last == v) return;
+  HeapPlace(pos, last);
+  SiftUp(pos);
+  SiftDown(heapPos_[static_cast<size_t>(last)]);
+}
+
+void VRK_triangulator::HeapRefresh(int v) {
+  size_t uv = static_cast<size_t>(v);
+  if (eliminated_[uv] || weight_[uv] == 0) {
+    HeapRemove(v);
+    return;
+  }
+  int pos = heapPos_[uv];
+  if (pos < 0) {
+    heap_.push_back(v);
+    SiftUp(static_cast<int>(heap_.size()) - 1);
+    return;
+  }
+  SiftUp(pos);
+  SiftDown(heapPos_[uv]);
+}
