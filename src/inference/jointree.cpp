@@ -353,17 +353,23 @@ void VRK_jointree::EnsureFilled(VRK_clique& c) {
   c.filled = true;
 }
 
-// Power-of-two scaling is exact, so it changes no marginal and no ratio.
-void VRK_jointree::Rescale(VRK_cliquePotential& message) {
-  double total = message.Sum();
+// A message whose total drifts far from 1 is brought back by a power of two,
+// and so is the clique that sent it, so the two stay consistent for the
+// division on the way back. Power-of-two scaling is exact: it changes no
+// marginal and no ratio; the tables then hold the true values times
+// 2^-scaleExponent_.
+void VRK_jointree::Rescale(VRK_clique& c) {
+  double total = c.separatorPotential.Sum();
   if (!(total > 0) || !std::isfinite(total)) return;
   int exponent;
   std::frexp(total, &exponent);
   if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
   // Two steps keep each factor representable.
-  int first = -exponent / 2, second = -exponent - first;
-  message.Scale(std::ldexp(1.0, first));
-  message.Scale(std::ldexp(1.0, second));
+  double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
+  c.separatorPotential.Scale(first);
+  c.separatorPotential.Scale(second);
+  c.potential.Scale(first);
+  c.potential.Scale(second);
   scaleExponent_ += exponent;
 }
 
@@ -372,7 +378,7 @@ void VRK_jointree::SendToParent(VRK_clique& c) {
   VRK_cliquePotential& message = c.separatorPotential;
   message.Fill(0.0);
   VRK_strideSum(c.potential.Values(), c.potential.Size(), message.Values(), c.toSeparator);
-  Rescale(message);
+  Rescale(c);
   VRK_clique& parent = *c.parent;
   if (parent.filled) {
     VRK_strideMultiply(parent.potential.Values(), parent.potential.Size(), message.Values(),

@@ -11,9 +11,9 @@
 //   slowest block and its largest child's separator the fastest, which turns
 //   most message passes into contiguous runs;
 // - all tables live in one block, and nothing is allocated per message;
-// - messages whose total drifts far from 1 are rescaled by a power of two
-//   (exact), with the exponent kept aside, so long chains of evidence do not
-//   underflow to zero;
+// - a message whose total drifts far from 1 is rescaled, with its clique, by
+//   a power of two (exact), the exponent kept aside, so long chains of
+//   evidence do not underflow to zero;
 // - a separator whose members are all observed still carries the scalar
 //   total, so the probability of evidence counts every part of the tree;
 // - traversals use explicit orders instead of recursion.
@@ -92,7 +92,7 @@ class VRK_jointree {
   void EnsureFilled(VRK_clique& c);
   void SendToParent(VRK_clique& c);
   void ReceiveFromParent(VRK_clique& c);
-  void Rescale(VRK_cliquePotential& message);
+  void Rescale(VRK_clique& c);
   double NodeMarginal(VRK_clique& c, int node, double* out);
 
   VRK_jointreeAdapter* adapter_;
