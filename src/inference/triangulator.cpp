@@ -207,7 +207,7 @@ bool VRK_triangulator::EliminateAll() {
     if (!EliminateSimplicial()) return false;
     if (eliminatedCount_ == n_) return totalWeight_ <= limit_;
     if (!useHeap_ || heap_.empty()) return false;
-    int v = heap_[0];
+    int v = heap_[0].node;
     int64_t weight = weight_[static_cast<size_t>(v)];
     AddFillIn(v);
     if (!MakeClique(v, weight)) return false;
@@ -318,63 +318,70 @@ void VRK_triangulator::LinkCliques() {
 }
 
 // ---- Priority queue -----------------------------------------------------
+// Entries carry the key they were filed under, so the heap stays consistent
+// while many nodes' weights and fill-in counts change in one step; each
+// touched node is then re-filed on its own.
 
-bool VRK_triangulator::Before(int a, int b) const {
-  size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+void VRK_triangulator::KeyOf(int v, HeapEntry& e) const {
+  size_t uv = static_cast<size_t>(v);
+  e.node = v;
   if (kind_ == 2) {
-    if (fill_[ua] != fill_[ub]) return fill_[ua] < fill_[ub];
-    if (weight_[ua] != weight_[ub]) return weight_[ua] < weight_[ub];
+    e.first = fill_[uv];
+    e.second = weight_[uv];
   } else {
-    if (weight_[ua] != weight_[ub]) return weight_[ua] < weight_[ub];
-    if (kind_ == 3 && fill_[ua] != fill_[ub]) return fill_[ua] < fill_[ub];
+    e.first = weight_[uv];
+    e.second = kind_ == 3 ? fill_[uv] : 0;
   }
-  return criterion_ > 0 ? a < b : a > b;
 }
 
-void VRK_triangulator::HeapPlace(int pos, int v) {
-  heap_[static_cast<size_t>(pos)] = v;
-  heapPos_[static_cast<size_t>(v)] = pos;
+bool VRK_triangulator::Before(const HeapEntry& a, const HeapEntry& b) const {
+  if (a.first != b.first) return a.first < b.first;
+  if (a.second != b.second) return a.second < b.second;
+  return criterion_ > 0 ? a.node < b.node : a.node > b.node;
+}
+
+void VRK_triangulator::HeapPlace(int pos, const HeapEntry& e) {
+  heap_[static_cast<size_t>(pos)] = e;
+  heapPos_[static_cast<size_t>(e.node)] = pos;
 }
 
 void VRK_triangulator::SiftUp(int pos) {
-  int v = heap_[static_cast<size_t>(pos)];
+  HeapEntry e = heap_[static_cast<size_t>(pos)];
   while (pos > 0) {
     int up = (pos - 1) / 2;
-    int u = heap_[static_cast<size_t>(up)];
-    if (!Before(v, u)) break;
-    HeapPlace(pos, u);
+    if (!Before(e, heap_[static_cast<size_t>(up)])) break;
+    HeapPlace(pos, heap_[static_cast<size_t>(up)]);
     pos = up;
   }
-  HeapPlace(pos, v);
+  HeapPlace(pos, e);
 }
 
 void VRK_triangulator::SiftDown(int pos) {
   int size = static_cast<int>(heap_.size());
-  int v = heap_[static_cast<size_t>(pos)];
+  HeapEntry e = heap_[static_cast<size_t>(pos)];
   while (true) {
     int child = 2 * pos + 1;
     if (child >= size) break;
     if (child + 1 < size &&
         Before(heap_[static_cast<size_t>(child) + 1], heap_[static_cast<size_t>(child)]))
       child++;
-    int c = heap_[static_cast<size_t>(child)];
-    if (!Before(c, v)) break;
-    HeapPlace(pos, c);
+    if (!Before(heap_[static_cast<size_t>(child)], e)) break;
+    HeapPlace(pos, heap_[static_cast<size_t>(child)]);
     pos = child;
   }
-  HeapPlace(pos, v);
+  HeapPlace(pos, e);
 }
 
 void VRK_triangulator::HeapRemove(int v) {
   int pos = heapPos_[static_cast<size_t>(v)];
   if (pos < 0) return;
   heapPos_[static_cast<size_t>(v)] = -1;
-  int last = heap_.back();
+  HeapEntry last = heap_.back();
   heap_.pop_back();
-  if (last == v) return;
+  if (last.node == v) return;
   HeapPlace(pos, last);
   SiftUp(pos);
-  SiftDown(heapPos_[static_cast<size_t>(last)]);
+  SiftDown(heapPos_[static_cast<size_t>(last.node)]);
 }
 
 void VRK_triangulator::HeapRefresh(int v) {
@@ -383,12 +390,18 @@ void VRK_triangulator::HeapRefresh(int v) {
     HeapRemove(v);
     return;
   }
+  HeapEntry e;
+  KeyOf(v, e);
   int pos = heapPos_[uv];
   if (pos < 0) {
-    heap_.push_back(v);
+    heap_.push_back(e);
+    heapPos_[uv] = static_cast<int>(heap_.size()) - 1;
     SiftUp(static_cast<int>(heap_.size()) - 1);
     return;
   }
+  HeapEntry& filed = heap_[static_cast<size_t>(pos)];
+  if (filed.first == e.first && filed.second == e.second) return;
+  filed = e;
   SiftUp(pos);
   SiftDown(heapPos_[uv]);
 }

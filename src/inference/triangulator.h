@@ -55,12 +55,17 @@ class VRK_triangulator {
   void SetSimplicial(int v, bool on);
 
   // Priority queue of the eligible nodes (alive, weight not overflowed).
-  bool Before(int a, int b) const;
+  struct HeapEntry {
+    int64_t first, second;  // the criterion's keys when the node was filed
+    int node;
+  };
+  void KeyOf(int v, HeapEntry& e) const;
+  bool Before(const HeapEntry& a, const HeapEntry& b) const;
   void HeapRefresh(int v);
   void HeapRemove(int v);
   void SiftUp(int pos);
   void SiftDown(int pos);
-  void HeapPlace(int pos, int v);
+  void HeapPlace(int pos, const HeapEntry& e);
 
   int n_;
   const int* states_;
@@ -80,7 +85,7 @@ class VRK_triangulator {
   std::vector<int64_t> fill_;    // non-adjacent pairs among the neighbours
   std::vector<char> eliminated_;
   std::vector<uint64_t> simplicial_;
-  std::vector<int> heap_;
+  std::vector<HeapEntry> heap_;
   std::vector<int> heapPos_;
   std::vector<unsigned> mark_;
   unsigned epoch_ = 0;
