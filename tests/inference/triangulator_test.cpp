@@ -380,7 +380,10 @@ TEST(Triangulator, ThirtyMembersAtMost) {
     VRK_jointree tree(&net);
     bool ok = tree.Compile(nullptr, -1);
     EXPECT_EQ(ok, parents == 29) << parents;
-    if (ok) EXPECT_NEAR(net.Node(child).belief[0], 0.25 * 0.5 * (0.1 + 0.2) + 0.75 * 0.5 * (0.3 + 0.4), 1e-15);
+    if (ok) {
+      EXPECT_NEAR(net.Node(child).belief[0],
+                  0.25 * 0.5 * (0.1 + 0.2) + 0.75 * 0.5 * (0.3 + 0.4), 1e-15);
+    }
   }
 }
 
