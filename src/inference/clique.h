@@ -25,7 +25,7 @@ class VRK_intPool {
 
 class VRK_clique {
  public:
-  static const int kMaxMembers = 30;
+  static constexpr int kMaxMembers = 30;
 
   // ---- Construction ------------------------------------------------------
   int64_t weight = 0;      // table size with observed members counted as 1

@@ -92,21 +92,28 @@ bool VRK_jointree::Triangulate(int64_t limit) {
   collectOrder_.clear();
   root_ = nullptr;
   totalWeight_ = 0;
+  triangulated_ = false;
   store_.Clear();
   if (!ReadSubnet()) return false;
   VRK_triangulator triangulator(n_, states_.data(), parentStart_.data(), parents_.data(),
                                 &store_);
   bool ok = triangulator.Triangulate(limit, adapter_->GetTriangulationHeuristic());
   totalWeight_ = triangulator.GetTotalWeight();
+  triangulated_ = ok;
   return ok;
 }
 
 void VRK_jointree::BuildCliques() {
   int count = store_.Count();
   list_.clear();
-  if (count == 0) return;
+  // Cliques of a failed triangulation are not linked: nothing to build, and
+  // every later step finds no clique.
+  if (count == 0 || !triangulated_) return;
   root_ = store_.At(count - 1);
-  for (int c = 0; c < count; c++) list_.push_back(store_.At(c));
+  for (int c = 0; c < count; c++) {
+    list_.push_back(store_.At(c));
+    store_.At(c)->assignedCount = 0;
+  }
   std::stable_sort(list_.begin(), list_.end(), [](const VRK_clique* a, const VRK_clique* b) {
     if (a->weight != b->weight) return a->weight < b->weight;
     return a->memberCount < b->memberCount;

@@ -110,6 +110,7 @@ class VRK_jointree {
   std::vector<VRK_clique*> collectOrder_;  // children before parents, children in order
   VRK_clique* root_ = nullptr;
   int64_t totalWeight_ = 0;
+  bool triangulated_ = false;
 
   std::unique_ptr<double[]> arena_;
   int64_t tableEntries_ = 0;

@@ -220,6 +220,25 @@ TEST(Jointree, InconsistentSubnetIsRefused) {
   }
 }
 
+// The steps after a triangulation that did not fit find no clique.
+TEST(Jointree, StepsAfterAFailedTriangulationDoNothing) {
+  TableSubnet net;
+  int a = net.Add(2, {}, {0.4, 0.6});
+  int b = net.Add(2, {a}, {0.2, 0.8, 0.7, 0.3});
+  VRK_jointree tree(&net);
+  ASSERT_FALSE(tree.Triangulate(3));
+  tree.BuildCliques();
+  tree.InitCliques();
+  tree.CollectEvidence();
+  tree.DistributeEvidence();
+  tree.ExtractMarginals(nullptr);
+  int nodes[] = {a, b}, strides[] = {2, 1};
+  double target[4] = {0, 0, 0, 0};
+  EXPECT_FALSE(tree.AddPosterior(nodes, strides, 2, target));
+  tree.FreeTables();
+  EXPECT_EQ(net.beliefWrites, 0);
+}
+
 TEST(Jointree, EmptySubnet) {
   TableSubnet net;
   VRK_jointree tree(&net);
