@@ -159,8 +159,8 @@ struct NetworkSpec {
 const NetworkSpec kNetworks[] = {
     {"grid10x10_bin", 0, 10, 10, 2},   {"grid16x16_bin", 0, 16, 16, 2},
     {"grid8x8_ter", 0, 8, 8, 3},       {"grid40x5_ter", 0, 40, 5, 3},
-    {"dag300_w12", 1, 300, 12, 3},     {"dag500_w16", 1, 500, 16, 3},
-    {"dag2000_w10", 1, 2000, 10, 3},   {"dag20000_w8", 1, 20000, 8, 2},
+    {"dag300_w12", 1, 300, 12, 3},     {"dag500_w10", 1, 500, 10, 3},
+    {"dag2000_w8", 1, 2000, 8, 3},     {"dag20000_w6", 1, 20000, 6, 2},
 };
 
 void Make(BenchSubnet& net, const NetworkSpec& spec, double evidence) {

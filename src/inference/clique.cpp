@@ -60,16 +60,18 @@ void VRK_clique::SetParent(VRK_clique* newParent) {
 }
 
 VRK_clique* VRK_cliqueStore::Add(int64_t weight, int capacity) {
-  cliques_.emplace_back();
-  VRK_clique* c = &cliques_.back();
+  if ((count_ >> kShift) >= static_cast<int>(chunks_.size()))
+    chunks_.emplace_back(new VRK_clique[static_cast<size_t>(1) << kShift]);
+  VRK_clique* c = At(count_);
   c->weight = weight;
-  c->index = static_cast<int>(cliques_.size()) - 1;
+  c->index = count_++;
   c->members = pool_.Allocate(capacity);
   c->separator = pool_.Allocate(capacity);
   return c;
 }
 
 void VRK_cliqueStore::Clear() {
-  cliques_.clear();
+  chunks_.clear();
+  count_ = 0;
   pool_.Clear();
 }

@@ -4,7 +4,6 @@
 #define TARSK_INFERENCE_CLIQUE_H
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -67,14 +66,18 @@ class VRK_cliqueStore {
  public:
   // A new clique with room for `capacity` members and separator entries.
   VRK_clique* Add(int64_t weight, int capacity);
-  int Count() const { return static_cast<int>(cliques_.size()); }
-  VRK_clique* At(int i) { return &cliques_[static_cast<size_t>(i)]; }
-  const VRK_clique* At(int i) const { return &cliques_[static_cast<size_t>(i)]; }
+  int Count() const { return count_; }
+  VRK_clique* At(int i) { return &chunks_[static_cast<size_t>(i >> kShift)][i & kMask]; }
+  const VRK_clique* At(int i) const { return &chunks_[static_cast<size_t>(i >> kShift)][i & kMask]; }
   VRK_intPool& Pool() { return pool_; }
   void Clear();
 
  private:
-  std::deque<VRK_clique> cliques_;
+  // Cliques come in chunks so they never move and few allocations are made.
+  static constexpr int kShift = 8;
+  static constexpr int kMask = (1 << kShift) - 1;
+  std::vector<std::unique_ptr<VRK_clique[]>> chunks_;
+  int count_ = 0;
   VRK_intPool pool_;
 };
 

@@ -54,12 +54,15 @@ bool VRK_triangulator::Triangulate(int64_t limit, int criterion) {
 void VRK_triangulator::BuildGraph() {
   size_t n = static_cast<size_t>(n_);
   adjacent_.assign(n, std::vector<int>());
+  for (std::vector<int>& l : adjacent_) l.reserve(8);
   weight_.assign(n, 0);
   fill_.assign(n, 0);
   eliminated_.assign(n, 0);
   simplicial_.assign((n + 63) / 64, 0);
+  simplicialWords_.assign((simplicial_.size() + 63) / 64 + 1, 0);
   heap_.clear();
-  heapPos_.assign(n, -1);
+  HeapEntry none{0, 0, -1};
+  filed_.assign(n, none);
   mark_.assign(n, 0);
   epoch_ = 0;
   touchMark_.assign(n, 0);
@@ -94,8 +97,10 @@ void VRK_triangulator::AddEdge(int a, int b) {
   // Neighbours of both lose the missing pair (a, b); a and b gain a pair with
   // each of the other's non-neighbours.
   int64_t common = 0;
+  const unsigned* mark = mark_.data();
+  const unsigned epoch = epoch_;
   for (int x : adjacent_[ub]) {
-    if (mark_[static_cast<size_t>(x)] != epoch_) continue;
+    if (mark[x] != epoch) continue;
     fill_[static_cast<size_t>(x)]--;
     common++;
     Touch(x);
@@ -133,7 +138,6 @@ void VRK_triangulator::RemoveNode(int v) {
   eliminated_[uv] = 1;
   eliminatedCount_++;
   SetSimplicial(v, false);
-  if (useHeap_) HeapRemove(v);
 }
 
 void VRK_triangulator::AddFillIn(int v) {
@@ -185,19 +189,32 @@ void VRK_triangulator::FlushTouched() {
 
 void VRK_triangulator::SetSimplicial(int v, bool on) {
   uint64_t bit = static_cast<uint64_t>(1) << (v & 63);
-  uint64_t& word = simplicial_[static_cast<size_t>(v >> 6)];
+  size_t w = static_cast<size_t>(v >> 6);
+  uint64_t& word = simplicial_[w];
   word = on ? (word | bit) : (word & ~bit);
+  uint64_t summaryBit = static_cast<uint64_t>(1) << (w & 63);
+  uint64_t& summary = simplicialWords_[w >> 6];
+  summary = word != 0 ? (summary | summaryBit) : (summary & ~summaryBit);
 }
 
+// Smallest simplicial node >= from, or -1; a second level of bits marks the
+// non-empty words so the search skips empty stretches quickly.
 int VRK_triangulator::NextSimplicial(int from) const {
   if (from >= n_) return -1;
   size_t w = static_cast<size_t>(from >> 6);
   uint64_t word = simplicial_[w] & (~static_cast<uint64_t>(0) << (from & 63));
-  while (true) {
-    if (word != 0) return static_cast<int>(w * 64) + __builtin_ctzll(word);
-    if (++w >= simplicial_.size()) return -1;
-    word = simplicial_[w];
+  if (word != 0) return static_cast<int>(w * 64) + __builtin_ctzll(word);
+  size_t next = w + 1;
+  size_t s = next >> 6;
+  if (s >= simplicialWords_.size()) return -1;
+  uint64_t summary = (next & 63) == 0 ? simplicialWords_[s]
+                                      : simplicialWords_[s] & (~static_cast<uint64_t>(0) << (next & 63));
+  while (summary == 0) {
+    if (++s >= simplicialWords_.size()) return -1;
+    summary = simplicialWords_[s];
   }
+  size_t found = s * 64 + static_cast<size_t>(__builtin_ctzll(summary));
+  return static_cast<int>(found * 64) + __builtin_ctzll(simplicial_[found]);
 }
 
 // ---- Elimination --------------------------------------------------------
@@ -206,8 +223,8 @@ bool VRK_triangulator::EliminateAll() {
   while (eliminatedCount_ < n_) {
     if (!EliminateSimplicial()) return false;
     if (eliminatedCount_ == n_) return totalWeight_ <= limit_;
-    if (!useHeap_ || heap_.empty()) return false;
-    int v = heap_[0].node;
+    int v = useHeap_ ? HeapPick() : -1;
+    if (v < 0) return false;
     int64_t weight = weight_[static_cast<size_t>(v)];
     AddFillIn(v);
     if (!MakeClique(v, weight)) return false;
@@ -318,9 +335,11 @@ void VRK_triangulator::LinkCliques() {
 }
 
 // ---- Priority queue -----------------------------------------------------
-// Entries carry the key they were filed under, so the heap stays consistent
-// while many nodes' weights and fill-in counts change in one step; each
-// touched node is then re-filed on its own.
+// A lazy heap: every eligible node has at least one entry whose key is at
+// most its current key (entries carry the key they were filed under). A node
+// is filed again only when its key drops below its best entry; an entry found
+// on top with an outdated key is re-filed, one whose node is gone is dropped.
+// Among equal keys the node met first in the criterion's scan direction wins.
 
 void VRK_triangulator::KeyOf(int v, HeapEntry& e) const {
   size_t uv = static_cast<size_t>(v);
@@ -340,68 +359,38 @@ bool VRK_triangulator::Before(const HeapEntry& a, const HeapEntry& b) const {
   return criterion_ > 0 ? a.node < b.node : a.node > b.node;
 }
 
-void VRK_triangulator::HeapPlace(int pos, const HeapEntry& e) {
-  heap_[static_cast<size_t>(pos)] = e;
-  heapPos_[static_cast<size_t>(e.node)] = pos;
-}
-
-void VRK_triangulator::SiftUp(int pos) {
-  HeapEntry e = heap_[static_cast<size_t>(pos)];
-  while (pos > 0) {
-    int up = (pos - 1) / 2;
-    if (!Before(e, heap_[static_cast<size_t>(up)])) break;
-    HeapPlace(pos, heap_[static_cast<size_t>(up)]);
-    pos = up;
-  }
-  HeapPlace(pos, e);
-}
-
-void VRK_triangulator::SiftDown(int pos) {
-  int size = static_cast<int>(heap_.size());
-  HeapEntry e = heap_[static_cast<size_t>(pos)];
-  while (true) {
-    int child = 2 * pos + 1;
-    if (child >= size) break;
-    if (child + 1 < size &&
-        Before(heap_[static_cast<size_t>(child) + 1], heap_[static_cast<size_t>(child)]))
-      child++;
-    if (!Before(heap_[static_cast<size_t>(child)], e)) break;
-    HeapPlace(pos, heap_[static_cast<size_t>(child)]);
-    pos = child;
-  }
-  HeapPlace(pos, e);
-}
-
-void VRK_triangulator::HeapRemove(int v) {
-  int pos = heapPos_[static_cast<size_t>(v)];
-  if (pos < 0) return;
-  heapPos_[static_cast<size_t>(v)] = -1;
-  HeapEntry last = heap_.back();
-  heap_.pop_back();
-  if (last.node == v) return;
-  HeapPlace(pos, last);
-  SiftUp(pos);
-  SiftDown(heapPos_[static_cast<size_t>(last.node)]);
+void VRK_triangulator::HeapPush(const HeapEntry& e) {
+  heap_.push_back(e);
+  std::push_heap(heap_.begin(), heap_.end(),
+                 [this](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
+  HeapEntry& best = filed_[static_cast<size_t>(e.node)];
+  if (best.node < 0 || Before(e, best)) best = e;
 }
 
 void VRK_triangulator::HeapRefresh(int v) {
   size_t uv = static_cast<size_t>(v);
-  if (eliminated_[uv] || weight_[uv] == 0) {
-    HeapRemove(v);
-    return;
-  }
+  if (eliminated_[uv] || weight_[uv] == 0) return;
   HeapEntry e;
   KeyOf(v, e);
-  int pos = heapPos_[uv];
-  if (pos < 0) {
-    heap_.push_back(e);
-    heapPos_[uv] = static_cast<int>(heap_.size()) - 1;
-    SiftUp(static_cast<int>(heap_.size()) - 1);
-    return;
+  const HeapEntry& best = filed_[uv];
+  if (best.node < 0 || Before(e, best)) HeapPush(e);
+}
+
+int VRK_triangulator::HeapPick() {
+  auto after = [this](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); };
+  while (!heap_.empty()) {
+    HeapEntry top = heap_.front();
+    std::pop_heap(heap_.begin(), heap_.end(), after);
+    heap_.pop_back();
+    size_t uv = static_cast<size_t>(top.node);
+    HeapEntry& best = filed_[uv];
+    if (best.node >= 0 && best.first == top.first && best.second == top.second)
+      best.node = -1;  // its best entry is gone
+    if (eliminated_[uv] || weight_[uv] == 0) continue;
+    HeapEntry now;
+    KeyOf(top.node, now);
+    if (now.first == top.first && now.second == top.second) return top.node;
+    if (best.node < 0 || Before(now, best)) HeapPush(now);
   }
-  HeapEntry& filed = heap_[static_cast<size_t>(pos)];
-  if (filed.first == e.first && filed.second == e.second) return;
-  filed = e;
-  SiftUp(pos);
-  SiftDown(heapPos_[uv]);
+  return -1;
 }

@@ -61,11 +61,9 @@ class VRK_triangulator {
   };
   void KeyOf(int v, HeapEntry& e) const;
   bool Before(const HeapEntry& a, const HeapEntry& b) const;
+  void HeapPush(const HeapEntry& e);
   void HeapRefresh(int v);
-  void HeapRemove(int v);
-  void SiftUp(int pos);
-  void SiftDown(int pos);
-  void HeapPlace(int pos, const HeapEntry& e);
+  int HeapPick();  // the criterion's node, -1 when none is eligible
 
   int n_;
   const int* states_;
@@ -84,9 +82,10 @@ class VRK_triangulator {
   std::vector<int64_t> weight_;  // 0: the product does not fit 64 bits
   std::vector<int64_t> fill_;    // non-adjacent pairs among the neighbours
   std::vector<char> eliminated_;
-  std::vector<uint64_t> simplicial_;
+  std::vector<uint64_t> simplicial_;       // one bit per node
+  std::vector<uint64_t> simplicialWords_;  // one bit per non-empty word of simplicial_
   std::vector<HeapEntry> heap_;
-  std::vector<int> heapPos_;
+  std::vector<HeapEntry> filed_;  // per node its best entry in the heap (node -1: none)
   std::vector<unsigned> mark_;
   unsigned epoch_ = 0;
   std::vector<unsigned> touchMark_;
