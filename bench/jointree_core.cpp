@@ -233,6 +233,7 @@ void BM_Update(benchmark::State& state) {
     buildSeconds += Seconds(t0);
     tree.InitCliques();
     tree.CollectEvidence();
+    tree.SelectMarginals(nullptr);
     tree.DistributeEvidence();
     tree.ExtractMarginals(nullptr);
     tree.FreeTables();

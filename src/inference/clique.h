@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "inference/clique_potential.h"
-#include "inference/stride_map.h"
 
 // Hands out blocks of ints that never move, so cliques can point into them.
 class VRK_intPool {
@@ -48,8 +47,10 @@ class VRK_clique {
   int* separatorTable = nullptr;  // unobserved separator members, separator table order
   VRK_cliquePotential potential;
   VRK_cliquePotential separatorPotential;
-  VRK_strideMap toSeparator;        // own table onto the separator table
-  VRK_strideMap parentToSeparator;  // parent's table onto the separator table
+  // Steps in the separator table along each dimension of the own table, and
+  // of the parent's table (0 for a dimension the separator does not have).
+  int64_t* toSeparator = nullptr;
+  int64_t* parentToSeparator = nullptr;
   bool filled = false;  // a table not filled stands for all ones
 
   bool Contains(int node) const;

@@ -7,6 +7,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "inference/jointree_adapter.h"
+#include "inference/stride_map.h"
 #include "inference/triangulator.h"
 
 namespace {
@@ -182,42 +183,70 @@ void VRK_jointree::MakeOrders() {
 void VRK_jointree::PlanTables() {
   // Unobserved separator entries of every clique, to pick each clique's
   // largest child.
-  std::vector<int64_t> separatorEntries(At(store_.Count()), 1);
-  for (int q = 0; q < store_.Count(); q++) {
+  int count = store_.Count();
+  std::vector<int64_t> separatorEntries(At(count), 1);
+  for (int q = 0; q < count; q++) {
     const VRK_clique* c = store_.At(q);
     int64_t e = 1;
     for (int k = 0; k < c->separatorCount; k++)
       if (evidence_[At(c->separator[k])] < 0) e *= outcomes_[At(c->separator[k])];
     separatorEntries[At(q)] = e;
   }
+  for (VRK_clique* c : preorder_) MakeTableOrder(*c, separatorEntries);
+
+  // Stride lists, then table sizes.
+  size_t strideCount = 0;
+  for (VRK_clique* c : preorder_)
+    if (c->parent != nullptr) strideCount += At(c->tableCount + c->parent->tableCount);
+  separatorStrides_.assign(std::max<size_t>(strideCount, 1), 0);
+  int64_t* next = separatorStrides_.data();
   tableEntries_ = 0;
   for (VRK_clique* c : preorder_) {
-    MakeTableOrder(*c, separatorEntries);
     int sizes[VRK_clique::kMaxMembers];
     TableSizes(*c, sizes);
     int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
     int64_t separator = 0;
+    c->toSeparator = c->parentToSeparator = nullptr;
     if (c->parent != nullptr) {
       for (int k = 0; k < c->separatorTableCount; k++)
         sizes[k] = outcomes_[At(c->separatorTable[k])];
       separator = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
-      c->toSeparator.BuildSubset(c->table, c->tableCount, c->separatorTable,
-                                 c->separatorTableCount, outcomes_.data());
-      c->parentToSeparator.BuildSubset(c->parent->table, c->parent->tableCount,
-                                       c->separatorTable, c->separatorTableCount,
-                                       outcomes_.data());
+      c->toSeparator = next;
+      SeparatorStrides(*c, *c, next);
+      next += c->tableCount;
+      c->parentToSeparator = next;
+      SeparatorStrides(*c->parent, *c, next);
+      next += c->parent->tableCount;
     }
     if (__builtin_add_overflow(tableEntries_, entries, &tableEntries_) ||
         __builtin_add_overflow(tableEntries_, separator, &tableEntries_))
       throw std::bad_alloc();
   }
+
+  // Each unobserved node's marginal comes from the first clique in list order
+  // that holds it.
+  homeStart_.assign(list_.size() + 1, 0);
+  homeNodes_.clear();
+  std::vector<char> placed(At(n_), 0);
+  for (size_t r = 0; r < list_.size(); r++) {
+    const VRK_clique* c = list_[r];
+    for (int k = 0; k < c->memberCount; k++) {
+      int node = c->members[k];
+      if (evidence_[At(node)] >= 0 || placed[At(node)]) continue;
+      placed[At(node)] = 1;
+      homeNodes_.push_back(node);
+    }
+    homeStart_[r + 1] = static_cast<int>(homeNodes_.size());
+  }
+  marginalAt_.assign(At(n_) + 1, 0);
+  for (int i = 0; i < n_; i++) marginalAt_[At(i) + 1] = marginalAt_[At(i)] + outcomes_[At(i)];
+  selected_.assign(At(n_), 0);
+  gathered_.assign(At(n_), 0);
 }
 
 // Table order of a clique: the members its largest child shares with it and
 // not with the parent first (fastest), then the members it shares with
 // neither, then the parent separator in the order the parent's table has it.
-// Messages to the parent and back then walk contiguous blocks, and so does the
-// largest child's message in the parent.
 void VRK_jointree::MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& separatorEntries) {
   c.tableCount = 0;
   c.separatorTableCount = 0;
@@ -261,6 +290,18 @@ void VRK_jointree::MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& sep
     for (int k = 0; k < heir->separatorCount; k++) position_[At(heir->separator[k])] = -1;
 }
 
+// Steps in c's separator table along every dimension of `large`'s table.
+void VRK_jointree::SeparatorStrides(const VRK_clique& large, const VRK_clique& c,
+                                    int64_t* strides) const {
+  int64_t step = 1;
+  for (int j = 0; j < c.separatorTableCount; j++) {
+    int node = c.separatorTable[j];
+    for (int k = 0; k < large.tableCount; k++)
+      if (large.table[k] == node) strides[k] = step;
+    step *= outcomes_[At(node)];
+  }
+}
+
 void VRK_jointree::TableSizes(const VRK_clique& c, int* sizes) const {
   for (int k = 0; k < c.tableCount; k++) sizes[k] = outcomes_[At(c.table[k])];
 }
@@ -271,7 +312,7 @@ void VRK_jointree::SizeTables(VRK_clique& c) {
   if (!c.potential.IsSized()) {
     TableSizes(c, sizes);
     c.potential.SetDimensions(sizes, c.tableCount);
-    FillClique(c);
+    c.filled = false;
   }
   if (c.parent != nullptr && !c.separatorPotential.IsSized()) {
     for (int k = 0; k < c.separatorTableCount; k++) sizes[k] = outcomes_[At(c.separatorTable[k])];
@@ -287,52 +328,30 @@ void VRK_jointree::InitCliques() {
   if (tableEntries_ > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
   arena_.reset(new double[static_cast<size_t>(std::max<int64_t>(tableEntries_, 1))]);
   double* next = arena_.get();
-  int64_t largestSeparator = 1;
   int sizes[VRK_clique::kMaxMembers];
   for (VRK_clique* c : list_) {
     TableSizes(*c, sizes);
     int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
     c->potential.Attach(next, entries);
     next += entries;
+    c->filled = false;
     if (c->parent != nullptr) {
       for (int k = 0; k < c->separatorTableCount; k++)
         sizes[k] = outcomes_[At(c->separatorTable[k])];
       entries = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
       c->separatorPotential.Attach(next, entries);
       next += entries;
-      largestSeparator = std::max(largestSeparator, entries);
     }
   }
-  work_.assign(static_cast<size_t>(largestSeparator), 0.0);
   scaleExponent_ = 0;
-  for (VRK_clique* c : list_) FillClique(*c);
 }
 
-// The clique table is the product of its assigned potentials restricted to
-// the observed outcomes: the first is copied, the others multiplied in. A
-// clique without potentials stays unfilled and stands for all ones.
-void VRK_jointree::FillClique(VRK_clique& c) {
-  c.filled = false;
-  VRK_strideMap map;
-  for (int a = 0; a < c.assignedCount; a++) {
-    int node = c.assigned[a];
-    const VRK_matrix* pot = potentials_[At(node)];
-    if (pot == nullptr) continue;
-    MapFamily(c, node, map);
-    const double* items = pot->GetItems().Items();
-    if (!c.filled)
-      VRK_strideCopy(c.potential.Values(), c.potential.Size(), items, map);
-    else
-      VRK_strideMultiply(c.potential.Values(), c.potential.Size(), items, map);
-    c.filled = true;
-  }
-}
-
-// Map from the clique table to a family potential (last dimension fastest);
-// observed family members are fixed at their outcomes through the start.
-void VRK_jointree::MapFamily(const VRK_clique& c, int node, VRK_strideMap& map) {
+// Steps in a family potential (last dimension fastest) along every dimension
+// of the clique table; observed family members are fixed at their outcomes
+// through the returned start.
+int64_t VRK_jointree::FamilyStrides(const VRK_clique& c, int node, int64_t* strides) {
   const VRK_matrix* pot = potentials_[At(node)];
-  const int* strides = pot->GetStrides().Items();
+  const int* matrixStrides = pot->GetStrides().Items();
   const int* ps = parents_.data() + parentStart_[At(node)];
   int count = parentStart_[At(node) + 1] - parentStart_[At(node)];
   int64_t start = 0;
@@ -340,18 +359,14 @@ void VRK_jointree::MapFamily(const VRK_clique& c, int node, VRK_strideMap& map) 
     int member = f < count ? ps[f] : node;
     position_[At(member)] = f;
     if (evidence_[At(member)] >= 0)
-      start += static_cast<int64_t>(evidence_[At(member)]) * strides[f];
+      start += static_cast<int64_t>(evidence_[At(member)]) * matrixStrides[f];
   }
-  int sizes[VRK_clique::kMaxMembers];
-  int64_t small[VRK_clique::kMaxMembers];
   for (int k = 0; k < c.tableCount; k++) {
-    int member = c.table[k];
-    sizes[k] = outcomes_[At(member)];
-    int f = position_[At(member)];
-    small[k] = f >= 0 ? strides[f] : 0;
+    int f = position_[At(c.table[k])];
+    strides[k] = f >= 0 ? matrixStrides[f] : 0;
   }
   for (int f = 0; f <= count; f++) position_[At(f < count ? ps[f] : node)] = -1;
-  map.Build(sizes, small, c.tableCount, start);
+  return start;
 }
 
 void VRK_jointree::EnsureFilled(VRK_clique& c) {
@@ -380,61 +395,171 @@ void VRK_jointree::Rescale(VRK_clique& c) {
   scaleExponent_ += exponent;
 }
 
-void VRK_jointree::SendToParent(VRK_clique& c) {
-  EnsureFilled(c);
-  VRK_cliquePotential& message = c.separatorPotential;
-  message.Fill(0.0);
-  VRK_strideSum(c.potential.Values(), c.potential.Size(), message.Values(), c.toSeparator);
-  Rescale(c);
-  VRK_clique& parent = *c.parent;
-  if (parent.filled) {
-    VRK_strideMultiply(parent.potential.Values(), parent.potential.Size(), message.Values(),
-                       c.parentToSeparator);
-  } else {
-    VRK_strideCopy(parent.potential.Values(), parent.potential.Size(), message.Values(),
-                   c.parentToSeparator);
-    parent.filled = true;
+// The clique table becomes the product of its assigned potentials (restricted
+// to the observed outcomes) and its children's messages, all ones without
+// any; in the same pass its own message is summed into the separator table.
+void VRK_jointree::CollectClique(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  TableSizes(c, sizes);
+  size_t dims = At(c.tableCount);
+  strideWork_.resize(std::max<size_t>(At(c.assignedCount + 1) * dims, 1));
+  factors_.clear();
+  for (int a = 0; a < c.assignedCount; a++) {
+    int node = c.assigned[a];
+    const VRK_matrix* pot = potentials_[At(node)];
+    if (pot == nullptr) continue;
+    int64_t* strides = strideWork_.data() + factors_.size() * dims;
+    int64_t start = FamilyStrides(c, node, strides);
+    factors_.push_back(VRK_walkFactor{pot->GetItems().Items(), strides, start});
   }
+  MergePotentials(c, sizes);
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    factors_.push_back(VRK_walkFactor{k->separatorPotential.Values(), k->parentToSeparator, 0});
+  VRK_walkTarget message{nullptr, c.toSeparator, 0};
+  int targets = 0;
+  if (c.parent != nullptr) {
+    c.separatorPotential.Fill(0.0);
+    message.values = c.separatorPotential.Values();
+    targets = 1;
+  }
+  walk_.Run(c.potential.Values(), sizes, c.tableCount, factors_.data(),
+            static_cast<int>(factors_.size()), false, &message, targets);
+  c.filled = true;
+  if (c.parent != nullptr) Rescale(c);
+}
+
+// Several potentials whose families together span much less than the clique
+// are first multiplied over the union of their families, so the clique pass
+// reads one small table instead of each potential.
+void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
+  size_t count = factors_.size();
+  if (count < 2) return;
+  int unionDims[VRK_clique::kMaxMembers];
+  int unionSizes[VRK_clique::kMaxMembers];
+  int used = 0;
+  int64_t entries = 1;
+  for (int k = 0; k < c.tableCount; k++) {
+    bool inFamily = false;
+    for (size_t f = 0; f < count && !inFamily; f++) inFamily = factors_[f].strides[k] != 0;
+    if (!inFamily) continue;
+    unionDims[used] = k;
+    unionSizes[used++] = sizes[k];
+    entries *= sizes[k];
+  }
+  int64_t tableSize = 1;
+  for (int k = 0; k < c.tableCount; k++) tableSize *= sizes[k];
+  if (entries * 4 > tableSize) return;
+  // The union table's own strides for each potential, then the product.
+  size_t dims = At(c.tableCount);
+  unionStrides_.resize(count * At(used) + dims);
+  unionFactors_.clear();
+  for (size_t f = 0; f < count; f++) {
+    int64_t* strides = unionStrides_.data() + f * At(used);
+    for (int u = 0; u < used; u++) strides[u] = factors_[f].strides[unionDims[u]];
+    unionFactors_.push_back(VRK_walkFactor{factors_[f].values, strides, factors_[f].start});
+  }
+  unionTable_.resize(static_cast<size_t>(entries));
+  walk_.Run(unionTable_.data(), unionSizes, used, unionFactors_.data(),
+            static_cast<int>(count), false, nullptr, 0);
+  int64_t* strides = unionStrides_.data() + count * At(used);
+  int64_t step = 1;
+  int u = 0;
+  for (int k = 0; k < c.tableCount; k++) {
+    strides[k] = 0;
+    if (u < used && unionDims[u] == k) {
+      strides[k] = step;
+      step *= unionSizes[u++];
+    }
+  }
+  factors_.clear();
+  factors_.push_back(VRK_walkFactor{unionTable_.data(), strides, 0});
 }
 
 void VRK_jointree::CollectEvidence() {
-  for (VRK_clique* c : collectOrder_)
-    if (c->parent != nullptr) SendToParent(*c);
+  for (VRK_clique* c : collectOrder_) CollectClique(*c);
 }
 
-// The clique absorbs the parent's new marginal divided by the message it sent;
-// where the old message was 0 the ratio is 0.
-void VRK_jointree::ReceiveFromParent(VRK_clique& c) {
-  VRK_cliquePotential& separator = c.separatorPotential;
-  int64_t size = separator.Size();
-  double* fresh = work_.data();
-  for (int64_t j = 0; j < size; j++) fresh[j] = 0.0;
-  const VRK_clique& parent = *c.parent;
-  VRK_strideSum(parent.potential.Values(), parent.potential.Size(), fresh, c.parentToSeparator);
-  double* old = separator.Values();
-  for (int64_t j = 0; j < size; j++) {
-    double value = fresh[j];
-    fresh[j] = old[j] != 0 ? value / old[j] : 0.0;
-    old[j] = value;
+// The clique absorbs its parent's ratio (left in its separator table), and
+// in the same pass produces its children's new separator marginals and the
+// marginals of its chosen nodes. Each child's separator table then receives
+// its own ratio: new / old, 0 where the old message was 0.
+void VRK_jointree::DistributeClique(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  TableSizes(c, sizes);
+  VRK_walkFactor ratio{nullptr, c.toSeparator, 0};
+  int factorCount = 0;
+  if (c.parent != nullptr) {
+    ratio.values = c.separatorPotential.Values();
+    factorCount = 1;
   }
-  EnsureFilled(c);
-  VRK_strideMultiply(c.potential.Values(), c.potential.Size(), fresh, c.toSeparator);
+  size_t freshSize = 0;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    freshSize += static_cast<size_t>(k->separatorPotential.Size());
+  fresh_.assign(std::max<size_t>(freshSize, 1), 0.0);
+  size_t dims = At(c.tableCount);
+  int homeBegin = homeStart_[At(c.rank)], homeEnd = homeStart_[At(c.rank) + 1];
+  strideWork_.assign(std::max<size_t>(At(homeEnd - homeBegin) * dims, 1), 0);
+  targets_.clear();
+  double* fresh = fresh_.data();
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
+    targets_.push_back(VRK_walkTarget{fresh, k->parentToSeparator, 0});
+    fresh += k->separatorPotential.Size();
+  }
+  for (int h = homeBegin; h < homeEnd; h++) {
+    int node = homeNodes_[At(h)];
+    if (!selected_[At(node)]) continue;
+    int64_t* strides = strideWork_.data() + At(h - homeBegin) * dims;
+    for (int k = 0; k < c.tableCount; k++)
+      if (c.table[k] == node) strides[k] = 1;
+    double* marginal = marginals_.data() + marginalAt_[At(node)];
+    for (int j = 0; j < outcomes_[At(node)]; j++) marginal[j] = 0.0;
+    targets_.push_back(VRK_walkTarget{marginal, strides, 0});
+    gathered_[At(node)] = 1;
+  }
+  if (factorCount == 0 && targets_.empty()) return;
+  walk_.Run(c.potential.Values(), sizes, c.tableCount, &ratio, factorCount, true, targets_.data(),
+            static_cast<int>(targets_.size()));
+  fresh = fresh_.data();
+  for (VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
+    double* old = k->separatorPotential.Values();
+    int64_t size = k->separatorPotential.Size();
+    // Division by a safe stand-in keeps the loop free of branches.
+    for (int64_t j = 0; j < size; j++) {
+      double o = old[j];
+      double q = fresh[j] / (o != 0 ? o : 1.0);
+      old[j] = o != 0 ? q : 0.0;
+    }
+    fresh += size;
+  }
 }
 
 void VRK_jointree::DistributeEvidence() {
-  for (VRK_clique* c : preorder_)
-    if (c->parent != nullptr) ReceiveFromParent(*c);
+  size_t need = marginalAt_.empty() ? 0 : static_cast<size_t>(marginalAt_.back());
+  if (marginals_.size() != need) marginals_.assign(need, 0.0);
+  for (VRK_clique* c : preorder_) DistributeClique(*c);
+}
+
+void VRK_jointree::SelectMarginals(const unsigned char* pending) {
+  for (int i = 0; i < n_ && At(i) < selected_.size(); i++) {
+    int handle = adapter_->GetHandle(i);
+    selected_[At(i)] = handle >= 0 && (adapter_->IsWanted(i) || (pending != nullptr && pending[handle] != 0));
+  }
 }
 
 // ---- Results ----------------------------------------------------------------
 
 double VRK_jointree::NodeMarginal(VRK_clique& c, int node, double* out) {
   int outcomes = outcomes_[At(node)];
-  for (int j = 0; j < outcomes; j++) out[j] = 0.0;
-  EnsureFilled(c);
-  VRK_strideMap map;
-  map.BuildSubset(c.table, c.tableCount, &node, 1, outcomes_.data());
-  VRK_strideSum(c.potential.Values(), c.potential.Size(), out, map);
+  if (gathered_.size() > At(node) && gathered_[At(node)]) {
+    const double* marginal = marginals_.data() + marginalAt_[At(node)];
+    for (int j = 0; j < outcomes; j++) out[j] = marginal[j];
+  } else {
+    for (int j = 0; j < outcomes; j++) out[j] = 0.0;
+    EnsureFilled(c);
+    VRK_strideMap map;
+    map.BuildSubset(c.table, c.tableCount, &node, 1, outcomes_.data());
+    VRK_strideSum(c.potential.Values(), c.potential.Size(), out, map);
+  }
   double sum = 0;
   for (int j = 0; j < outcomes; j++) sum += out[j];
   return sum;
@@ -516,9 +641,12 @@ void VRK_jointree::FreeTables() {
     VRK_clique* c = store_.At(q);
     c->separatorPotential.Free();
     c->potential.Free();
+    c->filled = false;
   }
   arena_.reset();
-  std::vector<double>().swap(work_);
+  std::vector<double>().swap(fresh_);
+  std::vector<double>().swap(marginals_);
+  std::fill(gathered_.begin(), gathered_.end(), 0);
 }
 
 // ---- Drivers ----------------------------------------------------------------
@@ -531,6 +659,7 @@ bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
       BuildCliques();
       InitCliques();
       CollectEvidence();
+      SelectMarginals(pending);
       DistributeEvidence();
       ExtractMarginals(pending);
     }
@@ -548,22 +677,20 @@ double VRK_jointree::ProbabilityOfEvidence() {
       BuildCliques();
       PlanTables();
       scaleExponent_ = 0;
-      // Children before parents, the last child first: each subtree's message
-      // is absorbed and its tables freed before the next subtree starts.
+      // Children before parents, the last child first. A clique's table
+      // exists only while it is built and sends its message; the messages
+      // wait in the separator tables until the parent is built.
       for (size_t k = preorder_.size(); k-- > 0;) {
         VRK_clique* c = preorder_[k];
-        if (c->parent == nullptr) continue;
-        SizeTables(*c->parent);
         SizeTables(*c);
-        SendToParent(*c);
-        c->separatorPotential.Free();
-        c->potential.Free();
+        CollectClique(*c);
+        for (VRK_clique* child = c->firstChild; child != nullptr; child = child->nextSibling)
+          child->separatorPotential.Free();
+        if (c != root_) c->potential.Free();
       }
       if (root_ == nullptr) {
         answer = 1.0;
       } else {
-        SizeTables(*root_);
-        EnsureFilled(*root_);
         int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
         answer = std::ldexp(root_->potential.Sum(), static_cast<int>(exponent));
       }

@@ -7,9 +7,12 @@
 // and writes the normalised marginal of every wanted node through the adapter.
 //
 // Internals that differ from a textbook tree, all invisible in the results:
+// - a clique is built from its potentials and its children's messages and
+//   sends its own message in one pass over its table; on the way back it takes
+//   its parent's ratio and produces its children's messages and its nodes'
+//   marginals in one more pass (VRK_tableWalk);
 // - a clique table's dimensions are ordered so that its separator is the
-//   slowest block and its largest child's separator the fastest, which turns
-//   most message passes into contiguous runs;
+//   slowest block and its largest child's separator the fastest;
 // - all tables live in one block, and nothing is allocated per message;
 // - a message whose total drifts far from 1 is rescaled, with its clique, by
 //   a power of two (exact), the exponent kept aside, so long chains of
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "inference/clique.h"
+#include "inference/table_walk.h"
 
 class VRK_jointreeAdapter;
 class VRK_matrix;
@@ -56,10 +60,16 @@ class VRK_jointree {
   // cliques are ordered by ascending weight (then member count) and every node
   // is assigned to the first clique that holds its family.
   void BuildCliques();
-  // Sizes and fills every clique and separator table. Throws std::bad_alloc.
+  // Sizes every clique and separator table (the collection fills them).
+  // Throws std::bad_alloc.
   void InitCliques();
   void CollectEvidence();
+  // Marginals of the nodes chosen with SelectMarginals are gathered on the
+  // way; ExtractMarginals computes any other it needs.
   void DistributeEvidence();
+  // Chooses the nodes whose marginals the distribution gathers: those with a
+  // handle that are wanted or whose pending flag is set.
+  void SelectMarginals(const unsigned char* pending);
   void ExtractMarginals(unsigned char* pending);
   void FreeTables();
 
@@ -85,13 +95,14 @@ class VRK_jointree {
   void MakeOrders();
   void PlanTables();
   void MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& separatorEntries);
+  void SeparatorStrides(const VRK_clique& large, const VRK_clique& c, int64_t* strides) const;
   void TableSizes(const VRK_clique& c, int* sizes) const;
   void SizeTables(VRK_clique& c);
-  void FillClique(VRK_clique& c);
-  void MapFamily(const VRK_clique& c, int node, VRK_strideMap& map);
+  int64_t FamilyStrides(const VRK_clique& c, int node, int64_t* strides);
   void EnsureFilled(VRK_clique& c);
-  void SendToParent(VRK_clique& c);
-  void ReceiveFromParent(VRK_clique& c);
+  void CollectClique(VRK_clique& c);
+  void MergePotentials(const VRK_clique& c, const int* sizes);
+  void DistributeClique(VRK_clique& c);
   void Rescale(VRK_clique& c);
   double NodeMarginal(VRK_clique& c, int node, double* out);
 
@@ -114,9 +125,27 @@ class VRK_jointree {
 
   std::unique_ptr<double[]> arena_;
   int64_t tableEntries_ = 0;
-  std::vector<double> work_;
   int64_t scaleExponent_ = 0;  // the tables hold the true values times 2^-exponent
   std::vector<int> position_;  // per node scratch, -1 when unused
+  std::vector<int64_t> separatorStrides_;  // storage of every clique's stride lists
+
+  // Marginals gathered during the distribution, by node.
+  std::vector<int> homeStart_;   // per clique rank: its nodes in homeNodes_
+  std::vector<int> homeNodes_;   // nodes whose marginal comes from that clique
+  std::vector<char> selected_;   // gather this node's marginal
+  std::vector<char> gathered_;   // its marginal has been gathered
+  std::vector<int64_t> marginalAt_;
+  std::vector<double> marginals_;
+
+  // Scratch of the walks, reused.
+  VRK_tableWalk walk_;
+  std::vector<VRK_walkFactor> factors_;
+  std::vector<VRK_walkTarget> targets_;
+  std::vector<int64_t> strideWork_;
+  std::vector<double> fresh_;
+  std::vector<VRK_walkFactor> unionFactors_;
+  std::vector<int64_t> unionStrides_;
+  std::vector<double> unionTable_;
 };
 
 #endif
