@@ -223,20 +223,58 @@ void VRK_jointree::PlanTables() {
       throw std::bad_alloc();
   }
 
-  // Each unobserved node's marginal comes from the first clique in list order
-  // that holds it.
-  homeStart_.assign(list_.size() + 1, 0);
-  homeNodes_.clear();
-  std::vector<char> placed(At(n_), 0);
-  for (size_t r = 0; r < list_.size(); r++) {
-    const VRK_clique* c = list_[r];
-    for (int k = 0; k < c->memberCount; k++) {
-      int node = c->members[k];
-      if (evidence_[At(node)] >= 0 || placed[At(node)]) continue;
-      placed[At(node)] = 1;
-      homeNodes_.push_back(node);
+  // Each unobserved node's marginal is summed from the smallest table that
+  // holds it: the first clique in list order that has it (the smallest
+  // clique), or a smaller separator table, whose new marginal the
+  // distribution computes anyway.
+  std::vector<int64_t> best(At(n_), INT64_MAX);
+  std::vector<int> bestClique(At(n_), -1);
+  for (const VRK_clique* c : list_) {
+    int64_t size = c->potential.IsSized() ? c->potential.Size() : 0;
+    if (size == 0) {
+      int sizes[VRK_clique::kMaxMembers];
+      TableSizes(*c, sizes);
+      size = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
     }
-    homeStart_[r + 1] = static_cast<int>(homeNodes_.size());
+    for (int k = 0; k < c->tableCount; k++) {
+      int node = c->table[k];
+      if (bestClique[At(node)] < 0) {  // its first clique in list order
+        best[At(node)] = size;
+        bestClique[At(node)] = -2 - c->rank;
+      }
+    }
+  }
+  for (const VRK_clique* c : preorder_) {
+    if (c->parent == nullptr) continue;
+    int64_t size = 1;
+    for (int k = 0; k < c->separatorTableCount; k++) size *= outcomes_[At(c->separatorTable[k])];
+    for (int k = 0; k < c->separatorTableCount; k++) {
+      int node = c->separatorTable[k];
+      if (size < best[At(node)]) {
+        best[At(node)] = size;
+        bestClique[At(node)] = c->index;
+      }
+    }
+  }
+  homeStart_.assign(list_.size() + 1, 0);
+  separatorHomeStart_.assign(At(count) + 1, 0);
+  for (int i = 0; i < n_; i++) {
+    int b = bestClique[At(i)];
+    if (b <= -2) homeStart_[At(-2 - b) + 1]++;
+    if (b >= 0) separatorHomeStart_[At(b) + 1]++;
+  }
+  for (size_t r = 0; r < list_.size(); r++) homeStart_[r + 1] += homeStart_[r];
+  for (int q = 0; q < count; q++) separatorHomeStart_[At(q) + 1] += separatorHomeStart_[At(q)];
+  homeNodes_.assign(At(homeStart_.back()), 0);
+  separatorHomeNodes_.assign(At(separatorHomeStart_.back()), 0);
+  {
+    std::vector<int> nextHome(homeStart_.begin(), homeStart_.end() - 1);
+    std::vector<int> nextSeparator(separatorHomeStart_.begin(), separatorHomeStart_.end() - 1);
+    for (int i = 0; i < n_; i++) {
+      int b = bestClique[At(i)];
+      if (b <= -2) homeNodes_[At(nextHome[At(-2 - b)]++)] = i;
+      if (b >= 0) separatorHomeNodes_[At(nextSeparator[At(b)]++)] = i;
+    }
   }
   marginalAt_.assign(At(n_) + 1, 0);
   for (int i = 0; i < n_; i++) marginalAt_[At(i) + 1] = marginalAt_[At(i)] + outcomes_[At(i)];
@@ -523,6 +561,16 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
   for (VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
     double* old = k->separatorPotential.Values();
     int64_t size = k->separatorPotential.Size();
+    for (int h = separatorHomeStart_[At(k->index)]; h < separatorHomeStart_[At(k->index) + 1]; h++) {
+      int node = separatorHomeNodes_[At(h)];
+      if (!selected_[At(node)]) continue;
+      double* marginal = marginals_.data() + marginalAt_[At(node)];
+      for (int j = 0; j < outcomes_[At(node)]; j++) marginal[j] = 0.0;
+      VRK_strideMap map;
+      map.BuildSubset(k->separatorTable, k->separatorTableCount, &node, 1, outcomes_.data());
+      VRK_strideSum(fresh, size, marginal, map);
+      gathered_[At(node)] = 1;
+    }
     // Division by a safe stand-in keeps the loop free of branches.
     for (int64_t j = 0; j < size; j++) {
       double o = old[j];

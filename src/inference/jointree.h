@@ -132,6 +132,8 @@ class VRK_jointree {
   // Marginals gathered during the distribution, by node.
   std::vector<int> homeStart_;   // per clique rank: its nodes in homeNodes_
   std::vector<int> homeNodes_;   // nodes whose marginal comes from that clique
+  std::vector<int> separatorHomeStart_;  // per clique index: nodes summed from its separator
+  std::vector<int> separatorHomeNodes_;
   std::vector<char> selected_;   // gather this node's marginal
   std::vector<char> gathered_;   // its marginal has been gathered
   std::vector<int64_t> marginalAt_;

@@ -98,30 +98,75 @@ inline double SumRun(const double* x, int64_t n) {
   return (a0 + a1) + (a2 + a3);
 }
 
+// The run loops, for a run length fixed at compile time (N > 0) or not.
+// Restricted pointers spare the compiler its overlap checks, which would cost
+// more than a short run.
+template <int N>
+void SameRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
+              int64_t runs, int64_t length, bool assign) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    double v = s[offsets[r]];
+    double* __restrict to = b + r * n;
+    if (assign)
+      for (int64_t j = 0; j < n; j++) to[j] = v;
+    else
+      for (int64_t j = 0; j < n; j++) to[j] *= v;
+  }
+}
+
+template <int N>
+void AlongRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
+               int64_t runs, int64_t length, bool assign) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    const double* __restrict from = s + offsets[r];
+    double* __restrict to = b + r * n;
+    if (assign)
+      for (int64_t j = 0; j < n; j++) to[j] = from[j];
+    else
+      for (int64_t j = 0; j < n; j++) to[j] *= from[j];
+  }
+}
+
+template <int N>
+void SumRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
+             int64_t runs, int64_t length) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) at[offsets[r]] += SumRun(b + r * n, n);
+}
+
+template <int N>
+void AddRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
+             int64_t runs, int64_t length) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    double* __restrict to = at + offsets[r];
+    const double* __restrict from = b + r * n;
+    for (int64_t j = 0; j < n; j++) to[j] += from[j];
+  }
+}
+
 // b = s (first factor) or b *= s over one block.
 void ApplyFactor(double* b, int64_t block, const double* s, const VRK_walkPlan& plan,
                  bool assign) {
-  int64_t n = plan.runLength;
+  int64_t n = plan.runLength, runs = plan.runs;
+  const int64_t* o = plan.offsets;
   if (plan.kind == kSameEntry) {
-    for (int64_t r = 0; r < plan.runs; r++) {
-      double v = s[plan.offsets[r]];
-      double* to = b + r * n;
-      if (assign)
-        for (int64_t j = 0; j < n; j++) to[j] = v;
-      else
-        for (int64_t j = 0; j < n; j++) to[j] *= v;
-    }
+    if (n == 4)
+      SameRuns<4>(b, s, o, runs, n, assign);
+    else if (n == 8)
+      SameRuns<8>(b, s, o, runs, n, assign);
+    else
+      SameRuns<0>(b, s, o, runs, n, assign);
   } else if (plan.kind == kAlongEntries) {
-    for (int64_t r = 0; r < plan.runs; r++) {
-      const double* from = s + plan.offsets[r];
-      double* to = b + r * n;
-      if (assign)
-        for (int64_t j = 0; j < n; j++) to[j] = from[j];
-      else
-        for (int64_t j = 0; j < n; j++) to[j] *= from[j];
-    }
+    if (n == 4)
+      AlongRuns<4>(b, s, o, runs, n, assign);
+    else if (n == 8)
+      AlongRuns<8>(b, s, o, runs, n, assign);
+    else
+      AlongRuns<0>(b, s, o, runs, n, assign);
   } else {
-    const int64_t* o = plan.offsets;
     if (assign)
       for (int64_t j = 0; j < block; j++) b[j] = s[o[j]];
     else
@@ -131,17 +176,23 @@ void ApplyFactor(double* b, int64_t block, const double* s, const VRK_walkPlan& 
 
 // at += the block's entries, each into its target entry.
 void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
-  int64_t n = plan.runLength;
+  int64_t n = plan.runLength, runs = plan.runs;
   if (plan.kind == kSameEntry) {
-    for (int64_t r = 0; r < plan.runs; r++) at[plan.offsets[r]] += SumRun(b + r * n, n);
+    if (n == 4)
+      SumRuns<4>(b, at, plan.offsets, runs, n);
+    else if (n == 8)
+      SumRuns<8>(b, at, plan.offsets, runs, n);
+    else
+      SumRuns<0>(b, at, plan.offsets, runs, n);
     return;
   }
   if (plan.kind == kAlongEntries) {
-    for (int64_t r = 0; r < plan.runs; r++) {
-      double* to = at + plan.offsets[r];
-      const double* from = b + r * n;
-      for (int64_t j = 0; j < n; j++) to[j] += from[j];
-    }
+    if (n == 4)
+      AddRuns<4>(b, at, plan.offsets, runs, n);
+    else if (n == 8)
+      AddRuns<8>(b, at, plan.offsets, runs, n);
+    else
+      AddRuns<0>(b, at, plan.offsets, runs, n);
     return;
   }
   const int64_t* target = plan.offsets;
