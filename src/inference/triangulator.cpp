@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "foundation/checked_math.h"
 #include "inference/clique.h"
 
 namespace {
@@ -11,9 +10,11 @@ namespace {
 const int64_t kDefaultLimit = 268435456;                 // 2^28
 const int64_t kNoLimit = (static_cast<int64_t>(1) << 60) - 1;
 
-int64_t MulWeight(int64_t weight, int states) {
-  if (weight == 0) return 0;
-  return VRK_checkedMul(weight, states) ? weight : 0;
+// weight * states, 0 when the product does not fit 64 bits (0 stays 0).
+inline int64_t MulWeight(int64_t weight, int states) {
+  int64_t r;
+  if (weight == 0 || __builtin_mul_overflow(weight, static_cast<int64_t>(states), &r)) return 0;
+  return r;
 }
 
 // Totals saturate instead of wrapping; every limit is far below the cap.
@@ -61,7 +62,7 @@ void VRK_triangulator::BuildGraph() {
   simplicial_.assign((n + 63) / 64, 0);
   simplicialWords_.assign((simplicial_.size() + 63) / 64 + 1, 0);
   heap_.clear();
-  HeapEntry none{0, 0, -1};
+  HeapEntry none{0, 0, 0, -1};
   filed_.assign(n, none);
   mark_.assign(n, 0);
   epoch_ = 0;
@@ -134,7 +135,7 @@ void VRK_triangulator::RemoveNode(int v) {
       weight_[uu] = ComputeWeight(u);
     Touch(u);
   }
-  std::vector<int>().swap(nv);
+  nv.clear();
   eliminated_[uv] = 1;
   eliminatedCount_++;
   SetSimplicial(v, false);
@@ -156,8 +157,10 @@ void VRK_triangulator::AddFillIn(int v) {
 
 int64_t VRK_triangulator::ComputeWeight(int v) const {
   int64_t w = states_[v];
-  for (int u : adjacent_[static_cast<size_t>(v)])
-    if (!VRK_checkedMul(w, states_[u])) return 0;
+  for (int u : adjacent_[static_cast<size_t>(v)]) {
+    w = MulWeight(w, states_[u]);
+    if (w == 0) return 0;
+  }
   return w;
 }
 
@@ -344,6 +347,7 @@ void VRK_triangulator::LinkCliques() {
 void VRK_triangulator::KeyOf(int v, HeapEntry& e) const {
   size_t uv = static_cast<size_t>(v);
   e.node = v;
+  e.tie = criterion_ > 0 ? v : -v;
   if (kind_ == 2) {
     e.first = fill_[uv];
     e.second = weight_[uv];
@@ -353,16 +357,16 @@ void VRK_triangulator::KeyOf(int v, HeapEntry& e) const {
   }
 }
 
-bool VRK_triangulator::Before(const HeapEntry& a, const HeapEntry& b) const {
+bool VRK_triangulator::Before(const HeapEntry& a, const HeapEntry& b) {
   if (a.first != b.first) return a.first < b.first;
   if (a.second != b.second) return a.second < b.second;
-  return criterion_ > 0 ? a.node < b.node : a.node > b.node;
+  return a.tie < b.tie;
 }
 
 void VRK_triangulator::HeapPush(const HeapEntry& e) {
   heap_.push_back(e);
   std::push_heap(heap_.begin(), heap_.end(),
-                 [this](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
+                 [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
   HeapEntry& best = filed_[static_cast<size_t>(e.node)];
   if (best.node < 0 || Before(e, best)) best = e;
 }
@@ -377,7 +381,7 @@ void VRK_triangulator::HeapRefresh(int v) {
 }
 
 int VRK_triangulator::HeapPick() {
-  auto after = [this](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); };
+  auto after = [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); };
   while (!heap_.empty()) {
     HeapEntry top = heap_.front();
     std::pop_heap(heap_.begin(), heap_.end(), after);

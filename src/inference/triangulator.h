@@ -57,10 +57,11 @@ class VRK_triangulator {
   // Priority queue of the eligible nodes (alive, weight not overflowed).
   struct HeapEntry {
     int64_t first, second;  // the criterion's keys when the node was filed
+    int tie;                // node, or -node when the scan runs downwards
     int node;
   };
   void KeyOf(int v, HeapEntry& e) const;
-  bool Before(const HeapEntry& a, const HeapEntry& b) const;
+  static bool Before(const HeapEntry& a, const HeapEntry& b);
   void HeapPush(const HeapEntry& e);
   void HeapRefresh(int v);
   int HeapPick();  // the criterion's node, -1 when none is eligible
