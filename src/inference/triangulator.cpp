@@ -363,10 +363,18 @@ bool VRK_triangulator::Before(const HeapEntry& a, const HeapEntry& b) {
   return a.tie < b.tie;
 }
 
+// A four-way heap: half the levels of a binary one, and the four children
+// of a slot share a cache line or two.
 void VRK_triangulator::HeapPush(const HeapEntry& e) {
   heap_.push_back(e);
-  std::push_heap(heap_.begin(), heap_.end(),
-                 [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); });
+  size_t i = heap_.size() - 1;
+  while (i > 0) {
+    size_t up = (i - 1) / 4;
+    if (!Before(e, heap_[up])) break;
+    heap_[i] = heap_[up];
+    i = up;
+  }
+  heap_[i] = e;
   HeapEntry& best = filed_[static_cast<size_t>(e.node)];
   if (best.node < 0 || Before(e, best)) best = e;
 }
@@ -380,12 +388,29 @@ void VRK_triangulator::HeapRefresh(int v) {
   if (best.node < 0 || Before(e, best)) HeapPush(e);
 }
 
+void VRK_triangulator::HeapPop() {
+  HeapEntry last = heap_.back();
+  heap_.pop_back();
+  size_t n = heap_.size();
+  if (n == 0) return;
+  size_t i = 0;
+  while (true) {
+    size_t child = 4 * i + 1;
+    if (child >= n) break;
+    size_t best = child, end = std::min(child + 4, n);
+    for (size_t c = child + 1; c < end; c++)
+      if (Before(heap_[c], heap_[best])) best = c;
+    if (!Before(heap_[best], last)) break;
+    heap_[i] = heap_[best];
+    i = best;
+  }
+  heap_[i] = last;
+}
+
 int VRK_triangulator::HeapPick() {
-  auto after = [](const HeapEntry& a, const HeapEntry& b) { return Before(b, a); };
   while (!heap_.empty()) {
     HeapEntry top = heap_.front();
-    std::pop_heap(heap_.begin(), heap_.end(), after);
-    heap_.pop_back();
+    HeapPop();
     size_t uv = static_cast<size_t>(top.node);
     HeapEntry& best = filed_[uv];
     if (best.node >= 0 && best.first == top.first && best.second == top.second)

@@ -63,6 +63,7 @@ class VRK_triangulator {
   void KeyOf(int v, HeapEntry& e) const;
   static bool Before(const HeapEntry& a, const HeapEntry& b);
   void HeapPush(const HeapEntry& e);
+  void HeapPop();
   void HeapRefresh(int v);
   int HeapPick();  // the criterion's node, -1 when none is eligible
 
