@@ -150,25 +150,25 @@ void Observe(BenchSubnet& net, std::mt19937& rng, double share) {
     n.evidence = u(rng) < share ? std::uniform_int_distribution<int>(0, n.outcomes - 1)(rng) : -1;
 }
 
-struct NetworkSpec {
+struct NetworkKind {
   const char* name;
   int kind;  // 0 grid, 1 random DAG
   int a, b, outcomes;
 };
 
-const NetworkSpec kNetworks[] = {
+const NetworkKind kNetworks[] = {
     {"grid10x10_bin", 0, 10, 10, 2},   {"grid16x16_bin", 0, 16, 16, 2},
     {"grid8x8_ter", 0, 8, 8, 3},       {"grid40x5_ter", 0, 40, 5, 3},
     {"dag300_w12", 1, 300, 12, 3},     {"dag500_w10", 1, 500, 10, 3},
     {"dag2000_w8", 1, 2000, 8, 3},     {"dag20000_w6", 1, 20000, 6, 2},
 };
 
-void Make(BenchSubnet& net, const NetworkSpec& spec, double evidence) {
+void Make(BenchSubnet& net, const NetworkKind& kind, double evidence) {
   std::mt19937 rng(12345);
-  if (spec.kind == 0)
-    Grid(net, spec.a, spec.b, spec.outcomes);
+  if (kind.kind == 0)
+    Grid(net, kind.a, kind.b, kind.outcomes);
   else
-    RandomDag(net, rng, spec.a, spec.b, spec.outcomes);
+    RandomDag(net, rng, kind.a, kind.b, kind.outcomes);
   FillTables(net, rng);
   Observe(net, rng, evidence);
 }
@@ -208,10 +208,10 @@ double CopyBound(int64_t bytes) {
 }
 
 void BM_Update(benchmark::State& state) {
-  const NetworkSpec& spec = kNetworks[state.range(0)];
+  const NetworkKind& kind = kNetworks[state.range(0)];
   double evidence = state.range(1) / 100.0;
   BenchSubnet net;
-  Make(net, spec, evidence);
+  Make(net, kind, evidence);
   int64_t entries = TableEntries(net, 0);
   if (entries < 0) {
     state.SkipWithError("does not triangulate");
@@ -243,7 +243,7 @@ void BM_Update(benchmark::State& state) {
   }
   double bound = CopyBound(entries * 8);
   double perUpdate = updateSeconds / runs;
-  state.SetLabel(std::string(spec.name) + (evidence > 0 ? " +10% evidence" : ""));
+  state.SetLabel(std::string(kind.name) + (evidence > 0 ? " +10% evidence" : ""));
   state.counters["entries"] = static_cast<double>(entries);
   state.counters["bound_ms"] = bound * 1e3;
   state.counters["ratio"] = perUpdate / bound;
@@ -254,9 +254,9 @@ void BM_Update(benchmark::State& state) {
 }
 
 void BM_CopyBound(benchmark::State& state) {
-  const NetworkSpec& spec = kNetworks[state.range(0)];
+  const NetworkKind& kind = kNetworks[state.range(0)];
   BenchSubnet net;
-  Make(net, spec, state.range(1) / 100.0);
+  Make(net, kind, state.range(1) / 100.0);
   int64_t entries = TableEntries(net, 0);
   size_t bytes = static_cast<size_t>(std::max<int64_t>(entries, 1) * 8);
   std::vector<char> from(bytes, 1), to(bytes, 0);
@@ -266,7 +266,7 @@ void BM_CopyBound(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  state.SetLabel(spec.name);
+  state.SetLabel(kind.name);
 }
 
 void Networks(benchmark::internal::Benchmark* b) {

@@ -39,7 +39,7 @@ void ExpectMatchesEnumeration(TableSubnet& net, const std::string& label) {
 
 struct RandomCase {
   const char* name;
-  RandomNetworkSpec spec;
+  RandomNetworkShape shape;
   int heuristic;
 };
 
@@ -51,16 +51,16 @@ TEST_P(JointreeRandom, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + rc.heuristic));
     TableSubnet net;
     net.heuristic = rc.heuristic;
-    RandomNetworkSpec spec = rc.spec;
-    spec.nodes = 2 + seed % (rc.spec.nodes - 1);
-    MakeRandomNetwork(net, rng, spec);
+    RandomNetworkShape shape = rc.shape;
+    shape.nodes = 2 + seed % (rc.shape.nodes - 1);
+    MakeRandomNetwork(net, rng, shape);
     ExpectMatchesEnumeration(net, std::string(rc.name) + " seed " + std::to_string(seed));
   }
 }
 
-RandomNetworkSpec Spec(int nodes, int parents, int outcomes, double evidence, double zeros,
+RandomNetworkShape Shape(int nodes, int parents, int outcomes, double evidence, double zeros,
                        bool normalised, double wanted) {
-  RandomNetworkSpec s;
+  RandomNetworkShape s;
   s.nodes = nodes;
   s.maxParents = parents;
   s.maxOutcomes = outcomes;
@@ -73,16 +73,16 @@ RandomNetworkSpec Spec(int nodes, int parents, int outcomes, double evidence, do
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, JointreeRandom,
-    ::testing::Values(RandomCase{"no evidence", Spec(12, 3, 3, 0.0, 0.0, true, 1.0), 0},
-                      RandomCase{"hard evidence", Spec(12, 3, 3, 0.3, 0.0, true, 1.0), 0},
-                      RandomCase{"dense loops", Spec(11, 5, 2, 0.2, 0.0, true, 1.0), 0},
-                      RandomCase{"zeros in tables", Spec(12, 3, 3, 0.3, 0.25, true, 1.0), 0},
-                      RandomCase{"unnormalised factors", Spec(12, 3, 3, 0.3, 0.1, false, 0.6), 0},
-                      RandomCase{"min fill", Spec(12, 4, 3, 0.2, 0.0, true, 1.0), 2},
-                      RandomCase{"min weight then fill", Spec(12, 4, 3, 0.2, 0.0, true, 1.0), 3},
-                      RandomCase{"reverse min weight", Spec(12, 4, 3, 0.2, 0.0, true, 1.0), -1},
-                      RandomCase{"reverse min fill", Spec(12, 4, 3, 0.2, 0.0, true, 1.0), -2},
-                      RandomCase{"many outcomes", Spec(8, 3, 5, 0.2, 0.0, true, 1.0), 0}),
+    ::testing::Values(RandomCase{"no evidence", Shape(12, 3, 3, 0.0, 0.0, true, 1.0), 0},
+                      RandomCase{"hard evidence", Shape(12, 3, 3, 0.3, 0.0, true, 1.0), 0},
+                      RandomCase{"dense loops", Shape(11, 5, 2, 0.2, 0.0, true, 1.0), 0},
+                      RandomCase{"zeros in tables", Shape(12, 3, 3, 0.3, 0.25, true, 1.0), 0},
+                      RandomCase{"unnormalised factors", Shape(12, 3, 3, 0.3, 0.1, false, 0.6), 0},
+                      RandomCase{"min fill", Shape(12, 4, 3, 0.2, 0.0, true, 1.0), 2},
+                      RandomCase{"min weight then fill", Shape(12, 4, 3, 0.2, 0.0, true, 1.0), 3},
+                      RandomCase{"reverse min weight", Shape(12, 4, 3, 0.2, 0.0, true, 1.0), -1},
+                      RandomCase{"reverse min fill", Shape(12, 4, 3, 0.2, 0.0, true, 1.0), -2},
+                      RandomCase{"many outcomes", Shape(8, 3, 5, 0.2, 0.0, true, 1.0), 0}),
     [](const ::testing::TestParamInfo<RandomCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -306,10 +306,10 @@ TEST(Jointree, JointPosteriorOfFamilies) {
   for (int seed = 1; seed <= 30; seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     TableSubnet net;
-    RandomNetworkSpec spec;
-    spec.nodes = 9;
-    spec.evidenceShare = 0.25;
-    MakeRandomNetwork(net, rng, spec);
+    RandomNetworkShape shape;
+    shape.nodes = 9;
+    shape.evidenceShare = 0.25;
+    MakeRandomNetwork(net, rng, shape);
     VRK_jointree tree(&net);
     ASSERT_TRUE(tree.Triangulate(0));
     tree.BuildCliques();

@@ -46,18 +46,18 @@ double* TableSubnet::GetBeliefTable(int node) {
   return n.belief.data();
 }
 
-void MakeRandomNetwork(TableSubnet& net, std::mt19937& rng, const RandomNetworkSpec& spec) {
-  int n = spec.nodes;
+void MakeRandomNetwork(TableSubnet& net, std::mt19937& rng, const RandomNetworkShape& shape) {
+  int n = shape.nodes;
   std::vector<int> index(static_cast<size_t>(n));
   std::iota(index.begin(), index.end(), 0);
   std::shuffle(index.begin(), index.end(), rng);  // index[topological position] = node index
   std::vector<int> outcomes(static_cast<size_t>(n));
   std::vector<std::vector<int>> parents(static_cast<size_t>(n));
-  std::uniform_int_distribution<int> states(2, std::max(2, spec.maxOutcomes));
+  std::uniform_int_distribution<int> states(2, std::max(2, shape.maxOutcomes));
   for (int t = 0; t < n; t++) {
     int node = index[static_cast<size_t>(t)];
     outcomes[static_cast<size_t>(node)] = states(rng);
-    int want = std::uniform_int_distribution<int>(0, std::min(t, spec.maxParents))(rng);
+    int want = std::uniform_int_distribution<int>(0, std::min(t, shape.maxParents))(rng);
     std::vector<int> earlier(index.begin(), index.begin() + t);
     std::shuffle(earlier.begin(), earlier.end(), rng);
     parents[static_cast<size_t>(node)].assign(earlier.begin(), earlier.begin() + want);
@@ -80,16 +80,16 @@ void MakeRandomNetwork(TableSubnet& net, std::mt19937& rng, const RandomNetworkS
       double* row = items + r * node.outcomes;
       double total = 0;
       for (int j = 0; j < node.outcomes; j++) {
-        row[j] = unit(rng) < spec.zeroShare ? 0.0 : 0.05 + unit(rng);
+        row[j] = unit(rng) < shape.zeroShare ? 0.0 : 0.05 + unit(rng);
         total += row[j];
       }
       if (total == 0) row[0] = total = 1.0;
-      if (spec.normalised)
+      if (shape.normalised)
         for (int j = 0; j < node.outcomes; j++) row[j] /= total;
     }
-    if (unit(rng) < spec.evidenceShare)
+    if (unit(rng) < shape.evidenceShare)
       node.evidence = std::uniform_int_distribution<int>(0, node.outcomes - 1)(rng);
-    node.wanted = unit(rng) < spec.wantedShare;
+    node.wanted = unit(rng) < shape.wantedShare;
   }
 }
 

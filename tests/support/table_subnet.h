@@ -61,7 +61,7 @@ class TableSubnet : public VRK_jointreeAdapter {
   std::vector<TableNode> nodes_;
 };
 
-struct RandomNetworkSpec {
+struct RandomNetworkShape {
   int nodes = 10;
   int maxParents = 3;
   int maxOutcomes = 3;
@@ -73,7 +73,7 @@ struct RandomNetworkSpec {
 
 // A random DAG whose node indices are shuffled against its topological order
 // (so parents may have larger indices), with random tables and evidence.
-void MakeRandomNetwork(TableSubnet& net, std::mt19937& rng, const RandomNetworkSpec& spec);
+void MakeRandomNetwork(TableSubnet& net, std::mt19937& rng, const RandomNetworkShape& shape);
 
 // The joint distribution summed by enumeration over every configuration.
 struct EnumeratedPosterior {
