@@ -667,18 +667,14 @@ bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
     double sum = 0;
     for (double v : joint) sum += v;
     if (sum == 0) return true;
-    double scale = 1.0 / sum;
-    int coords[VRK_clique::kMaxMembers] = {0};
-    int64_t offset = 0;
-    for (int64_t j = 0; j < entries; j++) {
-      target[offset] += joint[static_cast<size_t>(j)] * scale;
-      for (int k = 0; k < count; k++) {
-        offset += strides[k];
-        if (++coords[k] < outcomes_[At(nodes[k])]) break;
-        offset -= static_cast<int64_t>(strides[k]) * coords[k];
-        coords[k] = 0;
-      }
+    int sizes[VRK_clique::kMaxMembers];
+    int64_t targetStrides[VRK_clique::kMaxMembers];
+    for (int k = 0; k < count; k++) {
+      sizes[k] = outcomes_[At(nodes[k])];
+      targetStrides[k] = strides[k];
     }
+    map.Build(sizes, targetStrides, count, 0);
+    VRK_strideAddScaled(joint.data(), entries, target, map, 1.0 / sum);
     return true;
   }
   return false;
