@@ -302,6 +302,65 @@ TEST(Jointree, LongChainWithEvidenceNeitherOverflowsTheStackNorUnderflows) {
   }
 }
 
+// Networks too large to enumerate: different triangulations give different
+// trees, tables and walks, yet the same posteriors and evidence probability.
+TEST(Jointree, TriangulationsAgreeOnLargerNetworks) {
+  for (int seed = 1; seed <= 6; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    TableSubnet net;
+    const int n = 160;
+    std::uniform_real_distribution<double> u(0.02, 1.0);
+    for (int i = 0; i < n; i++) {
+      int outcomes = 2 + static_cast<int>(rng() % 3);
+      std::vector<int> ps;
+      int want = std::min(i, 1 + static_cast<int>(rng() % 3));
+      while (static_cast<int>(ps.size()) < want) {
+        int p = i - 1 - static_cast<int>(rng() % static_cast<unsigned>(std::min(i, 7)));
+        if (std::find(ps.begin(), ps.end(), p) == ps.end()) ps.push_back(p);
+      }
+      int rows = 1;
+      for (int p : ps) rows *= net.Node(p).outcomes;
+      std::vector<double> items;
+      for (int r = 0; r < rows; r++) {
+        double total = 0;
+        std::vector<double> row;
+        for (int j = 0; j < outcomes; j++) {
+          row.push_back(u(rng));
+          total += row.back();
+        }
+        for (double v : row) items.push_back(v / total);
+      }
+      net.Add(outcomes, ps, items);
+      if (rng() % 8 == 0) net.Node(i).evidence = static_cast<int>(rng() % static_cast<unsigned>(outcomes));
+    }
+    std::vector<std::vector<double>> first;
+    double firstPe = 0;
+    for (int heuristic : {1, 2, 3, -1}) {
+      net.heuristic = heuristic;
+      net.ClearBeliefs();
+      VRK_jointree tree(&net);
+      ASSERT_TRUE(tree.Compile(nullptr, -1)) << seed << " " << heuristic;
+      VRK_jointree again(&net);
+      double pe = again.ProbabilityOfEvidence();
+      ASSERT_GT(pe, 0.0);
+      std::vector<std::vector<double>> beliefs;
+      for (int i = 0; i < n; i++) beliefs.push_back(net.Node(i).belief);
+      if (first.empty()) {
+        first = beliefs;
+        firstPe = pe;
+        continue;
+      }
+      EXPECT_NEAR(pe / firstPe, 1.0, 1e-10) << seed << " " << heuristic;
+      for (int i = 0; i < n; i++) {
+        ASSERT_EQ(beliefs[static_cast<size_t>(i)].size(), first[static_cast<size_t>(i)].size());
+        for (size_t j = 0; j < first[static_cast<size_t>(i)].size(); j++)
+          ASSERT_NEAR(beliefs[static_cast<size_t>(i)][j], first[static_cast<size_t>(i)][j], 1e-12)
+              << seed << " " << heuristic << " node " << i;
+      }
+    }
+  }
+}
+
 TEST(Jointree, JointPosteriorOfFamilies) {
   for (int seed = 1; seed <= 30; seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
