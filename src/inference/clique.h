@@ -45,6 +45,8 @@ class VRK_clique {
   int* table = nullptr;  // unobserved members in table order (first fastest)
   int separatorTableCount = 0;
   int* separatorTable = nullptr;  // unobserved separator members, separator table order
+  int64_t tableSize = 0;           // entries of the clique table
+  int64_t separatorTableSize = 0;  // entries of the separator table (0 for the root)
   VRK_cliquePotential potential;
   VRK_cliquePotential separatorPotential;
   // Steps in the separator table along each dimension of the own table, and

@@ -218,6 +218,8 @@ void VRK_jointree::PlanTables() {
       SeparatorStrides(*c->parent, *c, next);
       next += c->parent->tableCount;
     }
+    c->tableSize = entries;
+    c->separatorTableSize = separator;
     if (__builtin_add_overflow(tableEntries_, entries, &tableEntries_) ||
         __builtin_add_overflow(tableEntries_, separator, &tableEntries_))
       throw std::bad_alloc();
@@ -230,12 +232,7 @@ void VRK_jointree::PlanTables() {
   std::vector<int64_t> best(At(n_), INT64_MAX);
   std::vector<int> bestClique(At(n_), -1);
   for (const VRK_clique* c : list_) {
-    int64_t size = c->potential.IsSized() ? c->potential.Size() : 0;
-    if (size == 0) {
-      int sizes[VRK_clique::kMaxMembers];
-      TableSizes(*c, sizes);
-      size = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
-    }
+    int64_t size = c->tableSize;
     for (int k = 0; k < c->tableCount; k++) {
       int node = c->table[k];
       if (bestClique[At(node)] < 0) {  // its first clique in list order
@@ -246,8 +243,7 @@ void VRK_jointree::PlanTables() {
   }
   for (const VRK_clique* c : preorder_) {
     if (c->parent == nullptr) continue;
-    int64_t size = 1;
-    for (int k = 0; k < c->separatorTableCount; k++) size *= outcomes_[At(c->separatorTable[k])];
+    int64_t size = c->separatorTableSize;
     for (int k = 0; k < c->separatorTableCount; k++) {
       int node = c->separatorTable[k];
       if (size < best[At(node)]) {
@@ -366,19 +362,13 @@ void VRK_jointree::InitCliques() {
   if (tableEntries_ > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
   arena_.reset(new double[static_cast<size_t>(std::max<int64_t>(tableEntries_, 1))]);
   double* next = arena_.get();
-  int sizes[VRK_clique::kMaxMembers];
   for (VRK_clique* c : list_) {
-    TableSizes(*c, sizes);
-    int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
-    c->potential.Attach(next, entries);
-    next += entries;
+    c->potential.Attach(next, c->tableSize);
+    next += c->tableSize;
     c->filled = false;
     if (c->parent != nullptr) {
-      for (int k = 0; k < c->separatorTableCount; k++)
-        sizes[k] = outcomes_[At(c->separatorTable[k])];
-      entries = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
-      c->separatorPotential.Attach(next, entries);
-      next += entries;
+      c->separatorPotential.Attach(next, c->separatorTableSize);
+      next += c->separatorTableSize;
     }
   }
   scaleExponent_ = 0;

@@ -247,7 +247,8 @@ void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
     space += MakePlan(sizes, strides, inner, block, target, space, plans_[static_cast<size_t>(f)]);
     position_[static_cast<size_t>(f)] = target ? targets[f - factorCount].start : factors[f].start;
   }
-  int64_t counters[kMaxDims] = {0};
+  int64_t counters[kMaxDims];
+  for (int k = inner; k < dimCount; k++) counters[k] = 0;
 
   for (int64_t i = 0; i < total; i += block) {
     double* b = large + i;
