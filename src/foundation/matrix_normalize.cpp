@@ -22,27 +22,34 @@ void ApplyRule(double* p, int n, double sum, double inverse, double uniform) {
 
 // Rows are handled in groups: the group's sums run as independent chains
 // (each row still summed in its own order), and the reciprocals are taken
-// together, which keeps the division off the per-row critical path.
-const int kGroup = 8;
-
+// together, which keeps the division off the per-row critical path. kN > 0
+// fixes the row length at compile time for the common short rows, so that
+// the loops unroll completely; 0 takes it from n.
+template <int kN, int kRows>
 void NormalizeGroup(double* q, int n, double uniform) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
-  const double *q0 = q, *q1 = q + n, *q2 = q1 + n, *q3 = q2 + n;
-  const double *q4 = q3 + n, *q5 = q4 + n, *q6 = q5 + n, *q7 = q6 + n;
-  for (int i = 0; i < n; i++) {
-    s0 += q0[i];
-    s1 += q1[i];
-    s2 += q2[i];
-    s3 += q3[i];
-    s4 += q4[i];
-    s5 += q5[i];
-    s6 += q6[i];
-    s7 += q7[i];
+  if (kN > 0) n = kN;
+  double sum[kRows];
+  for (int k = 0; k < kRows; k++) sum[k] = 0.0;
+  for (int i = 0; i < n; i++)
+    for (int k = 0; k < kRows; k++) sum[k] += q[k * n + i];
+  double inverse[kRows];
+  for (int k = 0; k < kRows; k++) inverse[k] = 1.0 / sum[k];
+  for (int k = 0; k < kRows; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform);
+}
+
+template <int kN>
+void NormalizeRows(double* p, int rows, int n, double uniform) {
+  int r = 0;
+  for (; r + 8 <= rows; r += 8) NormalizeGroup<kN, 8>(p + static_cast<size_t>(r) * n, n, uniform);
+  if (r + 4 <= rows) {
+    NormalizeGroup<kN, 4>(p + static_cast<size_t>(r) * n, n, uniform);
+    r += 4;
   }
-  double sum[kGroup] = {s0, s1, s2, s3, s4, s5, s6, s7};
-  double inverse[kGroup];
-  for (int k = 0; k < kGroup; k++) inverse[k] = 1.0 / sum[k];
-  for (int k = 0; k < kGroup; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform);
+  if (r + 2 <= rows) {
+    NormalizeGroup<kN, 2>(p + static_cast<size_t>(r) * n, n, uniform);
+    r += 2;
+  }
+  if (r < rows) NormalizeGroup<kN, 1>(p + static_cast<size_t>(r) * n, n, uniform);
 }
 
 }  // namespace
@@ -54,12 +61,11 @@ int VRK_matrix::Normalize() {
   int rows = count / n;
   double uniform = 1.0 / n;
   double* p = items_.Items();
-  int r = 0;
-  for (; r + kGroup <= rows; r += kGroup) NormalizeGroup(p + static_cast<size_t>(r) * n, n, uniform);
-  for (; r < rows; r++) {
-    double* q = p + static_cast<size_t>(r) * n;
-    double sum = SumForward(q, n);
-    ApplyRule(q, n, sum, 1.0 / sum, uniform);
+  switch (n) {
+    case 2: NormalizeRows<2>(p, rows, n, uniform); break;
+    case 3: NormalizeRows<3>(p, rows, n, uniform); break;
+    case 4: NormalizeRows<4>(p, rows, n, uniform); break;
+    default: NormalizeRows<0>(p, rows, n, uniform); break;
   }
   return 0;
 }

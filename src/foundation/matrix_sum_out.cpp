@@ -77,19 +77,43 @@ void Terms(bool first, double* out, const double* a, const double* b, const int*
 }
 
 // Dimension d last (or followed only by dimensions of size 1): each result
-// is one dot product of a run of sd consecutive items.
+// is one dot product of a run of sd consecutive items. The fastest outer
+// dimension is stepped here in registers; the odometer moves only between
+// its runs.
 void SumOutLast(const double* src, double* dst, int outerCount, int sd, const double* b, int stepB,
                 VRK_matrixOdometer& outer) {
-  for (int o = 0; o < outerCount; o++) {
-    const double* a = src + static_cast<size_t>(o) * sd;
-    const double* bo = b + outer.offB;
-    double sum = 0.0;
-    if (stepB == 1) {
-      for (int j = 0; j < sd; j++) sum = a[j] * bo[j] + sum;
-    } else {
-      for (int j = 0; j < sd; j++) sum = a[j] * bo[static_cast<size_t>(j) * stepB] + sum;
+  int run = 1, unused = 0, runStep = 0;
+  outer.PopLast(run, unused, runStep);
+  int o = 0;
+  for (int g = outerCount / run; g > 0; g--) {
+    const double* bg = b + outer.offB;
+    int l = 0;
+    // Two results at a time: their sums are independent chains.
+    for (; l + 2 <= run; l += 2, o += 2) {
+      const double* a0 = src + static_cast<size_t>(o) * sd;
+      const double* a1 = a0 + sd;
+      const double* b0 = bg + static_cast<size_t>(l) * runStep;
+      const double* b1 = b0 + runStep;
+      double s0 = 0.0, s1 = 0.0;
+      for (int j = 0; j < sd; j++) {
+        size_t k = static_cast<size_t>(j) * stepB;
+        s0 = a0[j] * b0[k] + s0;
+        s1 = a1[j] * b1[k] + s1;
+      }
+      dst[o] = s0;
+      dst[o + 1] = s1;
     }
-    dst[o] = sum;
+    for (; l < run; l++, o++) {
+      const double* a = src + static_cast<size_t>(o) * sd;
+      const double* bo = bg + static_cast<size_t>(l) * runStep;
+      double sum = 0.0;
+      if (stepB == 1) {
+        for (int j = 0; j < sd; j++) sum = a[j] * bo[j] + sum;
+      } else {
+        for (int j = 0; j < sd; j++) sum = a[j] * bo[static_cast<size_t>(j) * stepB] + sum;
+      }
+      dst[o] = sum;
+    }
     outer.Next();
   }
 }
@@ -112,10 +136,15 @@ void SumOut(const double* src, double* dst, const int* sizes, const int* strides
     return;
   }
 
+  // The inner coordinates: rows of rowLen contiguous items, the rows
+  // counted by a second-fastest dimension (rowRun of them, rowRunStep apart
+  // in b) and an odometer over the rest.
   VRK_matrixOdometer rows;
   for (int t = d + 1; t < n; t++) rows.Push(sizes[t], strides[t], bStrides[t]);
   int rowLen = 1, unit = 1, rowStep = 0;
   rows.PopLast(rowLen, unit, rowStep);  // unit is 1: rows of the table are contiguous
+  int rowRun = 1, rowRunStride = 0, rowRunStep = 0;
+  rows.PopLast(rowRun, rowRunStride, rowRunStep);
   int rowCount = inner / rowLen;
   int rowB[kTile];
 
@@ -124,13 +153,17 @@ void SumOut(const double* src, double* dst, const int* sizes, const int* strides
     const double* block = src + static_cast<size_t>(o) * sd * inner;
     const double* bo = b + outer.offB;
     rows.Reset();
+    int l = 0;  // position within the current run of rows
     if (rowLen <= kTile) {
       int perTile = kTile / rowLen;
       for (int r0 = 0; r0 < rowCount; r0 += perTile) {
         int cnt = std::min(perTile, rowCount - r0);
         for (int r = 0; r < cnt; r++) {
-          rowB[r] = rows.offB;
-          rows.Next();
+          rowB[r] = rows.offB + l * rowRunStep;
+          if (++l == rowRun) {
+            l = 0;
+            rows.Next();
+          }
         }
         size_t at = static_cast<size_t>(r0) * rowLen;
         for (int j = 0; j < sd; j++)
@@ -144,12 +177,15 @@ void SumOut(const double* src, double* dst, const int* sizes, const int* strides
         for (int c0 = 0; c0 < rowLen; c0 += kTile) {
           int len = std::min(kTile, rowLen - c0);
           size_t at = static_cast<size_t>(r) * rowLen + c0;
-          const double* bc = bo + rows.offB + static_cast<size_t>(c0) * rowStep;
+          const double* bc = bo + rows.offB + l * rowRunStep + static_cast<size_t>(c0) * rowStep;
           for (int j = 0; j < sd; j++)
             Terms(j == 0, out + at, block + static_cast<size_t>(j) * inner + at, bc + static_cast<size_t>(j) * stepD,
                   &zero, 1, len, rowStep);
         }
-        rows.Next();
+        if (++l == rowRun) {
+          l = 0;
+          rows.Next();
+        }
       }
     }
     outer.Next();

@@ -252,20 +252,30 @@ void ExpectSameDouble(double want, double got) {
 }
 
 TEST(MatrixNormalize, EveryRowByItsRule) {
-  // Ten rows, in both orders, so that each case lands in a different place
-  // of the row groups the kernel works through.
-  for (bool reversed : {false, true}) {
-    std::vector<RowCase> cases(std::begin(kRowCases), std::end(kRowCases));
-    if (reversed) cases.assign(cases.rbegin(), cases.rend());
-    VRK_matrix m(Ints({5, 2, 3}));
-    int at = 0;
-    for (const RowCase& c : cases)
-      for (double x : c.row) m.Subscript(at++) = x;
-    EXPECT_EQ(m.Normalize(), 0);
-    at = 0;
-    for (const RowCase& c : cases)
-      for (double x : c.normalized) ExpectSameDouble(x, m.GetItem(at++));
-  }
+  // The cases in both orders, all ten or the first seven, as rows of three
+  // or padded with zeros to rows of five, so that each case lands in a
+  // different place of the row groups the kernel works through.
+  for (int length : {3, 5})
+    for (size_t count : {10, 7})
+      for (bool reversed : {false, true}) {
+        std::vector<RowCase> cases(std::begin(kRowCases), std::begin(kRowCases) + count);
+        if (reversed) cases.assign(cases.rbegin(), cases.rend());
+        VRK_matrix m(Ints({static_cast<int>(count), length}));
+        int at = 0;
+        for (const RowCase& c : cases)
+          for (int i = 0; i < length; i++) m.Subscript(at++) = i < 3 ? c.row[i] : 0.0;
+        EXPECT_EQ(m.Normalize(), 0);
+        at = 0;
+        for (const RowCase& c : cases) {
+          bool zeroRow = c.row == std::vector<double>{0, 0, 0};
+          // Padding zeros stay 0, except in a NaN row.
+          double pad = std::isnan(c.normalized[0]) ? kNaN : 0.0;
+          for (int i = 0; i < length; i++) {
+            double want = zeroRow ? 1.0 / length : i < 3 ? c.normalized[i] : pad;
+            ExpectSameDouble(want, m.GetItem(at++));
+          }
+        }
+      }
 }
 
 TEST(MatrixNormalize, RowsOfTwoAndEmptyTables) {

@@ -1,0 +1,52 @@
+package tarsk.learning;
+
+import java.util.Objects;
+import tarsk.Network;
+import tarsk.Wrapper;
+
+/**
+ * Validates a network against a data set whose columns are matched to the network's nodes. The
+ * network and the data set must stay open while this object is in use.
+ */
+public class Validator extends Wrapper {
+    /** The network under validation; the native side reads it. */
+    private final Network net;
+
+    public Validator(Network net, DataSet data, DataMatch[] matching) {
+        this.net = Objects.requireNonNull(net, "net");
+        attach(createNative(new Object[] {net, data, matching}));
+    }
+
+    public Network getNetwork() {
+        return net;
+    }
+
+    // <generated natives>
+    private native long createNative(Object parameter);
+    protected native void deleteNative(long peer);
+    public native void addClassNode(int node);
+    public native void addClassNode(String nodeId);
+    public native void test();
+    public native void leaveOneOut(EM em);
+    public native void kFold(EM em, int foldCount, int randomSeed);
+    public native DataSet getResultDataSet();
+    public native int[][] getConfusionMatrix(int node);
+    public native int[][] getConfusionMatrix(String nodeId);
+    public native double getAccuracy(int node, int outcome);
+    public native double getAccuracy(String nodeId, int outcome);
+    public native double getAccuracy(int node, String outcomeId);
+    public native double getAccuracy(String nodeId, String outcomeId);
+    public native Curve getROC(int node, int outcome);
+    public native Curve getROC(String nodeId, int outcome);
+    public native Curve getROC(int node, String outcomeId);
+    public native Curve getROC(String nodeId, String outcomeId);
+    public native Curve getCalibrationCurveB(int node, int outcome, int binCount);
+    public native Curve getCalibrationCurveB(String nodeId, int outcome, int binCount);
+    public native Curve getCalibrationCurveB(int node, String outcomeId, int binCount);
+    public native Curve getCalibrationCurveB(String nodeId, String outcomeId, int binCount);
+    public native Curve getCalibrationCurveMA(int node, int outcome, int windowSize);
+    public native Curve getCalibrationCurveMA(String nodeId, int outcome, int windowSize);
+    public native Curve getCalibrationCurveMA(int node, String outcomeId, int windowSize);
+    public native Curve getCalibrationCurveMA(String nodeId, String outcomeId, int windowSize);
+    // </generated natives>
+}

@@ -1,0 +1,268 @@
+// Test-only natives of tarsk.GlueProbe (in the Java test tree): each runs one
+// piece of the binding glue under the wrapper pattern, so that the Java tests
+// can drive the glue through a real virtual machine before the engine's own
+// natives exist. Built into a library of its own; libtarsk never holds it.
+#include <jni.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/documentation.h"
+#include "foundation/logger.h"
+#include "foundation/user_properties.h"
+#include "jni/glue/arg_checks.h"
+#include "jni/glue/data_match.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/java_arrays.h"
+#include "jni/glue/java_objects.h"
+#include "jni/glue/java_properties.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/numeric_locale.h"
+#include "jni/glue/peer.h"
+
+namespace {
+
+VRK_logger* Log(JNIEnv* env, jobject self) { return GetNativePeer<VRK_logger>(env, self); }
+
+std::string Bytes(JNIEnv* env, jbyteArray bytes) {
+  jsize n = JavaArrayLength(env, bytes);
+  std::string out(static_cast<size_t>(n), '\0');
+  if (n > 0) env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(&out[0]));
+  CheckJavaException(env);
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_tarsk_GlueProbe_init(JNIEnv* env, jclass, jclass wrapperClass) {
+  return InitPeerField(env, wrapperClass) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_tarsk_GlueProbe_createNative(JNIEnv* env, jobject) {
+  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_logger()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_deleteNative(JNIEnv*, jobject, jlong peer) {
+  delete reinterpret_cast<VRK_logger*>(peer);
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_echo(JNIEnv* env, jobject, jstring text) {
+  return Guard(env, [&] { return Utf8ToJavaString(env, JavaStringToUtf8(env, text)); });
+}
+
+JNIEXPORT jbyteArray JNICALL Java_tarsk_GlueProbe_utf8Bytes(JNIEnv* env, jobject, jstring text) {
+  return Guard(env, [&] {
+    std::string bytes = JavaStringToUtf8(env, text);
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(bytes.size()));
+    if (!out) throw JavaExceptionPending();
+    env->SetByteArrayRegion(out, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<const jbyte*>(bytes.data()));
+    return out;
+  });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_fromUtf8(JNIEnv* env, jobject, jbyteArray bytes) {
+  return Guard(env, [&] { return Utf8ToJavaString(env, Bytes(env, bytes)); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_log(JNIEnv* env, jobject self, jint code, jstring message) {
+  Guard(env, [&] { Log(env, self)->Error(code, JavaStringToUtf8(env, message).c_str()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_logBytes(JNIEnv* env, jobject self, jint code, jbyteArray message) {
+  Guard(env, [&] { Log(env, self)->Error(code, Bytes(env, message).c_str()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_redirectLog(JNIEnv* env, jobject self) {
+  Guard(env, [&] { Log(env, self)->RedirectToStream(stderr, nullptr, false); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithLog(JNIEnv* env, jobject self, jstring op, jint code) {
+  Guard(env, [&] { ThrowEngineErrorWithLog(JavaStringToUtf8(env, op).c_str(), code, *Log(env, self)); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_fail(JNIEnv* env, jobject, jstring op, jint code, jstring text) {
+  Guard(env, [&] {
+    std::string name = JavaStringToUtf8(env, op);
+    if (!text) ThrowEngineError(name.c_str(), code);
+    ThrowEngineError(name.c_str(), code, JavaStringToUtf8(env, text));
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithBytes(JNIEnv* env, jobject, jbyteArray message,
+                                                          jboolean engine) {
+  Guard(env, [&] {
+    std::string bytes = Bytes(env, message);
+    if (engine) ThrowEngineError("Probe", -7, bytes);
+    throw std::runtime_error(bytes);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_failUnknown(JNIEnv* env, jobject) {
+  return Guard(env, [&]() -> jint { throw 42; });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_sum(JNIEnv* env, jobject, jintArray values, jint count) {
+  return Guard(env, [&] {
+    std::vector<int> items(count > 0 ? static_cast<size_t>(count) : 0);
+    ReadJavaInts(env, values, count, items.data());
+    jint total = 0;
+    for (int v : items) total += v;
+    return total;
+  });
+}
+
+JNIEXPORT jdouble JNICALL Java_tarsk_GlueProbe_sumDoubles(JNIEnv* env, jobject, jdoubleArray values, jint count) {
+  return Guard(env, [&] {
+    std::vector<double> items(count > 0 ? static_cast<size_t>(count) : 0);
+    ReadJavaDoubles(env, values, count, items.data());
+    double total = 0;
+    for (double v : items) total += v;
+    return total;
+  });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_logCount(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return Log(env, self)->GetNumberOfErrors(); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_peerOf(JNIEnv* env, jobject, jobject other) {
+  return Guard(env, [&] { return GetNativePeer<VRK_logger>(env, other)->GetNumberOfErrors(); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_strings(JNIEnv* env, jobject, jobjectArray texts) {
+  return Guard(env, [&] { return StringsToJavaArray(env, JavaStringArrayToVector(env, texts)); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_nullableStrings(JNIEnv* env, jobject, jint count) {
+  return Guard(env, [&] {
+    std::vector<const char*> items;
+    for (int i = 0; i < count; i++) items.push_back(i % 2 ? nullptr : "x\xC3\xA9");
+    return CStringsToJavaArray(env, items.data(), count);
+  });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_properties(JNIEnv* env, jobject, jobjectArray in) {
+  return Guard(env, [&] {
+    VRK_userProperties target;
+    ReadUserPropertyArray(env, in, target);
+    return NewUserPropertyArray(env, target);
+  });
+}
+
+// The list after reading `initial` and then trying `replacement`, whose
+// refusal is swallowed here so that the caller can see what the list holds.
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_propertiesAfter(JNIEnv* env, jobject, jobjectArray initial,
+                                                                    jobjectArray replacement) {
+  return Guard(env, [&] {
+    VRK_userProperties target;
+    ReadUserPropertyArray(env, initial, target);
+    try {
+      ReadUserPropertyArray(env, replacement, target);
+    } catch (const std::invalid_argument&) {
+    } catch (const std::runtime_error&) {
+    }
+    return NewUserPropertyArray(env, target);
+  });
+}
+
+// The number of items the target holds after reading `in` (refusals swallowed);
+// the target starts with one item.
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_docCountAfter(JNIEnv* env, jobject, jobjectArray in) {
+  return Guard(env, [&] {
+    VRK_documentation target;
+    target.Add("old", "old");
+    try {
+      ReadDocItemArray(env, in, target);
+    } catch (const std::invalid_argument&) {
+    }
+    return target.GetSize();
+  });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_docs(JNIEnv* env, jobject, jobjectArray in) {
+  return Guard(env, [&] {
+    VRK_documentation target;
+    ReadDocItemArray(env, in, target);
+    return NewDocItemInfoArray(env, in ? &target : nullptr);
+  });
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_GlueProbe_matches(JNIEnv* env, jobject, jobjectArray in) {
+  return Guard(env, [&] {
+    std::vector<int> flat;
+    for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, in)) {
+      flat.push_back(m.node);
+      flat.push_back(m.slice);
+      flat.push_back(m.column);
+    }
+    return NewJavaIntArray(env, flat);
+  });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_identifier(JNIEnv* env, jobject, jstring id) {
+  return Guard(env, [&] { return Utf8ToJavaString(env, CheckIdentifier(env, id)); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_intMatrix(JNIEnv* env, jobject, jobjectArray in) {
+  return Guard(env, [&] { return NewJavaIntMatrix(env, JavaIntMatrixToVector(env, in)); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_doubleMatrix(JNIEnv* env, jobject, jint rows, jint cols) {
+  return Guard(env, [&] {
+    std::vector<std::vector<double>> m(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(cols)));
+    for (int r = 0; r < rows; r++)
+      for (int c = 0; c < cols; c++) m[r][c] = r + c / 10.0;
+    return NewJavaDoubleMatrix(env, m);
+  });
+}
+
+JNIEXPORT jobject JNICALL Java_tarsk_GlueProbe_newObject(JNIEnv* env, jobject, jstring className) {
+  return Guard(env, [&] {
+    std::string name = JavaStringToUtf8(env, className);
+    LocalRef<jstring> label(env, Utf8ToJavaString(env, "upper"));
+    return NewJavaObject(env, name.c_str(), "(Ljava/lang/String;D)V", label.get(), 2.5);
+  });
+}
+
+JNIEXPORT jobject JNICALL Java_tarsk_GlueProbe_newNetwork(JNIEnv* env, jobject) {
+  return Guard(env, [&] { return NewJavaNetwork(env); });
+}
+
+JNIEXPORT jdouble JNICALL Java_tarsk_GlueProbe_tuningSum(JNIEnv* env, jobject, jobject tuning) {
+  return Guard(env, [&] {
+    return GetJavaDoubleField(env, tuning, "speed") + GetJavaIntField(env, tuning, "iStopSteps");
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_setScore(JNIEnv* env, jobject, jobject learner, jdouble score) {
+  Guard(env, [&] { SetJavaDoubleField(env, learner, "lastScore", score); });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_formatHalf(JNIEnv* env, jobject) {
+  return Guard(env, [&] {
+    NumericLocaleGuard guard;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", 0.5);
+    return Utf8ToJavaString(env, text);
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_check(JNIEnv* env, jobject, jint kind, jint a, jint b) {
+  Guard(env, [&] {
+    switch (kind) {
+      case 0: ThrowInvalidNodeHandle(a);
+      case 1: CheckOutcomeInRange(a, "Rain", b); break;
+      case 2: CheckSliceInRange(a, b); break;
+      case 3: ThrowInvalidNodeId(a ? "Cloudy" : nullptr);
+      case 4: ThrowInvalidOutcomeId(a ? "maybe" : nullptr, "Rain");
+      default: break;
+    }
+  });
+}
+
+}  // extern "C"

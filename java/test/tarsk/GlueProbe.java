@@ -1,0 +1,87 @@
+package tarsk;
+
+import tarsk.learning.DataMatch;
+
+/**
+ * Test-only wrapper whose natives (java/test/native/glue_probe.cpp, a library of their own) each
+ * run one piece of the binding glue. Its peer is an engine error log.
+ */
+final class GlueProbe extends Wrapper {
+    static {
+        System.load(System.getProperty("tarsk.probe.library"));
+        if (!init(Wrapper.class)) {
+            throw new IllegalStateException("probe library could not find ptrNative");
+        }
+    }
+
+    GlueProbe() {
+        attach(createNative());
+    }
+
+    private static native boolean init(Class<?> wrapperClass);
+
+    private native long createNative();
+
+    @Override
+    protected native void deleteNative(long peer);
+
+    native String echo(String text);
+
+    native byte[] utf8Bytes(String text);
+
+    native String fromUtf8(byte[] bytes);
+
+    native void log(int code, String message);
+
+    native void logBytes(int code, byte[] message);
+
+    native void redirectLog();
+
+    native void failWithLog(String op, int code);
+
+    native void fail(String op, int code, String text);
+
+    native void failWithBytes(byte[] message, boolean engine);
+
+    native int failUnknown();
+
+    native int sum(int[] values, int count);
+
+    native double sumDoubles(double[] values, int count);
+
+    native int logCount();
+
+    native int peerOf(Wrapper other);
+
+    native String[] strings(String[] texts);
+
+    native String[] nullableStrings(int count);
+
+    native UserProperty[] properties(UserProperty[] in);
+
+    native UserProperty[] propertiesAfter(UserProperty[] initial, UserProperty[] replacement);
+
+    native int docCountAfter(DocItemInfo[] in);
+
+    native DocItemInfo[] docs(DocItemInfo[] in);
+
+    native int[] matches(DataMatch[] in);
+
+    native String identifier(String id);
+
+    native int[][] intMatrix(int[][] in);
+
+    native double[][] doubleMatrix(int rows, int cols);
+
+    native Object newObject(String className);
+
+    native Network newNetwork();
+
+    native double tuningSum(AnnealedMapTuning tuning);
+
+    native void setScore(Object learner, double score);
+
+    native String formatHalf();
+
+    native void check(int kind, int a, int b);
+}

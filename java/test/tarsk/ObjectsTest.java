@@ -1,0 +1,157 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertThrows;
+import static org.junit.Assert.assertTrue;
+
+import org.junit.After;
+import org.junit.Test;
+import tarsk.learning.DataMatch;
+
+public class ObjectsTest {
+    private final GlueProbe probe = new GlueProbe();
+
+    @After
+    public void close() {
+        probe.close();
+    }
+
+    private static String[] pairs(UserProperty[] props) {
+        String[] out = new String[props.length];
+        for (int i = 0; i < props.length; i++) {
+            out[i] = props[i].name + "=" + props[i].value;
+        }
+        return out;
+    }
+
+    private static UserProperty p(String name, String value) {
+        return new UserProperty(name, value);
+    }
+
+    @Test
+    public void userPropertiesRoundTrip() {
+        UserProperty[] in = {p("color", "red"), p("\u00e9t\u00e9", "\uD83D\uDE00"), p("x1", "")};
+        assertArrayEquals(new String[] {"color=red", "\u00e9t\u00e9=\uD83D\uDE00", "x1="}, pairs(probe.properties(in)));
+        assertEquals(0, probe.properties(null).length);
+    }
+
+    @Test
+    public void refusedPropertiesLeaveTheListAsItWas() {
+        UserProperty[] initial = {p("a", "1"), p("b", "2")};
+        String[] kept = {"a=1", "b=2"};
+        assertArrayEquals(kept, pairs(probe.propertiesAfter(initial, new UserProperty[] {p("c", "3"), p("c", "4")})));
+        assertArrayEquals(kept, pairs(probe.propertiesAfter(initial, new UserProperty[] {p("c", "3"), null})));
+        assertArrayEquals(kept, pairs(probe.propertiesAfter(initial, new UserProperty[] {p("9c", "3")})));
+        assertEquals(0, probe.propertiesAfter(initial, null).length);
+    }
+
+    @Test
+    public void refusedPropertiesHaveTheirMessages() {
+        Object[][] cases = {
+            {new UserProperty[] {p("c", "3"), p("c", "4")}, "Duplicate property name: c"},
+            {new UserProperty[] {p("c", "3"), null}, "Properties array element name can't be null (index 1)"},
+            {new UserProperty[] {p("9c", "v")}, "Can't add property (9c,v), error code: -2"},
+            {new UserProperty[] {p("c", null)}, "Unexpected null Java string."},
+        };
+        for (Object[] c : cases) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.properties((UserProperty[]) c[0]));
+            assertEquals(c[1], e.getMessage());
+        }
+    }
+
+    @Test
+    public void documentationRoundTrip() {
+        DocItemInfo[] in = {new DocItemInfo("Manual", "doc/manual.pdf"), new DocItemInfo("\u00dcbersicht", "")};
+        DocItemInfo[] out = probe.docs(in);
+        assertEquals(2, out.length);
+        assertEquals("Manual", out[0].title);
+        assertEquals("doc/manual.pdf", out[0].path);
+        assertEquals("\u00dcbersicht", out[1].title);
+        assertEquals(0, probe.docs(null).length);
+    }
+
+    @Test
+    public void documentationKeepsItemsBeforeARefusedElement() {
+        DocItemInfo a = new DocItemInfo("a", "pa");
+        DocItemInfo b = new DocItemInfo("b", "pb");
+        assertEquals(2, probe.docCountAfter(new DocItemInfo[] {a, b, null, a}));
+        assertEquals(0, probe.docCountAfter(null));
+        TARSKException e = assertThrows(TARSKException.class, () -> probe.docs(new DocItemInfo[] {a, b, null}));
+        assertEquals("Documentation array element name can't be null (index 2)", e.getMessage());
+    }
+
+    @Test
+    public void dataMatchesAreReadField_by_field() {
+        DataMatch[] in = {new DataMatch(4, 1, 0), new DataMatch(0, 7, 3)};
+        assertArrayEquals(new int[] {1, 0, 4, 7, 3, 0}, probe.matches(in));
+    }
+
+    @Test
+    public void missingDataMatchesAreRefused() {
+        for (DataMatch[] none : new DataMatch[][] {null, new DataMatch[0]}) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.matches(none));
+            assertEquals("No matching specified", e.getMessage());
+        }
+        assertThrows(TARSKException.class, () -> probe.matches(new DataMatch[] {new DataMatch(0, 0), null}));
+    }
+
+    @Test
+    public void resultObjectsAreBuiltByTheirConstructor() {
+        Object o = probe.newObject("tarsk/DiscretizationInterval");
+        assertTrue(o instanceof DiscretizationInterval);
+        assertEquals("upper", ((DiscretizationInterval) o).id);
+        assertEquals(2.5, ((DiscretizationInterval) o).boundary, 0.0);
+    }
+
+    @Test
+    public void missingClassLeavesItsOwnJavaError() {
+        assertThrows(NoClassDefFoundError.class, () -> probe.newObject("tarsk/NoSuchClass"));
+    }
+
+    @Test
+    public void fieldsAreReadAndWrittenByName() {
+        AnnealedMapTuning tuning = new AnnealedMapTuning();
+        assertEquals(0.8 + 20, probe.tuningSum(tuning), 0.0);
+        tuning.speed = 0.5;
+        tuning.iStopSteps = 3;
+        assertEquals(3.5, probe.tuningSum(tuning), 0.0);
+        TARSKException e = assertThrows(TARSKException.class, () -> probe.tuningSum(null));
+        assertEquals("Unexpected null Java object.", e.getMessage());
+
+        ScoreHolder holder = new ScoreHolder();
+        probe.setScore(holder, -12.25);
+        assertEquals(-12.25, holder.lastScore, 0.0);
+        assertThrows(NoSuchFieldError.class, () -> probe.setScore("no such field", 1.0));
+    }
+
+    static final class ScoreHolder {
+        double lastScore;
+    }
+
+    @Test
+    public void longArraysDoNotPileUpLocalReferences() {
+        // -Xcheck:jni reports a native method that holds more local references than it reserved;
+        // every builder and reader must release each element's reference as it goes.
+        int n = 2000;
+        String[] texts = new String[n];
+        UserProperty[] props = new UserProperty[n];
+        DocItemInfo[] docs = new DocItemInfo[n];
+        DataMatch[] matches = new DataMatch[n];
+        int[][] rows = new int[n][];
+        for (int i = 0; i < n; i++) {
+            texts[i] = "t\u00e9" + i;
+            props[i] = p("p" + i, "v" + i);
+            docs[i] = new DocItemInfo("d" + i, "p" + i);
+            matches[i] = new DataMatch(i, i, 0);
+            rows[i] = new int[] {i};
+        }
+        assertArrayEquals(texts, probe.strings(texts));
+        assertEquals(n, probe.nullableStrings(n).length);
+        assertEquals(n, probe.properties(props).length);
+        assertEquals(n, probe.docs(docs).length);
+        assertEquals(3 * n, probe.matches(matches).length);
+        assertArrayEquals(rows, probe.intMatrix(rows));
+        assertEquals(n, probe.doubleMatrix(n, 1).length);
+    }
+}

@@ -1,0 +1,97 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertThrows;
+
+import org.junit.After;
+import org.junit.Test;
+
+public class TextTest {
+    private final GlueProbe probe = new GlueProbe();
+
+    @After
+    public void close() {
+        probe.close();
+    }
+
+    @Test
+    public void textsSurviveTheRoundTrip() {
+        String[] texts = {
+            "", "plain ASCII", "caf\u00e9 \u00fc\u00df", "\u4e2d\u6587", "\uD83D\uDE00",
+            "mixed \uD834\uDD1E and \uD83D\uDE00 outside the plane", "\uFFFD\uFFFF",
+        };
+        for (String t : texts) {
+            assertEquals(t, probe.echo(t));
+        }
+    }
+
+    @Test
+    public void theEngineSeesUtf8() {
+        assertArrayEquals(new byte[] {'a', 'b'}, probe.utf8Bytes("ab"));
+        assertArrayEquals(new byte[] {(byte) 0xC3, (byte) 0xA9}, probe.utf8Bytes("\u00e9"));
+        assertArrayEquals(new byte[] {(byte) 0xE2, (byte) 0x82, (byte) 0xAC}, probe.utf8Bytes("\u20AC"));
+        // U+1F600 is one 4-byte sequence, not two 3-byte surrogates.
+        assertArrayEquals(new byte[] {(byte) 0xF0, (byte) 0x9F, (byte) 0x98, (byte) 0x80},
+                probe.utf8Bytes("\uD83D\uDE00"));
+    }
+
+    @Test
+    public void malformedUtf16IsRefused() {
+        String[] malformed = {"a\uD800b", "\uDC00", "end \uD83D", "\uDE00\uD83D"};
+        for (String s : malformed) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.echo(s));
+            assertEquals("Invalid UTF-16", e.getMessage());
+        }
+        assertEquals("still works", probe.echo("still works"));
+    }
+
+    @Test
+    public void nullStringIsRefused() {
+        TARSKException e = assertThrows(TARSKException.class, () -> probe.echo(null));
+        assertEquals("Unexpected null Java string.", e.getMessage());
+    }
+
+    @Test
+    public void invalidEngineUtf8IsRefused() {
+        byte[][] invalid = {
+            {(byte) 0xC0, (byte) 0x80},                          // overlong NUL
+            {(byte) 0xED, (byte) 0xA0, (byte) 0x80},             // encoded surrogate
+            {(byte) 0xF4, (byte) 0x90, (byte) 0x80, (byte) 0x80}, // above U+10FFFF
+            {'x', (byte) 0xE2, (byte) 0x82},                     // cut off
+            {(byte) 0x80},                                       // stray continuation byte
+        };
+        for (byte[] bytes : invalid) {
+            assertThrows(TARSKException.class, () -> probe.fromUtf8(bytes));
+        }
+        assertEquals("\u00e9\uD83D\uDE00",
+                probe.fromUtf8(new byte[] {(byte) 0xC3, (byte) 0xA9, (byte) 0xF0, (byte) 0x9F, (byte) 0x98,
+                                           (byte) 0x80}));
+    }
+
+    @Test
+    public void stringArraysKeepOrderAndNulls() {
+        String[] in = {"one", "\u00e9t\u00e9", "", "\uD83D\uDE00"};
+        assertArrayEquals(in, probe.strings(in));
+        assertArrayEquals(new String[0], probe.strings(new String[0]));
+        assertArrayEquals(new String[] {"x\u00e9", null, "x\u00e9"}, probe.nullableStrings(3));
+        TARSKException e = assertThrows(TARSKException.class, () -> probe.strings(new String[] {"a", null}));
+        assertEquals("Unexpected null Java string.", e.getMessage());
+    }
+
+    @Test
+    public void identifiersAreChecked() {
+        assertEquals("Rain_1", probe.identifier("Rain_1"));
+        assertEquals("\u00e9t\u00e9", probe.identifier("\u00e9t\u00e9"));
+        for (String bad : new String[] {"", "1abc", "a-b"}) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.identifier(bad));
+            assertEquals("Identifier '" + bad + "' is invalid - it should start with a letter and contain only "
+                    + "letters, digits and underscores", e.getMessage());
+        }
+    }
+
+    @Test
+    public void numbersAreFormattedWithADecimalPointUnderTheGuard() {
+        assertEquals("0.5", probe.formatHalf());
+    }
+}

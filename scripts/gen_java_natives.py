@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""Keeps the Java and C declarations of the native methods in step with src/jni/natives.tsv.
+
+For every Java class of the table it rewrites the block between the lines
+    // <generated natives>
+    // </generated natives>
+of java/src/<package path>/<Class>.java with one native declaration per row, and writes
+src/jni/natives/<class>.h with the matching extern "C" declarations, so that a wrapper defined
+with the wrong parameter list fails to compile.
+
+    python3 scripts/gen_java_natives.py           rewrite what differs
+    python3 scripts/gen_java_natives.py --check   report what differs, exit 1 if anything does
+
+It also checks the table itself: every JNI name must be the mangled name of its class, method
+and descriptor, and a method that is overloaded in Java must be exported under long names only
+(the virtual machine binds a short name to every overload).
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TABLE = os.path.join(ROOT, "src", "jni", "natives.tsv")
+JAVA_SRC = os.path.join(ROOT, "java", "src")
+HEADER_DIR = os.path.join(ROOT, "src", "jni", "natives")
+BEGIN = "// <generated natives>"
+END = "// </generated natives>"
+
+JAVA_PRIMITIVES = {"I": "int", "J": "long", "D": "double", "F": "float", "Z": "boolean",
+                   "C": "char", "B": "byte", "S": "short", "V": "void"}
+C_PRIMITIVES = {"I": "jint", "J": "jlong", "D": "jdouble", "F": "jfloat", "Z": "jboolean",
+                "C": "jchar", "B": "jbyte", "S": "jshort", "V": "void"}
+C_ARRAYS = {"I": "jintArray", "J": "jlongArray", "D": "jdoubleArray", "F": "jfloatArray",
+            "Z": "jbooleanArray", "C": "jcharArray", "B": "jbyteArray", "S": "jshortArray"}
+JAVA_KEYWORDS = {"abstract", "boolean", "byte", "char", "class", "default", "double", "final",
+                 "float", "int", "long", "native", "new", "null", "package", "short", "static",
+                 "this", "var", "void"}
+
+
+class Row:
+    def __init__(self, line_no, fields):
+        (self.jni_name, self.java_class, self.method, self.descriptor, static, self.op,
+         params) = fields
+        self.line_no = line_no
+        if static not in ("yes", "no"):
+            fail(line_no, "static must be yes or no, not %r" % static)
+        self.static = static == "yes"
+        m = re.fullmatch(r"\(([^)]*)\)(.+)", self.descriptor)
+        if not m:
+            fail(line_no, "bad descriptor %r" % self.descriptor)
+        self.param_types = split_types(m.group(1), line_no)
+        result = split_types(m.group(2), line_no)
+        if len(result) != 1:
+            fail(line_no, "bad result type in %r" % self.descriptor)
+        self.result_type = result[0]
+        self.param_names = params.split(",") if params else []
+        if len(self.param_names) != len(self.param_types):
+            fail(line_no, "%d parameter names for %d parameters"
+                 % (len(self.param_names), len(self.param_types)))
+        for name in self.param_names:
+            if not re.fullmatch(r"[a-z][A-Za-z0-9]*", name) or name in JAVA_KEYWORDS \
+                    or name in ("env", "self", "cls"):
+                fail(line_no, "bad parameter name %r" % name)
+        if len(set(self.param_names)) != len(self.param_names):
+            fail(line_no, "repeated parameter name")
+
+
+def fail(line_no, message):
+    sys.exit("%s:%d: %s" % (TABLE, line_no, message))
+
+
+def split_types(text, line_no):
+    types, i = [], 0
+    while i < len(text):
+        j = i
+        while j < len(text) and text[j] == "[":
+            j += 1
+        if j >= len(text):
+            fail(line_no, "bad type list %r" % text)
+        if text[j] == "L":
+            j = text.find(";", j)
+            if j < 0:
+                fail(line_no, "bad type list %r" % text)
+        elif text[j] not in JAVA_PRIMITIVES:
+            fail(line_no, "bad type list %r" % text)
+        types.append(text[i:j + 1])
+        i = j + 1
+    return types
+
+
+def read_table():
+    rows = []
+    with open(TABLE, encoding="ascii") as f:
+        header_seen = False
+        for n, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if not header_seen:
+                header_seen = True
+                continue
+            if len(fields) != 7:
+                fail(n, "expected 7 tab-separated fields, got %d" % len(fields))
+            rows.append(Row(n, fields))
+    return rows
+
+
+def mangle(text):
+    out = []
+    for ch in text:
+        if ch == "/" or ch == ".":
+            out.append("_")
+        elif ch == "_":
+            out.append("_1")
+        elif ch == ";":
+            out.append("_2")
+        elif ch == "[":
+            out.append("_3")
+        elif ch.isascii() and ch.isalnum():
+            out.append(ch)
+        else:
+            out.append("_0%04x" % ord(ch))
+    return "".join(out)
+
+
+def check_names(rows):
+    names, methods = {}, {}
+    for r in rows:
+        if r.jni_name in names:
+            fail(r.line_no, "%s repeats line %d" % (r.jni_name, names[r.jni_name]))
+        names[r.jni_name] = r.line_no
+        short = "Java_" + mangle(r.java_class) + "_" + mangle(r.method)
+        long_ = short + "__" + mangle("".join(r.param_types))
+        if r.jni_name not in (short, long_):
+            fail(r.line_no, "%s is neither %s nor %s" % (r.jni_name, short, long_))
+        r.is_long = r.jni_name == long_ and short != long_
+        methods.setdefault((r.java_class, r.method), []).append(r)
+    for group in methods.values():
+        if len(group) > 1:
+            for r in group:
+                if not r.is_long:
+                    fail(r.line_no, "overloaded method %s exported under its short name" % r.method)
+
+
+def java_type(t, package):
+    dims = len(t) - len(t.lstrip("["))
+    base = t[dims:]
+    if base in JAVA_PRIMITIVES:
+        name = JAVA_PRIMITIVES[base]
+    else:
+        qualified = base[1:-1].replace("/", ".")
+        pkg, _, simple = qualified.rpartition(".")
+        name = simple if pkg in (package, "java.lang") else qualified
+    return name + "[]" * dims
+
+
+def c_type(t):
+    if t.startswith("["):
+        return C_ARRAYS.get(t[1:], "jobjectArray")
+    if t in C_PRIMITIVES:
+        return C_PRIMITIVES[t]
+    if t == "Ljava/lang/String;":
+        return "jstring"
+    if t == "Ljava/lang/Class;":
+        return "jclass"
+    return "jobject"
+
+
+def access_of(r):
+    if r.method == "createNative":
+        return "private"
+    if r.method == "deleteNative":
+        return "protected"
+    return "public"
+
+
+def java_block(rows, package):
+    lines = []
+    for r in rows:
+        params = ", ".join("%s %s" % (java_type(t, package), n)
+                           for t, n in zip(r.param_types, r.param_names))
+        mods = access_of(r) + (" static" if r.static else "") + " native"
+        lines.append("    %s %s %s(%s);" % (mods, java_type(r.result_type, package), r.method, params))
+    return lines
+
+
+def header_name(java_class):
+    parts = java_class.split(".")[1:]
+    snake = [re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", p).lower() for p in parts]
+    return "_".join(snake) + ".h"
+
+
+def header_text(java_class, rows):
+    guard = "TARSK_JNI_NATIVES_" + header_name(java_class)[:-2].upper() + "_H"
+    out = ["// Generated by scripts/gen_java_natives.py from src/jni/natives.tsv; do not edit.",
+           "// The native methods of %s, declared so that a definition with another" % java_class,
+           "// parameter list does not compile.",
+           "#ifndef " + guard, "#define " + guard, "", "#include <jni.h>", "",
+           "// A definition whose parameters differ from its declaration here would be a",
+           "// new C++ overload, exported under no JNI name; this makes it an error instead",
+           "// (helpers of the including file belong in an anonymous namespace).",
+           '#pragma GCC diagnostic error "-Wmissing-declarations"', "", 'extern "C" {', ""]
+    for r in rows:
+        params = ["JNIEnv* env", ("jclass cls" if r.static else "jobject self")]
+        params += ["%s %s" % (c_type(t), n) for t, n in zip(r.param_types, r.param_names)]
+        out.append("JNIEXPORT %s JNICALL %s(%s);" % (c_type(r.result_type), r.jni_name, ", ".join(params)))
+    out += ["", '}  // extern "C"', "", "#endif", ""]
+    return "\n".join(out)
+
+
+def java_path(java_class):
+    return os.path.join(JAVA_SRC, *java_class.split(".")) + ".java"
+
+
+def java_text(path, java_class, rows):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    try:
+        begin = next(i for i, l in enumerate(lines) if l.strip() == BEGIN)
+        end = next(i for i, l in enumerate(lines) if l.strip() == END)
+    except StopIteration:
+        sys.exit("%s: missing the lines %r and %r" % (path, BEGIN, END))
+    if end < begin:
+        sys.exit("%s: %r comes before %r" % (path, END, BEGIN))
+    package = java_class.rpartition(".")[0]
+    return "\n".join(lines[:begin + 1] + java_block(rows, package) + lines[end:])
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    rows = read_table()
+    check_names(rows)
+    by_class = {}
+    for r in rows:
+        by_class.setdefault(r.java_class, []).append(r)
+    wanted = {}
+    for java_class, class_rows in by_class.items():
+        path = java_path(java_class)
+        if not os.path.exists(path):
+            sys.exit("%s: no Java source for %s" % (path, java_class))
+        wanted[path] = java_text(path, java_class, class_rows)
+        wanted[os.path.join(HEADER_DIR, header_name(java_class))] = header_text(java_class, class_rows)
+    stale = []
+    for path, text in sorted(wanted.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(os.path.relpath(path, ROOT))
+            if not check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(text)
+    extra = [os.path.join(HEADER_DIR, n) for n in sorted(os.listdir(HEADER_DIR))
+             if os.path.join(HEADER_DIR, n) not in wanted] if os.path.isdir(HEADER_DIR) else []
+    for path in extra:
+        stale.append(os.path.relpath(path, ROOT) + " (no class of the table)")
+        if not check:
+            os.remove(path)
+    if check:
+        for s in stale:
+            print("out of date: " + s)
+        if stale:
+            print("run: python3 scripts/gen_java_natives.py")
+            return 1
+        print("%d natives of %d classes are declared as the table says" % (len(rows), len(by_class)))
+        return 0
+    for s in stale:
+        print("wrote " + s)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,119 @@
+#include "definitions/belief_vector.h"
+
+#include <cmath>
+
+#include "definitions/node_def.h"
+#include "definitions/saved_evidence.h"
+#include "foundation/double_array.h"
+#include "network/network.h"
+#include "network/update_scope.h"
+
+VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
+  const VRK_nodeDef* def = GetNodeDefinition();
+  int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
+  if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 &&
+      static_cast<int>(saved.virtualEvidence.size()) == n) {
+    virtual_ = new std::vector<double>(saved.virtualEvidence);
+    SetFlags(GetFlags() | kVirtual);
+  }
+}
+
+VRK_beliefVector::VRK_beliefVector(const VRK_beliefVector& other, VRK_network* network)
+    : VRK_discVal(other, network) {
+  if (other.virtual_ != nullptr) virtual_ = new std::vector<double>(*other.virtual_);
+}
+
+VRK_beliefVector::~VRK_beliefVector() { delete virtual_; }
+
+VRK_nodeVal* VRK_beliefVector::Clone(VRK_network* network) const {
+  return new VRK_beliefVector(*this, network);
+}
+
+int VRK_beliefVector::GetVirtualEvidence(std::vector<double>& out) const {
+  if (!(GetFlags() & kVirtual) || virtual_ == nullptr) return -2;
+  out = *virtual_;
+  return 0;
+}
+
+int VRK_beliefVector::GetVirtualEvidence(VRK_doubleArray& out) const {
+  if (!(GetFlags() & kVirtual) || virtual_ == nullptr) return -2;
+  out.SetSize(static_cast<int>(virtual_->size()));
+  for (int i = 0; i < out.GetSize(); i++) out[i] = (*virtual_)[i];
+  return 0;
+}
+
+int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
+  int n = GetNodeDefinition()->GetNumberOfOutcomes();
+  if (count != n) return -2;
+  if (n <= 0) return -3;
+  double sum = 0;
+  for (int i = 0; i < count; i++) {
+    if (!(values[i] >= 0 && values[i] <= 1)) return -4;
+    sum += values[i];
+  }
+  if (sum == 0) return -3;
+  VRK_updateScope scope(GetNetwork(), true);
+  if (GetFlags() & (kEvidence | kPropagated)) ClearEvidence();
+  SetFlags(GetFlags() | kVirtual);
+  std::vector<double>* stored = new std::vector<double>(values, values + count);
+  delete virtual_;
+  virtual_ = stored;
+  if (std::fabs(sum - 1) > 5e-6)
+    for (double& v : *virtual_) v *= 1 / sum;
+  return GetNetwork()->InvalidateValuesIfRelevance();
+}
+
+int VRK_beliefVector::SetVirtualEvidence(const std::vector<double>& likelihoods) {
+  return StoreVirtualEvidence(likelihoods.data(), static_cast<int>(likelihoods.size()));
+}
+
+int VRK_beliefVector::SetVirtualEvidence(const VRK_doubleArray& likelihoods) {
+  return StoreVirtualEvidence(likelihoods.Items(), likelihoods.GetSize());
+}
+
+int VRK_beliefVector::ClearVirtualEvidence() {
+  if (!(GetFlags() & kVirtual)) return -3;
+  VRK_updateScope scope(GetNetwork(), true);
+  delete virtual_;
+  virtual_ = nullptr;
+  SetFlags(GetFlags() & ~kVirtual);
+  MarkInvalid();
+  return 0;
+}
+
+void VRK_beliefVector::SaveEvidence(VRK_savedEvidence& saved) const {
+  VRK_discVal::SaveEvidence(saved);
+  if ((GetFlags() & kVirtual) && virtual_ != nullptr) {
+    saved.kind = VRK_savedEvidence::kVirtual;
+    saved.virtualEvidence = *virtual_;
+  }
+}
+
+void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
+                                            const VRK_intArray* permutation) {
+  if (virtual_ == nullptr) return;
+  std::vector<double>& v = *virtual_;
+  if (kind == 1) {
+    // A new outcome gets no support from the likelihoods given before it.
+    if (position <= static_cast<int>(v.size())) v.insert(v.begin() + position, 0.0);
+    return;
+  }
+  if (kind == 2) {
+    if (position < static_cast<int>(v.size())) v.erase(v.begin() + position);
+    double sum = 0;
+    for (double x : v) sum += x;
+    if (sum == 0) {
+      delete virtual_;
+      virtual_ = nullptr;
+      SetFlags(GetFlags() & ~kVirtual);
+      return;
+    }
+    if (std::fabs(sum - 1) > 5e-6)
+      for (double& x : v) x *= 1 / sum;
+    return;
+  }
+  if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size())) {
+    std::vector<double> old(v);
+    for (int i = 0; i < permutation->GetSize(); i++) v[i] = old[(*permutation)[i]];
+  }
+}

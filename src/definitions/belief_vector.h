@@ -1,0 +1,39 @@
+// VRK_beliefVector: the value of every discrete chance node; its table is the
+// posterior distribution written by inference. It alone accepts virtual
+// (likelihood) evidence.
+#ifndef TARSK_DEFINITIONS_BELIEF_VECTOR_H
+#define TARSK_DEFINITIONS_BELIEF_VECTOR_H
+
+#include <vector>
+
+#include "definitions/disc_val.h"
+
+class VRK_beliefVector : public VRK_discVal {
+ public:
+  VRK_beliefVector(VRK_network* network, int handle) : VRK_discVal(network, handle) {}
+  explicit VRK_beliefVector(const VRK_savedEvidence& saved);
+  VRK_beliefVector(const VRK_beliefVector& other, VRK_network* network);
+  ~VRK_beliefVector() override;
+
+  VRK_nodeVal* Clone(VRK_network* network) const override;
+  int GetType() const override { return kBeliefVector; }
+  int GetVirtualEvidence(std::vector<double>& out) const override;
+  int GetVirtualEvidence(VRK_doubleArray& out) const override;
+  int SetVirtualEvidence(const std::vector<double>& likelihoods) override;
+  int SetVirtualEvidence(const VRK_doubleArray& likelihoods) override;
+  int ClearVirtualEvidence() override;
+  void SaveEvidence(VRK_savedEvidence& saved) const override;
+
+  // The stored likelihoods, null without virtual evidence.
+  const std::vector<double>* GetVirtualLikelihoods() const { return virtual_; }
+
+ protected:
+  void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) override;
+
+ private:
+  int StoreVirtualEvidence(const double* values, int count);
+
+  std::vector<double>* virtual_ = nullptr;
+};
+
+#endif

@@ -1,0 +1,36 @@
+// The definition factory: a definition by type code for a new node, and the
+// conversion of a definition into one of another type through a
+// VRK_conversionData record.
+//
+// The canonical and qualitative definitions (noisy-MAX, noisy-adder,
+// DeMorgan, CAST) and the equation and multi-attribute utility definitions
+// are not part of the engine yet; their codes yield no definition.
+#include "definitions/conversion_data.h"
+#include "definitions/cpt.h"
+#include "definitions/decision.h"
+#include "definitions/node_def.h"
+#include "definitions/truth_table.h"
+#include "definitions/utility.h"
+
+VRK_nodeDef* VRK_nodeDef::CreateDefinition(int type, VRK_network* network, int handle,
+                                           const char* nodeId) {
+  switch (type) {
+    case kUtility: return new VRK_utility(network, handle);
+    case kDecision: return new VRK_decision(network, handle);
+    case kCpt: return new VRK_cpt(network, handle);
+    case kTruthTable: return new VRK_truthTable(network, handle);
+    default: return nullptr;
+  }
+}
+
+VRK_nodeDef* VRK_nodeDef::ConvertTo(int type) {
+  VRK_conversionData data(network_, handle_);
+  FillConversionData(data);
+  switch (type) {
+    case kUtility: return new VRK_utility(data);
+    case kDecision: return new VRK_decision(data);
+    case kCpt: return new VRK_cpt(data);
+    case kTruthTable: return new VRK_truthTable(data);
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,352 @@
+// Outcome operations of the discrete definitions and the follow-up that
+// every outcome edit runs: the own table, the node's value, the network
+// (costs, cases, dynamic part), the children's tables, relevance reasoning.
+#include "definitions/disc_def.h"
+
+#include <string>
+
+#include "definitions/belief_vector.h"
+#include "definitions/conversion_data.h"
+#include "definitions/disc_val.h"
+#include "definitions/outcome_info.h"
+#include "foundation/default_outcome_ids.h"
+#include "foundation/double_array.h"
+#include "foundation/matrix.h"
+#include "foundation/string_array.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+namespace {
+
+void InsertAt(VRK_doubleArray& a, int index, double value) {
+  a.Add(value);
+  for (int i = a.GetSize() - 1; i > index; i--) a[i] = a[i - 1];
+  a[index] = value;
+}
+
+// The discrete value of the node, null when the node is not (yet) in its
+// network or its value is of another kind.
+VRK_discVal* DiscreteValueOf(VRK_network* network, int handle) {
+  VRK_node* node = network->GetNode(handle);
+  if (node == nullptr) return nullptr;
+  int type = node->GetValue()->GetType();
+  if (type != VRK_nodeVal::kBeliefVector && type != VRK_nodeVal::kPolicyValues) return nullptr;
+  return static_cast<VRK_discVal*>(node->GetValue());
+}
+
+}  // namespace
+
+const VRK_idArray& VRK_discDef::DefaultOutcomeIds(bool decision) {
+  static VRK_defaultOutcomeIds chance;
+  static VRK_defaultOutcomeIds choice("Choice");
+  return VRK_makeDefaultOutcomeIds(decision ? choice : chance);
+}
+
+VRK_discDef::VRK_discDef(VRK_network* network, int handle, const VRK_idArray& ids)
+    : VRK_nodeDef(network, handle), outcomeIds_(ids) {}
+
+VRK_discDef::VRK_discDef(const VRK_conversionData& data) : VRK_nodeDef(data) {
+  if (data.outcomeIds != nullptr) {
+    outcomeIds_ = *data.outcomeIds;
+  } else {
+    outcomeIds_.Add("State0");
+    outcomeIds_.Add("State1");
+  }
+  if (data.discretization != nullptr) discretization_ = new VRK_doubleArray(*data.discretization);
+  if (data.outcomeInfos != nullptr) outcomeInfos_ = new VRK_outcomeInfoSet(*data.outcomeInfos);
+}
+
+VRK_discDef::VRK_discDef(const VRK_discDef& other, VRK_network* network)
+    : VRK_nodeDef(other, network), outcomeIds_(other.outcomeIds_) {
+  if (other.discretization_ != nullptr) discretization_ = new VRK_doubleArray(*other.discretization_);
+  if (other.outcomeInfos_ != nullptr) outcomeInfos_ = new VRK_outcomeInfoSet(*other.outcomeInfos_);
+}
+
+VRK_discDef::~VRK_discDef() {
+  delete outcomeInfos_;
+  delete discretization_;
+}
+
+VRK_nodeVal* VRK_discDef::CreateValue() const { return new VRK_beliefVector(GetNetwork(), GetHandle()); }
+
+VRK_nodeVal* VRK_discDef::CreateValue(const VRK_savedEvidence& saved) const {
+  return new VRK_beliefVector(saved);
+}
+
+void VRK_discDef::FillConversionData(VRK_conversionData& data) {
+  data.outcomeIds = &outcomeIds_;
+  data.discretization = discretization_;
+  data.outcomeInfos = outcomeInfos_;
+}
+
+bool VRK_discDef::HasOutcomeIds() const {
+  if (outcomeIds_.GetSize() == 0) return false;
+  const char* first = outcomeIds_.Subscript(0);
+  return first != nullptr && first[0] != '\0';
+}
+
+bool VRK_discDef::FitsMatrix(const VRK_matrix& matrix) const {
+  int dims = matrix.GetNumberOfDimensions();
+  if (dims == 0 || matrix.GetSizeOfDimension(dims - 1) != GetNumberOfOutcomes()) return false;
+  const VRK_node* node = GetNetwork()->GetNode(GetHandle());
+  if (node == nullptr) return matrix.GetSize() == GetNumberOfOutcomes();
+  const VRK_intArray& parents = node->Parents();
+  if (dims != parents.GetSize() + 1) return false;
+  for (int i = 0; i < parents.GetSize(); i++)
+    if (matrix.GetSizeOfDimension(i) != GetDefinitionOf(parents[i])->GetNumberOfDiscreteStates())
+      return false;
+  return true;
+}
+
+// ---- Insertion and removal ------------------------------------------------
+
+int VRK_discDef::AddOutcome(const char* id) { return InsertOutcome(GetNumberOfOutcomes(), id); }
+
+int VRK_discDef::InsertOutcome(int position, const char* id) {
+  if (IsOutcomeSetFixed()) return -51;
+  int count = GetNumberOfOutcomes();
+  if (position < 0 || position > count) return -2;
+  VRK_updateScope scope(GetNetwork(), true);
+  bool intervals = HasIntervals(), points = !intervals && HasPointValues();
+  // A refused identifier never fails the insertion: a generated one takes
+  // its place.
+  if (outcomeIds_.Insert(position, id) != 0)
+    outcomeIds_.InsertUniqueId(GetDefaultOutcomePrefix(), count, position);
+  if (outcomeInfos_ != nullptr) {
+    outcomeInfos_->records.insert(outcomeInfos_->records.begin() + position, VRK_outcomeInfo());
+    if (outcomeInfos_->defaultOutcome >= position) outcomeInfos_->defaultOutcome++;
+  }
+  if (intervals) {
+    VRK_doubleArray& b = *discretization_;
+    // The new outcome takes the lower half of the interval it enters; a new
+    // last outcome takes the upper half of the last interval.
+    if (position < count)
+      InsertAt(b, position + 1, (b[position] + b[position + 1]) / 2);
+    else
+      InsertAt(b, count, (b[count - 1] + b[count]) / 2);
+  } else if (points) {
+    InsertAt(*discretization_, position, 0.0);
+  }
+  return FollowInsertion(position);
+}
+
+int VRK_discDef::RemoveOutcome(int index) {
+  if (IsOutcomeSetFixed()) return -51;
+  int count = GetNumberOfOutcomes();
+  if (count <= 2) return -2;
+  VRK_updateScope scope(GetNetwork(), true);
+  bool intervals = HasIntervals(), points = !intervals && HasPointValues();
+  if (outcomeIds_.DeleteByIndex(index) != 0) return -2;
+  if (outcomeInfos_ != nullptr) {
+    outcomeInfos_->records.erase(outcomeInfos_->records.begin() + index);
+    int& d = outcomeInfos_->defaultOutcome;
+    if (d == index)
+      d = -1;
+    else if (d > index)
+      d--;
+  }
+  if (intervals)
+    discretization_->Delete(index != count - 1 ? index + 1 : index);
+  else if (points)
+    discretization_->Delete(index);
+  return FollowRemoval(index);
+}
+
+int VRK_discDef::FollowInsertion(int position) {
+  int status = InsertOutcomeInTable(position);
+  if (status != 0) return status;
+  VRK_network* net = GetNetwork();
+  net->NotifyOutcomeAdded(GetHandle(), position);
+  const VRK_intArray& children = GetChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    status = GetDefinitionOf(children[i])->AddParentOutcome(GetHandle(), position);
+    if (status != 0) return status;
+  }
+  // Evidence naming an outcome after the new one moves with it.
+  if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomeInserted(position);
+  net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  return 0;
+}
+
+int VRK_discDef::FollowRemoval(int position) {
+  int status = RemoveOutcomeFromTable(position);
+  if (status != 0) return status;
+  VRK_network* net = GetNetwork();
+  net->NotifyOutcomeRemoved(GetHandle(), position);
+  const VRK_intArray& children = GetChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    status = GetDefinitionOf(children[i])->RemoveParentOutcome(GetHandle(), position);
+    if (status != 0) return status;
+  }
+  // Evidence on the removed outcome goes; evidence after it moves down.
+  if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomeRemoved(position);
+  net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  return 0;
+}
+
+int VRK_discDef::FollowReordering(const VRK_intArray& permutation) {
+  int status = ReorderOutcomesInTable(permutation);
+  if (status != 0) return status;
+  VRK_network* net = GetNetwork();
+  net->NotifyOutcomesReordered(GetHandle(), permutation);
+  const VRK_intArray& children = GetChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    status = GetDefinitionOf(children[i])->ChangeOrderOfParentOutcomes(GetHandle(), permutation);
+    if (status != 0) return status;
+  }
+  // The node's evidence and beliefs follow their outcomes to the new places.
+  if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomesReordered(permutation);
+  return 0;
+}
+
+// ---- Renaming -------------------------------------------------------------
+
+int VRK_discDef::RenameOutcome(int index, const char* id) {
+  if (IsOutcomeSetFixed()) return -51;
+  return outcomeIds_.SetString(index, id);
+}
+
+int VRK_discDef::RenameOutcomes(const VRK_stringArray& ids) {
+  if (IsOutcomeSetFixed()) return -51;
+  if (ids.GetSize() != GetNumberOfOutcomes()) return -2;
+  // Bad names are repaired and duplicates numbered, so this never fails.
+  outcomeIds_.Flush();
+  for (int i = 0; i < ids.GetSize(); i++) outcomeIds_.AddUniqueId(ids.Subscript(i), -1);
+  return 0;
+}
+
+int VRK_discDef::RenameOutcomes(const std::vector<std::string>& ids) {
+  if (static_cast<int>(ids.size()) != GetNumberOfOutcomes()) return -2;
+  outcomeIds_.Flush();
+  for (const std::string& id : ids) outcomeIds_.AddUniqueId(id.c_str(), -1);
+  return 0;
+}
+
+// ---- Outcome count and order ------------------------------------------------
+
+int VRK_discDef::SetNumberOfOutcomes(int count) {
+  if (IsOutcomeSetFixed()) return -51;
+  if (count < 2) return -19;
+  int old = GetNumberOfOutcomes();
+  if (count == old) return 0;
+  if (GetChildren().GetSize() > 0) return ChangeNumberOfOutcomesStepwise(count);
+  VRK_idArray ids(outcomeIds_);
+  for (int i = old - 1; i >= count; i--) ids.DeleteByIndex(i);
+  for (int i = old; i < count; i++) ids.AddUniqueId(GetDefaultOutcomePrefix(), i);
+  return ReplaceOutcomeIds(ids);
+}
+
+int VRK_discDef::SetNumberOfOutcomes(const VRK_idArray& ids) {
+  if (IsOutcomeSetFixed()) return -51;
+  if (ids.GetSize() < 2) return -19;
+  if (GetChildren().GetSize() > 0 && ids.GetSize() != GetNumberOfOutcomes()) {
+    int status = ChangeNumberOfOutcomesStepwise(ids.GetSize());
+    if (status != 0) return status;
+  }
+  return ReplaceOutcomeIds(ids);
+}
+
+int VRK_discDef::ChangeNumberOfOutcomesStepwise(int count) {
+  int old = GetNumberOfOutcomes();
+  for (int i = old; i < count; i++) {
+    std::string id = GetDefaultOutcomePrefix() + std::to_string(i);
+    int status = AddOutcome(id.c_str());
+    if (status != 0) return status;
+  }
+  for (int i = old - 1; i >= count; i--) {
+    int status = RemoveOutcome(i);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+int VRK_discDef::ReplaceOutcomeIds(const VRK_idArray& ids) {
+  VRK_network* net = GetNetwork();
+  VRK_updateScope scope(net, true);
+  int old = GetNumberOfOutcomes();
+  outcomeIds_ = ids;
+  int count = GetNumberOfOutcomes();
+  if (outcomeInfos_ != nullptr) {
+    outcomeInfos_->records.resize(static_cast<size_t>(count));
+    if (outcomeInfos_->defaultOutcome >= count) outcomeInfos_->defaultOutcome = -1;
+  }
+  ResetOutcomesInTable();
+  // The outcomes appended or dropped at the end reach the cost tables, cases
+  // and dynamic part as single additions and removals, so that nothing keeps
+  // the old count.
+  VRK_discVal* value = DiscreteValueOf(net, GetHandle());
+  for (int i = old; i < count; i++) {
+    net->NotifyOutcomeAdded(GetHandle(), i);
+    if (value != nullptr) value->OnOutcomeInserted(i);
+  }
+  for (int i = old - 1; i >= count; i--) {
+    net->NotifyOutcomeRemoved(GetHandle(), i);
+    if (value != nullptr) value->OnOutcomeRemoved(i);
+  }
+  net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  return 0;
+}
+
+int VRK_discDef::ChangeOrderOfOutcomes(const VRK_intArray& permutation) {
+  if (IsOutcomeSetFixed()) return -51;
+  if (outcomeIds_.Permute(permutation) != 0) return -2;
+  if (outcomeInfos_ != nullptr) {
+    std::vector<VRK_outcomeInfo> records(outcomeInfos_->records.size());
+    int oldDefault = outcomeInfos_->defaultOutcome;
+    for (int i = 0; i < permutation.GetSize(); i++) {
+      records[i] = outcomeInfos_->records[permutation[i]];
+      if (permutation[i] == oldDefault) outcomeInfos_->defaultOutcome = i;
+    }
+    outcomeInfos_->records.swap(records);
+  }
+  if (HasPointValues()) {
+    VRK_doubleArray old(*discretization_);
+    for (int i = 0; i < permutation.GetSize(); i++) (*discretization_)[i] = old[permutation[i]];
+  }
+  return FollowReordering(permutation);
+}
+
+int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& ids,
+                                                       const VRK_intArray& map) {
+  if (IsOutcomeSetFixed()) return -51;
+  if (ids.GetSize() != map.GetSize()) return -2;
+  VRK_intArray m(map);
+  int old = GetNumberOfOutcomes();
+  int kept = 0;
+  for (int j = 0; j < m.GetSize(); j++)
+    if (m[j] >= 0) kept++;
+  // Temporary outcomes keep the removals below off the two-outcome floor.
+  int temporaries = kept < 2 ? 2 - kept : 0;
+  std::string temporary = "tmpStateUI";
+  for (int t = 0; t < temporaries; t++) {
+    temporary += "0";
+    int status = AddOutcome(temporary.c_str());
+    if (status != 0) return status;
+  }
+  for (int i = old - 1; i >= 0; i--) {
+    if (m.FindPosition(i) >= 0) continue;
+    int status = RemoveOutcome(i);
+    if (status != 0) return status;
+    for (int j = 0; j < m.GetSize(); j++)
+      if (m[j] > i) m[j]--;
+  }
+  int remaining = GetNumberOfOutcomes() - temporaries;
+  int added = 0;
+  for (int j = 0; j < m.GetSize(); j++) {
+    if (m[j] >= 0) continue;
+    int status = AddOutcome(ids.Subscript(j));
+    if (status != 0) return status;
+    m[j] = remaining + added;
+    added++;
+  }
+  for (int t = 0; t < temporaries; t++) {
+    int status = RemoveOutcome(ids.GetSize() - added);
+    if (status != 0) return status;
+  }
+  if (ids.GetSize() > 0 && !m.IsIdentity()) {
+    int status = ChangeOrderOfOutcomes(m);
+    if (status != 0) return status;
+  }
+  return RenameOutcomes(ids);
+}

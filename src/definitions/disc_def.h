@@ -1,0 +1,120 @@
+// VRK_discDef: abstract base of every definition whose node has a finite,
+// named list of outcomes. It owns the outcome identifiers and, optionally, a
+// discretization (interval bounds or point values) and per-outcome
+// information, and implements the outcome operations once for all discrete
+// types: each edit reaches the definition's own table (through the table
+// hooks of the subclasses), the children's tables, the node's value and,
+// through the network, the cost tables, saved cases and dynamic part.
+//
+// Discrete nodes keep at least two outcomes. A permutation gives new position
+// i the old outcome permutation[i].
+#ifndef TARSK_DEFINITIONS_DISC_DEF_H
+#define TARSK_DEFINITIONS_DISC_DEF_H
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+
+class VRK_doubleArray;
+class VRK_documentation;
+class VRK_outcomeInfoSet;
+
+class VRK_discDef : public VRK_nodeDef {
+ public:
+  VRK_discDef(VRK_network* network, int handle, const VRK_idArray& ids);
+  explicit VRK_discDef(const VRK_conversionData& data);
+  VRK_discDef(const VRK_discDef& other, VRK_network* network);
+  ~VRK_discDef() override;
+
+  VRK_nodeVal* CreateValue() const override;
+  VRK_nodeVal* CreateValue(const VRK_savedEvidence& saved) const override;
+  int AddOutcome(const char* id) override;
+  int InsertOutcome(int position, const char* id) override;
+  int RemoveOutcome(int index) override;
+  int GetNumberOfOutcomes() const override { return outcomeIds_.GetSize(); }
+  int RenameOutcome(int index, const char* id) override;
+  int RenameOutcomes(const VRK_stringArray& ids) override;
+  int RenameOutcomes(const std::vector<std::string>& ids) override;
+  const VRK_idArray* GetOutcomeIds() const override { return &outcomeIds_; }
+  int SetNumberOfOutcomes(int count) override;
+  int SetNumberOfOutcomes(const VRK_idArray& ids) override;
+  int ChangeOrderOfOutcomes(const VRK_intArray& permutation) override;
+  int ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& ids,
+                                            const VRK_intArray& map) override;
+  int GetNumberOfDiscreteStates() const override { return outcomeIds_.GetSize(); }
+  void FillConversionData(VRK_conversionData& data) override;
+
+  // Hooks of the subclasses, called after the identifiers changed.
+  virtual bool IsOutcomeSetFixed() const { return false; }
+  virtual const char* GetDefaultOutcomePrefix() const { return "State"; }
+  virtual int InsertOutcomeInTable(int position) { return 0; }
+  virtual int RemoveOutcomeFromTable(int position) { return 0; }
+  virtual int ReorderOutcomesInTable(const VRK_intArray& permutation) { return 0; }
+  // Rebuilds the table for a new outcome count.
+  virtual int ResetOutcomesInTable() = 0;
+
+  // The first outcome identifier is not empty (intervals may blank them).
+  bool HasOutcomeIds() const;
+  bool HasOutcomeInfo() const { return HasOutcomeIds(); }
+  // The matrix has the shape of this node's table.
+  bool FitsMatrix(const VRK_matrix& matrix) const;
+  int ChangeNumberOfOutcomesStepwise(int count);
+  int ReplaceOutcomeIds(const VRK_idArray& ids);
+
+  // ---- Outcome information -----------------------------------------------
+  const VRK_outcomeInfoSet* GetOutcomeInfos() const { return outcomeInfos_; }
+  VRK_outcomeInfoSet& EnsureOutcomeInfo();
+  int GetDefaultOutcome() const;
+  int SetDefaultOutcome(int index);
+  bool IsFaultOutcome(int index) const;
+  int SetFaultOutcome(int index, bool fault);
+  const char* GetOutcomeDescription(int index) const;
+  const char* GetOutcomeLabel(int index) const;
+  const char* GetOutcomeFix(int index) const;
+  int SetOutcomeDescription(int index, const char* text);
+  int SetOutcomeLabel(int index, const char* text);
+  int SetOutcomeFix(int index, const char* text);
+  const VRK_documentation* GetOutcomeDocumentation(int index) const;
+  int SetOutcomeDocumentation(int index, const VRK_documentation* documentation);
+
+  // ---- Discretization ----------------------------------------------------
+  // The stored bounds or point values, null when none are stored.
+  const VRK_doubleArray* GetDiscretization() const { return discretization_; }
+  bool HasIntervals() const;
+  bool HasPointValues() const;
+  int SetIntervals(const VRK_doubleArray& bounds, bool clearIds);
+  int SetIntervals(const std::vector<double>& bounds, bool clearIds);
+  int RemoveIntervals();
+  int GetIntervals(VRK_doubleArray& out) const;
+  int GetIntervals(std::vector<double>& out) const;
+  int GetInterval(int index, double& lower, double& upper) const;
+  int SetPointValues(const VRK_doubleArray& values);
+  int SetPointValues(const std::vector<double>& values);
+  int RemovePointValues();
+  int GetPointValues(VRK_doubleArray& out) const;
+  int GetPointValues(std::vector<double>& out) const;
+  int GetPointValue(int index, double& value) const;
+  double GetOutcomeValue(int index) const;
+  int FindPointValue(double x) const;
+  int FindInterval(double x) const;
+  int GetMeanOf(const VRK_matrix& probabilities, double& mean) const;
+  int GetStdDevOf(const VRK_matrix& probabilities, double& stdDev) const;
+
+ protected:
+  VRK_idArray& OutcomeIds() { return outcomeIds_; }
+  // The two identifiers of a new definition: "State0", "State1", or
+  // "Choice0", "Choice1" for a decision.
+  static const VRK_idArray& DefaultOutcomeIds(bool decision);
+
+ private:
+  int FollowInsertion(int position);
+  int FollowRemoval(int position);
+  int FollowReordering(const VRK_intArray& permutation);
+  int SetText(int index, const char* text, int which);
+  int StoreIntervals(const double* bounds, int count, bool clearIds);
+
+  VRK_idArray outcomeIds_;
+  VRK_doubleArray* discretization_ = nullptr;
+  VRK_outcomeInfoSet* outcomeInfos_ = nullptr;
+};
+
+#endif

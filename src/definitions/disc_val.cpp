@@ -1,0 +1,306 @@
+#include "definitions/disc_val.h"
+
+#include <cmath>
+
+#include "definitions/disc_def.h"
+#include "definitions/saved_evidence.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "network/network.h"
+#include "network/update_scope.h"
+
+VRK_discVal::VRK_discVal(const VRK_savedEvidence& saved) : VRK_nodeVal(saved) {
+  RestoreEvidence(saved);
+}
+
+VRK_discVal::VRK_discVal(const VRK_discVal& other, VRK_network* network)
+    : VRK_nodeVal(other, network),
+      evidence_(other.evidence_),
+      evidenceValue_(other.evidenceValue_),
+      valueEvidence_(other.valueEvidence_),
+      table_(other.table_) {}
+
+const VRK_discDef* VRK_discVal::GetDiscDef() const {
+  return dynamic_cast<const VRK_discDef*>(GetNodeDefinition());
+}
+
+void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
+  const VRK_nodeDef* def = GetNodeDefinition();
+  int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
+  if ((saved.kind != VRK_savedEvidence::kOutcome && saved.kind != VRK_savedEvidence::kValue) ||
+      n <= 1 || saved.outcome < 0 || saved.outcome >= n)
+    return;
+  SetFlags(GetFlags() | kEvidence);
+  evidence_ = saved.outcome;
+  const VRK_discDef* disc = GetDiscDef();
+  if (saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals()) {
+    valueEvidence_ = true;
+    evidenceValue_ = saved.value;
+  }
+}
+
+void VRK_discVal::ClearIndexingParents() {
+  int keep = GetFlags() & kVirtual;
+  VRK_nodeVal::ClearIndexingParents();
+  ResetValueTable(table_);
+  SetFlags(GetFlags() | keep);
+}
+
+// ---- Evidence ---------------------------------------------------------------
+
+int VRK_discVal::RecordEvidence(int index, bool fromValue) {
+  int n = GetNodeDefinition()->GetNumberOfOutcomes();
+  if (index < 0 || index >= n) return -2;
+  ResetValueTable(table_);
+  evidence_ = index;
+  valueEvidence_ = fromValue;
+  table_.GetItems().Items()[index] = 1.0;
+  MarkValid();
+  return 0;
+}
+
+int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
+  // A bad index must not cost the evidence already there.
+  if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
+  VRK_updateScope scope(GetNetwork(), true);
+  if (GetFlags() & kEvidence) ClearEvidence();
+  // Evidence that other evidence already implies may only be confirmed.
+  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ != index) return -26;
+  if (GetFlags() & kVirtual) ClearVirtualEvidence();
+  int status = RecordEvidence(index, fromValue);
+  if (status != 0) return status;
+  SetFlags((GetFlags() & ~kPropagated) | kEvidence);
+  status = GetNetwork()->RelevanceOnEvidenceSet(GetHandle());
+  if (status != 0) {
+    ClearEvidence();
+    return status;
+  }
+  return 0;
+}
+
+int VRK_discVal::SetEvidence(int outcome) { return ApplyEvidence(outcome, false); }
+
+int VRK_discVal::SetEvidence(double value) {
+  const VRK_discDef* def = GetDiscDef();
+  if (def == nullptr) return -51;
+  int index = def->FindInterval(value);
+  if (index < 0) return index;
+  evidenceValue_ = value;
+  return ApplyEvidence(index, true);
+}
+
+int VRK_discVal::SetEvidence(const char* outcomeId) {
+  const VRK_idArray* ids = GetNodeDefinition()->GetOutcomeIds();
+  int index = ids != nullptr ? ids->FindPosition(outcomeId) : -2;
+  if (index < 0) return -30;
+  return SetEvidence(index);
+}
+
+int VRK_discVal::GetEvidence() const {
+  return (GetFlags() & (kEvidence | kPropagated)) ? evidence_ : -2;
+}
+
+int VRK_discVal::GetContEvidence(double& value) const {
+  if (!(GetFlags() & (kEvidence | kPropagated)) || !valueEvidence_) return -51;
+  value = evidenceValue_;
+  return 0;
+}
+
+const char* VRK_discVal::GetEvidenceId() const {
+  int index = GetEvidence();
+  if (index < 0) return nullptr;
+  const VRK_idArray* ids = GetNodeDefinition()->GetOutcomeIds();
+  return ids != nullptr ? ids->Subscript(index) : nullptr;
+}
+
+int VRK_discVal::ClearEvidence() {
+  if (GetFlags() & kEvidence) {
+    VRK_updateScope scope(GetNetwork(), true);
+    SetFlags(GetFlags() & ~(kEvidence | kControlled));
+    MarkInvalid();
+    GetNetwork()->RelevanceOnEvidenceCleared(GetHandle());
+    return 0;
+  }
+  if (GetFlags() & kVirtual) {
+    VRK_updateScope scope(GetNetwork(), true);
+    ClearVirtualEvidence();
+    GetNetwork()->RelevanceOnVirtualEvidenceCleared();
+    return 0;
+  }
+  return -2;
+}
+
+int VRK_discVal::SetPropagatedEvidence(int outcome) {
+  if (GetFlags() & (kEvidence | kPropagated)) return -2;
+  if (GetFlags() & kVirtual) ClearVirtualEvidence();
+  int status = RecordEvidence(outcome, false);
+  if (status != 0) return status;
+  SetFlags(GetFlags() | kPropagated);
+  if (IsPlateNode()) MarkInvalid();
+  GetNetwork()->OnPropagatedEvidenceSet(GetHandle());
+  return 0;
+}
+
+int VRK_discVal::ClearPropagatedEvidence() {
+  if (!(GetFlags() & kPropagated)) return -2;
+  SetFlags(GetFlags() & ~kPropagated);
+  MarkInvalid();
+  GetNetwork()->OnPropagatedEvidenceCleared(GetHandle());
+  return 0;
+}
+
+void VRK_discVal::SaveEvidence(VRK_savedEvidence& saved) const {
+  if (!(GetFlags() & (kEvidence | kPropagated))) return;
+  saved.outcome = evidence_;
+  if (valueEvidence_) {
+    saved.kind = VRK_savedEvidence::kValue;
+    saved.value = evidenceValue_;
+  } else {
+    saved.kind = VRK_savedEvidence::kOutcome;
+  }
+}
+
+// ---- Means ------------------------------------------------------------------
+
+int VRK_discVal::GetMean(double& mean) const {
+  if (!IsValid()) return -4;
+  const VRK_discDef* def = GetDiscDef();
+  return def != nullptr ? def->GetMeanOf(table_, mean) : -51;
+}
+
+int VRK_discVal::GetStdDev(double& stdDev) const {
+  if (!IsValid()) return -4;
+  const VRK_discDef* def = GetDiscDef();
+  return def != nullptr ? def->GetStdDevOf(table_, stdDev) : -51;
+}
+
+template <class Out>
+int VRK_discVal::TemporalMeanStdDev(Out& means, Out& stdDevs) const {
+  int status = CheckTemporalValueValid();
+  if (status != 0) return status;
+  const VRK_discDef* def = GetDiscDef();
+  if (def == nullptr || (!def->HasIntervals() && !def->HasPointValues())) return -3;
+  if (table_.GetNumberOfDimensions() < 2) return -2;
+  int rows = table_.GetSizeOfDimension(0), n = table_.GetSizeOfDimension(1);
+  means.resize(rows);
+  stdDevs.resize(rows);
+  VRK_matrix row;
+  row.AddDimension(n);
+  for (int r = 0; r < rows; r++) {
+    for (int j = 0; j < n; j++) row.GetItems().Items()[j] = table_.GetItems().Items()[r * n + j];
+    double mean = 0, stdDev = 0;
+    status = def->GetMeanOf(row, mean);
+    if (status == 0) status = def->GetStdDevOf(row, stdDev);
+    if (status != 0) return status;
+    means[r] = mean;
+    stdDevs[r] = stdDev;
+  }
+  return 0;
+}
+
+namespace {
+
+// Lets a VRK_doubleArray stand where the template resizes a vector.
+struct ArrayOut {
+  VRK_doubleArray& a;
+  void resize(int n) {
+    int old = a.GetSize();
+    a.SetSize(n);
+    for (int i = old; i < n; i++) a[i] = 0.0;
+  }
+  double& operator[](int i) { return a[i]; }
+};
+
+}  // namespace
+
+int VRK_discVal::GetTemporalMeanStdDev(VRK_doubleArray& means, VRK_doubleArray& stdDevs) const {
+  ArrayOut m{means}, s{stdDevs};
+  return TemporalMeanStdDev(m, s);
+}
+
+int VRK_discVal::GetTemporalMeanStdDev(std::vector<double>& means,
+                                       std::vector<double>& stdDevs) const {
+  return TemporalMeanStdDev(means, stdDevs);
+}
+
+int VRK_discVal::CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
+                                            const VRK_sliceValueList& values,
+                                            const VRK_sliceVirtualList& virtuals) const {
+  if (!IsPlateNode()) return -51;
+  const VRK_discDef* def = GetDiscDef();
+  if (!values.empty() && (def == nullptr || !def->HasIntervals())) return -51;
+  if (outcomes.empty() && values.empty() && virtuals.empty()) return -3;
+  int n = GetNodeDefinition()->GetNumberOfOutcomes();
+  for (const auto& e : outcomes)
+    if (e.first < 0 || e.second < 0 || e.second >= n) return -2;
+  for (const auto& e : values)
+    if (e.first < 0) return -2;
+  for (const auto& e : virtuals)
+    if (e.first < 0 || static_cast<int>(e.second.size()) != n) return -2;
+  return 0;
+}
+
+// ---- Following the node's own outcome edits -----------------------------------
+
+void VRK_discVal::OnOutcomeInserted(int position) {
+  bool evidence = (GetFlags() & (kEvidence | kPropagated)) != 0;
+  if (evidence && evidence_ >= position) evidence_++;
+  RemapVirtualEvidence(1, position, nullptr);
+  int dims = table_.GetNumberOfDimensions();
+  if (evidence) {
+    bool valid = IsValid();
+    RecordEvidence(evidence_, valueEvidence_);
+    if (!valid) MarkInvalid();
+  } else if (dims > 0) {
+    // The new outcome has probability 0 wherever it was inserted.
+    int last = dims - 1;
+    if (table_.AppendEntry(last) == 0 && position < table_.GetSizeOfDimension(last) - 1)
+      table_.InsertEntry(last, position, 0.0);
+  }
+}
+
+void VRK_discVal::OnOutcomeRemoved(int position) {
+  RemapVirtualEvidence(2, position, nullptr);
+  int flags = GetFlags();
+  if (flags & (kEvidence | kPropagated)) {
+    if (evidence_ == position) {
+      if (flags & kEvidence) {
+        ClearEvidence();
+      } else {
+        ClearPropagatedEvidence();
+      }
+      ResetValueTable(table_);
+      return;
+    }
+    if (evidence_ > position) evidence_--;
+    bool valid = IsValid();
+    RecordEvidence(evidence_, valueEvidence_);
+    if (!valid) MarkInvalid();
+    return;
+  }
+  int dims = table_.GetNumberOfDimensions();
+  if (dims == 0) return;
+  int last = dims - 1;
+  if (table_.GetSizeOfDimension(last) < 2 || table_.RemoveEntry(last, position) != 0) {
+    ResetValueTable(table_);
+    MarkInvalid();
+    return;
+  }
+  table_.RemoveLastEntry(last);
+}
+
+void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {
+  RemapVirtualEvidence(3, 0, &permutation);
+  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ >= 0) {
+    for (int i = 0; i < permutation.GetSize(); i++)
+      if (permutation[i] == evidence_) {
+        evidence_ = i;
+        break;
+      }
+  }
+  int dims = table_.GetNumberOfDimensions();
+  if (dims > 0 && table_.ReorderDimensionEntries(dims - 1, permutation) != 0) {
+    ResetValueTable(table_);
+    MarkInvalid();
+  }
+}

@@ -1,0 +1,69 @@
+// VRK_discVal: value of a node with a finite set of outcomes. It records
+// evidence as an outcome index (possibly found from a number through the
+// node's intervals) and holds a table over the outcomes, preceded by the
+// dimensions of any indexing parents.
+#ifndef TARSK_DEFINITIONS_DISC_VAL_H
+#define TARSK_DEFINITIONS_DISC_VAL_H
+
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+
+class VRK_discDef;
+
+class VRK_discVal : public VRK_nodeVal {
+ public:
+  VRK_discVal(VRK_network* network, int handle) : VRK_nodeVal(network, handle) {}
+  explicit VRK_discVal(const VRK_savedEvidence& saved);
+  VRK_discVal(const VRK_discVal& other, VRK_network* network);
+
+  void ClearIndexingParents() override;
+  const VRK_matrix* GetMatrix() const override { return &table_; }
+  VRK_matrix* GetMatrix() override { return &table_; }
+  int GetEvidence() const override;
+  int GetContEvidence(double& value) const override;
+  const char* GetEvidenceId() const override;
+  int SetEvidence(double value) override;
+  int SetEvidence(int outcome) override;
+  int SetEvidence(const char* outcomeId) override;
+  int ClearEvidence() override;
+  int ClearPropagatedEvidence() override;
+  int SetPropagatedEvidence(int outcome) override;
+  int GetMean(double& mean) const override;
+  int GetStdDev(double& stdDev) const override;
+  int GetTemporalMeanStdDev(VRK_doubleArray& means, VRK_doubleArray& stdDevs) const override;
+  int GetTemporalMeanStdDev(std::vector<double>& means,
+                            std::vector<double>& stdDevs) const override;
+  int CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
+                                 const VRK_sliceValueList& values,
+                                 const VRK_sliceVirtualList& virtuals) const override;
+  void SaveEvidence(VRK_savedEvidence& saved) const override;
+
+  bool IsValueEvidence() const { return valueEvidence_; }
+
+  // The node's own outcomes changed: evidence that names an outcome follows
+  // it (evidence on a removed outcome is dropped) and a table over the old
+  // outcomes is rebuilt.
+  void OnOutcomeInserted(int position);
+  void OnOutcomeRemoved(int position);
+  void OnOutcomesReordered(const VRK_intArray& permutation);
+
+ protected:
+  int RecordEvidence(int index, bool fromValue);
+  int ApplyEvidence(int index, bool fromValue);
+  const VRK_discDef* GetDiscDef() const;
+  // Takes over the saved outcome evidence that fits n outcomes.
+  void RestoreEvidence(const VRK_savedEvidence& saved);
+  virtual void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) {}
+
+ private:
+  int MeanStdDevOfRow(const VRK_matrix& row, double& mean, double& stdDev) const;
+  template <class Out>
+  int TemporalMeanStdDev(Out& means, Out& stdDevs) const;
+
+  int evidence_ = -1;
+  double evidenceValue_ = 0.0;
+  bool valueEvidence_ = false;
+  VRK_matrix table_;
+};
+
+#endif

@@ -1,0 +1,91 @@
+#include "definitions/node_val.h"
+
+#include "definitions/node_def.h"
+#include "definitions/saved_evidence.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+VRK_nodeVal::VRK_nodeVal(const VRK_savedEvidence& saved)
+    : network_(saved.network), handle_(saved.handle) {}
+
+VRK_nodeDef* VRK_nodeVal::GetNodeDefinition() const { return GetDefinitionOf(handle_); }
+
+VRK_nodeDef* VRK_nodeVal::GetDefinitionOf(int handle) const {
+  VRK_node* node = network_->GetNode(handle);
+  return node != nullptr ? node->GetDefinition() : nullptr;
+}
+
+VRK_nodeVal* VRK_nodeVal::GetValueOf(int handle) const {
+  VRK_node* node = network_->GetNode(handle);
+  return node != nullptr ? node->GetValue() : nullptr;
+}
+
+bool VRK_nodeVal::IsPlateNode() const { return network_->GetTemporalType(handle_) == 3; }
+
+void VRK_nodeVal::ResetValueTable(VRK_matrix& table) const {
+  int n = GetNodeDefinition()->GetNumberOfOutcomes();
+  if (!(table.GetNumberOfDimensions() == 1 && table.GetSizeOfDimension(0) == n)) {
+    table.CleanUp();
+    table.AddDimension(n);
+  }
+  table.FillWith(0.0);
+}
+
+int VRK_nodeVal::AddIndexingParent(int handle) {
+  if (!network_->IsValidHandle(handle)) return -2;
+  if (indexingParents_.FindPosition(handle) >= 0) return 0;
+  if (GetValueOf(handle)->GetIndexingParents().FindPosition(handle_) >= 0) return 0;
+  indexingParents_.Add(handle);
+  int states = GetDefinitionOf(handle)->GetNumberOfDiscreteStates();
+  if (states <= 0) return 0;
+  // The indexing parents' dimensions come first, in the order of addition.
+  return GetMatrix()->InsertDimension(indexingParents_.GetSize() - 1, states);
+}
+
+void VRK_nodeVal::ClearIndexingParents() {
+  flags_ = 0;
+  validity_ = 0;
+  indexingParents_.Flush();
+}
+
+// ---- Interventions ------------------------------------------------------------
+
+bool VRK_nodeVal::CanBeControlled() const {
+  VRK_intArray descendants;
+  network_->GetDescendants(handle_, descendants);
+  for (int i = 0; i < descendants.GetSize(); i++) {
+    const VRK_nodeVal* value = GetValueOf(descendants[i]);
+    if (value->HasEvidence() && !(value->GetFlags() & kControlled)) return false;
+  }
+  return true;
+}
+
+int VRK_nodeVal::ControlValue(int outcome) {
+  if (!CanBeControlled()) return -2;
+  VRK_updateScope scope(network_, true);
+  if (flags_ & kControlled) ClearControlledValue();
+  if (flags_ & kEvidence) ClearEvidence();
+  int status = SetEvidence(outcome);
+  if (status != 0) return status;
+  flags_ |= kControlled;
+  // Setting a node from outside cuts it off from its causes: no other belief
+  // and no propagated evidence holds any longer.
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    if (h == handle_) continue;
+    VRK_nodeVal* value = GetValueOf(h);
+    if (value->GetFlags() & kEvidence) continue;
+    value->MarkInvalid();
+    value->SetFlags(value->GetFlags() & ~kPropagated);
+  }
+  return network_->OnValueControlled();
+}
+
+int VRK_nodeVal::ClearControlledValue() {
+  if (!(flags_ & kControlled)) return 0;
+  VRK_updateScope scope(network_, true);
+  flags_ &= ~kControlled;
+  ClearEvidence();
+  return network_->OnControlledValueCleared();
+}

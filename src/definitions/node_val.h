@@ -1,0 +1,160 @@
+// VRK_nodeVal: the value of one node behind one virtual interface: its
+// evidence, the results of inference or decision solving and whether those
+// are valid. The state word holds the flags below; a node has evidence when
+// flag 1 or 4 is set, and relevance reasoning never marks such a value
+// invalid. Evidence of plate nodes in slices after the first lives in the
+// network's dynamic-network part.
+#ifndef TARSK_DEFINITIONS_NODE_VAL_H
+#define TARSK_DEFINITIONS_NODE_VAL_H
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "foundation/int_array.h"
+
+class VRK_network;
+class VRK_nodeDef;
+class VRK_matrix;
+class VRK_doubleArray;
+struct VRK_savedEvidence;
+
+// Per-slice evidence lists of plate nodes: (slice, outcome), (slice, value)
+// and (slice, likelihoods).
+typedef std::vector<std::pair<int, int>> VRK_sliceOutcomeList;
+typedef std::vector<std::pair<int, double>> VRK_sliceValueList;
+typedef std::vector<std::pair<int, std::vector<double>>> VRK_sliceVirtualList;
+
+class VRK_nodeVal {
+ public:
+  static constexpr int kEvidence = 1;
+  static constexpr int kValid = 2;
+  static constexpr int kPropagated = 4;
+  static constexpr int kControlled = 8;
+  static constexpr int kVirtual = 0x10;
+
+  // Value type codes.
+  static constexpr int kBeliefVector = 3;
+  static constexpr int kExpectedUtility = 4;
+  static constexpr int kPolicyValues = 6;
+  static constexpr int kMauExpectedUtility = 7;
+  static constexpr int kEquationEvaluation = 8;
+
+  VRK_nodeVal(VRK_network* network, int handle) : network_(network), handle_(handle) {}
+  explicit VRK_nodeVal(const VRK_savedEvidence& saved);
+  VRK_nodeVal(const VRK_nodeVal& other, VRK_network* network)
+      : network_(network),
+        handle_(other.handle_),
+        flags_(other.flags_),
+        indexingParents_(other.indexingParents_),
+        validity_(other.validity_) {}
+  VRK_nodeVal(const VRK_nodeVal&) = delete;
+  VRK_nodeVal& operator=(const VRK_nodeVal&) = delete;
+
+  // ---- The virtual interface, in its fixed order -------------------------
+  virtual ~VRK_nodeVal() = default;
+  virtual VRK_nodeVal* Clone(VRK_network* network) const = 0;
+  virtual int GetType() const = 0;
+  virtual int AddIndexingParent(int handle);
+  virtual void ClearIndexingParents();
+  virtual const VRK_matrix* GetMatrix() const = 0;
+  virtual VRK_matrix* GetMatrix() = 0;
+  virtual int GetEvidence() const { return -51; }
+  virtual int GetContEvidence(double& value) const { return -51; }
+  virtual const char* GetEvidenceId() const { return nullptr; }
+  virtual int SetEvidence(double value) { return -51; }
+  virtual int SetEvidence(int outcome) { return -51; }
+  virtual int SetEvidence(const char* outcomeId) { return -51; }
+  virtual int ClearEvidence() { return -51; }
+  virtual int ClearPropagatedEvidence() { return -51; }
+  virtual int SetPropagatedEvidence(int outcome) { return -51; }
+  virtual int SetPropagatedEvidence(double value) { return -51; }
+  virtual int GetVirtualEvidence(std::vector<double>& out) const { return -51; }
+  virtual int GetVirtualEvidence(VRK_doubleArray& out) const { return -51; }
+  virtual int SetVirtualEvidence(const std::vector<double>& likelihoods) { return -51; }
+  virtual int SetVirtualEvidence(const VRK_doubleArray& likelihoods) { return -51; }
+  virtual int ClearVirtualEvidence() { return -51; }
+  virtual int GetMean(double& mean) const { return -51; }
+  virtual int GetStdDev(double& stdDev) const { return -51; }
+  virtual int GetTemporalMeanStdDev(VRK_doubleArray& means, VRK_doubleArray& stdDevs) const {
+    return -51;
+  }
+  virtual int GetTemporalMeanStdDev(std::vector<double>& means,
+                                    std::vector<double>& stdDevs) const {
+    return -51;
+  }
+  virtual int CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
+                                         const VRK_sliceValueList& values,
+                                         const VRK_sliceVirtualList& virtuals) const {
+    return -51;
+  }
+  virtual void SaveEvidence(VRK_savedEvidence& saved) const = 0;
+
+  // ---- State word ----------------------------------------------------------
+  VRK_network* GetNetwork() const { return network_; }
+  int GetHandle() const { return handle_; }
+  int GetFlags() const { return flags_; }
+  void SetFlags(int flags) { flags_ = flags; }
+  bool HasEvidence() const { return (flags_ & (kEvidence | kPropagated)) != 0; }
+  bool HasRealEvidence() const { return (flags_ & (kEvidence | kPropagated)) == kEvidence; }
+  bool HasPropagatedEvidence() const { return (flags_ & kPropagated) != 0; }
+  bool HasVirtualEvidence() const { return (flags_ & kVirtual) != 0; }
+  bool IsControlled() const { return (flags_ & kControlled) != 0 && HasEvidence(); }
+  bool IsValid() const { return (flags_ & kValid) != 0; }
+  // Validity changes reset the validity word the inference keeps.
+  void MarkValid() {
+    flags_ |= kValid;
+    validity_ = 0;
+  }
+  void MarkInvalid() {
+    flags_ &= ~kValid;
+    validity_ = 0;
+  }
+  uint64_t GetValidityWord() const { return validity_; }
+  void SetValidityWord(uint64_t word) { validity_ = word; }
+  const VRK_intArray& GetIndexingParents() const { return indexingParents_; }
+
+  VRK_nodeDef* GetNodeDefinition() const;
+  VRK_nodeDef* GetDefinitionOf(int handle) const;
+  VRK_nodeVal* GetValueOf(int handle) const;
+  // Makes the table one-dimensional over the node's outcomes, all 0.0.
+  void ResetValueTable(VRK_matrix& table) const;
+
+  // ---- Temporal evidence of plate nodes ------------------------------------
+  bool HasTemporalEvidence() const;
+  bool IsTemporalEvidence(int slice) const;
+  bool IsTemporalContEvidence(int slice) const;
+  bool IsTemporalVirtualEvidence(int slice) const;
+  int GetTemporalEvidence(int slice) const;
+  int GetTemporalEvidence(int slice, double& value) const;
+  int GetTemporalEvidence(int slice, std::vector<double>& likelihoods) const;
+  int SetTemporalEvidence(int slice, int outcome);
+  int SetTemporalEvidence(int slice, double value);
+  int SetTemporalEvidence(int slice, const std::vector<double>& likelihoods);
+  int ClearTemporalEvidence(int slice);
+  int ClearAllTemporalEvidence();
+  int CheckTemporalValueValid() const;
+  int SetTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
+                               const VRK_sliceValueList& values,
+                               const VRK_sliceVirtualList& virtuals);
+  int GetTemporalEvidenceLists(VRK_sliceOutcomeList& outcomes, VRK_sliceValueList& values,
+                               VRK_sliceVirtualList& virtuals) const;
+
+  // ---- Interventions ------------------------------------------------------
+  bool CanBeControlled() const;
+  int ControlValue(int outcome);
+  int ClearControlledValue();
+
+ protected:
+  bool IsPlateNode() const;
+  VRK_intArray& IndexingParents() { return indexingParents_; }
+
+ private:
+  VRK_network* network_;
+  int handle_;
+  int flags_ = 0;
+  VRK_intArray indexingParents_;
+  uint64_t validity_ = 0;
+};
+
+#endif

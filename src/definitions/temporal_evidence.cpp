@@ -1,0 +1,147 @@
+// Per-slice evidence of plate nodes: slice 0 is the node's own evidence, held
+// by its value; every later slice lives in the network's dynamic-network part.
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "network/network.h"
+#include "network/update_scope.h"
+
+bool VRK_nodeVal::HasTemporalEvidence() const {
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  if (dbn == nullptr) return false;
+  if (GetFlags() & (kEvidence | kPropagated | kVirtual)) return true;
+  return dbn->HasTemporalEvidence(GetHandle());
+}
+
+int VRK_nodeVal::GetTemporalEvidence(int slice) const {
+  if (slice == 0) return GetEvidence();
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  return dbn != nullptr ? dbn->GetTemporalEvidence(GetHandle(), slice) : -2;
+}
+
+int VRK_nodeVal::GetTemporalEvidence(int slice, double& value) const {
+  if (slice == 0) return GetContEvidence(value);
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  return dbn != nullptr ? dbn->GetTemporalContEvidence(GetHandle(), slice, value) : -2;
+}
+
+int VRK_nodeVal::GetTemporalEvidence(int slice, std::vector<double>& likelihoods) const {
+  if (slice == 0) return GetVirtualEvidence(likelihoods);
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  return dbn != nullptr ? dbn->GetTemporalVirtualEvidence(GetHandle(), slice, likelihoods) : -2;
+}
+
+bool VRK_nodeVal::IsTemporalEvidence(int slice) const { return GetTemporalEvidence(slice) >= 0; }
+
+bool VRK_nodeVal::IsTemporalContEvidence(int slice) const {
+  double value;
+  return GetTemporalEvidence(slice, value) == 0;
+}
+
+bool VRK_nodeVal::IsTemporalVirtualEvidence(int slice) const {
+  if (slice == 0 && (GetFlags() & kVirtual)) return true;
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  return dbn != nullptr && dbn->IsTemporalVirtualEvidence(GetHandle(), slice);
+}
+
+int VRK_nodeVal::SetTemporalEvidence(int slice, int outcome) {
+  if (!IsPlateNode()) return -51;
+  int status;
+  if (slice == 0) {
+    status = SetEvidence(outcome);
+  } else {
+    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+    if (dbn == nullptr) return -2;
+    VRK_updateScope scope(GetNetwork(), true);
+    status = dbn->SetTemporalEvidence(GetHandle(), slice, outcome);
+  }
+  if (status == 0) MarkInvalid();
+  return status;
+}
+
+int VRK_nodeVal::SetTemporalEvidence(int slice, double value) {
+  if (!IsPlateNode()) return -51;
+  int status;
+  if (slice == 0) {
+    status = SetEvidence(value);
+  } else {
+    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+    if (dbn == nullptr) return -2;
+    VRK_updateScope scope(GetNetwork(), true);
+    status = dbn->SetTemporalContEvidence(GetHandle(), slice, value);
+  }
+  if (status == 0) MarkInvalid();
+  return status;
+}
+
+int VRK_nodeVal::SetTemporalEvidence(int slice, const std::vector<double>& likelihoods) {
+  if (!IsPlateNode()) return -51;
+  int status;
+  if (slice == 0) {
+    status = SetVirtualEvidence(likelihoods);
+  } else {
+    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+    if (dbn == nullptr) return -2;
+    VRK_updateScope scope(GetNetwork(), true);
+    status = dbn->SetTemporalVirtualEvidence(GetHandle(), slice, likelihoods);
+  }
+  if (status == 0) MarkInvalid();
+  return status;
+}
+
+int VRK_nodeVal::ClearTemporalEvidence(int slice) {
+  if (!IsPlateNode()) return -51;
+  if (slice == 0) return ClearEvidence();
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  if (dbn == nullptr || !dbn->IsTemporalEvidence(GetHandle(), slice)) return -4;
+  dbn->ClearTemporalEvidence(GetHandle(), slice);
+  MarkInvalid();
+  return 0;
+}
+
+int VRK_nodeVal::ClearAllTemporalEvidence() {
+  if (!IsPlateNode()) return -51;
+  VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+  bool later = dbn != nullptr && dbn->HasTemporalEvidence(GetHandle());
+  if (!(GetFlags() & (kEvidence | kPropagated)) && !later) return -4;
+  ClearEvidence();
+  if (dbn != nullptr) dbn->ClearNodeTemporalEvidence(GetHandle());
+  return 0;
+}
+
+int VRK_nodeVal::CheckTemporalValueValid() const {
+  if (!IsPlateNode()) return -51;
+  return IsValid() ? 0 : -4;
+}
+
+int VRK_nodeVal::SetTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes,
+                                          const VRK_sliceValueList& values,
+                                          const VRK_sliceVirtualList& virtuals) {
+  if (!IsPlateNode()) return -51;
+  int status = CheckTemporalEvidenceLists(outcomes, values, virtuals);
+  if (status != 0) return status;
+  ClearAllTemporalEvidence();
+  for (const auto& e : outcomes) SetTemporalEvidence(e.first, e.second);
+  for (const auto& e : values) SetTemporalEvidence(e.first, e.second);
+  for (const auto& e : virtuals) SetTemporalEvidence(e.first, e.second);
+  return 0;
+}
+
+int VRK_nodeVal::GetTemporalEvidenceLists(VRK_sliceOutcomeList& outcomes,
+                                          VRK_sliceValueList& values,
+                                          VRK_sliceVirtualList& virtuals) const {
+  if (!IsPlateNode()) return -51;
+  int slices = GetNetwork()->GetNumberOfSlices();
+  for (int s = 0; s < slices; s++) {
+    double x;
+    std::vector<double> likelihoods;
+    if (GetTemporalEvidence(s, x) == 0) {
+      values.push_back({s, x});
+    } else if (IsTemporalVirtualEvidence(s) && GetTemporalEvidence(s, likelihoods) == 0) {
+      virtuals.push_back({s, likelihoods});
+    } else {
+      int outcome = GetTemporalEvidence(s);
+      if (outcome >= 0) outcomes.push_back({s, outcome});
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+// VRK_truthTable: the table of a deterministic node, a CPT whose rows hold a
+// single 1.0. Its own operations keep the rows deterministic; the generic
+// table setters store whatever they are given.
+#ifndef TARSK_DEFINITIONS_TRUTH_TABLE_H
+#define TARSK_DEFINITIONS_TRUTH_TABLE_H
+
+#include "definitions/cpt.h"
+
+class VRK_truthTable : public VRK_cpt {
+ public:
+  VRK_truthTable(VRK_network* network, int handle);
+  explicit VRK_truthTable(const VRK_conversionData& data);
+  VRK_truthTable(const VRK_truthTable& other, VRK_network* network);
+  ~VRK_truthTable() override;
+
+  VRK_nodeDef* Clone(VRK_network* network) const override;
+  int GetType() const override { return kTruthTable; }
+  const char* GetTypeName() const override { return "TRUTHTABLE"; }
+  int MakeUniform() override { return -51; }
+  int Randomize(VRK_randGen& generator) override;
+  int ResetOutcomesInTable() override;
+
+ private:
+  // Each row keeps 1.0 on its first largest item and 0.0 elsewhere.
+  void MakeDeterministic();
+};
+
+#endif

@@ -1,0 +1,227 @@
+#include "formats/native/text_file.h"
+
+#include <climits>
+#include <cstring>
+
+#include "foundation/logger.h"
+
+namespace {
+
+const char kBlanks[] = "                                                                ";
+const int kBlankRun = static_cast<int>(sizeof kBlanks) - 1;
+
+bool IsBreakChar(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+VRK_textFile::VRK_textFile() { continuation_[0] = '\0'; }
+
+VRK_textFile::~VRK_textFile() { Close(); }
+
+int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
+  Close();
+  writeFailed_ = false;
+  if (mode != kModeWrite && mode != kModeRead) return status_ = -103;
+  // Linux makes no difference between text and binary streams.
+  stream_ = path ? fopen(path, mode == kModeWrite ? "w" : "r") : nullptr;
+  if (!stream_) {
+    if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s", path ? path : "");
+    return status_ = -103;
+  }
+  writing_ = mode == kModeWrite;
+  lineCount_ = 0;
+  column_ = 0;
+  return status_ = 0;
+}
+
+int VRK_textFile::Close() {
+  if (stream_) {
+    // Buffered output reaches the disk only here, so a full disk often shows
+    // first in the flush or the close.
+    if (writing_ && (fflush(stream_) != 0 || ferror(stream_))) writeFailed_ = true;
+    if (fclose(stream_) != 0 && writing_) writeFailed_ = true;
+    stream_ = nullptr;
+  }
+  writing_ = false;
+  return status_ = -103;
+}
+
+int VRK_textFile::Fail() {
+  if (writing_) writeFailed_ = true;
+  return status_ = -103;
+}
+
+int VRK_textFile::ReadLine(char* buffer, int size, int* length) {
+  if (length) *length = 0;
+  if (!stream_) return status_ = -103;
+  if (!buffer || size < 2) return -2;
+  int n = 0;
+  int ch;
+  while (n < size - 1 && (ch = getc_unlocked(stream_)) != EOF) {
+    buffer[n++] = static_cast<char>(ch);
+    if (ch == '\n') break;
+  }
+  buffer[n] = '\0';
+  if (length) *length = n;
+  if (ferror(stream_)) return status_ = -103;
+  if (n == 0) return status_ = -102;
+  ++lineCount_;
+  return status_ = 0;
+}
+
+int VRK_textFile::Indent() {
+  if (GetIndentation() > kMaxIndentation || indentLevel_ == INT_MAX) return -2;
+  ++indentLevel_;
+  return 0;
+}
+
+int VRK_textFile::Unindent() {
+  if (indentLevel_ <= 0) return -2;
+  --indentLevel_;
+  return 0;
+}
+
+int VRK_textFile::SetIndentWidth(int width) {
+  if (width < 0 || width >= lineWidth_) return -2;
+  // Levels reached with width 0 could make the indentation overflow.
+  if (static_cast<long long>(indentLevel_) * width > INT_MAX / 2) return -2;
+  indentWidth_ = width;
+  return 0;
+}
+
+int VRK_textFile::SetLineWidth(int width) {
+  if (width < 0 || width <= indentWidth_) return -2;
+  lineWidth_ = width > kMaxLineWidth ? kMaxLineWidth : width;
+  return 0;
+}
+
+int VRK_textFile::SetContinuation(const char* text) {
+  size_t n = text ? strnlen(text, kMaxContinuation) : 0;
+  memcpy(continuation_, text ? text : "", n);
+  continuation_[n] = '\0';
+  continuationLength_ = static_cast<int>(n);
+  return 0;
+}
+
+int VRK_textFile::PutBytes(const char* bytes, size_t count) {
+  if (count == 0) return 0;
+  if (fwrite(bytes, 1, count, stream_) != count) return Fail();
+  return 0;
+}
+
+int VRK_textFile::PutChar(char c) {
+  if (putc(c, stream_) == EOF) return Fail();
+  return 0;
+}
+
+int VRK_textFile::WriteIndentation() {
+  if (!stream_) return status_ = -103;
+  for (int left = GetIndentation(); left > 0; left -= kBlankRun) {
+    int n = left < kBlankRun ? left : kBlankRun;
+    if (PutBytes(kBlanks, n)) return -103;
+    column_ += n;
+  }
+  return status_ = 0;
+}
+
+int VRK_textFile::WriteUnwrapped(const char* text, int mode) {
+  if (!stream_) return status_ = -103;
+  if (!text) return status_ = 0;
+  for (;;) {
+    const char* newline = strchr(text, '\n');
+    if (!newline) {
+      size_t n = strlen(text);
+      if (PutBytes(text, n)) return -103;
+      column_ += static_cast<int>(n);
+      return status_ = 0;
+    }
+    if (PutBytes(text, newline - text + 1)) return -103;
+    column_ = 0;
+    text = newline + 1;
+    if (!*text) return status_ = 0;
+    if (mode == kIndentAfterBreak && WriteIndentation()) return -103;
+  }
+}
+
+// Ends a line that wrapping breaks: the continuation text, the newline and
+// the indentation of the next line.
+int VRK_textFile::EndWrappedLine() {
+  if (PutBytes(continuation_, continuationLength_) || PutChar('\n')) return -103;
+  column_ = 0;
+  return 0;
+}
+
+int VRK_textFile::Write(const char* text, int mode) {
+  if (!stream_) return status_ = -103;
+  if (!text) return status_ = 0;
+  const bool indentAfter = mode == kIndentAfterBreak;
+  const int indentation = GetIndentation();
+  // This call's part of the current line is text[part, i); it is written when
+  // the line ends or the text does, so that a break can still move it.
+  size_t part = 0;
+  int partColumn = column_;
+  size_t i = 0;
+  while (text[i]) {
+    const char c = text[i];
+    if (c == '\n') {
+      if (PutBytes(text + part, i - part + 1)) return -103;
+      column_ = 0;
+      ++i;
+      if (text[i] && indentAfter && WriteIndentation()) return -103;
+      part = i;
+      partColumn = column_;
+      continue;
+    }
+    if (column_ <= lineWidth_) {
+      ++column_;
+      ++i;
+      continue;
+    }
+    // The line is full: find where to break it.
+    size_t breakAt = i;
+    if (!IsBreakChar(c)) {
+      breakAt = SIZE_MAX;
+      for (size_t k = i; k > part + 1; --k) {
+        if (IsBreakChar(text[k - 1])) {
+          breakAt = k - 1;
+          break;
+        }
+      }
+    }
+    if (breakAt != SIZE_MAX) {
+      // Up to and with the blank; what follows it moves to the next line.
+      if (PutBytes(text + part, breakAt - part + 1) || EndWrappedLine()) return -103;
+      if (indentAfter && WriteIndentation()) return -103;
+      part = breakAt + 1;
+      partColumn = column_;
+      if (breakAt == i)
+        i = part;
+      else
+        column_ += static_cast<int>(i - part);
+      continue;
+    }
+    if (partColumn > indentation) {
+      // A word that did not begin the line moves whole to the next one.
+      if (EndWrappedLine()) return -103;
+      if (indentAfter && WriteIndentation()) return -103;
+      i = part;
+      partColumn = column_;
+      continue;
+    }
+    // A word that began the line is longer than the line: cut it here.
+    if (PutBytes(text + part, i - part + 1) || EndWrappedLine()) return -103;
+    if (indentAfter && WriteIndentation()) return -103;
+    ++i;
+    part = i;
+    partColumn = column_;
+  }
+  if (PutBytes(text + part, i - part)) return -103;
+  return status_ = 0;
+}
+
+int VRK_textFile::WriteIndented(const char* text, int mode) {
+  if (!stream_) return status_ = -103;
+  if (!text) return status_ = 0;
+  if (WriteIndentation()) return -103;
+  return Write(text, mode);
+}

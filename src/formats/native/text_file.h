@@ -1,0 +1,90 @@
+// A line-oriented text file over a C stream, shared by every text format.
+// Readers take it line by line (the tokenizer sits on top); writers write
+// through it with an indentation level and word wrap at a fixed line width,
+// optionally ending every line that wrapping breaks with a continuation text
+// (the native text format uses a backslash there to continue a string).
+#ifndef TARSK_FORMATS_NATIVE_TEXT_FILE_H
+#define TARSK_FORMATS_NATIVE_TEXT_FILE_H
+
+#include <cstdio>
+
+class VRK_logger;
+
+class VRK_textFile {
+ public:
+  // Modes of Open.
+  static constexpr int kModeWrite = -101;
+  static constexpr int kModeRead = -100;
+  // Mode of the writing operations in which every line break inside a call is
+  // followed by the indentation; every writer of this system uses it.
+  static constexpr int kIndentAfterBreak = 2;
+
+  static constexpr int kDefaultLineWidth = 70;
+  static constexpr int kMaxLineWidth = 1019;
+  // Indent refuses to go deeper once the indentation exceeds this many blanks.
+  static constexpr int kMaxIndentation = 1018;
+  static constexpr int kMaxContinuation = 1020;
+
+  VRK_textFile();
+  ~VRK_textFile();
+  VRK_textFile(const VRK_textFile&) = delete;
+  VRK_textFile& operator=(const VRK_textFile&) = delete;
+
+  // Opens for writing (kModeWrite) or reading (kModeRead); an open file is
+  // closed first. A failure gives -103 and, with a logger, logs
+  // "OPEN FILE FAILED: <path>"; an unknown mode gives -103 without a message.
+  int Open(const char* path, int mode, VRK_logger* logger);
+  // Closes the stream. A stream written to is flushed: when that or any
+  // earlier write failed, WriteFailed() says so afterwards. Always -103.
+  int Close();
+
+  // Reads one line of at most size - 1 bytes, with its newline when it fits,
+  // zero-terminated. length (optional) receives the number of bytes read, so
+  // that a zero byte inside the line can be told from the terminator.
+  // 0, -102 at end of file, -103 without stream or on a read error.
+  int ReadLine(char* buffer, int size, int* length = nullptr);
+
+  int Indent();
+  int Unindent();
+  int SetIndentWidth(int width);
+  int SetLineWidth(int width);
+  int SetContinuation(const char* text);
+
+  int WriteIndentation();
+  int WriteUnwrapped(const char* text, int mode = kIndentAfterBreak);
+  int Write(const char* text, int mode = kIndentAfterBreak);
+  int WriteIndented(const char* text, int mode = kIndentAfterBreak);
+
+  bool IsOpen() const { return stream_ != nullptr; }
+  int GetStatus() const { return status_; }
+  int GetLineCount() const { return lineCount_; }
+  int GetLineWidth() const { return lineWidth_; }
+  int GetColumn() const { return column_; }
+  int GetIndentLevel() const { return indentLevel_; }
+  int GetIndentWidth() const { return indentWidth_; }
+  int GetIndentation() const { return indentLevel_ * indentWidth_; }
+  const char* GetContinuation() const { return continuation_; }
+  // True once a write, or the flush when closing, failed since the last Open
+  // for writing: the output is incomplete and the writer must report it.
+  bool WriteFailed() const { return writeFailed_; }
+
+ private:
+  int PutBytes(const char* bytes, size_t count);
+  int PutChar(char c);
+  int EndWrappedLine();
+  int Fail();
+
+  FILE* stream_ = nullptr;
+  int status_ = -103;
+  int lineCount_ = 0;
+  int lineWidth_ = kDefaultLineWidth;
+  int column_ = 0;
+  int indentLevel_ = 0;
+  int indentWidth_ = 1;
+  char continuation_[kMaxContinuation + 1];
+  int continuationLength_ = 0;
+  bool writing_ = false;
+  bool writeFailed_ = false;
+};
+
+#endif

@@ -1,0 +1,425 @@
+#include "formats/native/tokenizer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/logger.h"
+
+namespace {
+
+const char kUnterminatedString[] = "ERROR: UNEXPECTED END OF FILE. UNTERMINATED STRING";
+const char kUnmatchedBlock[] = "ERROR: UNEXPECTED END OF FILE. UNMATCHED '/*'";
+const char kUnmatchedNested[] = "ERROR: UNEXPECTED END OF FILE. UNMATCHED '/#'";
+
+}  // namespace
+
+VRK_tokenizer::VRK_tokenizer(int variant, VRK_logger* logger)
+    : variant_(variant),
+      table_(VRK_getScanTable(variant)),
+      logger_(logger),
+      line_(new char[kLineBufferSize]),
+      // Room for the longest text, the byte that broke it and the terminator.
+      text_(new char[kMaxTokenText + 2]) {
+  line_[0] = '\0';
+  text_[0] = '\0';
+  memset(isBlank_, 0, sizeof isBlank_);
+  AddBlanks(" \t\n");
+}
+
+VRK_tokenizer::~VRK_tokenizer() = default;
+
+void VRK_tokenizer::AddBlanks(const char* bytes) {
+  if (!bytes) return;
+  for (; *bytes && blankCount_ < kMaxBlanks; ++bytes, ++blankCount_)
+    isBlank_[static_cast<unsigned char>(*bytes)] = true;
+}
+
+void VRK_tokenizer::Reset() {
+  line_[0] = '\0';
+  lineLength_ = 0;
+  lineNumber_ = 0;
+  lineStartsNext_ = true;
+  tokenStart_ = scanPos_ = 0;
+  text_[0] = '\0';
+  textLength_ = 0;
+  ringHead_ = ringCount_ = 0;
+  current_ = -1;
+  pending_ = false;
+  stuckCode_ = 0;
+  stuckMessage_.clear();
+}
+
+int VRK_tokenizer::OpenFile(const char* path) {
+  if (!table_) return -2;
+  input_.Close();
+  fromFile_ = false;
+  Reset();
+  int r = input_.Open(path, VRK_textFile::kModeRead, logger_);
+  if (r) return r;
+  fromFile_ = true;
+  return NextLine();
+}
+
+// Reads the next piece of input into the line buffer. A line longer than the
+// buffer arrives in several pieces; the scanner joins them, so a token never
+// splits at a piece boundary and only whole lines are counted.
+int VRK_tokenizer::NextLine() {
+  tokenStart_ = scanPos_ = 0;
+  int length = 0;
+  int r = fromFile_ ? input_.ReadLine(line_.get(), kLineBufferSize - 1, &length) : -102;
+  if (r) {
+    line_[0] = '\0';
+    lineLength_ = 0;
+    return r;
+  }
+  lineLength_ = length;
+  if (lineStartsNext_) ++lineNumber_;
+  lineStartsNext_ = line_[length - 1] == '\n';
+  return 0;
+}
+
+// Passes over what is left of the current line, also in further pieces.
+int VRK_tokenizer::DropRestOfLine() {
+  while (!lineStartsNext_) {
+    int r = NextLine();
+    if (r) return r;
+  }
+  tokenStart_ = scanPos_ = lineLength_;
+  return 0;
+}
+
+int VRK_tokenizer::SkipBlanks() {
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
+  for (;;) {
+    while (tokenStart_ < lineLength_ && isBlank_[l[tokenStart_]]) ++tokenStart_;
+    if (tokenStart_ < lineLength_) {
+      scanPos_ = tokenStart_;
+      return 0;
+    }
+    int r = NextLine();
+    if (r == -102) return -111;
+    if (r) return ReadFailed();
+  }
+}
+
+int VRK_tokenizer::Scan(int* kind) {
+  const VRK_scanTable& table = *table_;
+  const unsigned char* classes = VRK_charClasses.c;
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
+  textLength_ = 0;
+  text_[0] = '\0';
+  for (;;) {
+    int r = SkipBlanks();
+    if (r) return r;
+    tokenLine_ = input_.GetLineCount();
+    textLength_ = 0;
+    int pos = tokenStart_;
+    int state = 0;
+    int action = 0;
+    while (action == 0) {
+      if (pos == lineLength_ && !lineStartsNext_) {
+        // The token runs on into the next piece of the same line, or the
+        // input ends, which ends the token like a blank.
+        r = NextLine();
+        if (r != 0 && r != -102) return ReadFailed();
+        pos = 0;
+        if (r == 0) continue;
+      }
+      const int cls = pos < lineLength_ ? classes[l[pos]] : VRK_CLASS_BLANK;
+      const int entry = table[state][cls];
+      if (entry > 0) {
+        if (textLength_ >= kMaxTokenText) return TooLong();
+        text_[textLength_++] = static_cast<char>(l[pos++]);
+        state = entry;
+      } else {
+        action = entry;
+      }
+    }
+    switch (action) {
+      case VRK_SCAN_END:
+        text_[textLength_] = '\0';
+        scanPos_ = pos;
+        *kind = VRK_tokenKindOfState(state);
+        return 0;
+      case VRK_SCAN_SKIP:
+        tokenStart_ = pos + 1;
+        break;
+      case VRK_SCAN_STRING:
+        r = ScanString(pos);
+        if (r) return r;
+        *kind = VRK_token::kString;
+        return 0;
+      case VRK_SCAN_LINE_COMMENT:
+        r = DropRestOfLine();
+        if (r == -102) return -111;
+        if (r) return ReadFailed();
+        break;
+      case VRK_SCAN_BLOCK_COMMENT:
+        r = SkipBlockComment(pos);
+        if (r) return r;
+        break;
+      case VRK_SCAN_NESTED_COMMENT:
+        r = SkipNestedComment(pos);
+        if (r) return r;
+        break;
+      default:
+        return Unknown(pos);
+    }
+  }
+}
+
+int VRK_tokenizer::Keep(unsigned char byte) {
+  if (textLength_ >= kMaxTokenText) return TooLong();
+  text_[textLength_++] = static_cast<char>(byte);
+  return 0;
+}
+
+// pos is at the opening double quote.
+int VRK_tokenizer::ScanString(int pos) {
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
+  textLength_ = 0;
+  ++pos;
+  // While skipping, blanks, tabs and backspaces are dropped: a backslash
+  // before a line break continues the string without the next line's indent.
+  bool skipping = false;
+  bool escaped = false;
+  for (;;) {
+    if (pos >= lineLength_) {
+      int r = NextLine();
+      if (r == -102) return Unterminated(kUnterminatedString);
+      if (r) return ReadFailed();
+      pos = 0;
+      continue;
+    }
+    const unsigned char b = l[pos++];
+    int r = 0;
+    if (escaped) {
+      escaped = false;
+      switch (b) {
+        case '"':
+        case '\\':
+          r = Keep(b);
+          break;
+        case 'b':
+          r = Keep('\b');
+          break;
+        case 'n':
+          r = Keep('\n');
+          break;
+        case 'r':
+          r = Keep('\r');
+          break;
+        case 't':
+          r = Keep('\t');
+          break;
+        case ' ':
+        case '\t':
+        case '\b':
+        case '\r':
+        case '\n':  // the line end itself comes next: the buffer is used up
+          skipping = true;
+          break;
+        case '|':
+          skipping = false;
+          break;
+        case '\0':
+          return Unknown(pos - 1);
+        default:
+          r = Keep('\\');
+          if (!r) r = Keep(b);
+      }
+      if (r) return r;
+      continue;
+    }
+    switch (b) {
+      case '"':
+        text_[textLength_] = '\0';
+        scanPos_ = pos;
+        return 0;
+      case '\r':
+        // An unescaped line break is not kept; the string goes on with the
+        // next line.
+        r = DropRestOfLine();
+        if (r == -102) return Unterminated(kUnterminatedString);
+        if (r) return ReadFailed();
+        pos = lineLength_;
+        break;
+      case '\n':
+        break;
+      case '\\':
+        escaped = true;
+        break;
+      case '\0':
+        return Unknown(pos - 1);
+      case ' ':
+      case '\t':
+      case '\b':
+        if (skipping) break;
+        r = Keep(b);
+        break;
+      default:
+        skipping = false;
+        r = Keep(b);
+    }
+    if (r) return r;
+  }
+}
+
+// pos is at the '*' of "/*"; "/*/" is a whole comment.
+int VRK_tokenizer::SkipBlockComment(int pos) {
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
+  bool star = false;
+  for (;;) {
+    if (pos >= lineLength_) {
+      int r = NextLine();
+      if (r == -102) return Unterminated(kUnmatchedBlock);
+      if (r) return ReadFailed();
+      pos = 0;
+      continue;
+    }
+    const unsigned char b = l[pos++];
+    if (star && b == '/') {
+      tokenStart_ = scanPos_ = pos;
+      return 0;
+    }
+    star = b == '*';
+  }
+}
+
+// pos is at the '#' of "/#". Nested openers and closers are looked for on
+// the whole of every line, also after a marker.
+int VRK_tokenizer::SkipNestedComment(int pos) {
+  const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
+  ++pos;
+  int depth = 1;
+  unsigned char previous = 0;
+  for (;;) {
+    if (pos >= lineLength_) {
+      int r = NextLine();
+      if (r == -102) return Unterminated(kUnmatchedNested);
+      if (r) return ReadFailed();
+      pos = 0;
+      continue;
+    }
+    const unsigned char b = l[pos++];
+    if (previous == '/' && b == '#') {
+      ++depth;
+      previous = 0;
+    } else if (previous == '#' && b == '/') {
+      if (--depth == 0) {
+        tokenStart_ = scanPos_ = pos;
+        return 0;
+      }
+      previous = 0;
+    } else {
+      previous = b;
+    }
+  }
+}
+
+int VRK_tokenizer::Fail(int code, const char* message) {
+  if (logger_) logger_->Error(code, message);
+  if (input_.GetLineCount() != tokenLine_) {
+    // The scan read further lines, so it cannot start again at the token:
+    // every further look-ahead repeats this failure instead.
+    stuckCode_ = code;
+    stuckMessage_ = message;
+  } else {
+    scanPos_ = tokenStart_;
+  }
+  return code;
+}
+
+int VRK_tokenizer::Unknown(int pos) {
+  if (pos < lineLength_ && line_[pos] != '\0') text_[textLength_++] = line_[pos];
+  text_[textLength_] = '\0';
+  char message[64];
+  snprintf(message, sizeof message, "ERROR: Line %d : UNKNOWN CHARACTER", lineNumber_);
+  return Fail(-126, message);
+}
+
+int VRK_tokenizer::TooLong() {
+  text_[textLength_] = '\0';
+  char message[96];
+  snprintf(message, sizeof message, "ERROR: Line %d : TOKEN TOO LONG (more than %d characters)", lineNumber_,
+           kMaxTokenText);
+  return Fail(-126, message);
+}
+
+// Only reached at the end of the input, which the next look-ahead reports.
+int VRK_tokenizer::Unterminated(const char* message) {
+  textLength_ = 0;
+  text_[0] = '\0';
+  if (logger_) logger_->Error(-128, message);
+  return -128;
+}
+
+int VRK_tokenizer::ReadFailed() {
+  textLength_ = 0;
+  text_[0] = '\0';
+  if (logger_) logger_->ErrorF(-103, "ERROR: Line %d : FILE READ FAILED", lineNumber_);
+  // The input cannot be trusted beyond this point.
+  stuckCode_ = -103;
+  stuckMessage_.clear();
+  return -103;
+}
+
+void VRK_tokenizer::Deliver(int index, VRK_token& token) {
+  RingEntry& e = Entry(index);
+  token.kind = e.kind;
+  token.text = e.text.c_str();
+  token.length = e.length;
+}
+
+void VRK_tokenizer::DeliverFailure(VRK_token& token) {
+  token.kind = VRK_token::kNone;
+  token.text = text_.get();
+  token.length = textLength_;
+}
+
+int VRK_tokenizer::PeekToken(VRK_token& token) {
+  if (!table_) return -2;
+  if (pending_ || current_ < ringCount_ - 1) {
+    Deliver(current_, token);
+    return 0;
+  }
+  if (stuckCode_) {
+    if (logger_ && !stuckMessage_.empty()) logger_->Error(stuckCode_, stuckMessage_.c_str());
+    DeliverFailure(token);
+    return stuckCode_;
+  }
+  int kind = VRK_token::kNone;
+  int r = Scan(&kind);
+  if (r) {
+    DeliverFailure(token);
+    return r;
+  }
+  if (ringCount_ == kRingSize)
+    ringHead_ = (ringHead_ + 1) % kRingSize;  // the oldest entry makes room
+  else
+    ++ringCount_;
+  RingEntry& e = Entry(ringCount_ - 1);
+  e.kind = kind;
+  e.length = textLength_;
+  e.text.assign(text_.get(), textLength_);
+  current_ = ringCount_ - 1;
+  pending_ = true;
+  Deliver(current_, token);
+  return 0;
+}
+
+void VRK_tokenizer::ConsumeToken() {
+  if (current_ < ringCount_ - 1) {
+    ++current_;
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
+  tokenStart_ = scanPos_;
+}
+
+int VRK_tokenizer::UngetToken() {
+  if (current_ <= 0) return -2;
+  --current_;
+  return 0;
+}

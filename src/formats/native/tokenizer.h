@@ -1,0 +1,113 @@
+// Turns a text file into tokens for the text-format speakers. Each byte is
+// classified and fed to a table-driven state machine; the table is chosen by
+// the lexical variant (see scan_tables.h). The last five tokens are kept so
+// that a reader can look ahead, consume and step back. Lexical errors are
+// logged into the Logger given at construction (the network's).
+#ifndef TARSK_FORMATS_NATIVE_TOKENIZER_H
+#define TARSK_FORMATS_NATIVE_TOKENIZER_H
+
+#include <memory>
+#include <string>
+
+#include "formats/native/scan_tables.h"
+#include "formats/native/text_file.h"
+#include "formats/native/token.h"
+
+class VRK_logger;
+
+class VRK_tokenizer {
+ public:
+  static constexpr int kLineBufferSize = 32000;
+  // Longest token text; a longer token is refused as a lexical error.
+  static constexpr int kMaxTokenText = 10211;
+  static constexpr int kRingSize = 5;
+  static constexpr int kMaxBlanks = 255;
+
+  // variant 1-4; an unknown variant leaves the tokenizer unusable and
+  // GetStatus() at -2. The logger (not owned) may be null.
+  VRK_tokenizer(int variant, VRK_logger* logger);
+  ~VRK_tokenizer();
+  VRK_tokenizer(const VRK_tokenizer&) = delete;
+  VRK_tokenizer& operator=(const VRK_tokenizer&) = delete;
+
+  int GetStatus() const { return table_ ? 0 : -2; }
+  int GetVariant() const { return variant_; }
+
+  // Opens the file and reads its first line: 0, -102 for an empty file,
+  // -103 when it cannot be opened ("OPEN FILE FAILED: <path>" logged) or read.
+  int OpenFile(const char* path);
+
+  // Delivers the next token without consuming it: 0, -111 at end of input,
+  // -126 unknown character or over-long token, -128 unterminated string or
+  // comment, -103 read error. On failure the token gets kind kNone and, at an
+  // unknown character, the bytes scanned so far and that character.
+  int PeekToken(VRK_token& token);
+  void ConsumeToken();
+  // Makes the token before the current one current again; -2 at the oldest.
+  int UngetToken();
+
+  // Lines read so far (the line of the token last scanned).
+  int GetLineNumber() const { return lineNumber_; }
+  // Adds bytes to the set skipped before a token (255 bytes at most in all).
+  void AddBlanks(const char* bytes);
+
+ private:
+  struct RingEntry {
+    int kind = VRK_token::kNone;
+    int length = 0;
+    std::string text;
+  };
+
+  int Scan(int* kind);
+  int SkipBlanks();
+  int NextLine();
+  int DropRestOfLine();
+  int ScanString(int pos);
+  int SkipBlockComment(int pos);
+  int SkipNestedComment(int pos);
+  int Keep(unsigned char byte);
+  int Unknown(int pos);
+  int TooLong();
+  int Unterminated(const char* message);
+  int ReadFailed();
+  int Fail(int code, const char* message);
+  void Deliver(int index, VRK_token& token);
+  void DeliverFailure(VRK_token& token);
+  RingEntry& Entry(int index) { return ring_[(ringHead_ + index) % kRingSize]; }
+  void Reset();
+
+  int variant_;
+  const VRK_scanTable* table_;
+  VRK_logger* logger_;
+  VRK_textFile input_;
+  bool fromFile_ = false;
+
+  std::unique_ptr<char[]> line_;
+  int lineLength_ = 0;
+  int lineNumber_ = 0;
+  // The buffer ends with a line feed, so the next read begins a new line.
+  bool lineStartsNext_ = true;
+  int tokenStart_ = 0;
+  int scanPos_ = 0;
+  // Lines read when the token being scanned began: a scan that failed after
+  // reading further lines cannot be repeated, so its failure is kept.
+  int tokenLine_ = 0;
+
+  std::unique_ptr<char[]> text_;
+  int textLength_ = 0;
+
+  bool isBlank_[256];
+  int blankCount_ = 0;
+
+  RingEntry ring_[kRingSize];
+  int ringHead_ = 0;
+  int ringCount_ = 0;
+  int current_ = -1;
+  bool pending_ = false;
+
+  // A failure that every further look-ahead repeats.
+  int stuckCode_ = 0;
+  std::string stuckMessage_;
+};
+
+#endif

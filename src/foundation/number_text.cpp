@@ -1,0 +1,143 @@
+#include "foundation/number_text.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+// One "C" locale object for the whole process, made on first use.
+locale_t CLocale() {
+  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+// Switches the calling thread to the "C" locale for one conversion; other
+// threads and the process-wide locale are not touched.
+class CLocaleScope {
+ public:
+  CLocaleScope() : previous_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(0)) {}
+  ~CLocaleScope() {
+    if (previous_) uselocale(previous_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+struct MarkerText {
+  const char* text;
+  double value;
+};
+
+// In the order the reader compares them.
+const MarkerText kMarkerTexts[] = {
+    {"0.0E-2", VRK_UNDEFINED_VALUE}, {"UNDEF.", VRK_UNDEFINED_VALUE},
+    {"0.0E-3", VRK_ILLEGAL_VALUE},   {"ILLEGAL", VRK_ILLEGAL_VALUE},
+    {"0.0E-4", VRK_NOT_AVAILABLE},   {"NA", VRK_NOT_AVAILABLE},
+};
+
+}  // namespace
+
+const char* VRK_markerText(double x) {
+  if (x == VRK_UNDEFINED_VALUE) return "0.0E-2";
+  if (x == VRK_ILLEGAL_VALUE) return "0.0E-3";
+  if (x == VRK_NOT_AVAILABLE) return "0.0E-4";
+  return nullptr;
+}
+
+double VRK_strtod(const char* text, char** end) {
+  CLocaleScope c;
+  return std::strtod(text, end);
+}
+
+int VRK_snprintfC(char* buffer, size_t size, const char* format, ...) {
+  CLocaleScope c;
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer, size, format, args);
+  va_end(args);
+  return n;
+}
+
+int VRK_parseSpecialDouble(const char* text, double& out) {
+  out = 0;
+  if (!text) return -2;
+  for (const MarkerText& m : kMarkerTexts) {
+    if (std::strcmp(text, m.text) == 0) {
+      out = m.value;
+      return 0;
+    }
+  }
+  char* end = nullptr;
+  out = VRK_strtod(text, &end);
+  return end == text ? -2 : 0;
+}
+
+int VRK_formatDouble8(char* buffer, size_t size, double x) {
+  if (!buffer || size == 0) return -2;
+  int n;
+  if (const char* marker = VRK_markerText(x))
+    n = std::snprintf(buffer, size, "%s", marker);
+  else
+    n = VRK_snprintfC(buffer, size, "%.8f", x);
+  if (n < 0 || static_cast<size_t>(n) >= size) {
+    buffer[0] = '\0';
+    return -2;
+  }
+  return 0;
+}
+
+void VRK_appendDouble8(std::string& out, double x) {
+  char buffer[VRK_DOUBLE8_TEXT_SIZE];
+  VRK_formatDouble8(buffer, x);
+  out += buffer;
+}
+
+int VRK_parseInt(const char* text, int& out) {
+  out = 0;
+  if (!text) return -2;
+  const int savedErrno = errno;
+  errno = 0;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  const bool overflow = errno == ERANGE || value > INT_MAX || value < INT_MIN;
+  errno = savedErrno;
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  out = static_cast<int>(value);
+  return (*end == '\0' && !overflow) ? 0 : -2;
+}
+
+int VRK_intToText(int n, char* buffer) {
+  VRK_sprintInt(n, buffer);
+  return 0;
+}
+
+int VRK_sprintInt(int n, char* buffer) {
+  return std::snprintf(buffer, VRK_INT_TEXT_SIZE, "%d", n);
+}
+
+void VRK_appendInt(std::string& out, int n) {
+  char buffer[VRK_INT_TEXT_SIZE];
+  out.append(buffer, static_cast<size_t>(VRK_sprintInt(n, buffer)));
+}
+
+void VRK_appendDouble(std::string& out, double x) {
+  char buffer[64];
+  int n = VRK_snprintfC(buffer, sizeof buffer, "%g", x);
+  if (n <= 0) return;
+  size_t len = static_cast<size_t>(n);
+  out.append(buffer, len < sizeof buffer ? len : sizeof buffer - 1);
+}
+
+double VRK_quietNaN() { return std::numeric_limits<double>::quiet_NaN(); }
+
+double VRK_infinity() { return std::numeric_limits<double>::infinity(); }

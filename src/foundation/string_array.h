@@ -1,0 +1,62 @@
+// VRK_stringArray: ordered list of owned NUL-terminated texts (log messages,
+// property values, documentation titles and paths, lists of names).
+//
+// Every non-null entry is a private copy made with VRK_strdup and released by
+// the array; a null text is kept as a null entry. Refusals answer -2, log
+// nothing and leave the array as it was. SetString, Add and Insert are virtual
+// so that VRK_idArray can put its identifier rule in front of them.
+#ifndef TARSK_FOUNDATION_STRING_ARRAY_H
+#define TARSK_FOUNDATION_STRING_ARRAY_H
+
+#include <vector>
+
+class VRK_intArray;
+
+class VRK_stringArray {
+ public:
+  VRK_stringArray() = default;
+  VRK_stringArray(const VRK_stringArray& other);
+  VRK_stringArray& operator=(const VRK_stringArray& other);
+  // Virtual: identifier arrays are handed around and deleted as string arrays.
+  virtual ~VRK_stringArray();
+
+  // -2 when index is out of range; else the entry becomes a copy of text.
+  virtual int SetString(int index, const char* text);
+  // Appends a copy of text; 0.
+  virtual int Add(const char* text);
+  // index == size appends through the virtual Add (so a derived rule applies);
+  // index outside 0..size-1 otherwise: -2; else a copy goes in before index.
+  virtual int Insert(int index, const char* text);
+
+  int GetSize() const { return static_cast<int>(items_.size()); }
+  bool IsInBounds(int index) const { return index >= 0 && index < GetSize(); }
+  // The entry itself (not a copy); null when out of range.
+  const char* Subscript(int index) const { return IsInBounds(index) ? items_[index] : nullptr; }
+  const char* operator[](int index) const { return Subscript(index); }
+  // All entries in order, for writers that take (texts, count).
+  const char* const* Items() const { return items_.data(); }
+
+  // Position of the first non-null entry byte-equal to text; -2 for a null
+  // text or when there is none.
+  int FindPosition(const char* text) const;
+  // -2 when out of range; else the entry is freed and later entries move down.
+  int DeleteByIndex(int index);
+  // FindPosition then DeleteByIndex; -2 when text is absent.
+  int Delete(const char* text);
+  void Flush();
+  // New entry i is the old entry perm[i]; -2 when perm is not a permutation
+  // of 0..size-1.
+  int Permute(const VRK_intArray& perm);
+
+ protected:
+  // Places an already owned copy at position index (0..size); takes ownership
+  // even when growing the list throws.
+  void InsertOwned(int index, char* copy);
+
+ private:
+  void FreeAll();
+
+  std::vector<char*> items_;
+};
+
+#endif

@@ -1,0 +1,14 @@
+// The engine's single points of call for the wall clock, the processor clock
+// and file opening, so that seeding, time limits and file access can be found
+// (and instrumented) in one place.
+#ifndef TARSK_FOUNDATION_SYSTEM_CALLS_H
+#define TARSK_FOUNDATION_SYSTEM_CALLS_H
+
+#include <cstdio>
+#include <ctime>
+
+time_t VRK_time(time_t* out);
+clock_t VRK_clock();
+FILE* VRK_fopen(const char* path, const char* mode);
+
+#endif

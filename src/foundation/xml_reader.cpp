@@ -1,0 +1,449 @@
+#include "foundation/xml_reader.h"
+
+#include <expat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/xml_error_handler.h"
+#include "foundation/xml_handler.h"
+#include "foundation/xml_input_stream.h"
+
+namespace {
+
+// White space that separates the words of a tokenized element. Bytes from
+// 0x80 up belong to UTF-8 sequences and never separate words, whatever the
+// locale says.
+bool IsWordSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+// expat calls back through plain functions; these forward to the reader.
+struct XmlReader::Callbacks {
+  static void XMLCALL Start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    static_cast<XmlReader*>(data)->OnStartElement(name, attributes);
+  }
+  static void XMLCALL End(void* data, const XML_Char*) {
+    static_cast<XmlReader*>(data)->OnEndElement();
+  }
+  static void XMLCALL Text(void* data, const XML_Char* text, int length) {
+    static_cast<XmlReader*>(data)->OnText(text, length);
+  }
+};
+
+XmlReader::XmlReader() = default;
+
+XmlReader::~XmlReader() {
+  if (parser_) XML_ParserFree(parser_);
+}
+
+bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) {
+  // Binary mode: expat sees the bytes as they are and counts lines itself.
+  FILE* file = path ? fopen(path, "rb") : nullptr;
+  if (!file) {
+    aborted_ = true;
+    if (errors) {
+      std::string message("Can't open file ");
+      message.append(path ? path : "");
+      errors->OnError(message.c_str(), 0, 0);
+    }
+    return false;
+  }
+  XmlInputFileStream input(file);
+  bool ok = Parse(&input, root, errors);
+  // A read error looks like the end of the file to the parse; a document that
+  // happened to be complete at that point must still not count as read.
+  bool readFailed = input.HasError();
+  fclose(file);
+  if (ok && readFailed) {
+    aborted_ = true;
+    if (errors) {
+      std::string message("Can't read file ");
+      message.append(path);
+      errors->OnError(message.c_str(), 0, 0);
+    }
+    return false;
+  }
+  return ok;
+}
+
+bool XmlReader::ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) {
+  if (!text) text = "";
+  XmlInputStringStream input(text, text + strlen(text));
+  return Parse(&input, root, errors);
+}
+
+bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) {
+  if (parser_) {
+    // A handler started another parse on the same reader: the state of the
+    // running one would be lost.
+    if (errors) errors->OnError("The XML reader is already parsing", 0, 0);
+    return false;
+  }
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (!parser) {
+    aborted_ = true;
+    if (errors) errors->OnError("Out of memory", 0, 0);
+    return false;
+  }
+  parser_ = parser;
+  root_ = root;
+  errors_ = errors;
+  aborted_ = false;
+  depth_ = 0;
+  attributes_ = nullptr;
+  XML_SetUserData(parser, this);
+  XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
+  XML_SetCharacterDataHandler(parser, Callbacks::Text);
+
+  XmlInputStringStream noInput(nullptr, nullptr);
+  if (!input) input = &noInput;
+  char buffer[kChunkSize];
+  bool ok = false;
+  for (;;) {
+    int n = input->Read(buffer, kChunkSize);
+    if (n < 0) n = 0;
+    if (n > kChunkSize) n = kChunkSize;
+    bool last = n < kChunkSize;
+    XML_Status status = XML_Parse(parser, buffer, n, last ? XML_TRUE : XML_FALSE);
+    // A fatal error of our own stops expat too; it was reported already.
+    if (aborted_) break;
+    if (status != XML_STATUS_OK) {
+      aborted_ = true;
+      if (errors_) {
+        int line, column;
+        GetPosition(&line, &column);
+        errors_->OnError(XML_ErrorString(XML_GetErrorCode(parser)), line, column);
+      }
+      break;
+    }
+    if (last) {
+      ok = true;
+      break;
+    }
+  }
+
+  depth_ = 0;
+  attributes_ = nullptr;
+  root_ = nullptr;
+  errors_ = nullptr;
+  parser_ = nullptr;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+void XmlReader::Stop() {
+  aborted_ = true;
+  if (!parser_) return;
+  XML_SetElementHandler(parser_, nullptr, nullptr);
+  XML_SetCharacterDataHandler(parser_, nullptr);
+  XML_StopParser(parser_, XML_FALSE);
+}
+
+void XmlReader::ReportError(const char* message) {
+  // The first error stops the load; anything the stopped handler reports on
+  // its way out would only repeat it.
+  if (aborted_ && parser_) return;
+  if (errors_) {
+    int line, column;
+    GetPosition(&line, &column);
+    errors_->OnError(message ? message : "", line, column);
+  }
+  Stop();
+}
+
+void XmlReader::GetPosition(int* line, int* column) const {
+  int l = 0, c = 0;
+  if (parser_) {
+    l = static_cast<int>(XML_GetCurrentLineNumber(parser_));
+    c = static_cast<int>(XML_GetCurrentColumnNumber(parser_));
+  }
+  if (line) *line = l;
+  if (column) *column = c;
+}
+
+void XmlReader::PushFrame(XmlBinding* binding, int mode) {
+  if (static_cast<size_t>(depth_) == frames_.size()) frames_.emplace_back();
+  Frame& frame = frames_[depth_++];
+  frame.binding = binding;
+  frame.mode = mode;
+  frame.text.clear();
+  frame.seen.assign(binding ? binding->GetChildren().size() : 0, 0);
+}
+
+void XmlReader::OnStartElement(const char* name, const char** attributes) {
+  XmlBinding* binding;
+  int parentMode;
+  if (depth_ == 0) {
+    if (!root_ || root_->GetName() != name) {
+      std::string message("Unknown root element '");
+      message.append(name).append("', expected '").append(root_ ? root_->GetName() : "");
+      message.append("'");
+      ReportError(message.c_str());
+      return;
+    }
+    binding = root_;
+    parentMode = XmlBinding::kModeStrict;
+  } else {
+    Frame& parent = frames_[depth_ - 1];
+    if (!parent.binding) {
+      // Inside a skipped subtree everything is skipped silently.
+      PushFrame(nullptr, 0);
+      return;
+    }
+    int index = parent.binding->FindChild(name);
+    if (index < 0) {
+      if (parent.mode & XmlBinding::kModeStrictElements) {
+        std::string message("Unknown element '");
+        message.append(name).append("' in '").append(parent.binding->GetName()).append("'");
+        ReportError(message.c_str());
+        return;
+      }
+      if (errors_) {
+        int line, column;
+        GetPosition(&line, &column);
+        errors_->OnUnknownElement(name, parent.binding->GetName().c_str(), line, column);
+      }
+      PushFrame(nullptr, 0);
+      return;
+    }
+    const XmlBinding::Child& child = parent.binding->GetChildren()[index];
+    if (static_cast<size_t>(index) >= parent.seen.size()) parent.seen.resize(index + 1, 0);
+    if (parent.seen[index] && !(child.flags & XmlBinding::kChildRepeats)) {
+      std::string message("Multiple occurences of '");
+      message.append(name).append("' not allowed in '").append(parent.binding->GetName());
+      message.append("'");
+      ReportError(message.c_str());
+      return;
+    }
+    parent.seen[index] = 1;
+    binding = child.binding;
+    parentMode = parent.mode;
+  }
+
+  int mode = binding->GetMode() == XmlBinding::kModeInherit ? parentMode : binding->GetMode();
+
+  for (const XmlBinding::Attribute& declared : binding->GetAttributes()) {
+    if (!declared.required) continue;
+    bool present = false;
+    for (int i = 0; attributes[i]; i += 2)
+      if (declared.name == attributes[i]) {
+        present = true;
+        break;
+      }
+    if (!present) {
+      std::string message("Required attribute '");
+      message.append(declared.name).append("' not found in element '").append(name).append("'");
+      ReportError(message.c_str());
+      return;
+    }
+  }
+  for (int i = 0; attributes[i]; i += 2) {
+    if (binding->IsAttributeDeclared(attributes[i])) continue;
+    if (mode & XmlBinding::kModeStrictAttributes) {
+      std::string message("Unknown attribute '");
+      message.append(attributes[i]).append("' in element '").append(name).append("'");
+      ReportError(message.c_str());
+      return;
+    }
+    if (errors_) {
+      int line, column;
+      GetPosition(&line, &column);
+      errors_->OnUnknownAttribute(name, attributes[i], line, column);
+    }
+  }
+
+  IXmlHandler* handler = binding->GetHandler();
+  if (handler) {
+    attributes_ = attributes;
+    handler->Start(*this);
+    // expat's attribute array dies with this callback.
+    attributes_ = nullptr;
+    if (aborted_) return;
+  }
+  PushFrame(binding, mode);
+}
+
+void XmlReader::OnText(const char* text, int length) {
+  if (depth_ == 0) return;
+  Frame& frame = frames_[depth_ - 1];
+  // Text of skipped elements is of no use to anybody.
+  if (!frame.binding) return;
+  IXmlHandler* handler = frame.binding->GetHandler();
+  if (!handler || !handler->IsTokenized()) {
+    frame.text.append(text, static_cast<size_t>(length));
+    return;
+  }
+  // A word that reaches the end of this chunk stays in the buffer: expat may
+  // hand the rest of it over in the next call.
+  int i = 0;
+  while (i < length) {
+    if (IsWordSeparator(text[i])) {
+      if (!frame.text.empty()) {
+        handler->Token(*this);
+        if (aborted_) return;
+        frame.text.clear();
+      }
+      i++;
+    } else {
+      int j = i;
+      while (j < length && !IsWordSeparator(text[j])) j++;
+      frame.text.append(text + i, static_cast<size_t>(j - i));
+      i = j;
+    }
+  }
+}
+
+void XmlReader::OnEndElement() {
+  if (depth_ == 0) return;
+  Frame& frame = frames_[depth_ - 1];
+  XmlBinding* binding = frame.binding;
+  if (binding) {
+    IXmlHandler* handler = binding->GetHandler();
+    if (handler) {
+      if (handler->IsTokenized() && !frame.text.empty()) {
+        handler->Token(*this);
+        if (aborted_) return;
+      }
+      handler->End(*this);
+      if (aborted_) return;
+    }
+    for (const XmlBinding::Child& child : binding->GetChildren()) {
+      if (!(child.flags & XmlBinding::kChildRequired)) continue;
+      // Children are matched by name, so a child counts as present when any
+      // declared child of its name was met.
+      int index = binding->FindChild(child.binding->GetName().c_str());
+      if (static_cast<size_t>(index) < frame.seen.size() && frame.seen[index]) continue;
+      std::string message("Required element '");
+      message.append(child.binding->GetName()).append("' not present in element '");
+      message.append(binding->GetName()).append("'");
+      ReportError(message.c_str());
+      return;
+    }
+  }
+  depth_--;
+}
+
+const std::string& XmlReader::GetTextBuffer() const {
+  return depth_ > 0 ? frames_[depth_ - 1].text : EmptyText();
+}
+
+const char* XmlReader::GetContent(std::string* out) const {
+  if (!out) return "";
+  const std::string& text = GetTextBuffer();
+  out->clear();
+  out->reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      char next = text[++i];
+      out->push_back(next == 'n' ? '\n' : next == 't' ? '\t' : next);
+    } else {
+      out->push_back(c);
+    }
+  }
+  return out->c_str();
+}
+
+const char* XmlReader::FindAttribute(const char* name) const {
+  if (!attributes_ || !name) return nullptr;
+  for (int i = 0; attributes_[i]; i += 2)
+    if (strcmp(attributes_[i], name) == 0) return attributes_[i + 1];
+  return nullptr;
+}
+
+bool XmlReader::GetStringAttribute(const char* name, std::string* out) const {
+  const char* value = FindAttribute(name);
+  if (out) out->assign(value ? value : "");
+  return value != nullptr;
+}
+
+bool XmlReader::GetBoolAttribute(const char* name, bool* out, bool defaultValue) {
+  const char* value = FindAttribute(name);
+  bool result;
+  if (!value) {
+    result = defaultValue;
+  } else if (strcmp(value, "true") == 0) {
+    result = true;
+  } else if (strcmp(value, "false") == 0) {
+    result = false;
+  } else {
+    std::string message("'true' or 'false' expected as value of boolean attribute '");
+    message.append(name).append("'");
+    ReportError(message.c_str());
+    return false;
+  }
+  if (out) *out = result;
+  return true;
+}
+
+bool XmlReader::GetIntAttribute(const char* name, int* out, int defaultValue) {
+  const char* value = FindAttribute(name);
+  if (!value) {
+    if (out) *out = defaultValue;
+    return true;
+  }
+  char* end = nullptr;
+  errno = 0;
+  long number = strtol(value, &end, 10);
+  // Trailing text after a number is tolerated; a text that is no number at
+  // all reads as 0 with text left over. A number beyond the int range would
+  // arrive silently changed, so it is refused as well.
+  bool ok = (number != 0 || *end == '\0') && errno != ERANGE && number >= INT_MIN &&
+            number <= INT_MAX;
+  if (!ok) {
+    std::string message("Integer value expected for attribute '");
+    message.append(name).append("'");
+    ReportError(message.c_str());
+    return false;
+  }
+  if (out) *out = static_cast<int>(number);
+  return true;
+}
+
+bool XmlReader::GetDoubleAttribute(const char* name, double* out, double defaultValue) {
+  const char* value = FindAttribute(name);
+  if (!value) {
+    if (out) *out = defaultValue;
+    return true;
+  }
+  char* end = nullptr;
+  double number = strtod(value, &end);
+  // NaN compares unequal to 0 and is taken.
+  if (number == 0 && *end != '\0') {
+    std::string message("Floating point value expected for attribute '");
+    message.append(name).append("'");
+    ReportError(message.c_str());
+    return false;
+  }
+  if (out) *out = number;
+  return true;
+}
+
+XmlBinding* XmlReader::CreateBinding(IXmlHandler* handler, const char* name, int mode) {
+  return new XmlBinding(handler, name, mode);
+}
+
+void XmlReader::Release() { delete this; }
+
+bool XmlReader::CheckVersion(const char* fileVersion, const char* supportedVersion) {
+  if (!fileVersion) fileVersion = "";
+  if (!supportedVersion) supportedVersion = "";
+  if (strtod(supportedVersion, nullptr) < strtod(fileVersion, nullptr)) {
+    std::string message("Invalid version number '");
+    message.append(fileVersion).append("', expected ").append(supportedVersion).append("\n");
+    ReportError(message.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,117 @@
+// The XML reader: runs expat over a file or a text, checks every element
+// against a tree of bindings, and tells each element's handler when it starts,
+// ends and, for word lists, each word. The first fatal error stops the load.
+//
+// A loader derives from XmlReader (and usually from XmlErrorHandler), keeps its
+// bindings as members, wires them into a tree and calls Read or ReadString with
+// the root binding. Its handlers read attributes in their start callbacks and
+// the element's text in their end callbacks.
+#ifndef TARSK_FOUNDATION_XML_READER_H
+#define TARSK_FOUNDATION_XML_READER_H
+
+#include <string>
+#include <vector>
+
+#include "foundation/xml_binding.h"
+
+class IXmlErrorHandler;
+class IXmlHandler;
+class IXmlInputStream;
+struct XML_ParserStruct;
+
+class IXmlReader {
+ public:
+  virtual bool Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) = 0;
+  virtual bool ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) = 0;
+  virtual bool Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) = 0;
+  virtual void ReportError(const char* message) = 0;
+  virtual void GetPosition(int* line, int* column) const = 0;
+  virtual const std::string& GetTextBuffer() const = 0;
+  virtual const char* GetContent(std::string* out) const = 0;
+  virtual bool GetStringAttribute(const char* name, std::string* out) const = 0;
+  virtual bool GetBoolAttribute(const char* name, bool* out, bool defaultValue) = 0;
+  virtual bool GetIntAttribute(const char* name, int* out, int defaultValue) = 0;
+  virtual bool GetDoubleAttribute(const char* name, double* out, double defaultValue) = 0;
+  virtual XmlBinding* CreateBinding(IXmlHandler* handler, const char* name, int mode) = 0;
+  virtual void Release() = 0;
+  virtual ~IXmlReader() = default;
+};
+
+class XmlReader : public IXmlReader {
+ public:
+  // Input is fed to expat in chunks of this many bytes.
+  static const int kChunkSize = 4096;
+
+  XmlReader();
+  ~XmlReader() override;
+  XmlReader(const XmlReader&) = delete;
+  XmlReader& operator=(const XmlReader&) = delete;
+
+  // Parses the file (opened "rb"); an unopenable file is reported to the
+  // error handler as "Can't open file <path>" at 0, 0. True when the whole
+  // document was read without a fatal error.
+  bool Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) override;
+  // Parses a NUL-terminated text.
+  bool ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) override;
+  bool Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) override;
+
+  // Fatal error at the current position: the error handler hears of it and no
+  // later element, text or end event reaches a handler. The caller's own code
+  // runs on until it returns.
+  void ReportError(const char* message) override;
+  // Line counted from 1, column from 0; 0, 0 outside a parse.
+  void GetPosition(int* line, int* column) const override;
+  // The innermost open element's text as expat delivered it; in a Token
+  // callback the current word.
+  const std::string& GetTextBuffer() const override;
+  // The text buffer with the backslash escapes \n, \t and \<byte> resolved;
+  // returns out's text.
+  const char* GetContent(std::string* out) const override;
+
+  // Attribute access, valid in start callbacks. Absent attributes give the
+  // empty text or the default. A value that does not parse is a fatal error
+  // and the getter answers false, leaving out unchanged.
+  bool GetStringAttribute(const char* name, std::string* out) const override;
+  bool GetBoolAttribute(const char* name, bool* out, bool defaultValue) override;
+  bool GetIntAttribute(const char* name, int* out, int defaultValue) override;
+  bool GetDoubleAttribute(const char* name, double* out, double defaultValue) override;
+
+  // A new binding owned by the caller, who frees it with Release.
+  XmlBinding* CreateBinding(IXmlHandler* handler, const char* name, int mode) override;
+  void Release() override;
+
+  // False, with a fatal error, when the file's version number is above the
+  // supported one; texts that are no numbers count as 0.
+  bool CheckVersion(const char* fileVersion, const char* supportedVersion);
+
+  // True once a fatal error stopped the current (or last) parse.
+  bool IsAborted() const { return aborted_; }
+
+ private:
+  struct Frame {
+    XmlBinding* binding;     // null while an undeclared subtree is skipped
+    std::vector<char> seen;  // per declared child: met already
+    std::string text;
+    int mode;                // effective mode
+  };
+  struct Callbacks;
+  friend struct Callbacks;
+
+  void OnStartElement(const char* name, const char** attributes);
+  void OnEndElement();
+  void OnText(const char* text, int length);
+  void PushFrame(XmlBinding* binding, int mode);
+  void Stop();
+  const char* FindAttribute(const char* name) const;
+
+  // frames_[0, depth_) are open; the rest are kept for reuse.
+  std::vector<Frame> frames_;
+  int depth_ = 0;
+  XmlBinding* root_ = nullptr;
+  const char** attributes_ = nullptr;
+  XML_ParserStruct* parser_ = nullptr;
+  bool aborted_ = false;
+  IXmlErrorHandler* errors_ = nullptr;
+};
+
+#endif

@@ -1,0 +1,204 @@
+#include "foundation/xml_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/xml_writer_output.h"
+
+namespace {
+
+const char* OrEmpty(const char* text) { return text ? text : ""; }
+
+}  // namespace
+
+void XmlWriter::SetOutput(IXmlWriterOutput* output) { output_ = output; }
+
+void XmlWriter::Release() { delete this; }
+
+void XmlWriter::Flush() {
+  if (line_.empty()) return;
+  if (!output_ || !output_->WriteText(line_.c_str())) writeFailed_ = true;
+  line_.clear();
+}
+
+void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
+  if (!text) return;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+    unsigned char c = *p;
+    switch (c) {
+      case '<': out->append("&lt;"); continue;
+      case '>': out->append("&gt;"); continue;
+      case '&': out->append("&amp;"); continue;
+      case '"': out->append("&quot;"); continue;
+      case '\'': out->append("&apos;"); continue;
+      default: break;
+    }
+    if (escape) {
+      if (c == '\t') {
+        out->append("\\t");
+        continue;
+      }
+      if (c == '\n') {
+        out->append("\\n");
+        continue;
+      }
+      if (c == '\\') {
+        out->append("\\\\");
+        continue;
+      }
+      if (c == '\r') continue;
+    }
+    out->push_back(c < 0x20 ? '.' : static_cast<char>(c));
+  }
+}
+
+void XmlWriter::AppendDouble(std::string* out, double value) {
+  // "%.16g" keeps the usual texts short (0.1 stays 0.1) but for some doubles
+  // reads back as a neighbour; those get the 17th digit so that a saved and
+  // reloaded table holds the very same numbers.
+  char buffer[40];
+  snprintf(buffer, sizeof buffer, "%.16g", value);
+  if (value == value && strtod(buffer, nullptr) != value)
+    snprintf(buffer, sizeof buffer, "%.17g", value);
+  out->append(buffer);
+}
+
+void XmlWriter::WriteIndent() {
+  if (depth_ > 0) line_.append(static_cast<size_t>(depth_), '\t');
+}
+
+void XmlWriter::WriteStartTag(const char* name, int kind) {
+  WriteIndent();
+  line_.push_back('<');
+  line_.append(OrEmpty(name));
+  for (const auto& attribute : pending_) {
+    line_.push_back(' ');
+    line_.append(attribute.first);
+    line_.append("=\"");
+    Escape(&line_, attribute.second.c_str(), false);
+    line_.push_back('"');
+  }
+  pending_.clear();
+  if (kind == kEmptyTag) {
+    line_.append(" />\n");
+    Flush();
+  } else if (kind == kOpenTag) {
+    line_.append(">\n");
+    depth_++;
+    Flush();
+  } else {
+    line_.push_back('>');
+  }
+}
+
+void XmlWriter::AppendEndTag(const char* name) {
+  line_.append("</");
+  line_.append(OrEmpty(name));
+  line_.append(">\n");
+  Flush();
+}
+
+void XmlWriter::WriteDeclaration(bool declaration) {
+  depth_ = 0;
+  if (!declaration) return;
+  line_.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  Flush();
+}
+
+void XmlWriter::WriteStylesheet(const char* href) {
+  WriteDeclaration(true);
+  line_.append("<?xml-stylesheet type=\"text/xsl\" href=\"");
+  line_.append(OrEmpty(href));
+  line_.append("\"?>\n");
+  Flush();
+}
+
+void XmlWriter::WriteDoctype(const char* rootName, const char* systemId) {
+  WriteDeclaration(true);
+  line_.append("<!DOCTYPE ");
+  line_.append(OrEmpty(rootName));
+  line_.append(" SYSTEM \"");
+  line_.append(OrEmpty(systemId));
+  line_.append("\">\n");
+  Flush();
+}
+
+void XmlWriter::AddAttribute(const char* name, const char* value) {
+  pending_.emplace_back(OrEmpty(name), OrEmpty(value));
+}
+
+void XmlWriter::AddIntAttribute(const char* name, int value) {
+  char buffer[16];
+  snprintf(buffer, sizeof buffer, "%d", value);
+  pending_.emplace_back(OrEmpty(name), buffer);
+}
+
+void XmlWriter::AddBoolAttribute(const char* name, bool value) {
+  pending_.emplace_back(OrEmpty(name), value ? "true" : "false");
+}
+
+void XmlWriter::AddDoubleAttribute(const char* name, double value) {
+  std::string text;
+  AppendDouble(&text, value);
+  pending_.emplace_back(OrEmpty(name), std::move(text));
+}
+
+void XmlWriter::OpenElement(const char* name) { WriteStartTag(name, kOpenTag); }
+
+void XmlWriter::CloseElement(const char* name) {
+  // An unbalanced close must not turn the indentation negative.
+  if (depth_ > 0) depth_--;
+  WriteIndent();
+  AppendEndTag(name);
+}
+
+void XmlWriter::WriteElement(const char* name, const char* text, bool escape) {
+  if (!text) {
+    WriteStartTag(name, kEmptyTag);
+    return;
+  }
+  WriteStartTag(name, kTextTag);
+  Escape(&line_, text, escape);
+  AppendEndTag(name);
+}
+
+void XmlWriter::WriteDoubleArray(const char* name, const double* values, int count,
+                                 const char* markerText, double markerValue) {
+  WriteStartTag(name, kTextTag);
+  for (int i = 0; values && i < count; i++) {
+    if (i > 0) line_.push_back(' ');
+    if (markerText && values[i] == markerValue)
+      line_.append(markerText);
+    else
+      AppendDouble(&line_, values[i]);
+  }
+  AppendEndTag(name);
+}
+
+void XmlWriter::WriteStringArray(const char* name, const char* const* strings, int count) {
+  WriteStartTag(name, kTextTag);
+  for (int i = 0; strings && i < count; i++) {
+    if (i > 0) line_.push_back(' ');
+    // The entries are identifiers as a rule, which escaping leaves alone; any
+    // other text still makes well-formed XML.
+    Escape(&line_, strings[i], false);
+  }
+  AppendEndTag(name);
+}
+
+void XmlWriter::WriteComment(const char* text) {
+  WriteIndent();
+  line_.append("<!-- ");
+  line_.append(OrEmpty(text));
+  line_.append(" -->\n");
+  Flush();
+}
+
+XmlScopedElement::XmlScopedElement(IXmlWriter* writer, const char* name)
+    : name_(OrEmpty(name)), writer_(writer) {
+  if (writer_) writer_->OpenElement(name_.c_str());
+}
+
+XmlScopedElement::~XmlScopedElement() {
+  if (writer_) writer_->CloseElement(name_.c_str());
+}

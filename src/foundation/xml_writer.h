@@ -1,0 +1,108 @@
+// Streaming XML writer. Elements are opened and closed in document order;
+// attributes added before a start tag belong to it. Every tag and comment sits
+// on a line of its own, indented by one tab per open element; leaf elements
+// keep their text on their line.
+#ifndef TARSK_FOUNDATION_XML_WRITER_H
+#define TARSK_FOUNDATION_XML_WRITER_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class IXmlWriterOutput;
+
+class IXmlWriter {
+ public:
+  virtual void SetOutput(IXmlWriterOutput* output) = 0;
+  virtual void OpenElement(const char* name) = 0;
+  virtual void CloseElement(const char* name) = 0;
+  virtual void WriteElement(const char* name, const char* text, bool escape) = 0;
+  virtual void AddAttribute(const char* name, const char* value) = 0;
+  virtual void AddIntAttribute(const char* name, int value) = 0;
+  virtual void AddBoolAttribute(const char* name, bool value) = 0;
+  virtual void AddDoubleAttribute(const char* name, double value) = 0;
+  virtual void Release() = 0;
+  virtual ~IXmlWriter() = default;
+};
+
+class XmlWriter : public IXmlWriter {
+ public:
+  XmlWriter() = default;
+  ~XmlWriter() override = default;
+  XmlWriter(const XmlWriter&) = delete;
+  XmlWriter& operator=(const XmlWriter&) = delete;
+
+  // The sink of all text (not owned).
+  void SetOutput(IXmlWriterOutput* output) override;
+  // Start tag of an element that holds child elements; one level deeper.
+  void OpenElement(const char* name) override;
+  // One level up, then the end tag.
+  void CloseElement(const char* name) override;
+  // A null text gives an empty-element tag; any other text a start tag, the
+  // escaped text and the end tag on one line. With escape set, tab, newline
+  // and backslash become \t, \n and \\ (carriage returns vanish), which the
+  // reader's GetContent turns back.
+  void WriteElement(const char* name, const char* text, bool escape) override;
+  void AddAttribute(const char* name, const char* value) override;
+  void AddIntAttribute(const char* name, int value) override;
+  void AddBoolAttribute(const char* name, bool value) override;
+  void AddDoubleAttribute(const char* name, double value) override;
+  void Release() override;
+
+  // Starts a document at depth 0, with the XML declaration when asked.
+  void WriteDeclaration(bool declaration);
+  void WriteStylesheet(const char* href);
+  void WriteDoctype(const char* rootName, const char* systemId);
+  // The values on one line, separated by blanks; a value equal to
+  // markerValue is written as markerText when that is given.
+  void WriteDoubleArray(const char* name, const double* values, int count,
+                        const char* markerText, double markerValue);
+  void WriteStringArray(const char* name, const char* const* strings, int count);
+  void WriteComment(const char* text);
+
+  int GetDepth() const { return depth_; }
+  // True once the output refused text (or there was no output to take it).
+  bool HasWriteError() const { return writeFailed_; }
+
+  // Appends text with the five XML entities; see WriteElement for the escape
+  // flag. Without it every byte below 0x20 becomes '.'.
+  static void Escape(std::string* out, const char* text, bool escape);
+  // The shortest of "%.16g" and "%.17g" that reads back as the same double.
+  static void AppendDouble(std::string* out, double value);
+
+ protected:
+  // Kinds of start tag: empty element, element with children, element whose
+  // text follows on the same line.
+  static const int kEmptyTag = 0;
+  static const int kOpenTag = 1;
+  static const int kTextTag = 2;
+
+  void WriteIndent();
+  void WriteStartTag(const char* name, int kind);
+
+ private:
+  void AppendEndTag(const char* name);
+  void Flush();
+
+  IXmlWriterOutput* output_ = nullptr;  // not owned
+  std::vector<std::pair<std::string, std::string>> pending_;
+  int depth_ = 0;
+  std::string line_;  // text not yet handed to the output
+  bool writeFailed_ = false;
+};
+
+// Opens an element on construction and closes it on destruction, so that
+// elements close on every way out of a saver's function.
+class XmlScopedElement {
+ public:
+  XmlScopedElement(IXmlWriter* writer, const char* name);
+  ~XmlScopedElement();
+  XmlScopedElement(const XmlScopedElement&) = delete;
+  XmlScopedElement& operator=(const XmlScopedElement&) = delete;
+
+ private:
+  std::string name_;
+  IXmlWriter* writer_;
+};
+
+#endif

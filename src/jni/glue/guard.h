@@ -1,0 +1,42 @@
+// The wrapper pattern every exported native method follows: its body runs
+// inside Guard, which turns any C++ exception into a pending Java exception
+// (tarsk.TARSKException, or the Java exception a JNI call already left) and
+// then returns the default result: 0, false, 0.0, null, or nothing.
+//
+//   JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
+//     return Guard(env, [&] { return GetNetworkPeer(env, self)->GetNodeCount(); });
+//   }
+//
+// An identifier overload resolves its identifiers under its own Guard, then
+// calls its handle twin's exported function with the same environment and
+// object; the twin translates its own failures (leaving the Java exception
+// pending and returning its default), and the overload returns what it got:
+//
+//   JNIEXPORT jint JNICALL Java_tarsk_Network_getOutcomeCount__Ljava_lang_String_2(JNIEnv* env, jobject self,
+//                                                                                  jstring node) {
+//     return Guard(env, [&] {
+//       int handle = NodeIdToHandle(env, GetNetworkPeer(env, self), node);
+//       return Java_tarsk_Network_getOutcomeCount__I(env, self, handle);
+//     });
+//   }
+#ifndef TARSK_JNI_GLUE_GUARD_H
+#define TARSK_JNI_GLUE_GUARD_H
+
+#include <jni.h>
+
+#include <type_traits>
+
+#include "jni/glue/java_exception.h"
+
+template <class Body>
+auto Guard(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
+  using Result = decltype(body());
+  try {
+    return body();
+  } catch (...) {
+    TranslateCurrentException(env);
+  }
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+#endif

@@ -1,0 +1,162 @@
+#include "jni/glue/java_arrays.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "foundation/double_array.h"
+#include "foundation/int_array.h"
+#include "foundation/string_array.h"
+#include "jni/glue/java_exception.h"
+#include "jni/glue/java_objects.h"
+#include "jni/glue/java_text.h"
+
+namespace {
+
+jsize CheckedCount(size_t n) {
+  if (n > static_cast<size_t>(INT32_MAX)) throw std::length_error("List too long for a Java array");
+  return static_cast<jsize>(n);
+}
+
+jsize CheckedCount(int n) {
+  if (n < 0) throw std::invalid_argument("Negative Java array length");
+  return n;
+}
+
+}  // namespace
+
+jsize JavaArrayLength(JNIEnv* env, jarray array) {
+  if (!array) throw std::invalid_argument("Unexpected null Java array.");
+  return env->GetArrayLength(array);
+}
+
+void CheckJavaArrayLength(JNIEnv* env, jarray array, int needed) {
+  jsize length = JavaArrayLength(env, array);
+  if (needed > length)
+    throw std::invalid_argument("Java array too short: " + std::to_string(needed) + " items needed, the array has " +
+                                std::to_string(length));
+}
+
+jintArray NewJavaIntArray(JNIEnv* env, const int* items, int count) {
+  jsize n = CheckedCount(count);
+  jintArray array = env->NewIntArray(n);
+  if (!array) throw JavaExceptionPending();
+  static_assert(sizeof(jint) == sizeof(int), "jint is an int");
+  if (n > 0) env->SetIntArrayRegion(array, 0, n, reinterpret_cast<const jint*>(items));
+  return array;
+}
+
+jintArray NewJavaIntArray(JNIEnv* env, const VRK_intArray& items) {
+  return NewJavaIntArray(env, items.Items(), items.GetSize());
+}
+
+jintArray NewJavaIntArray(JNIEnv* env, const std::vector<int>& items) {
+  return NewJavaIntArray(env, items.data(), CheckedCount(items.size()));
+}
+
+jdoubleArray NewJavaDoubleArray(JNIEnv* env, const double* items, int count) {
+  jsize n = CheckedCount(count);
+  jdoubleArray array = env->NewDoubleArray(n);
+  if (!array) throw JavaExceptionPending();
+  if (n > 0) env->SetDoubleArrayRegion(array, 0, n, items);
+  return array;
+}
+
+jdoubleArray NewJavaDoubleArray(JNIEnv* env, const VRK_doubleArray& items) {
+  return NewJavaDoubleArray(env, items.Items(), items.GetSize());
+}
+
+jdoubleArray NewJavaDoubleArray(JNIEnv* env, const std::vector<double>& items) {
+  return NewJavaDoubleArray(env, items.data(), CheckedCount(items.size()));
+}
+
+jobjectArray NewJavaIntMatrix(JNIEnv* env, const std::vector<std::vector<int>>& rows) {
+  jobjectArray matrix = NewJavaObjectArray(env, "[I", CheckedCount(rows.size()));
+  for (size_t i = 0; i < rows.size(); i++)
+    SetJavaArrayElement(env, matrix, static_cast<int>(i), NewJavaIntArray(env, rows[i]));
+  return matrix;
+}
+
+jobjectArray NewJavaDoubleMatrix(JNIEnv* env, const std::vector<std::vector<double>>& rows) {
+  jobjectArray matrix = NewJavaObjectArray(env, "[D", CheckedCount(rows.size()));
+  for (size_t i = 0; i < rows.size(); i++)
+    SetJavaArrayElement(env, matrix, static_cast<int>(i), NewJavaDoubleArray(env, rows[i]));
+  return matrix;
+}
+
+jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int count) {
+  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(count));
+  for (int i = 0; i < count; i++) SetJavaArrayElement(env, array, i, Utf8ToJavaString(env, items[i]));
+  return array;
+}
+
+jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items) {
+  return CStringsToJavaArray(env, items.Items(), items.GetSize());
+}
+
+jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items) {
+  jobjectArray array = NewJavaObjectArray(env, "java/lang/String", CheckedCount(items.size()));
+  for (size_t i = 0; i < items.size(); i++)
+    SetJavaArrayElement(env, array, static_cast<int>(i), Utf8ToJavaString(env, items[i]));
+  return array;
+}
+
+std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array) {
+  jsize n = JavaArrayLength(env, array);
+  std::vector<std::string> out(static_cast<size_t>(n));
+  for (jsize i = 0; i < n; i++) {
+    LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectArrayElement(array, i)));
+    CheckJavaException(env);
+    out[static_cast<size_t>(i)] = JavaStringToUtf8(env, text.get());
+  }
+  return out;
+}
+
+std::vector<int> JavaIntArrayToVector(JNIEnv* env, jintArray array) {
+  std::vector<int> out(static_cast<size_t>(JavaArrayLength(env, array)));
+  if (!out.empty()) ReadJavaInts(env, array, static_cast<int>(out.size()), out.data());
+  return out;
+}
+
+std::vector<double> JavaDoubleArrayToVector(JNIEnv* env, jdoubleArray array) {
+  std::vector<double> out(static_cast<size_t>(JavaArrayLength(env, array)));
+  if (!out.empty()) ReadJavaDoubles(env, array, static_cast<int>(out.size()), out.data());
+  return out;
+}
+
+void CopyJavaInts(JNIEnv* env, jintArray array, VRK_intArray& out) {
+  jsize n = JavaArrayLength(env, array);
+  out.SetSize(n);
+  if (n > 0) ReadJavaInts(env, array, n, out.Items());
+}
+
+void CopyJavaDoubles(JNIEnv* env, jdoubleArray array, VRK_doubleArray& out) {
+  jsize n = JavaArrayLength(env, array);
+  out.SetSize(n);
+  if (n > 0) ReadJavaDoubles(env, array, n, out.Items());
+}
+
+std::vector<std::vector<int>> JavaIntMatrixToVector(JNIEnv* env, jobjectArray rows) {
+  jsize n = JavaArrayLength(env, rows);
+  std::vector<std::vector<int>> out(static_cast<size_t>(n));
+  for (jsize i = 0; i < n; i++) {
+    LocalRef<jintArray> row(env, static_cast<jintArray>(env->GetObjectArrayElement(rows, i)));
+    CheckJavaException(env);
+    if (!row.get()) throw std::invalid_argument("Unexpected null row " + std::to_string(i) + " in a Java int[][]");
+    out[static_cast<size_t>(i)] = JavaIntArrayToVector(env, row.get());
+  }
+  return out;
+}
+
+void ReadJavaInts(JNIEnv* env, jintArray array, int count, int* out) {
+  if (count < 0) throw std::invalid_argument("Negative item count");
+  CheckJavaArrayLength(env, array, count);
+  if (count > 0) env->GetIntArrayRegion(array, 0, count, reinterpret_cast<jint*>(out));
+  CheckJavaException(env);
+}
+
+void ReadJavaDoubles(JNIEnv* env, jdoubleArray array, int count, double* out) {
+  if (count < 0) throw std::invalid_argument("Negative item count");
+  CheckJavaArrayLength(env, array, count);
+  if (count > 0) env->GetDoubleArrayRegion(array, 0, count, out);
+  CheckJavaException(env);
+}

@@ -1,0 +1,65 @@
+#include "jni/glue/java_exception.h"
+
+#include <cstring>
+
+#include "jni/glue/engine_error.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/utf16.h"
+
+namespace {
+
+const char kExceptionClass[] = "tarsk/TARSKException";
+
+// Last resort when even the message could not be built (memory exhausted).
+void ThrowFixedMessage(JNIEnv* env, const char* message) noexcept {
+  if (env->ExceptionCheck()) return;
+  jclass cls = env->FindClass(kExceptionClass);
+  if (cls) env->ThrowNew(cls, message);
+}
+
+}  // namespace
+
+void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e) {
+  jclass cls = env->FindClass(kExceptionClass);
+  if (!cls) return;
+  jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
+  if (!ctor) return;
+  // Logger messages may quote raw bytes of a file: convert leniently so that
+  // the exception always carries the message.
+  const char* what = e.what();
+  jstring message = Utf8ToJavaStringLenient(env, what, std::strlen(what));
+  jobject exception = env->NewObject(cls, ctor, message, static_cast<jint>(e.code));
+  if (!exception) return;
+  env->Throw(static_cast<jthrowable>(exception));
+}
+
+void ThrowJavaMessage(JNIEnv* env, const char* message) {
+  if (!message) message = "";
+  // ThrowNew expects modified UTF-8; raw bytes are converted first.
+  std::string text = ToModifiedUtf8(message, std::strlen(message));
+  jclass cls = env->FindClass(kExceptionClass);
+  if (!cls) return;
+  env->ThrowNew(cls, text.c_str());
+}
+
+void ThrowJavaError(JNIEnv* env, const std::exception& e) { ThrowJavaMessage(env, e.what()); }
+
+void TranslateCurrentException(JNIEnv* env) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const JavaExceptionPending&) {
+      // Java already has the exception the failed JNI call made.
+    } catch (const tarsk_exception& e) {
+      if (!env->ExceptionCheck()) ThrowJavaEngineError(env, e);
+    } catch (const std::exception& e) {
+      if (!env->ExceptionCheck()) ThrowJavaError(env, e);
+    } catch (...) {
+      if (!env->ExceptionCheck()) ThrowJavaMessage(env, "Unknown native exception");
+    }
+  } catch (JavaExceptionPending&) {
+    // Making the Java exception failed with a Java exception of its own.
+  } catch (...) {
+    ThrowFixedMessage(env, "Native error; its message could not be built (out of memory)");
+  }
+}

@@ -1,0 +1,38 @@
+// Raising Java exceptions from native code, and the marker for a Java exception
+// that a JNI call has already left pending.
+#ifndef TARSK_JNI_GLUE_JAVA_EXCEPTION_H
+#define TARSK_JNI_GLUE_JAVA_EXCEPTION_H
+
+#include <jni.h>
+
+#include <exception>
+
+class tarsk_exception;
+
+// Thrown when a JNI call failed and left its own Java exception pending (out of
+// memory, a missing class or field, an exception of a Java constructor). The
+// wrapper unwinds to its handler without another JNI call, and Java sees the
+// pending exception.
+struct JavaExceptionPending : std::exception {
+  const char* what() const noexcept override { return "Java exception pending"; }
+};
+
+// Throws JavaExceptionPending when the JNI call just made left an exception.
+inline void CheckJavaException(JNIEnv* env) {
+  if (env->ExceptionCheck()) throw JavaExceptionPending();
+}
+
+// A tarsk.TARSKException made with its (String, int) constructor from the
+// exception's message and engine code, then thrown.
+void ThrowJavaEngineError(JNIEnv* env, const tarsk_exception& e);
+// A tarsk.TARSKException made by ThrowNew from the exception's message.
+void ThrowJavaError(JNIEnv* env, const std::exception& e);
+// ThrowNew of tarsk.TARSKException with any bytes as message: bytes that are
+// not valid UTF-8 become U+FFFD, so Java always gets a readable message.
+void ThrowJavaMessage(JNIEnv* env, const char* message);
+
+// Inside a catch block: turns the exception being handled into a pending Java
+// exception (unless one is pending already). Never throws.
+void TranslateCurrentException(JNIEnv* env) noexcept;
+
+#endif

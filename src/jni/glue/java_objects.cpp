@@ -1,0 +1,111 @@
+#include "jni/glue/java_objects.h"
+
+#include <cstdarg>
+#include <stdexcept>
+
+#include "jni/glue/java_exception.h"
+#include "jni/glue/java_text.h"
+
+namespace {
+
+jclass FindJavaClass(JNIEnv* env, const char* className) {
+  jclass cls = env->FindClass(className);
+  if (!cls) throw JavaExceptionPending();
+  return cls;
+}
+
+jobject NewObjectOrThrow(JNIEnv* env, JavaConstructor constructor, va_list args) {
+  jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
+  if (!object || env->ExceptionCheck()) throw JavaExceptionPending();
+  return object;
+}
+
+jfieldID ObjectFieldId(JNIEnv* env, jobject object, const char* name, const char* signature) {
+  if (!object) throw std::invalid_argument("Unexpected null Java object.");
+  LocalRef<jclass> cls(env, env->GetObjectClass(object));
+  return JavaFieldId(env, cls.get(), name, signature);
+}
+
+}  // namespace
+
+JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const char* signature) {
+  jclass cls = FindJavaClass(env, className);
+  jmethodID ctor = env->GetMethodID(cls, "<init>", signature);
+  if (!ctor) throw JavaExceptionPending();
+  return JavaConstructor{cls, ctor};
+}
+
+jobject NewJavaObject(JNIEnv* env, JavaConstructor constructor, ...) {
+  va_list args;
+  va_start(args, constructor);
+  jobject object = nullptr;
+  try {
+    object = NewObjectOrThrow(env, constructor, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+  return object;
+}
+
+jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature, ...) {
+  JavaConstructor constructor = FindJavaConstructor(env, className, signature);
+  LocalRef<jclass> cls(env, constructor.cls);
+  va_list args;
+  va_start(args, signature);
+  jobject object = nullptr;
+  try {
+    object = NewObjectOrThrow(env, constructor, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+  return object;
+}
+
+jobjectArray NewJavaObjectArray(JNIEnv* env, jclass cls, int n) {
+  if (n < 0) throw std::invalid_argument("Negative Java array length");
+  jobjectArray array = env->NewObjectArray(n, cls, nullptr);
+  if (!array) throw JavaExceptionPending();
+  return array;
+}
+
+jobjectArray NewJavaObjectArray(JNIEnv* env, const char* className, int n) {
+  LocalRef<jclass> cls(env, FindJavaClass(env, className));
+  return NewJavaObjectArray(env, cls.get(), n);
+}
+
+void SetJavaArrayElement(JNIEnv* env, jobjectArray array, int index, jobject element) {
+  env->SetObjectArrayElement(array, index, element);
+  if (element) env->DeleteLocalRef(element);
+  CheckJavaException(env);
+}
+
+jfieldID JavaFieldId(JNIEnv* env, jclass cls, const char* name, const char* signature) {
+  jfieldID field = env->GetFieldID(cls, name, signature);
+  if (!field) throw JavaExceptionPending();
+  return field;
+}
+
+jint GetJavaIntField(JNIEnv* env, jobject object, const char* name) {
+  return env->GetIntField(object, ObjectFieldId(env, object, name, "I"));
+}
+
+jdouble GetJavaDoubleField(JNIEnv* env, jobject object, const char* name) {
+  return env->GetDoubleField(object, ObjectFieldId(env, object, name, "D"));
+}
+
+jobject GetJavaObjectField(JNIEnv* env, jobject object, const char* name, const char* signature) {
+  return env->GetObjectField(object, ObjectFieldId(env, object, name, signature));
+}
+
+std::string GetJavaStringField(JNIEnv* env, jobject object, const char* name) {
+  LocalRef<jstring> text(env, static_cast<jstring>(GetJavaObjectField(env, object, name, "Ljava/lang/String;")));
+  return JavaStringToUtf8(env, text.get());
+}
+
+void SetJavaDoubleField(JNIEnv* env, jobject object, const char* name, jdouble value) {
+  env->SetDoubleField(object, ObjectFieldId(env, object, name, "D"), value);
+}

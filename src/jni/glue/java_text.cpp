@@ -1,0 +1,71 @@
+#include "jni/glue/java_text.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "jni/glue/java_exception.h"
+#include "jni/glue/utf16.h"
+
+namespace {
+
+// Gives the characters back however the conversion ends.
+class StringChars {
+ public:
+  StringChars(JNIEnv* env, jstring text) : env_(env), text_(text), chars_(env->GetStringChars(text, nullptr)) {
+    if (!chars_) throw JavaExceptionPending();
+  }
+  ~StringChars() { env_->ReleaseStringChars(text_, chars_); }
+  StringChars(const StringChars&) = delete;
+  StringChars& operator=(const StringChars&) = delete;
+  const jchar* get() const { return chars_; }
+
+ private:
+  JNIEnv* env_;
+  jstring text_;
+  const jchar* chars_;
+};
+
+jstring NewJavaString(JNIEnv* env, const VRK_utf16Text& units) {
+  if (units.size() > static_cast<size_t>(INT32_MAX)) throw std::length_error("Text too long for a Java string");
+  jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+  if (!s) throw JavaExceptionPending();
+  return s;
+}
+
+jstring NewJavaStringUtf(JNIEnv* env, const char* text) {
+  jstring s = env->NewStringUTF(text);
+  if (!s) throw JavaExceptionPending();
+  return s;
+}
+
+jstring ConvertUtf8(JNIEnv* env, const char* text, size_t length) {
+  if (IsPlainAscii(text, length)) return NewJavaStringUtf(env, text);
+  return NewJavaString(env, Utf8ToUtf16(text, length));
+}
+
+}  // namespace
+
+std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
+  if (!text) throw std::invalid_argument("Unexpected null Java string.");
+  jsize length = env->GetStringLength(text);
+  StringChars chars(env, text);
+  static_assert(sizeof(jchar) == sizeof(uint16_t), "jchar is a UTF-16 code unit");
+  return Utf16ToUtf8(reinterpret_cast<const uint16_t*>(chars.get()), static_cast<size_t>(length));
+}
+
+jstring Utf8ToJavaString(JNIEnv* env, const char* text) {
+  if (!text) return nullptr;
+  return ConvertUtf8(env, text, std::strlen(text));
+}
+
+jstring Utf8ToJavaString(JNIEnv* env, const std::string& text) {
+  // The engine's texts end at their first zero byte, as a C string would.
+  return ConvertUtf8(env, text.c_str(), std::strlen(text.c_str()));
+}
+
+jstring Utf8ToJavaStringLenient(JNIEnv* env, const char* text, size_t length) {
+  if (!text) return nullptr;
+  if (IsPlainAscii(text, length)) return NewJavaStringUtf(env, std::string(text, length).c_str());
+  return NewJavaString(env, Utf8ToUtf16Lenient(text, length));
+}

@@ -1,0 +1,178 @@
+// The choice of the algorithm that updates a network's beliefs, by network
+// kind (dynamic network, influence diagram, network with equation nodes,
+// Bayesian network) and algorithm code.
+#include <new>
+#include <stdexcept>
+
+#include "decision/cooper_solver.h"
+#include "decision/shachter_solver.h"
+#include "decision/voi_engine.h"
+#include "definitions/disc_val.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "equations/eq_net_sampler.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+// Clears the network's update-running flag on every way out.
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningFlag() { flag_ = false; }
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+int VRK_network::UpdateBeliefs() {
+  RunningFlag running(updateRunning_);
+  int status;
+  // The update is run from destructors of update scopes and from the Java
+  // entry points: an exceptional condition inside an algorithm becomes a
+  // status here.
+  try {
+    status = UpdateDispatch();
+  } catch (const std::bad_alloc&) {
+    status = logger_->Error(-42, "Out of memory while updating beliefs");
+  } catch (const std::overflow_error& e) {
+    status = logger_->Error(-42, e.what(), "Table too large while updating beliefs: ");
+  } catch (const std::exception& e) {
+    status = logger_->Error(-1, e.what(), "Belief update failed: ");
+  }
+  if (listener_ != nullptr) listener_->BeliefsUpdated(this, status);
+  return status;
+}
+
+int VRK_network::UpdateDispatch() {
+  bool influenceDiagram = false, equations = false;
+  for (const VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    if (node->GetTemporalType() == 3) return GetDbnImpl()->UpdateBeliefs();
+    int type = node->GetType();
+    if (type == VRK_nodeDef::kUtility || type == VRK_nodeDef::kDecision ||
+        type == VRK_nodeDef::kMau)
+      influenceDiagram = true;
+    if (type == VRK_nodeDef::kEquation) equations = true;
+  }
+  if (influenceDiagram) {
+    if (equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
+    return SolveInfluenceDiagram();
+  }
+  if (equations) {
+    VRK_eqNetSampler sampler(this);
+    if (sampler.Prepare()) return sampler.Sample(nullptr);
+  }
+  return RunBNAlgorithm();
+}
+
+int VRK_network::RunBNAlgorithm() {
+  ClearCliqueJoints();
+  int code = bnAlgorithm_;
+  if (code < 0 || code >= kBNAlgorithmCount) return -2;
+  if (overrides_[code] != nullptr) return overrides_[code]->UpdateBeliefs(*this);
+  switch (code) {
+    case 0: return UpdateBeliefsClustering();
+    case 1: return UpdateBeliefsLogicSampling();
+    case 2: return UpdateBeliefsPolyTree();
+    case 3:
+    case 5: return UpdateBeliefsLikelihoodWeighting();
+    case 4: return UpdateBeliefsSelfImportance();
+    case 6: return UpdateBeliefsBackwardSampling();
+    case 7: return UpdateBeliefsAdaptiveImportance();
+    case 8: return UpdateBeliefsEpis();
+    case 9: return UpdateBeliefsLoopyPropagation();
+    case 10: return UpdateBeliefsCliqueEngine();
+    case 11: return UpdateBeliefsRelevanceDecomposition();
+    default: return UpdateBeliefsRelevanceDecomposition2();
+  }
+}
+
+int VRK_network::SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm) {
+  if (code < 0 || code >= kBNAlgorithmCount) return -2;
+  overrides_[code] = algorithm;
+  return 0;
+}
+
+int VRK_network::SolveInfluenceDiagram() {
+  ResetValuesForSolving();
+  if (idAlgorithm_ == 0) {
+    VRK_CooperSolver solver;
+    return solver.Solve(*this);
+  }
+  if (idAlgorithm_ == 1) {
+    VRK_shachterSolver solver;
+    return solver.Solve(*this);
+  }
+  return -2;
+}
+
+void VRK_network::ResetValuesForSolving() {
+  for (VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    VRK_nodeVal* value = node->GetValue();
+    int n = node->GetDefinition()->GetNumberOfOutcomes();
+    if (n < 1) n = 1;
+    VRK_matrix* table = value->GetMatrix();
+    if (value->GetIndexingParents().GetSize() > 0) {
+      // Clearing the indexing parents clears the flags too; a decision the
+      // user has set must survive the solve.
+      int evidence = value->HasRealEvidence() ? value->GetEvidence() : -1;
+      int kept = value->GetFlags() & (VRK_nodeVal::kEvidence | VRK_nodeVal::kControlled);
+      value->ClearIndexingParents();
+      if (evidence >= 0 && table != nullptr && evidence < table->GetSize()) {
+        value->SetFlags(value->GetFlags() | kept);
+        (*table)[evidence] = 1.0;
+      }
+    } else if (table != nullptr &&
+               !(table->GetNumberOfDimensions() == 1 && table->GetSizeOfDimension(0) == n)) {
+      table->CleanUp();
+      table->AddDimension(n);
+      table->FillWith(0.0);
+    }
+    value->MarkInvalid();
+  }
+}
+
+int VRK_network::IsInfluenceDiagram() const {
+  for (const VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    int type = node->GetType();
+    if (type == VRK_nodeDef::kUtility || type == VRK_nodeDef::kDecision ||
+        type == VRK_nodeDef::kMau)
+      return 1;
+  }
+  return 0;
+}
+
+int VRK_network::SetAutoUpdate(bool on) {
+  if (!on) {
+    flags_ &= ~kAutoUpdateOn;
+    return 0;
+  }
+  if (flags_ & kAutoUpdateOn) return 0;
+  flags_ |= kAutoUpdateOn;
+  return UpdateBeliefs();
+}
+
+int VRK_network::ValueOfInfoUpdate(VRK_valueOfInfo& request) {
+  VRK_voiEngine engine(this);
+  return engine.Compute(request);
+}
+
+bool VRK_network::CalcProbEvidence(double& prob) {
+  if (targetCount_ > 0) ClearAllTargets();
+  for (const VRK_node* node : slots_) {
+    if (node == nullptr || !(node->GetValue()->GetFlags() & VRK_nodeVal::kEvidence)) continue;
+    const VRK_intArray& parents = node->Parents();
+    for (int i = 0; i < parents.GetSize(); i++) SetTarget(parents[i], true);
+  }
+  prob = -1;
+  ProbabilityOfEvidenceJointree(prob);
+  return prob != -1;
+}

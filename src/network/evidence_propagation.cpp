@@ -1,0 +1,141 @@
+// Deterministic evidence propagation: evidence that other evidence makes
+// certain through tables of 0 and 1 entries is given to the nodes it concerns
+// as propagated evidence, downwards (a child whose outcome the parents'
+// evidence fixes) and upwards (a parent left with one possible outcome).
+// Conflicts with evidence already present are reported with -26.
+//
+// The propagation follows a chain as deep as the network; it keeps its own
+// stack and takes nodes in the order a recursion would.
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const int kVisited = 0x2;
+
+struct Frame {
+  int node;
+  int stage = 0;  // 0 children, 1 prepare the parents, 2 parents, 3 done
+  int childIndex = 0;
+  int outcome = 0;
+  int parentIndex = 0;
+  VRK_intArray coordinates;
+  explicit Frame(int n) : node(n) {}
+};
+
+bool TakesPropagatedEvidence(int type) {
+  return type != VRK_nodeDef::kEquation && type != VRK_nodeDef::kMau &&
+         type != VRK_nodeDef::kUtility && type != VRK_nodeDef::kDecision;
+}
+
+}  // namespace
+
+class VRK_evidencePropagation {
+ public:
+  explicit VRK_evidencePropagation(VRK_network& network) : net_(network) {}
+
+  int Run(int start) {
+    VRK_node* first = net_.GetNode(start);
+    if (first == nullptr || !first->GetValue()->HasEvidence()) return -2;
+    first->AddMarks(kVisited);
+    stack_.emplace_back(start);
+    while (!stack_.empty()) {
+      int status = Step();
+      if (status != 0) return status;
+    }
+    return 0;
+  }
+
+ private:
+  int Conflict(const VRK_node* a, const VRK_node* b) {
+    return net_.GetLogger()->ErrorF(-26, "ERROR: conficting evidence between nodes [%s] and [%s]",
+                                    a->GetId(), b->GetId());
+  }
+
+  // Gives a node propagated evidence and continues from it unless it was
+  // visited already.
+  int Give(VRK_node* target, int outcome) {
+    target->GetValue()->SetPropagatedEvidence(outcome);
+    if (target->HasMarks(kVisited)) return 0;
+    if (!target->GetValue()->HasEvidence()) return -2;
+    target->AddMarks(kVisited);
+    stack_.emplace_back(target->GetHandle());
+    return 0;
+  }
+
+  int Step() {
+    Frame& f = stack_.back();
+    VRK_node* node = net_.GetNode(f.node);
+    if (f.stage == 0) {
+      const VRK_intArray& children = node->Children();
+      if (f.childIndex >= children.GetSize()) {
+        f.stage = 1;
+        return 0;
+      }
+      VRK_node* child = net_.GetNode(children[f.childIndex]);
+      const VRK_matrix* table =
+          TakesPropagatedEvidence(child->GetType()) ? child->GetDefinition()->GetExpandedDefinition()
+                                                    : nullptr;
+      int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
+      if (table == nullptr || f.outcome >= outcomes) {
+        f.childIndex++;
+        f.outcome = 0;
+        return 0;
+      }
+      int i = f.outcome++;
+      VRK_intArray coordinates;
+      net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
+      if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
+      if (child->GetValue()->HasEvidence())
+        return child->GetValue()->GetEvidence() == i ? 0 : Conflict(node, child);
+      return Give(child, i);
+    }
+    if (f.stage == 1) {
+      int type = node->GetType();
+      f.stage = 3;
+      if (type == VRK_nodeDef::kEquation || (type & 1) != 0) return 0;
+      if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
+      net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
+      f.stage = 2;
+      return 0;
+    }
+    if (f.stage == 2) {
+      const VRK_intArray& parents = node->Parents();
+      if (f.parentIndex >= parents.GetSize()) {
+        f.stage = 3;
+        return 0;
+      }
+      int k = f.parentIndex++;
+      VRK_node* parent = net_.GetNode(parents[k]);
+      int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
+      if ((parent->GetType() & 1) != 0 || outcomes < 1) return 0;
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      int possible = -1, count = 0;
+      for (int j = 0; j < outcomes && count < 2; j++) {
+        f.coordinates[k] = j;
+        bool allZero = table->AllItemsEqual(f.coordinates, 0.0) == 1;
+        f.coordinates[k] = -1;
+        if (!allZero && ++count == 1) possible = j;
+      }
+      if (count != 1) return 0;
+      if (parent->GetValue()->HasEvidence())
+        return parent->GetValue()->GetEvidence() == possible ? 0 : Conflict(node, parent);
+      return Give(parent, possible);
+    }
+    stack_.pop_back();
+    return 0;
+  }
+
+  VRK_network& net_;
+  std::vector<Frame> stack_;
+};
+
+int VRK_network::PropagateEvidence(int handle) {
+  VRK_evidencePropagation propagation(*this);
+  return propagation.Run(handle);
+}

@@ -1,0 +1,363 @@
+// VRK_network: one Bayesian network or influence diagram. It owns its nodes
+// (addressed by stable handles), its submodel set, case library and Logger,
+// keeps the graph, the targets and the algorithm settings, drives relevance
+// reasoning through update scopes and dispatches belief updates to the
+// algorithm its settings select.
+//
+// The implementation is split by concept: network_core.cpp (life cycle,
+// identifiers, targets), network_nodes.cpp (adding and deleting nodes),
+// network_arcs.cpp, network_orders.cpp (graph queries and orders),
+// relevance.cpp, evidence_propagation.cpp, belief_dispatch.cpp,
+// network_settings.cpp and network_notify.cpp (what the owned parts are told).
+#ifndef TARSK_NETWORK_NETWORK_H
+#define TARSK_NETWORK_NETWORK_H
+
+#include <string>
+#include <vector>
+
+#include "foundation/documentation.h"
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "foundation/user_properties.h"
+#include "network/algorithm_settings.h"
+
+class VRK_network;
+class VRK_node;
+class VRK_nodeDef;
+class VRK_nodeVal;
+class VRK_header;
+class VRK_matrix;
+class VRK_stringArray;
+class VRK_randGen;
+class VRK_submodelSet;
+class VRK_caseLibrary;
+class VRK_dbnImpl;
+class VRK_extFunctionContainer;
+class VRK_valueOfInfo;
+struct VRK_cliqueJoint;
+
+// Told the status of every finished VRK_network::UpdateBeliefs.
+class VRK_updateListener {
+ public:
+  virtual ~VRK_updateListener() = default;
+  virtual void BeliefsUpdated(VRK_network* network, int status) = 0;
+};
+
+// Chooses the handle of a node about to be created: the handle of an empty
+// slot, or a negative code that refuses the creation.
+class VRK_nodeHandleAllocator {
+ public:
+  virtual ~VRK_nodeHandleAllocator() = default;
+  virtual int AllocateHandle(VRK_network* network, int typeCode, const char* id) = 0;
+};
+
+// An algorithm put in place of the engine's own for one Bayesian-network code
+// of one network (VRK_network::SetAlgorithmOverride). Tests install reference
+// algorithms through it.
+class VRK_beliefAlgorithm {
+ public:
+  virtual ~VRK_beliefAlgorithm() = default;
+  virtual int UpdateBeliefs(VRK_network& network) = 0;
+};
+
+class VRK_network {
+ public:
+  typedef VRK_logger Logger;
+
+  // Flags word bits.
+  static constexpr int kRelevanceOn = 1;
+  static constexpr int kPropagationOn = 2;
+  static constexpr int kAutoUpdateOn = 8;
+  // Read flags.
+  static constexpr int kReading = 1;
+  static constexpr int kNoCycleTest = 2;
+  static constexpr int kNoIdTest = 4;
+  // Relevance options: the events that start relevance reasoning.
+  static constexpr int kOnArcAdded = 1;
+  static constexpr int kOnArcRemoved = 2;
+  static constexpr int kOnEvidenceSet = 4;
+  static constexpr int kOnEvidenceCleared = 8;
+  static constexpr int kOnOutcomesChanged = 64;
+  static constexpr int kOnTableChanged = 128;
+  static constexpr int kOnEquationChanged = 256;
+  static constexpr int kDefaultRelevanceOptions = 463;
+  // Number of Bayesian-network algorithm codes (0 to 12).
+  static constexpr int kBNAlgorithmCount = 13;
+
+  VRK_network();
+  ~VRK_network();
+  VRK_network(const VRK_network&) = delete;
+  VRK_network& operator=(const VRK_network&) = delete;
+
+  // ---- Core -------------------------------------------------------------
+  Logger* GetLogger() const { return logger_; }
+  // Identifier, name and comment of the network: the main submodel's header.
+  VRK_header& Header();
+  const VRK_header& Header() const;
+  VRK_userProperties& GetUserProperties() { return userProperties_; }
+  const VRK_userProperties& GetUserProperties() const { return userProperties_; }
+  VRK_documentation& GetDocumentation() { return documentation_; }
+  const VRK_documentation& GetDocumentation() const { return documentation_; }
+  VRK_submodelSet* GetSubmodelSet() const { return submodels_; }
+  VRK_caseLibrary* GetCaseLibrary() const { return cases_; }
+  // "TARSK 2.4.0@070aab1774fd ", replacing the text.
+  static void GetLibraryBuild(std::string& out);
+
+  // ---- Nodes ------------------------------------------------------------
+  int AddNode(int typeCode, const char* id);
+  int DeleteNode(int handle);
+  int DeleteAllNodes();
+  int FindNode(const char* id) const;
+  bool IdExists(const char* id, int ignoreHandle) const;
+  // Accepts or refuses the rename of a node before its header stores it.
+  int SetNodeId(int handle, const char* oldId, const char* newId);
+  void GenerateNodeId(std::string& out, int start) const;
+
+  int GetNumberOfNodes() const { return liveNodes_; }
+  int GetSlotCount() const { return static_cast<int>(slots_.size()); }
+  bool IsValidHandle(int handle) const {
+    return handle >= 0 && handle < static_cast<int>(slots_.size()) && slots_[handle] != nullptr;
+  }
+  // The node of a handle, null when the handle names no node.
+  VRK_node* GetNode(int handle) const { return IsValidHandle(handle) ? slots_[handle] : nullptr; }
+  int GetFirstNode() const;
+  int GetNextNode(int handle) const;
+  int GetLastNode() const;
+  int GetAllNodes(VRK_intArray& out) const;
+  int GetAllNodeIds(VRK_stringArray& out) const;
+
+  // ---- Targets ----------------------------------------------------------
+  int SetTarget(int handle, bool on);
+  int IsTarget(int handle) const;
+  int ClearAllTargets();
+  int GetNumberOfTargets() const { return targetCount_; }
+
+  // ---- Words and hooks --------------------------------------------------
+  int GetFlags() const { return flags_; }
+  void SetFlags(int flags) { flags_ = flags; }
+  bool IsRelevanceOn() const { return (flags_ & kRelevanceOn) != 0; }
+  void SetRelevanceOn(bool on) { flags_ = on ? (flags_ | kRelevanceOn) : (flags_ & ~kRelevanceOn); }
+  bool IsPropagationOn() const { return (flags_ & kPropagationOn) != 0; }
+  void SetPropagationOn(bool on) {
+    flags_ = on ? (flags_ | kPropagationOn) : (flags_ & ~kPropagationOn);
+  }
+  bool IsAutoUpdateOn() const { return (flags_ & kAutoUpdateOn) != 0; }
+  int GetRelevanceOptions() const { return relevanceOptions_; }
+  void SetRelevanceOptions(int options) { relevanceOptions_ = options; }
+  int GetReadFlags() const { return readFlags_; }
+  void SetReadFlags(int flags) { readFlags_ = flags; }
+  // Ends a file read: read flags 0 and the given relevance options.
+  void FinishRead(int status, int options);
+  void SetNodeHandleAllocator(VRK_nodeHandleAllocator* hook) { allocator_ = hook; }
+  VRK_nodeHandleAllocator* GetNodeHandleAllocator() const { return allocator_; }
+
+  // ---- Arcs -------------------------------------------------------------
+  // Layer 1 is the observation-cost layer; every other layer means ordinary arcs.
+  int AddArc(int parent, int child, int layer = 0);
+  int RemoveArc(int parent, int child, int layer = 0);
+  int ValidateArc(int parent, int child);
+  int AddParentArcs(int child, const VRK_intArray& parents);
+  int RemoveAllArcs();
+  int PermuteParents(int handle, const VRK_intArray& permutation);
+  int AddCostArc(int parent, int child);
+  int RemoveCostArc(int parent, int child);
+  // The node's property "DIAG_TESTGROUPCOST" is "True" in any case.
+  bool IsTestGroupCost(int handle) const;
+
+  // ---- Graph queries and orders -----------------------------------------
+  bool AreAdjacent(int a, int b) const;
+  int GetAncestors(int handle, VRK_intArray& out);
+  int GetDescendants(int handle, VRK_intArray& out);
+  int IsSinglyConnected();
+  int IsAcyclic();
+  int ArcKeepsAcyclic(int parent, int child);
+  int GetMaxNumberOfParents() const;
+  void MarkConnectedComponent(int handle);
+  // Sets mark 0x8 on every node reached along observation-cost children.
+  void MarkCostDescendants(int handle);
+  // Every node once, each after its parents. On a graph with a directed
+  // cycle (possible after a read without the cycle test) the cycle is broken
+  // where the walk meets it and CheckPartialOrder answers -11.
+  const VRK_intArray& GetPartialOrder();
+  // 0 when the cached order is a true topological order, -11 when the graph
+  // has a directed cycle (logged once per computation of the order).
+  int CheckPartialOrder();
+  void InvalidatePartialOrder() { orderValid_ = false; }
+  int SortByPartialOrder(VRK_intArray& list);
+  int GetDecisionOrder(VRK_intArray& out);
+  int SortByDecisionOrder(VRK_intArray& list);
+  int GetCostOrder(VRK_intArray& out);
+  int SortByCostOrder(VRK_intArray& list);
+  // The name other parts of the engine use for the order along cost arcs.
+  int SortByTopologicalOrder(VRK_intArray& list) { return SortByCostOrder(list); }
+  int CountGraphLevels();
+  // Clears the given mark bits on every node.
+  void ClearMarks(int bits);
+
+  // ---- Relevance reasoning and evidence ---------------------------------
+  int RelevanceOnArcAdded(int child);
+  int RelevanceOnArcRemoved(int child);
+  int RelevanceOnEvidenceSet(int handle);
+  int RelevanceOnEvidenceCleared(int handle);
+  int RelevanceOnDefinitionChange(int handle, int kind);
+  int InvalidateValuesIfRelevance();
+  int RelevanceOnVirtualEvidenceCleared();
+  int OnValueControlled() { return 0; }
+  int OnControlledValueCleared() { return 0; }
+  int OnPropagatedEvidenceSet(int) { return 0; }
+  int OnPropagatedEvidenceCleared(int) { return 0; }
+  int UpdateRelevance(int handle);
+  int PropagateEvidence(int handle);
+  int InvalidateValues();
+  int InvalidateOtherValues(int handle);
+  void InvalidateDecisionValues();
+  int ClearAllPropagatedEvidence();
+  int GetEvidenceNodes(VRK_intArray& out) const;
+  void MarkAncestors(int handle);
+  int GetEvidenceCoordinates(int handle, int outcome, VRK_intArray& out) const;
+  int ClearAllEvidence();
+  int ClearAllDecisions();
+  int IsThereAnyEvidence() const;
+  int IsThereAnyDecision() const;
+
+  // Update-scope bookkeeping (VRK_updateScope).
+  bool IsBeliefUpdateRunning() const { return updateRunning_; }
+  int GetScopeNesting() const { return nesting_; }
+
+  // ---- Belief update ----------------------------------------------------
+  int UpdateBeliefs();
+  int UpdateDispatch();
+  int RunBNAlgorithm();
+  int SolveInfluenceDiagram();
+  void ResetValuesForSolving();
+  int IsInfluenceDiagram() const;
+  int SetAutoUpdate(bool on);
+  void SetUpdateListener(VRK_updateListener* listener) { listener_ = listener; }
+  VRK_updateListener* GetUpdateListener() const { return listener_; }
+  // Puts an algorithm in place of the engine's own for one code of this
+  // network (null restores the engine's); -2 for a code outside 0 to 12.
+  int SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm);
+
+  // The algorithms of the Bayesian-network codes (the inference subsystem).
+  int UpdateBeliefsClustering();
+  int UpdateBeliefsLogicSampling();
+  int UpdateBeliefsPolyTree();
+  int UpdateBeliefsLikelihoodWeighting();
+  int UpdateBeliefsSelfImportance();
+  int UpdateBeliefsBackwardSampling();
+  int UpdateBeliefsAdaptiveImportance();
+  int UpdateBeliefsEpis();
+  int UpdateBeliefsLoopyPropagation();
+  int UpdateBeliefsCliqueEngine();
+  int UpdateBeliefsRelevanceDecomposition();
+  int UpdateBeliefsRelevanceDecomposition2();
+  // Probability of the current evidence by junction trees; -1 in prob when it
+  // cannot be computed.
+  int ProbabilityOfEvidenceJointree(double& prob);
+
+  int ValueOfInfoUpdate(VRK_valueOfInfo& request);
+  bool CalcProbEvidence(double& prob);
+
+  // ---- Algorithm settings -----------------------------------------------
+  void SetDefaultBNAlgorithm(unsigned code) {
+    if (code <= 12) bnAlgorithm_ = static_cast<int>(code);
+  }
+  int GetDefaultBNAlgorithm() const { return bnAlgorithm_; }
+  void SetDefaultIDAlgorithm(unsigned code) {
+    if (code <= 1) idAlgorithm_ = static_cast<int>(code);
+  }
+  int GetDefaultIDAlgorithm() const { return idAlgorithm_; }
+  int SetNumberOfSamples(int count);
+  int GetNumberOfSamples() const { return sampleCount_; }
+  int SetNumberOfDiscretizationSamples(int count);
+  int GetNumberOfDiscretizationSamples() const { return discSampleCount_; }
+  void SetRandSeed(int seed) { randSeed_ = seed; }
+  int GetRandSeed() const { return randSeed_; }
+  void SetZeroAvoidance(bool on) { zeroAvoidance_ = on; }
+  bool GetZeroAvoidance() const { return zeroAvoidance_; }
+  void SetOutlierRejection(bool on) { outlierRejection_ = on; }
+  bool GetOutlierRejection() const { return outlierRejection_; }
+  void SetNoisyDecomposition(bool on) { noisyDecomposition_ = on; }
+  bool GetNoisyDecomposition() const { return noisyDecomposition_; }
+  void SetNoisyDecompositionLimit(int limit) { noisyDecompositionLimit_ = limit; }
+  int GetNoisyDecompositionLimit() const { return noisyDecompositionLimit_; }
+  int SetEpisParams(const VRK_episParams& params);
+  const VRK_episParams& GetEpisParams() const { return episParams_; }
+  int SetAnnealedMapTuning(const VRK_annealedMapTuning& tuning);
+  const VRK_annealedMapTuning& GetAnnealedMapTuning() const { return tuning_; }
+  VRK_randGen* GetRandGen();
+  void ReseedRandGen();
+
+  // ---- Clique joint probabilities ---------------------------------------
+  void KeepCliqueJoints(bool keep);
+  void ClearCliqueJoints();
+  // The kept list, null unless KeepCliqueJoints(true) was called; the
+  // inference appends to it (the network owns every entry's table).
+  std::vector<VRK_cliqueJoint>* GetCliqueJoints() const { return cliqueJoints_; }
+  int GetCliqueJointsOfNode(int handle, std::vector<VRK_cliqueJoint>& out) const;
+
+  // ---- Owned parts and what they are told -------------------------------
+  VRK_dbnImpl* GetDbnImpl();
+  VRK_dbnImpl* GetDynamicPart() { return GetDbnImpl(); }
+  // The dynamic-network part, null when none was created.
+  VRK_dbnImpl* FindDbnImpl() const { return dbn_; }
+  int GetTemporalType(int handle) const;
+  int GetNumberOfSlices() const;
+  VRK_extFunctionContainer* GetExtFunctionContainer() const { return extFunctions_; }
+  void NotifyTypeChanged(int handle, int oldType);
+  void NotifyOutcomeAdded(int handle, int position);
+  void NotifyOutcomeRemoved(int handle, int position);
+  void NotifyOutcomesReordered(int handle, const VRK_intArray& permutation);
+  void NotifyDiscretizationChanged(int handle);
+  // Sizes the matrix to one dimension per parent of the node (its number of
+  // discrete states) and a last dimension of n, every item 1/n; -2 when a
+  // parent has no discrete states (the matrix is then one-dimensional).
+  int InitUniformTable(int handle, int n, VRK_matrix& matrix) const;
+
+ private:
+  friend class VRK_updateScope;
+
+  void ConstructBody();
+  int ChooseHandle(int typeCode, const char* id);
+  bool IsDecisionNode(int handle) const;
+
+  // Fields, in the order their defaults are listed for the network.
+  std::vector<VRK_node*> slots_;
+  int liveNodes_ = 0;
+  int targetCount_ = 0;
+  int bnAlgorithm_ = 0;
+  int idAlgorithm_ = 0;
+  int randSeed_ = 0;
+  int sampleCount_ = 10000;
+  int discSampleCount_ = 10000;
+  bool zeroAvoidance_ = true;
+  bool outlierRejection_ = false;
+  bool noisyDecomposition_ = false;
+  int noisyDecompositionLimit_ = 4;
+  int flags_ = kRelevanceOn | kPropagationOn;
+  int relevanceOptions_ = kDefaultRelevanceOptions;
+  int readFlags_ = 0;
+  bool updateRunning_ = false;
+  int nesting_ = 0;
+  bool orderValid_ = false;
+  VRK_intArray order_;
+  VRK_userProperties userProperties_;
+  VRK_documentation documentation_;
+  VRK_episParams episParams_;
+  VRK_annealedMapTuning tuning_;
+  VRK_submodelSet* submodels_ = nullptr;
+  VRK_randGen* randGen_ = nullptr;
+  VRK_caseLibrary* cases_ = nullptr;
+  VRK_dbnImpl* dbn_ = nullptr;
+  std::vector<VRK_cliqueJoint>* cliqueJoints_ = nullptr;
+  VRK_extFunctionContainer* extFunctions_ = nullptr;
+  VRK_updateListener* listener_ = nullptr;
+  VRK_nodeHandleAllocator* allocator_ = nullptr;
+  Logger* logger_ = nullptr;
+
+  // The order computed last met a directed cycle.
+  bool orderHasCycle_ = false;
+  VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
+};
+
+#endif

@@ -1,0 +1,136 @@
+// Adding and removing ordinary arcs, with the checks that keep the graph
+// acyclic and its arcs fitting the types of their ends.
+#include <exception>
+#include <new>
+
+#include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+int VRK_network::ValidateArc(int parent, int child) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child) || parent == child) return -2;
+  if (AreAdjacent(parent, child)) return -2;
+  if (!(readFlags_ & kNoCycleTest) && ArcKeepsAcyclic(parent, child) == 0) return -11;
+  const VRK_node* p = slots_[parent];
+  const VRK_node* c = slots_[child];
+  if (!VRK_nodeDef::IsArcAllowed(p->GetType(), c->GetType())) return -51;
+  // Temporal types: a terminal parent feeds only terminal children, a plate
+  // parent only plate or terminal children.
+  int pt = p->GetTemporalType(), ct = c->GetTemporalType();
+  if (pt == 2 && ct != 2) return -51;
+  if (pt == 3 && ct != 3 && ct != 2) return -51;
+  return 0;
+}
+
+namespace {
+
+// Takes out the entries a failed arc addition appended (each list's last
+// occurrence of the other end, which is the one just added).
+void Unlink(VRK_node* parent, VRK_node* child, bool childAdded, bool parentAdded) {
+  if (childAdded) {
+    VRK_intArray& list = parent->Children();
+    for (int i = list.GetSize() - 1; i >= 0; i--)
+      if (list[i] == child->GetHandle()) {
+        list.Delete(i);
+        break;
+      }
+  }
+  if (parentAdded) {
+    VRK_intArray& list = child->Parents();
+    for (int i = list.GetSize() - 1; i >= 0; i--)
+      if (list[i] == parent->GetHandle()) {
+        list.Delete(i);
+        break;
+      }
+  }
+}
+
+}  // namespace
+
+int VRK_network::AddArc(int parent, int child, int layer) {
+  if (layer == 1) return AddCostArc(parent, child);
+  int status = ValidateArc(parent, child);
+  if (status != 0) return status;
+  InvalidatePartialOrder();
+  VRK_updateScope scope(this, true);
+  VRK_node* p = slots_[parent];
+  VRK_node* c = slots_[child];
+  bool childAdded = false, parentAdded = false;
+  try {
+    p->Children().Add(child);
+    childAdded = true;
+    c->Parents().Add(parent);
+    parentAdded = true;
+    status = c->GetDefinition()->AddParent(parent);
+  } catch (const std::exception& e) {
+    Unlink(p, c, childAdded, parentAdded);
+    return logger_->Error(-42, e.what(), "Can't add arc, exception: ");
+  }
+  if (status != 0) {
+    Unlink(p, c, true, true);
+    return logger_->Error(status, "Arc rejected by child node");
+  }
+  if (dbn_ != nullptr) dbn_->OnArcAdded(parent, child);
+  RelevanceOnArcAdded(child);
+  return 0;
+}
+
+int VRK_network::RemoveArc(int parent, int child, int layer) {
+  if (layer == 1) return RemoveCostArc(parent, child);
+  if (!IsValidHandle(parent) || !IsValidHandle(child) || parent == child) return -2;
+  VRK_node* p = slots_[parent];
+  VRK_node* c = slots_[child];
+  int childPos = p->Children().FindPosition(child);
+  if (childPos < 0) return -2;
+  VRK_updateScope scope(this, true);
+  InvalidatePartialOrder();
+  // The values the arc connected to the child (the parent's side included)
+  // are found in the graph as it still is; the pass after the removal finds
+  // those of the new graph.
+  RelevanceOnArcRemoved(child);
+  if (dbn_ != nullptr) dbn_->OnArcRemovedFromDefinitions(parent, child);
+  c->GetDefinition()->RemoveParent(parent);
+  p->Children().Delete(childPos);
+  c->Parents().DeleteByContent(parent);
+  if (dbn_ != nullptr) dbn_->OnArcRemoved(parent, child);
+  RelevanceOnArcRemoved(child);
+  return 0;
+}
+
+int VRK_network::AddParentArcs(int child, const VRK_intArray& parents) {
+  VRK_node* c = GetNode(child);
+  if (c == nullptr) return -2;
+  VRK_intArray existing(c->Parents());
+  for (int i = 0; i < parents.GetSize(); i++) {
+    if (existing.FindPosition(parents[i]) >= 0) continue;
+    int status = AddArc(parents[i], child, 0);
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
+int VRK_network::RemoveAllArcs() {
+  VRK_updateScope scope(this, true);
+  for (int h = 0; h < GetSlotCount(); h++) {
+    VRK_node* node = slots_[h];
+    if (node == nullptr) continue;
+    while (node->Parents().GetSize() > 0)
+      if (RemoveArc(node->Parents()[0], h, 0) != 0) break;
+  }
+  return 0;
+}
+
+int VRK_network::PermuteParents(int handle, const VRK_intArray& permutation) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  VRK_intArray old(node->Parents());
+  int status = node->Parents().Permute(permutation);
+  if (status != 0) return status;
+  status = node->GetDefinition()->ChangeOrderOfParents(permutation);
+  // A definition that refuses keeps its dimensions in the old order, so the
+  // parent list must keep it too.
+  if (status != 0) node->Parents() = old;
+  return status;
+}

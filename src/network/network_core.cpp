@@ -1,0 +1,225 @@
+// Life cycle, identifiers, iteration and targets of a network.
+#include <cstring>
+
+#include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
+#include "equations/ext_function_container.h"
+#include "foundation/header.h"
+#include "foundation/identifiers.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "foundation/string_array.h"
+#include "network/case_library.h"
+#include "network/clique_joint.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "network/update_scope.h"
+
+VRK_network::VRK_network() {
+  ConstructBody();
+  Header().SetId("Unnamed");
+  Header().SetName("Unnamed");
+}
+
+// The part of construction that a clean-up repeats: everything but the EPIS
+// parameters and the annealed-MAP tuning.
+void VRK_network::ConstructBody() {
+  slots_.clear();
+  slots_.reserve(64);
+  liveNodes_ = 0;
+  targetCount_ = 0;
+  bnAlgorithm_ = 0;
+  idAlgorithm_ = 0;
+  randSeed_ = 0;
+  sampleCount_ = 10000;
+  discSampleCount_ = 10000;
+  zeroAvoidance_ = true;
+  outlierRejection_ = false;
+  noisyDecomposition_ = false;
+  noisyDecompositionLimit_ = 4;
+  submodels_ = new VRK_submodelSet(this);
+  cases_ = new VRK_caseLibrary(this);
+  logger_ = new Logger();
+  randGen_ = nullptr;
+  dbn_ = nullptr;
+  cliqueJoints_ = nullptr;
+  extFunctions_ = nullptr;
+  listener_ = nullptr;
+  allocator_ = nullptr;
+  readFlags_ = 0;
+  flags_ = kRelevanceOn | kPropagationOn;
+  updateRunning_ = false;
+  nesting_ = 0;
+  relevanceOptions_ = kDefaultRelevanceOptions;
+  orderValid_ = false;
+  orderHasCycle_ = false;
+}
+
+VRK_network::~VRK_network() {
+  // Nodes go without removing arcs one by one and without notifications.
+  for (VRK_node*& node : slots_) {
+    delete node;
+    node = nullptr;
+  }
+  delete submodels_;
+  delete cases_;
+  delete dbn_;
+  KeepCliqueJoints(false);
+  delete extFunctions_;
+  delete randGen_;
+  delete logger_;
+}
+
+VRK_header& VRK_network::Header() { return submodels_->GetSubmodel(VRK_submodelSet::kMain)->header; }
+
+const VRK_header& VRK_network::Header() const {
+  return submodels_->GetSubmodel(VRK_submodelSet::kMain)->header;
+}
+
+void VRK_network::GetLibraryBuild(std::string& out) { out = "TARSK 2.4.0@070aab1774fd "; }
+
+void VRK_network::FinishRead(int, int options) {
+  readFlags_ = 0;
+  relevanceOptions_ = options;
+}
+
+// ---- Identifiers --------------------------------------------------------
+
+int VRK_network::FindNode(const char* id) const {
+  if (id == nullptr) return -2;
+  for (int h = 0; h < GetSlotCount(); h++) {
+    const VRK_node* node = slots_[h];
+    if (node != nullptr && node->GetId() != nullptr && std::strcmp(node->GetId(), id) == 0)
+      return h;
+  }
+  return -2;
+}
+
+bool VRK_network::IdExists(const char* id, int ignoreHandle) const {
+  if (id == nullptr) return false;
+  for (int h = 0; h < GetSlotCount(); h++) {
+    const VRK_node* node = slots_[h];
+    if (node == nullptr || h == ignoreHandle || node->GetId() == nullptr) continue;
+    if (std::strcmp(node->GetId(), id) == 0) return true;
+  }
+  return submodels_->IdExists(id);
+}
+
+int VRK_network::SetNodeId(int handle, const char* oldId, const char* newId) {
+  if (newId == nullptr || !VRK_isValidId(newId)) return -30;
+  if (oldId != nullptr && std::strcmp(oldId, newId) == 0) return 0;
+  if (!(readFlags_ & kNoIdTest) && IdExists(newId, handle)) return -32;
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  // Children whose definitions name their parents (equations, MAU) rename it.
+  for (int i = 0; i < node->Children().GetSize(); i++) {
+    VRK_node* child = GetNode(node->Children()[i]);
+    if (child != nullptr) child->GetDefinition()->ParentIdChanged(handle, oldId, newId);
+  }
+  node->GetDefinition()->NodeIdChanged(oldId, newId);
+  if (dbn_ != nullptr) dbn_->OnNodeIdChanged(oldId, newId);
+  return 0;
+}
+
+void VRK_network::GenerateNodeId(std::string& out, int start) const {
+  int number = start < 0 ? liveNodes_ : start;
+  do {
+    out = "Node" + std::to_string(number);
+    number++;
+  } while (IdExists(out.c_str(), -1));
+}
+
+// ---- Iteration ----------------------------------------------------------
+
+int VRK_network::GetFirstNode() const {
+  if (liveNodes_ == 0) return -2;
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr) return h;
+  return -2;
+}
+
+int VRK_network::GetNextNode(int handle) const {
+  if (handle < 0) return -2;
+  for (int h = handle + 1; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr) return h;
+  return -2;
+}
+
+int VRK_network::GetLastNode() const {
+  for (int h = GetSlotCount() - 1; h >= 0; h--)
+    if (slots_[h] != nullptr) return h;
+  return -2;
+}
+
+int VRK_network::GetAllNodes(VRK_intArray& out) const {
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr) out.Add(h);
+  return 0;
+}
+
+int VRK_network::GetAllNodeIds(VRK_stringArray& out) const {
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr) out.Add(slots_[h]->GetId());
+  return 0;
+}
+
+// ---- Targets ------------------------------------------------------------
+
+int VRK_network::SetTarget(int handle, bool on) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  if (node->IsTarget() == on) return -4;
+  VRK_updateScope scope(this, true);
+  node->SetTargetFlag(on);
+  targetCount_ += on ? 1 : -1;
+  return 0;
+}
+
+int VRK_network::IsTarget(int handle) const {
+  const VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  return node->IsTarget() ? 1 : 0;
+}
+
+int VRK_network::ClearAllTargets() {
+  VRK_updateScope scope(this, true);
+  for (VRK_node* node : slots_)
+    if (node != nullptr) node->SetTargetFlag(false);
+  targetCount_ = 0;
+  return 0;
+}
+
+// ---- Shared helpers -------------------------------------------------------
+
+void VRK_network::ClearMarks(int bits) {
+  for (VRK_node* node : slots_)
+    if (node != nullptr) node->RemoveMarks(bits);
+}
+
+bool VRK_network::IsDecisionNode(int handle) const {
+  const VRK_node* node = GetNode(handle);
+  return node != nullptr && (node->GetType() & 1) != 0;
+}
+
+int VRK_network::InitUniformTable(int handle, int n, VRK_matrix& matrix) const {
+  VRK_intArray sizes;
+  int status = 0;
+  const VRK_node* node = GetNode(handle);
+  if (node != nullptr) {
+    for (int i = 0; i < node->Parents().GetSize(); i++) {
+      const VRK_node* parent = GetNode(node->Parents()[i]);
+      int states = parent != nullptr ? parent->GetDefinition()->GetNumberOfDiscreteStates() : -2;
+      if (states < 1) {
+        status = -2;
+        sizes.Flush();
+        break;
+      }
+      sizes.Add(states);
+    }
+  }
+  sizes.Add(n);
+  matrix.Setup(sizes.Items(), sizes.GetSize());
+  matrix.FillWith(1.0 / n);
+  return status;
+}

@@ -1,0 +1,129 @@
+// Observation-cost arcs: a second layer of arcs beside the ordinary ones,
+// saying that a node's cost of observation depends on the states of its cost
+// parents. They carry no probability and are not part of the graph that
+// inference sees.
+#include <strings.h>
+
+#include "definitions/node_def.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_cost_info.h"
+
+namespace {
+
+const char kTestGroupCost[] = "DIAG_TESTGROUPCOST";
+
+}  // namespace
+
+VRK_nodeCostInfo::VRK_nodeCostInfo() {
+  costTable.AddDimension(1);
+  costTable.FillWith(0.0);
+}
+
+int VRK_network::AddCostArc(int parent, int child) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child) || parent == child) return -2;
+  if (slots_[parent]->GetDefinition()->GetNumberOfOutcomes() < 2) return -19;
+  if (slots_[child]->GetDefinition()->GetNumberOfOutcomes() < 2) return -19;
+  if (slots_[child]->GetCostParents().FindPosition(parent) >= 0) return -32;
+  return slots_[child]->AddCostParent(parent);
+}
+
+int VRK_network::RemoveCostArc(int parent, int child) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child)) return -2;
+  if (slots_[child]->GetCostParents().FindPosition(parent) < 0) return -2;
+  if (slots_[parent]->GetCostChildren().FindPosition(child) < 0) return -2;
+  slots_[child]->RemoveCostParent(parent);
+  if (slots_[parent]->GetCostChildren().GetSize() == 0 && IsTestGroupCost(parent)) {
+    VRK_userProperties& properties = slots_[parent]->Header().GetUserProperties();
+    properties.DeleteProperty(properties.FindProperty(kTestGroupCost));
+  }
+  return 0;
+}
+
+bool VRK_network::IsTestGroupCost(int handle) const {
+  const VRK_node* node = GetNode(handle);
+  if (node == nullptr) return false;
+  const VRK_userProperties& properties = node->Header().GetUserProperties();
+  int position = properties.FindProperty(kTestGroupCost);
+  if (position < 0) return false;
+  const char* value = properties.GetValue(position);
+  return value != nullptr && strcasecmp(value, "True") == 0;
+}
+
+// ---- The node's side ------------------------------------------------------
+
+const VRK_intArray& VRK_node::GetCostParents() const {
+  static const VRK_intArray empty;
+  return costInfo_ != nullptr ? costInfo_->costParents : empty;
+}
+
+const VRK_intArray& VRK_node::GetCostChildren() const {
+  static const VRK_intArray empty;
+  return costInfo_ != nullptr ? costInfo_->costChildren : empty;
+}
+
+const VRK_matrix& VRK_node::GetCost() const {
+  static const VRK_nodeCostInfo defaults;
+  return costInfo_ != nullptr ? costInfo_->costTable : defaults.costTable;
+}
+
+int VRK_node::AddCostParent(int parent) {
+  VRK_node* p = network_->GetNode(parent);
+  if (p == nullptr) return -2;
+  int states = p->GetDefinition()->GetNumberOfOutcomes();
+  if (costInfo_ == nullptr) costInfo_ = new VRK_nodeCostInfo();
+  if (p->costInfo_ == nullptr) p->costInfo_ = new VRK_nodeCostInfo();
+  // The new dimension goes before the last one (size 1); costs repeat for
+  // every state of the new parent until they are set again.
+  int status = costInfo_->costTable.InsertDimension(costInfo_->costParents.GetSize(), states);
+  if (status != 0) return status;
+  p->costInfo_->costChildren.Add(handle_);
+  costInfo_->costParents.Add(parent);
+  return 0;
+}
+
+int VRK_node::RemoveCostParent(int parent) {
+  VRK_node* p = network_->GetNode(parent);
+  if (p == nullptr || costInfo_ == nullptr || p->costInfo_ == nullptr) return -2;
+  int position = costInfo_->costParents.FindPosition(parent);
+  if (position < 0) return -2;
+  p->costInfo_->costChildren.DeleteByContent(handle_);
+  costInfo_->costParents.Delete(position);
+  return costInfo_->costTable.RemoveDimension(position);
+}
+
+void VRK_node::NotifyCostOutcomeAdded(int position) {
+  const VRK_intArray& children = GetCostChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_node* child = network_->GetNode(children[i]);
+    if (child == nullptr || child->costInfo_ == nullptr) continue;
+    int d = child->costInfo_->costParents.FindPosition(handle_);
+    VRK_matrix& table = child->costInfo_->costTable;
+    if (d < 0 || table.AppendEntry(d) != 0) continue;
+    if (position < table.GetSizeOfDimension(d) - 1) table.InsertEntry(d, position, 0.0);
+  }
+}
+
+void VRK_node::NotifyCostOutcomeRemoved(int position) {
+  const VRK_intArray& children = GetCostChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_node* child = network_->GetNode(children[i]);
+    if (child == nullptr || child->costInfo_ == nullptr) continue;
+    int d = child->costInfo_->costParents.FindPosition(handle_);
+    VRK_matrix& table = child->costInfo_->costTable;
+    if (d < 0 || table.RemoveEntry(d, position) != 0) continue;
+    table.RemoveLastEntry(d);
+  }
+}
+
+void VRK_node::NotifyCostOutcomesReordered(const VRK_intArray& permutation) {
+  const VRK_intArray& children = GetCostChildren();
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_node* child = network_->GetNode(children[i]);
+    if (child == nullptr || child->costInfo_ == nullptr) continue;
+    int d = child->costInfo_->costParents.FindPosition(handle_);
+    if (d >= 0) child->costInfo_->costTable.ReorderDimensionEntries(d, permutation);
+  }
+}

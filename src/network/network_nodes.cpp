@@ -1,0 +1,88 @@
+// Adding and deleting nodes.
+#include <string>
+
+#include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
+#include "foundation/identifiers.h"
+#include "network/case_library.h"
+#include "network/network.h"
+#include "network/node.h"
+
+int VRK_network::ChooseHandle(int typeCode, const char* id) {
+  if (allocator_ != nullptr) {
+    int handle = allocator_->AllocateHandle(this, typeCode, id);
+    if (handle < 0) return handle;
+    if (handle >= GetSlotCount()) slots_.resize(static_cast<size_t>(handle) * 2 + 2, nullptr);
+    // A hook that names an occupied slot would make us lose a node.
+    if (slots_[handle] != nullptr) return -2;
+    return handle;
+  }
+  if (liveNodes_ == GetSlotCount()) {
+    slots_.push_back(nullptr);
+    return GetSlotCount() - 1;
+  }
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] == nullptr) return h;
+  return -2;
+}
+
+int VRK_network::AddNode(int typeCode, const char* id) {
+  if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
+  std::string generated;
+  if (id == nullptr || (id[0] != '@' && !VRK_isValidId(id))) {
+    GenerateNodeId(generated, -1);
+    id = generated.c_str();
+  } else if (id[0] != '@' && !(readFlags_ & kNoIdTest) && IdExists(id, -1)) {
+    return -2;
+  }
+  InvalidatePartialOrder();
+  int handle = ChooseHandle(typeCode, id);
+  if (handle < 0) return handle;
+  VRK_node* node = new VRK_node(typeCode, handle, id, this);
+  if (node->GetDefinition() == nullptr) {
+    // The subsystem that defines this type is not part of the engine yet.
+    const char* name = "unknown";
+    switch (typeCode) {
+      case VRK_nodeDef::kEquation: name = "EQUATION"; break;
+      case VRK_nodeDef::kCast: name = "CAST"; break;
+      case VRK_nodeDef::kDemorgan: name = "DEMORGAN"; break;
+      case VRK_nodeDef::kNoisyMax: name = "NOISY_MAX"; break;
+      case VRK_nodeDef::kNoisyAdder: name = "NOISY_ADDER"; break;
+      case VRK_nodeDef::kMau: name = "MAU"; break;
+    }
+    delete node;
+    return logger_->ErrorF(-51, "Nodes of type %s are not available yet", name);
+  }
+  slots_[handle] = node;
+  liveNodes_++;
+  return handle;
+}
+
+int VRK_network::DeleteNode(int handle) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  InvalidatePartialOrder();
+  if (dbn_ != nullptr) dbn_->OnNodeDeleted(handle);
+  int childCount = node->Children().GetSize();
+  for (int i = 0; i < childCount && node->Children().GetSize() > 0; i++)
+    RemoveArc(handle, node->Children()[0], 0);
+  int parentCount = node->Parents().GetSize();
+  for (int i = 0; i < parentCount && node->Parents().GetSize() > 0; i++)
+    RemoveArc(node->Parents()[0], handle, 0);
+  VRK_intArray costChildren(node->GetCostChildren());
+  for (int i = 0; i < costChildren.GetSize(); i++) RemoveCostArc(handle, costChildren[i]);
+  VRK_intArray costParents(node->GetCostParents());
+  for (int i = 0; i < costParents.GetSize(); i++) RemoveCostArc(costParents[i], handle);
+  if (node->IsTarget()) targetCount_--;
+  delete node;
+  slots_[handle] = nullptr;
+  liveNodes_--;
+  cases_->OnNodeDeleted(handle);
+  return 0;
+}
+
+int VRK_network::DeleteAllNodes() {
+  for (int h = GetSlotCount() - 1; h >= 0; h--)
+    if (slots_[h] != nullptr) DeleteNode(h);
+  return 0;
+}

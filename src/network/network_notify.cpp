@@ -1,0 +1,51 @@
+// What the network tells the parts it owns (case library, observation-cost
+// tables, dynamic-network part) when node types and outcomes change.
+#include "dynamic/dbn_impl.h"
+#include "network/case_library.h"
+#include "network/network.h"
+#include "network/node.h"
+
+void VRK_network::NotifyTypeChanged(int handle, int oldType) {
+  cases_->OnTypeChanged(handle, oldType);
+  if (dbn_ != nullptr) dbn_->OnNodeTypeChanged(handle);
+}
+
+void VRK_network::NotifyOutcomeAdded(int handle, int position) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return;
+  node->NotifyCostOutcomeAdded(position);
+  cases_->OnOutcomeAdded(handle, position);
+  if (dbn_ != nullptr) dbn_->OnOutcomeAdded(handle, position);
+}
+
+void VRK_network::NotifyOutcomeRemoved(int handle, int position) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return;
+  node->NotifyCostOutcomeRemoved(position);
+  cases_->OnOutcomeRemoved(handle, position);
+  if (dbn_ != nullptr) dbn_->OnOutcomeRemoved(handle, position);
+}
+
+void VRK_network::NotifyOutcomesReordered(int handle, const VRK_intArray& permutation) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return;
+  node->NotifyCostOutcomesReordered(permutation);
+  cases_->OnOutcomesReordered(handle, permutation);
+  if (dbn_ != nullptr) dbn_->OnOutcomesReordered(handle, permutation);
+}
+
+void VRK_network::NotifyDiscretizationChanged(int handle) {
+  if (dbn_ != nullptr) dbn_->OnDiscretizationChanged(handle);
+}
+
+VRK_dbnImpl* VRK_network::GetDbnImpl() {
+  if (dbn_ == nullptr) dbn_ = new VRK_dbnImpl(this);
+  return dbn_;
+}
+
+int VRK_network::GetTemporalType(int handle) const {
+  const VRK_node* node = GetNode(handle);
+  return node != nullptr ? node->GetTemporalType() : -2;
+}
+
+int VRK_network::GetNumberOfSlices() const { return dbn_ != nullptr ? dbn_->GetSliceCount() : 0; }

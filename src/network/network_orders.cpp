@@ -1,0 +1,337 @@
+// Graph queries and orders. Every walk keeps an explicit stack instead of
+// recursing, since unrolled dynamic networks have chains of many thousands of
+// nodes; the stacks visit nodes in the order a depth-first recursion would.
+#include <algorithm>
+#include <vector>
+
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const int kVisited = 0x2;
+const int kAncestor = 0x4;
+const int kDescendant = 0x8;
+const int kPlaced = 0x10;
+const int kOnPath = 0x20;
+const int kNoChildren = 0x40;
+const int kComponent = 0x400;
+// Set while a node waits for its parents to be placed in an order.
+const int kPlacing = 0x800;
+
+struct Frame {
+  int node;
+  int index;
+};
+
+}  // namespace
+
+bool VRK_network::AreAdjacent(int a, int b) const {
+  const VRK_node* node = GetNode(a);
+  if (node == nullptr) return false;
+  return node->Parents().FindPosition(b) >= 0 || node->Children().FindPosition(b) >= 0;
+}
+
+// Marks every node reached from the start along the parent lists (up) or the
+// child lists (down), not the start itself unless a cycle leads back to it.
+static void MarkReachable(VRK_network& net, int start, int bit, bool up) {
+  std::vector<int> stack(1, start);
+  while (!stack.empty()) {
+    int h = stack.back();
+    stack.pop_back();
+    const VRK_node* node = net.GetNode(h);
+    const VRK_intArray& next = up ? node->Parents() : node->Children();
+    for (int i = 0; i < next.GetSize(); i++) {
+      VRK_node* n = net.GetNode(next[i]);
+      if (n == nullptr || n->HasMarks(bit)) continue;
+      n->AddMarks(bit);
+      stack.push_back(next[i]);
+    }
+  }
+}
+
+int VRK_network::GetAncestors(int handle, VRK_intArray& out) {
+  if (!IsValidHandle(handle)) return -2;
+  out.Flush();
+  ClearMarks(kAncestor);
+  MarkReachable(*this, handle, kAncestor, true);
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr && h != handle && slots_[h]->HasMarks(kAncestor)) out.Add(h);
+  return 0;
+}
+
+int VRK_network::GetDescendants(int handle, VRK_intArray& out) {
+  if (!IsValidHandle(handle)) return -2;
+  out.Flush();
+  ClearMarks(kDescendant);
+  MarkReachable(*this, handle, kDescendant, false);
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr && h != handle && slots_[h]->HasMarks(kDescendant)) out.Add(h);
+  return 0;
+}
+
+void VRK_network::MarkAncestors(int handle) {
+  if (IsValidHandle(handle)) MarkReachable(*this, handle, kAncestor, true);
+}
+
+void VRK_network::MarkCostDescendants(int handle) {
+  if (!IsValidHandle(handle)) return;
+  std::vector<int> stack(1, handle);
+  while (!stack.empty()) {
+    int h = stack.back();
+    stack.pop_back();
+    const VRK_intArray& next = slots_[h]->GetCostChildren();
+    for (int i = 0; i < next.GetSize(); i++) {
+      VRK_node* n = GetNode(next[i]);
+      if (n == nullptr || n->HasMarks(kDescendant)) continue;
+      n->AddMarks(kDescendant);
+      stack.push_back(next[i]);
+    }
+  }
+}
+
+void VRK_network::MarkConnectedComponent(int handle) {
+  VRK_node* start = GetNode(handle);
+  if (start == nullptr || start->HasMarks(kComponent)) return;
+  start->AddMarks(kComponent);
+  std::vector<int> stack(1, handle);
+  while (!stack.empty()) {
+    const VRK_node* node = slots_[stack.back()];
+    stack.pop_back();
+    for (int side = 0; side < 2; side++) {
+      const VRK_intArray& next = side == 0 ? node->Parents() : node->Children();
+      for (int i = 0; i < next.GetSize(); i++) {
+        VRK_node* n = GetNode(next[i]);
+        if (n == nullptr || n->HasMarks(kComponent)) continue;
+        n->AddMarks(kComponent);
+        stack.push_back(next[i]);
+      }
+    }
+  }
+}
+
+int VRK_network::IsSinglyConnected() {
+  ClearMarks(kVisited);
+  struct Walk {
+    int node;
+    int from;
+    int index;  // over the parents, then the children
+  };
+  std::vector<Walk> stack;
+  for (int h = 0; h < GetSlotCount(); h++) {
+    if (slots_[h] == nullptr || slots_[h]->HasMarks(kVisited)) continue;
+    slots_[h]->AddMarks(kVisited);
+    stack.push_back({h, -1, 0});
+    while (!stack.empty()) {
+      Walk& top = stack.back();
+      const VRK_node* node = slots_[top.node];
+      int parents = node->Parents().GetSize();
+      int total = parents + node->Children().GetSize();
+      if (top.index >= total) {
+        stack.pop_back();
+        continue;
+      }
+      int i = top.index++;
+      int next = i < parents ? node->Parents()[i] : node->Children()[i - parents];
+      if (next == top.from) continue;
+      VRK_node* n = GetNode(next);
+      if (n == nullptr) continue;
+      if (n->HasMarks(kVisited)) return 0;
+      n->AddMarks(kVisited);
+      int from = top.node;
+      stack.push_back({next, from, 0});
+    }
+  }
+  return 1;
+}
+
+int VRK_network::IsAcyclic() {
+  ClearMarks(kVisited | kOnPath | kNoChildren);
+  std::vector<Frame> stack;
+  for (int h = 0; h < GetSlotCount(); h++) {
+    VRK_node* start = slots_[h];
+    if (start == nullptr || start->HasMarks(kVisited)) continue;
+    if (start->Parents().GetSize() == 0) {
+      start->AddMarks(kNoChildren);
+      continue;
+    }
+    start->AddMarks(kOnPath);
+    stack.push_back({h, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      VRK_node* node = slots_[top.node];
+      if (top.index >= node->Children().GetSize()) {
+        node->RemoveMarks(kOnPath);
+        node->AddMarks(kVisited);
+        stack.pop_back();
+        continue;
+      }
+      VRK_node* child = GetNode(node->Children()[top.index++]);
+      if (child == nullptr || child->HasMarks(kVisited)) continue;
+      if (child->HasMarks(kOnPath)) return 0;
+      if (child->Children().GetSize() == 0) {
+        child->AddMarks(kNoChildren);
+        continue;
+      }
+      child->AddMarks(kOnPath);
+      stack.push_back({child->GetHandle(), 0});
+    }
+  }
+  return 1;
+}
+
+int VRK_network::ArcKeepsAcyclic(int parent, int child) {
+  if (parent == child) return 0;
+  VRK_node* p = GetNode(parent);
+  VRK_node* c = GetNode(child);
+  if (p == nullptr || c == nullptr) return 0;
+  p->Children().Add(child);
+  c->Parents().Add(parent);
+  int answer = IsAcyclic();
+  p->Children().DeleteLast();
+  c->Parents().DeleteLast();
+  return answer;
+}
+
+int VRK_network::GetMaxNumberOfParents() const {
+  int most = 0;
+  for (const VRK_node* node : slots_)
+    if (node != nullptr) most = std::max(most, node->Parents().GetSize());
+  return most;
+}
+
+// Appends every node once, each after the nodes its lists name (parents or
+// cost parents), taking the nodes in handle order and placing the listed
+// nodes first in list order. A listed node still waiting for its own turn
+// closes a cycle: it is skipped, and the answer is false.
+static bool PlaceAll(VRK_network& net, bool costLayer, VRK_intArray& out) {
+  const int placed = 0x10, placing = kPlacing;
+  bool acyclic = true;
+  net.ClearMarks(placed | placing);
+  std::vector<Frame> stack;
+  for (int h = 0; h < net.GetSlotCount(); h++) {
+    VRK_node* start = net.GetNode(h);
+    if (start == nullptr || start->HasMarks(placed)) continue;
+    start->AddMarks(placing);
+    stack.push_back({h, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      VRK_node* node = net.GetNode(top.node);
+      const VRK_intArray& before = costLayer ? node->GetCostParents() : node->Parents();
+      if (top.index >= before.GetSize()) {
+        node->RemoveMarks(placing);
+        node->AddMarks(placed);
+        out.Add(top.node);
+        stack.pop_back();
+        continue;
+      }
+      VRK_node* p = net.GetNode(before[top.index++]);
+      if (p == nullptr || p->HasMarks(placed)) continue;
+      if (p->HasMarks(placing)) {
+        acyclic = false;
+        continue;
+      }
+      p->AddMarks(placing);
+      stack.push_back({p->GetHandle(), 0});
+    }
+  }
+  return acyclic;
+}
+
+const VRK_intArray& VRK_network::GetPartialOrder() {
+  if (orderValid_) return order_;
+  order_.Flush();
+  order_.Reserve(liveNodes_);
+  orderHasCycle_ = !PlaceAll(*this, false, order_);
+  orderValid_ = true;
+  if (orderHasCycle_) logger_->Error(-11, "The network's arcs form a directed cycle");
+  return order_;
+}
+
+int VRK_network::CheckPartialOrder() {
+  GetPartialOrder();
+  return orderHasCycle_ ? -11 : 0;
+}
+
+// Replaces the list by the entries of the order that occur in it.
+static void FilterByOrder(const VRK_intArray& order, int slots, VRK_intArray& list) {
+  std::vector<char> wanted(static_cast<size_t>(slots), 0);
+  for (int i = 0; i < list.GetSize(); i++)
+    if (list[i] >= 0 && list[i] < slots) wanted[list[i]] = 1;
+  list.Flush();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (wanted[order[i]]) list.Add(order[i]);
+}
+
+int VRK_network::SortByPartialOrder(VRK_intArray& list) {
+  FilterByOrder(GetPartialOrder(), GetSlotCount(), list);
+  return orderHasCycle_ ? -11 : 0;
+}
+
+int VRK_network::GetDecisionOrder(VRK_intArray& out) {
+  out.Flush();
+  const VRK_intArray& order = GetPartialOrder();
+  std::vector<int> position(static_cast<size_t>(GetSlotCount()), -1);
+  for (int i = 0; i < order.GetSize(); i++) position[order[i]] = i;
+  std::vector<char> done(static_cast<size_t>(GetSlotCount()), 0);
+  for (int i = 0; i < order.GetSize(); i++) {
+    int d = order[i];
+    if (!IsDecisionNode(d) || done[d]) continue;
+    std::vector<int> parents;
+    const VRK_intArray& list = slots_[d]->Parents();
+    for (int k = 0; k < list.GetSize(); k++)
+      if (!done[list[k]]) parents.push_back(list[k]);
+    std::sort(parents.begin(), parents.end(),
+              [&](int a, int b) { return position[a] < position[b]; });
+    for (int p : parents) {
+      if (done[p]) continue;
+      done[p] = 1;
+      out.Add(p);
+    }
+    done[d] = 1;
+    out.Add(d);
+  }
+  for (int i = 0; i < order.GetSize(); i++)
+    if (!done[order[i]]) out.Add(order[i]);
+  return orderHasCycle_ ? -11 : 0;
+}
+
+int VRK_network::SortByDecisionOrder(VRK_intArray& list) {
+  VRK_intArray order;
+  int status = GetDecisionOrder(order);
+  FilterByOrder(order, GetSlotCount(), list);
+  return status;
+}
+
+int VRK_network::GetCostOrder(VRK_intArray& out) {
+  out.Flush();
+  // Cost arcs may legitimately form cycles; such a cycle is broken where the
+  // walk meets it.
+  PlaceAll(*this, true, out);
+  return 0;
+}
+
+int VRK_network::SortByCostOrder(VRK_intArray& list) {
+  VRK_intArray order;
+  GetCostOrder(order);
+  FilterByOrder(order, GetSlotCount(), list);
+  return 0;
+}
+
+int VRK_network::CountGraphLevels() {
+  const VRK_intArray& order = GetPartialOrder();
+  if (orderHasCycle_) return -11;
+  if (liveNodes_ == 0) return 0;
+  std::vector<int> level(static_cast<size_t>(GetLastNode()) + 1, 0);
+  int answer = 0;
+  for (int i = order.GetSize() - 1; i >= 0; i--) {
+    const VRK_node* node = slots_[order[i]];
+    const VRK_intArray& children = node->Children();
+    if (children.GetSize() == 0) continue;
+    int most = 0;
+    for (int k = 0; k < children.GetSize(); k++) most = std::max(most, level[children[k]]);
+    level[order[i]] = most + 1;
+    answer = std::max(answer, most + 1);
+  }
+  return answer;
+}

@@ -1,0 +1,221 @@
+#include "network/node.h"
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "definitions/saved_evidence.h"
+#include "dynamic/dbn_impl.h"
+#include "foundation/text_copy.h"
+#include "network/network.h"
+#include "network/node_cost_info.h"
+#include "network/submodel_set.h"
+#include "network/update_scope.h"
+
+VRK_node::VRK_node(int typeCode, int handle, const char* id, VRK_network* network)
+    : network_(network), handle_(handle), header_(this, id) {
+  definition_ = VRK_nodeDef::CreateDefinition(typeCode, network, handle, id);
+  if (definition_ != nullptr) {
+    try {
+      value_ = definition_->CreateValue();
+    } catch (...) {
+      delete definition_;
+      throw;
+    }
+  }
+  header_.GetScreenInfo().FillUnset(network->GetSubmodelSet()->NodeDefaults());
+}
+
+VRK_node::VRK_node(const VRK_node& source, VRK_network* network, int copyFlags)
+    : network_(network),
+      handle_(source.handle_),
+      target_(source.target_),
+      temporalType_((copyFlags & 2) ? 0 : source.temporalType_),
+      submodel_(source.submodel_),
+      diagFlags_(source.diagFlags_),
+      question_((copyFlags & 1) ? nullptr : VRK_strdup(source.question_)),
+      marks_(source.marks_),
+      parents_(source.parents_),
+      children_(source.children_),
+      header_(source.header_, this, copyFlags) {
+  try {
+    definition_ = source.definition_->Clone(network);
+    value_ = source.value_->Clone(network);
+    if (source.costInfo_ != nullptr) costInfo_ = new VRK_nodeCostInfo(*source.costInfo_);
+  } catch (...) {
+    delete definition_;
+    delete value_;
+    delete[] question_;
+    throw;
+  }
+}
+
+VRK_node::~VRK_node() {
+  delete definition_;
+  delete value_;
+  delete costInfo_;
+  delete[] question_;
+}
+
+int VRK_node::GetType() const { return definition_ != nullptr ? definition_->GetType() : -1; }
+
+int VRK_node::SetSubmodel(int submodelHandle) {
+  if (!network_->GetSubmodelSet()->IsValidHandle(submodelHandle)) return -2;
+  submodel_ = submodelHandle | VRK_submodelSet::kMain;
+  return 0;
+}
+
+int VRK_node::SetSubmodelById(const char* id) {
+  if (id == nullptr) return -2;
+  int handle = network_->GetSubmodelSet()->FindSubmodel(id);
+  if (handle < 0) return network_->GetLogger()->Error(-30, "Unknown submodel");
+  return SetSubmodel(handle);
+}
+
+void VRK_node::SetQuestion(const char* text) {
+  char* copy = VRK_strdup(text);
+  delete[] question_;
+  question_ = copy;
+}
+
+int VRK_node::SetDiagType(int type) {
+  diagFlags_ = (diagFlags_ & ~3) | (type & 3);
+  return 0;
+}
+
+int VRK_node::TypeCodeFromName(const char* name) {
+  static const struct {
+    const char* name;
+    int code;
+  } kNames[] = {
+      {"CPT", 18},       {"TRUTHTABLE", 20},   {"LIST", 17}, {"TABLE", 8},     {"NOISY_MAX", 146},
+      {"NOISY_ADDER", 274}, {"MAU", 520},      {"CAST", 50}, {"DEMORGAN", 82},
+  };
+  if (name == nullptr) return -2;
+  for (const auto& entry : kNames)
+    if (std::strcmp(entry.name, name) == 0) return entry.code;
+  return -2;
+}
+
+int VRK_node::ChangeTypeByName(const char* name) { return ChangeType(TypeCodeFromName(name)); }
+
+namespace {
+
+// What a type change may have to put back when it cannot finish: the arcs it
+// removed with the tables they changed, and the node's own definition.
+struct ArcSnapshot {
+  VRK_intArray parents;
+  VRK_intArray children;
+  std::vector<std::pair<int, VRK_intArray>> parentChildLists;
+  struct Child {
+    int handle;
+    VRK_intArray parents;
+    VRK_nodeDef* definition;
+  };
+  std::vector<Child> removedChildren;
+  VRK_nodeDef* definition = nullptr;
+
+  ~ArcSnapshot() {
+    for (Child& c : removedChildren) delete c.definition;
+    delete definition;
+  }
+};
+
+}  // namespace
+
+int VRK_node::ChangeType(int typeCode) {
+  if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
+  int oldType = definition_->GetType();
+  if (typeCode == oldType) return 0;
+  VRK_updateScope scope(network_, true);
+
+  // Arcs the new type does not allow, found before anything changes.
+  std::vector<int> dropParents, dropChildren;
+  for (int i = parents_.GetSize() - 1; i >= 0; i--) {
+    VRK_node* p = network_->GetNode(parents_[i]);
+    if (p != nullptr && !VRK_nodeDef::IsArcAllowed(p->GetType(), typeCode))
+      dropParents.push_back(parents_[i]);
+  }
+  for (int i = children_.GetSize() - 1; i >= 0; i--) {
+    VRK_node* c = network_->GetNode(children_[i]);
+    if (c != nullptr && !VRK_nodeDef::IsArcAllowed(typeCode, c->GetType()))
+      dropChildren.push_back(children_[i]);
+  }
+
+  ArcSnapshot snapshot;
+  snapshot.parents = parents_;
+  snapshot.children = children_;
+  for (int i = 0; i < parents_.GetSize(); i++)
+    snapshot.parentChildLists.push_back(
+        {parents_[i], network_->GetNode(parents_[i])->Children()});
+  for (int c : dropChildren) {
+    VRK_node* child = network_->GetNode(c);
+    snapshot.removedChildren.push_back({c, child->Parents(), nullptr});
+    snapshot.removedChildren.back().definition = child->definition_->Clone(network_);
+  }
+  snapshot.definition = definition_->Clone(network_);
+
+  for (int p : dropParents) network_->RemoveArc(p, handle_, 0);
+  for (int c : dropChildren) network_->RemoveArc(handle_, c, 0);
+
+  VRK_nodeDef* converted = nullptr;
+  VRK_nodeDef* old = definition_;
+  VRK_nodeVal* value = nullptr;
+  std::exception_ptr failure;
+  try {
+    converted = definition_->ConvertTo(typeCode);
+    if (converted != nullptr) {
+      definition_ = converted;
+      VRK_savedEvidence saved(network_, handle_);
+      value_->SaveEvidence(saved);
+      value = definition_->CreateValue(saved);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  if (value == nullptr) {
+    // Put the node back as it was: its arcs, the tables they changed and
+    // its definition.
+    definition_ = old;
+    delete converted;
+    parents_ = snapshot.parents;
+    children_ = snapshot.children;
+    for (auto& entry : snapshot.parentChildLists)
+      network_->GetNode(entry.first)->Children() = entry.second;
+    for (ArcSnapshot::Child& c : snapshot.removedChildren) {
+      VRK_node* child = network_->GetNode(c.handle);
+      child->Parents() = c.parents;
+      delete child->definition_;
+      child->definition_ = c.definition;
+      c.definition = nullptr;
+    }
+    delete definition_;
+    definition_ = snapshot.definition;
+    snapshot.definition = nullptr;
+    network_->InvalidatePartialOrder();
+    if (VRK_dbnImpl* dbn = network_->FindDbnImpl()) {
+      for (int p : dropParents) dbn->OnArcAdded(p, handle_);
+      for (int c : dropChildren) dbn->OnArcAdded(handle_, c);
+    }
+    network_->UpdateRelevance(handle_);
+    for (int c : dropChildren) network_->UpdateRelevance(c);
+    if (failure) std::rethrow_exception(failure);
+    return -2;
+  }
+
+  delete old;
+  delete value_;
+  value_ = value;
+  if (definition_->GetNumberOfOutcomes() < 1) {
+    diagFlags_ = kDiagAuxiliary;
+    delete[] question_;
+    question_ = nullptr;
+  }
+  network_->NotifyTypeChanged(handle_, oldType);
+  // Other values computed with the old definition are stale now.
+  network_->RelevanceOnDefinitionChange(handle_, VRK_network::kOnTableChanged);
+  return 0;
+}

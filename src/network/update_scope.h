@@ -1,0 +1,45 @@
+// Scope objects that bracket changes of a network.
+//
+// VRK_updateScope: every mutator of definitions, values, evidence and the
+// graph opens one. Scopes nest through the network's nesting count; when the
+// outermost scope that joined ends with notify set, the network runs its
+// belief update (only while automatic updating is on, and never from inside a
+// running update). The update's status is not passed on: it shows in the
+// Logger and through the update listener.
+//
+// VRK_relevanceSuspender: switches relevance reasoning off for a bracket of
+// bulk changes and back on at its end when it was on.
+#ifndef TARSK_NETWORK_UPDATE_SCOPE_H
+#define TARSK_NETWORK_UPDATE_SCOPE_H
+
+class VRK_network;
+
+class VRK_updateScope {
+ public:
+  VRK_updateScope(VRK_network* network, bool notify);
+  ~VRK_updateScope();
+  VRK_updateScope(const VRK_updateScope&) = delete;
+  VRK_updateScope& operator=(const VRK_updateScope&) = delete;
+
+  void SetNotify(bool notify) { notify_ = notify; }
+  bool Joined() const { return savedNesting_ >= 0; }
+
+ private:
+  VRK_network* network_;
+  int savedNesting_;
+  bool notify_;
+};
+
+class VRK_relevanceSuspender {
+ public:
+  explicit VRK_relevanceSuspender(VRK_network* network);
+  ~VRK_relevanceSuspender();
+  VRK_relevanceSuspender(const VRK_relevanceSuspender&) = delete;
+  VRK_relevanceSuspender& operator=(const VRK_relevanceSuspender&) = delete;
+
+ private:
+  VRK_network* network_;
+  bool wasOn_;
+};
+
+#endif

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/identifiers.h"
+
+namespace {
+
+// The rule written out independently of the code under test.
+const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const char kDigits[] = "0123456789";
+
+bool OracleIdByte(int b, bool first) {
+  if (b >= 0x80) return true;
+  if (b != 0 && std::strchr(kLetters, b)) return true;
+  return !first && b != 0 && (std::strchr(kDigits, b) || b == '_');
+}
+
+TEST(Identifiers, IdCharOverEveryByte) {
+  for (int b = 0; b < 256; b++) {
+    EXPECT_EQ(VRK_isIdChar(b, true), OracleIdByte(b, true)) << b;
+    EXPECT_EQ(VRK_isIdChar(b, false), OracleIdByte(b, false)) << b;
+  }
+  // Callers pass plain char, which is signed here.
+  EXPECT_TRUE(VRK_isIdChar(static_cast<char>(0xC3), true));
+}
+
+TEST(Identifiers, ValidityRule) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"a", true},         {"a_1", true},        {"Z9_", true},          {"node_X", true},
+      {"\xC3\xA9t\xC3\xA9", true},               {"\xFF", true},         {"a\x80", true},
+      {"_a", false},       {"1a", false},        {"", false},            {nullptr, false},
+      {"a b", false},      {"a-b", false},       {"a.b", false},         {" a", false},
+      {"a\t", false},      {"\x7F", false},      {"a$", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VRK_isValidId(c.text), c.valid) << (c.text ? c.text : "<null>");
+}
+
+struct RepairCase {
+  std::string in;
+  std::string out;
+};
+
+TEST(Identifiers, MakeValidIdPutsTheFillInFront) {
+  const RepairCase cases[] = {
+      {"1abc", "x1abc"},  {"-a b", "x_a_b"}, {"", "x"},           {"ok", "ok"},
+      {"_", "x_"},        {"a b", "a_b"},    {"\xC3\xA9 1", "\xC3\xA9_1"},
+      {"9", "x9"},        {" ", "x_"},       {std::string("a\0b", 3), "a_b"},
+  };
+  for (const RepairCase& c : cases) {
+    std::string s = c.in;
+    VRK_makeValidId(s, 'x');
+    EXPECT_EQ(s, c.out) << c.in;
+    EXPECT_TRUE(VRK_isValidId(s.c_str()));
+  }
+}
+
+TEST(Identifiers, RepairInPlaceKeepsTheLength) {
+  const RepairCase cases[] = {
+      {"1abc", "xabc"}, {"-a b", "xa_b"}, {"ok", "ok"}, {"_", "x"},
+      {"a.b.c", "a_b_c"}, {"\xC3\xA9-", "\xC3\xA9_"}, {"  ", "x_"},
+  };
+  for (const RepairCase& c : cases) {
+    std::string buf = c.in;
+    EXPECT_TRUE(VRK_repairIdInPlace(&buf[0])) << c.in;
+    EXPECT_STREQ(buf.c_str(), c.out.c_str());
+
+    std::string viaPublic = c.in;
+    EXPECT_TRUE(VRK_repairId(&viaPublic[0]));
+    EXPECT_EQ(viaPublic, c.out);
+
+    std::string str = c.in;
+    EXPECT_TRUE(VRK_repairIdString(str));
+    EXPECT_EQ(str, c.out);
+    EXPECT_TRUE(VRK_isValidId(str.c_str()));
+  }
+  char empty[] = "";
+  EXPECT_FALSE(VRK_repairIdInPlace(empty));
+  EXPECT_STREQ(empty, "");
+  EXPECT_FALSE(VRK_repairIdInPlace(nullptr));
+  EXPECT_FALSE(VRK_repairId(nullptr));
+  std::string emptyString;
+  EXPECT_FALSE(VRK_repairIdString(emptyString));
+  EXPECT_EQ(emptyString, "");
+}
+
+TEST(Identifiers, MakeValidIdNumbered) {
+  struct Case {
+    std::string in;
+    int n;
+    int result;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"a b", 3, 1, "o__3__a_b"},
+      {"1x", 3, 1, "o__3__1x"},
+      {"", 3, 1, "o__3__"},
+      {"ok", 3, 0, "ok"},
+      {"a-", 12, 1, "o__12__a_"},  // the prefix comes even when only a later byte was bad
+      {"_\xC3\xA9", 0, 1, "o__0_____"},  // bytes from 0x80 up become '_' here
+      {"a b", -1, 1, "a_b"},
+      {"1x", -1, 1, "1x"},  // no prefix: not guaranteed valid
+      {"\xC3\xA9", 5, 0, "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.in;
+    EXPECT_EQ(VRK_makeValidIdNumbered(s, c.n), c.result) << c.in;
+    EXPECT_EQ(s, c.out);
+    if (c.n >= 0) {
+      EXPECT_TRUE(VRK_isValidId(s.c_str()));
+    }
+  }
+}
+
+// Every repair gives a valid identifier, checked over all one- and two-byte
+// texts drawn from a mix of byte classes.
+TEST(Identifiers, RepairsAlwaysYieldValidIdentifiers) {
+  const unsigned char pool[] = {'a', 'Z', '0', '9', '_', ' ', '-', '.', 0x7F, 0x80, 0xC3, 0xFF, 1};
+  for (unsigned char b1 : pool) {
+    for (int len = 1; len <= 2; len++) {
+      for (unsigned char b2 : pool) {
+        std::string s(1, static_cast<char>(b1));
+        if (len == 2) s += static_cast<char>(b2);
+        std::string m = s, r = s, n = s;
+        VRK_makeValidId(m, 'x');
+        VRK_repairIdString(r);
+        VRK_makeValidIdNumbered(n, 0);
+        EXPECT_TRUE(VRK_isValidId(m.c_str())) << m;
+        EXPECT_TRUE(VRK_isValidId(r.c_str())) << r;
+        EXPECT_TRUE(VRK_isValidId(n.c_str())) << n;
+        EXPECT_EQ(r.size(), s.size());
+        if (len == 1) break;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#include "foundation/number_text.h"
+
+namespace {
+
+uint64_t Bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+double FromBits(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+
+std::string Format8(double x) {
+  char buf[VRK_DOUBLE8_TEXT_SIZE];
+  EXPECT_EQ(VRK_formatDouble8(buf, x), 0);
+  return buf;
+}
+
+struct Marker {
+  double value;
+  uint64_t bits;
+  const char* written;
+  const char* alias;
+};
+
+// Bit patterns and spellings as the file formats define them; the values are
+// rebuilt from their bits so that the constants are checked, not restated.
+const Marker kMarkers[] = {
+    {VRK_UNDEFINED_VALUE, 0x0020000000000000ull, "0.0E-2", "UNDEF."},
+    {VRK_ILLEGAL_VALUE, 0x0028000000000000ull, "0.0E-3", "ILLEGAL"},
+    {VRK_NOT_AVAILABLE, 0x0030000000000000ull, "0.0E-4", "NA"},
+};
+
+TEST(NumberText, MarkerValuesHaveTheirBitPatterns) {
+  for (const Marker& m : kMarkers) EXPECT_EQ(Bits(m.value), m.bits) << m.written;
+  EXPECT_EQ(VRK_UNDEFINED_VALUE, std::ldexp(1.0, -1021));
+  EXPECT_EQ(VRK_ILLEGAL_VALUE, 3 * std::ldexp(1.0, -1022));
+  EXPECT_EQ(VRK_NOT_AVAILABLE, std::ldexp(1.0, -1020));
+}
+
+TEST(NumberText, MarkersRoundTripBitForBit) {
+  for (const Marker& m : kMarkers) {
+    SCOPED_TRACE(m.written);
+    const double value = FromBits(m.bits);
+    EXPECT_TRUE(VRK_isMarkerValue(value));
+    EXPECT_STREQ(VRK_markerText(value), m.written);
+    const std::string text = Format8(value);
+    EXPECT_EQ(text, m.written);
+    for (const char* spelling : {text.c_str(), m.alias}) {
+      double back = 1.0;
+      EXPECT_EQ(VRK_parseSpecialDouble(spelling, back), 0);
+      EXPECT_EQ(Bits(back), m.bits);
+    }
+    std::string appended = "v=";
+    VRK_appendDouble8(appended, value);
+    EXPECT_EQ(appended, std::string("v=") + m.written);
+    // The neighbouring doubles are ordinary numbers.
+    EXPECT_FALSE(VRK_isMarkerValue(std::nextafter(value, 0.0)));
+    EXPECT_FALSE(VRK_isMarkerValue(std::nextafter(value, 1.0)));
+    EXPECT_FALSE(VRK_isMarkerValue(-value));
+    EXPECT_EQ(Format8(-value), "-0.00000000");
+  }
+}
+
+TEST(NumberText, FormatDouble8) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, "0.50000000"},
+      {-1.25, "-1.25000000"},
+      {0.0, "0.00000000"},
+      {-0.0, "-0.00000000"},
+      {1e-9, "0.00000000"},
+      {2.0 / 3.0, "0.66666667"},
+      {1.0 / 256, "0.00390625"},
+      {1e20, "100000000000000000000.00000000"},
+      {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format8(c.x), c.text) << c.x;
+
+  // The longest text of all fits the documented buffer exactly.
+  const std::string longest = Format8(-DBL_MAX);
+  EXPECT_EQ(longest.size(), 319u);
+  EXPECT_EQ(longest.substr(0, 20), "-1797693134862315708");
+  EXPECT_EQ(longest.substr(longest.size() - 9), ".00000000");
+}
+
+TEST(NumberText, FormatDouble8RefusesATooSmallBuffer) {
+  char small[11];
+  EXPECT_EQ(VRK_formatDouble8(small, sizeof small, 0.5), 0);  // "0.50000000" + NUL fits
+  EXPECT_STREQ(small, "0.50000000");
+  EXPECT_EQ(VRK_formatDouble8(small, 10, 0.5), -2);
+  EXPECT_STREQ(small, "");
+  char tiny[7];
+  EXPECT_EQ(VRK_formatDouble8(tiny, sizeof tiny, VRK_NOT_AVAILABLE), 0);
+  EXPECT_EQ(VRK_formatDouble8(tiny, 6, VRK_NOT_AVAILABLE), -2);
+  EXPECT_EQ(VRK_formatDouble8(nullptr, 0, 1.0), -2);
+  char big[64];
+  EXPECT_EQ(VRK_formatDouble8(big, sizeof big, 1e100), -2);
+  EXPECT_STREQ(big, "");
+}
+
+TEST(NumberText, DyadicValuesRoundTripThroughEightDecimals) {
+  // k/256 needs at most eight decimals, so the text is exact.
+  for (int k = -1024; k <= 1024; k++) {
+    const double x = k / 256.0;
+    double back = 99;
+    ASSERT_EQ(VRK_parseSpecialDouble(Format8(x).c_str(), back), 0);
+    EXPECT_EQ(Bits(back), Bits(x)) << k;
+  }
+}
+
+TEST(NumberText, ParseSpecialDouble) {
+  struct Case {
+    const char* text;
+    int status;
+    double value;
+  };
+  const Case cases[] = {
+      {"NA", 0, VRK_NOT_AVAILABLE},
+      {"na", -2, 0.0},  // no marker (case matters) and no number
+      {"ILLEGAL", 0, VRK_ILLEGAL_VALUE},
+      {"UNDEF", -2, 0.0},
+      {"0.0E-2 ", 0, 0.0},  // not the whole text: read as the number 0
+      {"0.0E-5", 0, 0.0},
+      {"12ab", 0, 12.0},
+      {"  3.5", 0, 3.5},
+      {"-2.25e2", 0, -225.0},
+      {"0x10", 0, 16.0},
+      {"", -2, 0.0},
+      {"   ", -2, 0.0},
+      {"abc", -2, 0.0},
+      {"1,5", 0, 1.0},  // a comma is never a decimal separator
+  };
+  for (const Case& c : cases) {
+    double out = 42;
+    EXPECT_EQ(VRK_parseSpecialDouble(c.text, out), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(Bits(out), Bits(c.value)) << '"' << c.text << '"';
+  }
+  double out = 42;
+  EXPECT_EQ(VRK_parseSpecialDouble(nullptr, out), -2);
+  EXPECT_TRUE(VRK_parseSpecialDouble("nan", out) == 0 && std::isnan(out));
+}
+
+TEST(NumberText, FullPrecisionRoundTripInTheCLocale) {
+  const double values[] = {0.1, 1.0 / 3, M_PI, -2.5e-300, DBL_MAX, DBL_MIN, 4.9406564584124654e-324,
+                           VRK_UNDEFINED_VALUE, VRK_ILLEGAL_VALUE, VRK_NOT_AVAILABLE, 123456789.125};
+  for (double x : values) {
+    char buf[64];
+    ASSERT_GT(VRK_snprintfC(buf, sizeof buf, "%.17g", x), 0);
+    char* end = nullptr;
+    const double back = VRK_strtod(buf, &end);
+    EXPECT_EQ(*end, '\0') << buf;
+    EXPECT_EQ(Bits(back), Bits(x)) << buf;
+  }
+}
+
+TEST(NumberText, ParseInt) {
+  struct Case {
+    const char* text;
+    int status;
+    int value;
+  };
+  const Case cases[] = {
+      {"42", 0, 42},
+      {" 42", 0, 42},
+      {"\t-17", 0, -17},
+      {"+5", 0, 5},
+      {"42 ", -2, 42},
+      {"4x", -2, 4},
+      {"7.5", -2, 7},
+      {"", 0, 0},
+      {" ", -2, 0},
+      {"-", -2, 0},
+      {"x", -2, 0},
+      {"0x10", -2, 0},
+      {"2147483647", 0, INT_MAX},
+      {"-2147483648", 0, INT_MIN},
+      {"2147483648", -2, INT_MAX},  // out of range is refused, not wrapped
+      {"-2147483649", -2, INT_MIN},
+      {"99999999999999999999", -2, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    int out = 1234;
+    EXPECT_EQ(VRK_parseInt(c.text, out), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+  }
+  int out = 1234;
+  EXPECT_EQ(VRK_parseInt(nullptr, out), -2);
+}
+
+TEST(NumberText, IntegerText) {
+  struct Case {
+    int n;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0"}, {-1, "-1"}, {907, "907"},
+                        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+  for (const Case& c : cases) {
+    char buf[VRK_INT_TEXT_SIZE];
+    EXPECT_EQ(VRK_intToText(c.n, buf), 0);
+    EXPECT_STREQ(buf, c.text);
+    char buf2[VRK_INT_TEXT_SIZE];
+    EXPECT_EQ(VRK_sprintInt(c.n, buf2), static_cast<int>(std::strlen(c.text)));
+    EXPECT_STREQ(buf2, c.text);
+    std::string s = "n=";
+    VRK_appendInt(s, c.n);
+    EXPECT_EQ(s, std::string("n=") + c.text);
+  }
+}
+
+TEST(NumberText, AppendDoubleUsesShortestGeneralForm) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1, "0.1"},      {-2.5, "-2.5"},       {0.0, "0"},          {100000, "100000"},
+      {1e6, "1e+06"},    {1e-5, "1e-05"},      {123456789.0, "1.23457e+08"},
+      {HUGE_VAL, "inf"}, {VRK_NOT_AVAILABLE, "8.9003e-308"},
+  };
+  for (const Case& c : cases) {
+    std::string s = "[";
+    VRK_appendDouble(s, c.x);
+    EXPECT_EQ(s, std::string("[") + c.text) << c.text;
+  }
+}
+
+TEST(NumberText, NaNAndInfinity) {
+  EXPECT_EQ(Bits(VRK_quietNaN()), 0x7FF8000000000000ull);
+  EXPECT_EQ(Bits(VRK_infinity()), 0x7FF0000000000000ull);
+}
+
+// Restores the process locale however the test ends.
+class ProcessLocale {
+ public:
+  ProcessLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {}
+  ~ProcessLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  bool Use(const char* name) { return std::setlocale(LC_ALL, name) != nullptr; }
+
+ private:
+  std::string saved_;
+};
+
+TEST(NumberText, TheProcessLocaleChangesNothing) {
+  ProcessLocale locale;
+  bool found = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if ((found = locale.Use(name))) break;
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  ASSERT_STREQ(probe, "0,5") << "the chosen locale does not use a decimal comma";
+  ASSERT_EQ(std::strtod("0,5", nullptr), 0.5);
+
+  EXPECT_EQ(Format8(0.5), "0.50000000");
+  EXPECT_EQ(Format8(-1234.125), "-1234.12500000");
+  EXPECT_EQ(Format8(VRK_ILLEGAL_VALUE), "0.0E-3");
+
+  std::string s;
+  VRK_appendDouble(s, 2.5);
+  EXPECT_EQ(s, "2.5");
+
+  double out = 0;
+  EXPECT_EQ(VRK_parseSpecialDouble("0.75", out), 0);
+  EXPECT_EQ(out, 0.75);
+  EXPECT_EQ(VRK_parseSpecialDouble("0,75", out), 0);
+  EXPECT_EQ(out, 0.0);  // the comma ends the number
+  EXPECT_EQ(VRK_parseSpecialDouble("NA", out), 0);
+  EXPECT_EQ(Bits(out), 0x0030000000000000ull);
+
+  char buf[64];
+  VRK_snprintfC(buf, sizeof buf, "%.16g", 0.1);
+  EXPECT_STREQ(buf, "0.1");
+  EXPECT_EQ(VRK_strtod("1.5", nullptr), 1.5);
+
+  // The calling code's own locale is back in force afterwards.
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5");
+}
+
+// A thread may run in a locale of its own (uselocale); it is honoured the same
+// way and handed back unchanged.
+TEST(NumberText, AThreadLocaleChangesNothing) {
+  locale_t comma = static_cast<locale_t>(0);
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if ((comma = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0)))) break;
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  locale_t before = uselocale(comma);
+  EXPECT_EQ(Format8(0.25), "0.25000000");
+  double out = 0;
+  EXPECT_EQ(VRK_parseSpecialDouble("0.25", out), 0);
+  EXPECT_EQ(out, 0.25);
+  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), comma);
+  uselocale(before);
+  freelocale(comma);
+}
+
+}  // namespace

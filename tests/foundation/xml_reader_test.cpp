@@ -1,0 +1,472 @@
+// The reader against whole documents: the binding rules, the messages they
+// log (code, text and position), token delivery and input in 4096-byte chunks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "foundation/xml_error_handler.h"
+#include "foundation/xml_handler.h"
+#include "foundation/xml_input_stream.h"
+#include "foundation/xml_reader.h"
+
+namespace {
+
+typedef std::vector<std::pair<int, std::string>> Entries;
+
+// A loader for a small document kind:
+//   net (version required, name)      root, mode given by the test
+//     header                          required, once
+//     item (id required, n, x, flag)  repeats
+//     list                            a word list
+//     note                            text with backslash escapes
+//     group                           repeats, lenient; holds items and groups
+class Loader : public XmlReader, public XmlErrorHandler {
+ public:
+  explicit Loader(int rootMode = XmlBinding::kModeStrict, const char* source = "test.xml")
+      : net_(this, "net", rootMode, &Loader::StartNet, &Loader::EndNet),
+        header_(this, "header", XmlBinding::kModeInherit, nullptr, &Loader::EndHeader),
+        item_(this, "item", XmlBinding::kModeInherit, &Loader::StartItem),
+        list_(this, "list", XmlBinding::kModeInherit, nullptr, &Loader::EndList, &Loader::OnWord),
+        note_(this, "note", XmlBinding::kModeInherit, nullptr, &Loader::EndNote),
+        group_(this, "group", 0, nullptr, &Loader::EndGroup) {
+    net_.AddAttribute("version", true);
+    net_.AddAttribute("name", false);
+    net_.AddChild(&header_, XmlBinding::kChildRequired);
+    net_.AddChild(&item_, XmlBinding::kChildRepeats);
+    net_.AddChild(&list_, 0);
+    net_.AddChild(&note_, 0);
+    net_.AddChild(&group_, XmlBinding::kChildRepeats);
+    item_.AddAttribute("id", true);
+    item_.AddAttribute("n", false);
+    item_.AddAttribute("x", false);
+    item_.AddAttribute("flag", false);
+    group_.AddChild(&item_, XmlBinding::kChildRepeats);
+    group_.AddChild(&group_, XmlBinding::kChildRepeats);
+    SetContext(source, &log);
+  }
+
+  bool Load(const char* text) {
+    bool ok = ReadString(text, &net_, this);
+    ReportUnknownContent();
+    return ok;
+  }
+  bool LoadFile(const char* path) {
+    bool ok = Read(path, &net_, this);
+    ReportUnknownContent();
+    return ok;
+  }
+  bool LoadStream(IXmlInputStream* input) { return Parse(input, &net_, this); }
+
+  Entries LogEntries() const {
+    Entries e;
+    for (int i = 0; i < log.GetNumberOfErrors(); i++)
+      e.emplace_back(log.GetError(i), log.GetErrorMessage(i));
+    return e;
+  }
+
+  VRK_logger log;
+  std::vector<std::string> events;
+
+ private:
+  void StartNet(IXmlReader& r) {
+    std::string version;
+    r.GetStringAttribute("version", &version);
+    events.push_back("start net " + version);
+    CheckVersion(version.c_str(), "1.0");
+  }
+  void EndNet(IXmlReader&) { events.push_back("end net"); }
+  void EndHeader(IXmlReader&) { events.push_back("header"); }
+  void StartItem(IXmlReader& r) {
+    std::string id;
+    r.GetStringAttribute("id", &id);
+    if (id == "stop") {
+      r.ReportError("stopped by handler");
+      r.ReportError("reported after the stop");
+      events.push_back("after stop");
+      return;
+    }
+    int n = 0;
+    double x = 0;
+    bool flag = false;
+    if (!r.GetIntAttribute("n", &n, -1) || !r.GetDoubleAttribute("x", &x, -1) ||
+        !r.GetBoolAttribute("flag", &flag, false)) {
+      events.push_back("item " + id + " refused");
+      return;
+    }
+    char text[64];
+    snprintf(text, sizeof text, " %d %g %d", n, x, flag ? 1 : 0);
+    events.push_back("item " + id + text);
+  }
+  void OnWord(IXmlReader& r) { events.push_back("word " + r.GetTextBuffer()); }
+  void EndList(IXmlReader&) { events.push_back("end list"); }
+  void EndNote(IXmlReader& r) {
+    std::string content;
+    r.GetContent(&content);
+    events.push_back("note " + content);
+  }
+  void EndGroup(IXmlReader&) { events.push_back("end group"); }
+
+  XmlHandler<Loader> net_, header_, item_, list_, note_, group_;
+};
+
+const int kWarn = -100;
+const int kError = -103;
+const char* const kSummary = "XML contains unknown elements and/or attributes. ";
+
+struct DocCase {
+  const char* name;
+  int rootMode;
+  const char* doc;
+  bool ok;
+  Entries log;
+  std::vector<std::string> events;
+};
+
+TEST(XmlReader, DocumentsAgainstLoggedMessages) {
+  const DocCase cases[] = {
+      {"valid document", 3,
+       "<net version=\"1.0\" name=\"n\">\n"
+       "<header/>\n"
+       "<item id=\"a\" n=\"4\" x=\"0.5\" flag=\"true\"/>\n"
+       "<item id=\"a2\"/>\n"
+       "<group><item id=\"b\"/><group><item id=\"c\"/></group></group>\n"
+       "<list> 1 22\n 333 </list>\n"
+       "<note>a\\tb &amp; c</note>\n"
+       "</net>\n",
+       true,
+       {},
+       {"start net 1.0", "header", "item a 4 0.5 1", "item a2 -1 -1 0", "item b -1 -1 0",
+        "item c -1 -1 0", "end group", "end group", "word 1", "word 22", "word 333", "end list",
+        "note a\tb & c", "end net"}},
+      {"wrong root", 3, "<graph version=\"1\"/>", false,
+       {{kError, "Error at 1, 0 while loading test.xml: Unknown root element 'graph', expected 'net'"}},
+       {}},
+      {"missing required attribute", 3, "<net>\n<header/>\n</net>", false,
+       {{kError,
+         "Error at 1, 0 while loading test.xml: Required attribute 'version' not found in "
+         "element 'net'"}},
+       {}},
+      {"unknown attribute, strict", 3, "<net version=\"1\" extra=\"2\">\n<header/>\n</net>", false,
+       {{kError, "Error at 1, 0 while loading test.xml: Unknown attribute 'extra' in element 'net'"}},
+       {}},
+      {"unknown attribute, lenient", 0, "<net version=\"1\" extra=\"2\">\n<header/>\n</net>", true,
+       {{kWarn, "Warning: Ignored unknown attribute 'extra' in 'net' at 1, 0 while loading test.xml"},
+        {kWarn, kSummary}},
+       {"start net 1", "header", "end net"}},
+      {"unknown element, strict", 3,
+       "<net version=\"1\">\n<header/>\n  <bogus><inner/></bogus>\n</net>", false,
+       {{kError, "Error at 3, 2 while loading test.xml: Unknown element 'bogus' in 'net'"}},
+       {"start net 1", "header"}},
+      {"unknown element, lenient: one warning for the whole subtree", 0,
+       "<net version=\"1\">\n<header/>\n  <bogus><inner><header/></inner></bogus>\n</net>", true,
+       {{kWarn, "Warning: Ignored unknown element 'bogus' at 3, 2 while loading test.xml"},
+        {kWarn, kSummary}},
+       {"start net 1", "header", "end net"}},
+      {"a lenient element inside a strict root; its child inherits lenience", 3,
+       "<net version=\"1\">\n<header/>\n<group><bogus/><item id=\"g\" extra=\"1\"/></group>\n</net>",
+       true,
+       {{kWarn, "Warning: Ignored unknown element 'bogus' at 3, 7 while loading test.xml"},
+        {kWarn, "Warning: Ignored unknown attribute 'extra' in 'item' at 3, 15 while loading test.xml"},
+        {kWarn, kSummary}},
+       {"start net 1", "header", "item g -1 -1 0", "end group", "end net"}},
+      {"inheriting child of a strict root is strict", 4,
+       "<net version=\"1\">\n<header/>\n<item id=\"a\" extra=\"1\"/>\n</net>", false,
+       {{kError, "Error at 3, 0 while loading test.xml: Unknown attribute 'extra' in element 'item'"}},
+       {"start net 1", "header"}},
+      {"repeated single child", 3, "<net version=\"1\">\n<header/>\n<header/>\n</net>", false,
+       {{kError,
+         "Error at 3, 0 while loading test.xml: Multiple occurences of 'header' not allowed in "
+         "'net'"}},
+       {"start net 1", "header"}},
+      {"missing required child, after the parent's end callback", 3,
+       "<net version=\"1\">\n<item id=\"a\"/>\n</net>", false,
+       {{kError,
+         "Error at 3, 0 while loading test.xml: Required element 'header' not present in element "
+         "'net'"}},
+       {"start net 1", "item a -1 -1 0", "end net"}},
+      {"bad int", 3, "<net version=\"1\"><header/><item id=\"a\" n=\"x1\"/></net>", false,
+       {{kError, "Error at 1, 26 while loading test.xml: Integer value expected for attribute 'n'"}},
+       {"start net 1", "header", "item a refused"}},
+      {"bad double", 3, "<net version=\"1\"><header/><item id=\"a\" x=\"abc\"/></net>", false,
+       {{kError,
+         "Error at 1, 26 while loading test.xml: Floating point value expected for attribute "
+         "'x'"}},
+       {"start net 1", "header", "item a refused"}},
+      {"bad bool", 3, "<net version=\"1\"><header/><item id=\"a\" flag=\"True\"/></net>", false,
+       {{kError,
+         "Error at 1, 26 while loading test.xml: 'true' or 'false' expected as value of boolean "
+         "attribute 'flag'"}},
+       {"start net 1", "header", "item a refused"}},
+      {"version too new", 3, "<net version=\"1.1\">\n<header/>\n</net>", false,
+       {{kError, "Error at 1, 0 while loading test.xml: Invalid version number '1.1', expected 1.0\n"}},
+       {"start net 1.1"}},
+      {"a handler's error stops the load; only the first is reported", 3,
+       "<net version=\"1\">\n<header/>\n<item id=\"stop\"/>\n<item id=\"z\"/>\n</net>", false,
+       {{kError, "Error at 3, 0 while loading test.xml: stopped by handler"}},
+       {"start net 1", "header", "after stop"}},
+      {"expat: mismatched tag", 3, "<net version=\"1\">\n<header/>\n<item id=\"a\"></net>\n", false,
+       {{kError, "Error at 3, 15 while loading test.xml: mismatched tag"}},
+       {"start net 1", "header", "item a -1 -1 0"}},
+      {"expat: invalid token", 3, "<net version=\"1\">\n<header/>\n<1bad/>\n</net>", false,
+       {{kError, "Error at 3, 1 while loading test.xml: not well-formed (invalid token)"}},
+       {"start net 1", "header"}},
+      {"expat: empty input", 3, "", false,
+       {{kError, "Error at 1, 0 while loading test.xml: no element found"}},
+       {}},
+      {"expat: input ends inside the root", 3, "<net version=\"1\">\n<header/>\n", false,
+       {{kError, "Error at 3, 0 while loading test.xml: no element found"}},
+       {"start net 1", "header"}},
+  };
+  for (const DocCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader loader(c.rootMode);
+    EXPECT_EQ(loader.Load(c.doc), c.ok);
+    EXPECT_EQ(loader.LogEntries(), c.log);
+    EXPECT_EQ(loader.events, c.events);
+  }
+}
+
+TEST(XmlReader, MessagesWithoutSourceAndWithoutLogger) {
+  Loader noSource(3, nullptr);
+  EXPECT_FALSE(noSource.Load("<graph/>"));
+  EXPECT_EQ(noSource.LogEntries(),
+            (Entries{{kError, "Error at 1, 0: Unknown root element 'graph', expected 'net'"}}));
+
+  // Without a Logger warnings still count, and nothing is written anywhere.
+  Loader quiet(0);
+  quiet.SetContext("x", nullptr);
+  EXPECT_TRUE(quiet.Load("<net version=\"1\"><header/><bogus/></net>"));
+  EXPECT_TRUE(quiet.HasWarnings());
+  EXPECT_EQ(quiet.log.GetNumberOfErrors(), 0);
+  quiet.SetContext("x", &quiet.log);
+  EXPECT_FALSE(quiet.HasWarnings());
+}
+
+TEST(XmlReader, ReaderIsReusableAfterAStoppedLoad) {
+  Loader loader;
+  EXPECT_FALSE(loader.Load("<net version=\"1\"><header/><group><group><item id=\"stop\"/>"
+                           "</group></group></net>"));
+  EXPECT_TRUE(loader.IsAborted());
+  loader.events.clear();
+  EXPECT_TRUE(loader.Load("<net version=\"1\"><header/><list>7</list></net>"));
+  EXPECT_FALSE(loader.IsAborted());
+  EXPECT_EQ(loader.events,
+            (std::vector<std::string>{"start net 1", "header", "word 7", "end list", "end net"}));
+  int line = -1, column = -1;
+  loader.GetPosition(&line, &column);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(loader.GetTextBuffer(), "");
+}
+
+TEST(XmlReader, WordsSplitByEntitiesArriveWhole) {
+  // expat hands "x", "&", "y" over in separate calls; they form one word.
+  Loader loader;
+  EXPECT_TRUE(loader.Load("<net version=\"1\"><header/><list>x&amp;y\t\r\n z&#65;</list></net>"));
+  EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header", "word x&y",
+                                                      "word zA", "end list", "end net"}));
+}
+
+TEST(XmlReader, BytesFromUtf8AreNeverWhiteSpace) {
+  // U+0085 (C2 85) and U+00A0 (C2 A0) hold bytes that a Latin-1 locale would
+  // call blanks.
+  Loader loader;
+  EXPECT_TRUE(loader.Load("<net version=\"1\"><header/><list>a\xC2\x85" "b c\xC2\xA0</list></net>"));
+  EXPECT_EQ(loader.events,
+            (std::vector<std::string>{"start net 1", "header", "word a\xC2\x85" "b",
+                                      "word c\xC2\xA0", "end list", "end net"}));
+}
+
+// Serves a text and records how many bytes each read placed.
+class RecordingStream : public IXmlInputStream {
+ public:
+  explicit RecordingStream(const std::string& text) : text_(text) {}
+  int Read(char* buffer, int size) override {
+    size_t n = std::min(static_cast<size_t>(size), text_.size() - pos_);
+    text_.copy(buffer, n, pos_);
+    pos_ += n;
+    reads.push_back(static_cast<int>(n));
+    return static_cast<int>(n);
+  }
+  std::vector<int> reads;
+
+ private:
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+// A note document of exactly the given size.
+std::string NoteDocument(size_t size, char fill) {
+  const std::string head = "<net version=\"1\"><header/><note>";
+  const std::string tail = "</note></net>";
+  return head + std::string(size - head.size() - tail.size(), fill) + tail;
+}
+
+TEST(XmlReader, InputIsReadInChunksOf4096Bytes) {
+  const struct {
+    size_t size;
+    std::vector<int> reads;
+  } cases[] = {
+      {4095, {4095}},
+      {4096, {4096, 0}},  // one full chunk, then the final empty one
+      {4097, {4096, 1}},
+      {8192, {4096, 4096, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string doc = NoteDocument(c.size, 'q');
+    ASSERT_EQ(doc.size(), c.size);
+    RecordingStream input(doc);
+    Loader loader;
+    EXPECT_TRUE(loader.LoadStream(&input));
+    EXPECT_EQ(input.reads, c.reads);
+    const size_t textSize = c.size - 32 - 13;
+    EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header",
+                                                        "note " + std::string(textSize, 'q'),
+                                                        "end net"}));
+  }
+}
+
+// "<net version="1"><header/><list>" followed by blanks up to the offset, then tail.
+std::string ListDocument(size_t offset, const std::string& tail) {
+  const std::string head = "<net version=\"1\"><header/><list>";
+  return head + std::string(offset - head.size(), ' ') + tail + "</list></net>";
+}
+
+TEST(XmlReader, WordsAcrossThe4096ByteBoundary) {
+  const struct {
+    const char* name;
+    std::string doc;
+    std::vector<std::string> words;
+  } cases[] = {
+      // "12" ends the first chunk, "34" starts the second.
+      {"word cut in two", ListDocument(4094, "1234 5"), {"word 1234", "word 5"}},
+      // "1 " ends the first chunk; "2" is completed only at the element's end.
+      {"blank at the end of the chunk", ListDocument(4094, "1 2"), {"word 1", "word 2"}},
+      {"blank at the start of the next chunk", ListDocument(4095, "1 2"), {"word 1", "word 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader loader;
+    EXPECT_TRUE(loader.Load(c.doc.c_str()));
+    std::vector<std::string> expected = {"start net 1", "header"};
+    expected.insert(expected.end(), c.words.begin(), c.words.end());
+    expected.push_back("end list");
+    expected.push_back("end net");
+    EXPECT_EQ(loader.events, expected);
+  }
+}
+
+TEST(XmlReader, TagAndTextAcrossThe4096ByteBoundary) {
+  // A comment pads the document so that a tag starts a few bytes before the boundary.
+  std::string head = "<net version=\"1\"><header/><!--";
+  std::string doc = head + std::string(4090 - head.size() - 3, '-' + 1) + "-->";
+  ASSERT_EQ(doc.size(), 4090u);
+  doc += "<item id=\"straddle\" n=\"77\"/>";
+  // A two-byte character whose bytes lie on both sides of the second boundary.
+  std::string note = "<note>";
+  size_t fill = 8191 - doc.size() - note.size();
+  doc += note + std::string(fill, 'a');
+  ASSERT_EQ(doc.size(), 8191u);
+  doc += "\xC3\xA9z</note></net>";
+  Loader loader;
+  EXPECT_TRUE(loader.Load(doc.c_str()));
+  EXPECT_EQ(loader.events,
+            (std::vector<std::string>{"start net 1", "header", "item straddle 77 -1 0",
+                                      "note " + std::string(fill, 'a') + "\xC3\xA9z", "end net"}));
+}
+
+TEST(XmlReader, ExpatErrorInTheSecondChunkCarriesItsPosition) {
+  // The note's text runs past the first chunk; line 2 starts at byte 4101
+  // and the stray "&" sits 3 bytes into it; the offending byte is the blank
+  // after it, at column 4 (as the "1" in "<1bad/>" above).
+  std::string doc = "<net version=\"1\"><header/><note>" + std::string(4100 - 32, 'q');
+  doc += "\nab & c</note></net>";
+  Loader loader;
+  EXPECT_FALSE(loader.Load(doc.c_str()));
+  EXPECT_EQ(loader.LogEntries(),
+            (Entries{{kError,
+                      "Error at 2, 4 while loading test.xml: not well-formed (invalid token)"}}));
+  EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header"}));
+}
+
+std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }
+
+TEST(XmlReader, ReadsFiles) {
+  std::string path = TempPath("xml_reader_test_doc.xml");
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::string doc = NoteDocument(5000, 'w');
+  fwrite(doc.data(), 1, doc.size(), f);
+  fclose(f);
+
+  Loader loader;
+  EXPECT_TRUE(loader.LoadFile(path.c_str()));
+  EXPECT_EQ(loader.events.size(), 4u);
+  EXPECT_EQ(loader.events[2], "note " + std::string(5000 - 45, 'w'));
+  EXPECT_EQ(loader.log.GetNumberOfErrors(), 0);
+  remove(path.c_str());
+}
+
+TEST(XmlReader, FileThatCannotBeOpened) {
+  Loader loader;
+  EXPECT_FALSE(loader.LoadFile("/nonexistent-dir/net.xml"));
+  EXPECT_EQ(loader.LogEntries(),
+            (Entries{{kError,
+                      "Error at 0, 0 while loading test.xml: Can't open file "
+                      "/nonexistent-dir/net.xml"}}));
+  EXPECT_TRUE(loader.events.empty());
+
+  // A directory opens but cannot be read: the load fails with one error.
+  Loader dir;
+  EXPECT_FALSE(dir.LoadFile(::testing::TempDir().c_str()));
+  ASSERT_EQ(dir.log.GetNumberOfErrors(), 1);
+  EXPECT_EQ(dir.log.GetError(0), kError);
+}
+
+// A handler written against the interfaces alone, on a binding the reader made.
+class CountingHandler : public IXmlHandler {
+ public:
+  explicit CountingHandler(bool tokenized) : tokenized_(tokenized) {}
+  void Start(IXmlReader&) override { starts++; }
+  void End(IXmlReader& r) override {
+    ends++;
+    lastText = r.GetTextBuffer();
+  }
+  void Token(IXmlReader& r) override { words.push_back(r.GetTextBuffer()); }
+  bool IsTokenized() override { return tokenized_; }
+  int starts = 0, ends = 0;
+  std::string lastText;
+  std::vector<std::string> words;
+
+ private:
+  bool tokenized_;
+};
+
+TEST(XmlReader, BindingsMadeByTheReader) {
+  for (bool tokenized : {false, true}) {
+    SCOPED_TRACE(tokenized);
+    XmlReader reader;
+    CountingHandler handler(tokenized);
+    XmlBinding* root = reader.CreateBinding(&handler, "a", XmlBinding::kModeStrict);
+    root->AddChild(root, XmlBinding::kChildRepeats);
+    EXPECT_TRUE(reader.ReadString("<a> x <a>y z</a></a>", root, nullptr));
+    EXPECT_EQ(handler.starts, 2);
+    EXPECT_EQ(handler.ends, 2);
+    if (tokenized) {
+      EXPECT_EQ(handler.words, (std::vector<std::string>{"x", "y", "z"}));
+    } else {
+      EXPECT_TRUE(handler.words.empty());
+      EXPECT_EQ(handler.lastText, " x ");
+    }
+    // Without an error handler errors still stop the load.
+    EXPECT_FALSE(reader.ReadString("<a><b/></a>", root, nullptr));
+    root->Release();
+  }
+}
+
+}  // namespace

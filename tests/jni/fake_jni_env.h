@@ -1,0 +1,126 @@
+// A JNIEnv without a virtual machine, for testing the binding glue in plain
+// C++ (also under the sanitizers): the handful of JNI functions the glue's
+// error and text paths call, recording what Java would have received.
+#ifndef TARSK_TESTS_JNI_FAKE_JNI_ENV_H
+#define TARSK_TESTS_JNI_FAKE_JNI_ENV_H
+
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+#include <string>
+
+class FakeJniEnv : public JNIEnv {
+ public:
+  FakeJniEnv() {
+    std::memset(&table_, 0, sizeof table_);
+    table_.FindClass = &FindClass;
+    table_.ThrowNew = &ThrowNew;
+    table_.Throw = &Throw;
+    table_.ExceptionCheck = &ExceptionCheck;
+    table_.ExceptionClear = &ExceptionClear;
+    table_.GetMethodID = &GetMethodID;
+    table_.NewObjectV = &NewObjectV;
+    table_.GetObjectClass = &GetObjectClass;
+    table_.GetLongField = &GetLongField;
+    table_.GetFieldID = &GetFieldID;
+    table_.NewStringUTF = &NewStringUTF;
+    table_.NewString = &NewString;
+    table_.GetStringLength = &GetStringLength;
+    table_.GetStringChars = &GetStringChars;
+    table_.ReleaseStringChars = &ReleaseStringChars;
+    table_.DeleteLocalRef = &DeleteLocalRef;
+    functions = &table_;
+  }
+  FakeJniEnv(const FakeJniEnv&) = delete;
+  FakeJniEnv& operator=(const FakeJniEnv&) = delete;
+
+  JNIEnv* env() { return this; }
+
+  // A Java string made of UTF-16 code units.
+  jstring MakeString(const std::u16string& units) {
+    strings_.push_back(units);
+    return reinterpret_cast<jstring>(&strings_.back());
+  }
+  static std::u16string TextOf(jstring s) { return *reinterpret_cast<std::u16string*>(s); }
+
+  // An object whose "ptrNative" holds the peer.
+  jobject MakeWrapper(jlong peer) {
+    peers_.push_back(peer);
+    return reinterpret_cast<jobject>(&peers_.back());
+  }
+
+  bool pending = false;
+  int throwNewCalls = 0;
+  std::string thrownBytes;     // what ThrowNew received
+  std::u16string thrownText;   // the message of an exception thrown with Throw
+  jint thrownCode = 0;
+  int charsHeld = 0;           // GetStringChars minus ReleaseStringChars
+  bool failFindClass = false;
+
+ private:
+  static FakeJniEnv* Self(JNIEnv* env) {
+    return static_cast<FakeJniEnv*>(env);
+  }
+  static jclass FindClass(JNIEnv* env, const char*) {
+    FakeJniEnv* self = Self(env);
+    if (self->failFindClass) {
+      self->pending = true;
+      return nullptr;
+    }
+    return reinterpret_cast<jclass>(&self->classTag_);
+  }
+  static jint ThrowNew(JNIEnv* env, jclass, const char* message) {
+    FakeJniEnv* self = Self(env);
+    self->throwNewCalls++;
+    self->thrownBytes = message;
+    self->pending = true;
+    return 0;
+  }
+  static jint Throw(JNIEnv* env, jthrowable) {
+    Self(env)->pending = true;
+    return 0;
+  }
+  static jboolean ExceptionCheck(JNIEnv* env) { return Self(env)->pending ? JNI_TRUE : JNI_FALSE; }
+  static void ExceptionClear(JNIEnv* env) { Self(env)->pending = false; }
+  static jmethodID GetMethodID(JNIEnv* env, jclass, const char*, const char*) {
+    return reinterpret_cast<jmethodID>(&Self(env)->classTag_);
+  }
+  static jobject NewObjectV(JNIEnv* env, jclass, jmethodID, va_list args) {
+    FakeJniEnv* self = Self(env);
+    jstring message = va_arg(args, jstring);
+    self->thrownText = TextOf(message);
+    self->thrownCode = va_arg(args, jint);
+    return reinterpret_cast<jobject>(&self->classTag_);
+  }
+  static jclass GetObjectClass(JNIEnv*, jobject) { return nullptr; }
+  static jfieldID GetFieldID(JNIEnv* env, jclass, const char*, const char*) {
+    return reinterpret_cast<jfieldID>(&Self(env)->classTag_);
+  }
+  static jlong GetLongField(JNIEnv*, jobject object, jfieldID) { return *reinterpret_cast<jlong*>(object); }
+  static jstring NewStringUTF(JNIEnv* env, const char* bytes) {
+    std::u16string units;
+    for (const char* p = bytes; *p; p++) units += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    return Self(env)->MakeString(units);
+  }
+  static jstring NewString(JNIEnv* env, const jchar* units, jsize n) {
+    return Self(env)->MakeString(std::u16string(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(n)));
+  }
+  static jsize GetStringLength(JNIEnv*, jstring s) {
+    return static_cast<jsize>(reinterpret_cast<std::u16string*>(s)->size());
+  }
+  static const jchar* GetStringChars(JNIEnv* env, jstring s, jboolean*) {
+    Self(env)->charsHeld++;
+    return reinterpret_cast<const jchar*>(reinterpret_cast<std::u16string*>(s)->data());
+  }
+  static void ReleaseStringChars(JNIEnv* env, jstring, const jchar*) { Self(env)->charsHeld--; }
+  static void DeleteLocalRef(JNIEnv*, jobject) {}
+
+  JNINativeInterface_ table_;
+  char classTag_ = 0;
+  std::deque<std::u16string> strings_;
+  std::deque<jlong> peers_;
+};
+
+#endif

@@ -1,0 +1,117 @@
+#include "jni/glue/guard.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "jni/fake_jni_env.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/peer.h"
+
+namespace {
+
+TEST(Guard, ReturnsTheBodysResult) {
+  FakeJniEnv fake;
+  EXPECT_EQ(Guard(fake.env(), [] { return jint{42}; }), 42);
+  EXPECT_FALSE(fake.pending);
+}
+
+TEST(Guard, FailureGivesTheDefaultResultOfEachType) {
+  FakeJniEnv fake;
+  auto fail = [] { throw std::invalid_argument("no"); };
+  EXPECT_EQ(Guard(fake.env(), [&]() -> jint { fail(); return 1; }), 0);
+  EXPECT_EQ(Guard(fake.env(), [&]() -> jboolean { fail(); return JNI_TRUE; }), JNI_FALSE);
+  EXPECT_EQ(Guard(fake.env(), [&]() -> jdouble { fail(); return 1.5; }), 0.0);
+  EXPECT_EQ(Guard(fake.env(), [&]() -> jlong { fail(); return 7; }), 0);
+  EXPECT_EQ(Guard(fake.env(), [&]() -> jstring { fail(); return nullptr; }), nullptr);
+  Guard(fake.env(), [&] { fail(); });
+  EXPECT_TRUE(fake.pending);
+}
+
+TEST(Guard, StandardExceptionGoesThroughThrowNewWithItsMessage) {
+  FakeJniEnv fake;
+  Guard(fake.env(), [] { throw std::invalid_argument("Invalid node handle: 3"); });
+  EXPECT_EQ(fake.throwNewCalls, 1);
+  EXPECT_EQ(fake.thrownBytes, "Invalid node handle: 3");
+}
+
+TEST(Guard, InvalidBytesInAMessageReachThrowNewAsModifiedUtf8) {
+  FakeJniEnv fake;
+  Guard(fake.env(), [] { throw std::runtime_error("bad \xFF byte \xF0\x9F\x98\x80"); });
+  EXPECT_EQ(fake.thrownBytes, "bad \xEF\xBF\xBD byte \xED\xA0\xBD\xED\xB8\x80");
+}
+
+TEST(Guard, EngineErrorKeepsItsCode) {
+  FakeJniEnv fake;
+  Guard(fake.env(), [] { ThrowEngineError("ReadFile", -103, "Can't open file \xE9t\xE9"); });
+  EXPECT_EQ(fake.throwNewCalls, 0);
+  EXPECT_EQ(fake.thrownCode, -103);
+  EXPECT_EQ(fake.thrownText, u"TARSK error -103 in function ReadFile. Can't open file \uFFFDt\uFFFD");
+}
+
+TEST(Guard, UnknownExceptionAndMemoryExhaustionAreTranslated) {
+  FakeJniEnv fake;
+  Guard(fake.env(), [] { throw 3; });
+  EXPECT_EQ(fake.thrownBytes, "Unknown native exception");
+  fake.pending = false;
+  Guard(fake.env(), [] { throw std::bad_alloc(); });
+  EXPECT_EQ(fake.thrownBytes, std::bad_alloc().what());
+}
+
+TEST(Guard, PendingJavaExceptionIsKept) {
+  FakeJniEnv fake;
+  Guard(fake.env(), [] { throw JavaExceptionPending(); });
+  EXPECT_EQ(fake.throwNewCalls, 0);
+  fake.pending = true;  // a JNI call failed, then the body threw something else
+  Guard(fake.env(), [] { throw std::invalid_argument("later"); });
+  EXPECT_EQ(fake.throwNewCalls, 0);
+}
+
+TEST(Guard, MissingExceptionClassLeavesItsJavaError) {
+  FakeJniEnv fake;
+  fake.failFindClass = true;
+  Guard(fake.env(), [] { throw std::invalid_argument("x"); });
+  EXPECT_TRUE(fake.pending);
+  EXPECT_EQ(fake.throwNewCalls, 0);
+}
+
+TEST(Peer, ZeroPeerAndNullObjectAreRefused) {
+  FakeJniEnv fake;
+  jclass wrapper = reinterpret_cast<jclass>(&fake);
+  ASSERT_TRUE(InitPeerField(fake.env(), wrapper));
+  long value = 5;
+  jobject live = fake.MakeWrapper(reinterpret_cast<jlong>(&value));
+  EXPECT_EQ(GetNativePeer<long>(fake.env(), live), &value);
+  try {
+    GetNativePeer<long>(fake.env(), fake.MakeWrapper(0));
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Object has no native object: it was closed or its creation failed");
+  }
+  EXPECT_THROW(GetNativePeer<long>(fake.env(), nullptr), std::invalid_argument);
+}
+
+TEST(JavaText, CharactersAreReleasedWhateverTheConversionDoes) {
+  FakeJniEnv fake;
+  EXPECT_EQ(JavaStringToUtf8(fake.env(), fake.MakeString(u"caf\u00e9 \U0001F600")), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+  EXPECT_EQ(fake.charsHeld, 0);
+  std::u16string loneSurrogate = u"a";
+  loneSurrogate += static_cast<char16_t>(0xD800);
+  EXPECT_ANY_THROW(JavaStringToUtf8(fake.env(), fake.MakeString(loneSurrogate)));
+  EXPECT_EQ(fake.charsHeld, 0);
+  EXPECT_THROW(JavaStringToUtf8(fake.env(), nullptr), std::invalid_argument);
+}
+
+TEST(JavaText, AsciiGoesThroughNewStringUtfAndOtherTextIsConverted) {
+  FakeJniEnv fake;
+  EXPECT_EQ(Utf8ToJavaString(fake.env(), static_cast<const char*>(nullptr)), nullptr);
+  EXPECT_EQ(FakeJniEnv::TextOf(Utf8ToJavaString(fake.env(), "")), u"");
+  EXPECT_EQ(FakeJniEnv::TextOf(Utf8ToJavaString(fake.env(), "plain")), u"plain");
+  EXPECT_EQ(FakeJniEnv::TextOf(Utf8ToJavaString(fake.env(), "\xF0\x9F\x98\x80")), u"\U0001F600");
+  EXPECT_ANY_THROW(Utf8ToJavaString(fake.env(), "\xC0\x80"));
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+#include "support/enumeration_oracle.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+
+void MarkAllValid(VRK_network& net) {
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) net.GetNode(h)->GetValue()->MarkValid();
+}
+
+std::vector<int> Invalid(VRK_network& net) {
+  std::vector<int> out;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (!net.GetNode(h)->GetValue()->IsValid()) out.push_back(h);
+  return out;
+}
+
+VRK_nodeVal* Value(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
+
+// a -> b -> c with tables that fix nothing.
+struct Chain {
+  VRK_network net;
+  int a, b, c;
+  Chain() {
+    a = AddCpt(net, "a", 2, {}, {0.3, 0.7});
+    b = AddCpt(net, "b", 2, {a}, {0.2, 0.8, 0.6, 0.4});
+    c = AddCpt(net, "c", 2, {b}, {0.9, 0.1, 0.5, 0.5});
+  }
+};
+
+TEST(Relevance, EvidenceInvalidatesDownAChain) {
+  Chain t;
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+  EXPECT_EQ(tarsk_test::ValueOf(t.net, t.a), std::vector<double>({1.0, 0.0}));
+}
+
+TEST(Relevance, EvidenceInTheMiddleBlocksTheChain) {
+  Chain t;
+  ASSERT_EQ(Value(t.net, t.b)->SetEvidence(1), 0);
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>());
+  ASSERT_EQ(Value(t.net, t.a)->ClearEvidence(), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.a}));
+  // From the other end: evidence on c changes nothing above b.
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>());
+}
+
+TEST(Relevance, EvidenceClimbsUpToAncestors) {
+  Chain t;
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.a, t.b}));
+}
+
+// a -> c <- b, c -> d
+struct Collider {
+  VRK_network net;
+  int a, b, c, d;
+  Collider() {
+    a = AddCpt(net, "a", 2, {}, {0.3, 0.7});
+    b = AddCpt(net, "b", 2, {}, {0.6, 0.4});
+    c = AddCpt(net, "c", 2, {a, b}, {0.9, 0.1, 0.5, 0.5, 0.4, 0.6, 0.2, 0.8});
+    d = AddCpt(net, "d", 2, {c}, {0.7, 0.3, 0.1, 0.9});
+  }
+};
+
+TEST(Relevance, ColliderWithoutEvidenceBelowSeparatesItsParents) {
+  Collider t;
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(1), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.c, t.d}));
+}
+
+TEST(Relevance, EvidenceOnAColliderConnectsItsParents) {
+  Collider t;
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(1), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b}));
+}
+
+TEST(Relevance, EvidenceBelowAColliderConnectsItsParents) {
+  Collider t;
+  ASSERT_EQ(Value(t.net, t.d)->SetEvidence(1), 0);
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(1), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+}
+
+TEST(Relevance, StructuralAndTableChanges) {
+  Chain t;
+  int e = AddCpt(t.net, "e", 2);
+  MarkAllValid(t.net);
+  ASSERT_EQ(t.net.AddArc(e, t.b), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+  MarkAllValid(t.net);
+  ASSERT_EQ(t.net.RemoveArc(e, t.b), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+  MarkAllValid(t.net);
+  ASSERT_EQ(t.net.GetNode(t.b)->GetDefinition()->MakeUniform(), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+  MarkAllValid(t.net);
+  ASSERT_EQ(t.net.GetNode(t.b)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.1, 0.9}), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.b, t.c}));
+}
+
+TEST(Relevance, OptionsWordZeroInvalidatesNothing) {
+  Chain t;
+  int e = AddCpt(t.net, "e", 2);
+  t.net.SetRelevanceOptions(0);
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+  ASSERT_EQ(t.net.AddArc(e, t.b), 0);
+  ASSERT_EQ(Value(t.net, t.a)->ClearEvidence(), 0);
+  ASSERT_EQ(t.net.GetNode(t.b)->GetDefinition()->MakeUniform(), 0);
+  // Only the value whose own evidence went is stale.
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.a}));
+}
+
+TEST(Relevance, ReachingAUtilityInvalidatesTheDecisions) {
+  VRK_network net;
+  int d = tarsk_test::AddNode(net, 17, "d", 2);
+  int x = AddCpt(net, "x", 2);
+  int u = tarsk_test::AddNode(net, 8, "u", 0, {d, x});
+  int y = AddCpt(net, "y", 2);
+  MarkAllValid(net);
+  ASSERT_EQ(Value(net, x)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(net), std::vector<int>({d, u}));
+  MarkAllValid(net);
+  ASSERT_EQ(Value(net, y)->SetEvidence(0), 0);
+  EXPECT_EQ(Invalid(net), std::vector<int>());
+}
+
+TEST(Relevance, ImpossibleEvidenceIsRefusedAndTakenBack) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2);
+  int b = AddCpt(net, "b", 3, {a}, {0.3, 0.7, 0.0, 0.2, 0.3, 0.5});
+  ASSERT_EQ(Value(net, a)->SetEvidence(0), 0);
+  EXPECT_EQ(Value(net, b)->SetEvidence(2), -2);
+  EXPECT_EQ(net.GetLogger()->GetLastError(), -2);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Outcome [State2] of node [b] is impossible");
+  EXPECT_FALSE(Value(net, b)->HasEvidence());
+  EXPECT_EQ(Value(net, b)->SetEvidence(1), 0);
+}
+
+// Identity tables: each node copies its parent.
+struct CopyChain {
+  VRK_network net;
+  int a, b, c;
+  CopyChain() {
+    a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
+    b = AddCpt(net, "b", 2, {a}, {1, 0, 0, 1});
+    c = AddCpt(net, "c", 2, {b}, {1, 0, 0, 1});
+  }
+};
+
+TEST(Relevance, DeterministicPropagationDownAndUp) {
+  CopyChain t;
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(1), 0);
+  for (int h : {t.b, t.c}) {
+    EXPECT_TRUE(Value(t.net, h)->HasPropagatedEvidence());
+    EXPECT_EQ(Value(t.net, h)->GetEvidence(), 1);
+  }
+  ASSERT_EQ(Value(t.net, t.a)->ClearEvidence(), 0);
+  for (int h : {t.a, t.b, t.c}) EXPECT_FALSE(Value(t.net, h)->HasEvidence());
+
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(0), 0);
+  for (int h : {t.a, t.b}) {
+    EXPECT_TRUE(Value(t.net, h)->HasPropagatedEvidence());
+    EXPECT_EQ(Value(t.net, h)->GetEvidence(), 0);
+  }
+  // Propagated evidence may be confirmed but not contradicted.
+  EXPECT_EQ(Value(t.net, t.a)->SetEvidence(1), -26);
+  EXPECT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+  EXPECT_TRUE(Value(t.net, t.a)->HasRealEvidence());
+
+  // Without propagation nothing is derived.
+  CopyChain off;
+  off.net.SetPropagationOn(false);
+  ASSERT_EQ(Value(off.net, off.a)->SetEvidence(1), 0);
+  EXPECT_FALSE(Value(off.net, off.b)->HasEvidence());
+}
+
+TEST(Relevance, ConflictFoundByARelevancePass) {
+  CopyChain t;
+  t.net.SetRelevanceOn(false);
+  ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
+  t.net.SetRelevanceOn(true);
+  EXPECT_EQ(t.net.UpdateRelevance(t.a), 0);
+  // Propagating from a meets c; propagating from c then meets b.
+  ASSERT_EQ(t.net.GetLogger()->GetNumberOfErrors(), 2);
+  EXPECT_EQ(t.net.GetLogger()->GetError(0), -26);
+  EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(0),
+               "ERROR: conficting evidence between nodes [b] and [c]");
+  EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(1),
+               "ERROR: conficting evidence between nodes [c] and [b]");
+  EXPECT_TRUE(Value(t.net, t.b)->HasPropagatedEvidence());
+  EXPECT_EQ(Value(t.net, t.b)->GetEvidence(), 0);
+}
+
+TEST(Relevance, ConflictFoundWhenEvidenceIsSetTakesItBack) {
+  CopyChain t;
+  t.net.SetRelevanceOptions(463 & ~VRK_network::kOnEvidenceSet);
+  ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
+  t.net.SetRelevanceOptions(463);
+  EXPECT_EQ(Value(t.net, t.a)->SetEvidence(0), -26);
+  EXPECT_STREQ(t.net.GetLogger()->GetLastErrorMessage(),
+               "ERROR: conficting evidence between nodes [b] and [c]");
+  EXPECT_FALSE(Value(t.net, t.a)->HasRealEvidence());
+  // The pass that the withdrawal ran derived a's state from c's evidence.
+  EXPECT_TRUE(Value(t.net, t.a)->HasPropagatedEvidence());
+  EXPECT_EQ(Value(t.net, t.a)->GetEvidence(), 1);
+}
+
+TEST(Relevance, NetworkWideEvidenceOperations) {
+  Chain t;
+  MarkAllValid(t.net);
+  EXPECT_EQ(t.net.IsThereAnyEvidence(), 0);
+  EXPECT_EQ(t.net.ClearAllEvidence(), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.a, t.b, t.c}));
+
+  Value(t.net, t.a)->SetEvidence(1);
+  Value(t.net, t.c)->SetEvidence(0);
+  VRK_intArray withEvidence;
+  t.net.GetEvidenceNodes(withEvidence);
+  EXPECT_EQ(withEvidence.GetSize(), 2);
+  VRK_intArray coordinates;
+  t.net.GetEvidenceCoordinates(t.b, 1, coordinates);
+  EXPECT_EQ(coordinates.GetSize(), 2);
+  EXPECT_EQ(coordinates[0], 1);
+  EXPECT_EQ(coordinates[1], 1);
+  t.net.GetEvidenceCoordinates(t.c, -1, coordinates);
+  EXPECT_EQ(coordinates[0], -1);
+  EXPECT_EQ(coordinates[1], 0);
+  EXPECT_EQ(t.net.IsThereAnyEvidence(), 1);
+  EXPECT_EQ(t.net.IsThereAnyDecision(), 0);
+  EXPECT_EQ(t.net.ClearAllEvidence(), 0);
+  EXPECT_EQ(t.net.IsThereAnyEvidence(), 0);
+  EXPECT_TRUE(t.net.IsRelevanceOn());
+}
+
+TEST(Relevance, DecisionsSetByTheUser) {
+  VRK_network net;
+  int d = tarsk_test::AddNode(net, 17, "d", 3);
+  int x = AddCpt(net, "x", 2, {d});
+  ASSERT_EQ(Value(net, d)->SetEvidence(2), 0);
+  EXPECT_EQ(net.IsThereAnyDecision(), 1);
+  EXPECT_EQ(Value(net, x)->SetEvidence(1), 0);
+  EXPECT_EQ(net.ClearAllDecisions(), 0);
+  EXPECT_EQ(net.IsThereAnyDecision(), 0);
+  EXPECT_TRUE(Value(net, x)->HasRealEvidence());
+}
+
+TEST(Relevance, VirtualEvidenceInvalidatesEveryValueWithoutEvidence) {
+  Chain t;
+  Value(t.net, t.c)->SetEvidence(0);
+  MarkAllValid(t.net);
+  ASSERT_EQ(Value(t.net, t.a)->SetVirtualEvidence(std::vector<double>{0.2, 0.6}), 0);
+  EXPECT_EQ(Invalid(t.net), std::vector<int>({t.a, t.b}));
+}
+
+TEST(Relevance, SuspenderRestoresTheSwitch) {
+  VRK_network net;
+  {
+    VRK_relevanceSuspender off(&net);
+    EXPECT_FALSE(net.IsRelevanceOn());
+  }
+  EXPECT_TRUE(net.IsRelevanceOn());
+  net.SetRelevanceOn(false);
+  {
+    VRK_relevanceSuspender off(&net);
+  }
+  EXPECT_FALSE(net.IsRelevanceOn());
+}
+
+class CountingListener : public VRK_updateListener {
+ public:
+  void BeliefsUpdated(VRK_network*, int status) override {
+    calls++;
+    last = status;
+  }
+  int calls = 0;
+  int last = 1;
+};
+
+TEST(UpdateScope, OneOuterScopeRunsOneUpdate) {
+  Chain t;
+  tarsk_test::EnumerationAlgorithm oracle;
+  CountingListener listener;
+  t.net.SetAlgorithmOverride(0, &oracle);
+  t.net.SetUpdateListener(&listener);
+
+  // Without automatic updating no scope takes part.
+  Value(t.net, t.a)->SetEvidence(0);
+  EXPECT_EQ(listener.calls, 0);
+  EXPECT_EQ(t.net.GetScopeNesting(), 0);
+
+  EXPECT_EQ(t.net.SetAutoUpdate(true), 0);
+  EXPECT_EQ(listener.calls, 1);
+  EXPECT_EQ(t.net.SetAutoUpdate(true), 0);
+  EXPECT_EQ(listener.calls, 1);
+  {
+    VRK_updateScope outer(&t.net, true);
+    EXPECT_EQ(t.net.GetScopeNesting(), 1);
+    ASSERT_EQ(Value(t.net, t.a)->SetEvidence(1), 0);
+    ASSERT_EQ(Value(t.net, t.c)->SetEvidence(0), 0);
+    EXPECT_EQ(listener.calls, 1);
+  }
+  EXPECT_EQ(listener.calls, 2);
+  EXPECT_EQ(oracle.runs, 2);
+  EXPECT_EQ(listener.last, 0);
+  EXPECT_EQ(t.net.GetScopeNesting(), 0);
+  // A single mutator updates once by itself.
+  Value(t.net, t.c)->ClearEvidence();
+  EXPECT_EQ(listener.calls, 3);
+  // Posteriors come from the update: P(b | a = 1) = (0.6, 0.4).
+  std::vector<double> b = tarsk_test::ValueOf(t.net, t.b);
+  EXPECT_NEAR(b[0], 0.6, 1e-15);
+  EXPECT_NEAR(b[1], 0.4, 1e-15);
+  EXPECT_TRUE(Value(t.net, t.b)->IsValid());
+
+  // A scope with notify off runs nothing at its end.
+  {
+    VRK_updateScope quiet(&t.net, false);
+    Value(t.net, t.a)->ClearEvidence();
+  }
+  EXPECT_EQ(listener.calls, 3);
+  EXPECT_EQ(t.net.SetAutoUpdate(false), 0);
+  Value(t.net, t.a)->SetEvidence(0);
+  EXPECT_EQ(listener.calls, 3);
+}
+
+// An algorithm that changes evidence while it runs.
+class MeddlingAlgorithm : public VRK_beliefAlgorithm {
+ public:
+  explicit MeddlingAlgorithm(int node) : node_(node) {}
+  int UpdateBeliefs(VRK_network& net) override {
+    runs++;
+    net.GetNode(node_)->GetValue()->SetEvidence(runs % 2);
+    return tarsk_test::EnumerationUpdate(net);
+  }
+  int runs = 0;
+
+ private:
+  int node_;
+};
+
+TEST(UpdateScope, MutatorsInsideAnUpdateNeverStartAnother) {
+  Chain t;
+  MeddlingAlgorithm meddler(t.c);
+  CountingListener listener;
+  t.net.SetAlgorithmOverride(0, &meddler);
+  t.net.SetUpdateListener(&listener);
+  t.net.SetAutoUpdate(true);
+  EXPECT_EQ(meddler.runs, 1);
+  Value(t.net, t.a)->SetEvidence(0);
+  EXPECT_EQ(meddler.runs, 2);
+  EXPECT_EQ(listener.calls, 2);
+  EXPECT_FALSE(t.net.IsBeliefUpdateRunning());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Reference posteriors by brute force: the joint distribution of a small
+// network of discrete chance nodes is summed over every configuration of all
+// its nodes, honouring hard evidence (real or propagated) and virtual
+// evidence. Tests install it as a network's algorithm of code 0 and compare
+// the engine's algorithms with it.
+#ifndef TARSK_TESTS_SUPPORT_ENUMERATION_ORACLE_H
+#define TARSK_TESTS_SUPPORT_ENUMERATION_ORACLE_H
+
+#include <vector>
+
+#include "network/network.h"
+
+namespace tarsk_test {
+
+// Posterior of every node given the network's evidence, indexed by handle
+// (empty for handles that name no node), and the probability of the
+// evidence. 0; -43 when the evidence is impossible; -51 when a node has no
+// outcome table (decisions, utilities); -42 when there are more than 2^24
+// configurations.
+int EnumeratePosteriors(VRK_network& network, std::vector<std::vector<double>>& posteriors,
+                        double* probabilityOfEvidence);
+
+// Writes the posteriors into the values of the wanted nodes (the targets
+// when there are any, else every node) and marks them valid. On impossible
+// evidence logs -43 and marks nothing valid.
+int EnumerationUpdate(VRK_network& network);
+
+// EnumerationUpdate as an algorithm a network can be given for a code; it
+// counts its runs.
+class EnumerationAlgorithm : public VRK_beliefAlgorithm {
+ public:
+  int UpdateBeliefs(VRK_network& network) override {
+    runs++;
+    return EnumerationUpdate(network);
+  }
+  int runs = 0;
+};
+
+}  // namespace tarsk_test
+
+#endif

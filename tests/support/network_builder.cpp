@@ -1,0 +1,70 @@
+#include "support/network_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/id_array.h"
+#include "foundation/matrix.h"
+#include "network/node.h"
+
+namespace tarsk_test {
+
+int AddNode(VRK_network& network, int type, const char* id, int outcomes,
+            std::initializer_list<int> parents, const std::vector<double>& table) {
+  int h = network.AddNode(type, id);
+  if (h < 0) {
+    ADD_FAILURE() << "AddNode " << id << " answered " << h;
+    return -1;
+  }
+  VRK_nodeDef* def = network.GetNode(h)->GetDefinition();
+  if (outcomes > 0 && def->SetNumberOfOutcomes(outcomes) != 0) {
+    ADD_FAILURE() << "SetNumberOfOutcomes " << id;
+    return -1;
+  }
+  for (int p : parents)
+    if (int status = network.AddArc(p, h)) {
+      ADD_FAILURE() << "AddArc to " << id << " answered " << status;
+      return -1;
+    }
+  if (!table.empty() && def->SetDefinition(table) != 0) {
+    ADD_FAILURE() << "SetDefinition " << id;
+    return -1;
+  }
+  return h;
+}
+
+static std::vector<double> Items(const VRK_matrix* m) {
+  if (m == nullptr) return {};
+  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+}
+
+std::vector<double> TableOf(VRK_network& network, int handle) {
+  return Items(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());
+}
+
+std::vector<double> ValueOf(VRK_network& network, int handle) {
+  const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
+  return Items(value->GetMatrix());
+}
+
+std::vector<int> DimensionsOf(VRK_network& network, int handle) {
+  const VRK_matrix* m = network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix();
+  std::vector<int> dims;
+  if (m != nullptr)
+    for (int i = 0; i < m->GetNumberOfDimensions(); i++) dims.push_back(m->GetSizeOfDimension(i));
+  return dims;
+}
+
+std::vector<std::string> OutcomeIdsOf(VRK_network& network, int handle) {
+  std::vector<std::string> ids;
+  const VRK_idArray* array = network.GetNode(handle)->GetDefinition()->GetOutcomeIds();
+  if (array != nullptr)
+    for (int i = 0; i < array->GetSize(); i++)
+      ids.push_back(array->Subscript(i) != nullptr ? array->Subscript(i) : "");
+  return ids;
+}
+
+}  // namespace tarsk_test

@@ -1,0 +1,32 @@
+// Small helpers that build test networks of discrete nodes.
+#ifndef TARSK_TESTS_SUPPORT_NETWORK_BUILDER_H
+#define TARSK_TESTS_SUPPORT_NETWORK_BUILDER_H
+
+#include <initializer_list>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tarsk_test {
+
+// Adds a node of the type with that many outcomes and arcs from the parents
+// (in order); a non-empty table replaces the definition's table. Fails the
+// calling test (through ADD_FAILURE) and returns -1 when a step is refused.
+int AddNode(VRK_network& network, int type, const char* id, int outcomes,
+            std::initializer_list<int> parents = {}, const std::vector<double>& table = {});
+inline int AddCpt(VRK_network& network, const char* id, int outcomes,
+                  std::initializer_list<int> parents = {}, const std::vector<double>& table = {}) {
+  return AddNode(network, 18, id, outcomes, parents, table);
+}
+
+// The items of the node's definition table and of its value table.
+std::vector<double> TableOf(VRK_network& network, int handle);
+std::vector<double> ValueOf(VRK_network& network, int handle);
+// Sizes of the node's definition table.
+std::vector<int> DimensionsOf(VRK_network& network, int handle);
+// The outcome identifiers of a discrete node.
+std::vector<std::string> OutcomeIdsOf(VRK_network& network, int handle);
+
+}  // namespace tarsk_test
+
+#endif
