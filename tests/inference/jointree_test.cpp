@@ -239,6 +239,27 @@ TEST(Jointree, StepsAfterAFailedTriangulationDoNothing) {
   EXPECT_EQ(net.beliefWrites, 0);
 }
 
+// Tables too large for memory: the tree answers false (and -1.0 for the
+// evidence probability) instead of failing the process.
+TEST(Jointree, TablesBeyondMemoryFailCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer refuses such requests itself";
+#endif
+  TableSubnet net;
+  int a = net.Add(2, {});
+  int b = net.Add(2, {a});
+  int c = net.Add(2, {a, b});
+  for (int i : {a, b, c}) {
+    net.Node(i).outcomes = 1 << 14;  // 2^42 entries in the one clique
+    net.Node(i).hasPotential = false;
+  }
+  VRK_jointree tree(&net);
+  EXPECT_FALSE(tree.Compile(nullptr, -1));
+  EXPECT_EQ(net.beliefWrites, 0);
+  VRK_jointree again(&net);
+  EXPECT_EQ(again.ProbabilityOfEvidence(), -1.0);
+}
+
 TEST(Jointree, EmptySubnet) {
   TableSubnet net;
   VRK_jointree tree(&net);
