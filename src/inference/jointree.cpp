@@ -630,9 +630,11 @@ void VRK_jointree::ExtractMarginals(unsigned char* pending) {
           adapter_->ReportZeroPotential(node);
         } else {
           double* belief = adapter_->GetBeliefTable(node);
-          double scale = 1.0 / sum;
-          for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
-          adapter_->SetBeliefValid(node);
+          if (belief != nullptr) {
+            double scale = 1.0 / sum;
+            for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
+            adapter_->SetBeliefValid(node);
+          }
         }
       }
       if (++counted == withHandle) return;
