@@ -13,6 +13,7 @@
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
+#include "jni/pending_services.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -68,6 +69,23 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteNode__I(JNIEnv* env, jobject sel
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteNode__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring node) {
   WithNodeId(env, self, node, Java_tarsk_Network_deleteNode__I);
+}
+
+// Folds the node into its children's tables. The Logger is not flushed first:
+// the exception carries every message it holds, older ones included, and
+// after a failure midway the network keeps the partial changes.
+JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__I(JNIEnv* env, jobject self, jint node) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    CheckNodeHandle(net, node);
+    int status = NetworkMarginalizeNode(*net, node);
+    if (status != 0) ThrowEngineErrorWithLog("MarginalizeNode", status, *net->GetLogger());
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                             jstring node) {
+  WithNodeId(env, self, node, Java_tarsk_Network_marginalizeNode__I);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
