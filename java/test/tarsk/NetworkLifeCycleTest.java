@@ -169,4 +169,42 @@ public class NetworkLifeCycleTest {
         net.updateBeliefs();
         assertTrue(net.isValueValid(a));
     }
+
+    // Reading, writing, the probability of evidence, the most probable explanation and node
+    // marginalization: the engine does not offer them yet and says so. These cases show the error
+    // roads of their natives: operation names, which ones flush the Logger first, and -42.
+
+    @Test
+    public void fileAndStringTransfersReportOnlyTheirOwnMessages() {
+        probe.logInto(net, -9, "an older message");
+        failsWithCode(-1, "TARSK error -1 in function ReadFile. \nReading network files is not available yet",
+                      () -> net.readFile("/tmp/none.xvrk"));
+        failsWithCode(-1, "TARSK error -1 in function ReadString. \nReading networks from text is not available yet",
+                      () -> net.readString("<tarsk/>"));
+        failsWithCode(-1, "TARSK error -1 in function WriteFile. \nWriting network files is not available yet",
+                      () -> net.writeFile("/tmp/none.xvrk"));
+        failsWithCode(-1, "TARSK error -1 in function WriteString. \nWriting networks to text is not available yet",
+                      net::writeString);
+        failsWithCode(-1, "TARSK error -1 in function WriteString. \nWriting networks to text is not available yet",
+                      net::writeMinString);
+        fails("Unexpected null Java string.", () -> net.readFile(null));
+        fails("Unexpected null Java string.", () -> net.readString(null));
+        fails("Unexpected null Java string.", () -> net.writeFile(null));
+    }
+
+    @Test
+    public void marginalizationKeepsTheOlderMessagesOfTheLogger() {
+        int a = net.addNode(Nets.CPT, "A");
+        probe.logInto(net, -9, "an older message");
+        failsWithCode(-1, "TARSK error -1 in function MarginalizeNode. \nan older message\n"
+                + "Node marginalization is not available yet", () -> net.marginalizeNode(a));
+        fails("Invalid node handle: 4", () -> net.marginalizeNode(4));
+    }
+
+    @Test
+    public void probabilityOfEvidenceAlwaysReportsMinus42() {
+        net.addNode(Nets.CPT, "A");
+        failsWithCode(-42, "TARSK error -42 in function ProbEvidence", net::probEvidence);
+        failsWithCode(-1, "TARSK error -1 in function AnnealedMPE", net::mostProbableExplanation);
+    }
 }
