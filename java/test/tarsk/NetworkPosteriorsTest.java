@@ -7,9 +7,7 @@ import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.d;
 import static tarsk.Nets.ids;
 
-import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.List;
 import org.junit.After;
 import org.junit.Before;
 import org.junit.Test;
@@ -22,40 +20,20 @@ public class NetworkPosteriorsTest {
     private final Network net = new Network();
     private final GlueProbe probe = new GlueProbe();
 
-    /** One node of the enumeration: outcome count, parent indexes, table (own outcome fastest). */
-    private static final class Var {
-        final String id;
-        final String[] outcomes;
-        final int[] parents;
-        final double[] table;
+    private final Enumerator model = new Enumerator(net);
 
-        Var(String id, String[] outcomes, int[] parents, double[] table) {
-            this.id = id;
-            this.outcomes = outcomes;
-            this.parents = parents;
-            this.table = table;
-        }
-    }
-
-    private final List<Var> vars = new ArrayList<>();
-
-    private void add(String id, String[] outcomes, int[] parents, double[] table) {
-        vars.add(new Var(id, outcomes, parents, table));
-        String[] parentIds = new String[parents.length];
-        for (int i = 0; i < parents.length; i++) {
-            parentIds[i] = vars.get(parents[i]).id;
-        }
-        Nets.cpt(net, id, outcomes, parentIds, table);
+    private void add(String id, String[] outcomes, String[] parents, double[] table) {
+        model.add(Nets.CPT, id, outcomes, parents, table);
     }
 
     @Before
     public void build() {
         // The sprinkler network of the textbooks, with a puddle that appears exactly when it rains.
-        add("Cloudy", ids("yes", "no"), new int[0], d(0.5, 0.5));
-        add("Sprinkler", ids("on", "off"), new int[] {0}, d(0.1, 0.9, 0.5, 0.5));
-        add("Rain", ids("yes", "no"), new int[] {0}, d(0.8, 0.2, 0.2, 0.8));
-        add("WetGrass", ids("wet", "dry"), new int[] {1, 2}, d(0.99, 0.01, 0.9, 0.1, 0.9, 0.1, 0, 1));
-        add("Puddle", ids("present", "absent"), new int[] {2}, d(1, 0, 0, 1));
+        add("Cloudy", ids("yes", "no"), ids(), d(0.5, 0.5));
+        add("Sprinkler", ids("on", "off"), ids("Cloudy"), d(0.1, 0.9, 0.5, 0.5));
+        add("Rain", ids("yes", "no"), ids("Cloudy"), d(0.8, 0.2, 0.2, 0.8));
+        add("WetGrass", ids("wet", "dry"), ids("Sprinkler", "Rain"), d(0.99, 0.01, 0.9, 0.1, 0.9, 0.1, 0, 1));
+        add("Puddle", ids("present", "absent"), ids("Rain"), d(1, 0, 0, 1));
     }
 
     @After
@@ -64,83 +42,22 @@ public class NetworkPosteriorsTest {
         probe.close();
     }
 
-    /**
-     * Posteriors of every variable by summing the joint distribution over all configurations,
-     * keeping those that agree with the evidence (-1: none) and weighing by the likelihoods (null:
-     * none).
-     */
-    private double[][] enumerate(int[] evidence, double[][] likelihoods) {
-        int n = vars.size();
-        double[][] sums = new double[n][];
-        for (int i = 0; i < n; i++) {
-            sums[i] = new double[vars.get(i).outcomes.length];
-        }
-        int[] x = new int[n];
-        double total = 0;
-        while (true) {
-            double p = 1;
-            for (int i = 0; i < n; i++) {
-                Var v = vars.get(i);
-                if (evidence[i] >= 0 && x[i] != evidence[i]) {
-                    p = 0;
-                }
-                if (likelihoods[i] != null) {
-                    p *= likelihoods[i][x[i]];
-                }
-                int row = 0;
-                for (int parent : v.parents) {
-                    row = row * vars.get(parent).outcomes.length + x[parent];
-                }
-                p *= v.table[row * v.outcomes.length + x[i]];
-            }
-            total += p;
-            for (int i = 0; i < n; i++) {
-                sums[i][x[i]] += p;
-            }
-            int d = 0;
-            while (d < n && ++x[d] == vars.get(d).outcomes.length) {
-                x[d++] = 0;
-            }
-            if (d == n) {
-                break;
-            }
-        }
-        for (double[] s : sums) {
-            for (int k = 0; k < s.length; k++) {
-                s[k] /= total;
-            }
-        }
-        return sums;
-    }
-
-    /**
-     * The engine's own exact update (algorithm code 0); while the engine answers that it has none
-     * yet, the test probe's reference update takes its place.
-     */
     private void update() {
-        try {
-            net.updateBeliefs();
-        } catch (TARSKException e) {
-            if (!e.getMessage().endsWith("Junction-tree clustering is not available yet")) {
-                throw e;
-            }
-            probe.useReferenceUpdate(net);
-            net.updateBeliefs();
-        }
+        Nets.update(net, probe);
     }
 
     private void assertPosteriors(int[] evidence, double[][] likelihoods) {
         update();
-        double[][] expected = enumerate(evidence, likelihoods);
-        for (int i = 0; i < vars.size(); i++) {
-            String id = vars.get(i).id;
+        double[][] expected = model.posteriors(evidence, likelihoods);
+        for (int i = 0; i < model.size(); i++) {
+            String id = model.id(i);
             assertTrue(id, net.isValueValid(id));
             assertArrayEquals(id + " " + Arrays.toString(evidence), expected[i], net.getNodeValue(id), 1e-12);
         }
     }
 
-    private static int[] none() {
-        return new int[] {-1, -1, -1, -1, -1};
+    private int[] none() {
+        return model.noEvidence();
     }
 
     @Test
@@ -203,7 +120,7 @@ public class NetworkPosteriorsTest {
         assertTrue(net.isValueValid("Rain"));
         int[] wet = none();
         wet[3] = 0;
-        assertArrayEquals(enumerate(wet, new double[5][])[2], net.getNodeValue("Rain"), 1e-12);
+        assertArrayEquals(model.posteriors(wet, new double[5][])[2], net.getNodeValue("Rain"), 1e-12);
         assertFalse(net.isValueValid("Puddle"));
     }
 }
