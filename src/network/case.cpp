@@ -74,7 +74,9 @@ int VRK_case::SetName(const std::string& name) {
 
 bool VRK_case::IsValidNode(int node) const { return network_->IsValidHandle(node); }
 
-bool VRK_case::IsPlate(int node) const { return network_->GetNode(node)->GetTemporalType() == kPlate; }
+bool VRK_case::IsPlate(int node) const {
+  return network_->GetNode(node)->GetTemporalType() == kPlate;
+}
 
 int VRK_case::Outcomes(int node) const {
   return network_->GetNode(node)->GetDefinition()->GetNumberOfOutcomes();

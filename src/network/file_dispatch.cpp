@@ -176,7 +176,9 @@ int VRK_network::ReadString(const char* text, void* extension) {
   speaker.SetExtension(extension);
   return GuardedRead(
       speaker,
-      [](VRK_fileFormat& s, const char* t) { return static_cast<VRK_xvrkSpeaker&>(s).ReadString(t); },
+      [](VRK_fileFormat& s, const char* t) {
+        return static_cast<VRK_xvrkSpeaker&>(s).ReadString(t);
+      },
       text);
 }
 
