@@ -12,7 +12,6 @@
 #include "jni/glue/numeric_locale.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
-#include "jni/pending_services.h"
 #include "network/network.h"
 
 namespace {
@@ -30,17 +29,17 @@ void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
   NumericLocaleGuard locale;
   switch (what) {
     case Transfer::kReadFile: {
-      int status = NetworkReadFile(*net, utf8.c_str(), 0, nullptr);
+      int status = net->ReadFile(utf8.c_str(), 0, nullptr);
       if (status != 0) ThrowEngineErrorWithLog("ReadFile", status, logger);
       break;
     }
     case Transfer::kReadString: {
-      int status = NetworkReadString(*net, utf8.c_str(), nullptr);
+      int status = net->ReadString(utf8.c_str(), nullptr);
       if (status != 0) ThrowEngineErrorWithLog("ReadString", status, logger);
       break;
     }
     case Transfer::kWriteFile: {
-      int status = NetworkWriteFile(*net, utf8.c_str(), 0, nullptr);
+      int status = net->WriteFile(utf8.c_str(), 0, nullptr);
       if (status != 0) ThrowEngineErrorWithLog("WriteFile", status, logger);
       break;
     }
@@ -53,7 +52,7 @@ jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
   logger.Flush();
   NumericLocaleGuard locale;
   std::string text;
-  int status = NetworkWriteString(*net, text, extension);
+  int status = net->WriteString(text, extension);
   if (status != 0) ThrowEngineErrorWithLog("WriteString", status, logger);
   return Utf8ToJavaString(env, text);
 }
@@ -61,7 +60,7 @@ jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
 }  // namespace
 
 // Replaces the whole network; the file kind follows from the name's
-// extension. After a failure the network holds what the reader built.
+// extension. A read that fails leaves the network as it was.
 JNIEXPORT void JNICALL Java_tarsk_Network_readFile(JNIEnv* env, jobject self, jstring path) {
   Guard(env, [&] { TransferText(env, self, path, Transfer::kReadFile); });
 }

@@ -1,27 +1,18 @@
 // Network operations the natives call that the engine does not offer yet:
-// file and string input and output, the probability of evidence, the most
-// probable explanation and node marginalization. Each has the arguments of
-// the network operation it stands for and, until that exists, answers like
-// every other missing service: -1 with "... is not available yet" in the
-// network's Logger. Once the network has the operation, the body becomes a
-// plain call of it and the natives stay as they are.
+// the probability of evidence, the most probable explanation and node
+// marginalization. Each has the arguments of the network operation it stands
+// for and, until that exists, answers like every other missing service: -1
+// with "... is not available yet" in the network's Logger. Once the network
+// has the operation, the body becomes a plain call of it and the natives stay
+// as they are.
 #ifndef TARSK_JNI_PENDING_SERVICES_H
 #define TARSK_JNI_PENDING_SERVICES_H
 
-#include <string>
 #include <utility>
 #include <vector>
 
 class VRK_network;
 
-// The file kind follows from the name's extension (format 0); extension
-// null: the default layout extension element.
-int NetworkReadFile(VRK_network& net, const char* path, int format, void* extension);
-int NetworkWriteFile(VRK_network& net, const char* path, int format, void* extension);
-// The native XML format; extension null for the default layout extension
-// element, the pointer value -1 for none.
-int NetworkReadString(VRK_network& net, const char* text, void* extension);
-int NetworkWriteString(VRK_network& net, std::string& out, void* extension);
 // Probability of the current evidence (mode 0 from Java).
 int NetworkProbEvidence(VRK_network& net, double* probability, int mode);
 // (node handle, outcome index) of every node without evidence, the

@@ -170,26 +170,36 @@ public class NetworkLifeCycleTest {
         assertTrue(net.isValueValid(a));
     }
 
-    // Reading, writing, the probability of evidence, the most probable explanation and node
-    // marginalization: the engine does not offer them yet and says so. These cases show the error
-    // roads of their natives: operation names, which ones flush the Logger first, and -42.
-
     @Test
-    public void fileAndStringTransfersReportOnlyTheirOwnMessages() {
-        probe.logInto(net, -9, "an older message");
-        failsWithCode(-1, "TARSK error -1 in function ReadFile. \nReading network files is not available yet",
-                      () -> net.readFile("/tmp/none.xvrk"));
-        failsWithCode(-1, "TARSK error -1 in function ReadString. \nReading networks from text is not available yet",
-                      () -> net.readString("<tarsk/>"));
-        failsWithCode(-1, "TARSK error -1 in function WriteFile. \nWriting network files is not available yet",
-                      () -> net.writeFile("/tmp/none.xvrk"));
-        failsWithCode(-1, "TARSK error -1 in function WriteString. \nWriting networks to text is not available yet",
-                      net::writeString);
-        failsWithCode(-1, "TARSK error -1 in function WriteString. \nWriting networks to text is not available yet",
-                      net::writeMinString);
+    public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() {
+        net.addNode(Nets.CPT, "Kept");
+        String unknown = "\nUnknown File Format";
+        for (String path : new String[] {"/tmp/network.unknownkind", "/tmp/network", "/tmp/x.xvrk.bak"}) {
+            // Earlier messages of the Logger are not part of the exception.
+            probe.logInto(net, -9, "an older message");
+            failsWithCode(-2, "TARSK error -2 in function ReadFile. " + unknown, () -> net.readFile(path));
+            failsWithCode(-2, "TARSK error -2 in function WriteFile. " + unknown, () -> net.writeFile(path));
+        }
+        assertEquals(0, net.getNode("Kept"));
         fails("Unexpected null Java string.", () -> net.readFile(null));
         fails("Unexpected null Java string.", () -> net.readString(null));
         fails("Unexpected null Java string.", () -> net.writeFile(null));
+    }
+
+    // The native XML format, the probability of evidence, the most probable explanation and node
+    // marginalization are not in the engine yet, and it says so. These cases show the error roads
+    // of their natives: operation names, which ones flush the Logger first, and -42.
+
+    @Test
+    public void nativeFormatTransfersReportOnlyTheirOwnMessages() {
+        String xml = "\nThe native XML format is not available yet";
+        probe.logInto(net, -9, "an older message");
+        failsWithCode(-1, "TARSK error -1 in function ReadFile. " + xml, () -> net.readFile("/tmp/none.XVRK"));
+        failsWithCode(-1, "TARSK error -1 in function ReadFile. " + xml, () -> net.readFile("/tmp/none.qvrk"));
+        failsWithCode(-1, "TARSK error -1 in function ReadString. " + xml, () -> net.readString("<tarsk/>"));
+        failsWithCode(-1, "TARSK error -1 in function WriteFile. " + xml, () -> net.writeFile("/tmp/none.xvrk"));
+        failsWithCode(-1, "TARSK error -1 in function WriteString. " + xml, net::writeString);
+        failsWithCode(-1, "TARSK error -1 in function WriteString. " + xml, net::writeMinString);
     }
 
     @Test
