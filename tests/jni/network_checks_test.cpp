@@ -15,6 +15,7 @@
 #include "jni/glue/submodel_helpers.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 
 namespace {
 
@@ -98,6 +99,22 @@ TEST_F(NetworkChecks, Submodels) {
   EXPECT_EQ(SubmodelIdToHandle(env, &net, S(u"Unnamed")), 0x8000);
   EXPECT_EQ(Refusal([&] { SubmodelIdToHandle(env, &net, S(u"Sub")); }), "Invalid submodel id: 'Sub'");
   EXPECT_EQ(Refusal([&] { SubmodelIdToHandle(env, &net, nullptr); }), "Unexpected null Java string.");
+}
+
+TEST_F(NetworkChecks, TextBoxesOfASubmodel) {
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int sub = set.CreateSubmodel(VRK_submodelSet::kMain, "Sub");
+  ASSERT_GE(sub, 0);
+  set.GetSubmodel(sub)->textBoxes.resize(2);
+  set.GetSubmodel(sub)->textBoxes[1].text = "second";
+  EXPECT_EQ(CheckSubmodelHandle(&net, sub, 1).text, "second");
+  EXPECT_EQ(&CheckSubmodelHandle(&net, sub, 0), &set.GetSubmodel(sub)->textBoxes[0]);
+  EXPECT_EQ(Refusal([&] { CheckSubmodelHandle(&net, sub, 2); }), "Invalid textbox index: 2");
+  EXPECT_EQ(Refusal([&] { CheckSubmodelHandle(&net, sub, -1); }), "Negative textbox index");
+  EXPECT_EQ(Refusal([&] { CheckSubmodelHandle(&net, VRK_submodelSet::kMain, 0); }), "Invalid textbox index: 0");
+  EXPECT_EQ(Refusal([&] { CheckSubmodelHandle(&net, 0x8000 + 7, 0); }), "Invalid submodel handle: 32775");
+  EXPECT_EQ(Refusal([&] { CheckSubmodelHandle(&net, 5, -1); }), "Invalid submodel handle: 5");
+  EXPECT_EQ(SubmodelIdToHandle(env, &net, S(u"Sub")), sub);
 }
 
 // The identifier form resolves the node under its own guard and hands the

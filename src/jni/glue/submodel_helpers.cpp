@@ -11,8 +11,9 @@
 
 int GetMainSubmodel(const VRK_network* net) {
   const VRK_submodelSet* set = net->GetSubmodelSet();
-  if (!set || !set->IsValidHandle(VRK_submodelSet::kMain)) throw std::runtime_error("Main submodel not found");
-  return VRK_submodelSet::kMain;
+  for (int h = set->GetFirstSubmodel(); h >= 0; h = set->GetNextSubmodel(h))
+    if (h == VRK_submodelSet::kMain) return h;
+  throw std::runtime_error("Main submodel not found");
 }
 
 int SubmodelIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
@@ -20,6 +21,15 @@ int SubmodelIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
   int handle = net->GetSubmodelSet()->FindSubmodel(text.c_str());
   if (handle < 0) throw std::invalid_argument("Invalid submodel id: '" + text + "'");
   return handle;
+}
+
+VRK_textBox& CheckSubmodelHandle(const VRK_network* net, int submodel, int textBox) {
+  VRK_submodel* s = net->GetSubmodelSet()->GetSubmodel(submodel);
+  if (!s) throw std::invalid_argument("Invalid submodel handle: " + std::to_string(submodel));
+  if (textBox < 0) throw std::invalid_argument("Negative textbox index");
+  if (static_cast<size_t>(textBox) >= s->textBoxes.size())
+    throw std::invalid_argument("Invalid textbox index: " + std::to_string(textBox));
+  return s->textBoxes[static_cast<size_t>(textBox)];
 }
 
 void ReadJavaTextBox(JNIEnv* env, jobject textBox, VRK_textBox& out) {

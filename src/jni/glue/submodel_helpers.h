@@ -16,6 +16,11 @@ int GetMainSubmodel(const VRK_network* net);
 // JavaStringToUtf8, an unknown one with "Invalid submodel id: '<id>'".
 int SubmodelIdToHandle(JNIEnv* env, const VRK_network* net, jstring id);
 
+// The text box at that index of the submodel, for reading or removal; else
+// std::invalid_argument "Invalid submodel handle: <h>", "Negative textbox
+// index" or "Invalid textbox index: <i>".
+VRK_textBox& CheckSubmodelHandle(const VRK_network* net, int submodel, int textBox);
+
 // Fills the record from a tarsk.TextBox: its String "text" and its
 // java.awt.Rectangle "position" (top-left corner and size) become the text,
 // the centre (x + width / 2, y + height / 2) and the size. A null text or
