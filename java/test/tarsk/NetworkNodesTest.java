@@ -116,4 +116,20 @@ public class NetworkNodesTest {
         fails("Unexpected null Java string.", () -> net.setNodeDescription("A", null));
         assertEquals("first line\nsecond line", net.getNodeDescription("A"));
     }
+
+    @Test
+    public void longListsCrossWithoutPilingUpLocalReferences() {
+        int root = net.addNode(Nets.CPT, "Root");
+        String[] ids = new String[300];
+        ids[0] = "Root";
+        for (int i = 1; i < ids.length; i++) {
+            ids[i] = "N" + i;
+            net.addNode(Nets.CPT, ids[i]);
+            net.addArc(root, i);
+        }
+        assertArrayEquals(ids, net.getAllNodeIds());
+        assertEquals(299, net.getChildIds("Root").length);
+        assertEquals(299, net.getChildren(root).length);
+        assertEquals("N299", net.getChildIds(root)[298]);
+    }
 }
