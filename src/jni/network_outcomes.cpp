@@ -6,7 +6,9 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
+#include "foundation/identifiers.h"
 #include "foundation/int_array.h"
+#include "foundation/string_array.h"
 #include "jni/glue/arg_checks.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
@@ -101,19 +103,21 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteOutcome__Ljava_lang_String_2Ljav
 }
 
 // New outcome i takes identifier i and continues old outcome map[i] (-1: a
-// new outcome). An identifier the list refuses is left out, so that the
-// engine sees fewer identifiers than map entries and refuses the change.
+// new outcome). A text that is no identifier is left out, so that the engine
+// sees fewer identifiers than map entries and refuses the change; a repeated
+// identifier stays (the engine numbers the repeats).
 JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I(JNIEnv* env, jobject self,
                                                                                jint node, jobjectArray ids,
                                                                                jintArray map) {
   Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     jsize count = JavaArrayLength(env, ids);
-    VRK_idArray newIds;
+    VRK_stringArray newIds;
     for (jsize i = 0; i < count; i++) {
       LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
       CheckJavaException(env);
-      newIds.Add(JavaStringToUtf8(env, id.get()).c_str());
+      std::string text = JavaStringToUtf8(env, id.get());
+      if (VRK_isValidId(text.c_str())) newIds.Add(text.c_str());
     }
     VRK_intArray newMap;
     newMap.SetSize(count);

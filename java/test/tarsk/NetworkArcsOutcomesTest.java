@@ -168,6 +168,29 @@ public class NetworkArcsOutcomesTest {
     }
 
     @Test
+    public void setOutcomesThatCannotGiveAnOutcomeSetChangeNothing() {
+        int a = Nets.cpt(net, "A", ids("x", "y", "z"), ids(), d(0.2, 0.3, 0.5));
+        Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.1, 0.9, 0.2, 0.8, 0.3, 0.7));
+        String refused = "TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove";
+        Object[][] cases = {
+            {ids("p"), new int[] {0}},
+            {ids("p"), new int[] {-1}},
+            {ids(), new int[0]},
+            {ids("p", "q"), new int[] {3, 0}},
+            {ids("p", "q", "r"), new int[] {0, 0, 1}},
+        };
+        for (Object[] c : cases) {
+            failsWithCode(-2, refused, () -> net.setOutcomes(a, (String[]) c[0], (int[]) c[1]));
+            assertArrayEquals(new String[] {"x", "y", "z"}, net.getOutcomeIds(a));
+            assertArrayEquals(d(0.1, 0.9, 0.2, 0.8, 0.3, 0.7), net.getNodeDefinition("B"), 0);
+        }
+        // A repeated identifier is kept, and the engine numbers the repeat.
+        net.setOutcomes(a, ids("z", "z"), new int[] {2, 0});
+        assertArrayEquals(new String[] {"z", "z0"}, net.getOutcomeIds(a));
+        assertArrayEquals(d(0.3, 0.7, 0.1, 0.9), net.getNodeDefinition("B"), 0);
+    }
+
+    @Test
     public void pointValues() {
         int a = Nets.cpt(net, "A", ids("low", "mid", "high"), ids(), null);
         assertFalse(net.hasPointValues(a));
