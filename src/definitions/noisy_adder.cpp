@@ -55,8 +55,8 @@ bool VRK_noisyAdder::IsDistinguishedItem(int index) const {
   int columns = GetParameters().GetSizeOfDimension(1);
   if (index < 0 || columns < 1) return false;
   int row = index / columns;
-  for (int p = 0; p < parentStates_.GetSize() && p < GetNumberOfParents(); p++)
-    if (row == GetParentRowOffset(p) + parentStates_[p]) return true;
+  for (int p = 0; p < GetNumberOfParents(); p++)
+    if (row == FixedRow(p)) return true;
   return false;
 }
 
@@ -70,11 +70,19 @@ void VRK_noisyAdder::GetFreeRows(std::vector<int>& rows) const {
   rows.push_back(GetParameters().GetSizeOfDimension(0) - 1);
 }
 
+int VRK_noisyAdder::FixedRow(int p) const {
+  if (p >= parentStates_.GetSize()) return -1;
+  int state = parentStates_[p];
+  // States set through the unchecked temporal setter may name no outcome.
+  if (state < 0 || state >= GetParentOutcomeCount(p)) return -1;
+  int row = GetParentRowOffset(p) + state;
+  return row < GetParameters().GetSizeOfDimension(0) - 1 ? row : -1;
+}
+
 void VRK_noisyAdder::FixDistinguishedRows() {
-  int rows = GetParameters().GetSizeOfDimension(0);
-  for (int p = 0; p < GetNumberOfParents() && p < parentStates_.GetSize(); p++) {
-    int row = GetParentRowOffset(p) + parentStates_[p];
-    if (row >= 0 && row < rows - 1) SetDeterministicRow(row, distinguishedState_);
+  for (int p = 0; p < GetNumberOfParents(); p++) {
+    int row = FixedRow(p);
+    if (row >= 0) SetDeterministicRow(row, distinguishedState_);
   }
 }
 
@@ -199,10 +207,10 @@ int VRK_noisyAdder::SetDistinguishedState(int state) {
   if (state < 0 || state >= GetNumberOfOutcomes()) return -2;
   InvalidateCpt();
   VRK_matrix& parameters = Parameters();
-  int columns = parameters.GetSizeOfDimension(1), rows = parameters.GetSizeOfDimension(0);
-  for (int p = 0; p < GetNumberOfParents() && p < parentStates_.GetSize(); p++) {
-    int row = GetParentRowOffset(p) + parentStates_[p];
-    if (row < 0 || row >= rows - 1) continue;
+  int columns = parameters.GetSizeOfDimension(1);
+  for (int p = 0; p < GetNumberOfParents(); p++) {
+    int row = FixedRow(p);
+    if (row < 0) continue;
     parameters[row * columns + distinguishedState_] = 0.0;
     parameters[row * columns + state] = 1.0;
   }

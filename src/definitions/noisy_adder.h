@@ -75,6 +75,9 @@ class VRK_noisyAdder : public VRK_ciDef {
 
  private:
   VRK_noisyAdder* FindTemporalAdder(int order) const;
+  // The fixed row of the parent at position p, -1 when its distinguished
+  // state names no row.
+  int FixedRow(int p) const;
   void Average(const VRK_intArray& configuration, const VRK_intArray& offsets, double* out) const;
   void SingleFault(const VRK_intArray& configuration, const VRK_intArray& offsets,
                    double* out) const;
