@@ -301,7 +301,8 @@ int VRK_noisyAdder::CalculateCpt() {
     offsets.Add(GetParentRowOffset(p));
   }
   sizes.Add(m);
-  VRK_matrix table;
+  // Every check is done: the table is filled in place.
+  VRK_matrix& table = Cpt();
   table.Setup(sizes.Items(), sizes.GetSize());
   VRK_intArray x;
   x.SetSize(parents);
@@ -317,7 +318,6 @@ int VRK_noisyAdder::CalculateCpt() {
     while (p >= 0 && ++x[p] == sizes[p]) x[p--] = 0;
     if (p < 0) break;
   }
-  Cpt() = table;
   return 0;
 }
 

@@ -238,9 +238,7 @@ int VRK_noisyMAX::CalculateCpt() {
   cumulated.MakeCumulativeFromEnd();
   VRK_intArray offsets;
   GetRowOffsets(offsets);
-  VRK_matrix table;
-  int status = cumulated.CombineNoisyMax(strengths_, offsets, table);
-  if (status != 0) return status;
-  Cpt() = table;
-  return 0;
+  // The combination builds the table aside and swaps it in; on a refusal
+  // the old table stays.
+  return cumulated.CombineNoisyMax(strengths_, offsets, Cpt());
 }

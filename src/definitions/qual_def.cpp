@@ -43,12 +43,16 @@ int VRK_qualDef::CalculateCpt() {
     int status = cpt.SetupChecked(sizes.Items(), dims);
     if (status != 0) return status;
   }
+  // The parents' coordinates step like an odometer, last parent fastest;
+  // the own outcome's coordinate stays 0 (True).
   VRK_intArray coordinates;
+  coordinates.SetSize(dims);
+  coordinates.Fill(0);
   for (int i = 0; i < cpt.GetSize(); i += 2) {
-    cpt.IndexToCoordinates(i, coordinates);
     double p = CalculateProbability(coordinates);
     cpt[i] = p;
     cpt[i + 1] = 1.0 - p;
+    for (int d = dims - 2; d >= 0 && ++coordinates[d] == 2; d--) coordinates[d] = 0;
   }
   return 0;
 }
