@@ -20,10 +20,12 @@ namespace {
 int BuildFamily(VRK_network& net, int type, int parentType, int n, int outcomes) {
   VRK_randGen gen(7);
   int x = net.AddNode(type, "x");
-  if (type != VRK_nodeDef::kDemorgan) net.GetNode(x)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+  if (type != VRK_nodeDef::kDemorgan)
+    net.GetNode(x)->GetDefinition()->SetNumberOfOutcomes(outcomes);
   for (int i = 0; i < n; i++) {
     int p = net.AddNode(parentType, ("p" + std::to_string(i)).c_str());
-    if (parentType != VRK_nodeDef::kDemorgan) net.GetNode(p)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+    if (parentType != VRK_nodeDef::kDemorgan)
+      net.GetNode(p)->GetDefinition()->SetNumberOfOutcomes(outcomes);
     net.AddArc(p, x);
   }
   if (type != VRK_nodeDef::kDemorgan) net.GetNode(x)->GetDefinition()->Randomize(gen);
@@ -42,7 +44,9 @@ void Expand(benchmark::State& state, int type, int parentType) {
   state.SetItemsProcessed(state.iterations() * def->GetCpt().GetSize());
 }
 
-void BM_NoisyMaxExpansion(benchmark::State& state) { Expand(state, VRK_nodeDef::kNoisyMax, VRK_nodeDef::kCpt); }
+void BM_NoisyMaxExpansion(benchmark::State& state) {
+  Expand(state, VRK_nodeDef::kNoisyMax, VRK_nodeDef::kCpt);
+}
 BENCHMARK(BM_NoisyMaxExpansion)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_NoisyAdderExpansion(benchmark::State& state) {

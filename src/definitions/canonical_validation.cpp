@@ -13,8 +13,7 @@ namespace {
 // Rows may miss 1 by rounding in the values users type.
 const double kSumTolerance = 5e-6;
 
-int Fault(int status, const char* text, int j, int r, std::string& message, int& column,
-          int& row) {
+int Fault(int status, const char* text, int j, int r, std::string& message, int& column, int& row) {
   message = text;
   column = j;
   row = r;
@@ -35,8 +34,7 @@ int VRK_ciDef::ValidateParameters(const VRK_matrix& candidate, std::string& mess
   int rows = candidate.GetSize() / c;
   for (int r = 0; r < rows; r++) {
     const double* items = candidate.GetItems().Items() + static_cast<size_t>(r) * c;
-    if (items[0] < 0)
-      return Fault(-4, "Negative probabilitys", 0, r, message, column, row);
+    if (items[0] < 0) return Fault(-4, "Negative probabilitys", 0, r, message, column, row);
     double sum = items[0];
     for (int j = 0; j < c; j++) {
       if (IsDistinguishedItem(candidate, r * c + j) && items[j] != (j < c - 1 ? 0.0 : 1.0))

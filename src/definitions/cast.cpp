@@ -57,8 +57,8 @@ int VRK_cast::RemoveParent(int parent) {
 
 int VRK_cast::ChangeOrderOfParents(const VRK_intArray& permutation) {
   // Both lists are checked before either moves.
-  if (permutation.GetSize() != positive_.GetSize() || permutation.GetSize() != negative_.GetSize() ||
-      !permutation.IsPermutation())
+  if (permutation.GetSize() != positive_.GetSize() ||
+      permutation.GetSize() != negative_.GetSize() || !permutation.IsPermutation())
     return -2;
   VRK_doubleArray positive(positive_), negative(negative_);
   for (int i = 0; i < permutation.GetSize(); i++) {

@@ -19,11 +19,16 @@ VRK_demorgan::VRK_demorgan(const VRK_conversionData& data) : VRK_qualDef(data) {
 }
 
 VRK_demorgan::VRK_demorgan(const VRK_demorgan& other, VRK_network* network)
-    : VRK_qualDef(other, network), types_(other.types_), weights_(other.weights_), prior_(other.prior_) {}
+    : VRK_qualDef(other, network),
+      types_(other.types_),
+      weights_(other.weights_),
+      prior_(other.prior_) {}
 
 VRK_demorgan::~VRK_demorgan() = default;
 
-VRK_nodeDef* VRK_demorgan::Clone(VRK_network* network) const { return new VRK_demorgan(*this, network); }
+VRK_nodeDef* VRK_demorgan::Clone(VRK_network* network) const {
+  return new VRK_demorgan(*this, network);
+}
 
 int VRK_demorgan::CopyParameters(VRK_nodeDef& destination) const {
   if (&destination == this) return 0;

@@ -251,7 +251,8 @@ int VRK_noisyAdder::SetFunction(int code) {
 
 // ---- Expansion ------------------------------------------------------------------------------
 
-void VRK_noisyAdder::Average(const VRK_intArray& x, const VRK_intArray& offsets, double* out) const {
+void VRK_noisyAdder::Average(const VRK_intArray& x, const VRK_intArray& offsets,
+                             double* out) const {
   const VRK_matrix& parameters = GetParameters();
   int m = parameters.GetSizeOfDimension(1), rows = parameters.GetSizeOfDimension(0);
   int parents = x.GetSize();

@@ -21,7 +21,9 @@ VRK_noisyMAX::VRK_noisyMAX(const VRK_noisyMAX& other, VRK_network* network)
 
 VRK_noisyMAX::~VRK_noisyMAX() = default;
 
-VRK_nodeDef* VRK_noisyMAX::Clone(VRK_network* network) const { return new VRK_noisyMAX(*this, network); }
+VRK_nodeDef* VRK_noisyMAX::Clone(VRK_network* network) const {
+  return new VRK_noisyMAX(*this, network);
+}
 
 int VRK_noisyMAX::CopyParameters(VRK_nodeDef& destination) const {
   if (&destination == this) return 0;
@@ -77,7 +79,8 @@ int VRK_noisyMAX::RemoveParent(int parent) {
   int position = FindParent(parent);
   int status = VRK_ciDef::RemoveParent(parent);
   if (status != 0) return status;
-  if (position < static_cast<int>(strengths_.size())) strengths_.erase(strengths_.begin() + position);
+  if (position < static_cast<int>(strengths_.size()))
+    strengths_.erase(strengths_.begin() + position);
   return 0;
 }
 
@@ -101,7 +104,8 @@ int VRK_noisyMAX::AddParentOutcome(int parent, int position) {
   // The new outcome takes a uniform row just before the row of the outcome
   // it displaces; a new last outcome becomes the distinguished state.
   int q = order.FindPosition(position);
-  int status = q >= 0 ? InsertParentOutcomeRow(p, q, true) : InsertParentOutcomeRow(p, length, false);
+  int status =
+      q >= 0 ? InsertParentOutcomeRow(p, q, true) : InsertParentOutcomeRow(p, length, false);
   if (status != 0) return status;
   if (q < 0) q = length;
   for (int j = 0; j < length; j++)
@@ -203,19 +207,22 @@ int VRK_noisyMAX::ReorderParentOutcomeRows(int position, const VRK_intArray& per
   return 0;
 }
 
-int VRK_noisyMAX::GetTemporalParentOutcomeStrengths(int order, std::vector<VRK_intArray>& out) const {
+int VRK_noisyMAX::GetTemporalParentOutcomeStrengths(int order,
+                                                    std::vector<VRK_intArray>& out) const {
   const VRK_noisyMAX* def = dynamic_cast<const VRK_noisyMAX*>(GetPlateTemporalDefinition(order));
   if (def == nullptr) return -51;
   out = def->strengths_;
   return 0;
 }
 
-int VRK_noisyMAX::SetTemporalParentOutcomeStrengths(int order, const std::vector<VRK_intArray>& orders) {
+int VRK_noisyMAX::SetTemporalParentOutcomeStrengths(int order,
+                                                    const std::vector<VRK_intArray>& orders) {
   VRK_noisyMAX* def = dynamic_cast<VRK_noisyMAX*>(GetPlateTemporalDefinitionForChange(order));
   if (def == nullptr) return -51;
   if (orders.size() != def->strengths_.size()) return -4;
   for (size_t p = 0; p < orders.size(); p++)
-    if (orders[p].GetSize() != def->strengths_[p].GetSize() || !orders[p].IsPermutation()) return -4;
+    if (orders[p].GetSize() != def->strengths_[p].GetSize() || !orders[p].IsPermutation())
+      return -4;
   def->strengths_ = orders;
   def->InvalidateCpt();
   return 0;

@@ -19,7 +19,9 @@ using tarsk_test::OutcomeIdsOf;
 using tarsk_test::TableOf;
 
 VRK_nodeDef* Def(VRK_network& net, int h) { return net.GetNode(h)->GetDefinition(); }
-std::vector<double> Expanded(VRK_network& net, int h) { return ItemsOf(*Def(net, h)->GetExpandedDefinition()); }
+std::vector<double> Expanded(VRK_network& net, int h) {
+  return ItemsOf(*Def(net, h)->GetExpandedDefinition());
+}
 std::vector<int> Parents(VRK_network& net, int h) { return ToVector(net.GetNode(h)->Parents()); }
 
 // x is "present" (outcome 0) when a or b is: a deterministic OR, which a
@@ -52,7 +54,8 @@ TEST(CanonicalConversion, BetweenTheCanonicalTypes) {
   // Back to a noisy-MAX, fitted to that uniform table: the leak row alone
   // gives it exactly, with the parent's row causing nothing.
   ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
-  const std::vector<double> parameters = ItemsOf(static_cast<VRK_noisyMAX*>(Def(net, x))->GetParameters());
+  const std::vector<double> parameters =
+      ItemsOf(static_cast<VRK_noisyMAX*>(Def(net, x))->GetParameters());
   ASSERT_EQ(parameters.size(), 9u);
   for (double v : Expanded(net, x)) EXPECT_NEAR(v, 1.0 / 3, 1e-12);
 }

@@ -79,7 +79,8 @@ TEST(CanonicalValidation, CasesOfTheOrdinaryForm) {
 
 TEST(CanonicalValidation, ShapeMismatch) {
   OneParent t;
-  ExpectVerdict(Validate(*t.def, MakeMatrix({2, 2}, {0.3, 0.7, 0, 1})), -2, "Invalid dimensions", -1, -1);
+  ExpectVerdict(Validate(*t.def, MakeMatrix({2, 2}, {0.3, 0.7, 0, 1})), -2, "Invalid dimensions",
+                -1, -1);
   ExpectVerdict(Validate(*t.def, MakeMatrix({3, 3}, {})), -2, "Invalid dimensions", -1, -1);
   ExpectVerdict(Validate(*t.def, MakeMatrix({6}, {})), -2, "Invalid dimensions", -1, -1);
 }
@@ -91,7 +92,8 @@ TEST(CanonicalValidation, FixedRowsOfSeveralParents) {
   int x = tarsk_test::AddNode(net, 146, "x", 3, {a, b});
   const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
   // Rows: a0 a1 a2(fixed) b0 b1(fixed) leak.
-  VRK_matrix candidate = MakeMatrix({6, 3}, {0.2, 0.3, 0.5, 1, 0, 0, 0, 0, 1, 0.6, 0.4, 0, 0, 0, 1, 0.1, 0.1, 0.8});
+  VRK_matrix candidate =
+      MakeMatrix({6, 3}, {0.2, 0.3, 0.5, 1, 0, 0, 0, 0, 1, 0.6, 0.4, 0, 0, 0, 1, 0.1, 0.1, 0.8});
   ExpectVerdict(Validate(def, candidate), 0, "OK", -1, -1);
   for (int index = 0; index < 18; index++)
     EXPECT_EQ(def.IsDistinguishedItem(candidate, index), index / 3 == 2 || index / 3 == 4) << index;
@@ -106,7 +108,8 @@ TEST(CanonicalValidation, WithoutParentsOnlyTheLeakRowCounts) {
   const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
   ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {0, 1})), 0, "OK", -1, -1);
   ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {1, 0})), 0, "OK", -1, -1);
-  ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {1, 1})), -4, "Probabilities don't sum up to 1", 0, 0);
+  ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {1, 1})), -4, "Probabilities don't sum up to 1", 0,
+                0);
 }
 
 TEST(CanonicalValidation, HenrionForm) {
@@ -149,7 +152,8 @@ TEST(CanonicalValidation, HenrionForm) {
 TEST(CanonicalValidation, AHenrionFormFromTheDefinitionPasses) {
   VRK_network net;
   int a = tarsk_test::AddCpt(net, "a", 3);
-  int x = tarsk_test::AddNode(net, 146, "x", 3, {a}, {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1, 0.2, 0.3, 0.5});
+  int x = tarsk_test::AddNode(net, 146, "x", 3, {a},
+                              {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1, 0.2, 0.3, 0.5});
   const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
   VRK_matrix henrion;
   ASSERT_EQ(def.GetHenrionProbabilities(henrion), 0);

@@ -1,8 +1,9 @@
+#include "definitions/ci_def.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "definitions/ci_def.h"
 #include "definitions/noisy_adder.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -14,8 +15,12 @@ namespace {
 using tarsk_test::AddCpt;
 using tarsk_test::AddNode;
 
-VRK_ciDef* Ci(VRK_network& net, int h) { return static_cast<VRK_ciDef*>(net.GetNode(h)->GetDefinition()); }
-std::vector<double> Parameters(VRK_network& net, int h) { return ItemsOf(Ci(net, h)->GetParameters()); }
+VRK_ciDef* Ci(VRK_network& net, int h) {
+  return static_cast<VRK_ciDef*>(net.GetNode(h)->GetDefinition());
+}
+std::vector<double> Parameters(VRK_network& net, int h) {
+  return ItemsOf(Ci(net, h)->GetParameters());
+}
 
 // Parameter rows whose first item names the row: 0.01 * (row + 1), second
 // item the rest of 1.
@@ -46,7 +51,8 @@ TEST(CanonicalLayout, ParentBlocksFollowAParentReorder) {
   ASSERT_EQ(net.PermuteParents(x, Ints({2, 0, 1})), 0);
   std::vector<double> p2 = Parameters(net, x);
   const int expectedRows[] = {5, 6, 7, 8, 0, 1, 2, 3, 4, 9};
-  for (int row = 0; row < 10; row++) EXPECT_NEAR(p2[2 * row], 0.01 * (expectedRows[row] + 1), 1e-15) << row;
+  for (int row = 0; row < 10; row++)
+    EXPECT_NEAR(p2[2 * row], 0.01 * (expectedRows[row] + 1), 1e-15) << row;
   EXPECT_EQ(def->GetParentRowOffset(1), 4);
   EXPECT_TRUE(def->IsParameterMatrixConsistent(-1));
   // A refused permutation leaves parents and rows as they are.
@@ -65,7 +71,9 @@ TEST(CanonicalLayout, ANewParentsBlockGoesBeforeTheLeak) {
   EXPECT_EQ(Parameters(net, x),
             std::vector<double>({0.2, 0.8, 0.3, 0.7, 0.5, 0.5, 0.5, 0.5, 0, 1, 0.4, 0.6}));
   // Rows that did not sum to 1 are normalized on the way.
-  ASSERT_EQ(Ci(net, x)->SetParameters(Doubles({0.2, 0.2, 0.3, 0.7, 0.5, 0.5, 0.5, 0.5, 0, 1, 0.4, 0.6})), 0);
+  ASSERT_EQ(
+      Ci(net, x)->SetParameters(Doubles({0.2, 0.2, 0.3, 0.7, 0.5, 0.5, 0.5, 0.5, 0, 1, 0.4, 0.6})),
+      0);
   int s = AddCpt(net, "s", 2);
   ASSERT_EQ(net.AddArc(s, x), 0);
   std::vector<double> items = Parameters(net, x);
@@ -79,7 +87,8 @@ TEST(CanonicalLayout, OwnOutcomeEditsDoNotRenormalize) {
   int x = AddNode(net, 274, "x", 3, {p}, {0.2, 0.3, 0.5, 0, 0, 1, 0.1, 0.6, 0.3});
   VRK_nodeDef* def = net.GetNode(x)->GetDefinition();
   ASSERT_EQ(def->InsertOutcome(1, "new"), 0);
-  EXPECT_EQ(Parameters(net, x), std::vector<double>({0.2, 0, 0.3, 0.5, 0, 0, 0, 1, 0.1, 0, 0.6, 0.3}));
+  EXPECT_EQ(Parameters(net, x),
+            std::vector<double>({0.2, 0, 0.3, 0.5, 0, 0, 0, 1, 0.1, 0, 0.6, 0.3}));
   ASSERT_EQ(def->RemoveOutcome(2), 0);
   EXPECT_EQ(Parameters(net, x), std::vector<double>({0.2, 0, 0.5, 0, 0, 1, 0.1, 0, 0.3}));
   // A new count resets every row to uniform, with the fixed rows refreshed.

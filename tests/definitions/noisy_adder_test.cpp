@@ -1,9 +1,10 @@
+#include "definitions/noisy_adder.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "definitions/conversion_data.h"
-#include "definitions/noisy_adder.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/matrix_fixtures.h"
@@ -22,12 +23,15 @@ std::vector<double> Expanded(VRK_network& net, int h) {
   return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
 }
 
-std::vector<double> Parameters(VRK_network& net, int h) { return ItemsOf(Adder(net, h)->GetParameters()); }
+std::vector<double> Parameters(VRK_network& net, int h) {
+  return ItemsOf(Adder(net, h)->GetParameters());
+}
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tolerance = 1e-12) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
+  for (size_t i = 0; i < expected.size(); i++)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // The table straight from the definition of the two functions, over the
@@ -153,7 +157,8 @@ TEST(NoisyAdder, DistinguishedStates) {
   VRK_noisyAdder* def = Adder(t.net, t.x);
   // The node's distinguished state moves the 1.0 of both fixed rows.
   ASSERT_EQ(def->SetDistinguishedState(0), 0);
-  EXPECT_EQ(Parameters(t.net, t.x), std::vector<double>({0.9, 0.1, 1, 0, 0.5, 0.5, 1, 0, 0.2, 0.8}));
+  EXPECT_EQ(Parameters(t.net, t.x),
+            std::vector<double>({0.9, 0.1, 1, 0, 0.5, 0.5, 1, 0, 0.2, 0.8}));
   EXPECT_EQ(def->SetDistinguishedState(2), -2);
   EXPECT_EQ(def->SetDistinguishedState(-1), -2);
 

@@ -62,7 +62,8 @@ TEST(NoisyMaxFit, WithoutParentsTheLeakIsTheTable) {
   ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
   EXPECT_EQ(ItemsOf(NoisyMax(net, x)->GetParameters()), std::vector<double>({0.2, 0.3, 0.5}));
   const std::vector<double> expanded = Expanded(net, x);
-  for (int i = 0; i < 3; i++) EXPECT_NEAR(expanded[i], ItemsOf(NoisyMax(net, x)->GetParameters())[i], 1e-15);
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(expanded[i], ItemsOf(NoisyMax(net, x)->GetParameters())[i], 1e-15);
 }
 
 TEST(NoisyMaxFit, ReproducesATableThatCameFromANoisyMax) {
@@ -72,12 +73,15 @@ TEST(NoisyMaxFit, ReproducesATableThatCameFromANoisyMax) {
   ExpectDistributions(def->GetParameters());
   std::vector<double> fitted = Expanded(c.net, c.x);
   ASSERT_EQ(fitted.size(), c.table.size());
-  for (size_t i = 0; i < fitted.size(); i++) EXPECT_NEAR(fitted[i], c.table[i], 2.5e-4) << "cell " << i;
+  for (size_t i = 0; i < fitted.size(); i++)
+    EXPECT_NEAR(fitted[i], c.table[i], 2.5e-4) << "cell " << i;
   // The search ends with steps of 1e-4, and the parameters come back that
   // close to the ones the table was made from.
-  const std::vector<double> original = {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1, 0.3, 0.3, 0.4, 0, 0, 1, 0.05, 0.15, 0.8};
+  const std::vector<double> original = {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0,    0,    1,
+                                        0.3, 0.3, 0.4, 0,   0,   1,   0.05, 0.15, 0.8};
   const std::vector<double> parameters = ItemsOf(def->GetParameters());
-  for (size_t i = 0; i < original.size(); i++) EXPECT_NEAR(parameters[i], original[i], 2.5e-4) << "item " << i;
+  for (size_t i = 0; i < original.size(); i++)
+    EXPECT_NEAR(parameters[i], original[i], 2.5e-4) << "item " << i;
 }
 
 TEST(NoisyMaxFit, IsDeterministic) {
@@ -104,7 +108,8 @@ TEST(NoisyMaxFit, TheFirstReadGivesTheFittedTable) {
   ASSERT_EQ(fitted.size(), 4u);
   EXPECT_GE(fitted[0], 1 - fitted[3] - 1e-12);  // A0 keeps at least the leak's outcome 0
   tarsk_test::CauseRows rows = tarsk_test::RowsByOutcome(*def);
-  const std::vector<double> enumerated = tarsk_test::NoisyMaxByEnumeration(rows, tarsk_test::LeakRow(*def));
+  const std::vector<double> enumerated =
+      tarsk_test::NoisyMaxByEnumeration(rows, tarsk_test::LeakRow(*def));
   for (int i = 0; i < 4; i++) EXPECT_NEAR(fitted[i], enumerated[i], 1e-15);
   // The best a noisy-MAX can do here is A0 like the leak, both at the mean
   // of the two rows: (0.45, 0.55), within the search's last step.

@@ -1,3 +1,5 @@
+#include "definitions/noisy_max.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "definitions/conversion_data.h"
 #include "definitions/cpt.h"
 #include "definitions/node_val.h"
-#include "definitions/noisy_max.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -28,12 +29,15 @@ std::vector<double> Expanded(VRK_network& net, int h) {
   return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
 }
 
-std::vector<double> Parameters(VRK_network& net, int h) { return ItemsOf(NoisyMax(net, h)->GetParameters()); }
+std::vector<double> Parameters(VRK_network& net, int h) {
+  return ItemsOf(NoisyMax(net, h)->GetParameters());
+}
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tolerance = 1e-12) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
+  for (size_t i = 0; i < expected.size(); i++)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // The expansion agrees with the enumeration of the definition's own
@@ -157,7 +161,8 @@ TEST(NoisyMax, HenrionSetterRefusesAStoredFixedRowThatIsNotFixed) {
   def->GetHenrionProbabilities(henrion);
   ASSERT_EQ(def->SetParameters(Doubles({0.8, 0.2, 0.5, 0.5, 0.6, 0.4, 0, 1, 0.1, 0.9})), 0);
   EXPECT_EQ(def->SetHenrionProbabilities(henrion), -2);
-  EXPECT_EQ(Parameters(t.net, t.x), std::vector<double>({0.8, 0.2, 0.5, 0.5, 0.6, 0.4, 0, 1, 0.1, 0.9}));
+  EXPECT_EQ(Parameters(t.net, t.x),
+            std::vector<double>({0.8, 0.2, 0.5, 0.5, 0.6, 0.4, 0, 1, 0.1, 0.9}));
 }
 
 TEST(NoisyMax, HenrionDivisionByAZeroLeakGivesZero) {
@@ -185,7 +190,8 @@ TEST(NoisyMax, StrengthOrders) {
   // outcome 1, and outcome 0 is the distinguished state. The table keeps A
   // in outcome order: A0 acts like the old A1 and A1 like the old A0.
   ASSERT_EQ(def->SetParentOutcomeStrengths(0, Ints({1, 0})), 0);
-  EXPECT_EQ(Parameters(t.net, t.x), std::vector<double>({0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9}));
+  EXPECT_EQ(Parameters(t.net, t.x),
+            std::vector<double>({0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9}));
   ExpectNear(Expanded(t.net, t.x), {0.64, 0.36, 0.1, 0.9, 0.928, 0.072, 0.82, 0.18}, 1e-15);
   ExpectConsistent(t.net, t.x);
 
@@ -230,8 +236,8 @@ TEST(NoisyMax, AddingAParentKeepsTheOtherRows) {
   VRK_noisyMAX* def = NoisyMax(t.net, t.x);
   // The new block goes before the leak row: two uniform rows and a fixed
   // row; the parent gets the identity order.
-  EXPECT_EQ(Parameters(t.net, t.x),
-            std::vector<double>({0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.5, 0.5, 0.5, 0.5, 0, 1, 0.1, 0.9}));
+  EXPECT_EQ(Parameters(t.net, t.x), std::vector<double>({0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.5, 0.5,
+                                                         0.5, 0.5, 0, 1, 0.1, 0.9}));
   EXPECT_EQ(ToVector(def->GetParentOutcomeStrengths()[2]), std::vector<int>({0, 1, 2}));
   EXPECT_EQ(def->GetParentRowOffset(2), 4);
   EXPECT_EQ(def->GetParentRowOffset(3), 7);
@@ -263,7 +269,8 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
   // a's outcomes reversed: every outcome keeps its parameters, so the
   // table's a-slices are reversed too. The distinguished outcome is now a0.
   ASSERT_EQ(defA->ChangeOrderOfOutcomes(Ints({2, 1, 0})), 0);
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]), std::vector<int>({2, 1, 0}));
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
+            std::vector<int>({2, 1, 0}));
   std::vector<double> after = Expanded(net, x);
   for (int ia = 0; ia < 3; ia++)
     for (int k = 0; k < 6; k++) EXPECT_NEAR(after[ia * 6 + k], before[(2 - ia) * 6 + k], 1e-15);
@@ -272,9 +279,10 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
   // A new outcome of a at index 1 (the old a1 moves to 2): its row is
   // uniform and goes just before the row of the outcome it displaced.
   ASSERT_EQ(defA->InsertOutcome(1, "mid"), 0);
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]), std::vector<int>({3, 1, 2, 0}));
-  ExpectNear(Parameters(net, x), {0.5, 0.3, 0.2, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0.1, 0.6, 0.3, 0, 0, 1,
-                                  0.3, 0.3, 0.4, 0, 0, 1, 0.05, 0.15, 0.8},
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
+            std::vector<int>({3, 1, 2, 0}));
+  ExpectNear(Parameters(net, x), {0.5, 0.3, 0.2, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0.1, 0.6,  0.3,  0,  0,
+                                  1,   0.3, 0.3, 0.4,     0,       0,       1,   0.05, 0.15, 0.8},
              0);
   ExpectConsistent(net, x);
   before = after;
@@ -290,16 +298,19 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
   // end of b's block; the old fixed row (0, 0, 1) stays and becomes free.
   VRK_nodeDef* defB = net.GetNode(b)->GetDefinition();
   ASSERT_EQ(defB->AddOutcome("b2"), 0);
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[1]), std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[1]),
+            std::vector<int>({0, 1, 2}));
   ExpectConsistent(net, x);
 
   // Removing a's distinguished outcome (index 0 since the reversal) makes
   // the outcome now last in the order (index 1, the first a1) distinguished,
   // its row reset.
   ASSERT_EQ(defA->RemoveOutcome(0), 0);
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]), std::vector<int>({2, 0, 1}));
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
+            std::vector<int>({2, 0, 1}));
   std::vector<double> p = Parameters(net, x);
-  ExpectNear(std::vector<double>(p.begin(), p.begin() + 9), {0.5, 0.3, 0.2, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0, 0, 1}, 0);
+  ExpectNear(std::vector<double>(p.begin(), p.begin() + 9),
+             {0.5, 0.3, 0.2, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0, 0, 1}, 0);
   ExpectConsistent(net, x);
 
   // The node's own outcomes: a new one has probability 0 in every row, the
@@ -309,11 +320,13 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
   p = Parameters(net, x);
   ASSERT_EQ(p.size(), 7u * 4);
   EXPECT_EQ(std::vector<double>(p.begin() + 8, p.begin() + 12), std::vector<double>({0, 0, 0, 1}));
-  EXPECT_EQ(std::vector<double>(p.begin() + 24, p.end()), std::vector<double>({0.05, 0.15, 0.8, 0}));
+  EXPECT_EQ(std::vector<double>(p.begin() + 24, p.end()),
+            std::vector<double>({0.05, 0.15, 0.8, 0}));
   ExpectConsistent(net, x);
   ASSERT_EQ(defX->ChangeOrderOfOutcomes(Ints({1, 0, 2, 3})), 0);
   p = Parameters(net, x);
-  EXPECT_EQ(std::vector<double>(p.begin() + 24, p.end()), std::vector<double>({0.15, 0.05, 0.8, 0}));
+  EXPECT_EQ(std::vector<double>(p.begin() + 24, p.end()),
+            std::vector<double>({0.15, 0.05, 0.8, 0}));
   ExpectConsistent(net, x);
   ASSERT_EQ(defX->RemoveOutcome(2), 0);
   ExpectConsistent(net, x);
@@ -322,8 +335,10 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
   // those of the new parent order.
   before = Expanded(net, x);
   ASSERT_EQ(net.PermuteParents(x, Ints({1, 0})), 0);
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]), std::vector<int>({0, 1, 2}));
-  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[1]), std::vector<int>({2, 0, 1}));
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
+            std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[1]),
+            std::vector<int>({2, 0, 1}));
   after = Expanded(net, x);
   for (int ia = 0; ia < 3; ia++)
     for (int ib = 0; ib < 3; ib++)
@@ -349,7 +364,8 @@ TEST(NoisyMax, UniformAndRandomLeaveTheFixedRows) {
   ASSERT_EQ(def->SetParameters(Doubles({0.8, 0.2, 0.3, 0.7, 0.6, 0.4, 0, 1, 0.1, 0.9})), 0);
   ASSERT_EQ(def->MakeUniform(), 0);
   // Fixed rows are left as they are, even one that does not hold 0, 1.
-  EXPECT_EQ(Parameters(t.net, t.x), std::vector<double>({0.5, 0.5, 0.3, 0.7, 0.5, 0.5, 0, 1, 0.5, 0.5}));
+  EXPECT_EQ(Parameters(t.net, t.x),
+            std::vector<double>({0.5, 0.5, 0.3, 0.7, 0.5, 0.5, 0, 1, 0.5, 0.5}));
   VRK_randGen generator(5);
   ASSERT_EQ(def->Randomize(generator), 0);
   std::vector<double> p = Parameters(t.net, t.x);
@@ -408,7 +424,8 @@ TEST(NoisyMax, AConversionWithoutATableFixesTheFixedRows) {
   EXPECT_EQ(ItemsOf(converted.GetParameters()),
             std::vector<double>({0.5, 0.5, 0, 1, 0.5, 0.5, 0, 1, 0.5, 0.5}));
   // (a1, b1): the leak alone.
-  ExpectNear(ItemsOf(*converted.GetExpandedDefinition()), {0.875, 0.125, 0.75, 0.25, 0.75, 0.25, 0.5, 0.5});
+  ExpectNear(ItemsOf(*converted.GetExpandedDefinition()),
+             {0.875, 0.125, 0.75, 0.25, 0.75, 0.25, 0.5, 0.5});
 }
 
 TEST(NoisyMax, TemporalOperationsWithoutATemporalDefinition) {

@@ -21,7 +21,9 @@ using tarsk_test::OutcomeIdsOf;
 VRK_demorgan* DeMorgan(VRK_network& net, int h) {
   return static_cast<VRK_demorgan*>(net.GetNode(h)->GetDefinition());
 }
-VRK_cast* Cast(VRK_network& net, int h) { return static_cast<VRK_cast*>(net.GetNode(h)->GetDefinition()); }
+VRK_cast* Cast(VRK_network& net, int h) {
+  return static_cast<VRK_cast*>(net.GetNode(h)->GetDefinition());
+}
 
 std::vector<double> Expanded(VRK_network& net, int h) {
   return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
@@ -30,7 +32,8 @@ std::vector<double> Expanded(VRK_network& net, int h) {
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tolerance = 1e-15) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
+  for (size_t i = 0; i < expected.size(); i++)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // A qualitative node of the type with that many parents of the same type;

@@ -7,7 +7,8 @@
 
 namespace {
 
-void ExpectItems(const VRK_matrix& m, const std::vector<double>& expected, double tolerance = 1e-15) {
+void ExpectItems(const VRK_matrix& m, const std::vector<double>& expected,
+                 double tolerance = 1e-15) {
   ASSERT_EQ(m.GetSize(), static_cast<int>(expected.size()));
   for (int i = 0; i < m.GetSize(); i++) EXPECT_NEAR(m[i], expected[i], tolerance) << "item " << i;
 }
