@@ -122,6 +122,17 @@ public class NetworkArcsOutcomesTest {
     }
 
     @Test
+    public void qualitativeNodesKeepTheirFixedOutcomes() {
+        int q = net.addNode(82, "Q");
+        assertArrayEquals(new String[] {"True", "False"}, net.getOutcomeIds(q));
+        failsWithCode(-51, "TARSK error -51 in function AddOutcome", () -> net.addOutcome(q, "Maybe"));
+        failsWithCode(-51, "TARSK error -51 in function RenameOutcome", () -> net.setOutcomeId("Q", 0, "Yes"));
+        failsWithCode(-51, "TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove",
+                      () -> net.setOutcomes(q, ids("False", "True"), new int[] {1, 0}));
+        assertArrayEquals(new String[] {"True", "False"}, net.getOutcomeIds("Q"));
+    }
+
+    @Test
     public void nodesWithoutOutcomes() {
         int u = net.addNode(Nets.UTILITY, "U");
         assertEquals(-51, net.getOutcomeCount(u));

@@ -71,7 +71,29 @@ public class NetworkDefinitionsValuesTest {
         String noTable = "Cannot get node definition 'LIST' of node 'D' as an array of doubles";
         fails(noTable, () -> net.setNodeDefinition(dec, d(1, 0)));
         fails(noTable, () -> net.getNodeDefinition("D"));
+        int dm = net.addNode(82, "Q");
+        fails("Cannot get node definition 'DEMORGAN' of node 'Q' as an array of doubles",
+              () -> net.setNodeDefinition(dm, d(1, 0)));
+        fails("Cannot get node definition 'CAST' of node 'R' as an array of doubles",
+              () -> net.getNodeDefinition(net.addNode(50, "R")));
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition(a), 0);
+    }
+
+    @Test
+    public void noisyMaxTableIsItsParameterTable() {
+        Nets.cpt(net, "P", ids("p0", "p1"), ids(), d(0.5, 0.5));
+        int n = Nets.node(net, Nets.NOISY_MAX, "N", ids("hi", "lo"), ids("P"), null);
+        // Two columns; rows p0, p1 (distinguished) and the leak.
+        assertEquals(6, net.getNodeDefinition(n).length);
+        fails("Invalid definition array size for node 'N': expected 6 and got 7(the type of this node is NoisyMax -- "
+                + "you need to pass noisy weights as parameter, including constrained columns)",
+              () -> net.setNodeDefinition(n, d(0.8, 0.2, 0, 1, 0.1, 0.9, 0)));
+        net.setNodeDefinition("N", d(0.8, 0.2, 0, 1, 0.1, 0.9));
+        assertArrayEquals(d(0.8, 0.2, 0, 1, 0.1, 0.9), net.getNodeDefinition(n), 0);
+        Nets.update(net, probe);
+        // Leak-free parameters: P(lo | p0) = 0.2 * 0.9, P(lo | p1) = 0.9, so
+        // P(hi) = 0.5 * 0.82 + 0.5 * 0.1.
+        assertArrayEquals(d(0.46, 0.54), net.getNodeValue("N"), 1e-12);
     }
 
     @Test
