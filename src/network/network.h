@@ -62,6 +62,13 @@ class VRK_beliefAlgorithm {
  public:
   virtual ~VRK_beliefAlgorithm() = default;
   virtual int UpdateBeliefs(VRK_network& network) = 0;
+  // In place of the junction trees' probability of the current evidence,
+  // when put in place of code 0: 0 and the probability, or -1 in prob when
+  // the algorithm does not compute it.
+  virtual int ProbabilityOfEvidence(VRK_network& network, double& prob) {
+    prob = -1;
+    return -1;
+  }
 };
 
 class VRK_network {
