@@ -116,6 +116,8 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
   if (progress != nullptr && !progress->Tick("Sequencing...", -1.0)) return -99;
 
   const VRK_intArray children(node->Children());
+  // Nothing depends on a leaf: removing it keeps the rest of the joint.
+  if (children.GetSize() == 0) return DeleteNode(x);
   // Children get a probability table over their new parents, which include
   // x's parents: every one of them needs outcomes. Checked before anything
   // changes.
@@ -125,7 +127,7 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
       return logger_->ErrorF(-51, "Node %s cannot be marginalized: its child %s has no probability table",
                              node->GetId(), child->GetId());
   }
-  for (int i = 0; i < node->Parents().GetSize() && children.GetSize() > 0; i++) {
+  for (int i = 0; i < node->Parents().GetSize(); i++) {
     const VRK_node* parent = GetNode(node->Parents()[i]);
     if (parent->GetDefinition()->GetNumberOfOutcomes() < 1)
       return logger_->ErrorF(-51, "Node %s cannot be marginalized: its parent %s has no outcomes",
