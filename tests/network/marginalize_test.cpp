@@ -187,7 +187,9 @@ struct EvidenceFixture {
     EXPECT_TRUE(net.GetNode(g)->GetValue()->IsControlled());
     const VRK_nodeVal* vf = net.GetNode(f)->GetValue();
     EXPECT_EQ(vf->HasPropagatedEvidence(), relevance);
-    if (relevance) EXPECT_EQ(vf->GetEvidence(), 1);
+    if (relevance) {
+      EXPECT_EQ(vf->GetEvidence(), 1);
+    }
     EXPECT_EQ(net.GetNumberOfTargets(), 2);
     EXPECT_EQ(net.IsTarget(c), 1);
     EXPECT_EQ(net.IsTarget(d), 1);
