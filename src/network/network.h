@@ -32,6 +32,7 @@ class VRK_stringArray;
 class VRK_randGen;
 class VRK_submodelSet;
 class VRK_caseLibrary;
+class VRK_case;
 class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
@@ -439,6 +440,21 @@ class VRK_network {
   int LayoutAroundNode(int centre);
 
   // ---- Forwarders to the owned parts (network_forwarders.cpp) ------------
+  // The saved cases, as the case library answers: a new case (null for an
+  // empty or used name), a case by index or name (null when none), an index
+  // by name (-1 when none), deletion (-2 for a bad index) and the tracking
+  // switch that learning turns off on its working copies.
+  VRK_case* AddCase(const char* name);
+  VRK_case* GetCase(int index);
+  const VRK_case* GetCase(int index) const;
+  VRK_case* FindCaseByName(const char* name);
+  const VRK_case* FindCaseByName(const char* name) const;
+  int FindCase(const char* name) const;
+  int DeleteCase(int index);
+  void ClearCases();
+  int GetNumberOfCases() const;
+  void SetCaseTracking(bool on);
+  bool GetCaseTracking() const;
   int UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap);
   int SetNumberOfSlices(int count);
   int GetMaxTemporalOrder() const;

@@ -15,6 +15,38 @@
 #include "network/node.h"
 #include "network/update_scope.h"
 
+// ---- Saved cases ------------------------------------------------------------
+
+VRK_case* VRK_network::AddCase(const char* name) {
+  return name != nullptr ? cases_->AddCase(name) : nullptr;
+}
+
+VRK_case* VRK_network::GetCase(int index) { return cases_->GetCase(index); }
+
+const VRK_case* VRK_network::GetCase(int index) const { return cases_->GetCase(index); }
+
+VRK_case* VRK_network::FindCaseByName(const char* name) {
+  return name != nullptr ? cases_->FindCaseByName(name) : nullptr;
+}
+
+const VRK_case* VRK_network::FindCaseByName(const char* name) const {
+  return name != nullptr ? cases_->FindCaseByName(name) : nullptr;
+}
+
+int VRK_network::FindCase(const char* name) const {
+  return name != nullptr ? cases_->FindCase(name) : -1;
+}
+
+int VRK_network::DeleteCase(int index) { return cases_->DeleteCase(index); }
+
+void VRK_network::ClearCases() { cases_->ClearCases(); }
+
+int VRK_network::GetNumberOfCases() const { return cases_->GetNumberOfCases(); }
+
+void VRK_network::SetCaseTracking(bool on) { cases_->SetTracking(on); }
+
+bool VRK_network::GetCaseTracking() const { return cases_->GetTracking(); }
+
 // ---- Dynamic-network part ---------------------------------------------------
 
 int VRK_network::UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap) {

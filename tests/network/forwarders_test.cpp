@@ -7,6 +7,7 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
+#include "network/case.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -186,6 +187,64 @@ TEST(OutcomeNotifications, ReachTheCostTables) {
   EXPECT_EQ(net.GetNode(c)->GetCost().GetSize(), 3);
   ASSERT_EQ(net.GetNode(p)->GetDefinition()->RemoveOutcome(0), 0);
   EXPECT_EQ(net.GetNode(c)->GetCost().GetSize(), 2);
+}
+
+TEST(CaseForwarders, AnswerAsTheCaseLibrary) {
+  VRK_network net;
+  EXPECT_EQ(net.AddCase(nullptr), nullptr);
+  EXPECT_EQ(net.AddCase(""), nullptr);
+  VRK_case* first = net.AddCase("first");
+  ASSERT_NE(first, nullptr);
+  VRK_case* second = net.AddCase("second");
+  EXPECT_EQ(net.AddCase("first"), nullptr);
+  EXPECT_EQ(net.GetNumberOfCases(), 2);
+  EXPECT_EQ(net.GetCase(1), second);
+  EXPECT_EQ(net.GetCase(2), nullptr);
+  EXPECT_EQ(net.GetCase(-1), nullptr);
+  const VRK_network& view = net;
+  EXPECT_EQ(view.GetCase(0), first);
+  EXPECT_EQ(view.FindCaseByName("second"), second);
+  EXPECT_EQ(net.FindCaseByName("Second"), nullptr);
+  EXPECT_EQ(net.FindCaseByName(nullptr), nullptr);
+  EXPECT_EQ(net.FindCase("second"), 1);
+  EXPECT_EQ(net.FindCase("third"), -1);
+  EXPECT_EQ(net.DeleteCase(2), -2);
+  EXPECT_EQ(net.DeleteCase(0), 0);
+  EXPECT_EQ(net.GetCase(0), second);
+  net.ClearCases();
+  EXPECT_EQ(net.GetNumberOfCases(), 0);
+  EXPECT_TRUE(net.GetCaseTracking());
+  net.SetCaseTracking(false);
+  EXPECT_FALSE(net.GetCaseTracking());
+}
+
+// The state a saved case holds for a node follows the node's outcome edits
+// and its type change while tracking is on.
+TEST(OutcomeNotifications, ReachTheSavedCases) {
+  VRK_network net;
+  int p = AddCpt(net, "P", 3);
+  VRK_case* saved = net.AddCase("c");
+  ASSERT_EQ(saved->SetEvidence(p, 2), 0);
+  auto state = [&]() {
+    int node = -1, s = -1;
+    return saved->GetEvidence(0, node, s) == 0 ? s : -1;
+  };
+  VRK_nodeDef* def = net.GetNode(p)->GetDefinition();
+  VRK_intArray permutation;
+  for (int i : {2, 0, 1}) permutation.Add(i);
+  ASSERT_EQ(def->ChangeOrderOfOutcomes(permutation), 0);
+  EXPECT_EQ(state(), 0);
+  ASSERT_EQ(def->InsertOutcome(0, "New"), 0);
+  EXPECT_EQ(state(), 1);
+  net.SetCaseTracking(false);
+  ASSERT_EQ(def->InsertOutcome(0, "Newer"), 0);
+  EXPECT_EQ(state(), 1);
+  net.SetCaseTracking(true);
+  ASSERT_EQ(def->RemoveOutcome(0), 0);
+  EXPECT_EQ(state(), 0);
+  // Evidence of a CPT does not fit a truth table: the list goes.
+  ASSERT_EQ(net.GetNode(p)->ChangeType(20), 0);
+  EXPECT_EQ(saved->GetNumberOfEvidenceNodes(), 0);
 }
 
 }  // namespace
