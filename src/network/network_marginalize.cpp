@@ -118,22 +118,15 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
   const VRK_intArray children(node->Children());
   // Nothing depends on a leaf: removing it keeps the rest of the joint.
   if (children.GetSize() == 0) return DeleteNode(x);
-  // Children get a probability table over their new parents, which include
-  // x's parents: every one of them needs outcomes. Checked before anything
-  // changes.
+  // Every child gets a probability table over its new parents; decisions,
+  // utilities and equations cannot hold one. Checked, like the new parents'
+  // outcomes below, before anything changes.
   for (int i = 0; i < children.GetSize(); i++) {
     const VRK_node* child = GetNode(children[i]);
     if (!HasProbabilityTable(child))
       return logger_->ErrorF(-51, "Node %s cannot be marginalized: its child %s has no probability table",
                              node->GetId(), child->GetId());
   }
-  for (int i = 0; i < node->Parents().GetSize(); i++) {
-    const VRK_node* parent = GetNode(node->Parents()[i]);
-    if (parent->GetDefinition()->GetNumberOfOutcomes() < 1)
-      return logger_->ErrorF(-51, "Node %s cannot be marginalized: its parent %s has no outcomes",
-                             node->GetId(), parent->GetId());
-  }
-
   // The plan: reverse x -> c for one child after the other, always taking
   // the first child whose reversal keeps the lists acyclic.
   VRK_nodeLists lists(*this);
@@ -162,8 +155,12 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
     newParents[i] = lists.GetList(sequence[i]);
     long long count = 1;
     for (int k = 0; k < newParents[i].GetSize(); k++) {
-      count *= GetNode(newParents[i][k])->GetDefinition()->GetNumberOfOutcomes();
-      if (count > INT_MAX) break;
+      const VRK_node* parent = GetNode(newParents[i][k]);
+      int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
+      if (outcomes < 1)
+        return logger_->ErrorF(-51, "Node %s cannot be marginalized: the new parent %s has no outcomes",
+                               node->GetId(), parent->GetId());
+      if (count <= INT_MAX) count *= outcomes;
     }
     if (count > INT_MAX || total + count > INT_MAX)
       return logger_->ErrorF(-42, "Node %s cannot be marginalized: the new tables are too large",
