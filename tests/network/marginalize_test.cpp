@@ -68,6 +68,22 @@ TEST(MarginalizeNode, DeterministicChildBecomesACpt) {
   ExpectNear(TableOf(chain.net, chain.c), {0.5, 0.5, 0.9, 0.1}, 1e-12);
 }
 
+// A noisy-MAX child becomes a CPT over its new parents; the joint of the
+// other nodes stays.
+TEST(MarginalizeNode, NoisyMaxChildBecomesACpt) {
+  Chain chain;
+  int n = tarsk_test::AddNode(chain.net, 146, "N", 2, {chain.x});
+  ASSERT_GE(n, 0);
+  ASSERT_EQ(chain.net.GetNode(n)->GetDefinition()->SetDefinition(
+                std::vector<double>{0.8, 0.2, 0.3, 0.7, 0.0, 1.0, 0.1, 0.9}),
+            0);
+  std::vector<double> before = JointOf(chain.net, {chain.a, chain.c, n});
+  ASSERT_EQ(chain.net.MarginalizeNode(chain.x, nullptr), 0);
+  EXPECT_EQ(chain.net.GetNode(n)->GetType(), 18);
+  EXPECT_EQ(ParentsOf(chain.net, n), (std::vector<int>{chain.a, chain.c}));
+  ExpectNear(JointOf(chain.net, {chain.a, chain.c, n}), before, 1e-12);
+}
+
 TEST(MarginalizeNode, NodeWithoutChildrenIsDeleted) {
   Chain chain;
   ASSERT_EQ(chain.net.MarginalizeNode(chain.c, nullptr), 0);
@@ -263,6 +279,7 @@ TEST(ReverseArc, Refusals) {
   int d = dia.net.AddNode(17, "D");
   ASSERT_EQ(dia.net.AddArc(d, dia.q), 0);
   int t = tarsk_test::AddNode(dia.net, 20, "T", 2, {dia.p});
+  int m = tarsk_test::AddNode(dia.net, 146, "M", 2, {dia.p});
   struct Case {
     int parent, child, code;
     const char* message;
@@ -273,6 +290,7 @@ TEST(ReverseArc, Refusals) {
       {dia.a, 99, -2, nullptr},
       {d, dia.q, -51, "Arc reversal is only supported for the CPT nodes."},
       {dia.p, t, -51, "Arc reversal is only supported for the CPT nodes."},
+      {dia.p, m, -51, "Arc reversal is only supported for the CPT nodes."},
       {dia.a, dia.b, -11, nullptr},  // A -> C -> B would close a cycle
   };
   for (const Case& k : cases) {
