@@ -1,0 +1,36 @@
+#include "formats/native/vrk_speaker.h"
+
+#include "formats/native/vrk_reader.h"
+#include "formats/native/vrk_writer.h"
+
+int VRK_vrkSpeaker::ReadFile(const char* fileName) {
+  VRK_vrkReader reader(*this);
+  return reader.Read(fileName);
+}
+
+int VRK_vrkSpeaker::WriteFile(const char* fileName) {
+  VRK_vrkWriter writer(*this);
+  return writer.Write(fileName);
+}
+
+int VRK_vrkSpeaker::ReadBlockStart(const char* name) {
+  if (name == nullptr) return 0;
+  if (MatchToken(VRK_token::kIdentifier, name) != 0) return -129;
+  int r = Expect(VRK_token::kPunctuation, "=");
+  if (r) return r;
+  return Expect(VRK_token::kPunctuation, "{");
+}
+
+int VRK_vrkSpeaker::WriteBlockStart(const char* name) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  GetOutput().Write(" = \n");
+  GetOutput().Indent();
+  WriteIdentifier("{\n", false);
+  GetOutput().Indent();
+  return 0;
+}
+
+int VRK_vrkSpeaker::BeginEscapedText() { return GetOutput().SetContinuation("\\ "); }
+
+int VRK_vrkSpeaker::EndEscapedText() { return GetOutput().SetContinuation(nullptr); }
