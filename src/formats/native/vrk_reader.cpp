@@ -255,8 +255,13 @@ int VRK_vrkReader::TextBoxStatement(VRK_submodel& submodel) {
   if (r) return r;
   r = s_.Expect(kString, nullptr);
   if (r) return r;
-  if (rectangle.GetSize() < 4)
-    return s_.ReportError(-2, "ERROR: Wrong Number Of Screen Coordinates");
+  if (rectangle.GetSize() < 4) {
+    s_.ReportError(-2, "ERROR: Wrong Number Of Screen Coordinates");
+    // The closing brace belongs to this statement: left unread, it would
+    // make the recovery pass over the statements that follow.
+    s_.Expect(kPunct, "}");
+    return -2;
+  }
   VRK_textBox box;
   box.text = s_.TokenText();
   box.centerX = rectangle[0];
