@@ -63,17 +63,7 @@ int VRK_fileFormat::WriteEscaped(const char* text, bool escape) {
   std::string escaped;
   EscapeString(cut.c_str(), escaped);
   BeginEscapedText();
-  // Each escape sequence begins a write of its own, so that wrapping, which
-  // may cut a word that fills a whole line, never separates its backslash
-  // from the character it escapes.
-  size_t start = 0;
-  for (size_t i = 0; i < escaped.size(); i++) {
-    if (escaped[i] != '\\') continue;
-    if (i > start) output_.Write(escaped.substr(start, i - start).c_str());
-    start = i;
-    i++;  // the escaped character
-  }
-  output_.Write(escaped.substr(start).c_str());
+  output_.Write(escaped.c_str());
   EndEscapedText();
   return 0;
 }

@@ -31,6 +31,15 @@ int VRK_vrkSpeaker::WriteBlockStart(const char* name) {
   return 0;
 }
 
-int VRK_vrkSpeaker::BeginEscapedText() { return GetOutput().SetContinuation("\\ "); }
+// A string that wrapping breaks goes on in the next line: the backslash and
+// blank that end the line make the reader skip the line break and the
+// indentation.
+int VRK_vrkSpeaker::BeginEscapedText() {
+  GetOutput().SetEscapedText(true);
+  return GetOutput().SetContinuation("\\ ");
+}
 
-int VRK_vrkSpeaker::EndEscapedText() { return GetOutput().SetContinuation(nullptr); }
+int VRK_vrkSpeaker::EndEscapedText() {
+  GetOutput().SetEscapedText(false);
+  return GetOutput().SetContinuation(nullptr);
+}

@@ -437,8 +437,23 @@ TEST_F(SpeakerBase, EscapedTextsReadBackAfterWrapping) {
       std::string(64, 'z'),
       "tab\there\nnew line\r" + std::string(90, '"'),
   };
-  for (int indent = 0; indent < 4; indent++) {
-    for (const std::string& t : texts) {
+  // Texts of blanks, tabs, backspaces, escaped characters, letters and
+  // UTF-8 bytes in random runs.
+  std::vector<std::string> all = texts;
+  const std::vector<std::string> pieces = {" ", "  ", "\t", "\b", "\\", "\"", "\n", "\r",
+                                           "word", "longerword", "\xC3\xA9", "x"};
+  unsigned state = 12345;
+  for (int k = 0; k < 60; k++) {
+    std::string t;
+    int count = 5 + k * 3;
+    for (int i = 0; i < count; i++) {
+      state = state * 1103515245u + 12345u;
+      t += pieces[(state >> 16) % pieces.size()];
+    }
+    all.push_back(t);
+  }
+  for (int indent : {0, 3}) {
+    for (const std::string& t : all) {
       SCOPED_TRACE(t);
       VRK_vrkSpeaker vrk(&net);
       std::string path = TempFilePath("escaped.txt");
