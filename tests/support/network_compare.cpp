@@ -11,6 +11,7 @@
 #include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "foundation/screen_info.h"
+#include "foundation/text_box.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -115,6 +116,42 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
 }
 
+std::vector<std::string> TextBoxes(const VRK_submodel& s) {
+  std::vector<std::string> out;
+  for (const VRK_textBox& b : s.textBoxes)
+    out.push_back(b.text + "@" + std::to_string(b.centerX) + "," + std::to_string(b.centerY) + "," +
+                  std::to_string(b.width) + "," + std::to_string(b.height));
+  return out;
+}
+
+void ExpectSameSubmodel(const VRK_submodel& a, const VRK_submodel& b, const std::string& where) {
+  ExpectSameHeader(a.header, b.header, where);
+  ExpectSameScreen(a.display, b.display, where);
+  EXPECT_EQ(std::vector<int>(a.window, a.window + 4), std::vector<int>(b.window, b.window + 4))
+      << where << ": window";
+  EXPECT_EQ(a.backgroundColor, b.backgroundColor) << where << ": background";
+  EXPECT_EQ(TextBoxes(a), TextBoxes(b)) << where << ": text boxes";
+}
+
+// Every submodel of a, matched by identifier, with the same parent.
+void ExpectSameSubmodels(const VRK_network& a, const VRK_network& b) {
+  const VRK_submodelSet& sa = *a.GetSubmodelSet();
+  const VRK_submodelSet& sb = *b.GetSubmodelSet();
+  EXPECT_EQ(sa.GetSubmodelCount(), sb.GetSubmodelCount());
+  ExpectSameSubmodel(*sa.GetSubmodel(VRK_submodelSet::kMain), *sb.GetSubmodel(VRK_submodelSet::kMain),
+                     "main submodel");
+  for (int h = sa.GetNextSubmodel(VRK_submodelSet::kMain); h >= 0; h = sa.GetNextSubmodel(h)) {
+    const VRK_submodel& x = *sa.GetSubmodel(h);
+    const std::string where = "submodel " + Text(x.header.GetId());
+    int other = sb.FindSubmodel(x.header.GetId());
+    ASSERT_GE(other, 0) << where << " missing";
+    ExpectSameSubmodel(x, *sb.GetSubmodel(other), where);
+    EXPECT_EQ(Text(sa.GetSubmodel(sa.GetParent(h))->header.GetId()),
+              Text(sb.GetSubmodel(sb.GetParent(other))->header.GetId()))
+        << where << ": parent";
+  }
+}
+
 }  // namespace
 
 void ExpectSameNetworks(const VRK_network& a, const VRK_network& b) {
@@ -122,11 +159,7 @@ void ExpectSameNetworks(const VRK_network& a, const VRK_network& b) {
   EXPECT_EQ(a.GetNumberOfSamples(), b.GetNumberOfSamples());
   ExpectSameProperties(a.GetUserProperties(), b.GetUserProperties(), "network");
   ExpectSameDocumentation(&a.GetDocumentation(), &b.GetDocumentation(), "network");
-  const VRK_submodel* ma = a.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
-  const VRK_submodel* mb = b.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
-  ExpectSameScreen(ma->display, mb->display, "main submodel");
-  EXPECT_EQ(std::vector<int>(ma->window, ma->window + 4), std::vector<int>(mb->window, mb->window + 4));
-  EXPECT_EQ(ma->backgroundColor, mb->backgroundColor);
+  ExpectSameSubmodels(a, b);
   ASSERT_EQ(a.GetNumberOfNodes(), b.GetNumberOfNodes());
   for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
     const VRK_node* na = a.GetNode(h);

@@ -8,8 +8,9 @@ class VRK_network;
 
 namespace tarsk_test {
 
-// The network's header, sample count, properties, documentation and main
-// submodel display; then, with nodes matched by identifier and taken in the
+// The network's header, sample count, properties and documentation; the
+// submodels (matched by identifier: header, display, window, background, text
+// boxes and parent); then, with nodes matched by identifier and taken in the
 // order of a: type, header, display, target mark, submodel, diagnosis type,
 // flags and question, parents (by identifier), outcomes and their
 // information, the definition's table items (exact), cost parents and

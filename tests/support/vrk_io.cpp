@@ -1,24 +1,16 @@
 #include "support/vrk_io.h"
 
-#include "formats/native/vrk_speaker.h"
 #include "network/network.h"
 #include "support/temp_files.h"
 
 namespace tarsk_test {
 
 int ReadVrk(VRK_network& network, const std::string& path) {
-  VRK_vrkSpeaker speaker(&network);
-  int options = network.GetRelevanceOptions();
-  network.SetRelevanceOptions(0);
-  network.SetReadFlags(VRK_network::kReading);
-  int status = speaker.ReadFile(path.c_str());
-  network.FinishRead(status, options);
-  return status;
+  return network.ReadFile(path.c_str(), VRK_network::kFormatVrk);
 }
 
 int WriteVrk(VRK_network& network, const std::string& path) {
-  VRK_vrkSpeaker speaker(&network);
-  return speaker.WriteFile(path.c_str());
+  return network.WriteFile(path.c_str(), VRK_network::kFormatVrk);
 }
 
 int ReadVrkText(VRK_network& network, const std::string& text, const std::string& name) {

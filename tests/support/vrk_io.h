@@ -1,6 +1,5 @@
-// Reading and writing native text files in tests, the way the network's file
-// dispatch calls the speaker: a fresh speaker per call, the network marked as
-// being read while it reads.
+// Reading and writing native text files in tests, through the network's file
+// dispatch with the format named by its code (so that any path will do).
 #ifndef TARSK_TESTS_SUPPORT_VRK_IO_H
 #define TARSK_TESTS_SUPPORT_VRK_IO_H
 

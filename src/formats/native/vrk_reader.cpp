@@ -16,7 +16,6 @@
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/submodel_set.h"
-#include "network/unavailable_service.h"
 
 namespace {
 
@@ -268,9 +267,7 @@ int VRK_vrkReader::TextBoxStatement(VRK_submodel& submodel) {
   box.centerY = rectangle[1];
   box.width = rectangle[2];
   box.height = rectangle[3];
-  // Submodels keep no text boxes yet.
-  r = VRK_unavailableService(net_, "Keeping text boxes of submodels");
-  if (r) return r;
+  submodel.textBoxes.push_back(box);
   return s_.Expect(kPunct, "}");
 }
 
@@ -282,8 +279,8 @@ int VRK_vrkReader::SubmodelBlock() {
   r = s_.MatchToken(kId, nullptr);
   if (r) return r;
   std::string id = s_.TokenText();
-  // The submodel tree cannot grow yet.
-  int handle = VRK_unavailableService(net_, "Creating submodels");
+  // Created under the main submodel; its PARENT statement moves it.
+  int handle = net_->GetSubmodelSet()->CreateSubmodel(VRK_submodelSet::kMain, id.c_str());
   if (handle < 0) return Report(handle, "ERROR: Couldn't Create Submodel (\"%s\")", id.c_str());
   r = s_.MatchToken(kPunct, "{");
   if (r) return r;
@@ -304,8 +301,9 @@ int VRK_vrkReader::SubmodelField(int handle) {
   if (r != -129) {
     if (r) return r;
     std::string parentId = s_.TokenText();
-    int parent = net_->GetSubmodelSet()->FindSubmodel(parentId.c_str());
-    r = parent < 0 ? parent : VRK_unavailableService(net_, "Moving submodels");
+    VRK_submodelSet& set = *net_->GetSubmodelSet();
+    int parent = set.FindSubmodel(parentId.c_str());
+    r = parent < 0 ? parent : set.SetSubmodel(handle, parent);
     if (r) return Report(r, "ERROR: (\"%s\") : Unknown Submodel", parentId.c_str());
     return 0;
   }

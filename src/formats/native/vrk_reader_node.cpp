@@ -16,8 +16,6 @@
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "foundation/matrix.h"
-#include "network/unavailable_service.h"
 
 namespace {
 
@@ -354,10 +352,7 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
     VRK_doubleArray costs;
     r = s_.ReadDoubleList(costs);
     if (r) return r;
-    // Cost tables cannot be set yet; the costs a node has already (every new
-    // node costs nothing) need no change.
-    if (costs == node.GetCost().GetItems()) return 0;
-    return s_.ReportError(VRK_unavailableService(net_, "Setting observation costs"), nullptr);
+    return s_.ReportError(node.SetCost(costs), nullptr);
   }
   return Unknown("Unknown Cost Statement");
 }

@@ -11,6 +11,7 @@
 #include "foundation/matrix.h"
 #include "foundation/screen_info.h"
 #include "foundation/string_array.h"
+#include "foundation/text_box.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -21,6 +22,8 @@ namespace {
 const char kUnnamedNetwork[] = "_Unnamed_Network_";
 const char kUnnamedNode[] = "_Unnamed_Node_";
 const char kUnknownParent[] = "UnknownParent";
+const char kUnnamedSubmodel[] = "_Unnamed_Submodel_";
+const char kUnknownParentSubmodel[] = "_Unknown_Parent_";
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
@@ -123,6 +126,11 @@ int VRK_vrkWriter::CheckWritable() {
     r = CheckIdentifier(properties.GetId(i), "the network property", nullptr);
     if (r) return r;
   }
+  const VRK_submodelSet& set = *net_->GetSubmodelSet();
+  for (int h = set.GetFirstSubmodel(); h >= 0; h = set.GetNextSubmodel(h)) {
+    r = CheckIdentifier(set.GetSubmodel(h)->header.GetId(), "the submodel identifier", nullptr);
+    if (r) return r;
+  }
   for (int h = net_->GetFirstNode(); h >= 0; h = net_->GetNextNode(h)) {
     r = CheckNode(*net_->GetNode(h));
     if (r) return r;
@@ -146,7 +154,15 @@ int VRK_vrkWriter::WriteNet() {
   WriteProperties(net_->GetUserProperties());
   WriteDocumentation(net_->GetDocumentation());
 
-  // The main submodel is the net itself; the submodel set holds no other yet.
+  // The main submodel is the net itself; the others come parents first.
+  VRK_intArray submodels;
+  net_->GetSubmodelSet()->ListAllSubmodels(submodels);
+  for (int i = 0; i < submodels.GetSize(); i++) {
+    if (submodels[i] == VRK_submodelSet::kMain) continue;
+    out_.Write("\n");
+    WriteSubmodel(submodels[i]);
+    out_.Write(";\n");
+  }
 
   const VRK_intArray order = net_->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
@@ -203,6 +219,44 @@ void VRK_vrkWriter::WriteDisplay(const VRK_submodel& submodel) {
   const int* w = submodel.window;
   WriteRectangle("WINDOWPOSITION", w[0], w[1], w[2], w[3]);
   s_.WriteIntAssignment("BKCOLOR", submodel.backgroundColor);
+  // SCREENCOMMENT =  { (centre x, centre y, width, height),"text"};
+  for (const VRK_textBox& box : submodel.textBoxes) {
+    s_.WriteIdentifier("SCREENCOMMENT", false);
+    out_.Write(" = ");
+    out_.Write(" { ");
+    VRK_intArray rectangle;
+    for (int v : {box.centerX, box.centerY, box.width, box.height}) rectangle.Add(v);
+    s_.WriteIntList(rectangle);
+    out_.Write(",");
+    out_.Write("\"");
+    s_.WriteEscaped(box.text.c_str(), true);
+    out_.WriteUnwrapped("\"");
+    out_.Write("};\n");
+  }
+}
+
+void VRK_vrkWriter::WriteSubmodel(int handle) {
+  const VRK_submodelSet& set = *net_->GetSubmodelSet();
+  const VRK_submodel& submodel = *set.GetSubmodel(handle);
+  s_.WriteIdentifier("submodel ", false);
+  out_.Indent();
+  out_.WriteUnwrapped(submodel.header.GetId() != nullptr ? submodel.header.GetId()
+                                                         : kUnnamedSubmodel);
+  out_.Write("\n");
+  s_.WriteIdentifier("{\n", false);
+  out_.Indent();
+  int parent = set.GetParent(handle);
+  if (parent != VRK_submodelSet::kMain) {
+    const VRK_submodel* p = set.GetSubmodel(parent);
+    const char* parentId = p != nullptr ? p->header.GetId() : nullptr;
+    s_.WriteStringAssignment("PARENT", parentId != nullptr ? parentId : kUnknownParentSubmodel,
+                             false, false);
+  }
+  WriteHeader(submodel.header);
+  WriteDisplay(submodel);
+  out_.Unindent();
+  s_.WriteIdentifier("}", false);
+  out_.Unindent();
 }
 
 void VRK_vrkWriter::WriteProperties(const VRK_userProperties& properties) {

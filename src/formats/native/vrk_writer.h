@@ -43,6 +43,7 @@ class VRK_vrkWriter {
   void WriteDisplay(const VRK_submodel& submodel);
   void WriteProperties(const VRK_userProperties& properties);
   void WriteDocumentation(const VRK_documentation& documentation);
+  void WriteSubmodel(int handle);
   int WriteNode(int handle);
   void WriteDefinition(const VRK_node& node);
   void WriteExtraDefinition(const VRK_node& node);

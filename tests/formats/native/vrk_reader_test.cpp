@@ -18,6 +18,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "foundation/text_box.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
@@ -75,10 +76,21 @@ const char kComplete[] =
     " SHOWAS = 3;\n"
     " USER_PROPERTIES = { author = \"me\"; version = \"1.0\"; };\n"
     " DOCUMENTATION = { \"Manual\" = \"http://x/manual\"; };\n"
-    " /* the nodes */\n"
+    " SCREENCOMMENT = { (1, 2, 3, 4, 5), \"main box\" };\n"
+    " submodel Outer\n"
+    " {\n"
+    "  HEADER = { ID = Outer; NAME = \"Outer part\"; };\n"
+    "  SCREEN = { POSITION = { CENTER_X = 7; }; COLOR = 8; };\n"
+    "  WINDOWPOSITION = { WIDTH = 9; };\n"
+    "  BKCOLOR = 10;\n"
+    "  SCREENCOMMENT = { (11, 12, 13, 14), \"outer box\" };\n"
+    " };\n"
+    " submodel Inner { PARENT = Outer; };\n"
+    " /# the nodes /# nested #/ #/\n"
     " node Rain\n"
     " {\n"
     "  TYPE = CPT;\n"
+    "  SUBMODEL = Inner;\n"
     "  HEADER = { ID = Rain; NAME = \"It rains\"; };\n"
     "  SCREEN = { POSITION = { CENTER_X = 100; CENTER_Y = 50; WIDTH = 80; HEIGHT = 30; }; };\n"
     "  TARGET = TRUE;\n"
@@ -114,7 +126,8 @@ const char kComplete[] =
     " OBSERVATION_COST = \n"
     "  {\n"
     "   node Rain { PARENTS = (); COSTS = (0); };\n"
-    "   node Wet { PARENTS = (Rain); COSTS = (0, 0, 0); };\n"
+    "   node Wet { PARENTS = (Rain); COSTS = (1, 2.5, 0.0E-4); };\n"
+    "   node Act { COSTS = (7); };\n"
     "  };\n"
     "};\n";
 
@@ -189,6 +202,33 @@ TEST(VrkReader, EveryStatementOfACompleteFile) {
   const VRK_intArray& costParents = wet.GetCostParents();
   ASSERT_EQ(costParents.GetSize(), 1);
   EXPECT_EQ(costParents[0], rain.GetHandle());
+  const VRK_matrix& costs = wet.GetCost();
+  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
+            (std::vector<double>{1, 2.5, VRK_NOT_AVAILABLE}));
+  EXPECT_EQ(Node(net, "Act").GetCost().GetItem(0), 7.0);
+
+  // Text boxes take the first four integers; submodels are created under the
+  // main one and moved by PARENT.
+  ASSERT_EQ(main.textBoxes.size(), 1u);
+  EXPECT_EQ(main.textBoxes[0].text, "main box");
+  EXPECT_EQ((std::vector<int>{main.textBoxes[0].centerX, main.textBoxes[0].centerY,
+                              main.textBoxes[0].width, main.textBoxes[0].height}),
+            (std::vector<int>{1, 2, 3, 4}));
+  const VRK_submodelSet& set = *net.GetSubmodelSet();
+  int outer = set.FindSubmodel("Outer"), inner = set.FindSubmodel("Inner");
+  ASSERT_GE(outer, 0);
+  ASSERT_GE(inner, 0);
+  EXPECT_EQ(set.GetParent(outer), VRK_submodelSet::kMain);
+  EXPECT_EQ(set.GetParent(inner), outer);
+  const VRK_submodel& o = *set.GetSubmodel(outer);
+  EXPECT_EQ(Text(o.header.GetName()), "Outer part");
+  EXPECT_EQ(o.display.centerX, 7);
+  EXPECT_EQ(o.display.color, 8);
+  EXPECT_EQ(o.window[2], 9);
+  EXPECT_EQ(o.backgroundColor, 10);
+  ASSERT_EQ(o.textBoxes.size(), 1u);
+  EXPECT_EQ(o.textBoxes[0].text, "outer box");
+  EXPECT_EQ(rain.GetSubmodel(), inner);
 }
 
 TEST(VrkReader, WindowsLineEndingsReadTheSame) {
@@ -223,6 +263,22 @@ TEST(VrkReader, FilesWithoutANetBlock) {
     EXPECT_EQ(net.GetNumberOfNodes(), 0);
     EXPECT_EQ(net.GetNumberOfSamples(), 10000);
     EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  }
+}
+
+TEST(VrkReader, ThroughTheFileDispatchByExtensionInAnyCase) {
+  for (const char* name : {"net.vrk", "NET.VRK", "mixed.VrK"}) {
+    SCOPED_TRACE(name);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(WriteTempFile(name, kComplete).c_str()), 0);
+    EXPECT_EQ(net.GetNumberOfNodes(), 4);
+    EXPECT_EQ(Text(net.Header().GetId()), "Demo");
+    // And written back through the same dispatch.
+    std::string out = TempFilePath(std::string("out_") + name);
+    ASSERT_EQ(net.WriteFile(out.c_str()), 0);
+    VRK_network again;
+    ASSERT_EQ(again.ReadFile(out.c_str()), 0);
+    EXPECT_EQ(again.GetNumberOfNodes(), 4);
   }
 }
 
@@ -375,6 +431,47 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
          ASSERT_EQ(costParents.GetSize(), 1);
          EXPECT_EQ(costParents[0], net.FindNode("a"));
          EXPECT_EQ(net.GetNumberOfSamples(), 9);
+       }},
+      {"submodels",
+       "net N\n"
+       "{\n"
+       " submodel s1 { HEADER = { NAME = \"one\"; }; };\n"
+       " submodel s1 { BKCOLOR = 5; };\n"
+       " submodel s2 { PARENT = s9; FOO = 1; TYPE = CPT; };\n"
+       " submodel s3 { PARENT = s2; };\n"
+       " submodel s4 { PARENT = s4; };\n"
+       " node a { SUBMODEL = s3; };\n"
+       "};\n",
+       {"-2|(line 4) : ERROR: Couldn't Create Submodel (\"s1\")",
+        "-2|(line 5) : ERROR: (\"s9\") : Unknown Submodel",
+        "-127|(line 5) : ERROR: 'FOO' : Unknown Submodel Statement",
+        "-127|(line 5) : ERROR: 'TYPE' : Unknown Submodel Statement",
+        "-2|(line 7) : ERROR: (\"s4\") : Unknown Submodel"},
+       [](VRK_network& net) {
+         const VRK_submodelSet& set = *net.GetSubmodelSet();
+         EXPECT_EQ(set.GetSubmodelCount(), 5);
+         EXPECT_EQ(Text(set.GetSubmodel(set.FindSubmodel("s1"))->header.GetName()), "one");
+         EXPECT_EQ(set.GetSubmodel(set.FindSubmodel("s1"))->backgroundColor, 0xFFFFFF);
+         EXPECT_EQ(set.GetParent(set.FindSubmodel("s2")), VRK_submodelSet::kMain);
+         EXPECT_EQ(set.GetParent(set.FindSubmodel("s3")), set.FindSubmodel("s2"));
+         EXPECT_EQ(Node(net, "a").GetSubmodel(), set.FindSubmodel("s3"));
+       }},
+      {"costs of the wrong size",
+       "net N\n"
+       "{\n"
+       " node a { TYPE = CPT; };\n"
+       " node b { TYPE = CPT; };\n"
+       " OBSERVATION_COST = { node b { PARENTS = (a); COSTS = (1, 2, 3); };\n"
+       // a has cost data as the cost parent of b: its one cost is set by
+       // a list of one.
+       "  node a { COSTS = (1, 2); };\n"
+       "  node a { COSTS = (4); }; };\n"
+       "};\n",
+       {"-4|(line 5) : INVALID VALUE", "-4|(line 6) : INVALID VALUE"},
+       [](VRK_network& net) {
+         EXPECT_EQ(Node(net, "b").GetCost().GetSize(), 2);
+         EXPECT_EQ(Node(net, "b").GetCost().GetItem(0), 0.0);
+         EXPECT_EQ(Node(net, "a").GetCost().GetItem(0), 4.0);
        }},
       {"file cut off inside a node block",
        "net N\n"

@@ -20,7 +20,6 @@
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "network/node_cost_info.h"
 #include "network/submodel_set.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
@@ -64,9 +63,8 @@ VRK_discDef& Disc(VRK_network& net, int h) {
 }
 
 // A network with every definition kind the engine has and every field the
-// format carries. Non-zero costs only when asked: they need a cost setter
-// to be read back.
-void BuildGolden(VRK_network& net, bool costs) {
+// format carries.
+void BuildGolden(VRK_network& net) {
   net.Header().SetId("Golden");
   net.Header().SetName("Golden net");
   net.SetNumberOfSamples(250);
@@ -77,8 +75,24 @@ void BuildGolden(VRK_network& net, bool costs) {
   main.window[2] = 13;
   main.window[3] = 14;
   main.backgroundColor = 15;
+  main.textBoxes.push_back({"Main \"note\"", 21, 22, 23, 24});
   net.GetUserProperties().AddProperty("owner", "team");
   net.GetDocumentation().Add("Guide", "guide.html");
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int s1 = set.CreateSubmodel(VRK_submodelSet::kMain, "S1");
+  int s2 = set.CreateSubmodel(s1, "S2");
+  ASSERT_GE(s2, 0);
+  VRK_submodel& first = *set.GetSubmodel(s1);
+  first.header.SetName("First");
+  SetScreen(first.display, {31, 32, 33, 34, 35, 36, 37, 38, 39, 40});
+  for (int i = 0; i < 4; i++) first.window[i] = 41 + i;
+  first.textBoxes.push_back({"box in S1", 5, 6, 7, 8});
+  first.textBoxes.push_back({"", 9, 10, 11, 12});
+  VRK_submodel& second = *set.GetSubmodel(s2);
+  second.header.SetComment("Second");
+  SetScreen(second.display, {51, 52, 53, 54, 55, 56, 57, 58, 59, 60});
+  for (int i = 0; i < 4; i++) second.window[i] = 61 + i;
+  second.backgroundColor = 65;
 
   int a = AddNode(net, VRK_nodeDef::kCpt, "A", {"lo", "hi"}, {});
   SetTable(net, a, {0.25, 0.75});
@@ -103,6 +117,7 @@ void BuildGolden(VRK_network& net, bool costs) {
 
   int c = AddNode(net, VRK_nodeDef::kCpt, "C", {"c0", "c1", "c2", "c3"}, {a});
   SetTable(net, c, {0.1, 0.2, 0.3, 0.4, 0.4, 0.3, 0.2, 0.1});
+  EXPECT_EQ(net.GetNode(c)->SetSubmodel(s2), 0);
   int d = AddNode(net, VRK_nodeDef::kDecision, "D", {"go", "stop"}, {a});
   net.GetNode(d)->SetDiagType(VRK_node::kDiagTarget);
   int t = AddNode(net, VRK_nodeDef::kTruthTable, "T", {"t", "f"}, {a});
@@ -113,16 +128,13 @@ void BuildGolden(VRK_network& net, bool costs) {
   int u = AddNode(net, VRK_nodeDef::kUtility, "U", {}, {d, t});
   SetTable(net, u, {10, -5, VRK_UNDEFINED_VALUE, 2.5});
   EXPECT_EQ(net.AddArc(a, t, 1), 0);
-  if (costs) {
-    VRK_doubleArray& items = net.GetNode(t)->GetCostInfo()->costTable.GetItems();
-    items[0] = 1.5;
-    items[1] = 2;
-  }
+  EXPECT_EQ(net.GetNode(t)->SetCostValues({1.5, 2}), 0);
+  EXPECT_EQ(net.GetNode(u)->SetCostValues({3.25}), 0);
 }
 
 TEST(VrkWriter, LayoutMatchesTheGoldenFile) {
   VRK_network net;
-  BuildGolden(net, true);
+  BuildGolden(net);
   int status = -1;
   std::string written = WriteVrkText(net, &status);
   EXPECT_EQ(status, 0);
@@ -132,7 +144,7 @@ TEST(VrkWriter, LayoutMatchesTheGoldenFile) {
 
 TEST(VrkWriter, WrittenReadAndWrittenAgainIsTheSame) {
   VRK_network original;
-  BuildGolden(original, false);
+  BuildGolden(original);
   int status = -1;
   std::string first = WriteVrkText(original, &status, "first.vrk");
   ASSERT_EQ(status, 0);
@@ -222,7 +234,7 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
 
 TEST(VrkWriter, AFullDiskIsReported) {
   VRK_network net;
-  BuildGolden(net, false);
+  BuildGolden(net);
   EXPECT_EQ(WriteVrk(net, "/dev/full"), -101);
   EXPECT_EQ(LogEntries(*net.GetLogger()),
             Entries{"-101|Writing the file /dev/full failed; the file is incomplete"});
