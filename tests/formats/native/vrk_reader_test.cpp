@@ -511,6 +511,30 @@ TEST(VrkReader, UnknownCharacterEndsTheRead) {
   EXPECT_EQ(log[0], "-126|ERROR: Line 4 : UNKNOWN CHARACTER");
 }
 
+TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
+  // Every prefix of a complete file (in steps), and the file with one
+  // structural character replaced: each read ends, leaves the network out of
+  // its reading state, and either succeeds or fails with a syntax error.
+  const std::string full = kComplete;
+  std::vector<std::string> inputs;
+  for (size_t n = 1; n < full.size(); n += 7) inputs.push_back(full.substr(0, n));
+  for (size_t i = 0; i < full.size(); i++) {
+    const char c = full[i];
+    if (c != '{' && c != '}' && c != ';' && c != '"' && c != '(' && c != ',' && c != '=') continue;
+    for (const char* replacement : {"", "}", "{", "\"", ";"}) {
+      std::string garbled = full;
+      garbled.replace(i, 1, replacement);
+      inputs.push_back(garbled);
+    }
+  }
+  for (const std::string& text : inputs) {
+    VRK_network net;
+    int status = ReadVrkText(net, text, "garbled.vrk");
+    EXPECT_TRUE(status == 0 || status == -127) << status << " for\n" << text;
+    EXPECT_EQ(net.GetReadFlags(), 0);
+  }
+}
+
 // ---- Statements of the edge cases ------------------------------------------------------------
 
 TEST(VrkReader, StatementEdgeCases) {
