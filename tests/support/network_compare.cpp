@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "definitions/cast.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
@@ -92,6 +96,53 @@ void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
   }
 }
 
+std::vector<int> Ints(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
+std::vector<double> Doubles(const VRK_doubleArray& a) {
+  return std::vector<double>(a.Items(), a.Items() + a.GetSize());
+}
+
+// The settings of the canonical and qualitative definitions beside their
+// parameter tables.
+void ExpectSameSettings(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::string& where) {
+  if (a.GetType() != b.GetType()) return;
+  switch (a.GetType()) {
+    case VRK_nodeDef::kNoisyMax: {
+      const auto& x = static_cast<const VRK_noisyMAX&>(a).GetParentOutcomeStrengths();
+      const auto& y = static_cast<const VRK_noisyMAX&>(b).GetParentOutcomeStrengths();
+      ASSERT_EQ(x.size(), y.size()) << where;
+      for (size_t i = 0; i < x.size(); i++) EXPECT_EQ(Ints(x[i]), Ints(y[i])) << where << ": strengths";
+      break;
+    }
+    case VRK_nodeDef::kNoisyAdder: {
+      const auto& x = static_cast<const VRK_noisyAdder&>(a);
+      const auto& y = static_cast<const VRK_noisyAdder&>(b);
+      EXPECT_EQ(x.GetDistinguishedState(), y.GetDistinguishedState()) << where;
+      EXPECT_EQ(Ints(x.GetParentDistinguishedStates()), Ints(y.GetParentDistinguishedStates())) << where;
+      EXPECT_EQ(Doubles(x.GetWeights()), Doubles(y.GetWeights())) << where;
+      EXPECT_EQ(x.GetFunction(), y.GetFunction()) << where;
+      break;
+    }
+    case VRK_nodeDef::kCast: {
+      const auto& x = static_cast<const VRK_cast&>(a);
+      const auto& y = static_cast<const VRK_cast&>(b);
+      EXPECT_EQ(Doubles(x.GetPositiveWeights()), Doubles(y.GetPositiveWeights())) << where;
+      EXPECT_EQ(Doubles(x.GetNegativeWeights()), Doubles(y.GetNegativeWeights())) << where;
+      EXPECT_EQ(x.GetBaseline(), y.GetBaseline()) << where;
+      break;
+    }
+    case VRK_nodeDef::kDemorgan: {
+      const auto& x = static_cast<const VRK_demorgan&>(a);
+      const auto& y = static_cast<const VRK_demorgan&>(b);
+      EXPECT_EQ(x.GetPriorBelief(), y.GetPriorBelief()) << where;
+      EXPECT_EQ(Ints(x.GetParentTypes()), Ints(y.GetParentTypes())) << where;
+      EXPECT_EQ(Doubles(x.GetParentWeights()), Doubles(y.GetParentWeights())) << where;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network& nb,
                     const VRK_node& b) {
   const std::string where = "node " + Text(a.GetId());
@@ -112,6 +163,11 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
             Items(b.GetDefinition()->GetDefinitionMatrix()))
       << where << ": table";
+  ExpectSameSettings(*a.GetDefinition(), *b.GetDefinition(), where);
+  // The table inference uses, which lazy definitions compute.
+  EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
+            Items(b.GetDefinition()->GetExpandedDefinition()))
+      << where << ": expanded table";
   EXPECT_EQ(Ids(na, a.GetCostParents()), Ids(nb, b.GetCostParents())) << where << ": cost parents";
   EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
 }

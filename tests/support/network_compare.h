@@ -13,8 +13,9 @@ namespace tarsk_test {
 // boxes and parent); then, with nodes matched by identifier and taken in the
 // order of a: type, header, display, target mark, submodel, diagnosis type,
 // flags and question, parents (by identifier), outcomes and their
-// information, the definition's table items (exact), cost parents and
-// costs.
+// information, the definition's table items (exact), the settings of
+// canonical and qualitative definitions, the expanded table, cost parents
+// and costs.
 void ExpectSameNetworks(const VRK_network& a, const VRK_network& b);
 
 }  // namespace tarsk_test

@@ -68,9 +68,16 @@ class VRK_vrkReader {
   int IdListStatement(const char* keyword, VRK_stringArray& out);
   int NumberListStatement(const char* keyword, VRK_doubleArray& out);
   int DefinitionStatement(VRK_node& node);
+
+  // ---- Canonical and qualitative definitions (vrk_reader_canonical.cpp) --
   int SetProbabilities(VRK_node& node, const VRK_doubleArray& values);
-  int CastStatement(VRK_node& node);
+  int SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values);
   int SetStrengths(VRK_node& node, const VRK_intArray& positions);
+  // keyword "=" "<number>": the number read from a quoted string.
+  int QuotedNumberStatement(const char* keyword, double& value);
+  int CastStatement(VRK_node& node);
+  int DemorganStatement(VRK_node& node);
+  int AdderStatement(VRK_node& node);
   int ExtraStatement(VRK_node& node);
   int CostBlock();
   int CostNodeStatement();

@@ -189,32 +189,11 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
     r = s_.ReadIntList(positions);
     return r ? r : SetStrengths(node, positions);
   }
+  r = DemorganStatement(node);
+  if (r != -129) return r;
+  r = AdderStatement(node);
+  if (r != -129) return r;
   return Unknown("Unknown Definition Statement");
-}
-
-// PROBABILITIES: the table of the definition, or the parameters of a
-// noisy-MAX node in Henrion's form after NOISY_OR, or in the noisy-AND form.
-int VRK_vrkReader::SetProbabilities(VRK_node& node, const VRK_doubleArray& values) {
-  return node.GetDefinition()->SetDefinition(values);
-}
-
-// PWEIGHTS, NWEIGHTS and BASELINE of a CAST node. Qualitative definitions
-// are not part of the engine yet: the statements are read and refused.
-int VRK_vrkReader::CastStatement(VRK_node& node) {
-  VRK_doubleArray weights;
-  for (const char* keyword : {"PWEIGHTS", "NWEIGHTS"}) {
-    int r = NumberListStatement(keyword, weights);
-    if (r != -129) return r ? r : s_.ReportError(-51, nullptr);
-  }
-  int r = s_.ReadAssignment("BASELINE", kString);
-  if (r != -129) return r ? r : s_.ReportError(-51, nullptr);
-  return -129;
-}
-
-// STRENGTHS: per parent, per outcome, the outcome's position in the parent's
-// strength order. Canonical definitions are not part of the engine yet.
-int VRK_vrkReader::SetStrengths(VRK_node& node, const VRK_intArray& positions) {
-  return s_.ReportError(-51, nullptr);
 }
 
 // ---- Extra statements -------------------------------------------------------------------------

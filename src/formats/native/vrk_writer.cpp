@@ -1,14 +1,19 @@
 #include "formats/native/vrk_writer.h"
 
+#include "definitions/cast.h"
 #include "definitions/cpt.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "formats/native/vrk_speaker.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
 #include "foundation/header.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/screen_info.h"
 #include "foundation/string_array.h"
 #include "foundation/text_box.h"
@@ -43,6 +48,10 @@ bool IsWritableType(int type) {
     case VRK_nodeDef::kTruthTable:
     case VRK_nodeDef::kDecision:
     case VRK_nodeDef::kUtility:
+    case VRK_nodeDef::kNoisyMax:
+    case VRK_nodeDef::kNoisyAdder:
+    case VRK_nodeDef::kCast:
+    case VRK_nodeDef::kDemorgan:
       return true;
     default:
       return false;
@@ -348,9 +357,62 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
     case VRK_nodeDef::kUtility:
       s_.WriteDoubleListAssignment("UTILITIES", table->GetItems());
       break;
+    case VRK_nodeDef::kNoisyMax:
+      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      WriteStrengths(*static_cast<const VRK_noisyMAX*>(def));
+      s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
+      break;
+    case VRK_nodeDef::kCast: {
+      const VRK_cast& cast = *static_cast<const VRK_cast*>(def);
+      s_.WriteDoubleListAssignment("PWEIGHTS", cast.GetPositiveWeights());
+      s_.WriteDoubleListAssignment("NWEIGHTS", cast.GetNegativeWeights());
+      WriteQuotedNumber("BASELINE", cast.GetBaseline());
+      break;
+    }
+    case VRK_nodeDef::kDemorgan: {
+      const VRK_demorgan& demorgan = *static_cast<const VRK_demorgan*>(def);
+      WriteQuotedNumber("PRIOR_BELIEF", demorgan.GetPriorBelief());
+      s_.WriteIntListAssignment("PARENT_TYPES", demorgan.GetParentTypes());
+      s_.WriteDoubleListAssignment("PARENT_WEIGHTS", demorgan.GetParentWeights());
+      break;
+    }
+    case VRK_nodeDef::kNoisyAdder: {
+      const VRK_noisyAdder& adder = *static_cast<const VRK_noisyAdder*>(def);
+      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      s_.WriteIntAssignment("DISTINGUISHED_STATE", adder.GetDistinguishedState());
+      s_.WriteIntListAssignment("PARENT_DISTINGUISHED_STATES", adder.GetParentDistinguishedStates());
+      s_.WriteDoubleListAssignment("ADDER_WEIGHTS", adder.GetWeights());
+      s_.WriteStringAssignment(
+          "ADDER_FUNCTION",
+          adder.GetFunction() == VRK_noisyAdder::kSingleFault ? "SINGLE_FAULT" : "AVERAGE", false,
+          false);
+      // After the distinguished states, which fix rows of the parameters.
+      s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
+      break;
+    }
     default:
       break;
   }
+}
+
+// Per parent in parent order, per outcome of the parent in outcome order,
+// the outcome's position in the parent's strength order; -2 when it is not
+// in the order.
+void VRK_vrkWriter::WriteStrengths(const VRK_noisyMAX& def) {
+  VRK_intArray positions;
+  for (const VRK_intArray& order : def.GetParentOutcomeStrengths()) {
+    for (int x = 0; x < order.GetSize(); x++) {
+      int position = order.FindPosition(x);
+      positions.Add(position >= 0 ? position : -2);
+    }
+  }
+  s_.WriteIntListAssignment("STRENGTHS", positions);
+}
+
+void VRK_vrkWriter::WriteQuotedNumber(const char* name, double value) {
+  char text[VRK_DOUBLE8_TEXT_SIZE];
+  VRK_formatDouble8(text, value);
+  s_.WriteQuotedAssignment(name, text);
 }
 
 void VRK_vrkWriter::WriteExtraDefinition(const VRK_node& node) {

@@ -3,8 +3,15 @@
 // 70): the net block with the network's fields, the submodels, the nodes in
 // partial order and the observation costs.
 //
+// Definitions: CPT, truth table, decision and utility tables; noisy-MAX
+// with its strength orders and parameters; CAST weights and baseline; and,
+// in statements of this writer that the reader reads back, the DeMorgan
+// prior, parent types and weights and the noisy-adder distinguished states,
+// weights, function and parameters.
+//
 // Before the file is opened the writer makes sure the file will read back:
-// a node whose definition the format has no statements for, and an
+// a node whose definition the format has no statements for (equation and
+// multi-attribute utility nodes, nodes of the temporal plate), and an
 // identifier the tokenizer would refuse (bytes outside ASCII letters, digits
 // and '_'), refuse the write with a message naming the node, and nothing is
 // written. A write that fails on the way (a full disk) is reported with -101.
@@ -19,6 +26,7 @@ class VRK_submodel;
 class VRK_userProperties;
 class VRK_documentation;
 class VRK_textFile;
+class VRK_noisyMAX;
 struct VRK_screenInfo;
 
 class VRK_vrkWriter {
@@ -46,6 +54,8 @@ class VRK_vrkWriter {
   void WriteSubmodel(int handle);
   int WriteNode(int handle);
   void WriteDefinition(const VRK_node& node);
+  void WriteStrengths(const VRK_noisyMAX& def);
+  void WriteQuotedNumber(const char* name, double value);
   void WriteExtraDefinition(const VRK_node& node);
   void WriteCosts();
   // "node <id>" and the opening brace of a node block, two levels in.

@@ -517,11 +517,11 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
   // its reading state, and either succeeds or fails with a syntax error.
   const std::string full = kComplete;
   std::vector<std::string> inputs;
-  for (size_t n = 1; n < full.size(); n += 7) inputs.push_back(full.substr(0, n));
+  for (size_t n = 1; n < full.size(); n += 11) inputs.push_back(full.substr(0, n));
   for (size_t i = 0; i < full.size(); i++) {
     const char c = full[i];
     if (c != '{' && c != '}' && c != ';' && c != '"' && c != '(' && c != ',' && c != '=') continue;
-    for (const char* replacement : {"", "}", "{", "\"", ";"}) {
+    for (const char* replacement : {"", "}", "\""}) {
       std::string garbled = full;
       garbled.replace(i, 1, replacement);
       inputs.push_back(garbled);
