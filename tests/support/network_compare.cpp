@@ -79,8 +79,9 @@ void ExpectSameDocumentation(const VRK_documentation* a, const VRK_documentation
 
 void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::string& where) {
   ASSERT_EQ(a.GetNumberOfOutcomes(), b.GetNumberOfOutcomes()) << where;
-  if (a.GetOutcomeIds() != nullptr && b.GetOutcomeIds() != nullptr)
+  if (a.GetOutcomeIds() != nullptr && b.GetOutcomeIds() != nullptr) {
     EXPECT_EQ(Entries(*a.GetOutcomeIds()), Entries(*b.GetOutcomeIds())) << where;
+  }
   const VRK_discDef* da = dynamic_cast<const VRK_discDef*>(&a);
   const VRK_discDef* db = dynamic_cast<const VRK_discDef*>(&b);
   ASSERT_EQ(da == nullptr, db == nullptr) << where;
