@@ -99,6 +99,14 @@ void BuildCanonical(VRK_network& net) {
   EXPECT_EQ(demorgan.SetPriorBelief(0.375), 0);
   EXPECT_EQ(demorgan.SetParentTypes(IntArray({VRK_demorgan::kRequirement})), 0);
   EXPECT_EQ(demorgan.SetParentWeights(Array({0.625})), 0);
+  // The other kinds, so that one network holds every kind the format carries.
+  int t = Add(net, VRK_nodeDef::kTruthTable, "T", {"t0", "t1"}, {p});
+  EXPECT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 1, 0, 0, 1}), 0);
+  int choice = Add(net, VRK_nodeDef::kDecision, "Choice", {"left", "right"}, {q});
+  int u = Add(net, VRK_nodeDef::kUtility, "U", {}, {choice, t, n});
+  std::vector<double> utilities;
+  for (int i = 0; i < 12; i++) utilities.push_back(i * 0.5 - 2);
+  EXPECT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(utilities), 0);
 }
 
 // The DEFINITION block of the node in a written file.
@@ -158,6 +166,8 @@ TEST(VrkCanonical, DefinitionStatementsAsWritten) {
   EXPECT_NE(file.find("   TYPE = DEMORGAN;\n"), std::string::npos);
 }
 
+// Every definition kind the format carries in one network: written, read,
+// and written again.
 TEST(VrkCanonical, EveryKindReadsBackAndWritesTheSameFile) {
   VRK_network original;
   BuildCanonical(original);

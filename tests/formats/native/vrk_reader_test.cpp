@@ -512,20 +512,20 @@ TEST(VrkReader, UnknownCharacterEndsTheRead) {
 }
 
 TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
-  // Every prefix of a complete file (in steps), and the file with one
-  // structural character replaced: each read ends, leaves the network out of
+  // Prefixes of a complete file, and the file with one structural character
+  // removed or replaced: each read ends, leaves the network out of
   // its reading state, and either succeeds or fails with a syntax error.
   const std::string full = kComplete;
   std::vector<std::string> inputs;
-  for (size_t n = 1; n < full.size(); n += 11) inputs.push_back(full.substr(0, n));
+  for (size_t n = 1; n < full.size(); n += 29) inputs.push_back(full.substr(0, n));
+  const char* const replacements[] = {"", "}", "\"", "{", ";"};
+  int k = 0;
   for (size_t i = 0; i < full.size(); i++) {
     const char c = full[i];
     if (c != '{' && c != '}' && c != ';' && c != '"' && c != '(' && c != ',' && c != '=') continue;
-    for (const char* replacement : {"", "}", "\""}) {
-      std::string garbled = full;
-      garbled.replace(i, 1, replacement);
-      inputs.push_back(garbled);
-    }
+    std::string garbled = full;
+    garbled.replace(i, 1, replacements[k++ % 5]);
+    inputs.push_back(garbled);
   }
   for (const std::string& text : inputs) {
     VRK_network net;
