@@ -13,7 +13,6 @@
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
-#include "jni/pending_services.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -78,7 +77,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__I(JNIEnv* env, jobjec
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, node);
-    int status = NetworkMarginalizeNode(*net, node);
+    int status = net->MarginalizeNode(node, nullptr);
     if (status != 0) ThrowEngineErrorWithLog("MarginalizeNode", status, *net->GetLogger());
   });
 }

@@ -9,7 +9,6 @@
 #include "jni/glue/java_objects.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
-#include "jni/pending_services.h"
 #include "network/network.h"
 
 // Every failure is reported as -42, whatever the engine's reason (-51 for
@@ -17,7 +16,7 @@
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_probEvidence(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     double probability = 0;
-    if (NetworkProbEvidence(*GetNetworkPeer(env, self), &probability, 0) != 0) ThrowEngineError("ProbEvidence", -42);
+    if (GetNetworkPeer(env, self)->ProbEvidence(&probability, false) != 0) ThrowEngineError("ProbEvidence", -42);
     return probability;
   });
 }
@@ -29,8 +28,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_mostProbableExplanation(JNIEnv* env
   return Guard(env, [&] {
     std::vector<std::pair<int, int>> explanation;
     double probability = 0, evidenceProbability = 0;
-    int status =
-        NetworkAnnealedMPE(*GetNetworkPeer(env, self), explanation, &probability, &evidenceProbability, 0);
+    int status = GetNetworkPeer(env, self)->AnnealedMPE(explanation, &probability, &evidenceProbability, 0, nullptr);
     if (status != 0) ThrowEngineError("AnnealedMPE", status);
     std::vector<int> nodes, outcomes;
     for (const std::pair<int, int>& p : explanation) {

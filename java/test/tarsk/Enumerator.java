@@ -71,6 +71,17 @@ final class Enumerator {
      * likelihoods (per node, null: none).
      */
     double[][] posteriors(int[] evidence, double[][] likelihoods) {
+        return enumerate(evidence, likelihoods, new double[1]);
+    }
+
+    /** The probability of the evidence: the likelihood-weighted sum over the agreeing configurations. */
+    double probabilityOfEvidence(int[] evidence, double[][] likelihoods) {
+        double[] total = new double[1];
+        enumerate(evidence, likelihoods, total);
+        return total[0];
+    }
+
+    private double[][] enumerate(int[] evidence, double[][] likelihoods, double[] totalOut) {
         int n = vars.size();
         double[][] sums = new double[n][];
         for (int i = 0; i < n; i++) {
@@ -106,6 +117,7 @@ final class Enumerator {
                 break;
             }
         }
+        totalOut[0] = total;
         for (double[] s : sums) {
             for (int k = 0; k < s.length; k++) {
                 s[k] /= total;

@@ -1,5 +1,6 @@
 package tarsk;
 
+import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNull;
@@ -186,9 +187,8 @@ public class NetworkLifeCycleTest {
         fails("Unexpected null Java string.", () -> net.writeFile(null));
     }
 
-    // The native XML format, the probability of evidence, the most probable explanation and node
-    // marginalization are not in the engine yet, and it says so. These cases show the error roads
-    // of their natives: operation names, which ones flush the Logger first, and -42.
+    // The native XML format and the search for the most probable explanation are not in the engine
+    // yet, and it says so; these cases show the error roads of their natives.
 
     @Test
     public void nativeFormatTransfersReportOnlyTheirOwnMessages() {
@@ -205,16 +205,29 @@ public class NetworkLifeCycleTest {
     @Test
     public void marginalizationKeepsTheOlderMessagesOfTheLogger() {
         int a = net.addNode(Nets.CPT, "A");
+        int u = net.addNode(Nets.UTILITY, "U");
+        net.addArc(a, u);
         probe.logInto(net, -9, "an older message");
-        failsWithCode(-1, "TARSK error -1 in function MarginalizeNode. \nan older message\n"
-                + "Node marginalization is not available yet", () -> net.marginalizeNode(a));
+        failsWithCode(-51, "TARSK error -51 in function MarginalizeNode. \nan older message\n"
+                + "Node A cannot be marginalized: its child U has no probability table", () -> net.marginalizeNode(a));
+        assertEquals(2, net.getNodeCount());
         fails("Invalid node handle: 4", () -> net.marginalizeNode(4));
+        // A node without children just goes.
+        net.marginalizeNode("U");
+        assertArrayEquals(new String[] {"A"}, net.getAllNodeIds());
     }
 
     @Test
-    public void probabilityOfEvidenceAlwaysReportsMinus42() {
+    public void probabilityOfEvidenceReportsEveryFailureAsMinus42() {
         net.addNode(Nets.CPT, "A");
+        net.addNode(Nets.DECISION, "D");
+        // The engine refuses influence diagrams with -51.
         failsWithCode(-42, "TARSK error -42 in function ProbEvidence", net::probEvidence);
+    }
+
+    @Test
+    public void mostProbableExplanationReportsTheEngineCode() {
+        net.addNode(Nets.CPT, "A");
         failsWithCode(-1, "TARSK error -1 in function AnnealedMPE", net::mostProbableExplanation);
     }
 }

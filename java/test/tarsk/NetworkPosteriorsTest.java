@@ -123,4 +123,52 @@ public class NetworkPosteriorsTest {
         assertArrayEquals(model.posteriors(wet, new double[5][])[2], net.getNodeValue("Rain"), 1e-12);
         assertFalse(net.isValueValid("Puddle"));
     }
+
+    @Test
+    public void probabilityOfEvidenceOfEveryKind() {
+        update();
+        assertEquals(1.0, net.probEvidence(), 1e-12);
+        net.setEvidence("WetGrass", "wet");
+        int[] evidence = none();
+        evidence[3] = 0;
+        double[][] likelihoods = new double[5][];
+        assertEquals(0.6471, net.probEvidence(), 1e-12);
+        // The observed puddle implies the rain: P(wet, rain) = 0.4581.
+        net.setEvidence("Puddle", "present");
+        evidence[4] = 0;
+        assertEquals(0.4581, net.probEvidence(), 1e-12);
+        assertEquals(model.probabilityOfEvidence(evidence, likelihoods), net.probEvidence(), 1e-12);
+        net.clearEvidence("Puddle");
+        evidence[4] = -1;
+        // Virtual evidence weighs: 0.8 P(on, wet) + 0.2 P(off, wet).
+        net.setVirtualEvidence("Sprinkler", d(0.8, 0.2));
+        likelihoods[1] = d(0.8, 0.2);
+        assertEquals(0.8 * 0.2781 + 0.2 * (0.6471 - 0.2781), net.probEvidence(), 1e-12);
+        assertEquals(model.probabilityOfEvidence(evidence, likelihoods), net.probEvidence(), 1e-12);
+        // Evidence and beliefs are as they were before the question.
+        assertTrue(net.isEvidence("WetGrass"));
+        assertTrue(net.isVirtualEvidence("Sprinkler"));
+        assertFalse(net.isEvidence("Puddle"));
+    }
+
+    @Test
+    public void marginalizingANodeKeepsTheJointOfTheOthers() {
+        update();
+        net.marginalizeNode("Cloudy");
+        assertEquals(4, net.getNodeCount());
+        update();
+        // P(on) = 0.3 and P(rain) = 0.5 as before; now P(rain | on) = 0.09 / 0.3 by hand.
+        assertEquals(0.3, net.getNodeValue("Sprinkler")[0], 1e-12);
+        assertEquals(0.5, net.getNodeValue("Rain")[0], 1e-12);
+        assertEquals(0.6471, net.getNodeValue("WetGrass")[0], 1e-12);
+        net.setEvidence("Sprinkler", "on");
+        update();
+        assertEquals(0.3, net.getNodeValue("Rain")[0], 1e-12);
+        net.clearAllEvidence();
+        net.marginalizeNode("Rain");
+        net.setEvidence("WetGrass", "wet");
+        update();
+        assertEquals(0.2781 / 0.6471, net.getNodeValue("Sprinkler")[0], 1e-12);
+        assertEquals(0.4581 / 0.6471, net.getNodeValue("Puddle")[0], 1e-12);
+    }
 }
