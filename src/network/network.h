@@ -309,6 +309,17 @@ class VRK_network {
   void NotifyOutcomeRemoved(int handle, int position);
   void NotifyOutcomesReordered(int handle, const VRK_intArray& permutation);
   void NotifyDiscretizationChanged(int handle);
+  // ---- User-defined functions (network_functions.cpp) ---------------------
+  // Replaces the user-defined functions by the definitions parsed from the
+  // texts, in order, once every node accepts them; the values become
+  // invalid. -4 with the failing text's index (-1 when a node, not a text, is
+  // to blame), the error position and the message; the old functions stay.
+  int SetExtFunctions(const std::vector<std::string>& texts, int* failingIndex,
+                      int* errorPosition, std::string* errorText);
+  // Empties out, then adds the text of every user-defined function in order
+  // (with all false only the deterministic ones).
+  void GetExtFunctions(std::vector<std::string>& out, bool all) const;
+
   // Sizes the matrix to one dimension per parent of the node (its number of
   // discrete states) and a last dimension of n, every item 1/n; -2 when a
   // parent has no discrete states (the matrix is then one-dimensional).
