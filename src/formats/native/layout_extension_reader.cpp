@@ -496,7 +496,18 @@ void XmlPelkoLoader::OnStateStart(IXmlReader&) {
     reader_->ReportError(message.c_str());
     return;
   }
-  int index = def->GetOutcomeIds()->FindPosition(id.c_str());
+  int index = -1;
+  if (def->HasOutcomeIds()) {
+    index = def->GetOutcomeIds()->FindPosition(id.c_str());
+  } else {
+    // Outcomes whose identifiers are blank (interval nodes) are named by
+    // their index, as the evidence of saved cases names them; an empty text
+    // would match every outcome.
+    char* end = nullptr;
+    long value = strtol(id.c_str(), &end, 10);
+    if (!id.empty() && *end == '\0' && value >= 0 && value < def->GetNumberOfOutcomes())
+      index = static_cast<int>(value);
+  }
   if (index < 0) {
     std::string message("Invalid state id: '");
     message.append(id).append("'");

@@ -134,7 +134,12 @@ void XmlPelkoSaver::WriteNode(const VRK_node& node) {
       const VRK_documentation* links = def->GetOutcomeDocumentation(i);
       bool hasLinks = links != nullptr && links->GetSize() > 0;
       if (IsEmpty(fix) && IsEmpty(description) && !hasLinks) continue;
-      writer_->AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
+      // Blank identifiers (an interval node's) cannot tell the outcomes
+      // apart; the outcome's index does.
+      if (def->HasOutcomeIds())
+        writer_->AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
+      else
+        writer_->AddIntAttribute("id", i);
       XmlScopedElement state(writer_, "state");
       if (!IsEmpty(fix)) writer_->WriteElement("fix", fix, true);
       if (!IsEmpty(description)) writer_->WriteElement("comment", description, true);

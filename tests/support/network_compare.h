@@ -1,0 +1,23 @@
+// Compares two networks section by section, the way a saved and reloaded
+// network must match its original: settings, properties, user functions,
+// every node (matched by identifier, not handle) with its definition,
+// outcomes, attributes and layout, observation costs and the network's own
+// layout. Numbers must be equal bit for bit (NaN equals NaN).
+#ifndef TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
+#define TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
+
+#include <string>
+#include <vector>
+
+class VRK_network;
+
+namespace tarsk_test {
+
+// One line per difference, each starting with its section ("settings:",
+// "properties:", "functions:", "node <id>:", "costs <id>:", "layout:"); empty
+// when the networks match.
+std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b);
+
+}  // namespace tarsk_test
+
+#endif

@@ -1,0 +1,278 @@
+#include "support/network_corpus.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/cpt.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "foundation/documentation.h"
+#include "foundation/header.h"
+#include "foundation/id_array.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "foundation/screen_info.h"
+#include "foundation/user_properties.h"
+#include "network/algorithm_settings.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_cost_info.h"
+
+namespace tarsk_test {
+
+namespace {
+
+class Corpus {
+ public:
+  Corpus(VRK_network& net, unsigned seed) : net_(net), gen_(seed), seed_(seed) {}
+
+  void Build() {
+    BuildSettings();
+    int count = Int(3, 12);
+    for (int i = 0; i < count; i++) AddNode(i);
+    AddCosts();
+  }
+
+ private:
+  int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen_); }
+  bool Coin(double p = 0.5) { return std::bernoulli_distribution(p)(gen_); }
+  double Real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(gen_); }
+
+  // Printable text, with the characters the writer must turn into entities.
+  std::string Words(int words) {
+    static const char* const kWords[] = {"alpha", "beta", "<gamma>", "a&b", "\"quoted\"",
+                                         "it's", "\xc3\xa9t\xc3\xa9", "x=1", "50%"};
+    std::string text;
+    for (int i = 0; i < words; i++) {
+      if (i > 0) text += ' ';
+      text += kWords[Int(0, 8)];
+    }
+    return text;
+  }
+  // A text kept with escapes: tabs, backslashes and line breaks, which the
+  // layout element stores as carriage return and line feed.
+  std::string EscapedText(bool crlf) {
+    std::string text = Words(Int(1, 3));
+    if (Coin()) text += crlf ? "\r\nsecond line" : "\nsecond line";
+    if (Coin()) text += "\tand a tab \\ backslash";
+    return text;
+  }
+
+  void BuildSettings() {
+    VRK_header& header = net_.Header();
+    header.SetId(("corpus" + std::to_string(seed_)).c_str());
+    if (Coin(0.8)) header.SetName(Words(Int(1, 3)).c_str());
+    if (Coin()) header.SetComment(EscapedText(true).c_str());
+    net_.SetNumberOfSamples(Int(1, 100000));
+    net_.SetNumberOfDiscretizationSamples(Int(1, 100000));
+    if (Coin()) net_.SetRandSeed(Int(-1000, 1000));
+    net_.SetZeroAvoidance(Coin());
+    net_.SetOutlierRejection(Coin());
+    net_.SetNoisyDecomposition(Coin(0.3));
+    net_.SetNoisyDecompositionLimit(Coin(0.7) ? 4 : Int(1, 9));
+    if (Coin()) {
+      VRK_episParams params;
+      params.proplen = Int(1, 9);
+      params.numstates1 = Int(1, 5);
+      params.numstates2 = params.numstates1 + Int(1, 5);
+      params.numstates3 = params.numstates2 + Int(1, 5);
+      params.eps1 = Real(0.01, 0.1);
+      params.eps2 = Real(0.001, 0.01);
+      params.eps3 = Real(0.0001, 0.001);
+      params.eps4 = Real(0, 1);
+      net_.SetEpisParams(params);
+    }
+    for (int i = Int(0, 3); i > 0; i--)
+      net_.GetUserProperties().AddProperty(("prop" + std::to_string(Int(0, 5))).c_str(),
+                                           EscapedText(false).c_str());
+    if (Coin()) {
+      std::vector<std::string> texts = {"f(x) = x * 2 + 1", "Margin(price, cost) = (price - cost) / price",
+                                        "g(a, b) = f(a) - max(a, b)"};
+      texts.resize(static_cast<size_t>(Int(1, 3)));
+      int index, position;
+      std::string error;
+      net_.SetExtFunctions(texts, &index, &position, &error);
+    }
+  }
+
+  int PickType() {
+    int r = Int(0, 9);
+    if (r < 5) return VRK_nodeDef::kCpt;
+    if (r < 7) return VRK_nodeDef::kTruthTable;
+    if (r < 8) return VRK_nodeDef::kDecision;
+    return VRK_nodeDef::kUtility;
+  }
+
+  void AddNode(int index) {
+    int type = PickType();
+    std::string id = "n" + std::to_string(index) + (Coin() ? "_x" : "");
+    int h = net_.AddNode(type, id.c_str());
+    VRK_node* node = net_.GetNode(h);
+    VRK_nodeDef* def = node->GetDefinition();
+    VRK_discDef* disc = dynamic_cast<VRK_discDef*>(def);
+
+    if (disc != nullptr) {
+      int outcomes = Int(2, 4);
+      if (Coin()) {
+        VRK_idArray ids;
+        for (int k = 0; k < outcomes; k++) ids.Add(("s" + std::to_string(index) + "_" + std::to_string(k)).c_str());
+        disc->SetNumberOfOutcomes(ids);
+      } else {
+        disc->SetNumberOfOutcomes(outcomes);
+      }
+    }
+
+    // Parents among the nodes before, in a random order.
+    for (int tries = Int(0, 4); tries > 0; tries--) {
+      int p = Int(0, index - 1 < 0 ? 0 : index - 1);
+      if (p >= index || !net_.IsValidHandle(p)) continue;
+      if (!VRK_nodeDef::IsArcAllowed(net_.GetNode(p)->GetType(), type)) continue;
+      if (node->Parents().FindPosition(p) >= 0) continue;
+      net_.AddArc(p, h);
+    }
+
+    int diagType = Int(0, 2);
+    node->SetDiagType(diagType);
+    if (diagType == VRK_node::kDiagObservation) {
+      node->SetRanked(Coin());
+      node->SetMandatory(Coin());
+    }
+    if (Coin(0.3)) net_.SetTarget(h, true);
+
+    if (disc != nullptr) FillOutcomes(*disc, index, diagType == VRK_node::kDiagTarget, type);
+    FillTable(*def, type);
+    for (int i = Int(0, 2); i > 0; i--)
+      node->Header().GetUserProperties().AddProperty(("p" + std::to_string(Int(0, 3))).c_str(),
+                                                     EscapedText(false).c_str());
+    FillLayout(*node, disc);
+  }
+
+  void FillOutcomes(VRK_discDef& disc, int index, bool diagTarget, int type) {
+    int outcomes = disc.GetNumberOfOutcomes();
+    if (Coin(0.4)) disc.SetDefaultOutcome(Int(0, outcomes - 1));
+    if (diagTarget) {
+      for (int k = 0; k < outcomes; k++) {
+        // Labels name one outcome of the whole network.
+        if (Coin()) disc.SetOutcomeLabel(k, ("L" + std::to_string(index) + "_" + std::to_string(k)).c_str());
+        if (Coin(0.3)) disc.SetFaultOutcome(k, true);
+      }
+    }
+    if (type == VRK_nodeDef::kCpt && Coin(0.4)) {
+      std::vector<double> values(static_cast<size_t>(outcomes + 1));
+      double x = Real(-10, 10);
+      for (double& v : values) {
+        v = x;
+        x += Real(0.01, 5);
+      }
+      if (Coin()) {
+        disc.SetIntervals(values, Coin());
+      } else {
+        values.pop_back();
+        disc.SetPointValues(values);
+      }
+    }
+  }
+
+  void FillTable(VRK_nodeDef& def, int type) {
+    VRK_matrix* table = def.GetDefinitionMatrixForChange();
+    if (table == nullptr) return;
+    int size = table->GetSize();
+    if (type == VRK_nodeDef::kTruthTable) {
+      int outcomes = def.GetNumberOfOutcomes();
+      VRK_intArray states;
+      for (int c = 0; c < size / outcomes; c++) states.Add(Int(0, outcomes - 1));
+      static_cast<VRK_cpt&>(def).SetResultingStates(states);
+      return;
+    }
+    std::vector<double> items(static_cast<size_t>(size));
+    if (type == VRK_nodeDef::kUtility) {
+      for (double& v : items) v = Coin(0.1) ? VRK_UNDEFINED_VALUE : Real(-1000, 1000);
+    } else {
+      int outcomes = def.GetNumberOfOutcomes();
+      for (int c = 0; c < size; c += outcomes) {
+        double sum = 0;
+        for (int k = 0; k < outcomes; k++) sum += items[c + k] = Coin(0.1) ? 0 : Real(0, 1);
+        for (int k = 0; k < outcomes; k++) items[c + k] = sum > 0 ? items[c + k] / sum : 1.0 / outcomes;
+      }
+    }
+    def.SetDefinition(items);
+  }
+
+  int Color() { return Int(0, 0xFFFFFF); }
+
+  void FillLayout(VRK_node& node, VRK_discDef* disc) {
+    VRK_nodeHeader& header = node.Header();
+    header.SetName(Words(Int(1, 2)).c_str());
+    if (Coin()) header.SetComment(EscapedText(true).c_str());
+    VRK_screenInfo& screen = header.GetScreenInfo();
+    screen.width = Int(10, 120);
+    screen.height = Int(10, 60);
+    screen.centerX = Int(screen.width, 2000);
+    screen.centerY = Int(screen.height, 2000);
+    screen.color = Color();
+    screen.fontColor = Color();
+    screen.borderColor = Color();
+    screen.borderThickness = Int(1, 3);
+    screen.barchartActive = Coin();
+    if (Coin()) {
+      screen.barchartWidth = Int(20, 200);
+      screen.barchartHeight = Int(20, 200);
+    }
+    if (Coin(0.3)) node.SetQuestion(Coin() ? "" : EscapedText(true).c_str());
+    for (int i = Int(0, 2); i > 0; i--)
+      header.GetDocumentation().Add(Words(1).c_str(), ("http://example.org/" + std::to_string(i)).c_str());
+    if (disc == nullptr) return;
+    for (int k = 0; k < disc->GetNumberOfOutcomes(); k++) {
+      if (Coin(0.3)) disc->SetOutcomeFix(k, EscapedText(true).c_str());
+      if (Coin(0.3)) disc->SetOutcomeDescription(k, EscapedText(true).c_str());
+      if (Coin(0.3)) {
+        VRK_documentation links;
+        for (int i = Int(1, 2); i > 0; i--) links.Add(Words(1).c_str(), "file:///doc.html");
+        disc->SetOutcomeDocumentation(k, &links);
+      }
+    }
+  }
+
+  double CostValue() {
+    int r = Int(0, 9);
+    if (r == 0) return VRK_NOT_AVAILABLE;
+    if (r == 1) return std::numeric_limits<double>::quiet_NaN();
+    if (r < 4) return 0;
+    return Real(-5, 50);
+  }
+
+  void AddCosts() {
+    std::vector<int> discrete;
+    for (int h = net_.GetFirstNode(); h >= 0; h = net_.GetNextNode(h))
+      if (net_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes() >= 2) discrete.push_back(h);
+    if (discrete.size() < 2) return;
+    // Cost arcs may run either way, cycles included.
+    for (int i = Int(0, 4); i > 0; i--) {
+      int p = discrete[static_cast<size_t>(Int(0, static_cast<int>(discrete.size()) - 1))];
+      int c = discrete[static_cast<size_t>(Int(0, static_cast<int>(discrete.size()) - 1))];
+      net_.AddArc(p, c, 1);
+    }
+    for (int h : discrete) {
+      VRK_node* node = net_.GetNode(h);
+      if (node->GetCostInfo() == nullptr) {
+        if (Coin(0.7)) continue;
+        node->SetCostInfo(new VRK_nodeCostInfo());
+      }
+      VRK_doubleArray& items = node->GetCostInfo()->costTable.GetItems();
+      for (int i = 0; i < items.GetSize(); i++) items[i] = CostValue();
+    }
+  }
+
+  VRK_network& net_;
+  std::mt19937 gen_;
+  unsigned seed_;
+};
+
+}  // namespace
+
+void BuildCorpusNetwork(VRK_network& network, unsigned seed) { Corpus(network, seed).Build(); }
+
+}  // namespace tarsk_test
