@@ -1,0 +1,274 @@
+// Malformed documents: each read fails with -103 and logs, as its last entry,
+// code -103 and the exact message with the line and column where the reader
+// stopped. Unknown elements and attributes are warnings and the read goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/native/xvrk_extension.h"
+#include "foundation/logger.h"
+#include "foundation/xml_handler.h"
+#include "foundation/xml_reader.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+#include "support/xvrk_io.h"
+
+using tarsk_test::LoggedEntries;
+using tarsk_test::ReadXvrk;
+
+namespace {
+
+typedef std::vector<std::pair<int, std::string>> Entries;
+
+struct BadDocument {
+  const char* name;
+  std::string text;
+  int line;
+  int column;
+  std::string message;
+};
+
+// The root and `nodes` on lines 1 and 2; the body starts on line 3.
+std::string Nodes(const std::string& body, const std::string& after = "") {
+  return "<tarsk version=\"1.0\" id=\"N\">\n<nodes>\n" + body + "\n</nodes>\n" + after +
+         "</tarsk>\n";
+}
+
+const char kTwoStates[] = "<state id=\"x\"/><state id=\"y\"/>";
+
+std::vector<BadDocument> Cases() {
+  std::string ab = std::string("<decision id=\"a\">") + kTwoStates + "</decision>";
+  return {
+      {"RootName", "<net version=\"1.0\" id=\"N\"/>", 1, 0,
+       "Unknown root element 'net', expected 'tarsk'"},
+      {"EmptyText", "", 1, 0, "no element found"},
+      {"MalformedXml", Nodes("<cpt id=\"a\">\n</decision>"), 4, 2, "mismatched tag"},
+      {"MissingRootId", "<tarsk version=\"1.0\"/>", 1, 0,
+       "Required attribute 'id' not found in element 'tarsk'"},
+      {"IntegerAttribute", "<tarsk version=\"1.0\" id=\"N\" numsamples=\"many\"/>", 1, 0,
+       "Integer value expected for attribute 'numsamples'"},
+      {"BoolAttribute", "<tarsk version=\"1.0\" id=\"N\" discavoidzero=\"yes\"/>", 1, 0,
+       "'true' or 'false' expected as value of boolean attribute 'discavoidzero'"},
+      {"TwoNodeSections", "<tarsk version=\"1.0\" id=\"N\">\n<nodes/>\n<nodes/>\n</tarsk>", 3, 0,
+       "Multiple occurences of 'nodes' not allowed in 'tarsk'"},
+      {"NetworkProperty",
+       "<tarsk version=\"1.0\" id=\"N\">\n<properties>\n<property id=\"1bad\">v</property>\n"
+       "</properties>\n</tarsk>",
+       3, 21, "Can't add network property: '1bad'"},
+      {"EpisOrder",
+       "<tarsk version=\"1.0\" id=\"N\">\n<algparams>\n<epis proplen=\"5\" numstates1=\"8\" "
+       "numstates2=\"8\" numstates3=\"20\" eps1=\"0.006\" eps2=\"0.0001\" eps3=\"5e-05\" "
+       "eps4=\"5e-05\"/>\n</algparams>\n</tarsk>",
+       3, 0, "Invalid EPIS parameters"},
+      {"EpisReal",
+       "<tarsk version=\"1.0\" id=\"N\">\n<algparams>\n<epis proplen=\"5\" numstates1=\"5\" "
+       "numstates2=\"8\" numstates3=\"20\" eps1=\"small\" eps2=\"0.0001\" eps3=\"5e-05\" "
+       "eps4=\"5e-05\"/>\n</algparams>\n</tarsk>",
+       3, 0, "Floating point value expected for attribute 'eps1'"},
+      {"FunctionDefinition",
+       "<tarsk version=\"1.0\" id=\"N\">\n<functions>\n<function>f(x) = x + z</function>\n"
+       "</functions>\n</tarsk>",
+       4, 0, "Invalid function defintion: 'f(x) = x + z': z: not a function parameter at position 11"},
+      {"MissingNodeId", Nodes("<cpt>"), 3, 0, "Required attribute 'id' not found in element 'cpt'"},
+      {"DiagType", Nodes("<cpt id=\"a\" diagtype=\"x\">"), 3, 0, "Unknown diagnosis node type: 'x'"},
+      {"DynamicType", Nodes("<cpt id=\"a\" dynamic=\"later\">"), 3, 0,
+       "Unknown dynamic node type: 'later'"},
+      {"TargetWord", Nodes("<cpt id=\"a\" target=\"1\">"), 3, 0,
+       "'true' or 'false' expected as value of boolean attribute 'target'"},
+      {"DuplicatedNode", Nodes(ab + "\n" + ab), 4, 0, "Duplicated node identifier: 'a'"},
+      {"ParentNotFound", Nodes("<cpt id=\"a\">\n<state id=\"x\"/>\n<parents>b</parents>"), 5, 10,
+       "Node parent not found: 'b'"},
+      {"ParentIsItself", Nodes("<cpt id=\"a\">\n<parents>a</parents>\n</cpt>"), 5, 0,
+       "AddArc failed"},
+      {"DuplicateParent", Nodes(ab + "\n<cpt id=\"b\">\n<parents>a a</parents>"), 5, 12,
+       "Duplicate parent: 'a'"},
+      {"ArcTypeRefused",
+       Nodes("<utility id=\"u\"><utilities>1</utilities></utility>\n<cpt id=\"c\">" +
+             std::string(kTwoStates) + "<parents>u</parents>\n<probabilities>1 0 </probabilities>\n</cpt>"),
+       6, 0, "AddArc failed"},
+      {"DuplicateState", Nodes("<cpt id=\"a\">\n<state id=\"x\"/>\n<state id=\"x\"/>"), 5, 0,
+       "Duplicate state identifier: 'x'"},
+      {"DuplicateDefault",
+       Nodes("<cpt id=\"a\">\n<state id=\"x\" default=\"true\"/>\n<state id=\"y\" default=\"true\"/>"),
+       5, 0, "Duplicate default state attribute at state: 'y'"},
+      {"InvalidStateId",
+       Nodes("<cpt id=\"a\"><state id=\"1x\"/><state id=\"y\"/>\n<probabilities>1 0</probabilities>\n</cpt>"),
+       5, 0, "Invalid state id: 1x"},
+      {"MixedEmptyStates",
+       Nodes("<cpt id=\"a\"><state id=\"\"/><state id=\"y\"/>\n<intervals>0 1 2</intervals>\n</cpt>"),
+       5, 0, "Both empty and non-empty state ids found."},
+      {"EmptyStatesWithoutIntervals",
+       Nodes("<cpt id=\"a\"><state id=\"\"/><state id=\"\"/>\n<probabilities>1 0</probabilities>\n</cpt>"),
+       5, 0, "Empty state ids can only be used with intervals"},
+      {"NoStates", Nodes("<cpt id=\"a\">\n<probabilities>1</probabilities>\n</cpt>"), 5, 0,
+       "SetNumberOfOutcomes failed"},
+      {"IntervalsAndPoints",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
+             "\n<intervals>0 1 2</intervals><pointvalues>1 2</pointvalues>\n</cpt>"),
+       5, 0, "Intervals and point values cannot be defined for the same node"},
+      {"IntervalsDescending",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<intervals>3 2 1</intervals>\n</cpt>"),
+       5, 0, "SetIntervals failed"},
+      {"PointValueCount",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<pointvalues>1 2 3</pointvalues>\n</cpt>"),
+       5, 0, "SetPointValues failed"},
+      {"ProbabilityCount",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<probabilities>0.5 0.25 0.25</probabilities>\n</cpt>"),
+       5, 0, "SetProbabilities failed"},
+      {"ProbabilitiesMissing", Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n</cpt>"), 4, 0,
+       "SetProbabilities failed"},
+      {"NumberWithLetterLast",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<probabilities>0.5 0.5x</probabilities>"),
+       4, 23, "Can't read list of doubles, failed at element 2"},
+      {"NumberWithLetterFirst",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<probabilities>0.5x 0.5</probabilities>"),
+       4, 15, "Can't read list of doubles, failed at element 1"},
+      {"ResultingStateCount",
+       Nodes(ab + "\n<deterministic id=\"d\"><state id=\"A\"/><state id=\"B\"/><parents>a</parents>\n"
+                  "<resultingstates>B</resultingstates>\n</deterministic>"),
+       6, 0, "Invalid number of resulting states: 1, expected 2"},
+      {"ResultingStateUnknown",
+       Nodes(ab + "\n<deterministic id=\"d\"><state id=\"A\"/><state id=\"B\"/><parents>a</parents>\n"
+                  "<resultingstates>B C</resultingstates>\n</deterministic>"),
+       6, 0, "Invalid resulting state: C"},
+      {"UtilityCount", Nodes("<utility id=\"u\">\n<utilities>1 2</utilities>\n</utility>"), 5, 0,
+       "SetUtilities failed"},
+      {"NodeProperty",
+       Nodes("<decision id=\"a\">" + std::string(kTwoStates) + "\n<property id=\"\">v</property>"), 4,
+       17, "Can't add node property: ''"},
+      {"CostNodeUnknown", Nodes(ab, "<observationcost>\n<node id=\"zz\"><cost>0</cost></node>\n</observationcost>\n"),
+       6, 0, "Invalid node identifier: 'zz'"},
+      {"CostArcToItself",
+       Nodes(ab, "<observationcost>\n<node id=\"a\"><parents>a</parents><cost>0 0</cost>\n</node>\n</observationcost>\n"),
+       7, 0, "AddArc failed"},
+      {"CostCount", Nodes(ab, "<observationcost>\n<node id=\"a\"><cost>1 2</cost>\n</node>\n</observationcost>\n"),
+       7, 0, "SetCosts failed"},
+      {"CostToken", Nodes(ab, "<observationcost>\n<node id=\"a\"><cost>n/a2</cost></node>\n</observationcost>\n"),
+       6, 23, "Can't read list of doubles, failed at element 1"},
+      {"LayoutMissing", Nodes(ab, "<extensions>\n</extensions>\n"), 6, 0,
+       "Required element 'pelko' not present in element 'extensions'"},
+  };
+}
+
+class MalformedDocument : public ::testing::TestWithParam<BadDocument> {};
+
+TEST_P(MalformedDocument, FailsWithTheExactMessageAndPosition) {
+  const BadDocument& c = GetParam();
+  VRK_network net;
+  EXPECT_EQ(ReadXvrk(net, c.text), -103);
+  Entries entries = LoggedEntries(net);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().first, -103);
+  EXPECT_EQ(entries.back().second, "Error at " + std::to_string(c.line) + ", " +
+                                       std::to_string(c.column) + ": " + c.message);
+  // Only the first fatal error is logged, and no summary warning follows.
+  int fatal = 0;
+  for (const auto& entry : entries) fatal += entry.first == -103;
+  EXPECT_EQ(fatal, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedDocument, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<BadDocument>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(MalformedDocument, VersionsAboveOneAreRefused) {
+  VRK_network net;
+  EXPECT_EQ(ReadXvrk(net, "<tarsk version=\"1.1\" id=\"N\"/>"), -103);
+  EXPECT_EQ(net.GetLogger()->GetLastError(), -103);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
+                .rfind("Error at 1, 0: Invalid version number '1.1', expected 1.0", 0),
+            0u);
+  VRK_network older;
+  EXPECT_EQ(ReadXvrk(older, "<tarsk version=\"0.9\" id=\"N\"/>"), 0);
+}
+
+TEST(MalformedDocument, AFileNameShowsInTheMessageAndAMissingFileFails) {
+  VRK_network net;
+  EXPECT_EQ(tarsk_test::ReadXvrkFile(net, "/nonexistent/dir/net.xvrk"), -103);
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-103, "Error at 0, 0 while loading /nonexistent/dir/net.xvrk: "
+                            "Can't open file /nonexistent/dir/net.xvrk"}}));
+}
+
+TEST(MalformedDocument, WhatWasReadBeforeTheErrorStays) {
+  VRK_network net;
+  std::string text = Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
+                           "<probabilities>0.25 0.75</probabilities></cpt>\n<cpt id=\"b\" diagtype=\"x\">");
+  EXPECT_EQ(ReadXvrk(net, text), -103);
+  ASSERT_EQ(net.GetNumberOfNodes(), 1);
+  EXPECT_EQ(net.FindNode("a"), 0);
+}
+
+// ---- Unknown content --------------------------------------------------------------
+
+TEST(UnknownContent, UnknownElementsAndAttributesAreWarningsAndTheReadSucceeds) {
+  VRK_network net;
+  std::string text = Nodes(std::string("<cpt id=\"a\" colour=\"red\">") + kTwoStates +
+                           "<probabilities>0.25 0.75</probabilities></cpt>\n"
+                           "<gadget id=\"g\"><cpt id=\"hidden\"/></gadget>");
+  ASSERT_EQ(ReadXvrk(net, text), 0);
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-100, "Warning: Ignored unknown attribute 'colour' in 'cpt' at 3, 0"},
+                     {-100, "Warning: Ignored unknown element 'gadget' at 4, 0"},
+                     {-100, "XML contains unknown elements and/or attributes. "}}));
+  // The unknown element is skipped with everything inside it.
+  EXPECT_EQ(net.GetNumberOfNodes(), 1);
+  EXPECT_EQ(tarsk_test::TableOf(net, 0), (std::vector<double>{0.25, 0.75}));
+}
+
+TEST(UnknownContent, WithoutExtensionTheLayoutElementIsUnknown) {
+  VRK_network net;
+  std::string text = Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
+                               "<probabilities>0.25 0.75</probabilities></cpt>",
+                           "<extensions>\n<pelko version=\"1.0\" name=\"Renamed\"><node id=\"a\"><name>x</name>"
+                           "</node></pelko>\n</extensions>\n");
+  ASSERT_EQ(ReadXvrk(net, text, VRK_noXmlExtension()), 0);
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-100, "Warning: Ignored unknown element 'pelko' at 6, 0"},
+                     {-100, "XML contains unknown elements and/or attributes. "}}));
+  EXPECT_STREQ(net.Header().GetName(), "Unnamed");
+  EXPECT_STREQ(net.GetNode(0)->Header().GetName(), "a");
+}
+
+// ---- Arcs that close a cycle --------------------------------------------------------
+
+// A caller's extension whose element adds an arc from c to a, after the
+// document made the chain a -> b -> c.
+class ArcExtension {
+ public:
+  explicit ArcExtension(VRK_network* net)
+      : net_(net), binding_(this, "arcs", 0, &ArcExtension::OnStart) {}
+  void OnStart(IXmlReader&) {
+    EXPECT_EQ(net_->AddArc(net_->FindNode("c"), net_->FindNode("a")), 0);
+  }
+  XmlBinding* Binding() { return &binding_; }
+
+ private:
+  VRK_network* net_;
+  XmlHandler<ArcExtension> binding_;
+};
+
+TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
+  VRK_network net;
+  ArcExtension extension(&net);
+  std::string text = Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
+                               "<probabilities>0.5 0.5</probabilities></cpt>\n<cpt id=\"b\">" +
+                               kTwoStates + "<parents>a</parents><probabilities>1 0 0 1</probabilities></cpt>\n"
+                               "<cpt id=\"c\">" + kTwoStates +
+                               "<parents>b</parents><probabilities>1 0 0 1</probabilities></cpt>",
+                           "<extensions><arcs/></extensions>\n");
+  EXPECT_EQ(ReadXvrk(net, text, extension.Binding()), -103);
+  Entries entries = LoggedEntries(net);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().second.rfind("Error at 8, 0: Directed cycle of arcs through node: '", 0), 0u)
+      << entries.back().second;
+  const std::string& message = entries.back().second;
+  EXPECT_TRUE(message.find("'a'") != std::string::npos || message.find("'b'") != std::string::npos ||
+              message.find("'c'") != std::string::npos);
+}
+
+}  // namespace
