@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "definitions/node_def.h"
-#include "formats/native/xvrk_extension.h"
-#include "formats/native/xvrk_speaker.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -51,22 +49,11 @@ void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
-// Reads as the network's file dispatch does: identifier and cycle tests and
-// relevance reasoning off while the document is read.
-int ReadInto(VRK_network& net, const std::string& text) {
-  int options = net.GetRelevanceOptions();
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOptions(0);
-  VRK_xvrkSpeaker speaker(&net);
-  int status = speaker.ReadString(text.c_str());
-  net.FinishRead(status, options);
-  return status;
-}
+int ReadInto(VRK_network& net, const std::string& text) { return net.ReadString(text.c_str()); }
 
 std::string WriteOut(VRK_network& net) {
   std::string text;
-  VRK_xvrkSpeaker speaker(&net);
-  speaker.WriteString(text);
+  net.WriteString(text);
   return text;
 }
 
@@ -121,10 +108,8 @@ void BM_WriteFile5000(benchmark::State& state) {
   VRK_network& net = Large();
   std::string path = "/tmp/tarsk_bench_xvrk_" + std::to_string(getpid()) + ".xvrk";
   size_t bytes = WriteOut(net).size();
-  for (auto _ : state) {
-    VRK_xvrkSpeaker speaker(&net);
-    if (speaker.WriteFile(path.c_str()) != 0) state.SkipWithError("write failed");
-  }
+  for (auto _ : state)
+    if (net.WriteFile(path.c_str()) != 0) state.SkipWithError("write failed");
   std::remove(path.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
@@ -149,9 +134,10 @@ void BM_Read5000(benchmark::State& state) {
 }
 BENCHMARK(BM_Read5000)->Unit(benchmark::kMillisecond);
 
-// The large reference networks, read from the shared folder when present.
-void BM_ReadShared(benchmark::State& state, const char* name) {
-  std::string path = std::string("/work/shared/networks/") + name + ".xvrk";
+// The 24 reference networks of the project's shared folder, when it is
+// there; a network that does not load stops its benchmark with an error.
+void BM_ReadShared(benchmark::State& state, const std::string& name) {
+  std::string path = "/work/shared/networks/" + name + ".xvrk";
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     state.SkipWithError("network file not found");
@@ -162,15 +148,21 @@ void BM_ReadShared(benchmark::State& state, const char* name) {
   std::string text = buffer.str();
   for (auto _ : state) {
     VRK_network net;
-    if (ReadInto(net, text) != 0) state.SkipWithError("read failed");
+    if (ReadInto(net, text) != 0) state.SkipWithError(net.GetLogger()->GetLastErrorMessage());
   }
   state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
 }
-BENCHMARK_CAPTURE(BM_ReadShared, barley, "barley")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShared, diabetes, "diabetes")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShared, mildew, "mildew")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShared, munin, "munin")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadShared, link, "link")->Unit(benchmark::kMillisecond);
+
+const int kSharedRegistered = [] {
+  for (const char* name :
+       {"asia", "cancer", "earthquake", "survey", "sachs", "child", "insurance", "alarm",
+        "water", "mildew", "hailfinder", "hepar2", "win95pts", "barley", "pathfinder", "andes",
+        "pigs", "diabetes", "munin", "munin1", "munin2", "munin3", "munin4", "link"})
+    benchmark::RegisterBenchmark((std::string("BM_ReadShared/") + name).c_str(), BM_ReadShared,
+                                 std::string(name))
+        ->Unit(benchmark::kMillisecond);
+  return 0;
+}();
 
 }  // namespace
 

@@ -12,7 +12,10 @@
 #include "foundation/matrix.h"
 #include "foundation/screen_info.h"
 #include "foundation/user_properties.h"
+#include "foundation/text_box.h"
 #include "network/algorithm_settings.h"
+#include "network/case.h"
+#include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
@@ -155,6 +158,85 @@ void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network
   if (!SameMatrix(&a.GetCost(), &b.GetCost())) d.Add(costs, "cost table differs");
 }
 
+std::string SubmodelId(VRK_network& net, int handle) {
+  const VRK_submodel* s = net.GetSubmodelSet()->GetSubmodel(handle);
+  return s != nullptr ? Text(s->header.GetId()) : "";
+}
+
+void CompareSubmodels(Differences& d, VRK_network& na, VRK_network& nb) {
+  VRK_submodelSet& sa = *na.GetSubmodelSet();
+  VRK_submodelSet& sb = *nb.GetSubmodelSet();
+  d.Check("submodels", "count", sa.GetSubmodelCount(), sb.GetSubmodelCount());
+  VRK_intArray all;
+  sa.ListAllSubmodels(all);
+  for (int i = 0; i < all.GetSize(); i++) {
+    const VRK_submodel* a = sa.GetSubmodel(all[i]);
+    int other = all[i] == VRK_submodelSet::kMain ? VRK_submodelSet::kMain : sb.FindSubmodel(a->header.GetId());
+    const VRK_submodel* b = sb.GetSubmodel(other);
+    std::string where = "submodel " + Text(a->header.GetId());
+    if (b == nullptr) {
+      d.Add(where, "missing");
+      continue;
+    }
+    if (all[i] != VRK_submodelSet::kMain) {
+      d.Check(where, "parent", SubmodelId(na, sa.GetParent(all[i])), SubmodelId(nb, sb.GetParent(other)));
+      d.Check(where, "name", Text(a->header.GetName()), Text(b->header.GetName()));
+      d.Check(where, "comment", Text(a->header.GetComment()), Text(b->header.GetComment()));
+      CompareScreens(d, where, a->display, b->display);
+      for (int k = 0; k < 4; k++) d.Check(where, "window", a->window[k], b->window[k]);
+    }
+    d.Check(where, "text boxes", a->textBoxes.size(), b->textBoxes.size());
+    for (size_t k = 0; k < a->textBoxes.size() && k < b->textBoxes.size(); k++) {
+      const VRK_textBox& x = a->textBoxes[k];
+      const VRK_textBox& y = b->textBoxes[k];
+      d.Check(where, "text box text", x.text, y.text);
+      d.Check(where, "text box centre x", x.centerX, y.centerX);
+      d.Check(where, "text box centre y", x.centerY, y.centerY);
+      d.Check(where, "text box width", x.width, y.width);
+      d.Check(where, "text box height", x.height, y.height);
+    }
+  }
+}
+
+std::string Evidence(VRK_network& net, const VRK_case& c) {
+  std::ostringstream text;
+  text.precision(17);
+  for (int k = 0; k < c.GetNumberOfEvidenceNodes(); k++) {
+    int node = c.GetEvidenceNode(k);
+    text << "[" << Text(net.GetNode(node)->GetId());
+    int state;
+    double value;
+    std::vector<double> likelihoods;
+    if (c.GetEvidence(k, node, state) == 0) text << " state " << state;
+    if (c.GetValueEvidence(k, node, value) == 0) text << " value " << value;
+    if (c.GetVirtualEvidence(k, node, likelihoods) == 0)
+      for (double x : likelihoods) text << " " << x;
+    text << "]";
+  }
+  return text.str();
+}
+
+void CompareCases(Differences& d, VRK_network& na, VRK_network& nb) {
+  const VRK_caseLibrary& la = *na.GetCaseLibrary();
+  const VRK_caseLibrary& lb = *nb.GetCaseLibrary();
+  d.Check("cases", "count", la.GetNumberOfCases(), lb.GetNumberOfCases());
+  for (int i = 0; i < la.GetNumberOfCases() && i < lb.GetNumberOfCases(); i++) {
+    const VRK_case& a = *la.GetCase(i);
+    const VRK_case& b = *lb.GetCase(i);
+    std::string where = "cases " + a.GetName();
+    d.Check(where, "name", a.GetName(), b.GetName());
+    d.Check(where, "category", a.GetCategory(), b.GetCategory());
+    d.Check(where, "description", a.GetDescription(), b.GetDescription());
+    d.Check(where, "created", a.GetCreated(), b.GetCreated());
+    d.Check(where, "modified", a.GetModified(), b.GetModified());
+    d.Check(where, "evidence", Evidence(na, a), Evidence(nb, b));
+    std::string ta, tb;
+    for (int t = 0; t < a.GetNumberOfTargets(); t++) ta += "[" + Text(na.GetNode(a.GetTarget(t))->GetId()) + "]";
+    for (int t = 0; t < b.GetNumberOfTargets(); t++) tb += "[" + Text(nb.GetNode(b.GetTarget(t))->GetId()) + "]";
+    d.Check(where, "targets", ta, tb);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b) {
@@ -193,6 +275,8 @@ std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b) {
     CompareNode(d, a, *node, b, *b.GetNode(other));
   }
 
+  CompareCases(d, a, b);
+  CompareSubmodels(d, a, b);
   d.Check("layout", "network name", Text(a.Header().GetName()), Text(b.Header().GetName()));
   d.Check("layout", "network comment", Text(a.Header().GetComment()), Text(b.Header().GetComment()));
   return out;

@@ -2,7 +2,8 @@
 // network must match its original: settings, properties, user functions,
 // every node (matched by identifier, not handle) with its definition,
 // outcomes, attributes and layout, observation costs and the network's own
-// layout. Numbers must be equal bit for bit (NaN equals NaN).
+// layout, saved cases and submodels (matched by identifier) with their
+// windows and text boxes. Numbers must be equal bit for bit (NaN equals NaN).
 #ifndef TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
 #define TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
 
@@ -14,7 +15,7 @@ class VRK_network;
 namespace tarsk_test {
 
 // One line per difference, each starting with its section ("settings:",
-// "properties:", "functions:", "node <id>:", "costs <id>:", "layout:"); empty
+// "properties:", "functions:", "node <id>:", "costs <id>:", "cases <name>:", "submodel <id>:", "layout:"); empty
 // when the networks match.
 std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b);
 

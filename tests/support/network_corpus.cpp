@@ -16,7 +16,11 @@
 #include "foundation/number_text.h"
 #include "foundation/screen_info.h"
 #include "foundation/user_properties.h"
+#include "foundation/text_box.h"
 #include "network/algorithm_settings.h"
+#include "network/case.h"
+#include "network/case_library.h"
+#include "network/submodel_set.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/node_cost_info.h"
@@ -31,9 +35,11 @@ class Corpus {
 
   void Build() {
     BuildSettings();
+    BuildSubmodels();
     int count = Int(3, 12);
     for (int i = 0; i < count; i++) AddNode(i);
     AddCosts();
+    AddCases();
   }
 
  private:
@@ -95,6 +101,80 @@ class Corpus {
       int index, position;
       std::string error;
       net_.SetExtFunctions(texts, &index, &position, &error);
+    }
+  }
+
+  // A box whose corners are not negative, so that its centre survives the
+  // corner form.
+  void Box(int& x, int& y, int& w, int& h) {
+    w = Int(10, 400);
+    h = Int(10, 300);
+    x = Int(w, 3000);
+    y = Int(h, 3000);
+  }
+
+  void AddTextBoxes(VRK_submodel& submodel) {
+    for (int i = Int(0, 2); i > 0; i--) {
+      VRK_textBox box;
+      box.text = EscapedText(true);
+      Box(box.centerX, box.centerY, box.width, box.height);
+      submodel.textBoxes.push_back(box);
+    }
+  }
+
+  // A tree of submodels under the main one, each with its own layout, window
+  // and text boxes.
+  void BuildSubmodels() {
+    VRK_submodelSet& set = *net_.GetSubmodelSet();
+    submodels_.push_back(VRK_submodelSet::kMain);
+    AddTextBoxes(*set.GetSubmodel(VRK_submodelSet::kMain));
+    for (int i = Int(0, 4); i > 0; i--) {
+      int parent = submodels_[static_cast<size_t>(Int(0, static_cast<int>(submodels_.size()) - 1))];
+      int h = set.CreateSubmodel(parent, ("sub" + std::to_string(submodels_.size())).c_str());
+      if (h < 0) continue;
+      submodels_.push_back(h);
+      VRK_submodel& submodel = *set.GetSubmodel(h);
+      if (Coin(0.8)) submodel.header.SetName(Words(Int(1, 2)).c_str());
+      if (Coin()) submodel.header.SetComment(EscapedText(true).c_str());
+      VRK_screenInfo& screen = submodel.display;
+      Box(screen.centerX, screen.centerY, screen.width, screen.height);
+      screen.color = Color();
+      screen.fontColor = Color();
+      screen.borderColor = Color();
+      screen.borderThickness = Int(1, 3);
+      Box(submodel.window[0], submodel.window[1], submodel.window[2], submodel.window[3]);
+      AddTextBoxes(submodel);
+    }
+  }
+
+  void AddCases() {
+    std::vector<int> handles;
+    for (int h = net_.GetFirstNode(); h >= 0; h = net_.GetNextNode(h)) handles.push_back(h);
+    for (int i = Int(0, 3); i > 0; i--) {
+      VRK_case* c = net_.GetCaseLibrary()->AddCase("case " + std::to_string(i));
+      if (Coin()) c->SetCategory(Words(1));
+      if (Coin()) c->SetDescription(EscapedText(false));
+      if (Coin()) c->SetCreated(Int(-2000000000, 2000000000));
+      if (Coin()) c->SetModified(Int(-2000000000, 2000000000));
+      for (int h : handles) {
+        if (Coin(0.4)) continue;
+        const VRK_nodeDef* def = net_.GetNode(h)->GetDefinition();
+        const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def);
+        if (disc == nullptr) continue;
+        int outcomes = disc->GetNumberOfOutcomes();
+        int kind = Int(0, 2);
+        if (kind == 1 && disc->HasIntervals()) {
+          c->SetValueEvidence(h, Real(-10, 10));
+        } else if (kind == 2) {
+          std::vector<double> likelihoods(static_cast<size_t>(outcomes));
+          for (double& x : likelihoods) x = Real(0, 1);
+          c->SetVirtualEvidence(h, likelihoods);
+        } else {
+          c->SetEvidence(h, Int(0, outcomes - 1));
+        }
+      }
+      for (int h : handles)
+        if (Coin(0.2)) c->AddTarget(h);
     }
   }
 
@@ -203,15 +283,15 @@ class Corpus {
 
   int Color() { return Int(0, 0xFFFFFF); }
 
+  std::vector<int> submodels_;
+
   void FillLayout(VRK_node& node, VRK_discDef* disc) {
     VRK_nodeHeader& header = node.Header();
     header.SetName(Words(Int(1, 2)).c_str());
     if (Coin()) header.SetComment(EscapedText(true).c_str());
     VRK_screenInfo& screen = header.GetScreenInfo();
-    screen.width = Int(10, 120);
-    screen.height = Int(10, 60);
-    screen.centerX = Int(screen.width, 2000);
-    screen.centerY = Int(screen.height, 2000);
+    Box(screen.centerX, screen.centerY, screen.width, screen.height);
+    node.SetSubmodel(submodels_[static_cast<size_t>(Int(0, static_cast<int>(submodels_.size()) - 1))]);
     screen.color = Color();
     screen.fontColor = Color();
     screen.borderColor = Color();

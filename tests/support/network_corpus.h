@@ -2,7 +2,9 @@
 // and the engine can hold: every node kind and definition, outcomes with
 // labels, default and fault marks, intervals and point values, settings,
 // properties (with texts that need escaping), user functions, observation
-// costs (with the not-available marker and NaN) and the full node layout.
+// costs (with the not-available marker and NaN), saved cases with state,
+// numeric and virtual evidence, nested submodels with windows and text boxes,
+// and the full node layout.
 //
 // Each network is built so that writing it loses nothing: nodes are created
 // parents first (handle order is a topological order), texts hold no

@@ -1,6 +1,5 @@
-// Reading and writing native XML documents in tests, the way the network's
-// file dispatch runs a read: the network's identifier and cycle tests and
-// its relevance reasoning are off while the speaker rebuilds it.
+// Reading and writing native XML documents in tests through the network's
+// own file and string operations.
 #ifndef TARSK_TESTS_SUPPORT_XVRK_IO_H
 #define TARSK_TESTS_SUPPORT_XVRK_IO_H
 
@@ -12,7 +11,7 @@ class VRK_network;
 
 namespace tarsk_test {
 
-// The speaker's status (0 or -103). extension as the speaker takes it.
+// The status of the read (0 or -103). extension as the speaker takes it.
 int ReadXvrk(VRK_network& network, const std::string& text, void* extension = nullptr);
 int ReadXvrkFile(VRK_network& network, const std::string& path, void* extension = nullptr);
 // The document; the status of the write goes to status when given.

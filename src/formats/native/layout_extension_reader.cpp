@@ -19,6 +19,9 @@
 #include "foundation/header.h"
 #include "foundation/id_array.h"
 #include "foundation/screen_info.h"
+#include "foundation/logger.h"
+#include "foundation/text_box.h"
+#include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_reader.h"
 #include "network/network.h"
@@ -71,6 +74,45 @@ class NodeObj : public GraphObj {
   bool barchartActive = false;
   int barchartWidth = VRK_SCREEN_UNSET;
   int barchartHeight = VRK_SCREEN_UNSET;
+};
+
+class SubmodelObj : public GraphObj {
+ public:
+  explicit SubmodelObj(int h) : handle(h) {}
+  void Apply(VRK_network* network, int submodel) override {
+    VRK_submodel* target = network->GetSubmodelSet()->GetSubmodel(handle);
+    if (target == nullptr) return;
+    VRK_screenInfo& screen = target->display;
+    screen.centerX = rect[0];
+    screen.centerY = rect[1];
+    screen.width = rect[2];
+    screen.height = rect[3];
+    screen.color = interiorColor;
+    screen.fontColor = textColor;
+    screen.borderColor = borderColor;
+    screen.borderThickness = borderWidth;
+    target->header.SetName(name.c_str());
+    target->header.SetComment(comment.c_str());
+  }
+
+  int handle;
+};
+
+// A text box keeps its caption and rectangle; its colours and comment are
+// dropped.
+class TextBoxObj : public GraphObj {
+ public:
+  void Apply(VRK_network* network, int submodel) override {
+    VRK_submodel* target = network->GetSubmodelSet()->GetSubmodel(submodel);
+    if (target == nullptr) return;
+    VRK_textBox box;
+    box.text = name;
+    box.centerX = rect[0];
+    box.centerY = rect[1];
+    box.width = rect[2];
+    box.height = rect[3];
+    target->textBoxes.push_back(box);
+  }
 };
 
 // Routes the callbacks of one element to member functions of the loader; owns
@@ -130,7 +172,11 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   void OnNodeStart(IXmlReader& reader);
   void OnNodeEnd(IXmlReader& reader);
   void OnSubmodelStart(IXmlReader& reader);
+  void OnSubmodelEnd(IXmlReader& reader);
   void OnTextBoxStart(IXmlReader& reader);
+  void OnTextBoxEnd(IXmlReader& reader);
+  // Applies the top object to the current submodel and drops it.
+  void ApplyTop();
   void OnName(IXmlReader& reader);
   void OnObjectComment(IXmlReader& reader);
   void OnInterior(IXmlReader& reader);
@@ -164,6 +210,9 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   GraphObj* Top() const { return objects_.empty() ? nullptr : objects_.back().get(); }
   NodeObj* TopNode() const { return dynamic_cast<NodeObj*>(Top()); }
   VRK_discDef* TopNodeDefinition() const;
+  // True inside a submodel element that the network refused: nothing in it
+  // is applied.
+  bool Skipping() const { return skipDepth_ > 0; }
 
   XmlReader* reader_;
   VRK_network* network_;
@@ -177,6 +226,7 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   std::vector<std::pair<std::string, std::string>> nodeLinks_;
   std::vector<std::pair<std::string, std::string>> stateLinks_;
   int outcome_ = -1;
+  int skipDepth_ = 0;
   int plateLeftWidth_ = 0;
   int plateRightWidth_ = 0;
 };
@@ -208,8 +258,10 @@ XmlPelkoLoader::XmlPelkoLoader(XmlReader* reader, VRK_network* network, const Xm
 
   XmlBinding* networkComment = Make("comment", nullptr, &XmlPelkoLoader::OnNetworkComment);
   XmlBinding* node = Make("node", &XmlPelkoLoader::OnNodeStart, &XmlPelkoLoader::OnNodeEnd);
-  XmlBinding* submodel = Make("submodel", &XmlPelkoLoader::OnSubmodelStart);
-  XmlBinding* textBox = Make("textbox", &XmlPelkoLoader::OnTextBoxStart);
+  XmlBinding* submodel =
+      Make("submodel", &XmlPelkoLoader::OnSubmodelStart, &XmlPelkoLoader::OnSubmodelEnd);
+  XmlBinding* textBox =
+      Make("textbox", &XmlPelkoLoader::OnTextBoxStart, &XmlPelkoLoader::OnTextBoxEnd);
   XmlBinding* name = Make("name", nullptr, &XmlPelkoLoader::OnName);
   XmlBinding* caption = Make("caption", nullptr, &XmlPelkoLoader::OnName);
   XmlBinding* objectComment = Make("comment", nullptr, &XmlPelkoLoader::OnObjectComment);
@@ -365,7 +417,13 @@ void XmlPelkoLoader::OnNetworkComment(IXmlReader&) {
   network_->Header().SetComment(ReadText().c_str());
 }
 
+void XmlPelkoLoader::ApplyTop() {
+  objects_.back()->Apply(network_, submodels_.back());
+  objects_.pop_back();
+}
+
 void XmlPelkoLoader::OnNodeStart(IXmlReader&) {
+  if (Skipping()) return;
   std::string id;
   reader_->GetStringAttribute("id", &id);
   auto found = ids_->find(std::string_view(id));
@@ -382,43 +440,87 @@ void XmlPelkoLoader::OnNodeStart(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnNodeEnd(IXmlReader&) {
+  if (Skipping()) return;
   NodeObj* object = TopNode();
   if (object == nullptr) return;
   VRK_node* node = network_->GetNode(object->handle);
   if (node != nullptr)
     for (const auto& link : nodeLinks_)
       node->Header().GetDocumentation().Add(link.first.c_str(), link.second.c_str());
-  object->Apply(network_, submodels_.back());
-  objects_.pop_back();
+  ApplyTop();
 }
 
+// A submodel the network refuses (its identifier is taken, for one) has no
+// place for what its element holds: the whole element is skipped with a
+// warning, and the nodes inside it stay where they are.
 void XmlPelkoLoader::OnSubmodelStart(IXmlReader&) {
-  reader_->ReportError("Submodels are not available yet");
+  if (Skipping()) {
+    skipDepth_++;
+    return;
+  }
+  std::string id;
+  reader_->GetStringAttribute("id", &id);
+  int handle = network_->GetSubmodelSet()->CreateSubmodel(submodels_.back(), id.c_str());
+  if (handle < 0) {
+    std::string text("Warning: Ignored submodel '");
+    text.append(id).append("', the network refuses its identifier");
+    int line, column;
+    reader_->GetPosition(&line, &column);
+    XmlErrorHandler* handler = dynamic_cast<XmlErrorHandler*>(reader_);
+    if (handler != nullptr) {
+      handler->AppendPosition(&text, line, column);
+    } else {
+      text.append(" at ").append(std::to_string(line)).append(", ").append(std::to_string(column));
+    }
+    network_->GetLogger()->Error(XmlErrorHandler::kWarningCode, text.c_str());
+    skipDepth_ = 1;
+    return;
+  }
+  submodels_.push_back(handle);
+  objects_.emplace_back(new SubmodelObj(handle));
+}
+
+void XmlPelkoLoader::OnSubmodelEnd(IXmlReader&) {
+  if (Skipping()) {
+    skipDepth_--;
+    return;
+  }
+  ApplyTop();
+  submodels_.pop_back();
 }
 
 void XmlPelkoLoader::OnTextBoxStart(IXmlReader&) {
-  reader_->ReportError("Text boxes are not available yet");
+  if (!Skipping()) objects_.emplace_back(new TextBoxObj());
+}
+
+void XmlPelkoLoader::OnTextBoxEnd(IXmlReader&) {
+  if (!Skipping()) ApplyTop();
 }
 
 void XmlPelkoLoader::OnName(IXmlReader&) {
+  if (Skipping()) return;
   if (Top() != nullptr) Top()->name = ReadText();
 }
 
 void XmlPelkoLoader::OnObjectComment(IXmlReader&) {
+  if (Skipping()) return;
   if (Top() != nullptr) Top()->comment = ReadText();
 }
 
 void XmlPelkoLoader::OnInterior(IXmlReader&) {
+  if (Skipping()) return;
   int color;
   if (ReadColor(&color) && Top() != nullptr) Top()->interiorColor = color;
 }
 
 void XmlPelkoLoader::OnFont(IXmlReader&) {
+  if (Skipping()) return;
   int color;
   if (ReadColor(&color) && Top() != nullptr) Top()->textColor = color;
 }
 
 void XmlPelkoLoader::OnOutline(IXmlReader&) {
+  if (Skipping()) return;
   GraphObj* object = Top();
   if (object == nullptr) return;
   int width;
@@ -432,6 +534,7 @@ void XmlPelkoLoader::OnOutline(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnBarchart(IXmlReader&) {
+  if (Skipping()) return;
   NodeObj* object = TopNode();
   if (object == nullptr) return;
   if (!reader_->GetBoolAttribute("active", &object->barchartActive, false)) return;
@@ -439,9 +542,13 @@ void XmlPelkoLoader::OnBarchart(IXmlReader&) {
   reader_->GetIntAttribute("height", &object->barchartHeight, VRK_SCREEN_UNSET);
 }
 
-void XmlPelkoLoader::OnIntegersStart(IXmlReader&) { integers_.clear(); }
+void XmlPelkoLoader::OnIntegersStart(IXmlReader&) {
+  if (Skipping()) return;
+  integers_.clear();
+}
 
 void XmlPelkoLoader::OnIntegerToken(IXmlReader&) {
+  if (Skipping()) return;
   const std::string& token = reader_->GetTextBuffer();
   if (integers_.size() == 4) {
     reader_->ReportError("Exactly 4 integers expected");
@@ -460,12 +567,14 @@ void XmlPelkoLoader::OnIntegerToken(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnPosition(IXmlReader&) {
+  if (Skipping()) return;
   int rect[4];
   if (ToRectangle(rect) && Top() != nullptr)
     for (int i = 0; i < 4; i++) Top()->rect[i] = rect[i];
 }
 
 void XmlPelkoLoader::OnWindow(IXmlReader&) {
+  if (Skipping()) return;
   int rect[4];
   if (!ToRectangle(rect)) return;
   VRK_submodel* submodel = network_->GetSubmodelSet()->GetSubmodel(submodels_.back());
@@ -487,6 +596,7 @@ void XmlPelkoLoader::OnPlateEnd(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnStateStart(IXmlReader&) {
+  if (Skipping()) return;
   std::string id;
   reader_->GetStringAttribute("id", &id);
   VRK_discDef* def = TopNodeDefinition();
@@ -519,6 +629,7 @@ void XmlPelkoLoader::OnStateStart(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnStateEnd(IXmlReader&) {
+  if (Skipping()) return;
   VRK_discDef* def = TopNodeDefinition();
   if (def == nullptr) return;
   VRK_documentation links;
@@ -526,21 +637,30 @@ void XmlPelkoLoader::OnStateEnd(IXmlReader&) {
   def->SetOutcomeDocumentation(outcome_, &links);
 }
 
-void XmlPelkoLoader::OnNodeLink(IXmlReader&) { ReadLink(nodeLinks_); }
+void XmlPelkoLoader::OnNodeLink(IXmlReader&) {
+  if (Skipping()) return;
+  ReadLink(nodeLinks_);
+}
 
-void XmlPelkoLoader::OnStateLink(IXmlReader&) { ReadLink(stateLinks_); }
+void XmlPelkoLoader::OnStateLink(IXmlReader&) {
+  if (Skipping()) return;
+  ReadLink(stateLinks_);
+}
 
 void XmlPelkoLoader::OnFix(IXmlReader&) {
+  if (Skipping()) return;
   VRK_discDef* def = TopNodeDefinition();
   if (def != nullptr) def->SetOutcomeFix(outcome_, ReadText().c_str());
 }
 
 void XmlPelkoLoader::OnStateComment(IXmlReader&) {
+  if (Skipping()) return;
   VRK_discDef* def = TopNodeDefinition();
   if (def != nullptr) def->SetOutcomeDescription(outcome_, ReadText().c_str());
 }
 
 void XmlPelkoLoader::OnQuestion(IXmlReader&) {
+  if (Skipping()) return;
   NodeObj* object = TopNode();
   VRK_node* node = object != nullptr ? network_->GetNode(object->handle) : nullptr;
   if (node != nullptr) node->SetQuestion(ReadText().c_str());

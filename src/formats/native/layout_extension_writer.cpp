@@ -13,7 +13,9 @@
 #include "foundation/header.h"
 #include "foundation/id_array.h"
 #include "foundation/number_text.h"
+#include "foundation/int_array.h"
 #include "foundation/screen_info.h"
+#include "foundation/text_box.h"
 #include "foundation/xml_writer.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -76,13 +78,42 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   WriteSubmodelContents(VRK_submodelSet::kMain);
 }
 
+// Child submodels first, then nodes, then text boxes, at every level.
 void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
-  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
-    const VRK_node& node = *network_->GetNode(h);
-    if (node.GetSubmodel() != submodel) continue;
+  const VRK_submodelSet& set = *network_->GetSubmodelSet();
+  VRK_intArray children;
+  set.GetChildSubmodels(submodel, children);
+  for (int i = 0; i < children.GetSize(); i++) {
+    const VRK_submodel* child = set.GetSubmodel(children[i]);
+    if (child == nullptr) continue;
+    writer_->AddAttribute("id", child->header.GetId() != nullptr ? child->header.GetId() : "");
+    XmlScopedElement element(writer_, "submodel");
+    WriteCommon(child->header, child->display);
+    WriteRectangle("window", child->window[0], child->window[1], child->window[2], child->window[3]);
+    WriteSubmodelContents(children[i]);
+  }
+
+  VRK_intArray nodes;
+  set.GetNodesOfSubmodel(submodel, nodes);
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    const VRK_node& node = *network_->GetNode(nodes[i]);
     writer_->AddAttribute("id", node.GetId());
     XmlScopedElement element(writer_, "node");
     WriteNode(node);
+  }
+
+  const VRK_submodel* own = set.GetSubmodel(submodel);
+  if (own == nullptr) return;
+  for (const VRK_textBox& box : own->textBoxes) {
+    XmlScopedElement element(writer_, "textbox");
+    writer_->WriteElement("caption", box.text.c_str(), true);
+    // The model keeps no font of a text box; these are fixed.
+    writer_->AddAttribute("color", "000000");
+    writer_->AddAttribute("name", "MS Sans Serif");
+    writer_->AddIntAttribute("size", 10);
+    writer_->AddBoolAttribute("bold", true);
+    writer_->WriteElement("font", nullptr, false);
+    WriteRectangle("position", box.centerX, box.centerY, box.width, box.height);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/xml_reader.h"
 
 class VRK_network;
+class VRK_case;
 class VRK_nodeDef;
 
 class XmlNetLoader : public XmlReader, public XmlErrorHandler {
@@ -116,7 +117,12 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void OnCostStart(IXmlReader& reader);
   void OnCostToken(IXmlReader& reader);
   void OnCostEnd(IXmlReader& reader);
-  void OnCasesStart(IXmlReader& reader);
+  void OnCaseStart(IXmlReader& reader);
+  void OnDescriptionEnd(IXmlReader& reader);
+  void OnEvidenceStart(IXmlReader& reader);
+  void OnVirtualEvidenceStart(IXmlReader& reader);
+  void OnVirtualEvidenceEnd(IXmlReader& reader);
+  void OnCaseTarget(IXmlReader& reader);
   void OnDynamicStart(IXmlReader& reader);
 
   // The handle of a node named in the document; -1 when none has that id.
@@ -129,6 +135,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   int currentNode_ = -1;
   int currentOrder_ = 0;
   VRK_nodeDef* currentDefinition_ = nullptr;
+  VRK_case* currentCase_ = nullptr;
+  int evidenceSlice_ = -1;
   XmlNodeIdMap ids_;
 
   std::string propertyName_;

@@ -12,6 +12,7 @@
 #include "formats/native/node_def_visitor.h"
 #include "foundation/xml_writer.h"
 
+class VRK_case;
 class VRK_network;
 class VRK_intArray;
 class IXmlWriterExtension;
@@ -36,6 +37,8 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
   void WriteFunctions();
   void WriteNodes();
   void WriteObservationCosts();
+  void WriteCases();
+  void WriteCase(const VRK_case& oneCase);
 
   // A node element's start and its common children: states, discretization,
   // parents and, with a list name, the definition's table.

@@ -10,12 +10,17 @@
 #include "formats/native/layout_extension_writer.h"
 #include "formats/native/xvrk_extension.h"
 #include "formats/native/xvrk_network_saver.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
 #include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "foundation/user_properties.h"
+#include "foundation/id_array.h"
 #include "foundation/xml_writer_output.h"
 #include "network/algorithm_settings.h"
+#include "network/case.h"
+#include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -67,9 +72,9 @@ void XmlNetworkSaver::WriteNetwork() {
   WriteAlgorithmParameters();
   WriteFunctions();
   WriteNodes();
-  // The dynamic part and saved cases are written here once the engine holds
-  // them; until then no network has plate nodes or cases.
+  // The dynamic part is written here once the engine holds plate nodes.
   WriteObservationCosts();
+  WriteCases();
   if (extension_ != nullptr) {
     XmlScopedElement extensions(this, "extensions");
     extension_->Write(this);
@@ -155,5 +160,82 @@ void XmlNetworkSaver::WriteObservationCosts() {
     WriteParents(node.GetCostParents());
     const VRK_doubleArray& items = node.GetCost().GetItems();
     WriteDoubleArray("cost", items.Items(), items.GetSize(), "n/a", VRK_NOT_AVAILABLE);
+  }
+}
+
+void XmlNetworkSaver::WriteCases() {
+  const VRK_caseLibrary* library = network_->GetCaseLibrary();
+  if (library->GetNumberOfCases() == 0) return;
+  XmlScopedElement section(this, "cases");
+  for (int i = 0; i < library->GetNumberOfCases(); i++) WriteCase(*library->GetCase(i));
+}
+
+namespace {
+
+// The document carries case times as 32-bit signed numbers: the low 32 bits.
+int LowBits(int64_t time) {
+  return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(time) & 0xFFFFFFFFu));
+}
+
+}  // namespace
+
+void XmlNetworkSaver::WriteCase(const VRK_case& oneCase) {
+  AddAttribute("name", oneCase.GetName().c_str());
+  if (!oneCase.GetCategory().empty()) AddAttribute("category", oneCase.GetCategory().c_str());
+  if (oneCase.GetCreated() != 0) AddIntAttribute("created", LowBits(oneCase.GetCreated()));
+  if (oneCase.GetModified() != 0) AddIntAttribute("modified", LowBits(oneCase.GetModified()));
+  XmlScopedElement element(this, "case");
+  if (!oneCase.GetDescription().empty())
+    WriteElement("description", oneCase.GetDescription().c_str(), true);
+  for (int k = 0; k < oneCase.GetNumberOfEvidenceNodes(); k++) {
+    int handle = oneCase.GetEvidenceNode(k);
+    const VRK_node* node = network_->GetNode(handle);
+    if (node == nullptr) continue;
+    VRK_sliceOutcomeList states;
+    VRK_sliceValueList values;
+    VRK_sliceVirtualList virtuals;
+    if (node->GetTemporalType() == 3) {
+      oneCase.GetTemporalEvidence(k, handle, states, values, virtuals);
+    } else if (oneCase.HasEvidence(handle)) {
+      int state;
+      if (oneCase.GetEvidence(k, handle, state) == 0) states.push_back({-1, state});
+    } else if (oneCase.HasValueEvidence(handle)) {
+      double value;
+      if (oneCase.GetValueEvidence(k, handle, value) == 0) values.push_back({-1, value});
+    } else {
+      std::vector<double> likelihoods;
+      if (oneCase.GetVirtualEvidence(k, handle, likelihoods) == 0)
+        virtuals.push_back({-1, likelihoods});
+    }
+    // Outcomes whose identifiers are blank (interval nodes) go by index.
+    const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+    bool byId = disc != nullptr && disc->HasOutcomeIds();
+    for (const auto& entry : states) {
+      AddAttribute("node", node->GetId());
+      if (byId)
+        AddAttribute("state", (*disc->GetOutcomeIds())[entry.second]);
+      else
+        AddIntAttribute("state", entry.second);
+      if (entry.first >= 0) AddIntAttribute("slice", entry.first);
+      WriteElement("evidence", nullptr, false);
+    }
+    for (const auto& entry : values) {
+      AddAttribute("node", node->GetId());
+      AddDoubleAttribute("value", entry.second);
+      if (entry.first >= 0) AddIntAttribute("slice", entry.first);
+      WriteElement("evidence", nullptr, false);
+    }
+    for (const auto& entry : virtuals) {
+      AddAttribute("node", node->GetId());
+      if (entry.first >= 0) AddIntAttribute("slice", entry.first);
+      WriteDoubleArray("virtevidence", entry.second.data(), static_cast<int>(entry.second.size()),
+                       nullptr, 0);
+    }
+  }
+  for (int t = 0; t < oneCase.GetNumberOfTargets(); t++) {
+    const VRK_node* target = network_->GetNode(oneCase.GetTarget(t));
+    if (target == nullptr) continue;
+    AddAttribute("node", target->GetId());
+    WriteElement("target", nullptr, false);
   }
 }

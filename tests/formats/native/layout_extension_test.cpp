@@ -13,7 +13,9 @@
 #include "foundation/header.h"
 #include "foundation/screen_info.h"
 #include "network/network.h"
+#include "foundation/text_box.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
@@ -284,6 +286,126 @@ TEST_F(LayoutWrite, TheNetworkCommentOnceAndNoPlateWithoutPlateNodes) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(text.find("<comment>about</comment>", first + 1), std::string::npos);
   EXPECT_EQ(text.find("<plate"), std::string::npos);
+}
+
+}  // namespace
+
+// ---- Submodels and text boxes -------------------------------------------------------
+
+namespace {
+
+std::string Common(const std::string& name, const std::string& colors, const std::string& position) {
+  return "<name>" + name + "</name>" + colors + "<position>" + position + "</position>";
+}
+
+const char kColors[] =
+    "<interior color=\"112233\"/><outline color=\"445566\" width=\"3\"/>"
+    "<font color=\"778899\" name=\"f\" size=\"8\"/>";
+
+TEST(LayoutSubmodels, NestedSubmodelsWithWindowsTextBoxesAndNodes) {
+  std::string body =
+      "<submodel id=\"outer\">" + Common("Outer", kColors, "0 0 100 50") +
+      "<comment>c1</comment><window>10 10 410 310</window>\n"
+      "<submodel id=\"inner\">" +
+      Common("Inner", kColors, "0 0 10 10") + NodeElement("a", "") +
+      "<textbox><caption>Hello\\nworld</caption><font color=\"ff0000\" name=\"f\" size=\"10\" "
+      "align=\"left\"/><position>0 0 20 10</position><comment>dropped</comment></textbox>"
+      "</submodel></submodel>\n"
+      "<textbox><caption>Main</caption><font color=\"000000\" name=\"f\" size=\"10\"/>"
+      "<position>2 4 6 8</position></textbox>";
+  VRK_network net;
+  ASSERT_EQ(ReadXvrk(net, Layout(body)), 0) << net.GetLogger()->GetLastErrorMessage();
+  EXPECT_TRUE(LoggedEntries(net).empty());
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int outer = set.FindSubmodel("outer");
+  int inner = set.FindSubmodel("inner");
+  ASSERT_GE(outer, 0);
+  ASSERT_GE(inner, 0);
+  EXPECT_EQ(set.GetParent(outer), VRK_submodelSet::kMain);
+  EXPECT_EQ(set.GetParent(inner), outer);
+  EXPECT_EQ(net.GetNode(net.FindNode("a"))->GetSubmodel(), inner);
+  EXPECT_EQ(net.GetNode(net.FindNode("u"))->GetSubmodel(), VRK_submodelSet::kMain);
+
+  const VRK_submodel& o = *set.GetSubmodel(outer);
+  EXPECT_STREQ(o.header.GetName(), "Outer");
+  EXPECT_STREQ(o.header.GetComment(), "c1");
+  EXPECT_EQ(o.display.color, 0x332211);
+  EXPECT_EQ(o.display.borderColor, 0x665544);
+  EXPECT_EQ(o.display.fontColor, 0x998877);
+  EXPECT_EQ(o.display.borderThickness, 3);
+  EXPECT_EQ(o.display.centerX, 50);
+  EXPECT_EQ(o.display.centerY, 25);
+  EXPECT_EQ(o.display.width, 100);
+  EXPECT_EQ(o.display.height, 50);
+  EXPECT_EQ(std::vector<int>(o.window, o.window + 4), (std::vector<int>{210, 160, 400, 300}));
+  EXPECT_TRUE(o.textBoxes.empty());
+
+  const VRK_submodel& i = *set.GetSubmodel(inner);
+  ASSERT_EQ(i.textBoxes.size(), 1u);
+  EXPECT_EQ(i.textBoxes[0].text, "Hello\r\nworld");
+  EXPECT_EQ(i.textBoxes[0].centerX, 10);
+  EXPECT_EQ(i.textBoxes[0].centerY, 5);
+  EXPECT_EQ(i.textBoxes[0].width, 20);
+  EXPECT_EQ(i.textBoxes[0].height, 10);
+  const VRK_submodel& main = *set.GetSubmodel(VRK_submodelSet::kMain);
+  ASSERT_EQ(main.textBoxes.size(), 1u);
+  EXPECT_EQ(main.textBoxes[0].text, "Main");
+  EXPECT_EQ(main.textBoxes[0].centerX, 4);
+}
+
+// A submodel the network refuses must not leave anything applied to a
+// submodel that does not exist: the element is skipped with a warning and
+// the read goes on.
+TEST(LayoutSubmodels, ARefusedSubmodelIsSkippedWithAWarning) {
+  std::string body = "<submodel id=\"s\">" + Common("First", kColors, "0 0 10 10") + "</submodel>\n" +
+                     "<submodel id=\"s\">" + Common("Second", kColors, "0 0 10 10") +
+                     "<submodel id=\"deeper\">" + Common("D", kColors, "0 0 10 10") +
+                     NodeElement("u", "") + "</submodel>" +
+                     "<textbox><caption>lost</caption><font color=\"000000\" name=\"f\" size=\"10\"/>"
+                     "<position>0 0 1 1</position></textbox></submodel>\n" +
+                     NodeElement("a", "", "0 0 30 40");
+  VRK_network net;
+  ASSERT_EQ(ReadXvrk(net, Layout(body)), 0) << net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-100, "Warning: Ignored submodel 's', the network refuses its identifier at 6, 0"}}));
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  EXPECT_EQ(set.GetSubmodelCount(), 2);
+  EXPECT_STREQ(set.GetSubmodel(set.FindSubmodel("s"))->header.GetName(), "First");
+  EXPECT_LT(set.FindSubmodel("deeper"), 0);
+  VRK_node& u = *net.GetNode(net.FindNode("u"));
+  EXPECT_EQ(u.GetSubmodel(), VRK_submodelSet::kMain);
+  EXPECT_STREQ(u.Header().GetName(), "u");
+  EXPECT_TRUE(set.GetSubmodel(VRK_submodelSet::kMain)->textBoxes.empty());
+  // What follows the skipped element is read.
+  EXPECT_EQ(net.GetNode(net.FindNode("a"))->Header().GetScreenInfo().width, 30);
+}
+
+TEST(LayoutSubmodels, WrittenBeforeNodesAndTextBoxesAtEveryLevel) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddCpt(net, "b", 2);
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int s = set.CreateSubmodel(VRK_submodelSet::kMain, "s");
+  ASSERT_GE(s, 0);
+  ASSERT_EQ(net.GetNode(a)->SetSubmodel(s), 0);
+  VRK_textBox box;
+  box.text = "note";
+  set.GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  std::string text = WriteXvrk(net);
+  size_t submodel = text.find("<submodel id=\"s\">");
+  size_t nodeA = text.find("<node id=\"a\">");
+  size_t nodeB = text.find("<node id=\"b\">");
+  size_t textBox = text.find("<textbox>");
+  ASSERT_NE(submodel, std::string::npos);
+  EXPECT_LT(submodel, nodeA);
+  EXPECT_LT(nodeA, text.find("</submodel>"));
+  EXPECT_LT(text.find("</submodel>"), nodeB);
+  EXPECT_LT(nodeB, textBox);
+  EXPECT_NE(text.find("\t\t\t<textbox>\n\t\t\t\t<caption>note</caption>\n"
+                      "\t\t\t\t<font color=\"000000\" name=\"MS Sans Serif\" size=\"10\" bold=\"true\" />\n"
+                      "\t\t\t\t<position>0 0 0 0</position>\n\t\t\t</textbox>\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "foundation/user_properties.h"
 #include "formats/native/xvrk_extension.h"
 #include "network/algorithm_settings.h"
+#include "network/case.h"
+#include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -438,6 +440,100 @@ TEST(Writing, CostsAreWrittenWithTheNotAvailableMarkerAndOnlyForNodesThatHaveThe
   EXPECT_NE(text.find("<node id=\"A\">\n\t\t\t<cost>nan</cost>"), std::string::npos) << text;
   EXPECT_NE(text.find("<cost>n/a nan</cost>"), std::string::npos) << text;
   (void)c;
+}
+
+}  // namespace
+
+// ---- Saved cases ----------------------------------------------------------------------
+
+namespace {
+
+const char kCases[] = R"(<tarsk version="1.0" id="C">
+<nodes>
+<cpt id="a"><state id="x"/><state id="y"/><probabilities>0.5 0.5</probabilities></cpt>
+<cpt id="t"><state id=""/><state id=""/><intervals>0 1 2</intervals><probabilities>0.5 0.5</probabilities></cpt>
+<cpt id="b"><state id="p"/><state id="q"/><state id="r"/><probabilities>0.2 0.3 0.5</probabilities></cpt>
+</nodes>
+<cases>
+<case name="first" category="tests" created="-5" modified="2147483647">
+<description>two\nlines</description>
+<evidence node="a" state="y"/>
+<evidence node="t" value="1.25"/>
+<softevidence node="b">0.1 0.2 0.7</softevidence>
+<target node="a"/>
+<target node="b"/>
+</case>
+<case name="second">
+<evidence node="a" state="5"/>
+<evidence node="t" state="1"/>
+<evidence node="b"/>
+</case>
+</cases>
+</tarsk>
+)";
+
+TEST(Cases, EveryKindOfEvidenceIsReadAsTheDocumentStatesIt) {
+  VRK_network net;
+  ASSERT_EQ(ReadXvrk(net, kCases), 0) << net.GetLogger()->GetLastErrorMessage();
+  EXPECT_TRUE(LoggedEntries(net).empty());
+  const VRK_caseLibrary& library = *net.GetCaseLibrary();
+  ASSERT_EQ(library.GetNumberOfCases(), 2);
+  int a = net.FindNode("a"), t = net.FindNode("t"), b = net.FindNode("b");
+
+  const VRK_case& first = *library.GetCase(0);
+  EXPECT_EQ(first.GetName(), "first");
+  EXPECT_EQ(first.GetCategory(), "tests");
+  EXPECT_EQ(first.GetCreated(), -5);
+  EXPECT_EQ(first.GetModified(), 2147483647);
+  EXPECT_EQ(first.GetDescription(), "two\nlines");
+  int node = -1, state = -1;
+  ASSERT_EQ(first.GetEvidence(first.FindNodeEvidence(a), node, state), 0);
+  EXPECT_EQ(state, 1);
+  double value = 0;
+  ASSERT_EQ(first.GetValueEvidence(first.FindNodeEvidence(t), node, value), 0);
+  EXPECT_EQ(value, 1.25);
+  Numbers likelihoods;
+  ASSERT_EQ(first.GetVirtualEvidence(first.FindNodeEvidence(b), node, likelihoods), 0);
+  EXPECT_EQ(likelihoods, (Numbers{0.1, 0.2, 0.7}));
+  ASSERT_EQ(first.GetNumberOfTargets(), 2);
+  EXPECT_EQ(first.GetTarget(0), a);
+  EXPECT_EQ(first.GetTarget(1), b);
+
+  // An index beyond the outcomes drops the element; a number is an index;
+  // no state is the first outcome.
+  const VRK_case& second = *library.GetCase(1);
+  EXPECT_EQ(second.GetNumberOfEvidenceNodes(), 2);
+  EXPECT_LT(second.FindNodeEvidence(a), 0);
+  ASSERT_EQ(second.GetEvidence(second.FindNodeEvidence(t), node, state), 0);
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(second.GetEvidence(second.FindNodeEvidence(b), node, state), 0);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(second.GetCreated(), 0);
+}
+
+TEST(Cases, WrittenWithIndexesForBlankOutcomesAndTheLow32BitsOfTheirTimes) {
+  VRK_network net;
+  ASSERT_EQ(ReadXvrk(net, kCases), 0);
+  VRK_case& first = *net.GetCaseLibrary()->GetCase(0);
+  first.SetCreated((int64_t{1} << 32) + 5);
+  first.SetModified(int64_t{1} << 31);
+  std::string text = WriteXvrk(net, VRK_noXmlExtension());
+  EXPECT_NE(text.find("\t<cases>\n"
+                      "\t\t<case name=\"first\" category=\"tests\" created=\"5\" modified=\"-2147483648\">\n"
+                      "\t\t\t<description>two\\nlines</description>\n"
+                      "\t\t\t<evidence node=\"a\" state=\"y\" />\n"
+                      "\t\t\t<evidence node=\"t\" value=\"1.25\" />\n"
+                      "\t\t\t<virtevidence node=\"b\">0.1 0.2 0.7</virtevidence>\n"
+                      "\t\t\t<target node=\"a\" />\n"
+                      "\t\t\t<target node=\"b\" />\n"
+                      "\t\t</case>\n"
+                      "\t\t<case name=\"second\">\n"
+                      "\t\t\t<evidence node=\"t\" state=\"1\" />\n"
+                      "\t\t\t<evidence node=\"b\" state=\"p\" />\n"
+                      "\t\t</case>\n"
+                      "\t</cases>\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/native/xvrk_extension.h"
+#include "formats/native/xvrk_speaker.h"
 #include "foundation/logger.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_reader.h"
@@ -148,6 +149,49 @@ std::vector<BadDocument> Cases() {
        7, 0, "SetCosts failed"},
       {"CostToken", Nodes(ab, "<observationcost>\n<node id=\"a\"><cost>n/a2</cost></node>\n</observationcost>\n"),
        6, 23, "Can't read list of doubles, failed at element 1"},
+      {"DuplicateCaseName",
+       Nodes(ab, "<cases>\n<case name=\"c\"/>\n<case name=\"c\"/>\n</cases>\n"), 7, 0,
+       "Duplicate case name: 'c'"},
+      {"CaseTimeNotInteger", Nodes(ab, "<cases>\n<case name=\"c\" created=\"noon\"/>\n</cases>\n"), 6,
+       0, "Integer value expected for attribute 'created'"},
+      {"EvidenceNodeUnknown",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"zz\" state=\"x\"/>\n</case></cases>\n"), 6,
+       0, "Invalid node identifier: 'zz'"},
+      {"EvidenceOutcomeUnknown",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" state=\"nope\"/>\n</case></cases>\n"),
+       6, 0, "Invalid outcome identifier: 'nope'"},
+      {"EvidenceIndexNotInteger",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" state=\"1a\"/>\n</case></cases>\n"), 6,
+       0, "Invalid outcome index, expected an integer"},
+      {"EvidenceValueNotNumber",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" value=\"much\"/>\n</case></cases>\n"),
+       6, 0, "Floating point value expected for attribute 'value'"},
+      {"ValueEvidenceRefused",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" value=\"1.5\"/>\n</case></cases>\n"), 6,
+       0, "Cannot add case evidence for node: 'a'"},
+      {"SecondEvidenceOfANode",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" state=\"x\"/><evidence node=\"a\" "
+                 "state=\"y\"/>\n</case></cases>\n"),
+       6, 30, "Cannot add case evidence for node: 'a'"},
+      {"TemporalEvidenceOfAnOrdinaryNode",
+       Nodes(ab, "<cases><case name=\"c\">\n<evidence node=\"a\" state=\"x\" slice=\"2\"/>\n</case></cases>\n"),
+       6, 0, "Cannot add case evidence for node: 'a'"},
+      {"VirtualEvidenceCount",
+       Nodes(ab, "<cases><case name=\"c\">\n<virtevidence node=\"a\">0.5</virtevidence>\n</case></cases>\n"),
+       6, 26, "Can't add case virtual evidence for node: 'a'"},
+      {"VirtualEvidenceNodeUnknown",
+       Nodes(ab, "<cases><case name=\"c\">\n<virtevidence node=\"b\">0.5 1</virtevidence>\n</case></cases>\n"),
+       6, 0, "Invalid node identifier: 'b'"},
+      {"TemporalVirtualEvidence",
+       Nodes(ab, "<cases><case name=\"c\">\n<virtevidence node=\"a\" slice=\"1\">0.5 1</virtevidence>\n"
+                 "</case></cases>\n"),
+       6, 38, "Can't add case temporal virtual evidence for node: 'a'"},
+      {"VirtualEvidenceNumber",
+       Nodes(ab, "<cases><case name=\"c\">\n<virtevidence node=\"a\">0.5 one</virtevidence>\n</case></cases>\n"),
+       6, 30, "Can't read list of doubles, failed at element 2"},
+      {"CaseTargetUnknown",
+       Nodes(ab, "<cases><case name=\"c\">\n<target node=\"zz\"/>\n</case></cases>\n"), 6, 0,
+       "Can't add target node: 'zz'"},
       {"LayoutMissing", Nodes(ab, "<extensions>\n</extensions>\n"), 6, 0,
        "Required element 'pelko' not present in element 'extensions'"},
   };
@@ -194,13 +238,19 @@ TEST(MalformedDocument, AFileNameShowsInTheMessageAndAMissingFileFails) {
                             "Can't open file /nonexistent/dir/net.xvrk"}}));
 }
 
-TEST(MalformedDocument, WhatWasReadBeforeTheErrorStays) {
-  VRK_network net;
+// The reader undoes nothing; it is the network's read that puts the network
+// back as it was.
+TEST(MalformedDocument, TheReaderLeavesWhatItReadBeforeTheError) {
   std::string text = Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
                            "<probabilities>0.25 0.75</probabilities></cpt>\n<cpt id=\"b\" diagtype=\"x\">");
-  EXPECT_EQ(ReadXvrk(net, text), -103);
+  VRK_network net;
+  VRK_xvrkSpeaker speaker(&net);
+  EXPECT_EQ(speaker.ReadString(text.c_str()), -103);
   ASSERT_EQ(net.GetNumberOfNodes(), 1);
   EXPECT_EQ(net.FindNode("a"), 0);
+  VRK_network guarded;
+  EXPECT_EQ(ReadXvrk(guarded, text), -103);
+  EXPECT_EQ(guarded.GetNumberOfNodes(), 0);
 }
 
 // ---- Unknown content --------------------------------------------------------------

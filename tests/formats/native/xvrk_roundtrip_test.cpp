@@ -69,7 +69,9 @@ TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
         ">n/a", "nan", "randseed=", "discavoidzero=\"false\"", "rejectoutliers=\"true\"",
         "enablenoisydecomp=", "\\n", "\\t", "\\\\", "&lt;", "&amp;", "&quot;", "&apos;",
         "<barchart", "<fix>", "<question>", "<question></question>", "<link ", "width=\"",
-        "<comment>"})
+        "<comment>", "<case name=", " category=\"", " created=\"", " modified=\"-",
+        "<description>", "<evidence node=", " value=\"", "<virtevidence ", "<target node=",
+        "<submodel id=", "\t\t\t\t<submodel id=", "<window>", "<textbox>", "<caption>"})
     EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 
