@@ -11,7 +11,6 @@
 
 #include "definitions/node_def.h"
 #include "formats/native/xvrk_extension.h"
-#include "formats/native/xvrk_speaker.h"
 #include "foundation/header.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -81,8 +80,7 @@ TEST(RoundTrip, AFileAndAStringGiveTheSameDocumentAndNetwork) {
   std::string text = WriteXvrk(original);
   for (const char* name : {"corpus.xvrk", "corpus.QVRK"}) {
     std::string path = TempFilePath(name);
-    VRK_xvrkSpeaker writer(&original);
-    ASSERT_EQ(writer.WriteFile(path.c_str()), 0);
+    ASSERT_EQ(original.WriteFile(path.c_str()), 0);
     EXPECT_EQ(ReadWholeFile(path), text);
     VRK_network fromFile, fromString;
     ASSERT_EQ(ReadXvrkFile(fromFile, path), 0);

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -39,8 +40,7 @@ TEST(Speaker, AsksTheNetworkToSkipItsIdentifierAndCycleTests) {
 TEST(Speaker, AFileThatCannotBeOpenedForWritingIsMinus103AndNothingIsLogged) {
   VRK_network net;
   tarsk_test::AddCpt(net, "a", 2);
-  VRK_xvrkSpeaker speaker(&net);
-  EXPECT_EQ(speaker.WriteFile("/nonexistent/dir/out.xvrk"), -103);
+  EXPECT_EQ(net.WriteFile("/nonexistent/dir/out.xvrk"), -103);
   EXPECT_TRUE(LoggedEntries(net).empty());
 }
 
@@ -50,8 +50,10 @@ TEST(Speaker, AFailedWriteIsMinus101) {
   if (!probe) GTEST_SKIP() << "no /dev/full";
   VRK_network net;
   tarsk_test::BuildCorpusNetwork(net, 3);
-  VRK_xvrkSpeaker speaker(&net);
-  EXPECT_EQ(speaker.WriteFile("/dev/full"), -101);
+  EXPECT_EQ(net.WriteFile("/dev/full", VRK_network::kFormatXvrk), -101);
+  EXPECT_EQ(LoggedEntries(net),
+            (std::vector<std::pair<int, std::string>>{
+                {-101, "Writing the file failed, it is incomplete: /dev/full"}}));
 }
 
 TEST(Speaker, WritingAStringAppendsAndReadingAnEmptyTextFails) {
