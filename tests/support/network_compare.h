@@ -1,23 +1,22 @@
-// Compares two networks section by section, the way a saved and reloaded
-// network must match its original: settings, properties, user functions,
-// every node (matched by identifier, not handle) with its definition,
-// outcomes, attributes and layout, observation costs and the network's own
-// layout, saved cases and submodels (matched by identifier) with their
-// windows and text boxes. Numbers must be equal bit for bit (NaN equals NaN).
+// Compares two networks field by field, for tests of copies and of files
+// written and read back. Every difference adds a test failure naming the
+// node and the field.
 #ifndef TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
 #define TARSK_TESTS_SUPPORT_NETWORK_COMPARE_H
-
-#include <string>
-#include <vector>
 
 class VRK_network;
 
 namespace tarsk_test {
 
-// One line per difference, each starting with its section ("settings:",
-// "properties:", "functions:", "node <id>:", "costs <id>:", "cases <name>:", "submodel <id>:", "layout:"); empty
-// when the networks match.
-std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b);
+// The network's header, sample count, properties and documentation; the
+// submodels (matched by identifier: header, display, window, background, text
+// boxes and parent); then, with nodes matched by identifier and taken in the
+// order of a: type, header, display, target mark, submodel, diagnosis type,
+// flags and question, parents (by identifier), outcomes and their
+// information, the definition's table items (exact), the settings of
+// canonical and qualitative definitions, the expanded table, cost parents
+// and costs.
+void ExpectSameNetworks(const VRK_network& a, const VRK_network& b);
 
 }  // namespace tarsk_test
 

@@ -15,7 +15,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
-#include "support/network_compare.h"
+#include "support/network_diff.h"
 #include "support/network_corpus.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"

@@ -18,7 +18,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
-#include "support/network_compare.h"
+#include "support/network_diff.h"
 #include "support/network_corpus.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
