@@ -2,18 +2,24 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "definitions/cast.h"
 #include "definitions/cpt.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
+#include "foundation/rand_gen.h"
 #include "foundation/screen_info.h"
 #include "foundation/user_properties.h"
 #include "foundation/text_box.h"
@@ -179,12 +185,19 @@ class Corpus {
   }
 
   int PickType() {
-    int r = Int(0, 9);
-    if (r < 5) return VRK_nodeDef::kCpt;
-    if (r < 7) return VRK_nodeDef::kTruthTable;
-    if (r < 8) return VRK_nodeDef::kDecision;
-    return VRK_nodeDef::kUtility;
+    static const int kTypes[] = {VRK_nodeDef::kCpt,        VRK_nodeDef::kCpt,
+                                 VRK_nodeDef::kCpt,        VRK_nodeDef::kTruthTable,
+                                 VRK_nodeDef::kTruthTable, VRK_nodeDef::kDecision,
+                                 VRK_nodeDef::kUtility,    VRK_nodeDef::kNoisyMax,
+                                 VRK_nodeDef::kNoisyMax,   VRK_nodeDef::kNoisyAdder,
+                                 VRK_nodeDef::kCast,       VRK_nodeDef::kDemorgan};
+    // Qualitative nodes connect only among their own kind: they come in runs.
+    if ((lastType_ == VRK_nodeDef::kCast || lastType_ == VRK_nodeDef::kDemorgan) && Coin(0.7))
+      return lastType_;
+    return lastType_ = kTypes[Int(0, 11)];
   }
+
+  int lastType_ = 0;
 
   void AddNode(int index) {
     int type = PickType();
@@ -194,7 +207,7 @@ class Corpus {
     VRK_nodeDef* def = node->GetDefinition();
     VRK_discDef* disc = dynamic_cast<VRK_discDef*>(def);
 
-    if (disc != nullptr) {
+    if (disc != nullptr && !disc->IsOutcomeSetFixed()) {
       int outcomes = Int(2, 4);
       if (Coin()) {
         VRK_idArray ids;
@@ -205,13 +218,15 @@ class Corpus {
       }
     }
 
-    // Parents among the nodes before, in a random order.
-    for (int tries = Int(0, 4); tries > 0; tries--) {
-      int p = Int(0, index - 1 < 0 ? 0 : index - 1);
-      if (p >= index || !net_.IsValidHandle(p)) continue;
-      if (!VRK_nodeDef::IsArcAllowed(net_.GetNode(p)->GetType(), type)) continue;
-      if (node->Parents().FindPosition(p) >= 0) continue;
-      net_.AddArc(p, h);
+    // Parents among the nodes before that the types allow, in a random order.
+    std::vector<int> candidates;
+    for (int p = 0; p < h; p++)
+      if (VRK_nodeDef::IsArcAllowed(net_.GetNode(p)->GetType(), type)) candidates.push_back(p);
+    bool qualitative = type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan;
+    for (int tries = Int(qualitative ? 1 : 0, 3); tries > 0 && !candidates.empty(); tries--) {
+      size_t pick = static_cast<size_t>(Int(0, static_cast<int>(candidates.size()) - 1));
+      net_.AddArc(candidates[pick], h);
+      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     }
 
     int diagType = Int(0, 2);
@@ -231,6 +246,9 @@ class Corpus {
   }
 
   void FillOutcomes(VRK_discDef& disc, int index, bool diagTarget, int type) {
+    // The document gives qualitative nodes no states: their outcomes are
+    // fixed and carry no labels, default or fault marks.
+    if (disc.IsOutcomeSetFixed()) return;
     int outcomes = disc.GetNumberOfOutcomes();
     if (Coin(0.4)) disc.SetDefaultOutcome(Int(0, outcomes - 1));
     if (diagTarget) {
@@ -256,7 +274,60 @@ class Corpus {
     }
   }
 
+  // Canonical parameters from the engine's own generator, then random
+  // strength orders and settings.
+  void FillCanonical(VRK_nodeDef& def, int type) {
+    VRK_randGen generator(Int(1, 1000000));
+    if (type == VRK_nodeDef::kNoisyMax) {
+      VRK_noisyMAX& noisy = static_cast<VRK_noisyMAX&>(def);
+      noisy.Randomize(generator);
+      for (int i = 0; i < noisy.GetParents().GetSize(); i++) {
+        VRK_intArray order;
+        order.SetIdentity(noisy.GetParentOutcomeCount(i));
+        for (int j = order.GetSize() - 1; j > 0; j--) std::swap(order[j], order[Int(0, j)]);
+        noisy.SetParentOutcomeStrengths(i, order);
+      }
+    } else if (type == VRK_nodeDef::kNoisyAdder) {
+      VRK_noisyAdder& adder = static_cast<VRK_noisyAdder&>(def);
+      adder.Randomize(generator);
+      adder.SetDistinguishedState(Int(0, adder.GetNumberOfOutcomes() - 1));
+      for (int i = 0; i < adder.GetParents().GetSize(); i++) {
+        adder.SetParentDistinguishedState(i, Int(0, adder.GetParentOutcomeCount(i) - 1));
+        adder.SetParentWeight(i, Real(0.1, 5));
+      }
+      adder.SetParentWeight(adder.GetParents().GetSize(), Real(0.1, 5));
+      adder.SetFunction(Coin() ? VRK_noisyAdder::kAverage : VRK_noisyAdder::kSingleFault);
+    } else if (type == VRK_nodeDef::kCast) {
+      VRK_cast& cast = static_cast<VRK_cast&>(def);
+      // Six significant digits carry the baseline exactly.
+      cast.SetBaseline(Int(0, 1000) / 1000.0);
+      VRK_doubleArray positive, negative;
+      for (int i = 0; i < cast.GetParents().GetSize(); i++) {
+        positive.Add(Real(-1, 1));
+        negative.Add(Real(-1, 1));
+      }
+      cast.SetPositiveWeights(positive);
+      cast.SetNegativeWeights(negative);
+    } else if (type == VRK_nodeDef::kDemorgan) {
+      VRK_demorgan& demorgan = static_cast<VRK_demorgan&>(def);
+      demorgan.SetPriorBelief(Int(0, 1000) / 1000.0);
+      VRK_intArray types;
+      VRK_doubleArray weights;
+      for (int i = 0; i < demorgan.GetParents().GetSize(); i++) {
+        types.Add(Int(0, 3));
+        weights.Add(Real(0, 1));
+      }
+      demorgan.SetParentTypes(types);
+      demorgan.SetParentWeights(weights);
+    }
+  }
+
   void FillTable(VRK_nodeDef& def, int type) {
+    if (type == VRK_nodeDef::kNoisyMax || type == VRK_nodeDef::kNoisyAdder ||
+        type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan) {
+      FillCanonical(def, type);
+      return;
+    }
     VRK_matrix* table = def.GetDefinitionMatrixForChange();
     if (table == nullptr) return;
     int size = table->GetSize();

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "definitions/cast.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
@@ -121,6 +125,63 @@ void CompareOutcomes(Differences& d, const std::string& where, const VRK_discDef
     d.Add(where, "discretization differs");
 }
 
+std::string Numbers(const VRK_doubleArray& a) {
+  std::ostringstream text;
+  text.precision(17);
+  for (int i = 0; i < a.GetSize(); i++) text << "[" << a[i] << "]";
+  return text.str();
+}
+
+std::string Numbers(const VRK_intArray& a) {
+  std::string text;
+  for (int i = 0; i < a.GetSize(); i++) text += "[" + std::to_string(a[i]) + "]";
+  return text;
+}
+
+// The settings of canonical and qualitative definitions beside their tables.
+void CompareSettings(Differences& d, const std::string& where, const VRK_nodeDef& a,
+                     const VRK_nodeDef& b) {
+  switch (a.GetType()) {
+    case VRK_nodeDef::kNoisyMax: {
+      const auto& x = static_cast<const VRK_noisyMAX&>(a).GetParentOutcomeStrengths();
+      const auto& y = static_cast<const VRK_noisyMAX&>(b).GetParentOutcomeStrengths();
+      std::string sx, sy;
+      for (const VRK_intArray& order : x) sx += Numbers(order) + ";";
+      for (const VRK_intArray& order : y) sy += Numbers(order) + ";";
+      d.Check(where, "strengths", sx, sy);
+      break;
+    }
+    case VRK_nodeDef::kNoisyAdder: {
+      const auto& x = static_cast<const VRK_noisyAdder&>(a);
+      const auto& y = static_cast<const VRK_noisyAdder&>(b);
+      d.Check(where, "distinguished state", x.GetDistinguishedState(), y.GetDistinguishedState());
+      d.Check(where, "parent distinguished states", Numbers(x.GetParentDistinguishedStates()),
+              Numbers(y.GetParentDistinguishedStates()));
+      d.Check(where, "weights", Numbers(x.GetWeights()), Numbers(y.GetWeights()));
+      d.Check(where, "function", x.GetFunction(), y.GetFunction());
+      break;
+    }
+    case VRK_nodeDef::kCast: {
+      const auto& x = static_cast<const VRK_cast&>(a);
+      const auto& y = static_cast<const VRK_cast&>(b);
+      d.Check(where, "positive weights", Numbers(x.GetPositiveWeights()), Numbers(y.GetPositiveWeights()));
+      d.Check(where, "negative weights", Numbers(x.GetNegativeWeights()), Numbers(y.GetNegativeWeights()));
+      d.Check(where, "baseline", x.GetBaseline(), y.GetBaseline());
+      break;
+    }
+    case VRK_nodeDef::kDemorgan: {
+      const auto& x = static_cast<const VRK_demorgan&>(a);
+      const auto& y = static_cast<const VRK_demorgan&>(b);
+      d.Check(where, "prior belief", x.GetPriorBelief(), y.GetPriorBelief());
+      d.Check(where, "parent types", Numbers(x.GetParentTypes()), Numbers(y.GetParentTypes()));
+      d.Check(where, "parent weights", Numbers(x.GetParentWeights()), Numbers(y.GetParentWeights()));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network& nb,
                  const VRK_node& b) {
   std::string where = "node " + Text(a.GetId());
@@ -137,6 +198,9 @@ void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network
   if (ca != nullptr && cb != nullptr) CompareOutcomes(d, where, *ca, *cb);
   if (!SameMatrix(da->GetDefinitionMatrix(), db->GetDefinitionMatrix()))
     d.Add(where, "definition table differs");
+  CompareSettings(d, where, *da, *db);
+  if (!SameMatrix(da->GetExpandedDefinition(), db->GetExpandedDefinition()))
+    d.Add(where, "expanded table differs");
   d.Check(where, "properties", Properties(a.Header().GetUserProperties()),
           Properties(b.Header().GetUserProperties()));
 

@@ -9,6 +9,10 @@ class VRK_cpt;
 class VRK_truthTable;
 class VRK_decision;
 class VRK_utility;
+class VRK_noisyMAX;
+class VRK_noisyAdder;
+class VRK_cast;
+class VRK_demorgan;
 
 class VRK_nodeDefVisitor {
  public:
@@ -17,6 +21,10 @@ class VRK_nodeDefVisitor {
   virtual void Visit(VRK_nodeDef& definition) {}
   virtual void VisitCpt(VRK_cpt& definition);
   virtual void VisitTruthTable(VRK_truthTable& definition);
+  virtual void VisitNoisyMax(VRK_noisyMAX& definition);
+  virtual void VisitNoisyAdder(VRK_noisyAdder& definition);
+  virtual void VisitCast(VRK_cast& definition);
+  virtual void VisitDeMorgan(VRK_demorgan& definition);
   virtual void VisitDecision(VRK_decision& definition);
   virtual void VisitUtility(VRK_utility& definition);
 

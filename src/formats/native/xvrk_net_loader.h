@@ -5,7 +5,8 @@
 //
 // Private to the reader; its handlers are split by concept over
 // xvrk_reader.cpp (document, settings, functions, number lists),
-// xvrk_reader_nodes.cpp (node elements and definitions) and
+// xvrk_reader_nodes.cpp (node elements and definitions),
+// xvrk_reader_canonical.cpp (canonical and qualitative definitions) and
 // xvrk_reader_sections.cpp (observation costs, cases, dynamic part).
 #ifndef TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 #define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
@@ -113,6 +114,25 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void SetUtilities(IXmlReader& reader);
   void SetResultingStates(IXmlReader& reader);
 
+  // ---- Canonical and qualitative definitions (xvrk_reader_canonical.cpp) --
+  void BuildCanonicalBindings();
+  // The noisy-adder function of the open element; false after a fatal error.
+  bool ReadNoisyAdderFunction();
+  void OnPositiveWeightToken(IXmlReader& reader);
+  void OnNegativeWeightToken(IXmlReader& reader);
+  void OnBaselineEnd(IXmlReader& reader);
+  void OnPriorBeliefEnd(IXmlReader& reader);
+  void OnDemorganTypeToken(IXmlReader& reader);
+  void OnDemorganWeightToken(IXmlReader& reader);
+  void OnStrengthToken(IXmlReader& reader);
+  void OnParameterToken(IXmlReader& reader);
+  void OnDistinguishedStateToken(IXmlReader& reader);
+  void OnAdderWeightToken(IXmlReader& reader);
+  void SetCast(IXmlReader& reader);
+  void SetDemorgan(IXmlReader& reader);
+  void SetNoisyMax(IXmlReader& reader);
+  void SetNoisyAdder(IXmlReader& reader);
+
   // ---- Observation costs, cases, dynamic part (xvrk_reader_sections.cpp) --
   void OnCostStart(IXmlReader& reader);
   void OnCostToken(IXmlReader& reader);
@@ -152,6 +172,17 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   std::vector<std::string> resultIds_;
   std::vector<int> resultTokens_;
   std::vector<std::string> texts_;
+  std::vector<double> castPositive_;
+  std::vector<double> castNegative_;
+  double baseline_ = -1;
+  std::vector<int> demorganTypes_;
+  std::vector<double> demorganWeights_;
+  double priorBelief_ = -1;
+  std::vector<int> strengths_;
+  std::vector<double> parameters_;
+  std::vector<int> distinguishedStates_;
+  std::vector<double> adderWeights_;
+  int adderFunction_ = 0;
 
   std::vector<Binding*> owned_;
   Binding* root_ = nullptr;

@@ -28,6 +28,10 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
 
   void VisitCpt(VRK_cpt& definition) override;
   void VisitTruthTable(VRK_truthTable& definition) override;
+  void VisitNoisyMax(VRK_noisyMAX& definition) override;
+  void VisitNoisyAdder(VRK_noisyAdder& definition) override;
+  void VisitCast(VRK_cast& definition) override;
+  void VisitDeMorgan(VRK_demorgan& definition) override;
   void VisitDecision(VRK_decision& definition) override;
   void VisitUtility(VRK_utility& definition) override;
 

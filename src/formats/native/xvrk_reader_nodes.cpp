@@ -76,17 +76,14 @@ void XmlNetLoader::BuildNodeBindings() {
   AddNodeBindingWithDef("utility", VRK_nodeDef::kUtility, &XmlNetLoader::SetUtilities,
                         AddListBinding("utilities", &XmlNetLoader::OnNumberToken), false);
 
+  BuildCanonicalBindings();
+
   // The kinds whose definitions the engine does not hold yet: the network
   // refuses to create their nodes (with a message naming the type), which
   // ends the read.
   AddNodeBinding("mau", VRK_nodeDef::kMau, nullptr, false);
   AddNodeBinding("maux", VRK_nodeDef::kMau, nullptr, false);
   AddNodeBinding("equation", VRK_nodeDef::kEquation, nullptr, false);
-  AddNodeBinding("cast", VRK_nodeDef::kCast, nullptr, false);
-  AddNodeBinding("demorgan", VRK_nodeDef::kDemorgan, nullptr, false);
-  AddNodeBinding("noisymax", VRK_nodeDef::kNoisyMax, nullptr, true);
-  AddNodeBinding("noisyadder", VRK_nodeDef::kNoisyAdder, nullptr, true)
-      ->AddAttribute("function", false);
 }
 
 // ---- Node start and end -------------------------------------------------------
@@ -156,6 +153,7 @@ void XmlNetLoader::OnNodeStart(int typeCode) {
     node->SetRanked(ranked);
     node->SetMandatory(mandatory);
   }
+  if (typeCode == VRK_nodeDef::kNoisyAdder && !ReadNoisyAdderFunction()) return;
   ResetNodeState();
 }
 
@@ -242,6 +240,16 @@ void XmlNetLoader::ResetNodeState() {
   resultIds_.clear();
   resultTokens_.clear();
   texts_.clear();
+  castPositive_.clear();
+  castNegative_.clear();
+  baseline_ = -1;
+  demorganTypes_.clear();
+  demorganWeights_.clear();
+  priorBelief_ = -1;
+  strengths_.clear();
+  parameters_.clear();
+  distinguishedStates_.clear();
+  adderWeights_.clear();
 }
 
 // ---- Children common to node elements ------------------------------------------

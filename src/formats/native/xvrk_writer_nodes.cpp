@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "definitions/cast.h"
 #include "definitions/cpt.h"
 #include "definitions/decision.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "definitions/truth_table.h"
 #include "definitions/utility.h"
 #include "formats/native/xvrk_network_saver.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -111,4 +116,77 @@ void XmlNetworkSaver::VisitDecision(VRK_decision& definition) {
 
 void XmlNetworkSaver::VisitUtility(VRK_utility& definition) {
   WriteNodeHeader(definition, "utility", "utilities", false);
+}
+
+// For each parent and each of its outcomes, the outcome's place in the
+// parent's strength order (-2 when the order lacks it); then the parameters.
+void XmlNetworkSaver::VisitNoisyMax(VRK_noisyMAX& definition) {
+  WriteNodeHeader(definition, "noisymax", nullptr, true);
+  if (definition.GetParents().GetSize() > 0) {
+    const std::vector<VRK_intArray>& orders = definition.GetParentOutcomeStrengths();
+    VRK_intArray places;
+    for (int i = 0; i < definition.GetParents().GetSize(); i++) {
+      int outcomes = definition.GetParentOutcomeCount(i);
+      for (int j = 0; j < outcomes; j++) {
+        int place = static_cast<size_t>(i) < orders.size() ? orders[i].FindPosition(j) : -2;
+        places.Add(place);
+      }
+    }
+    WriteIntList("strengths", places);
+  }
+  const VRK_matrix& parameters = definition.GetParameters();
+  WriteDoubleArray("parameters", parameters.GetItems().Items(), parameters.GetSize(), nullptr, 0);
+}
+
+void XmlNetworkSaver::VisitNoisyAdder(VRK_noisyAdder& definition) {
+  if (definition.GetFunction() == VRK_noisyAdder::kSingleFault)
+    AddAttribute("function", "singlefault");
+  WriteNodeHeader(definition, "noisyadder", nullptr, true);
+  VRK_intArray states;
+  states.Add(definition.GetDistinguishedState());
+  const VRK_intArray& parentStates = definition.GetParentDistinguishedStates();
+  for (int i = 0; i < parentStates.GetSize(); i++) states.Add(parentStates[i]);
+  WriteIntList("dstates", states);
+  const VRK_doubleArray& weights = definition.GetWeights();
+  WriteDoubleArray("weights", weights.Items(), weights.GetSize(), nullptr, 0);
+  const VRK_matrix& parameters = definition.GetParameters();
+  WriteDoubleArray("parameters", parameters.GetItems().Items(), parameters.GetSize(), nullptr, 0);
+}
+
+// The baseline and the prior belief are written with six significant digits
+// ("%g"), as the format has them.
+void XmlNetworkSaver::VisitCast(VRK_cast& definition) {
+  WriteNodeHeader(definition, "cast", nullptr, false);
+  if (definition.GetParents().GetSize() > 0) {
+    const VRK_doubleArray& positive = definition.GetPositiveWeights();
+    const VRK_doubleArray& negative = definition.GetNegativeWeights();
+    WriteDoubleArray("pweights", positive.Items(), positive.GetSize(), nullptr, 0);
+    WriteDoubleArray("nweights", negative.Items(), negative.GetSize(), nullptr, 0);
+  }
+  std::string baseline;
+  VRK_appendDouble(baseline, definition.GetBaseline());
+  WriteElement("baseline", baseline.c_str(), false);
+}
+
+void XmlNetworkSaver::VisitDeMorgan(VRK_demorgan& definition) {
+  static const char* const kTypes[] = {"inhibitor", "requirement", "cause", "barrier"};
+  WriteNodeHeader(definition, "demorgan", nullptr, false);
+  if (definition.GetParents().GetSize() > 0) {
+    const VRK_intArray& types = definition.GetParentTypes();
+    VRK_doubleArray weights = definition.GetParentWeights();
+    std::string words;
+    for (int i = 0; i < types.GetSize(); i++) {
+      if (i > 0) words.push_back(' ');
+      bool known = types[i] >= 0 && types[i] <= 3;
+      words.append(known ? kTypes[types[i]] : "cause");
+      // A type outside the four has no word and no effect; a cause of
+      // weight 0 has no effect either.
+      if (!known && i < weights.GetSize()) weights[i] = 0;
+    }
+    WriteElement("types", words.c_str(), false);
+    WriteDoubleArray("weights", weights.Items(), weights.GetSize(), nullptr, 0);
+  }
+  std::string prior;
+  VRK_appendDouble(prior, definition.GetPriorBelief());
+  WriteElement("priorbelief", prior.c_str(), false);
 }

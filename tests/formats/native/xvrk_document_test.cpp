@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "definitions/cast.h"
 #include "definitions/cpt.h"
+#include "definitions/demorgan.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
@@ -534,6 +538,155 @@ TEST(Cases, WrittenWithIndexesForBlankOutcomesAndTheLow32BitsOfTheirTimes) {
                       "\t</cases>\n"),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+
+// ---- Canonical and qualitative definitions -----------------------------------------
+
+namespace {
+
+const char kCanonical[] = R"(<tarsk version="1.0" id="K">
+<nodes>
+<cpt id="p3"><state id="s0"/><state id="s1"/><state id="s2"/><probabilities>0.2 0.3 0.5</probabilities></cpt>
+<noisymax id="n">
+  <state id="u"/><state id="v"/>
+  <parents>p3</parents>
+  <strengths>2 0 1</strengths>
+  <parameters>0.3 0.7 0.6 0.4 0 1 0.1 0.9</parameters>
+</noisymax>
+<noisyadder id="s" function="singlefault">
+  <state id="u"/><state id="v"/>
+  <parents>p3</parents>
+  <dstates>1 0</dstates>
+  <weights>2 3</weights>
+  <parameters>0 1 0.25 0.75 0.5 0.5 0.125 0.875</parameters>
+</noisyadder>
+<noisyadder id="a">
+  <state id="u"/><state id="v"/>
+  <dstates>0</dstates>
+  <weights>1</weights>
+  <parameters>0.5 0.5</parameters>
+</noisyadder>
+<demorgan id="d0"><priorbelief>0.3</priorbelief></demorgan>
+<demorgan id="dc"><parents>d0</parents><types>cause</types><weights>0.5</weights><priorbelief>0.2</priorbelief></demorgan>
+<demorgan id="db"><parents>d0</parents><types>barrier</types><weights>0.5</weights><priorbelief>0.2</priorbelief></demorgan>
+<demorgan id="di"><parents>d0</parents><types>inhibitor</types><weights>0.25</weights><priorbelief>0.2</priorbelief></demorgan>
+<cast id="c0"><pweights>0.9</pweights><nweights>0.9</nweights><baseline>0.5</baseline></cast>
+<cast id="c"><parents>c0</parents><pweights>0.5</pweights><nweights>-0.25</nweights><baseline>0.4</baseline></cast>
+</nodes>
+</tarsk>
+)";
+
+template <class T>
+const T& DefinitionOf(VRK_network& net, const char* id) {
+  return *dynamic_cast<const T*>(net.GetNode(net.FindNode(id))->GetDefinition());
+}
+
+std::vector<double> Expanded(VRK_network& net, const char* id) {
+  const VRK_matrix* table = net.GetNode(net.FindNode(id))->GetDefinition()->GetExpandedDefinition();
+  return std::vector<double>(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
+}
+
+class Canonical : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ReadXvrk(net, kCanonical), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_TRUE(LoggedEntries(net).empty());
+  }
+  VRK_network net;
+};
+
+// The strengths list gives each parent outcome's place in the strength
+// order: outcome 0 in place 2 (the distinguished state), outcome 1 in place
+// 0, outcome 2 in place 1. With v the absent state, P(v | outcome) is the
+// outcome's row times the leak.
+TEST_F(Canonical, NoisyMaxStrengthsAndParameters) {
+  const VRK_noisyMAX& n = DefinitionOf<VRK_noisyMAX>(net, "n");
+  ASSERT_EQ(n.GetParentOutcomeStrengths().size(), 1u);
+  const VRK_intArray& order = n.GetParentOutcomeStrengths()[0];
+  EXPECT_EQ(std::vector<int>(order.Items(), order.Items() + order.GetSize()), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(TableOf(net, net.FindNode("n")), (Numbers{0.3, 0.7, 0.6, 0.4, 0, 1, 0.1, 0.9}));
+  ExpectNear(Expanded(net, "n"), {1 - 0.9, 0.9, 1 - 0.7 * 0.9, 0.7 * 0.9, 1 - 0.4 * 0.9, 0.4 * 0.9});
+}
+
+TEST_F(Canonical, NoisyAdderSettings) {
+  const VRK_noisyAdder& s = DefinitionOf<VRK_noisyAdder>(net, "s");
+  EXPECT_EQ(s.GetFunction(), VRK_noisyAdder::kSingleFault);
+  EXPECT_EQ(s.GetDistinguishedState(), 1);
+  EXPECT_EQ(s.GetParentDistinguishedStates()[0], 0);
+  EXPECT_EQ(s.GetWeights()[0], 2.0);
+  EXPECT_EQ(s.GetWeights()[1], 3.0);
+  EXPECT_EQ(TableOf(net, net.FindNode("s")), (Numbers{0, 1, 0.25, 0.75, 0.5, 0.5, 0.125, 0.875}));
+  // Without a function attribute the average is used.
+  EXPECT_EQ(DefinitionOf<VRK_noisyAdder>(net, "a").GetFunction(), VRK_noisyAdder::kAverage);
+}
+
+// P(True) starts at the prior; a True cause raises it to p + (1 - p) w, a
+// False barrier the same, a True inhibitor lowers it to p (1 - w).
+TEST_F(Canonical, DeMorganTypesWeightsAndPrior) {
+  const VRK_demorgan& dc = DefinitionOf<VRK_demorgan>(net, "dc");
+  EXPECT_EQ(dc.GetPriorBelief(), 0.2);
+  EXPECT_EQ(dc.GetParentTypes()[0], VRK_demorgan::kCause);
+  EXPECT_EQ(dc.GetParentWeights()[0], 0.5);
+  EXPECT_EQ(DefinitionOf<VRK_demorgan>(net, "db").GetParentTypes()[0], VRK_demorgan::kBarrier);
+  EXPECT_EQ(DefinitionOf<VRK_demorgan>(net, "di").GetParentTypes()[0], VRK_demorgan::kInhibitor);
+  ExpectNear(Expanded(net, "dc"), {0.6, 0.4, 0.2, 0.8});
+  ExpectNear(Expanded(net, "db"), {0.2, 0.8, 0.6, 0.4});
+  ExpectNear(Expanded(net, "di"), {0.15, 0.85, 0.2, 0.8});
+  EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("d0")), (Strings{"True", "False"}));
+}
+
+// A node without parents has no weights to set: the lists are not read.
+TEST_F(Canonical, CastWeightsAndBaseline) {
+  const VRK_cast& c0 = DefinitionOf<VRK_cast>(net, "c0");
+  EXPECT_EQ(c0.GetPositiveWeights().GetSize(), 0);
+  EXPECT_EQ(c0.GetBaseline(), 0.5);
+  const VRK_cast& c = DefinitionOf<VRK_cast>(net, "c");
+  EXPECT_EQ(c.GetPositiveWeights()[0], 0.5);
+  EXPECT_EQ(c.GetNegativeWeights()[0], -0.25);
+  EXPECT_EQ(c.GetBaseline(), 0.4);
+}
+
+TEST_F(Canonical, WrittenAsTheFormatSpellsThem) {
+  std::string text = WriteXvrk(net, VRK_noXmlExtension());
+  for (const char* piece :
+       {"\t\t<noisymax id=\"n\">\n\t\t\t<state id=\"u\" />\n\t\t\t<state id=\"v\" />\n"
+        "\t\t\t<parents>p3</parents>\n\t\t\t<strengths>2 0 1</strengths>\n"
+        "\t\t\t<parameters>0.3 0.7 0.6 0.4 0 1 0.1 0.9</parameters>\n\t\t</noisymax>\n",
+        "\t\t<noisyadder id=\"s\" function=\"singlefault\">\n",
+        "\t\t\t<dstates>1 0</dstates>\n\t\t\t<weights>2 3</weights>\n",
+        "\t\t<noisyadder id=\"a\">\n",
+        "\t\t<demorgan id=\"d0\">\n\t\t\t<priorbelief>0.3</priorbelief>\n\t\t</demorgan>\n",
+        "\t\t\t<parents>d0</parents>\n\t\t\t<types>barrier</types>\n\t\t\t<weights>0.5</weights>\n"
+        "\t\t\t<priorbelief>0.2</priorbelief>\n",
+        "\t\t<cast id=\"c0\">\n\t\t\t<baseline>0.5</baseline>\n\t\t</cast>\n",
+        "\t\t\t<pweights>0.5</pweights>\n\t\t\t<nweights>-0.25</nweights>\n"
+        "\t\t\t<baseline>0.4</baseline>\n"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+// The baseline and the prior belief travel with six significant digits: the
+// first write rounds them, and from then on the document stays the same.
+TEST(CanonicalRounding, BaselineAndPriorBeliefAreRoundedOnceThenKept) {
+  VRK_network net;
+  int c = net.AddNode(VRK_nodeDef::kCast, "c");
+  int d = net.AddNode(VRK_nodeDef::kDemorgan, "d");
+  ASSERT_EQ(static_cast<VRK_cast*>(net.GetNode(c)->GetDefinition())->SetBaseline(0.123456789), 0);
+  ASSERT_EQ(static_cast<VRK_demorgan*>(net.GetNode(d)->GetDefinition())->SetPriorBelief(1.0 / 3), 0);
+  std::string first = WriteXvrk(net);
+  EXPECT_NE(first.find("<baseline>0.123457</baseline>"), std::string::npos);
+  EXPECT_NE(first.find("<priorbelief>0.333333</priorbelief>"), std::string::npos);
+  VRK_network second;
+  ASSERT_EQ(ReadXvrk(second, first), 0);
+  EXPECT_EQ(DefinitionOf<VRK_cast>(second, "c").GetBaseline(), 0.123457);
+  EXPECT_EQ(DefinitionOf<VRK_demorgan>(second, "d").GetPriorBelief(), 0.333333);
+  EXPECT_EQ(WriteXvrk(second), first);
 }
 
 }  // namespace

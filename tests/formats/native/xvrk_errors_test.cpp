@@ -40,6 +40,31 @@ std::string Nodes(const std::string& body, const std::string& after = "") {
 
 const char kTwoStates[] = "<state id=\"x\"/><state id=\"y\"/>";
 
+// A node p3 with three outcomes on its own line.
+const std::string kParent3 =
+    "<cpt id=\"p3\"><state id=\"s0\"/><state id=\"s1\"/><state id=\"s2\"/>"
+    "<probabilities>1 0 0</probabilities></cpt>\n";
+// Two DeMorgan nodes without parents on one line.
+const std::string kTwoDemorgans =
+    "<demorgan id=\"d0\"><priorbelief>0.5</priorbelief></demorgan><demorgan id=\"d1\">"
+    "<priorbelief>0.5</priorbelief></demorgan>\n";
+const char kEightNumbers[] = "0.5 0.5 0.5 0.5 0 1 0.5 0.5";
+const char kSixNumbers[] = "0.5 0.5 0 1 0.5 0.5";
+
+// A noisy-MAX node with two outcomes and the parent p3, over three lines.
+std::string NoisyMax(const std::string& strengths, const std::string& parameters) {
+  return "<noisymax id=\"n\"><state id=\"u\"/><state id=\"v\"/><parents>p3</parents><strengths>" +
+         strengths + "</strengths>\n<parameters>" + parameters + "</parameters>\n</noisymax>";
+}
+
+// A noisy-adder node with two outcomes and the parent a, over two lines.
+std::string NoisyAdder(const std::string& states, const std::string& weights,
+                       const std::string& parameters) {
+  return "<noisyadder id=\"n\"><state id=\"u\"/><state id=\"v\"/><parents>a</parents><dstates>" +
+         states + "</dstates><weights>" + weights + "</weights><parameters>" + parameters +
+         "</parameters>\n</noisyadder>";
+}
+
 std::vector<BadDocument> Cases() {
   std::string ab = std::string("<decision id=\"a\">") + kTwoStates + "</decision>";
   return {
@@ -149,6 +174,56 @@ std::vector<BadDocument> Cases() {
        7, 0, "SetCosts failed"},
       {"CostToken", Nodes(ab, "<observationcost>\n<node id=\"a\"><cost>n/a2</cost></node>\n</observationcost>\n"),
        6, 23, "Can't read list of doubles, failed at element 1"},
+      {"AdderFunction", Nodes("<noisyadder id=\"n\" function=\"max\">"), 3, 0,
+       "Invalid noisy adder function: 'max'"},
+      {"StrengthsRepeat", Nodes(kParent3 + NoisyMax("0 0 1", kEightNumbers)), 6, 0,
+       "SetParentOutcomeStrengths failed"},
+      {"StrengthsOutOfRange", Nodes(kParent3 + NoisyMax("0 5 1", kEightNumbers)), 6, 0,
+       "SetParentOutcomeStrengths failed"},
+      {"StrengthsShort", Nodes(kParent3 + NoisyMax("0 1", kEightNumbers)), 6, 0,
+       "SetParentOutcomeStrengths failed"},
+      {"StrengthsToken", Nodes(kParent3 + NoisyMax("0 x 2", kEightNumbers)), 4, 79,
+       "Can't read list of integers, failed at element 2"},
+      {"NoisyMaxParameterCount", Nodes(kParent3 + NoisyMax("0 1 2", "0.5 0.5 1")), 6, 0,
+       "Invalid weights vector size 3, expected 8"},
+      {"AdderStatesCount", Nodes(ab + "\n" + NoisyAdder("0", "1 1", kSixNumbers)), 5, 0,
+       "Size of distinguished state vector is invalid: 1, expected 2"},
+      {"AdderState", Nodes(ab + "\n" + NoisyAdder("7 0", "1 1", kSixNumbers)), 5, 0,
+       "SetDistinguishedState call fails"},
+      {"AdderParentState", Nodes(ab + "\n" + NoisyAdder("0 9", "1 1", kSixNumbers)), 5, 0,
+       "SetParentDistinguishedState call fails"},
+      {"AdderWeightsCount", Nodes(ab + "\n" + NoisyAdder("0 1", "1", kSixNumbers)), 5, 0,
+       "Size of weights vector is invalid: 1, expected 2"},
+      {"AdderParameterCount", Nodes(ab + "\n" + NoisyAdder("0 1", "1 1", "0.5 0.5 0 1 0.5")), 5, 0,
+       "Size of CI parameters vector is invalid: 5, expected 6"},
+      {"CastWithoutPositiveWeights",
+       Nodes("<cast id=\"c0\"><baseline>0.5</baseline></cast>\n<cast id=\"c\"><parents>c0</parents>"
+             "<baseline>0.5</baseline>\n</cast>"),
+       5, 0, "SetPositiveWeights failed"},
+      {"CastNegativeWeightsCount",
+       Nodes("<cast id=\"c0\"><baseline>0.5</baseline></cast>\n<cast id=\"c\"><parents>c0</parents>"
+             "<pweights>0.1</pweights><nweights>0.1 0.2</nweights><baseline>0.5</baseline>\n</cast>"),
+       5, 0, "SetNegativeWeights failed"},
+      {"CastBaselineText", Nodes("<cast id=\"c\"><baseline>0.5x</baseline>"), 3, 27,
+       "Can't read baseline"},
+      {"CastBaselineRange", Nodes("<cast id=\"c\"><baseline>1.5</baseline>\n</cast>"), 4, 0,
+       "SetBaseline failed"},
+      {"CastBaselineMissing", Nodes("<cast id=\"c\">\n</cast>"), 4, 0, "SetBaseline failed"},
+      {"DemorganType",
+       Nodes(kTwoDemorgans + "<demorgan id=\"d\"><parents>d0 d1</parents>\n<types>cause maybe</types>"), 5,
+       18, "Invalid parent type 'maybe' at element 2"},
+      {"DemorganPriorRange", Nodes("<demorgan id=\"d\"><priorbelief>2</priorbelief>\n</demorgan>"), 4,
+       0, "SetPriorBelief failed"},
+      {"DemorganPriorText", Nodes("<demorgan id=\"d\"><priorbelief>high</priorbelief>"), 3, 34,
+       "Can't read prior belief"},
+      {"DemorganWeightsCount",
+       Nodes(kTwoDemorgans + "<demorgan id=\"d\"><parents>d0 d1</parents><types>cause cause</types>"
+                             "<weights>0.5</weights><priorbelief>0.5</priorbelief>\n</demorgan>"),
+       5, 0, "SetParentWeights failed"},
+      {"DemorganTypesCount",
+       Nodes(kTwoDemorgans + "<demorgan id=\"d\"><parents>d0 d1</parents><types>cause</types>"
+                             "<weights>0.5 0.5</weights><priorbelief>0.5</priorbelief>\n</demorgan>"),
+       5, 0, "SetParentTypes failed"},
       {"DuplicateCaseName",
        Nodes(ab, "<cases>\n<case name=\"c\"/>\n<case name=\"c\"/>\n</cases>\n"), 7, 0,
        "Duplicate case name: 'c'"},

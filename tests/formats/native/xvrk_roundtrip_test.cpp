@@ -70,7 +70,10 @@ TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
         "<barchart", "<fix>", "<question>", "<question></question>", "<link ", "width=\"",
         "<comment>", "<case name=", " category=\"", " created=\"", " modified=\"-",
         "<description>", "<evidence node=", " value=\"", "<virtevidence ", "<target node=",
-        "<submodel id=", "\t\t\t\t<submodel id=", "<window>", "<textbox>", "<caption>"})
+        "<submodel id=", "\t\t\t\t<submodel id=", "<window>", "<textbox>", "<caption>",
+        "<noisymax ", "<strengths>", "<parameters>", "<noisyadder ", "function=\"singlefault\"",
+        "<dstates>", "<cast ", "<pweights>", "<nweights>", "<baseline>", "<demorgan ", "<types>",
+        "inhibitor", "requirement", "cause", "barrier", "<priorbelief>"})
     EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 
