@@ -397,3 +397,36 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 }
 
 }  // namespace
+
+// ---- Parts of the format whose subsystems the engine does not hold yet -------------
+
+namespace {
+
+TEST(NotAvailableYet, EquationAndMultiAttributeNodesAreRefusedClearly) {
+  for (const char* kind : {"equation", "mau", "maux"}) {
+    VRK_network net;
+    std::string text = Nodes(std::string("<") + kind + " id=\"e\">");
+    EXPECT_EQ(ReadXvrk(net, text), -103) << kind;
+    Entries entries = LoggedEntries(net);
+    ASSERT_EQ(entries.size(), 2u) << kind;
+    EXPECT_EQ(entries[0].first, -51);
+    EXPECT_NE(entries[0].second.find("not available yet"), std::string::npos) << entries[0].second;
+    EXPECT_EQ(entries[1], (std::pair<int, std::string>(-103, "Error at 3, 0: TARSK failed to create node: 'e'")));
+  }
+}
+
+TEST(NotAvailableYet, TheDynamicPartIsRefusedClearly) {
+  VRK_network net;
+  EXPECT_EQ(ReadXvrk(net, Nodes("", "<dynamic numslices=\"3\"/>\n")), -103);
+  EXPECT_EQ(LoggedEntries(net),
+            (Entries{{-103, "Error at 5, 0: Dynamic networks are not available yet"}}));
+  VRK_network plate;
+  EXPECT_EQ(ReadXvrk(plate, Nodes("<cpt id=\"a\" dynamic=\"plate\">")), -103);
+  Entries entries = LoggedEntries(plate);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], (std::pair<int, std::string>(-1, "The dynamic-network part is not available yet")));
+  EXPECT_EQ(entries[1], (std::pair<int, std::string>(
+                            -103, "Error at 3, 0: TARSK failed to set dynamic node type to 'plate' for 'a'")));
+}
+
+}  // namespace
