@@ -7,7 +7,6 @@
 #include "definitions/cpt.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
-#include "dynamic/dbn_impl.h"
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
@@ -135,7 +134,7 @@ void XmlNetLoader::OnNodeStart(int typeCode) {
     ReportError("TARSK failed to create node", id.c_str());
     return;
   }
-  if (temporalType != 0 && network_->GetDbnImpl()->SetNodeTemporalType(handle, temporalType) != 0) {
+  if (temporalType != 0 && network_->SetTemporalType(handle, temporalType) != 0) {
     ReportErrorF("TARSK failed to set dynamic node type to '%s' for '%s'", temporalWord.c_str(),
                  id.c_str());
     return;
