@@ -9,7 +9,6 @@
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "network/case.h"
-#include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -86,7 +85,7 @@ void XmlNetLoader::OnCostEnd(IXmlReader&) {
 void XmlNetLoader::OnCaseStart(IXmlReader&) {
   std::string name;
   GetStringAttribute("name", &name);
-  currentCase_ = network_->GetCaseLibrary()->AddCase(name);
+  currentCase_ = network_->AddCase(name.c_str());
   if (currentCase_ == nullptr) {
     ReportError("Duplicate case name", name.c_str());
     return;
