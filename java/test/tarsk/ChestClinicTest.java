@@ -73,4 +73,19 @@ public class ChestClinicTest {
             }
         }
     }
+
+    @Test
+    public void theExampleFileHoldsTheSameNetwork() {
+        try (Network file = new Network()) {
+            file.readFile(System.getProperty("tarsk.examples") + "/chest_clinic.xvrk");
+            assertEquals("ChestClinic", file.getId());
+            assertArrayEquals(net.getAllNodeIds(), file.getAllNodeIds());
+            for (String id : net.getAllNodeIds()) {
+                assertEquals(id, net.getNodeType(id), file.getNodeType(id));
+                assertArrayEquals(id, net.getOutcomeIds(id), file.getOutcomeIds(id));
+                assertArrayEquals(id, net.getParentIds(id), file.getParentIds(id));
+                assertArrayEquals(id, net.getNodeDefinition(id), file.getNodeDefinition(id), 0);
+            }
+        }
+    }
 }

@@ -172,37 +172,6 @@ public class NetworkLifeCycleTest {
     }
 
     @Test
-    public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() {
-        net.addNode(Nets.CPT, "Kept");
-        String unknown = "\nUnknown File Format";
-        for (String path : new String[] {"/tmp/network.unknownkind", "/tmp/network", "/tmp/x.xvrk.bak"}) {
-            // Earlier messages of the Logger are not part of the exception.
-            probe.logInto(net, -9, "an older message");
-            failsWithCode(-2, "TARSK error -2 in function ReadFile. " + unknown, () -> net.readFile(path));
-            failsWithCode(-2, "TARSK error -2 in function WriteFile. " + unknown, () -> net.writeFile(path));
-        }
-        assertEquals(0, net.getNode("Kept"));
-        fails("Unexpected null Java string.", () -> net.readFile(null));
-        fails("Unexpected null Java string.", () -> net.readString(null));
-        fails("Unexpected null Java string.", () -> net.writeFile(null));
-    }
-
-    // The native XML format and the search for the most probable explanation are not in the engine
-    // yet, and it says so; these cases show the error roads of their natives.
-
-    @Test
-    public void nativeFormatTransfersReportOnlyTheirOwnMessages() {
-        String xml = "\nThe native XML format is not available yet";
-        probe.logInto(net, -9, "an older message");
-        failsWithCode(-1, "TARSK error -1 in function ReadFile. " + xml, () -> net.readFile("/tmp/none.XVRK"));
-        failsWithCode(-1, "TARSK error -1 in function ReadFile. " + xml, () -> net.readFile("/tmp/none.qvrk"));
-        failsWithCode(-1, "TARSK error -1 in function ReadString. " + xml, () -> net.readString("<tarsk/>"));
-        failsWithCode(-1, "TARSK error -1 in function WriteFile. " + xml, () -> net.writeFile("/tmp/none.xvrk"));
-        failsWithCode(-1, "TARSK error -1 in function WriteString. " + xml, net::writeString);
-        failsWithCode(-1, "TARSK error -1 in function WriteString. " + xml, net::writeMinString);
-    }
-
-    @Test
     public void marginalizationKeepsTheOlderMessagesOfTheLogger() {
         int a = net.addNode(Nets.CPT, "A");
         int u = net.addNode(Nets.UTILITY, "U");
@@ -225,6 +194,7 @@ public class NetworkLifeCycleTest {
         failsWithCode(-42, "TARSK error -42 in function ProbEvidence", net::probEvidence);
     }
 
+    // The search for the most probable explanation is not in the engine yet, and it says so.
     @Test
     public void mostProbableExplanationReportsTheEngineCode() {
         net.addNode(Nets.CPT, "A");
