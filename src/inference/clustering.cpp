@@ -1,0 +1,74 @@
+// Algorithm code 0: one junction tree per relevant sub-network within the
+// clique-weight limit of the network property VRK_CLUSTERING_INITIAL_THRESHOLD,
+// falling back to relevance decomposition when a tree does not fit.
+#include "inference/clustering.h"
+
+#include <exception>
+
+#include "foundation/user_properties.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
+                          VRK_subnetBuilder::kDecomposeNoisyMax;
+
+// Frees the list on every way out.
+class ListGuard {
+ public:
+  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
+  ~ListGuard() { DeleteSubnetList(list_); }
+
+ private:
+  VRK_subnetList** list_;
+};
+
+bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int* zeroCount) {
+  if (subnet->GetSize() == 1) {
+    VRK_subnetNode* record = (*subnet)[0];
+    record->StorePotentialAsBelief();
+    if (pending != nullptr && record->node != nullptr) pending[record->node->GetHandle()] = 0;
+    return true;
+  }
+  VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
+  VRK_jointree tree(&adapter);
+  return tree.Compile(pending, limit);
+}
+
+}  // namespace
+
+bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
+  VRK_subnetList* list = nullptr;
+  if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
+  if (list == nullptr) return true;
+  ListGuard guard(&list);
+  if (network->GetNumberOfTargets() == 1) limit = -1;
+  for (int i = 0; i < list->GetSize(); i++) {
+    bool solved;
+    // Tables that do not fit in memory, or whose size cannot be counted,
+    // make the tree fail like one over the weight limit.
+    try {
+      solved = SolveSubnet((*list)[i], pending, limit, zeroCount);
+    } catch (const std::exception&) {
+      solved = false;
+    }
+    DeleteSubnetAt(&list, i);
+    if (!solved) return false;
+  }
+  return true;
+}
+
+int VRK_network::UpdateBeliefsClustering() {
+  int zeros = 0;
+  int64_t limit = GetUserProperties().GetIntProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", 0);
+  if (ClusterSubnets(this, nullptr, limit, &zeros)) return zeros == 0 ? 0 : -43;
+  if (GetNumberOfTargets() != 1 &&
+      GetUserProperties().FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK") < 0)
+    return UpdateBeliefsRelevanceDecomposition();
+  return -42;
+}
