@@ -1,0 +1,69 @@
+#include "inference/clique_potential.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "foundation/checked_math.h"
+
+int64_t VRK_cliquePotential::CountEntries(const int* sizes, int count) {
+  int64_t n = 1;
+  for (int k = 0; k < count; k++) VRK_ptrDiffMulThrowOnOverflow(n, sizes[k]);
+  return n;
+}
+
+void VRK_cliquePotential::SetDimensions(const int* sizes, int count) {
+  int64_t n = CountEntries(sizes, count);
+  if (capacity_ < n) {
+    // Refuse sizes whose byte count would not fit before asking for them.
+    if (n > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
+    double* block = new double[static_cast<size_t>(n)];
+    Free();
+    values_ = block;
+    capacity_ = n;
+  } else if (capacity_ == 0) {
+    Free();  // only an empty size gets here; attached storage is never reused
+  }
+  size_ = n;
+}
+
+void VRK_cliquePotential::Attach(double* storage, int64_t count) {
+  Free();
+  values_ = storage;
+  size_ = count;
+}
+
+void VRK_cliquePotential::Free() {
+  if (capacity_ > 0) delete[] values_;
+  values_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void VRK_cliquePotential::Swap(VRK_cliquePotential& other) {
+  std::swap(values_, other.values_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+}
+
+double VRK_cliquePotential::Sum() const {
+  double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+  int64_t i = 0;
+  for (; i + 4 <= size_; i += 4) {
+    a0 += values_[i];
+    a1 += values_[i + 1];
+    a2 += values_[i + 2];
+    a3 += values_[i + 3];
+  }
+  for (; i < size_; i++) a0 += values_[i];
+  return (a0 + a1) + (a2 + a3);
+}
+
+void VRK_cliquePotential::Fill(double value) {
+  for (int64_t i = 0; i < size_; i++) values_[i] = value;
+}
+
+void VRK_cliquePotential::Scale(double factor) {
+  for (int64_t i = 0; i < size_; i++) values_[i] *= factor;
+}

@@ -1,0 +1,737 @@
+#include "inference/jointree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "inference/jointree_adapter.h"
+#include "inference/stride_map.h"
+#include "inference/triangulator.h"
+
+namespace {
+
+// Messages are rescaled once their total leaves [2^-64, 2^64].
+const int kRescaleExponent = 64;
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+}  // namespace
+
+VRK_jointree::VRK_jointree(VRK_jointreeAdapter* adapter) : adapter_(adapter) {}
+
+VRK_jointree::~VRK_jointree() { FreeTables(); }
+
+const VRK_clique* VRK_jointree::GetClique(int i) const {
+  if (i < 0 || i >= store_.Count()) return nullptr;
+  return list_.empty() ? store_.At(i) : list_[At(i)];
+}
+
+// ---- Reading the sub-network ------------------------------------------------
+
+// Copies what the tree needs once, refusing a description that would make it
+// read outside a table: a node without outcomes, evidence out of range, a
+// parent that is missing, repeated or the node itself, or a potential whose
+// shape does not match the family.
+bool VRK_jointree::ReadSubnet() {
+  n_ = adapter_->GetNodeCount();
+  if (n_ < 0) return false;
+  size_t n = At(n_);
+  outcomes_.assign(n, 0);
+  evidence_.assign(n, -1);
+  states_.assign(n, 0);
+  parentStart_.assign(n + 1, 0);
+  parents_.clear();
+  potentials_.assign(n, nullptr);
+  position_.assign(n, -1);
+  for (int i = 0; i < n_; i++) {
+    int outcomes = adapter_->GetOutcomeCount(i);
+    if (outcomes < 1) return false;
+    int evidence = adapter_->GetEvidence(i);
+    if (evidence >= outcomes) return false;
+    outcomes_[At(i)] = outcomes;
+    evidence_[At(i)] = evidence < 0 ? -1 : evidence;
+    states_[At(i)] = evidence < 0 ? outcomes : 1;
+  }
+  VRK_intArray ps;
+  for (int i = 0; i < n_; i++) {
+    ps.Flush();
+    adapter_->GetParents(i, ps);
+    for (int k = 0; k < ps.GetSize(); k++) {
+      int p = ps[k];
+      if (p < 0 || p >= n_ || p == i || position_[At(p)] >= 0) return false;
+      position_[At(p)] = k;
+      parents_.push_back(p);
+    }
+    for (int k = 0; k < ps.GetSize(); k++) position_[At(ps[k])] = -1;
+    parentStart_[At(i) + 1] = static_cast<int>(parents_.size());
+  }
+  for (int i = 0; i < n_; i++) {
+    const VRK_matrix* pot = adapter_->GetPotential(i);
+    potentials_[At(i)] = pot;
+    if (pot == nullptr) continue;
+    int count = parentStart_[At(i) + 1] - parentStart_[At(i)];
+    if (pot->GetNumberOfDimensions() != count + 1) return false;
+    const int* dims = pot->GetDimensions().Items();
+    int64_t entries = 1;
+    for (int k = 0; k <= count; k++) {
+      int node = k < count ? parents_[At(parentStart_[At(i)] + k)] : i;
+      if (dims[k] != outcomes_[At(node)]) return false;
+      entries *= dims[k];
+    }
+    if (entries != pot->GetSize()) return false;
+  }
+  return true;
+}
+
+// ---- Construction -------------------------------------------------------------
+
+bool VRK_jointree::Triangulate(int64_t limit) {
+  list_.clear();
+  preorder_.clear();
+  collectOrder_.clear();
+  root_ = nullptr;
+  totalWeight_ = 0;
+  triangulated_ = false;
+  store_.Clear();
+  if (!ReadSubnet()) return false;
+  VRK_triangulator triangulator(n_, states_.data(), parentStart_.data(), parents_.data(),
+                                &store_);
+  bool ok = triangulator.Triangulate(limit, adapter_->GetTriangulationHeuristic());
+  totalWeight_ = triangulator.GetTotalWeight();
+  triangulated_ = ok;
+  return ok;
+}
+
+void VRK_jointree::BuildCliques() {
+  int count = store_.Count();
+  list_.clear();
+  // Cliques of a failed triangulation are not linked: nothing to build, and
+  // every later step finds no clique.
+  if (count == 0 || !triangulated_) return;
+  root_ = store_.At(count - 1);
+  for (int c = 0; c < count; c++) {
+    list_.push_back(store_.At(c));
+    store_.At(c)->assignedCount = 0;
+  }
+  std::stable_sort(list_.begin(), list_.end(), [](const VRK_clique* a, const VRK_clique* b) {
+    if (a->weight != b->weight) return a->weight < b->weight;
+    return a->memberCount < b->memberCount;
+  });
+  for (int r = 0; r < count; r++) list_[At(r)]->rank = r;
+
+  // Cliques holding each node, to find the first that holds its family.
+  std::vector<int> start(At(n_) + 1, 0);
+  for (const VRK_clique* c : list_)
+    for (int k = 0; k < c->memberCount; k++) start[At(c->members[k]) + 1]++;
+  for (int i = 0; i < n_; i++) start[At(i) + 1] += start[At(i)];
+  std::vector<VRK_clique*> holders(At(start[At(n_)]));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (VRK_clique* c : list_)
+    for (int k = 0; k < c->memberCount; k++) holders[At(next[At(c->members[k])]++)] = c;
+  std::vector<VRK_clique*> home(At(n_), nullptr);
+  for (int i = 0; i < n_; i++) {
+    const int* ps = parents_.data() + parentStart_[At(i)];
+    int pc = parentStart_[At(i) + 1] - parentStart_[At(i)];
+    // Holders are listed in list order, so the first that fits is the one.
+    for (int h = start[At(i)]; h < start[At(i) + 1]; h++)
+      if (holders[At(h)]->ContainsAll(ps, pc)) {
+        home[At(i)] = holders[At(h)];
+        break;
+      }
+    if (home[At(i)] != nullptr) home[At(i)]->assignedCount++;
+  }
+  for (VRK_clique* c : list_) {
+    c->assigned = store_.Pool().Allocate(c->assignedCount);
+    c->assignedCount = 0;
+  }
+  for (int i = 0; i < n_; i++)
+    if (VRK_clique* c = home[At(i)]) c->assigned[c->assignedCount++] = i;
+  MakeOrders();
+}
+
+// Preorder (root first, children in order) drives distribution; collection
+// needs every child's subtree before the child, children in order, which is
+// the reverse of a preorder that takes the children last to first.
+void VRK_jointree::MakeOrders() {
+  preorder_.clear();
+  collectOrder_.clear();
+  if (root_ == nullptr) return;
+  std::vector<VRK_clique*> stack, children;
+  stack.push_back(root_);
+  while (!stack.empty()) {
+    VRK_clique* c = stack.back();
+    stack.pop_back();
+    preorder_.push_back(c);
+    children.clear();
+    for (VRK_clique* k = c->firstChild; k != nullptr; k = k->nextSibling) children.push_back(k);
+    for (size_t k = children.size(); k-- > 0;) stack.push_back(children[k]);
+  }
+  stack.push_back(root_);
+  while (!stack.empty()) {
+    VRK_clique* c = stack.back();
+    stack.pop_back();
+    collectOrder_.push_back(c);
+    for (VRK_clique* k = c->firstChild; k != nullptr; k = k->nextSibling) stack.push_back(k);
+  }
+  std::reverse(collectOrder_.begin(), collectOrder_.end());
+}
+
+// ---- Table layout -----------------------------------------------------------
+
+void VRK_jointree::PlanTables() {
+  // Unobserved separator entries of every clique, to pick each clique's
+  // largest child.
+  int count = store_.Count();
+  std::vector<int64_t> separatorEntries(At(count), 1);
+  for (int q = 0; q < count; q++) {
+    const VRK_clique* c = store_.At(q);
+    int64_t e = 1;
+    for (int k = 0; k < c->separatorCount; k++)
+      if (evidence_[At(c->separator[k])] < 0) e *= outcomes_[At(c->separator[k])];
+    separatorEntries[At(q)] = e;
+  }
+  for (VRK_clique* c : preorder_) MakeTableOrder(*c, separatorEntries);
+
+  // Stride lists, then table sizes.
+  size_t strideCount = 0;
+  for (VRK_clique* c : preorder_)
+    if (c->parent != nullptr) strideCount += At(c->tableCount + c->parent->tableCount);
+  separatorStrides_.assign(std::max<size_t>(strideCount, 1), 0);
+  int64_t* next = separatorStrides_.data();
+  tableEntries_ = 0;
+  for (VRK_clique* c : preorder_) {
+    int sizes[VRK_clique::kMaxMembers];
+    TableSizes(*c, sizes);
+    int64_t entries = VRK_cliquePotential::CountEntries(sizes, c->tableCount);
+    int64_t separator = 0;
+    c->toSeparator = c->parentToSeparator = nullptr;
+    if (c->parent != nullptr) {
+      for (int k = 0; k < c->separatorTableCount; k++)
+        sizes[k] = outcomes_[At(c->separatorTable[k])];
+      separator = VRK_cliquePotential::CountEntries(sizes, c->separatorTableCount);
+      c->toSeparator = next;
+      SeparatorStrides(*c, *c, next);
+      next += c->tableCount;
+      c->parentToSeparator = next;
+      SeparatorStrides(*c->parent, *c, next);
+      next += c->parent->tableCount;
+    }
+    c->tableSize = entries;
+    c->separatorTableSize = separator;
+    if (__builtin_add_overflow(tableEntries_, entries, &tableEntries_) ||
+        __builtin_add_overflow(tableEntries_, separator, &tableEntries_))
+      throw std::bad_alloc();
+  }
+
+  // Each unobserved node's marginal is summed from the smallest table that
+  // holds it: the first clique in list order that has it (the smallest
+  // clique), or a smaller separator table, whose new marginal the
+  // distribution computes anyway.
+  std::vector<int64_t> best(At(n_), INT64_MAX);
+  std::vector<int> bestClique(At(n_), -1);
+  for (const VRK_clique* c : list_) {
+    int64_t size = c->tableSize;
+    for (int k = 0; k < c->tableCount; k++) {
+      int node = c->table[k];
+      if (bestClique[At(node)] < 0) {  // its first clique in list order
+        best[At(node)] = size;
+        bestClique[At(node)] = -2 - c->rank;
+      }
+    }
+  }
+  for (const VRK_clique* c : preorder_) {
+    if (c->parent == nullptr) continue;
+    int64_t size = c->separatorTableSize;
+    for (int k = 0; k < c->separatorTableCount; k++) {
+      int node = c->separatorTable[k];
+      if (size < best[At(node)]) {
+        best[At(node)] = size;
+        bestClique[At(node)] = c->index;
+      }
+    }
+  }
+  homeStart_.assign(list_.size() + 1, 0);
+  separatorHomeStart_.assign(At(count) + 1, 0);
+  for (int i = 0; i < n_; i++) {
+    int b = bestClique[At(i)];
+    if (b <= -2) homeStart_[At(-2 - b) + 1]++;
+    if (b >= 0) separatorHomeStart_[At(b) + 1]++;
+  }
+  for (size_t r = 0; r < list_.size(); r++) homeStart_[r + 1] += homeStart_[r];
+  for (int q = 0; q < count; q++) separatorHomeStart_[At(q) + 1] += separatorHomeStart_[At(q)];
+  homeNodes_.assign(At(homeStart_.back()), 0);
+  separatorHomeNodes_.assign(At(separatorHomeStart_.back()), 0);
+  {
+    std::vector<int> nextHome(homeStart_.begin(), homeStart_.end() - 1);
+    std::vector<int> nextSeparator(separatorHomeStart_.begin(), separatorHomeStart_.end() - 1);
+    for (int i = 0; i < n_; i++) {
+      int b = bestClique[At(i)];
+      if (b <= -2) homeNodes_[At(nextHome[At(-2 - b)]++)] = i;
+      if (b >= 0) separatorHomeNodes_[At(nextSeparator[At(b)]++)] = i;
+    }
+  }
+  marginalAt_.assign(At(n_) + 1, 0);
+  for (int i = 0; i < n_; i++) marginalAt_[At(i) + 1] = marginalAt_[At(i)] + outcomes_[At(i)];
+  selected_.assign(At(n_), 0);
+  gathered_.assign(At(n_), 0);
+}
+
+// Table order of a clique: the members its largest child shares with it and
+// not with the parent first (fastest), then the members it shares with
+// neither, then the parent separator in the order the parent's table has it.
+void VRK_jointree::MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& separatorEntries) {
+  c.tableCount = 0;
+  c.separatorTableCount = 0;
+  int unobserved = 0;
+  for (int k = 0; k < c.memberCount; k++)
+    if (evidence_[At(c.members[k])] < 0) unobserved++;
+  if (c.table == nullptr) c.table = store_.Pool().Allocate(std::max(unobserved, 1));
+  // position_ marks: 1 parent separator, 2 heir separator, 3 both.
+  if (c.parent != nullptr) {
+    if (c.separatorTable == nullptr)
+      c.separatorTable = store_.Pool().Allocate(std::max(c.separatorCount, 1));
+    for (int k = 0; k < c.parent->tableCount; k++) {
+      int node = c.parent->table[k];
+      if (std::binary_search(c.separator, c.separator + c.separatorCount, node)) {
+        c.separatorTable[c.separatorTableCount++] = node;
+        position_[At(node)] = 1;
+      }
+    }
+  }
+  const VRK_clique* heir = nullptr;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    if (heir == nullptr || separatorEntries[At(k->index)] > separatorEntries[At(heir->index)])
+      heir = k;
+  if (heir != nullptr)
+    for (int k = 0; k < heir->separatorCount; k++) {
+      int node = heir->separator[k];
+      if (evidence_[At(node)] < 0) position_[At(node)] = position_[At(node)] < 0 ? 2 : 3;
+    }
+  for (int k = 0; k < c.memberCount; k++) {
+    int node = c.members[k];
+    if (evidence_[At(node)] < 0 && position_[At(node)] == 2) c.table[c.tableCount++] = node;
+  }
+  for (int k = 0; k < c.memberCount; k++) {
+    int node = c.members[k];
+    if (evidence_[At(node)] < 0 && position_[At(node)] < 0) c.table[c.tableCount++] = node;
+  }
+  for (int k = 0; k < c.separatorTableCount; k++) c.table[c.tableCount++] = c.separatorTable[k];
+  for (int k = 0; k < c.memberCount; k++) position_[At(c.members[k])] = -1;
+  for (int k = 0; k < c.separatorTableCount; k++) position_[At(c.separatorTable[k])] = -1;
+  if (heir != nullptr)
+    for (int k = 0; k < heir->separatorCount; k++) position_[At(heir->separator[k])] = -1;
+}
+
+// Steps in c's separator table along every dimension of `large`'s table.
+void VRK_jointree::SeparatorStrides(const VRK_clique& large, const VRK_clique& c,
+                                    int64_t* strides) const {
+  int64_t step = 1;
+  for (int j = 0; j < c.separatorTableCount; j++) {
+    int node = c.separatorTable[j];
+    for (int k = 0; k < large.tableCount; k++)
+      if (large.table[k] == node) strides[k] = step;
+    step *= outcomes_[At(node)];
+  }
+}
+
+void VRK_jointree::TableSizes(const VRK_clique& c, int* sizes) const {
+  for (int k = 0; k < c.tableCount; k++) sizes[k] = outcomes_[At(c.table[k])];
+}
+
+// Gives a clique (and its separator) owned tables of the planned sizes.
+void VRK_jointree::SizeTables(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  if (!c.potential.IsSized()) {
+    TableSizes(c, sizes);
+    c.potential.SetDimensions(sizes, c.tableCount);
+    c.filled = false;
+  }
+  if (c.parent != nullptr && !c.separatorPotential.IsSized()) {
+    for (int k = 0; k < c.separatorTableCount; k++) sizes[k] = outcomes_[At(c.separatorTable[k])];
+    c.separatorPotential.SetDimensions(sizes, c.separatorTableCount);
+  }
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+void VRK_jointree::InitCliques() {
+  PlanTables();
+  arena_.reset();
+  if (tableEntries_ > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
+  arena_.reset(new double[static_cast<size_t>(std::max<int64_t>(tableEntries_, 1))]);
+  double* next = arena_.get();
+  for (VRK_clique* c : list_) {
+    c->potential.Attach(next, c->tableSize);
+    next += c->tableSize;
+    c->filled = false;
+    if (c->parent != nullptr) {
+      c->separatorPotential.Attach(next, c->separatorTableSize);
+      next += c->separatorTableSize;
+    }
+  }
+  scaleExponent_ = 0;
+}
+
+// Steps in a family potential (last dimension fastest) along every dimension
+// of the clique table; observed family members are fixed at their outcomes
+// through the returned start.
+int64_t VRK_jointree::FamilyStrides(const VRK_clique& c, int node, int64_t* strides) {
+  const VRK_matrix* pot = potentials_[At(node)];
+  const int* matrixStrides = pot->GetStrides().Items();
+  const int* ps = parents_.data() + parentStart_[At(node)];
+  int count = parentStart_[At(node) + 1] - parentStart_[At(node)];
+  int64_t start = 0;
+  for (int f = 0; f <= count; f++) {
+    int member = f < count ? ps[f] : node;
+    position_[At(member)] = f;
+    if (evidence_[At(member)] >= 0)
+      start += static_cast<int64_t>(evidence_[At(member)]) * matrixStrides[f];
+  }
+  for (int k = 0; k < c.tableCount; k++) {
+    int f = position_[At(c.table[k])];
+    strides[k] = f >= 0 ? matrixStrides[f] : 0;
+  }
+  for (int f = 0; f <= count; f++) position_[At(f < count ? ps[f] : node)] = -1;
+  return start;
+}
+
+void VRK_jointree::EnsureFilled(VRK_clique& c) {
+  if (c.filled) return;
+  c.potential.Fill(1.0);
+  c.filled = true;
+}
+
+// A message whose total drifts far from 1 is brought back by a power of two,
+// and so is the clique that sent it, so the two stay consistent for the
+// division on the way back. Power-of-two scaling is exact: it changes no
+// marginal and no ratio; the tables then hold the true values times
+// 2^-scaleExponent_.
+void VRK_jointree::Rescale(VRK_clique& c) {
+  double total = c.separatorPotential.Sum();
+  if (!(total > 0) || !std::isfinite(total)) return;
+  int exponent;
+  std::frexp(total, &exponent);
+  if (exponent >= -kRescaleExponent && exponent <= kRescaleExponent) return;
+  // Two steps keep each factor representable.
+  double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
+  c.separatorPotential.Scale(first);
+  c.separatorPotential.Scale(second);
+  c.potential.Scale(first);
+  c.potential.Scale(second);
+  scaleExponent_ += exponent;
+}
+
+// The clique table becomes the product of its assigned potentials (restricted
+// to the observed outcomes) and its children's messages, all ones without
+// any; in the same pass its own message is summed into the separator table.
+void VRK_jointree::CollectClique(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  TableSizes(c, sizes);
+  size_t dims = At(c.tableCount);
+  strideWork_.resize(std::max<size_t>(At(c.assignedCount + 1) * dims, 1));
+  factors_.clear();
+  for (int a = 0; a < c.assignedCount; a++) {
+    int node = c.assigned[a];
+    const VRK_matrix* pot = potentials_[At(node)];
+    if (pot == nullptr) continue;
+    int64_t* strides = strideWork_.data() + factors_.size() * dims;
+    int64_t start = FamilyStrides(c, node, strides);
+    factors_.push_back(VRK_walkFactor{pot->GetItems().Items(), strides, start});
+  }
+  MergePotentials(c, sizes);
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    factors_.push_back(VRK_walkFactor{k->separatorPotential.Values(), k->parentToSeparator, 0});
+  VRK_walkTarget message{nullptr, c.toSeparator, 0};
+  int targets = 0;
+  if (c.parent != nullptr) {
+    c.separatorPotential.Fill(0.0);
+    message.values = c.separatorPotential.Values();
+    targets = 1;
+  }
+  walk_.Run(c.potential.Values(), sizes, c.tableCount, factors_.data(),
+            static_cast<int>(factors_.size()), false, &message, targets);
+  c.filled = true;
+  if (c.parent != nullptr) Rescale(c);
+}
+
+// Several potentials whose families together span much less than the clique
+// are first multiplied over the union of their families, so the clique pass
+// reads one small table instead of each potential.
+void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
+  size_t count = factors_.size();
+  if (count < 2) return;
+  int unionDims[VRK_clique::kMaxMembers];
+  int unionSizes[VRK_clique::kMaxMembers];
+  int used = 0;
+  int64_t entries = 1;
+  for (int k = 0; k < c.tableCount; k++) {
+    bool inFamily = false;
+    for (size_t f = 0; f < count && !inFamily; f++) inFamily = factors_[f].strides[k] != 0;
+    if (!inFamily) continue;
+    unionDims[used] = k;
+    unionSizes[used++] = sizes[k];
+    entries *= sizes[k];
+  }
+  int64_t tableSize = 1;
+  for (int k = 0; k < c.tableCount; k++) tableSize *= sizes[k];
+  if (entries * 4 > tableSize) return;
+  // The union table's own strides for each potential, then the product.
+  size_t dims = At(c.tableCount);
+  unionStrides_.resize(count * At(used) + dims);
+  unionFactors_.clear();
+  for (size_t f = 0; f < count; f++) {
+    int64_t* strides = unionStrides_.data() + f * At(used);
+    for (int u = 0; u < used; u++) strides[u] = factors_[f].strides[unionDims[u]];
+    unionFactors_.push_back(VRK_walkFactor{factors_[f].values, strides, factors_[f].start});
+  }
+  unionTable_.resize(static_cast<size_t>(entries));
+  walk_.Run(unionTable_.data(), unionSizes, used, unionFactors_.data(),
+            static_cast<int>(count), false, nullptr, 0);
+  int64_t* strides = unionStrides_.data() + count * At(used);
+  int64_t step = 1;
+  int u = 0;
+  for (int k = 0; k < c.tableCount; k++) {
+    strides[k] = 0;
+    if (u < used && unionDims[u] == k) {
+      strides[k] = step;
+      step *= unionSizes[u++];
+    }
+  }
+  factors_.clear();
+  factors_.push_back(VRK_walkFactor{unionTable_.data(), strides, 0});
+}
+
+void VRK_jointree::CollectEvidence() {
+  for (VRK_clique* c : collectOrder_) CollectClique(*c);
+}
+
+// The clique absorbs its parent's ratio (left in its separator table), and
+// in the same pass produces its children's new separator marginals and the
+// marginals of its chosen nodes. Each child's separator table then receives
+// its own ratio: new / old, 0 where the old message was 0.
+void VRK_jointree::DistributeClique(VRK_clique& c) {
+  int sizes[VRK_clique::kMaxMembers];
+  TableSizes(c, sizes);
+  VRK_walkFactor ratio{nullptr, c.toSeparator, 0};
+  int factorCount = 0;
+  if (c.parent != nullptr) {
+    ratio.values = c.separatorPotential.Values();
+    factorCount = 1;
+  }
+  size_t freshSize = 0;
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
+    freshSize += static_cast<size_t>(k->separatorPotential.Size());
+  fresh_.assign(std::max<size_t>(freshSize, 1), 0.0);
+  size_t dims = At(c.tableCount);
+  int homeBegin = homeStart_[At(c.rank)], homeEnd = homeStart_[At(c.rank) + 1];
+  strideWork_.assign(std::max<size_t>(At(homeEnd - homeBegin) * dims, 1), 0);
+  targets_.clear();
+  double* fresh = fresh_.data();
+  for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
+    targets_.push_back(VRK_walkTarget{fresh, k->parentToSeparator, 0});
+    fresh += k->separatorPotential.Size();
+  }
+  for (int h = homeBegin; h < homeEnd; h++) {
+    int node = homeNodes_[At(h)];
+    if (!selected_[At(node)]) continue;
+    int64_t* strides = strideWork_.data() + At(h - homeBegin) * dims;
+    for (int k = 0; k < c.tableCount; k++)
+      if (c.table[k] == node) strides[k] = 1;
+    double* marginal = marginals_.data() + marginalAt_[At(node)];
+    for (int j = 0; j < outcomes_[At(node)]; j++) marginal[j] = 0.0;
+    targets_.push_back(VRK_walkTarget{marginal, strides, 0});
+    gathered_[At(node)] = 1;
+  }
+  if (factorCount == 0 && targets_.empty()) return;
+  walk_.Run(c.potential.Values(), sizes, c.tableCount, &ratio, factorCount, true, targets_.data(),
+            static_cast<int>(targets_.size()));
+  fresh = fresh_.data();
+  for (VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
+    double* old = k->separatorPotential.Values();
+    int64_t size = k->separatorPotential.Size();
+    for (int h = separatorHomeStart_[At(k->index)]; h < separatorHomeStart_[At(k->index) + 1]; h++) {
+      int node = separatorHomeNodes_[At(h)];
+      if (!selected_[At(node)]) continue;
+      double* marginal = marginals_.data() + marginalAt_[At(node)];
+      for (int j = 0; j < outcomes_[At(node)]; j++) marginal[j] = 0.0;
+      VRK_strideMap map;
+      map.BuildSubset(k->separatorTable, k->separatorTableCount, &node, 1, outcomes_.data());
+      VRK_strideSum(fresh, size, marginal, map);
+      gathered_[At(node)] = 1;
+    }
+    // Division by a safe stand-in keeps the loop free of branches.
+    for (int64_t j = 0; j < size; j++) {
+      double o = old[j];
+      double q = fresh[j] / (o != 0 ? o : 1.0);
+      old[j] = o != 0 ? q : 0.0;
+    }
+    fresh += size;
+  }
+}
+
+void VRK_jointree::DistributeEvidence() {
+  size_t need = marginalAt_.empty() ? 0 : static_cast<size_t>(marginalAt_.back());
+  if (marginals_.size() != need) marginals_.assign(need, 0.0);
+  for (VRK_clique* c : preorder_) DistributeClique(*c);
+}
+
+void VRK_jointree::SelectMarginals(const unsigned char* pending) {
+  for (int i = 0; i < n_ && At(i) < selected_.size(); i++) {
+    int handle = adapter_->GetHandle(i);
+    selected_[At(i)] = handle >= 0 && (adapter_->IsWanted(i) || (pending != nullptr && pending[handle] != 0));
+  }
+}
+
+// ---- Results ----------------------------------------------------------------
+
+double VRK_jointree::NodeMarginal(VRK_clique& c, int node, double* out) {
+  int outcomes = outcomes_[At(node)];
+  if (gathered_.size() > At(node) && gathered_[At(node)]) {
+    const double* marginal = marginals_.data() + marginalAt_[At(node)];
+    for (int j = 0; j < outcomes; j++) out[j] = marginal[j];
+  } else {
+    for (int j = 0; j < outcomes; j++) out[j] = 0.0;
+    EnsureFilled(c);
+    VRK_strideMap map;
+    map.BuildSubset(c.table, c.tableCount, &node, 1, outcomes_.data());
+    VRK_strideSum(c.potential.Values(), c.potential.Size(), out, map);
+  }
+  double sum = 0;
+  for (int j = 0; j < outcomes; j++) sum += out[j];
+  return sum;
+}
+
+void VRK_jointree::ExtractMarginals(unsigned char* pending) {
+  int withHandle = 0;
+  for (int i = 0; i < n_; i++)
+    if (adapter_->GetHandle(i) >= 0) withHandle++;
+  std::vector<char> seen(At(n_), 0);
+  std::vector<double> marginal;
+  int counted = 0;
+  for (VRK_clique* c : list_) {
+    for (int k = 0; k < c->memberCount; k++) {
+      int node = c->members[k];
+      if (evidence_[At(node)] >= 0 || seen[At(node)]) continue;
+      seen[At(node)] = 1;
+      int handle = adapter_->GetHandle(node);
+      if (handle < 0) continue;
+      bool flagged = false;
+      if (pending != nullptr) {
+        flagged = pending[handle] != 0;
+        pending[handle] = 0;
+      }
+      if (adapter_->IsWanted(node) || flagged) {
+        int outcomes = outcomes_[At(node)];
+        marginal.resize(At(outcomes));
+        double sum = NodeMarginal(*c, node, marginal.data());
+        if (outcomes < 1 || sum == 0) {
+          adapter_->ReportZeroPotential(node);
+        } else {
+          double* belief = adapter_->GetBeliefTable(node);
+          double scale = 1.0 / sum;
+          for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
+          adapter_->SetBeliefValid(node);
+        }
+      }
+      if (++counted == withHandle) return;
+    }
+  }
+}
+
+bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
+                                double* target) {
+  if (count <= 0 || count > VRK_clique::kMaxMembers) return false;
+  for (int k = 0; k < count; k++)
+    if (nodes[k] < 0 || nodes[k] >= n_ || evidence_[At(nodes[k])] >= 0) return false;
+  for (VRK_clique* c : list_) {
+    if (!c->ContainsAll(nodes, count)) continue;
+    int64_t entries = 1;
+    for (int k = 0; k < count; k++) entries *= outcomes_[At(nodes[k])];
+    std::vector<double> joint(static_cast<size_t>(entries), 0.0);
+    EnsureFilled(*c);
+    VRK_strideMap map;
+    map.BuildSubset(c->table, c->tableCount, nodes, count, outcomes_.data());
+    VRK_strideSum(c->potential.Values(), c->potential.Size(), joint.data(), map);
+    double sum = 0;
+    for (double v : joint) sum += v;
+    if (sum == 0) return true;
+    int sizes[VRK_clique::kMaxMembers];
+    int64_t targetStrides[VRK_clique::kMaxMembers];
+    for (int k = 0; k < count; k++) {
+      sizes[k] = outcomes_[At(nodes[k])];
+      targetStrides[k] = strides[k];
+    }
+    map.Build(sizes, targetStrides, count, 0);
+    VRK_strideAddScaled(joint.data(), entries, target, map, 1.0 / sum);
+    return true;
+  }
+  return false;
+}
+
+void VRK_jointree::FreeTables() {
+  for (int q = store_.Count(); q-- > 0;) {
+    VRK_clique* c = store_.At(q);
+    c->separatorPotential.Free();
+    c->potential.Free();
+    c->filled = false;
+  }
+  arena_.reset();
+  std::vector<double>().swap(fresh_);
+  std::vector<double>().swap(marginals_);
+  std::fill(gathered_.begin(), gathered_.end(), 0);
+}
+
+// ---- Drivers ----------------------------------------------------------------
+
+bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
+  bool ok = false;
+  try {
+    ok = Triangulate(limit);
+    if (ok) {
+      BuildCliques();
+      InitCliques();
+      CollectEvidence();
+      SelectMarginals(pending);
+      DistributeEvidence();
+      ExtractMarginals(pending);
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  FreeTables();
+  return ok;
+}
+
+double VRK_jointree::ProbabilityOfEvidence() {
+  double answer = -1.0;
+  try {
+    if (Triangulate(-1)) {
+      BuildCliques();
+      PlanTables();
+      scaleExponent_ = 0;
+      // Children before parents, the last child first. A clique's table
+      // exists only while it is built and sends its message; the messages
+      // wait in the separator tables until the parent is built.
+      for (size_t k = preorder_.size(); k-- > 0;) {
+        VRK_clique* c = preorder_[k];
+        SizeTables(*c);
+        CollectClique(*c);
+        for (VRK_clique* child = c->firstChild; child != nullptr; child = child->nextSibling)
+          child->separatorPotential.Free();
+        if (c != root_) c->potential.Free();
+      }
+      if (root_ == nullptr) {
+        answer = 1.0;
+      } else {
+        int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
+        answer = std::ldexp(root_->potential.Sum(), static_cast<int>(exponent));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    answer = -1.0;
+  }
+  FreeTables();
+  return answer;
+}

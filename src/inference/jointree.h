@@ -1,0 +1,153 @@
+// VRK_jointree: exact posterior marginals of one sub-network by junction-tree
+// propagation. The tree triangulates the sub-network's moral graph
+// (VRK_triangulator), orders the cliques by table size and gives every node's
+// potential to the first clique that holds its family, builds the clique
+// tables from the potentials restricted to the observed outcomes, passes
+// messages to the root and back (dividing by the previous separator message)
+// and writes the normalised marginal of every wanted node through the adapter.
+//
+// Internals that differ from a textbook tree, all invisible in the results:
+// - a clique is built from its potentials and its children's messages and
+//   sends its own message in one pass over its table; on the way back it takes
+//   its parent's ratio and produces its children's messages and its nodes'
+//   marginals in one more pass (VRK_tableWalk);
+// - a clique table's dimensions are ordered so that its separator is the
+//   slowest block and its largest child's separator the fastest;
+// - all tables live in one block, and nothing is allocated per message;
+// - a message whose total drifts far from 1 is rescaled, with its clique, by
+//   a power of two (exact), the exponent kept aside, so long chains of
+//   evidence do not underflow to zero;
+// - a separator whose members are all observed still carries the scalar
+//   total, so the probability of evidence counts every part of the tree;
+// - traversals use explicit orders instead of recursion.
+#ifndef TARSK_INFERENCE_JOINTREE_H
+#define TARSK_INFERENCE_JOINTREE_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "inference/clique.h"
+#include "inference/table_walk.h"
+
+class VRK_jointreeAdapter;
+class VRK_matrix;
+
+class VRK_jointree {
+ public:
+  explicit VRK_jointree(VRK_jointreeAdapter* adapter);
+  ~VRK_jointree();
+  VRK_jointree(const VRK_jointree&) = delete;
+  VRK_jointree& operator=(const VRK_jointree&) = delete;
+
+  // Triangulates under the weight limit (0: 268435456, -1: none), propagates
+  // and writes the posterior of every clique member that is wanted or whose
+  // pending flag (indexed by network handle; may be null) is set, clearing the
+  // flag of every member met. False when the tree does not fit the limit or
+  // memory ran out (values written before stay written); tables are freed in
+  // every case.
+  bool Compile(unsigned char* pending, int64_t limit);
+  // Probability of the sub-network's evidence, collecting towards the root
+  // while freeing every subtree's tables as soon as its message is absorbed.
+  // -1.0 when the tree cannot be built or memory runs out.
+  double ProbabilityOfEvidence();
+
+  // ---- The steps, for callers that use the calibrated tables ---------------
+  // Reads the sub-network and triangulates; false on failure (including a
+  // sub-network the adapter describes inconsistently).
+  bool Triangulate(int64_t limit);
+  // After a successful Triangulate: the last clique becomes the root, the
+  // cliques are ordered by ascending weight (then member count) and every node
+  // is assigned to the first clique that holds its family.
+  void BuildCliques();
+  // Sizes every clique and separator table (the collection fills them).
+  // Throws std::bad_alloc.
+  void InitCliques();
+  void CollectEvidence();
+  // Marginals of the nodes chosen with SelectMarginals are gathered on the
+  // way; ExtractMarginals computes any other it needs.
+  void DistributeEvidence();
+  // Chooses the nodes whose marginals the distribution gathers: those with a
+  // handle that are wanted or whose pending flag is set.
+  void SelectMarginals(const unsigned char* pending);
+  void ExtractMarginals(unsigned char* pending);
+  void FreeTables();
+
+  // On calibrated tables: finds the first clique (in list order) that holds
+  // all `count` nodes, none of them observed, and adds their normalised joint
+  // posterior into `target`: the entry for outcomes (c0, ..., c(count-1))
+  // goes to target[sum ck * strides[k]]. Nothing is added when the posterior
+  // sums to zero. False when no clique holds them all.
+  bool AddPosterior(const int* nodes, const int* strides, int count, double* target);
+
+  // ---- Inspection ----------------------------------------------------------
+  // Cliques in list order after BuildCliques, in creation order before.
+  int GetCliqueCount() const { return store_.Count(); }
+  const VRK_clique* GetClique(int i) const;
+  const VRK_clique* GetRoot() const { return root_; }
+  int64_t GetTotalWeight() const { return totalWeight_; }
+  // Entries of all clique and separator tables (after InitCliques).
+  int64_t GetTableEntryCount() const { return tableEntries_; }
+  VRK_jointreeAdapter* GetAdapter() const { return adapter_; }
+
+ private:
+  bool ReadSubnet();
+  void MakeOrders();
+  void PlanTables();
+  void MakeTableOrder(VRK_clique& c, const std::vector<int64_t>& separatorEntries);
+  void SeparatorStrides(const VRK_clique& large, const VRK_clique& c, int64_t* strides) const;
+  void TableSizes(const VRK_clique& c, int* sizes) const;
+  void SizeTables(VRK_clique& c);
+  int64_t FamilyStrides(const VRK_clique& c, int node, int64_t* strides);
+  void EnsureFilled(VRK_clique& c);
+  void CollectClique(VRK_clique& c);
+  void MergePotentials(const VRK_clique& c, const int* sizes);
+  void DistributeClique(VRK_clique& c);
+  void Rescale(VRK_clique& c);
+  double NodeMarginal(VRK_clique& c, int node, double* out);
+
+  VRK_jointreeAdapter* adapter_;
+  int n_ = 0;
+  std::vector<int> outcomes_;
+  std::vector<int> evidence_;
+  std::vector<int> states_;  // outcome count, 1 when observed
+  std::vector<int> parentStart_;
+  std::vector<int> parents_;
+  std::vector<const VRK_matrix*> potentials_;
+
+  VRK_cliqueStore store_;
+  std::vector<VRK_clique*> list_;          // ascending weight, then member count
+  std::vector<VRK_clique*> preorder_;      // root first, children in order
+  std::vector<VRK_clique*> collectOrder_;  // children before parents, children in order
+  VRK_clique* root_ = nullptr;
+  int64_t totalWeight_ = 0;
+  bool triangulated_ = false;
+
+  std::unique_ptr<double[]> arena_;
+  int64_t tableEntries_ = 0;
+  int64_t scaleExponent_ = 0;  // the tables hold the true values times 2^-exponent
+  std::vector<int> position_;  // per node scratch, -1 when unused
+  std::vector<int64_t> separatorStrides_;  // storage of every clique's stride lists
+
+  // Marginals gathered during the distribution, by node.
+  std::vector<int> homeStart_;   // per clique rank: its nodes in homeNodes_
+  std::vector<int> homeNodes_;   // nodes whose marginal comes from that clique
+  std::vector<int> separatorHomeStart_;  // per clique index: nodes summed from its separator
+  std::vector<int> separatorHomeNodes_;
+  std::vector<char> selected_;   // gather this node's marginal
+  std::vector<char> gathered_;   // its marginal has been gathered
+  std::vector<int64_t> marginalAt_;
+  std::vector<double> marginals_;
+
+  // Scratch of the walks, reused.
+  VRK_tableWalk walk_;
+  std::vector<VRK_walkFactor> factors_;
+  std::vector<VRK_walkTarget> targets_;
+  std::vector<int64_t> strideWork_;
+  std::vector<double> fresh_;
+  std::vector<VRK_walkFactor> unionFactors_;
+  std::vector<int64_t> unionStrides_;
+  std::vector<double> unionTable_;
+};
+
+#endif

@@ -1,0 +1,277 @@
+#include "inference/table_walk.h"
+
+#include <algorithm>
+
+namespace {
+
+const int64_t kMaxBlock = 512;
+const int64_t kMinRun = 4;
+const int kMaxDims = 64;
+
+enum Kind { kOffsets = 0, kSameEntry = 1, kAlongEntries = 2 };
+
+// offsets[j] for the j-th entry of a block made of dimensions 0 .. count-1.
+void BlockOffsets(const int* sizes, const int64_t* strides, int count, int64_t* offsets) {
+  offsets[0] = 0;
+  int64_t filled = 1;
+  for (int k = 0; k < count; k++) {
+    for (int64_t t = 1; t < sizes[k]; t++) {
+      int64_t shift = t * strides[k];
+      int64_t* to = offsets + t * filled;
+      for (int64_t j = 0; j < filled; j++) to[j] = offsets[j] + shift;
+    }
+    filled *= sizes[k];
+  }
+}
+
+// Works out how a small table moves through a block of `inner` dimensions;
+// `space` has room for 3 * block entries. Answers the entries used.
+int64_t MakePlan(const int* sizes, const int64_t* strides, int inner, int64_t block,
+                 bool target, int64_t* space, VRK_walkPlan& plan) {
+  // The innermost run: leading dimensions that continue each other's walk.
+  int64_t length = 1, stride = -1;
+  int m = 0;
+  for (; m < inner; m++) {
+    if (sizes[m] == 1) continue;
+    if (stride < 0) {
+      stride = strides[m];
+      length = sizes[m];
+    } else if (strides[m] == stride * length) {
+      length *= sizes[m];
+    } else {
+      break;
+    }
+  }
+  if (stride < 0) stride = 0;
+  if ((stride == 0 || stride == 1) && (length >= kMinRun || length == block)) {
+    plan.kind = stride == 0 ? kSameEntry : kAlongEntries;
+    plan.runLength = length;
+    plan.runs = block / length;
+    plan.offsets = space;
+    BlockOffsets(sizes + m, strides + m, inner - m, space);
+    return plan.runs;
+  }
+  plan.kind = kOffsets;
+  plan.offsets = space;
+  if (!target) {
+    BlockOffsets(sizes, strides, inner, space);
+    return block;
+  }
+  // Group the block's entries by the target entry they add into.
+  int keptSizes[kMaxDims], skipSizes[kMaxDims];
+  int64_t keptStrides[kMaxDims], keptLarge[kMaxDims], skipLarge[kMaxDims];
+  int kept = 0, skipped = 0;
+  int64_t largeStride = 1;
+  plan.groups = 1;
+  plan.groupSize = 1;
+  for (int k = 0; k < inner; k++) {
+    if (strides[k] != 0) {
+      keptSizes[kept] = sizes[k];
+      keptStrides[kept] = strides[k];
+      keptLarge[kept++] = largeStride;
+      plan.groups *= sizes[k];
+    } else {
+      skipSizes[skipped] = sizes[k];
+      skipLarge[skipped++] = largeStride;
+      plan.groupSize *= sizes[k];
+    }
+    largeStride *= sizes[k];
+  }
+  plan.groupStart = space + plan.groups;
+  plan.member = space + 2 * plan.groups;
+  BlockOffsets(keptSizes, keptStrides, kept, plan.offsets);
+  BlockOffsets(keptSizes, keptLarge, kept, plan.groupStart);
+  BlockOffsets(skipSizes, skipLarge, skipped, plan.member);
+  return 2 * plan.groups + plan.groupSize;
+}
+
+inline double SumRun(const double* x, int64_t n) {
+  double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    a0 += x[i];
+    a1 += x[i + 1];
+    a2 += x[i + 2];
+    a3 += x[i + 3];
+  }
+  for (; i < n; i++) a0 += x[i];
+  return (a0 + a1) + (a2 + a3);
+}
+
+// The run loops, for a run length fixed at compile time (N > 0) or not.
+// Restricted pointers spare the compiler its overlap checks, which would cost
+// more than a short run.
+template <int N>
+void SameRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
+              int64_t runs, int64_t length, bool assign) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    double v = s[offsets[r]];
+    double* __restrict to = b + r * n;
+    if (assign)
+      for (int64_t j = 0; j < n; j++) to[j] = v;
+    else
+      for (int64_t j = 0; j < n; j++) to[j] *= v;
+  }
+}
+
+template <int N>
+void AlongRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
+               int64_t runs, int64_t length, bool assign) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    const double* __restrict from = s + offsets[r];
+    double* __restrict to = b + r * n;
+    if (assign)
+      for (int64_t j = 0; j < n; j++) to[j] = from[j];
+    else
+      for (int64_t j = 0; j < n; j++) to[j] *= from[j];
+  }
+}
+
+template <int N>
+void SumRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
+             int64_t runs, int64_t length) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) at[offsets[r]] += SumRun(b + r * n, n);
+}
+
+template <int N>
+void AddRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
+             int64_t runs, int64_t length) {
+  int64_t n = N > 0 ? N : length;
+  for (int64_t r = 0; r < runs; r++) {
+    double* __restrict to = at + offsets[r];
+    const double* __restrict from = b + r * n;
+    for (int64_t j = 0; j < n; j++) to[j] += from[j];
+  }
+}
+
+// b = s (first factor) or b *= s over one block.
+void ApplyFactor(double* b, int64_t block, const double* s, const VRK_walkPlan& plan,
+                 bool assign) {
+  int64_t n = plan.runLength, runs = plan.runs;
+  const int64_t* o = plan.offsets;
+  if (plan.kind == kSameEntry) {
+    if (n == 4)
+      SameRuns<4>(b, s, o, runs, n, assign);
+    else if (n == 8)
+      SameRuns<8>(b, s, o, runs, n, assign);
+    else
+      SameRuns<0>(b, s, o, runs, n, assign);
+  } else if (plan.kind == kAlongEntries) {
+    if (n == 4)
+      AlongRuns<4>(b, s, o, runs, n, assign);
+    else if (n == 8)
+      AlongRuns<8>(b, s, o, runs, n, assign);
+    else
+      AlongRuns<0>(b, s, o, runs, n, assign);
+  } else {
+    if (assign)
+      for (int64_t j = 0; j < block; j++) b[j] = s[o[j]];
+    else
+      for (int64_t j = 0; j < block; j++) b[j] *= s[o[j]];
+  }
+}
+
+// at += the block's entries, each into its target entry.
+void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
+  int64_t n = plan.runLength, runs = plan.runs;
+  if (plan.kind == kSameEntry) {
+    if (n == 4)
+      SumRuns<4>(b, at, plan.offsets, runs, n);
+    else if (n == 8)
+      SumRuns<8>(b, at, plan.offsets, runs, n);
+    else
+      SumRuns<0>(b, at, plan.offsets, runs, n);
+    return;
+  }
+  if (plan.kind == kAlongEntries) {
+    if (n == 4)
+      AddRuns<4>(b, at, plan.offsets, runs, n);
+    else if (n == 8)
+      AddRuns<8>(b, at, plan.offsets, runs, n);
+    else
+      AddRuns<0>(b, at, plan.offsets, runs, n);
+    return;
+  }
+  const int64_t* target = plan.offsets;
+  const int64_t* start = plan.groupStart;
+  const int64_t* member = plan.member;
+  if (plan.groupSize < 4) {
+    // Few entries per target entry: add member by member; the target entries
+    // within one sweep are all different, so no addition waits on another.
+    for (int64_t t = 0; t < plan.groupSize; t++) {
+      const double* base = b + member[t];
+      for (int64_t g = 0; g < plan.groups; g++) at[target[g]] += base[start[g]];
+    }
+    return;
+  }
+  for (int64_t g = 0; g < plan.groups; g++) {
+    const double* base = b + start[g];
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int64_t t = 0;
+    for (; t + 4 <= plan.groupSize; t += 4) {
+      s0 += base[member[t]];
+      s1 += base[member[t + 1]];
+      s2 += base[member[t + 2]];
+      s3 += base[member[t + 3]];
+    }
+    for (; t < plan.groupSize; t++) s0 += base[member[t]];
+    at[target[g]] += (s0 + s1) + (s2 + s3);
+  }
+}
+
+}  // namespace
+
+void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
+                        const VRK_walkFactor* factors, int factorCount, bool multiplyInto,
+                        const VRK_walkTarget* targets, int targetCount) {
+  // Block: the innermost dimensions whose product stays within kMaxBlock
+  // (at least the first one).
+  int inner = 0;
+  int64_t block = 1;
+  while (inner < dimCount && (inner == 0 || block * sizes[inner] <= kMaxBlock))
+    block *= sizes[inner++];
+  int64_t total = block;
+  for (int k = inner; k < dimCount; k++) total *= sizes[k];
+
+  int maps = factorCount + targetCount;
+  work_.resize(static_cast<size_t>(3 * block * std::max(maps, 1)));
+  plans_.resize(static_cast<size_t>(maps));
+  position_.resize(static_cast<size_t>(maps));
+  int64_t* space = work_.data();
+  for (int f = 0; f < maps; f++) {
+    bool target = f >= factorCount;
+    const int64_t* strides = target ? targets[f - factorCount].strides : factors[f].strides;
+    space += MakePlan(sizes, strides, inner, block, target, space, plans_[static_cast<size_t>(f)]);
+    position_[static_cast<size_t>(f)] = target ? targets[f - factorCount].start : factors[f].start;
+  }
+  int64_t counters[kMaxDims];
+  for (int k = inner; k < dimCount; k++) counters[k] = 0;
+
+  for (int64_t i = 0; i < total; i += block) {
+    double* b = large + i;
+    if (factorCount == 0 && !multiplyInto)
+      for (int64_t j = 0; j < block; j++) b[j] = 1.0;
+    for (int f = 0; f < factorCount; f++)
+      ApplyFactor(b, block, factors[f].values + position_[static_cast<size_t>(f)],
+                  plans_[static_cast<size_t>(f)], f == 0 && !multiplyInto);
+    for (int t = 0; t < targetCount; t++)
+      AddBlock(b, plans_[static_cast<size_t>(factorCount + t)],
+               targets[t].values + position_[static_cast<size_t>(factorCount + t)]);
+    // Advance the outer odometer and every small table's position.
+    for (int k = inner; k < dimCount; k++) {
+      bool carry = ++counters[k] == sizes[k];
+      int64_t step = 1;
+      if (carry) {
+        counters[k] = 0;
+        step = 1 - sizes[k];
+      }
+      for (int f = 0; f < factorCount; f++) position_[static_cast<size_t>(f)] += step * factors[f].strides[k];
+      for (int t = 0; t < targetCount; t++)
+        position_[static_cast<size_t>(factorCount + t)] += step * targets[t].strides[k];
+      if (!carry) break;
+    }
+  }
+}
