@@ -1,13 +1,9 @@
-// The network's entries to the Bayesian-network algorithms. Until the
-// inference subsystem is built, each answers that its algorithm is not
-// available; tests put reference algorithms in their place through
-// VRK_network::SetAlgorithmOverride.
+// The network's entries to the Bayesian-network algorithms that are not
+// built yet: each answers that its algorithm is not available; tests put
+// reference algorithms in their place through VRK_network::SetAlgorithmOverride.
 #include "network/network.h"
 #include "network/unavailable_service.h"
 
-int VRK_network::UpdateBeliefsClustering() {
-  return VRK_unavailableService(this, "Junction-tree clustering");
-}
 int VRK_network::UpdateBeliefsLogicSampling() {
   return VRK_unavailableService(this, "Logic sampling");
 }
@@ -32,14 +28,4 @@ int VRK_network::UpdateBeliefsLoopyPropagation() {
 }
 int VRK_network::UpdateBeliefsCliqueEngine() {
   return VRK_unavailableService(this, "The clique engine");
-}
-int VRK_network::UpdateBeliefsRelevanceDecomposition() {
-  return VRK_unavailableService(this, "Relevance decomposition");
-}
-int VRK_network::UpdateBeliefsRelevanceDecomposition2() {
-  return VRK_unavailableService(this, "Relevance decomposition");
-}
-int VRK_network::ProbabilityOfEvidenceJointree(double& prob) {
-  prob = -1;
-  return VRK_unavailableService(this, "The probability of evidence");
 }
