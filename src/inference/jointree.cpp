@@ -136,7 +136,7 @@ void VRK_jointree::BuildCliques() {
     int pc = parentStart_[At(i) + 1] - parentStart_[At(i)];
     // Holders are listed in list order, so the first that fits is the one.
     for (int h = start[At(i)]; h < start[At(i) + 1]; h++)
-      if (holders[At(h)]->ContainsAll(ps, pc)) {
+      if (holders[At(h)]->HoldsFamily(i, ps, pc)) {
         home[At(i)] = holders[At(h)];
         break;
       }
@@ -630,9 +630,11 @@ void VRK_jointree::ExtractMarginals(unsigned char* pending) {
           adapter_->ReportZeroPotential(node);
         } else {
           double* belief = adapter_->GetBeliefTable(node);
-          double scale = 1.0 / sum;
-          for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
-          adapter_->SetBeliefValid(node);
+          if (belief != nullptr) {
+            double scale = 1.0 / sum;
+            for (int j = 0; j < outcomes; j++) belief[j] = marginal[At(j)] * scale;
+            adapter_->SetBeliefValid(node);
+          }
         }
       }
       if (++counted == withHandle) return;
