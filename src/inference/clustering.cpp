@@ -40,6 +40,24 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   return tree.Compile(pending, limit);
 }
 
+// An observed node cut off from every other node by the evidence, whose
+// observation has probability 0, makes the evidence impossible just as a
+// marginal that sums to zero does; the junction trees never see it, so it is
+// reported here in the same words.
+void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount) {
+  const VRK_intArray& impossible = list.ImpossibleObservations();
+  for (int i = 0; i < impossible.GetSize(); i++) {
+    const VRK_node* node = network->GetNode(impossible[i]);
+    const char* id = node != nullptr ? node->GetId() : nullptr;
+    if (id != nullptr && id[0] != '\0')
+      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", id);
+    else
+      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node with handle %d",
+                                   impossible[i]);
+    if (zeroCount != nullptr) ++*zeroCount;
+  }
+}
+
 }  // namespace
 
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
@@ -47,6 +65,7 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
   if (list == nullptr) return true;
   ListGuard guard(&list);
+  ReportImpossibleObservations(network, *list, zeroCount);
   if (network->GetNumberOfTargets() == 1) limit = -1;
   for (int i = 0; i < list->GetSize(); i++) {
     bool solved;

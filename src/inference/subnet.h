@@ -8,6 +8,7 @@
 #ifndef TARSK_INFERENCE_SUBNET_H
 #define TARSK_INFERENCE_SUBNET_H
 
+#include "foundation/int_array.h"
 #include "foundation/small_array.h"
 #include "inference/subnet_node.h"
 
@@ -56,8 +57,15 @@ class VRK_subnetList {
   // Destroys the entry and closes the gap.
   void RemoveAt(int i);
 
+  // Handles of observed nodes answered without a sub-network whose
+  // observation has probability 0 given their observed parents (or, for a
+  // root, its prior): evidence that no junction tree sees to be impossible.
+  VRK_intArray& ImpossibleObservations() { return impossible_; }
+  const VRK_intArray& ImpossibleObservations() const { return impossible_; }
+
  private:
   VRK_smallArray<VRK_subnet*, 4> subnets_;
+  VRK_intArray impossible_;
 };
 
 // Stores network->BuildRelevantSubnets(mode) in *list and answers true; any

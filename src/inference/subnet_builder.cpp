@@ -1,5 +1,6 @@
 #include "inference/subnet_builder.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,11 @@ void VRK_subnetBuilder::CreateRecords() {
     record->owner = this;
     recordOfHandle_[h] = records_.GetSize();
     records_.Add(record);
+  }
+  for (int k = 0; k < virtualCount_; k++) {
+    VRK_subnetNode* observation = pool_->MakeRecord(nullptr);
+    observation->owner = this;
+    records_.Add(observation);
   }
   for (int i = 0; i < records_.GetSize(); i++) {
     VRK_subnetNode* record = records_[i];
@@ -298,8 +304,17 @@ VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
   for (int c = list->GetSize() - 1; c >= 0; c--) {
     VRK_subnet* subnet = (*list)[c];
     if (subnet->GetSize() != 1 || (*subnet)[0]->evidence < 0) continue;
-    (*subnet)[0]->SetEvidenceState((*subnet)[0]->evidence);
+    VRK_subnetNode* record = (*subnet)[0];
+    const VRK_matrix* potential = record->GetPotential();
+    if (record->node != nullptr && !record->node->GetValue()->IsControlled() && potential != nullptr &&
+        potential->GetNumberOfDimensions() == 1 && record->evidence < potential->GetSize() &&
+        potential->GetItem(record->evidence) == 0)
+      list->ImpossibleObservations().Add(record->node->GetHandle());
+    record->SetEvidenceState(record->evidence);
     list->RemoveAt(c);
   }
+  // Reported in handle order.
+  VRK_intArray& impossible = list->ImpossibleObservations();
+  std::reverse(impossible.Items(), impossible.Items() + impossible.GetSize());
   return list.release();
 }
