@@ -235,6 +235,12 @@ void VRK_equationEvaluation::GetSampleStats(double* mean, double* stdDev, double
   if (maximum != nullptr) *maximum = maximum_;
 }
 
+void VRK_equationEvaluation::GetSliceStatistics(std::vector<double>& means, std::vector<double>& stdDevs) const {
+  if (!statisticsCurrent_) ComputeStatistics();
+  means = sliceMeans_;
+  stdDevs = sliceStdDevs_;
+}
+
 int VRK_equationEvaluation::DiscretizedMoments(const double* probabilities, double* mean, double* stdDev) const {
   const VRK_nodeDef* def = GetNodeDefinition();
   if (def == nullptr || def->GetType() != VRK_nodeDef::kEquation) return -4;

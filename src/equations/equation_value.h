@@ -70,6 +70,8 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   // outside go to the end bins. -4 invalid or discretized, -2 low >= high,
   // -3 n < 2.
   int GetHistogram(int n, std::vector<int>& counts, double low, double high) const;
+  // Mean and standard deviation of the finite samples of every slice.
+  void GetSliceStatistics(std::vector<double>& means, std::vector<double>& stdDevs) const;
   // Mean and standard deviation of every row of the discretized value.
   int GetDiscretizedMeanStdDev(double* means, double* stdDevs) const;
 
