@@ -97,7 +97,8 @@ class VRK_equation : public VRK_nodeDef {
   VRK_expression* GetEvaluator();
   // 0; -51 for an equation that is not constant; -6 without evaluator.
   int EvaluateConstant(double* out);
-  // 0; -6 without evaluator; -2 when a parent has no value in the map.
+  // 0; -6 without evaluator; -2 when a parent has no value in the map. A
+  // discrete parent's value is its outcome value (point value or index).
   int EvaluateWithValues(const std::map<std::string, double>& values, double* out);
   // Replaces the references to parents with constant equations by their
   // values (their evidence when useEvidence and they have some); -3 when no

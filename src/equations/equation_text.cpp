@@ -198,17 +198,26 @@ int VRK_equation::EvaluateConstant(double* out) {
   return 0;
 }
 
+// The parents' values are given by name. The evaluator is bound through the
+// network, so that comparisons of a discrete parent with an outcome name and
+// selections by its state read the parent's state as sampling reads it.
 int VRK_equation::EvaluateWithValues(const std::map<std::string, double>& values, double* out) {
   if (out != nullptr) *out = 0.0;
   VRK_expression* evaluator = GetEvaluator();
   if (evaluator == nullptr) return -6;
   const VRK_intArray& parents = GetParents();
+  VRK_networkEquationView view(GetNetwork());
+  VRK_evalContext context(parents.GetSize());
+  context.SetBinder(new VRK_networkEquationBinder(&context, &view, false));
   for (int i = 0; i < parents.GetSize(); i++) {
     auto it = values.find(GetIdOf(parents[i]));
     if (it == values.end()) return -2;
-    evaluator->AssignVariable(it->first, it->second);
+    context.SetVariableValue(context.AddVariable(it->first), it->second);
   }
-  double value = evaluator->EvaluateSigned(nullptr);
+  VRK_unbindTree(evaluator);
+  evaluator->Bind(context);
+  double value = evaluator->EvaluateSigned(&context);
+  VRK_unbindTree(evaluator);
   if (out != nullptr) *out = value;
   return 0;
 }

@@ -214,3 +214,36 @@ TEST(DiscretizedCpt, ChangingIntoACptNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slice copies of one plate node share a table when their fixed parents hold
+// the same values; the copies' parents are different nodes.
+TEST(DiscretizedCpt, SliceCopiesShareTables) {
+  VRK_network net;
+  net.SetNumberOfDiscretizationSamples(200);
+  int x1 = AddEquation(net, "x1", "x1 = Uniform(-1, 1)");
+  int x2 = AddEquation(net, "x2", "x2 = Uniform(-1, 1)");
+  int y1 = AddEquation(net, "y1", "y1 = x1 + Normal(0, 0.2)");
+  int y2 = AddEquation(net, "y2", "y2 = x2 + Normal(0, 0.2)");
+  int other = AddEquation(net, "other", "other = x2 * 2");
+  for (int h : {y1, y2}) {
+    std::string slice = "7 " + std::to_string(h == y1 ? 0 : 1);
+    ASSERT_EQ(net.GetNode(h)->Header().GetUserProperties().AddProperty("VRK_PLATE_NODE", slice.c_str()), 0);
+  }
+  ASSERT_EQ(net.GetNode(other)->Header().GetUserProperties().AddProperty("VRK_PLATE_NODE", "8 0"), 0);
+  EXPECT_EQ(EquationOf(net, y2)->FindSharedCpt(), nullptr);  // nothing computed yet
+  const VRK_matrix* first = EquationOf(net, y1)->GetDiscretizedCpt();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(EquationOf(net, y2)->GetDiscretizedCpt(), first);
+  EXPECT_EQ(EquationOf(net, y2)->GetCachedCpt(), nullptr);
+  EXPECT_NE(EquationOf(net, other)->GetDiscretizedCpt(), first);
+  // Evidence on one copy's parent fixes it there only: no sharing.
+  ASSERT_EQ(EquationValueOf(net, x2)->SetEvidence(0.25), 0);
+  const VRK_matrix* own = EquationOf(net, y2)->GetDiscretizedCpt();
+  EXPECT_NE(own, first);
+  EXPECT_EQ(own, EquationOf(net, y2)->GetCachedCpt());
+  EXPECT_EQ(Sizes(own), std::vector<int>({2}));
+}
+
+}  // namespace

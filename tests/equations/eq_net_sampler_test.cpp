@@ -52,6 +52,22 @@ TEST(EquationSampler, AFullyFixedNetworkDrawsNothing) {
   EXPECT_TRUE(EquationValueOf(net, y)->IsValid());
 }
 
+// A node fixed by observed discrete parents reads their states as sampling
+// would: outcome names compare with the state, selectors pick by it.
+TEST(EquationSampler, FixedNodesReadOutcomeNamesAndSelectors) {
+  VRK_network net;
+  int d = AddCpt(net, "d", 3);
+  int y = AddEquation(net, "y", "y = If(d = \"State1\", 10, 20)");
+  int z = AddEquation(net, "z", "z = Choose(d, 5, 7, 9) + y");
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  double v = 0;
+  ASSERT_EQ(EquationValueOf(net, y)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 10.0);
+  ASSERT_EQ(EquationValueOf(net, z)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 17.0);
+}
+
 TEST(EquationSampler, FixedNodesHoldOneSampleWhileOthersAreDrawn) {
   VRK_network net;
   net.SetNumberOfSamples(500);
@@ -314,6 +330,29 @@ TEST(EquationSampler, UnsupportedEvidenceFallsBackToTheDiscretizedNetwork) {
   EXPECT_EQ(EquationValueOf(net, x)->GetMean(mean), 0);
   // Interval midpoints -2, 0 and 2 weighted by the posterior.
   EXPECT_NEAR(mean, -2 * px[0] + 2 * px[2], 1e-12);
+}
+
+// A constant equation parent is held at its value: it is no dimension of its
+// child's table, and no parent of it in the discretized network.
+TEST(EquationSampler, ConstantParentsAreCutOffInTheDiscretizedNetwork) {
+  VRK_network net;
+  net.SetNumberOfDiscretizationSamples(500);
+  int x = AddEquation(net, "x", "x = Normal(0, 1)", -3, 3);
+  int k = AddEquation(net, "k", "k = 0.5");
+  int y = AddEquation(net, "y", "y = x + k + Normal(0, 0.3)", -3, 3);
+  ASSERT_EQ(EquationOf(net, x)->SetUniformDiscIntervals(3), 0);
+  ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(3), 0);
+  ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(2.0), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_NE(EquationOf(net, y)->GetCachedCpt(), nullptr);
+  EXPECT_EQ(EquationOf(net, y)->GetCachedCpt()->GetNumberOfDimensions(), 2);
+  // k's own table: the constant 0.5 lies in its upper interval [0, inf).
+  EXPECT_EQ(Items(EquationValueOf(net, k)->GetMatrix()), std::vector<double>({0, 1}));
+  std::vector<double> px = Items(EquationValueOf(net, x)->GetMatrix());
+  ASSERT_EQ(px.size(), 3u);
+  EXPECT_NEAR(px[0] + px[1] + px[2], 1.0, 1e-12);
+  // y = x + 0.5 + noise observed in [1, 3] makes x's upper interval likely.
+  EXPECT_GT(px[2], px[0]);
 }
 
 }  // namespace
