@@ -230,9 +230,17 @@ TEST(MarginalizeNode, KeepsEveryKindOfEvidenceTargetsAndSettings) {
   }
 }
 
+// An algorithm that fails every update, so that the failure paths do not
+// depend on which algorithms the engine has.
+struct FailingAlgorithm : VRK_beliefAlgorithm {
+  int UpdateBeliefs(VRK_network& network) override { return network.GetLogger()->Error(-1, "Update failed"); }
+};
+
 TEST(MarginalizeNode, FailedUpdateLeavesTheNetworkAndItsEvidenceAlone) {
+  FailingAlgorithm failing;
   for (bool relevance : {true, false}) {
-    EvidenceFixture fx;  // no algorithm: every update fails
+    EvidenceFixture fx;
+    fx.net.SetAlgorithmOverride(0, &failing);
     fx.SetUserState(relevance);
     EXPECT_EQ(fx.net.MarginalizeNode(fx.x, nullptr), -1);
     EXPECT_TRUE(fx.net.IsValidHandle(fx.x));
