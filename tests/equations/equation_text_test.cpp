@@ -166,4 +166,28 @@ TEST_F(EquationTextTest, AnEquationThatDoesNotDefineItsNodeHasNoEvaluator) {
   EXPECT_EQ(v, 0.0);
 }
 
+// An equation follows the network's user-defined functions: calls are
+// re-linked when the functions are replaced, and a replacement that would
+// break the equation is refused as a whole.
+TEST(EquationFunctions, EquationsFollowTheNetworksUserFunctions) {
+  VRK_network net;
+  AddEquation(net, "a");
+  std::string message;
+  int index = -1, position = -1;
+  ASSERT_EQ(net.SetExtFunctions({"f(p) = p * 2"}, &index, &position, &message), 0) << message;
+  int x = AddEquation(net, "x", "x = f(a) + 1");
+  double v = 0;
+  ASSERT_EQ(EquationOf(net, x)->EvaluateWithValues({{"a", 3}}, &v), 0);
+  EXPECT_EQ(v, 7.0);
+  ASSERT_EQ(net.SetExtFunctions({"f(p) = p * 3"}, &index, &position, &message), 0) << message;
+  ASSERT_EQ(EquationOf(net, x)->EvaluateWithValues({{"a", 3}}, &v), 0);
+  EXPECT_EQ(v, 10.0);
+  EXPECT_EQ(net.SetExtFunctions({"g(p) = p"}, &index, &position, &message), -4);
+  const std::string suffix = " in node x";
+  ASSERT_GE(message.size(), suffix.size());
+  EXPECT_EQ(message.substr(message.size() - suffix.size()), suffix) << message;
+  ASSERT_EQ(EquationOf(net, x)->EvaluateWithValues({{"a", 3}}, &v), 0);
+  EXPECT_EQ(v, 10.0);
+}
+
 }  // namespace

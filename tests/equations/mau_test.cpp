@@ -304,4 +304,27 @@ TEST(Mau, CopiesCarryWeightsAndExpressions) {
   EXPECT_EQ(TableOf(copy, m), std::vector<double>({1}));
 }
 
+// MAU expressions may call deterministic user functions only.
+TEST(Mau, ExpressionsFollowTheNetworksUserFunctions) {
+  VRK_network net;
+  int a = net.AddNode(8, "A");
+  int m = net.AddNode(520, "M");
+  std::string message;
+  int index = -1, position = -1;
+  ASSERT_EQ(net.SetExtFunctions({"f(p) = p * 2"}, &index, &position, &message), 0) << message;
+  ASSERT_EQ(Mau(net, m)->SetExpressions({"f(A)"}, &message), 0) << message;
+  SetUtilities(net, a, {4});
+  ASSERT_EQ(MauValue(net, m)->Compute(), 0);
+  EXPECT_EQ(Values(net, m), std::vector<double>({8}));
+  ASSERT_EQ(net.SetExtFunctions({"f(p) = p + 1"}, &index, &position, &message), 0) << message;
+  ASSERT_EQ(MauValue(net, m)->Compute(), 0);
+  EXPECT_EQ(Values(net, m), std::vector<double>({5}));
+  EXPECT_EQ(net.SetExtFunctions({"f(p) = p + Normal(0, 1)"}, &index, &position, &message), -4);
+  const std::string suffix = " in node M";
+  ASSERT_GE(message.size(), suffix.size());
+  EXPECT_EQ(message.substr(message.size() - suffix.size()), suffix) << message;
+  ASSERT_EQ(MauValue(net, m)->Compute(), 0);
+  EXPECT_EQ(Values(net, m), std::vector<double>({5}));
+}
+
 }  // namespace
