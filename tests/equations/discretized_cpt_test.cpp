@@ -246,4 +246,23 @@ TEST(DiscretizedCpt, SliceCopiesShareTables) {
   EXPECT_EQ(Sizes(own), std::vector<int>({2}));
 }
 
+// Turning every equation node into a CPT node first puts the values of
+// constant parents into their children's equations: a constant is no random
+// interval in a child's table.
+TEST(DiscretizedCpt, DiscretizingANetworkKeepsConstantsExact) {
+  VRK_network net;
+  net.SetNumberOfDiscretizationSamples(300);
+  AddEquation(net, "k", "k = 2");
+  int x = AddEquation(net, "x", "x = Uniform(0, 1)", 0, 1);
+  int y = AddEquation(net, "y", "y = x + k", 0, 4);
+  ASSERT_EQ(EquationOf(net, x)->SetDiscIntervals(Intervals({0.5, 1}), 0, 1), 0);
+  ASSERT_EQ(EquationOf(net, y)->SetDiscIntervals(Intervals({2.5, 4}), 0, 4), 0);
+  net.DiscretizeEquationNodes();
+  EXPECT_FALSE(net.IsRelevanceOn());
+  ASSERT_EQ(net.GetNode(y)->GetType(), 18);
+  // Dimensions x, k (two intervals), y: whatever k's state, y = x + 2.
+  EXPECT_EQ(tarsk_test::DimensionsOf(net, y), std::vector<int>({2, 2, 2}));
+  EXPECT_EQ(TableOf(net, y), std::vector<double>({1, 0, 1, 0, 0, 1, 0, 1}));
+}
+
 }  // namespace
