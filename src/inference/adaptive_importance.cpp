@@ -27,14 +27,7 @@ int VRK_importanceSampler::RunAdaptive() {
   learningRate_ = kInitialLearningRate;
   ClearCounts();
   ResetPosteriors();
-  for (int i = 0; i < count_; i++)
-    if (!Node(i).IsObserved()) InitImportance(i, false);
-  for (int i = 0; i < count_; i++) {
-    const VRK_samplerNode& x = Node(i);
-    if (!x.IsObserved()) continue;
-    for (int j = 0; j < x.parentCount; j++)
-      if (x.parentPositions[j] >= 0) InitImportance(x.parentPositions[j], true);
-  }
+  HeuristicStart();
   RefreshDrawTables();
   for (int s = 1; s <= kTrainingSamples; s++) {
     AccumulateCounts(DrawSample());
@@ -44,6 +37,19 @@ int VRK_importanceSampler::RunAdaptive() {
     }
   }
   return SampleAndWrite();
+}
+
+// Parents of observed nodes start uniform over the outcomes their rows allow,
+// overriding the first pass.
+void VRK_importanceSampler::HeuristicStart() {
+  for (int i = 0; i < count_; i++)
+    if (!Node(i).IsObserved()) InitImportance(i, false);
+  for (int i = 0; i < count_; i++) {
+    const VRK_samplerNode& x = Node(i);
+    if (!x.IsObserved()) continue;
+    for (int j = 0; j < x.parentCount; j++)
+      if (x.parentPositions[j] >= 0) InitImportance(x.parentPositions[j], true);
+  }
 }
 
 void VRK_importanceSampler::InitImportance(int i, bool uniform) {

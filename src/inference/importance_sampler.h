@@ -105,7 +105,9 @@ class VRK_importanceSampler {
   // written, it and the later ones are left as they were.
   int SampleAndWrite();
 
-  // Adaptive importance sampling.
+  // Adaptive importance sampling: the heuristic start of every node
+  // (HeuristicStart), then learning.
+  void HeuristicStart();
   void InitImportance(int i, bool uniform);
   void AccumulateCounts(double w);
   void ReviseAll();
