@@ -28,13 +28,9 @@ int VRK_importanceSampler::RunAdaptive() {
   ClearCounts();
   ResetPosteriors();
   HeuristicStart();
-  RefreshDrawTables();
   for (int s = 1; s <= kTrainingSamples; s++) {
     AccumulateCounts(DrawSample());
-    if (s % kRevisionInterval == 0) {
-      ReviseAll();
-      RefreshDrawTables();
-    }
+    if (s % kRevisionInterval == 0) ReviseAll();
   }
   return SampleAndWrite();
 }
@@ -50,6 +46,7 @@ void VRK_importanceSampler::HeuristicStart() {
     for (int j = 0; j < x.parentCount; j++)
       if (x.parentPositions[j] >= 0) InitImportance(x.parentPositions[j], true);
   }
+  RefreshDrawTables();
 }
 
 void VRK_importanceSampler::InitImportance(int i, bool uniform) {
@@ -103,6 +100,7 @@ void VRK_importanceSampler::ReviseAll() {
   for (int i = 0; i < count_; i++)
     if (Node(i).evidenceAncestor) ReviseTable(i);
   learningRate_ *= kLearningRateDecay;
+  RefreshDrawTables();
 }
 
 void VRK_importanceSampler::ReviseTable(int i) {

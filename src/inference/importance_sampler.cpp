@@ -151,6 +151,7 @@ void VRK_importanceSampler::Prepare() {
     for (int j = 0; j < p; j++) links_.push_back(x.parentPositions[j]);
     for (int j = 0; j < p; j++) links_.push_back(x.rowStrides[j]);
   }
+  RefreshDrawTables();
 }
 
 void VRK_importanceSampler::ReleaseTables() {

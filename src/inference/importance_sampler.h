@@ -5,9 +5,10 @@
 //
 // Every run clears the counts, resets the posteriors, shapes the importance
 // tables its own way and, for the samplers, draws weighted samples from
-// them (SampleAndWrite). Before the samples are drawn every node's draw
-// tables are refreshed: the running sums of each importance row and the
-// ratio of each table entry to its importance entry. Both equal what a walk
+// them (SampleAndWrite). Whenever the importance tables change (Prepare,
+// HeuristicStart, ReviseAll, and at the start of SampleAndWrite) every
+// node's draw tables are refreshed: the running sums of each importance row
+// and the ratio of each table entry to its importance entry. Both equal what a walk
 // along the row and a division at the draw would give, so they change no
 // result, but they keep the inner loop free of both.
 #ifndef TARSK_INFERENCE_IMPORTANCE_SAMPLER_H
@@ -106,7 +107,8 @@ class VRK_importanceSampler {
   int SampleAndWrite();
 
   // Adaptive importance sampling: the heuristic start of every node
-  // (HeuristicStart), then learning.
+  // (HeuristicStart), then learning. HeuristicStart and ReviseAll refresh
+  // the draw tables.
   void HeuristicStart();
   void InitImportance(int i, bool uniform);
   void AccumulateCounts(double w);
@@ -115,6 +117,9 @@ class VRK_importanceSampler {
 
   // EPIS threshold on an evidence ancestor's importance rows.
   void ApplyEpsilonCutoff(int i);
+  // The draw tables of every unobserved node made to match its importance
+  // table after it was changed from outside.
+  void RefreshDrawTables();
 
   int GetCount() const { return count_; }
   VRK_samplerNode& Node(int i) { return *nodes_[static_cast<size_t>(i)]; }
@@ -128,7 +133,6 @@ class VRK_importanceSampler {
   int NodeStep(int i, bool epis);
   int Iterate(bool epis);
   void StartRun();
-  void RefreshDrawTables();
 
   int count_ = 0;
   std::vector<std::unique_ptr<VRK_samplerNode>> nodes_;

@@ -14,6 +14,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
 #include "inference/importance_sampler.h"
 #include "inference/subnet.h"
 #include "inference/subnet_adapter.h"
@@ -391,3 +392,74 @@ TEST(EpisCutoff, RowsStayDistributions) {
 }
 
 }  // namespace
+
+// ---- Learning steps of adaptive importance sampling ------------------------------------
+
+// After a sample of weight w, the counts entry of each evidence ancestor at
+// the sample's family grows by (w * importance)^2; a revision moves each row
+// towards its normalized counts by the learning rate, which then shrinks by
+// 0.9.
+TEST(AdaptiveImportanceLearning, CountsAndRevision) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 3, {}, {0.5, 0.3, 0.2});
+  int y = AddCpt(net, "y", 2, {x}, {0.9, 0.1, 0.4, 0.6, 0.2, 0.8});
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0);
+  net.SetRandSeed(8);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  int i = run.IndexOf(x);
+  ASSERT_TRUE(engine.Node(i).evidenceAncestor);
+  engine.HeuristicStart();  // x is a parent of the evidence: uniform
+  ExpectItemsNear(Items(run.Importance(x)), {1 / 3.0, 1 / 3.0, 1 / 3.0});
+  double w = engine.DrawSample();
+  int outcome = engine.GetOutcome(i);
+  // Weight: the prior over the uniform importance, times the evidence.
+  double prior[] = {0.5, 0.3, 0.2}, evidence[] = {0.1, 0.6, 0.8};
+  EXPECT_NEAR(w, prior[outcome] * 3 * evidence[outcome], 1e-15);
+  engine.AccumulateCounts(w);
+  std::vector<double> counts = Items(*engine.Node(i).counts);
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? (w / 3) * (w / 3) : 0.0, 1e-16);
+  EXPECT_EQ(engine.GetLearningRate(), 0.4);
+  engine.ReviseAll();
+  std::vector<double> revised = Items(run.Importance(x));
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(revised[static_cast<size_t>(k)], 0.6 / 3 + (k == outcome ? 0.4 : 0.0), 1e-15);
+  EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
+  EXPECT_EQ(Items(*engine.Node(i).counts), std::vector<double>(3, 0.0));
+  // Without counts a revision keeps the rows.
+  engine.ReviseAll();
+  ExpectItemsNear(Items(run.Importance(x)), revised);
+}
+
+// Every draw takes one uniform number: after an update the generator has
+// moved by as many draws as the algorithm's schedule makes, so sample
+// counts and learning lengths show in its state.
+TEST(SamplingSchedule, NumberOfDraws) {
+  const int samples = 700;
+  struct Row {
+    unsigned code;
+    bool evidence;
+    long draws;
+  };
+  // Chain a -> b -> c, all probabilities positive; c observed in the rows
+  // that say so. Backward sampling draws b from c's slice and then a from
+  // b's: two draws per sample, none forward.
+  for (Row row : {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
+                  Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
+                  Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
+    VRK_network net;
+    int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
+    int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
+    int c = AddCpt(net, "c", 2, {b}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
+    if (row.evidence) ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    net.SetNumberOfSamples(samples);
+    net.SetRandSeed(31);
+    net.SetDefaultBNAlgorithm(row.code);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << row.code;
+    VRK_randGen expected(31);
+    for (long k = 0; k < row.draws; k++) expected.Uniform01();
+    EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << "code " << row.code;
+    (void)a;
+  }
+}
