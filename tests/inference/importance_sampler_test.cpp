@@ -452,7 +452,9 @@ TEST(SamplingSchedule, NumberOfDraws) {
     int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
     int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
     int c = AddCpt(net, "c", 2, {b}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
-    if (row.evidence) ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    if (row.evidence) {
+      ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    }
     net.SetNumberOfSamples(samples);
     net.SetRandSeed(31);
     net.SetDefaultBNAlgorithm(row.code);

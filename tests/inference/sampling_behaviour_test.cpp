@@ -208,7 +208,9 @@ TEST(ImpossibleEvidence, ImportanceEngineStopsAtThePart) {
       EXPECT_EQ(n.Messages(), 1) << Code(code);
       EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
       EXPECT_EQ(n.net.GetNode(n.u)->GetValue()->IsValid(), !impossibleFirst) << Code(code);
-      if (!impossibleFirst) EXPECT_NEAR(ValueOf(n.net, n.u)[0], kPosteriorU0, 0.02) << Code(code);
+      if (!impossibleFirst) {
+        EXPECT_NEAR(ValueOf(n.net, n.u)[0], kPosteriorU0, 0.02) << Code(code);
+      }
     }
   }
 }
