@@ -1,6 +1,7 @@
 // Samples per second of every stochastic algorithm (codes 1, 3, 4, 6, 7, 8)
 // and the time of loopy propagation (code 9) on alarm, hailfinder and
-// pathfinder with hard evidence on 10% of the nodes.
+// pathfinder with hard evidence on 10% of the nodes, and of the main
+// samplers without evidence.
 //
 // The networks come from $TARSK_NETWORKS (default /work/shared/networks):
 // <name>.xvrk with the observations of <name>.evidence-a.txt. When a file
@@ -13,7 +14,11 @@
 //   samples_per_s       samples drawn per second; adaptive importance
 //                       sampling also draws its 25000 training samples
 //   node_samples_per_s  the same times the nodes in the sampled
-//                       sub-networks (observed ones included)
+//                       sub-networks (observed ones included). A sample
+//                       that gets weight 0 (or, in logic sampling, is
+//                       rejected) stops early, so with evidence this
+//                       overstates the nodes actually visited; without
+//                       evidence every sample visits every node.
 // Goals: likelihood weighting at least 2e7 node samples per second, EPIS
 // and adaptive importance sampling within 3 times that.
 #include <benchmark/benchmark.h>
@@ -136,11 +141,12 @@ void Generate(VRK_network& net, const Shape& shape, std::mt19937& rng) {
     net.GetNode(handles[order[static_cast<size_t>(k)]])->GetValue()->SetEvidence(x[order[static_cast<size_t>(k)]]);
 }
 
-Loaded& Network(const std::string& name) {
+Loaded& Network(const std::string& name, bool evidence) {
   static std::map<std::string, Loaded> cache;
-  auto found = cache.find(name);
+  std::string key = name + (evidence ? "+e" : "");
+  auto found = cache.find(key);
   if (found != cache.end()) return found->second;
-  Loaded& loaded = cache[name];
+  Loaded& loaded = cache[key];
   std::string base = NetworkDirectory() + "/" + name;
   loaded.net.reset(new VRK_network());
   if (loaded.net->ReadFile((base + ".xvrk").c_str()) != 0 || !ReadEvidence(*loaded.net, base + ".evidence-a.txt")) {
@@ -149,6 +155,7 @@ Loaded& Network(const std::string& name) {
     Generate(*loaded.net, kShapes.at(name), rng);
     loaded.generated = true;
   }
+  if (!evidence) loaded.net->ClearAllEvidence();
   VRK_subnetList* list = loaded.net->BuildRelevantSubnets(3);
   for (int i = 0; list != nullptr && i < list->GetSize(); i++)
     if ((*list)[i]->GetSize() > 1) loaded.sampledNodes += (*list)[i]->GetSize();
@@ -157,8 +164,8 @@ Loaded& Network(const std::string& name) {
   return loaded;
 }
 
-void BM_Update(benchmark::State& state, const char* name, unsigned code) {
-  Loaded& loaded = Network(name);
+void BM_Update(benchmark::State& state, const char* name, unsigned code, bool evidence) {
+  Loaded& loaded = Network(name, evidence);
   VRK_network& net = *loaded.net;
   net.SetDefaultBNAlgorithm(code);
   net.SetNumberOfSamples(10000);
@@ -181,14 +188,19 @@ void BM_Update(benchmark::State& state, const char* name, unsigned code) {
 
 }  // namespace
 
-#define SAMPLER_BENCHMARKS(net)                                                        \
-  BENCHMARK_CAPTURE(BM_Update, net##_logic, #net, 1)->Unit(benchmark::kMillisecond);    \
-  BENCHMARK_CAPTURE(BM_Update, net##_likelihood, #net, 3)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Update, net##_self_importance, #net, 4)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Update, net##_backward, #net, 6)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Update, net##_adaptive, #net, 7)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Update, net##_epis, #net, 8)->Unit(benchmark::kMillisecond);     \
-  BENCHMARK_CAPTURE(BM_Update, net##_loopy, #net, 9)->Unit(benchmark::kMillisecond)
+#define SAMPLER_BENCHMARKS(net)                                                                  \
+  BENCHMARK_CAPTURE(BM_Update, net##_logic, #net, 1, true)->Unit(benchmark::kMillisecond);          \
+  BENCHMARK_CAPTURE(BM_Update, net##_likelihood, #net, 3, true)->Unit(benchmark::kMillisecond);     \
+  BENCHMARK_CAPTURE(BM_Update, net##_self_importance, #net, 4, true)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(BM_Update, net##_backward, #net, 6, true)->Unit(benchmark::kMillisecond);       \
+  BENCHMARK_CAPTURE(BM_Update, net##_adaptive, #net, 7, true)->Unit(benchmark::kMillisecond);       \
+  BENCHMARK_CAPTURE(BM_Update, net##_epis, #net, 8, true)->Unit(benchmark::kMillisecond);           \
+  BENCHMARK_CAPTURE(BM_Update, net##_loopy, #net, 9, true)->Unit(benchmark::kMillisecond);          \
+  BENCHMARK_CAPTURE(BM_Update, net##_likelihood_no_evidence, #net, 3, false)                        \
+      ->Unit(benchmark::kMillisecond);                                                              \
+  BENCHMARK_CAPTURE(BM_Update, net##_adaptive_no_evidence, #net, 7, false)                          \
+      ->Unit(benchmark::kMillisecond);                                                              \
+  BENCHMARK_CAPTURE(BM_Update, net##_epis_no_evidence, #net, 8, false)->Unit(benchmark::kMillisecond)
 
 SAMPLER_BENCHMARKS(alarm);
 SAMPLER_BENCHMARKS(hailfinder);
