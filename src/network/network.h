@@ -13,6 +13,7 @@
 #define TARSK_NETWORK_NETWORK_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/documentation.h"
@@ -31,11 +32,16 @@ class VRK_stringArray;
 class VRK_randGen;
 class VRK_submodelSet;
 class VRK_caseLibrary;
+class VRK_case;
 class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
+class VRK_progress;
+class VRK_instanceCounts;
+class VRK_fileFormat;
 class VRK_subnetList;
 struct VRK_cliqueJoint;
+struct VRK_layoutOptions;
 
 // Told the status of every finished VRK_network::UpdateBeliefs.
 class VRK_updateListener {
@@ -59,6 +65,22 @@ class VRK_beliefAlgorithm {
  public:
   virtual ~VRK_beliefAlgorithm() = default;
   virtual int UpdateBeliefs(VRK_network& network) = 0;
+  // In place of the junction trees' probability of the current evidence,
+  // when put in place of code 0: 0 and the probability, or -1 in prob when
+  // the algorithm does not compute it.
+  virtual int ProbabilityOfEvidence(VRK_network& network, double& prob) {
+    prob = -1;
+    return -1;
+  }
+};
+
+// Makes the speaker of a format code in place of the engine's own, for one
+// network (VRK_network::SetSpeakerFactory); tests inject fake speakers through
+// it. A null answer falls back to the engine's speaker of that code.
+class VRK_speakerFactory {
+ public:
+  virtual ~VRK_speakerFactory() = default;
+  virtual VRK_fileFormat* MakeSpeaker(VRK_network* network, int format) = 0;
 };
 
 class VRK_network {
@@ -85,10 +107,27 @@ class VRK_network {
   // Number of Bayesian-network algorithm codes (0 to 12).
   static constexpr int kBNAlgorithmCount = 13;
 
+  // Copy flags: the parts a copy leaves out.
+  static constexpr int kCopyNoDocumentation = 1;
+  static constexpr int kCopyNoDynamicPart = 2;
+  static constexpr int kCopyNoCases = 4;
+  static constexpr int kCopyNoListener = 8;
+  // File format codes.
+  static constexpr int kFormatErgo = 1;
+  static constexpr int kFormatNetica = 2;
+  static constexpr int kFormatMsbn = 3;
+  static constexpr int kFormatVrk = 4;
+  static constexpr int kFormatHugin = 5;
+  static constexpr int kFormatXmlbif = 6;
+  static constexpr int kFormatKi = 7;
+  static constexpr int kFormatXvrk = 8;
+
   VRK_network();
   ~VRK_network();
-  VRK_network(const VRK_network&) = delete;
-  VRK_network& operator=(const VRK_network&) = delete;
+  // A network built as a copy of the source (network_copy.cpp).
+  VRK_network(const VRK_network& source, int copyFlags = 0);
+  // Copy with flags 0; assigning a network to itself changes nothing.
+  VRK_network& operator=(const VRK_network& source);
 
   // ---- Core -------------------------------------------------------------
   Logger* GetLogger() const { return logger_; }
@@ -103,6 +142,37 @@ class VRK_network {
   VRK_caseLibrary* GetCaseLibrary() const { return cases_; }
   // "TARSK 2.4.0@070aab1774fd ", replacing the text.
   static void GetLibraryBuild(std::string& out);
+
+  // ---- Copying and clearing (network_copy.cpp) ---------------------------
+  // Replaces this network's content by a copy of the source: same handles,
+  // identifiers, arcs, definitions, values (evidence and validity), settings,
+  // submodels, cases, hooks and per-network algorithm overrides; the copy
+  // flags leave parts out. Copying a network onto itself changes nothing.
+  void Copy(const VRK_network& source, int copyFlags);
+  // Returns the network to the state its constructor leaves (a new Logger
+  // too), keeping the EPIS parameters, the annealed-MAP tuning and the
+  // per-network algorithm overrides and speaker factory.
+  void CleanUp();
+
+  // ---- Files (file_dispatch.cpp) ----------------------------------------
+  // A new speaker (the caller owns it) for the format code, or for the file
+  // name's extension when *format is 0 (the code found is written back, -2
+  // when none fits); null with -2 "Unknown File Format" logged.
+  VRK_fileFormat* GetFileFormat(const char* fileName, int* format);
+  // Read a whole network; a read that fails leaves the network exactly as it
+  // was before, with the messages of the failure added to its Logger.
+  int ReadFile(const char* fileName, int format = 0, void* extension = nullptr);
+  int WriteFile(const char* fileName, int format = 0, void* extension = nullptr);
+  // The native XML format from and into a text in memory.
+  int ReadString(const char* text, void* extension = nullptr);
+  int WriteString(std::string& out, void* extension = nullptr);
+  // Empties the network (keeping its Logger, hooks and overrides) and enters
+  // the read state; returns the relevance options to restore.
+  int PrepareForRead(VRK_fileFormat& speaker);
+  // Ends the read state: read flags 0 and the given relevance options.
+  void FinishRead(int relevanceOptions);
+  void SetSpeakerFactory(VRK_speakerFactory* factory) { speakerFactory_ = factory; }
+  VRK_speakerFactory* GetSpeakerFactory() const { return speakerFactory_; }
 
   // ---- Nodes ------------------------------------------------------------
   int AddNode(int typeCode, const char* id);
@@ -147,8 +217,8 @@ class VRK_network {
   void SetRelevanceOptions(int options) { relevanceOptions_ = options; }
   int GetReadFlags() const { return readFlags_; }
   void SetReadFlags(int flags) { readFlags_ = flags; }
-  // Ends a file read: read flags 0 and the given relevance options.
-  void FinishRead(int status, int options);
+  // FinishRead(options); the status is not needed.
+  void FinishRead(int status, int options) { FinishRead(options); }
   void SetNodeHandleAllocator(VRK_nodeHandleAllocator* hook) { allocator_ = hook; }
   VRK_nodeHandleAllocator* GetNodeHandleAllocator() const { return allocator_; }
 
@@ -164,6 +234,10 @@ class VRK_network {
   int RemoveCostArc(int parent, int child);
   // The node's property "DIAG_TESTGROUPCOST" is "True" in any case.
   bool IsTestGroupCost(int handle) const;
+  // Replaces out by the nodes reached from the node along cost children, in
+  // handle order (the node itself only when a cost cycle leads back); -2 for
+  // a bad handle.
+  int GetCostDescendants(int handle, VRK_intArray& out);
 
   // ---- Graph queries and orders -----------------------------------------
   bool AreAdjacent(int a, int b) const;
@@ -319,10 +393,116 @@ class VRK_network {
   // parent has no discrete states (the matrix is then one-dimensional).
   int InitUniformTable(int handle, int n, VRK_matrix& matrix) const;
 
+  // ---- Node marginalization and arc reversal (network_marginalize.cpp) ---
+  // Removes the node, giving its children tables over new parents so that
+  // the joint distribution of the other nodes stays; -11 when no acyclic
+  // plan exists, -99 when the progress callback cancels.
+  int MarginalizeNode(int handle, VRK_progress* progress);
+  // Turns the arc parent -> child between two CPT nodes around, both nodes
+  // taking the union of their parents; -2, -51 (not CPT nodes) or -11.
+  int ReverseArc(int parent, int child);
+  // The table of P(node | parents) computed by one belief update per
+  // configuration of the parents (their outcomes in table order, the node's
+  // outcomes last).
+  int CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix& table,
+                 VRK_progress* progress, int done, int total);
+
+  // ---- Probability of evidence and queries (network_prob_evidence.cpp,
+  // network_annealed.cpp, network_confidence.cpp) ---------------------------
+  // 0 and the probability of the evidence now set; -51 for networks with
+  // equation, utility, decision or MAU nodes; -42 when it cannot be
+  // computed. Evidence, targets and settings stay as they were.
+  int ProbEvidence(double* probability, bool chainRuleOnly);
+  // The product over the evidence in partial order of its probability given
+  // the evidence before it; false (probability -1) when it failed.
+  bool ProbEvidenceByChainRule(double* probability);
+  // A new table over the nodes appended to the kept list of clique joint
+  // probabilities (which owns it); null without the list or for a node
+  // without outcomes.
+  VRK_matrix* JointProbabilityMatrix(const VRK_intArray& handles);
+  // The most probable explanation of every node without evidence, as
+  // (handle, outcome) pairs in handle order, found on a private copy.
+  int AnnealedMPE(std::vector<std::pair<int, int>>& result, double* score, double* probEvidence,
+                  int seed, VRK_progress* progress);
+  // The most probable outcomes of the MAP nodes given the (handle, outcome)
+  // evidence, found on a private copy; the outputs change only on success.
+  int AnnealedMAP(const std::vector<std::pair<int, int>>& evidence, const VRK_intArray& mapNodes,
+                  VRK_intArray& mapStates, double* score, double* probEvidence, int seed,
+                  VRK_progress* progress);
+  // Per requested node one (lower, upper) pair per outcome: the ranks of the
+  // posteriors over numSamples resamplings of the parameters weighted by the
+  // instance counts.
+  int CalcConfidenceIntervals(const VRK_intArray& nodes, const VRK_instanceCounts& counts,
+                              int numSamples,
+                              std::vector<std::vector<std::pair<double, double>>>& intervals,
+                              double confidence);
+  // Turns every equation node into a CPT over its discretization; switches
+  // relevance reasoning off for good.
+  void DiscretizeEquationNodes();
+
+  // ---- Automatic layout (network_layout.cpp) -----------------------------
+  void AutoLayout(const VRK_layoutOptions* options);
+  int LayoutAroundNode(int centre);
+
+  // ---- Forwarders to the owned parts (network_forwarders.cpp) ------------
+  // The saved cases, as the case library answers: a new case (null for an
+  // empty or used name), a case by index or name (null when none), an index
+  // by name (-1 when none), deletion (-2 for a bad index) and the tracking
+  // switch that learning turns off on its working copies.
+  VRK_case* AddCase(const char* name);
+  VRK_case* GetCase(int index);
+  const VRK_case* GetCase(int index) const;
+  VRK_case* FindCaseByName(const char* name);
+  const VRK_case* FindCaseByName(const char* name) const;
+  int FindCase(const char* name) const;
+  int DeleteCase(int index);
+  void ClearCases();
+  int GetNumberOfCases() const;
+  void SetCaseTracking(bool on);
+  bool GetCaseTracking() const;
+  int UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap);
+  int SetNumberOfSlices(int count);
+  int GetMaxTemporalOrder() const;
+  int GetMaxNodeTemporalOrder(int handle);
+  int TemporalArcExists(int parent, int child, int order);
+  int AddTemporalArc(int parent, int child, int order);
+  int RemoveTemporalArc(int parent, int child, int order);
+  int GetTemporalOrders(int handle, VRK_intArray& orders);
+  int GetTemporalParents(int handle, int order, VRK_intArray& parents);
+  int GetTemporalParentPosition(int parent, int child, int order);
+  int GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children);
+  int GetUnrolledParents(int handle, int order, std::vector<std::pair<int, int>>& parents);
+  int GetUnrolledParents(int handle, std::vector<std::pair<int, int>>& parents);
+  int IsDynamic() const;
+  int SetTemporalType(int handle, int type);
+  // User-defined functions: the texts of the installed ones; a container
+  // parsed from texts that every node accepts (null with the failing index,
+  // error position and message otherwise); installing such a container.
+  void GetExtFunctions(std::vector<std::string>& texts, bool includeRandom) const;
+  VRK_extFunctionContainer* ParseExtFunctions(const std::vector<std::string>& texts,
+                                              int* failingIndex, int* errorPosition,
+                                              std::string* message);
+  int SetExtFunctions(const std::vector<std::string>& texts, int* failingIndex,
+                      int* errorPosition, std::string* message);
+  // New parameters for the listed nodes (every node when null); -2, with
+  // nothing changed, when the list names no node.
+  int UniformizeParameters(const VRK_intArray* handles);
+  int RandomizeParameters(VRK_randGen* generator, const VRK_intArray* handles);
+  // Whether the child's tables depend on the parent (within tolerance).
+  int IsArcRelevant(int parent, int child, bool& relevant, double tolerance);
+  int IsTemporalArcRelevant(int parent, int child, int order, bool& relevant, double tolerance);
+
  private:
   friend class VRK_updateScope;
 
   void ConstructBody();
+  // Deletes every node and owned part and nulls their pointers.
+  void DestroyContent();
+  // The copy of Copy, run once the old content is gone.
+  void CopyContent(const VRK_network& source, int copyFlags);
+  // Runs one read with the speaker; a failure puts the network back as it was.
+  int GuardedRead(VRK_fileFormat& speaker, int (*read)(VRK_fileFormat&, const char*),
+                  const char* argument);
   int ChooseHandle(int typeCode, const char* id);
   bool IsDecisionNode(int handle) const;
 
@@ -363,6 +543,7 @@ class VRK_network {
   // The order computed last met a directed cycle.
   bool orderHasCycle_ = false;
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
+  VRK_speakerFactory* speakerFactory_ = nullptr;
 };
 
 #endif
