@@ -93,18 +93,21 @@ void Generate(VRK_network& net, const Shape& shape, std::mt19937& rng) {
   int perNodeCap = std::max(64, 4 * shape.tableEntries / shape.nodes);
   double arcChance = static_cast<double>(shape.arcs) / shape.nodes;
   for (int i = 0; i < shape.nodes; i++) {
-    int n = i == shape.nodes / 2 ? shape.largestOutcomes
-                                 : std::uniform_int_distribution<int>(2, std::min(4, shape.largestOutcomes))(rng);
+    int n = i == shape.nodes / 2
+                ? shape.largestOutcomes
+                : std::uniform_int_distribution<int>(2, std::min(4, shape.largestOutcomes))(rng);
     std::string id = "n" + std::to_string(i);
     int h = net.AddNode(18, id.c_str());
     net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(n);
     int size = n;
     int wanted = std::poisson_distribution<int>(arcChance)(rng);
-    for (int tries = 0; tries < 4 * wanted && i > 0 && static_cast<int>(net.GetNode(h)->Parents().GetSize()) < wanted;
+    for (int tries = 0; tries < 4 * wanted && i > 0 &&
+                        static_cast<int>(net.GetNode(h)->Parents().GetSize()) < wanted;
          tries++) {
       int k = std::uniform_int_distribution<int>(std::max(0, i - 12), i - 1)(rng);
       if (size * outcomes[static_cast<size_t>(k)] > perNodeCap) continue;
-      if (net.AddArc(handles[static_cast<size_t>(k)], h) == 0) size *= outcomes[static_cast<size_t>(k)];
+      if (net.AddArc(handles[static_cast<size_t>(k)], h) == 0)
+        size *= outcomes[static_cast<size_t>(k)];
     }
     std::vector<double> table(static_cast<size_t>(size));
     for (int r = 0; r < size; r += n) {
@@ -138,7 +141,9 @@ void Generate(VRK_network& net, const Shape& shape, std::mt19937& rng) {
   std::shuffle(order.begin(), order.end(), rng);
   int observed = std::max(1, (shape.nodes + 5) / 10);
   for (int k = 0; k < observed; k++)
-    net.GetNode(handles[order[static_cast<size_t>(k)]])->GetValue()->SetEvidence(x[order[static_cast<size_t>(k)]]);
+    net.GetNode(handles[order[static_cast<size_t>(k)]])
+        ->GetValue()
+        ->SetEvidence(x[order[static_cast<size_t>(k)]]);
 }
 
 Loaded& Network(const std::string& name, bool evidence) {
@@ -149,7 +154,8 @@ Loaded& Network(const std::string& name, bool evidence) {
   Loaded& loaded = cache[key];
   std::string base = NetworkDirectory() + "/" + name;
   loaded.net.reset(new VRK_network());
-  if (loaded.net->ReadFile((base + ".xvrk").c_str()) != 0 || !ReadEvidence(*loaded.net, base + ".evidence-a.txt")) {
+  if (loaded.net->ReadFile((base + ".xvrk").c_str()) != 0 ||
+      !ReadEvidence(*loaded.net, base + ".evidence-a.txt")) {
     loaded.net.reset(new VRK_network());
     std::mt19937 rng(20240611);
     Generate(*loaded.net, kShapes.at(name), rng);
@@ -179,31 +185,45 @@ void BM_Update(benchmark::State& state, const char* name, unsigned code, bool ev
   }
   double samples = code == 9 ? 0 : net.GetNumberOfSamples() + (code == 7 ? 25000 : 0);
   double updates = static_cast<double>(state.iterations());
-  state.counters["samples_per_s"] = benchmark::Counter(samples * updates, benchmark::Counter::kIsRate);
+  state.counters["samples_per_s"] =
+      benchmark::Counter(samples * updates, benchmark::Counter::kIsRate);
   state.counters["node_samples_per_s"] =
       benchmark::Counter(samples * loaded.sampledNodes * updates, benchmark::Counter::kIsRate);
   state.counters["nodes"] = loaded.sampledNodes;
   state.counters["generated"] = loaded.generated ? 1 : 0;
 }
 
+struct Variant {
+  const char* name;
+  unsigned code;
+  bool evidence;
+};
+
+const Variant kVariants[] = {
+    {"logic", 1, true},
+    {"likelihood", 3, true},
+    {"self_importance", 4, true},
+    {"backward", 6, true},
+    {"adaptive", 7, true},
+    {"epis", 8, true},
+    {"loopy", 9, true},
+    {"likelihood_no_evidence", 3, false},
+    {"adaptive_no_evidence", 7, false},
+    {"epis_no_evidence", 8, false},
+};
+
+bool RegisterAll() {
+  for (const char* network : {"alarm", "hailfinder", "pathfinder"})
+    for (const Variant& v : kVariants) {
+      std::string name = std::string("BM_Update/") + network + "_" + v.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
+          ->Unit(benchmark::kMillisecond);
+    }
+  return true;
+}
+
+const bool kRegistered = RegisterAll();
+
 }  // namespace
-
-#define SAMPLER_BENCHMARKS(net)                                                                  \
-  BENCHMARK_CAPTURE(BM_Update, net##_logic, #net, 1, true)->Unit(benchmark::kMillisecond);          \
-  BENCHMARK_CAPTURE(BM_Update, net##_likelihood, #net, 3, true)->Unit(benchmark::kMillisecond);     \
-  BENCHMARK_CAPTURE(BM_Update, net##_self_importance, #net, 4, true)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Update, net##_backward, #net, 6, true)->Unit(benchmark::kMillisecond);       \
-  BENCHMARK_CAPTURE(BM_Update, net##_adaptive, #net, 7, true)->Unit(benchmark::kMillisecond);       \
-  BENCHMARK_CAPTURE(BM_Update, net##_epis, #net, 8, true)->Unit(benchmark::kMillisecond);           \
-  BENCHMARK_CAPTURE(BM_Update, net##_loopy, #net, 9, true)->Unit(benchmark::kMillisecond);          \
-  BENCHMARK_CAPTURE(BM_Update, net##_likelihood_no_evidence, #net, 3, false)                        \
-      ->Unit(benchmark::kMillisecond);                                                              \
-  BENCHMARK_CAPTURE(BM_Update, net##_adaptive_no_evidence, #net, 7, false)                          \
-      ->Unit(benchmark::kMillisecond);                                                              \
-  BENCHMARK_CAPTURE(BM_Update, net##_epis_no_evidence, #net, 8, false)->Unit(benchmark::kMillisecond)
-
-SAMPLER_BENCHMARKS(alarm);
-SAMPLER_BENCHMARKS(hailfinder);
-SAMPLER_BENCHMARKS(pathfinder);
 
 BENCHMARK_MAIN();

@@ -82,7 +82,8 @@ class BackwardSampling : public VRK_samplingFrame {
     const VRK_sampleRecord* records = run.records.data();
     int p = x.parentCount;
     bool unassigned = false;
-    for (int j = 0; j < p && !unassigned; j++) unassigned = records[x.parentPositions[j]].outcome < 0;
+    for (int j = 0; j < p && !unassigned; j++)
+      unassigned = records[x.parentPositions[j]].outcome < 0;
     if (!unassigned) return true;
     x.mark = kWalked;
     // The dimensions left free: the unassigned parents in parent order and,

@@ -18,8 +18,8 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run) {
   network->InvalidateValues();
   network->ReseedRandGen();
   VRK_randGen* generator = network->GetRandGen();
-  VRK_subnetList* list =
-      network->BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence);
+  VRK_subnetList* list = network->BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots |
+                                                       VRK_subnetBuilder::kImpliedEvidence);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
   // An impossible observation cut off from every other node fails the update
@@ -48,7 +48,9 @@ int VRK_network::UpdateBeliefsAdaptiveImportance() {
   return RunOnEverySubnet(this, &VRK_importanceSampler::RunAdaptive);
 }
 
-int VRK_network::UpdateBeliefsEpis() { return RunOnEverySubnet(this, &VRK_importanceSampler::RunEpis); }
+int VRK_network::UpdateBeliefsEpis() {
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunEpis);
+}
 
 int VRK_network::UpdateBeliefsLoopyPropagation() {
   return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation);

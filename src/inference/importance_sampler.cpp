@@ -72,7 +72,8 @@ void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
   nodes_.clear();
   nodes_.reserve(static_cast<size_t>(count_));
   outcomes_.assign(static_cast<size_t>(count_), -1);
-  for (int i = 0; i < count_; i++) nodes_.emplace_back(new VRK_samplerNode(adapter->GetOutcomeCount(i)));
+  for (int i = 0; i < count_; i++)
+    nodes_.emplace_back(new VRK_samplerNode(adapter->GetOutcomeCount(i)));
   for (int i = 0; i < count_; i++) {
     VRK_samplerNode& x = Node(i);
     x.generator = adapter->GetGenerator();
@@ -137,7 +138,8 @@ void VRK_importanceSampler::Prepare() {
     x.belief.SetSize(n);
     x.parentStrides.SetSize(p + 1);
     x.parentStrides[p] = 1;
-    for (int j = p - 1; j >= 0; j--) x.parentStrides[j] = x.parentStrides[j + 1] * x.parentOutcomeCounts[j];
+    for (int j = p - 1; j >= 0; j--)
+      x.parentStrides[j] = x.parentStrides[j + 1] * x.parentOutcomeCounts[j];
     x.rowStrides.SetSize(p);
     for (int j = 0; j < p; j++) x.rowStrides[j] = x.parentStrides[j + 1] * n;
     int messageSizes[2] = {c, n};

@@ -32,7 +32,7 @@ struct VRK_samplerNode {
   int evidence = -1;  // observed outcome, -1 when none
   // A proper ancestor of some observed node of the sub-network.
   bool evidenceAncestor = false;
-  const VRK_matrix* cpt = nullptr;  // the node's potential; not owned
+  const VRK_matrix* cpt = nullptr;         // the node's potential; not owned
   std::unique_ptr<VRK_matrix> importance;  // the table drawn from
   std::unique_ptr<VRK_matrix> counts;      // learning counts (code 7)
   int childCount = 0;

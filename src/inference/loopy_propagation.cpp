@@ -44,7 +44,8 @@ void VRK_samplerNode::InitMessages() {
   importanceLambda.Fill(1.0);
   belief.Fill(0.0);
   lastBelief.Fill(0.0);
-  for (int m = 0; m < outcomeCount; m++) evidenceVector[m] = !IsObserved() || m == evidence ? 1.0 : 0.0;
+  for (int m = 0; m < outcomeCount; m++)
+    evidenceVector[m] = !IsObserved() || m == evidence ? 1.0 : 0.0;
 }
 
 void VRK_samplerNode::NormalizeMessages() {

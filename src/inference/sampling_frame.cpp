@@ -30,8 +30,8 @@ bool VRK_cumulateRows(const double* items, int size, int n, double* cumulative) 
 }
 
 void VRK_sampleRun::Cumulate(VRK_sampleRecord& record, const VRK_matrix& from) {
-  record.searchable =
-      VRK_cumulateRows(from.GetItems().Items(), from.GetSize(), record.outcomeCount, record.cumulative);
+  record.searchable = VRK_cumulateRows(from.GetItems().Items(), from.GetSize(), record.outcomeCount,
+                                       record.cumulative);
 }
 
 VRK_samplingFrame::VRK_samplingFrame(VRK_network* network) : network_(network) {}

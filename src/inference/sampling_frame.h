@@ -28,11 +28,11 @@ struct VRK_sampleRecord {
   int mark = 0;
   // Outcome in the current sample; -1 while unassigned (backward sampling).
   int outcome = -1;
-  int* counts = nullptr;      // per outcome (logic sampling)
-  double* weights = nullptr;  // summed sample weights per outcome (the others)
+  int* counts = nullptr;             // per outcome (logic sampling)
+  double* weights = nullptr;         // summed sample weights per outcome (the others)
   VRK_matrix* importance = nullptr;  // self-importance: the table drawn from
   VRK_matrix* revision = nullptr;    // self-importance: weighted counts
-  VRK_node* node = nullptr;  // null for a virtual-evidence record
+  VRK_node* node = nullptr;          // null for a virtual-evidence record
   int outcomeCount = 0;
   const VRK_matrix* potential = nullptr;
   int parentCount = 0;
@@ -52,7 +52,8 @@ struct VRK_sampleRecord {
   // Flat index of the row selected by the parents' current outcomes.
   int RowStart(const VRK_sampleRecord* records) const {
     int r = 0;
-    for (int j = 0; j < parentCount; j++) r += records[parentPositions[j]].outcome * parentStrides[j];
+    for (int j = 0; j < parentCount; j++)
+      r += records[parentPositions[j]].outcome * parentStrides[j];
     return r;
   }
 };
@@ -84,14 +85,14 @@ inline int VRK_drawFromCumulative(const double* c, int n, double u, bool searcha
 struct VRK_sampleRun {
   VRK_subnet* subnet = nullptr;
   std::vector<VRK_sampleRecord> records;
-  int accepted = 0;    // logic sampling
-  double total = 0;    // the others
+  int accepted = 0;        // logic sampling
+  double total = 0;        // the others
   std::vector<int> links;  // parent positions and strides of every record
   std::vector<double> cumulative;
   std::vector<double> weights;
   std::vector<int> counts;
   std::vector<std::unique_ptr<VRK_matrix>> tables;  // importance and revision tables
-  std::vector<double> work;  // backward sampling's slice buffer
+  std::vector<double> work;                         // backward sampling's slice buffer
   std::vector<int> workInts;
 
   int Size() const { return static_cast<int>(records.size()); }

@@ -36,7 +36,8 @@ namespace {
 // Position of a linked record, -1 when it belongs to another sub-network.
 int PositionIn(const VRK_subnet* subnet, const VRK_subnetNode* record) {
   int p = record->position;
-  if (record->owner == subnet && p >= 0 && p < subnet->GetSize() && (*subnet)[p] == record) return p;
+  if (record->owner == subnet && p >= 0 && p < subnet->GetSize() && (*subnet)[p] == record)
+    return p;
   return -1;
 }
 
@@ -45,7 +46,8 @@ int PositionIn(const VRK_subnet* subnet, const VRK_subnetNode* record) {
 void VRK_subnetAdapter::GetParents(int i, VRK_intArray& positions) const {
   const VRK_subnetNode* record = Record(i);
   positions.SetSize(record->parents.GetSize());
-  for (int j = 0; j < record->parents.GetSize(); j++) positions[j] = PositionIn(subnet_, record->parents[j]);
+  for (int j = 0; j < record->parents.GetSize(); j++)
+    positions[j] = PositionIn(subnet_, record->parents[j]);
 }
 
 void VRK_subnetAdapter::GetChildren(int i, VRK_intArray& positions) const {

@@ -2,6 +2,8 @@
 // enumeration within the exact error of the importance tables it sampled
 // from; the heuristic start of adaptive importance sampling; the EPIS
 // threshold on importance rows; evidence ancestors.
+#include "inference/importance_sampler.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
-#include "inference/importance_sampler.h"
 #include "inference/subnet.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
@@ -88,10 +89,13 @@ Moments ExactMoments(const VRK_importanceSampler& engine, int samples) {
     }
   }
   if (configurations > (1 << 20)) return result;
-  std::vector<std::vector<double>> firstMoment(static_cast<size_t>(count)), squareMoment(firstMoment);
+  std::vector<std::vector<double>> firstMoment(static_cast<size_t>(count)),
+      squareMoment(firstMoment);
   for (int i = 0; i < count; i++) {
-    firstMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount), 0.0);
-    squareMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount), 0.0);
+    firstMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount),
+                                               0.0);
+    squareMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount),
+                                                0.0);
   }
   double meanWeight = 0, meanSquare = 0;
   for (;;) {
@@ -100,7 +104,8 @@ Moments ExactMoments(const VRK_importanceSampler& engine, int samples) {
       const VRK_samplerNode& node = engine.Node(i);
       const VRK_intArray& strides = node.cpt->GetStrides();
       int e = x[static_cast<size_t>(i)];
-      for (int j = 0; j < node.parentCount; j++) e += x[static_cast<size_t>(node.parentPositions[j])] * strides[j];
+      for (int j = 0; j < node.parentCount; j++)
+        e += x[static_cast<size_t>(node.parentPositions[j])] * strides[j];
       p *= node.cpt->GetItem(e);
       if (node.evidence < 0) q *= node.importance->GetItem(e);
     }
@@ -109,8 +114,10 @@ Moments ExactMoments(const VRK_importanceSampler& engine, int samples) {
       meanWeight += q * w;
       meanSquare += q * w * w;
       for (int i = 0; i < count; i++) {
-        firstMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] += q * w;
-        squareMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] += q * w * w;
+        firstMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] +=
+            q * w;
+        squareMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] +=
+            q * w * w;
       }
     }
     size_t d = 0;
@@ -130,7 +137,8 @@ Moments ExactMoments(const VRK_importanceSampler& engine, int samples) {
       double c = squareMoment[static_cast<size_t>(i)][k];
       result.posterior[static_cast<size_t>(i)][k] = pk;
       result.variance[static_cast<size_t>(i)][k] =
-          std::max(0.0, c * (1 - 2 * pk) + pk * pk * meanSquare) / (meanWeight * meanWeight * samples);
+          std::max(0.0, c * (1 - 2 * pk) + pk * pk * meanSquare) /
+          (meanWeight * meanWeight * samples);
     }
   result.computed = true;
   return result;
@@ -180,8 +188,8 @@ TEST_P(ImportanceSamplerError, PosteriorsWithinTheErrorOfTheirTables) {
       ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), 0);
       net.SetNumberOfSamples(samples);
       net.SetRandSeed(seed);
-      std::string where = std::string(c.name) + " seed " + std::to_string(seed) + " code " +
-                          std::to_string(code);
+      std::string where =
+          std::string(c.name) + " seed " + std::to_string(seed) + " code " + std::to_string(code);
 
       net.InvalidateValues();
       net.ReseedRandGen();
@@ -209,7 +217,8 @@ TEST_P(ImportanceSamplerError, PosteriorsWithinTheErrorOfTheirTables) {
           for (size_t k = 0; k < p.size(); k++) {
             ASSERT_NEAR(m.posterior[static_cast<size_t>(i)][k], p[k], 1e-9) << where;
             double tolerance = 5 * std::sqrt(m.variance[static_cast<size_t>(i)][k]) + 1e-12;
-            EXPECT_NEAR(written[static_cast<size_t>(h)][k], p[k], tolerance) << where << " node " << h;
+            EXPECT_NEAR(written[static_cast<size_t>(h)][k], p[k], tolerance)
+                << where << " node " << h;
             checked++;
           }
         }
@@ -229,20 +238,21 @@ TEST_P(ImportanceSamplerError, PosteriorsWithinTheErrorOfTheirTables) {
   EXPECT_GT(checked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomNetworks, ImportanceSamplerError,
-                         ::testing::Values(EngineCase{"no evidence", Shape(9, 3, 3, 0, 0), 0, 0, false},
-                                           EngineCase{"hard evidence", Shape(9, 3, 3, 0, 0.1), 0.3, 0, false},
-                                           EngineCase{"dense loops", Shape(9, 5, 2, 0, 0), 0.3, 0, false},
-                                           EngineCase{"target", Shape(9, 3, 3, 0, 0), 0.3, 0, true},
-                                           EngineCase{"virtual evidence", Shape(9, 3, 3, 0, 0), 0.2, 0.3, false},
-                                           EngineCase{"implied evidence", Shape(9, 3, 3, 0.4, 0.2), 0.3, 0, false},
-                                           EngineCase{"many outcomes", Shape(6, 2, 12, 0, 0.1), 0.3, 0, false}),
-                         [](const ::testing::TestParamInfo<EngineCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (ch == ' ') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    RandomNetworks, ImportanceSamplerError,
+    ::testing::Values(EngineCase{"no evidence", Shape(9, 3, 3, 0, 0), 0, 0, false},
+                      EngineCase{"hard evidence", Shape(9, 3, 3, 0, 0.1), 0.3, 0, false},
+                      EngineCase{"dense loops", Shape(9, 5, 2, 0, 0), 0.3, 0, false},
+                      EngineCase{"target", Shape(9, 3, 3, 0, 0), 0.3, 0, true},
+                      EngineCase{"virtual evidence", Shape(9, 3, 3, 0, 0), 0.2, 0.3, false},
+                      EngineCase{"implied evidence", Shape(9, 3, 3, 0.4, 0.2), 0.3, 0, false},
+                      EngineCase{"many outcomes", Shape(6, 2, 12, 0, 0.1), 0.3, 0, false}),
+    [](const ::testing::TestParamInfo<EngineCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
 
 // ---- Heuristic start of adaptive importance sampling --------------------------------
 
@@ -252,7 +262,8 @@ std::vector<double> Items(const VRK_matrix& m) {
 
 void ExpectItemsNear(const std::vector<double>& actual, const std::vector<double>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (size_t k = 0; k < expected.size(); k++) EXPECT_NEAR(actual[k], expected[k], 1e-15) << "entry " << k;
+  for (size_t k = 0; k < expected.size(); k++)
+    EXPECT_NEAR(actual[k], expected[k], 1e-15) << "entry " << k;
 }
 
 TEST(AdaptiveImportanceStart, SmallProbabilitiesRaisedAndParentsOfEvidenceUniform) {
@@ -283,8 +294,8 @@ TEST(AdaptiveImportanceStart, SmallProbabilitiesRaisedAndParentsOfEvidenceUnifor
 TEST(AdaptiveImportanceStart, ThresholdsByOutcomeCountAndUniformBeyondTwenty) {
   struct Row {
     int outcomes;
-    double small;      // one small entry; the rest of the mass on outcome 0
-    double expected;   // what the small entry starts at
+    double small;     // one small entry; the rest of the mass on outcome 0
+    double expected;  // what the small entry starts at
   };
   // 5 outcomes: 0.1; 6 to 8: 0.04; 9 to 20: 0.0025; beyond: uniform over the
   // non-zero entries.
@@ -295,7 +306,8 @@ TEST(AdaptiveImportanceStart, ThresholdsByOutcomeCountAndUniformBeyondTwenty) {
     table[0] = 1 - row.small;
     table[1] = row.small;
     int x = AddCpt(net, "x", row.outcomes, {}, table);
-    int y = AddCpt(net, "y", 2, {x}, std::vector<double>(static_cast<size_t>(2 * row.outcomes), 0.5));
+    int y =
+        AddCpt(net, "y", 2, {x}, std::vector<double>(static_cast<size_t>(2 * row.outcomes), 0.5));
     int z = AddCpt(net, "z", 2, {y}, {0.3, 0.7, 0.6, 0.4});
     ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(0), 0);
     EngineOnSubnet run(net);
@@ -445,9 +457,10 @@ TEST(SamplingSchedule, NumberOfDraws) {
   // Chain a -> b -> c, all probabilities positive; c observed in the rows
   // that say so. Backward sampling draws b from c's slice and then a from
   // b's: two draws per sample, none forward.
-  for (Row row : {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
-                  Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
-                  Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
+  for (Row row :
+       {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
+        Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
+        Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
     VRK_network net;
     int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
     int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});

@@ -118,17 +118,17 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomNetworks, SamplerAccuracy,
-    ::testing::Values(Case{"no evidence", Shape(10, 3, 3, 0, 0), 0, 0, true, false},
-                      Case{"hard evidence", Shape(10, 3, 3, 0, 0), 0.25, 0, true, false},
-                      Case{"zero entries", Shape(10, 3, 4, 0, 0.2), 0.25, 0, true, false},
-                      Case{"dense loops", Shape(9, 5, 2, 0, 0), 0.25, 0, true, false},
-                      Case{"targets", Shape(10, 3, 3, 0, 0.1), 0.25, 0, true, true},
-                      Case{"virtual evidence", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, false},
-                      Case{"virtual evidence targets", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, true},
-                      Case{"implied by the network", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, true, false},
-                      Case{"implied in the sub networks", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, false,
-                           false},
-                      Case{"many outcomes", Shape(7, 2, 12, 0, 0.1), 0.2, 0, true, false}),
+    ::testing::Values(
+        Case{"no evidence", Shape(10, 3, 3, 0, 0), 0, 0, true, false},
+        Case{"hard evidence", Shape(10, 3, 3, 0, 0), 0.25, 0, true, false},
+        Case{"zero entries", Shape(10, 3, 4, 0, 0.2), 0.25, 0, true, false},
+        Case{"dense loops", Shape(9, 5, 2, 0, 0), 0.25, 0, true, false},
+        Case{"targets", Shape(10, 3, 3, 0, 0.1), 0.25, 0, true, true},
+        Case{"virtual evidence", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, false},
+        Case{"virtual evidence targets", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, true},
+        Case{"implied by the network", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, true, false},
+        Case{"implied in the sub networks", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, false, false},
+        Case{"many outcomes", Shape(7, 2, 12, 0, 0.1), 0.2, 0, true, false}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -150,7 +150,8 @@ std::vector<int> MakeRandomPolytree(VRK_network& net, std::mt19937& rng, int nod
     int want = std::uniform_int_distribution<int>(0, std::min(i, 3))(rng);
     for (int tries = 0; tries < 10 && static_cast<int>(parents.size()) < want; tries++) {
       int k = std::uniform_int_distribution<int>(0, i - 1)(rng);
-      if (std::find(used.begin(), used.end(), piece[static_cast<size_t>(k)]) != used.end()) continue;
+      if (std::find(used.begin(), used.end(), piece[static_cast<size_t>(k)]) != used.end())
+        continue;
       used.push_back(piece[static_cast<size_t>(k)]);
       parents.push_back(handles[static_cast<size_t>(k)]);
     }
@@ -207,7 +208,8 @@ TEST(LoopyPropagation, ExactOnPolytrees) {
       std::vector<double> belief = tarsk_test::ValueOf(net, h);
       const std::vector<double>& p = truth[static_cast<size_t>(h)];
       ASSERT_EQ(belief.size(), p.size());
-      for (size_t j = 0; j < p.size(); j++) EXPECT_NEAR(belief[j], p[j], 1e-12) << where << " node " << h;
+      for (size_t j = 0; j < p.size(); j++)
+        EXPECT_NEAR(belief[j], p[j], 1e-12) << where << " node " << h;
     }
   }
 }

@@ -305,7 +305,8 @@ TEST(LoopyPropagation, OneIterationAveragesTheRowsTwoGiveTheMarginal) {
     n.PropagationLength(length);
     n.net.InvalidateValues();
     ASSERT_EQ(n.net.UpdateBeliefs(), 0);
-    ExpectNear(ValueOf(n.net, n.b), {0.3 * 0.2 + 0.7 * 0.6, 0.3 * 0.5 + 0.7 * 0.1, 0.3 * 0.3 + 0.7 * 0.3});
+    ExpectNear(ValueOf(n.net, n.b),
+               {0.3 * 0.2 + 0.7 * 0.6, 0.3 * 0.5 + 0.7 * 0.1, 0.3 * 0.3 + 0.7 * 0.3});
   }
 }
 
