@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/rand_gen.h"
+#include "inference/cumulative_rows.h"
 #include "inference/subnet_adapter.h"
 
 // ---- Node record ------------------------------------------------------------------
@@ -21,18 +22,8 @@ void VRK_samplerNode::RefreshDrawTables() {
   int n = outcomeCount;
   const double* q = importance->GetItems().Items();
   const double* p = cpt->GetItems().Items();
-  double* c = cumulative.Items();
   double* ratios = ratio.Items();
-  searchable = true;
-  for (int start = 0; start + n <= size; start += n) {
-    double sum = 0;
-    for (int k = 0; k < n; k++) {
-      double next = sum + q[start + k];
-      if (!(next >= sum)) searchable = false;
-      sum = next;
-      c[start + k] = sum;
-    }
-  }
+  searchable = VRK_cumulateRows(q, size, n, cumulative.Items());
   for (int e = 0; e < size; e++) ratios[e] = p[e] / q[e];
 }
 

@@ -15,20 +15,6 @@ const int kSamplingMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::k
 
 }  // namespace
 
-bool VRK_cumulateRows(const double* items, int size, int n, double* cumulative) {
-  bool rising = true;
-  for (int start = 0; start + n <= size; start += n) {
-    double sum = 0;
-    for (int k = 0; k < n; k++) {
-      double next = sum + items[start + k];
-      if (!(next >= sum)) rising = false;
-      sum = next;
-      cumulative[start + k] = sum;
-    }
-  }
-  return rising;
-}
-
 void VRK_sampleRun::Cumulate(VRK_sampleRecord& record, const VRK_matrix& from) {
   record.searchable = VRK_cumulateRows(from.GetItems().Items(), from.GetSize(), record.outcomeCount,
                                        record.cumulative);

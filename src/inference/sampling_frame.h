@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "inference/cumulative_rows.h"
+
 class VRK_matrix;
 class VRK_network;
 class VRK_node;
@@ -57,29 +59,6 @@ struct VRK_sampleRecord {
     return r;
   }
 };
-
-// Running sums c[k] = p[0] + ... + p[k] of every row of n entries, in that
-// order of additions; answers whether no row decreases anywhere.
-bool VRK_cumulateRows(const double* items, int size, int n, double* cumulative);
-
-// The draw rule: the first k with u < c[k]; the last outcome when none.
-inline int VRK_drawFromCumulative(const double* c, int n, double u, bool searchable) {
-  int last = n - 1;
-  if (searchable && n > 8) {
-    int lo = 0, hi = last;  // the answer lies in [lo, hi]
-    while (lo < hi) {
-      int mid = (lo + hi) >> 1;
-      if (u < c[mid])
-        hi = mid;
-      else
-        lo = mid + 1;
-    }
-    return lo;
-  }
-  int k = 0;
-  while (k < last && !(u < c[k])) k++;
-  return k;
-}
 
 // One sub-network's state during a run.
 struct VRK_sampleRun {
