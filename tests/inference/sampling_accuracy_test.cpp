@@ -25,12 +25,14 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/id_array.h"
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/xvrk_io.h"
 
 namespace {
 
@@ -135,6 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return name;
     });
+
+// ---- A reference network ---------------------------------------------------------------
+
+// alarm with four observations; the junction tree (code 0) gives the exact
+// posteriors and, through the probability of the evidence, the tolerance.
+TEST(SamplerAccuracy, AlarmWithEvidence) {
+  VRK_network net;
+  ASSERT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/alarm.xvrk"), 0);
+  const char* observations[][2] = {
+      {"HISTORY", "FALSE"}, {"STROKEVOLUME", "NORMAL"}, {"KINKEDTUBE", "FALSE"}, {"TPR", "NORMAL"}};
+  for (auto& o : observations) {
+    int h = net.FindNode(o[0]);
+    ASSERT_GE(h, 0) << o[0];
+    int k = net.GetNode(h)->GetDefinition()->GetOutcomeIds()->FindPosition(o[1]);
+    ASSERT_EQ(net.GetNode(h)->GetValue()->SetEvidence(k), 0) << o[0];
+  }
+  double pe = 0;
+  ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+  net.SetDefaultBNAlgorithm(0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  std::vector<std::vector<double>> truth(static_cast<size_t>(net.GetSlotCount()));
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    truth[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
+  net.SetNumberOfSamples(kSamples);
+  net.SetRandSeed(2);
+  double effective = kSamples * pe;
+  for (unsigned code : {1u, 3u, 4u, 5u, 6u, 8u}) {
+    net.SetDefaultBNAlgorithm(code);
+    net.InvalidateValues();
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << "code " << code;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << "code " << code;
+      std::vector<double> belief = tarsk_test::ValueOf(net, h);
+      const std::vector<double>& p = truth[static_cast<size_t>(h)];
+      for (size_t j = 0; j < p.size(); j++) {
+        double tolerance = kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / effective) + 1e-12;
+        EXPECT_NEAR(belief[j], p[j], tolerance)
+            << "code " << code << " node " << net.GetNode(h)->GetId() << " outcome " << j;
+      }
+    }
+  }
+}
 
 // ---- Loopy propagation on polytrees -------------------------------------------------
 
