@@ -230,16 +230,10 @@ TEST(MarginalizeNode, KeepsEveryKindOfEvidenceTargetsAndSettings) {
   }
 }
 
-// An algorithm that fails every update, so that the failure paths do not
-// depend on which algorithms the engine has.
-struct FailingAlgorithm : VRK_beliefAlgorithm {
-  int UpdateBeliefs(VRK_network& network) override { return network.GetLogger()->Error(-1, "Update failed"); }
-};
-
 TEST(MarginalizeNode, FailedUpdateLeavesTheNetworkAndItsEvidenceAlone) {
-  FailingAlgorithm failing;
   for (bool relevance : {true, false}) {
     EvidenceFixture fx;
+    tarsk_test::FailingAlgorithm failing;
     fx.net.SetAlgorithmOverride(0, &failing);
     fx.SetUserState(relevance);
     EXPECT_EQ(fx.net.MarginalizeNode(fx.x, nullptr), -1);

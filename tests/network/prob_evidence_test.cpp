@@ -103,14 +103,7 @@ TEST(ProbEvidence, ImpliedEvidenceAddsNoFactor) {
 // Afterwards the evidence (outcome, numeric and virtual), the targets and
 // the relevance settings are those of before, also when the computation
 // failed and whatever the relevance switch was.
-// An algorithm that fails every update, so that the failure paths do not
-// depend on which algorithms the engine has.
-struct FailingAlgorithm : VRK_beliefAlgorithm {
-  int UpdateBeliefs(VRK_network& network) override { return network.GetLogger()->Error(-1, "Update failed"); }
-};
-
 TEST(ProbEvidence, EvidenceTargetsAndSettingsStayAsTheyWere) {
-  FailingAlgorithm failing;
   struct Case {
     bool withAlgorithm;
     bool relevance;
@@ -118,6 +111,7 @@ TEST(ProbEvidence, EvidenceTargetsAndSettingsStayAsTheyWere) {
   } cases[] = {{true, true, 0}, {true, false, 0}, {false, true, -42}, {false, false, -42}};
   for (const Case& k : cases) {
     Fixture fx;
+    tarsk_test::FailingAlgorithm failing;
     if (!k.withAlgorithm) fx.net.SetAlgorithmOverride(0, &failing);
     fx.net.SetFlags(k.relevance ? 3 : 2);
     fx.net.SetRelevanceOptions(k.relevance ? 463 : 0x0F);

@@ -124,14 +124,12 @@ TEST(ConfidenceIntervals, Refusals) {
     EXPECT_EQ(intervals, untouched);
   }
   // A failing update of the copy is reported in the network's Logger.
-  struct FailingAlgorithm : VRK_beliefAlgorithm {
-    int UpdateBeliefs(VRK_network& network) override { return network.GetLogger()->Error(-1, "Update failed"); }
-  } failing;
+  tarsk_test::FailingAlgorithm failing;
   fx.net.SetAlgorithmOverride(0, &failing);
   Intervals intervals = untouched;
   EXPECT_EQ(VRK_sampleConfidenceIntervals(fx.net, List({fx.a}), counts, random, 3, intervals, 0.5),
             -1);
-  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "Update failed");
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "The algorithm failed");
   EXPECT_EQ(intervals, untouched);
 }
 
