@@ -222,7 +222,7 @@ namespace {
 TEST(DiscretizedCpt, SliceCopiesShareTables) {
   VRK_network net;
   net.SetNumberOfDiscretizationSamples(200);
-  int x1 = AddEquation(net, "x1", "x1 = Uniform(-1, 1)");
+  AddEquation(net, "x1", "x1 = Uniform(-1, 1)");
   int x2 = AddEquation(net, "x2", "x2 = Uniform(-1, 1)");
   int y1 = AddEquation(net, "y1", "y1 = x1 + Normal(0, 0.2)");
   int y2 = AddEquation(net, "y2", "y2 = x2 + Normal(0, 0.2)");

@@ -183,7 +183,7 @@ TEST(EquationDefinition, ChangedBoundsMakeResultsStale) {
 TEST(EquationDefinition, SubstitutingConstantParents) {
   VRK_network net;
   int a = AddEquation(net, "a", "a = 3");
-  int b = AddEquation(net, "b", "b = Normal(0, 1)");
+  AddEquation(net, "b", "b = Normal(0, 1)");
   int k = AddEquation(net, "k", "k = 2");
   int x = AddEquation(net, "x", "x = a * b + k");
   ASSERT_EQ(EquationValueOf(net, k)->SetEvidence(5.0), 0);
