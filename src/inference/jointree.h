@@ -32,6 +32,8 @@
 
 class VRK_jointreeAdapter;
 class VRK_matrix;
+class VRK_network;
+struct VRK_countTableRef;
 
 class VRK_jointree {
  public:
@@ -79,6 +81,21 @@ class VRK_jointree {
   // goes to target[sum ck * strides[k]]. Nothing is added when the posterior
   // sums to zero. False when no clique holds them all.
   bool AddPosterior(const int* nodes, const int* strides, int count, double* target);
+
+  // ---- Expected family counts (parameter learning; expected_counts.cpp) -----
+  // Compiles the tree under the weight limit (zero-extended: 0 means the
+  // default of 268435456) and adds, for every node whose bit in `done` is
+  // clear, the posterior of its family's unobserved members into its count
+  // table tables[refs[h].slot][refs[h].element], at the slice its observed
+  // members fix; the bit of every node counted is set. No value is written.
+  // False when the tree does not fit (nothing added). Exhausted memory
+  // throws.
+  bool CollectExpectedCounts(uint32_t limit, VRK_network* network,
+                             const std::vector<VRK_countTableRef>& refs,
+                             std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done);
+  // The counting step on calibrated tables.
+  void AddExpectedCounts(VRK_network* network, const std::vector<VRK_countTableRef>& refs,
+                         std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done);
 
   // ---- Inspection ----------------------------------------------------------
   // Cliques in list order after BuildCliques, in creation order before.

@@ -36,6 +36,7 @@ class VRK_case;
 class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
+class VRK_subnetList;
 class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
@@ -328,6 +329,10 @@ class VRK_network {
   // Probability of the current evidence by junction trees; -1 in prob when it
   // cannot be computed.
   int ProbabilityOfEvidenceJointree(double& prob);
+  // The relevant part of the network as independent sub-networks (owned by
+  // the caller); null when there is no live node. Mode bits: 1 absorb
+  // non-wanted roots, 2 implied evidence, 4 noisy-MAX decomposition.
+  VRK_subnetList* BuildRelevantSubnets(int mode);
 
   int ValueOfInfoUpdate(VRK_valueOfInfo& request);
   bool CalcProbEvidence(double& prob);

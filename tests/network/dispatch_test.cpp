@@ -42,27 +42,32 @@ TEST(Dispatch, AlgorithmCodes) {
   EXPECT_EQ(net.GetDefaultIDAlgorithm(), 1);
 }
 
-// Until the inference subsystem is built every code answers with its
-// algorithm's name; the table shows which operation each code reaches.
+// Codes whose algorithm is not built yet answer with its name; the table
+// shows which operation each code reaches. The others answer 0 on this
+// network.
 TEST(Dispatch, EveryCodeReachesItsAlgorithm) {
-  const char* names[] = {"Junction-tree clustering",
-                         "Logic sampling",
+  const char* names[] = {nullptr,
+                         nullptr,
                          "The polytree algorithm",
-                         "Likelihood weighting",
-                         "Self-importance sampling",
-                         "Likelihood weighting",
-                         "Backward sampling",
-                         "Adaptive importance sampling",
-                         "EPIS sampling",
-                         "Loopy belief propagation",
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
                          "The clique engine",
-                         "Relevance decomposition",
-                         "Relevance decomposition"};
+                         nullptr,
+                         nullptr};
   VRK_network net;
   AddCpt(net, "a", 2);
   for (unsigned code = 0; code <= 12; code++) {
     net.SetDefaultBNAlgorithm(code);
     net.GetLogger()->Flush();
+    if (names[code] == nullptr) {
+      EXPECT_EQ(net.UpdateBeliefs(), 0) << code;
+      continue;
+    }
     EXPECT_EQ(net.UpdateBeliefs(), -1) << code;
     EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
               std::string(names[code]) + " is not available yet");
@@ -94,8 +99,12 @@ TEST(Dispatch, OverrideRunsInPlaceOfTheEngineAlgorithm) {
   EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
   std::vector<double> marginal = tarsk_test::ValueOf(net, b);
   EXPECT_NEAR(marginal[0], 0.3 * 0.9 + 0.7 * 0.2, 1e-15);
+  // Without the override the engine's own clustering answers the same.
   net.SetAlgorithmOverride(0, nullptr);
-  EXPECT_EQ(net.UpdateBeliefs(), -1);
+  net.InvalidateValues();
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(oracle.runs, 2);
+  EXPECT_NEAR(tarsk_test::ValueOf(net, b)[0], 0.3 * 0.9 + 0.7 * 0.2, 1e-15);
 }
 
 TEST(Dispatch, ImpossibleEvidenceSeenByTheAlgorithm) {
@@ -295,8 +304,9 @@ TEST(Dispatch, ProbabilityOfEvidenceTargetsTheParentsOfEvidence) {
   net.SetTarget(d, true);
   net.GetNode(c)->GetValue()->SetEvidence(1);
   double p = 0;
-  EXPECT_FALSE(net.CalcProbEvidence(p));
-  EXPECT_EQ(p, -1);
+  // Every table is uniform: P(c = 1) = 1/2.
+  EXPECT_TRUE(net.CalcProbEvidence(p));
+  EXPECT_DOUBLE_EQ(p, 0.5);
   EXPECT_EQ(net.IsTarget(a), 1);
   EXPECT_EQ(net.IsTarget(b), 1);
   EXPECT_EQ(net.IsTarget(c), 0);

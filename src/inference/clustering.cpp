@@ -1,0 +1,142 @@
+// Algorithm code 0: one junction tree per relevant sub-network within the
+// clique-weight limit of the network property VRK_CLUSTERING_INITIAL_THRESHOLD,
+// falling back to relevance decomposition when a tree does not fit.
+#include "inference/clustering.h"
+
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "foundation/user_properties.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "inference/triangulator.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
+                          VRK_subnetBuilder::kDecomposeNoisyMax;
+
+// Frees the list on every way out.
+class ListGuard {
+ public:
+  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
+  ~ListGuard() { DeleteSubnetList(list_); }
+
+ private:
+  VRK_subnetList** list_;
+};
+
+// The steps of VRK_jointree::Compile after a successful triangulation.
+bool Propagate(VRK_jointree& tree, unsigned char* pending) {
+  bool ok = true;
+  try {
+    tree.BuildCliques();
+    tree.InitCliques();
+    tree.CollectEvidence();
+    tree.SelectMarginals(pending);
+    tree.DistributeEvidence();
+    tree.ExtractMarginals(pending);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  tree.FreeTables();
+  return ok;
+}
+
+// An unlimited triangulation fails the limit exactly when a limited one with
+// the same criterion would, so the tree is triangulated once and then held
+// against the limit.
+bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int* zeroCount) {
+  if (subnet->GetSize() == 1) {
+    VRK_subnetNode* record = (*subnet)[0];
+    record->StorePotentialAsBelief();
+    if (pending != nullptr && record->node != nullptr) pending[record->node->GetHandle()] = 0;
+    return true;
+  }
+  VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
+  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+  if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(limit)) return false;
+  return Propagate(*tree, pending);
+}
+
+// An observed node cut off from every other node by the evidence, whose
+// observation has probability 0, makes the evidence impossible just as a
+// marginal that sums to zero does; the junction trees never see it, so it is
+// reported here in the same words.
+void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount) {
+  const VRK_intArray& impossible = list.ImpossibleObservations();
+  for (int i = 0; i < impossible.GetSize(); i++) {
+    const VRK_node* node = network->GetNode(impossible[i]);
+    const char* id = node != nullptr ? node->GetId() : nullptr;
+    if (id != nullptr && id[0] != '\0')
+      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", id);
+    else
+      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node with handle %d",
+                                   impossible[i]);
+    if (zeroCount != nullptr) ++*zeroCount;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter) {
+  std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));
+  if (adapter.HasHeuristicProperty()) {
+    if (!tree->Triangulate(-1)) tree.reset();
+    return tree;
+  }
+  adapter.SetTriangulationHeuristic(1);
+  bool ok = tree->Triangulate(-1);
+  if (ok && tree->GetTotalWeight() <= kCompareCriteriaAbove) return tree;
+  adapter.SetTriangulationHeuristic(2);
+  std::unique_ptr<VRK_jointree> byFillIn(new VRK_jointree(&adapter));
+  if (byFillIn->Triangulate(-1) && (!ok || byFillIn->GetTotalWeight() < tree->GetTotalWeight())) {
+    return byFillIn;
+  }
+  adapter.SetTriangulationHeuristic(1);
+  if (!ok) tree.reset();
+  return tree;
+}
+
+void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter) {
+  if (adapter.HasHeuristicProperty()) return;
+  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+  if (!tree) adapter.SetTriangulationHeuristic(1);
+}
+
+bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
+  VRK_subnetList* list = nullptr;
+  if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
+  if (list == nullptr) return true;
+  ListGuard guard(&list);
+  ReportImpossibleObservations(network, *list, zeroCount);
+  if (network->GetNumberOfTargets() == 1) limit = -1;
+  for (int i = 0; i < list->GetSize(); i++) {
+    bool solved;
+    // Tables that do not fit in memory, or whose size cannot be counted,
+    // make the tree fail like one over the weight limit.
+    try {
+      solved = SolveSubnet((*list)[i], pending, limit, zeroCount);
+    } catch (const std::exception&) {
+      solved = false;
+    }
+    DeleteSubnetAt(&list, i);
+    if (!solved) return false;
+  }
+  return true;
+}
+
+int VRK_network::UpdateBeliefsClustering() {
+  int zeros = 0;
+  int64_t limit = GetUserProperties().GetIntProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", 0);
+  if (ClusterSubnets(this, nullptr, limit, &zeros)) return zeros == 0 ? 0 : -43;
+  if (GetNumberOfTargets() != 1 &&
+      GetUserProperties().FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK") < 0)
+    return UpdateBeliefsRelevanceDecomposition();
+  return -42;
+}

@@ -1,0 +1,41 @@
+// The junction tree run over every relevant sub-network of a network: the
+// common step of the clustering algorithm (code 0) and of the relevance
+// decomposition algorithms (codes 11 and 12).
+#ifndef TARSK_INFERENCE_CLUSTERING_H
+#define TARSK_INFERENCE_CLUSTERING_H
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/small_array.h"
+
+class VRK_network;
+
+// One byte per network handle; 1 means the node still needs its posterior.
+typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
+
+// Builds the relevant sub-networks (junction-tree mode) and solves each: a
+// single node from its table, the others by a junction tree under the weight
+// limit (0: the default of 268435456, -1: none; a network with exactly one
+// target always runs without limit). The trees write the posteriors of the
+// wanted nodes and of the nodes flagged in `pending` (which may be null),
+// clearing the flags of the nodes they meet; `zeroCount` (may be null)
+// counts marginals that summed to zero. False when a sub-network cannot be
+// built or a tree does not fit; posteriors written before stay written.
+bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount);
+
+// Without the network property VRK_TRIANG_HEUR the elimination criterion is
+// the smallest weight (1); on sub-networks whose tables that way would be
+// large, fewest fill-in edges (2) often gives much smaller ones. Both are
+// tried (without limit) when the first gives more than kCompareCriteriaAbove
+// entries, and the tree with the smaller tables is kept; the adapter is left
+// answering its criterion. With the property set, the tree uses it. Null
+// when the triangulation fails.
+static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
+class VRK_jointree;
+class VRK_subnetJointreeAdapter;
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);
+// The same choice, for callers that triangulate themselves.
+void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter);
+
+#endif

@@ -1,0 +1,100 @@
+// The probability of the current evidence by junction trees: the product of
+// the normalising constants of the trees over the relevant sub-networks and
+// of the table entries of observed nodes that lie in no sub-network (observed
+// roots, and observed nodes whose parents are all observed). The caller makes
+// the parents of the observed nodes the targets, so every other observed node
+// shares a sub-network with its parents.
+#include <exception>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "inference/clustering.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+// The node's table entry at its parents' observed outcomes and its own; -1
+// when some parent is not observed or the table does not fit.
+double ObservedEntry(VRK_network* network, VRK_node* node) {
+  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  const VRK_intArray& parents = node->Parents();
+  if (table == nullptr || table->GetNumberOfDimensions() != parents.GetSize() + 1) return -1;
+  VRK_intArray coordinates;
+  for (int k = 0; k < parents.GetSize(); k++)
+    coordinates.Add(network->GetNode(parents[k])->GetValue()->GetEvidence());
+  coordinates.Add(node->GetValue()->GetEvidence());
+  if (!table->IsValidCoordinates(coordinates)) return -1;
+  return table->GetItemAt(coordinates);
+}
+
+double OutsideFactor(VRK_network* network, VRK_node* node) {
+  double p = ObservedEntry(network, node);
+  if (p < 0) return -1;
+  const VRK_intArray& parents = node->Parents();
+  for (int k = 0; k < parents.GetSize(); k++) {
+    VRK_node* parent = network->GetNode(parents[k]);
+    if (!parent->GetValue()->HasPropagatedEvidence()) continue;
+    bool fixed = true;
+    const VRK_intArray& grand = parent->Parents();
+    for (int g = 0; g < grand.GetSize() && fixed; g++)
+      fixed = network->GetNode(grand[g])->GetValue()->HasEvidence();
+    if (!fixed) continue;
+    double q = ObservedEntry(network, parent);
+    if (q < 0) return -1;
+    p *= q;
+  }
+  return p;
+}
+
+double JointreeEvidenceProbability(VRK_network* network) {
+  VRK_subnetList* list = nullptr;
+  if (!TryBuildRelevantSubnets(&list, network, VRK_subnetBuilder::kAbsorbRoots)) return -1.0;
+  // Nothing to observe in a network without nodes: the empty evidence is certain.
+  if (list == nullptr) return 1.0;
+  double p = 1.0;
+  try {
+    VRK_smallArray<unsigned char, 8> outside;
+    outside.SetSize(network->GetLastNode() + 1);
+    outside.Fill(0);
+    for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h))
+      if (network->GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kEvidence) outside[h] = 1;
+    for (int i = 0; i < list->GetSize() && p >= 0; i++) {
+      VRK_subnet* subnet = (*list)[i];
+      for (int k = 0; k < subnet->GetSize(); k++)
+        if ((*subnet)[k]->node != nullptr) outside[(*subnet)[k]->node->GetHandle()] = 0;
+      if (subnet->GetSize() == 1) {
+        (*subnet)[0]->StorePotentialAsBelief();
+      } else {
+        VRK_subnetJointreeAdapter adapter(subnet, nullptr);
+        ChooseTriangulationCriterion(adapter);
+        VRK_jointree tree(&adapter);
+        double q = tree.ProbabilityOfEvidence();
+        p = q < 0 ? q : p * q;
+      }
+      DeleteSubnetAt(&list, i);
+    }
+    for (int h = 0; h < outside.GetSize() && p >= 0; h++) {
+      if (!outside[h]) continue;
+      double q = OutsideFactor(network, network->GetNode(h));
+      p = q < 0 ? -1.0 : p * q;
+    }
+  } catch (const std::exception&) {
+    p = -1.0;
+  }
+  DeleteSubnetList(&list);
+  return p;
+}
+
+}  // namespace
+
+int VRK_network::ProbabilityOfEvidenceJointree(double& prob) {
+  prob = JointreeEvidenceProbability(this);
+  return prob >= 0 ? 0 : -42;
+}

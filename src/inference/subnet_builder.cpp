@@ -1,0 +1,320 @@
+#include "inference/subnet_builder.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/double_array.h"
+#include "foundation/matrix.h"
+#include "inference/definition_hooks.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+bool HasAnyEvidence(const VRK_node* node) { return node->GetValue()->HasEvidence(); }
+
+bool IsConstantEquation(const VRK_node* node) {
+  return node->GetType() == VRK_nodeDef::kEquation &&
+         VRK_definitionHooks::IsConstantEquation(node->GetDefinition());
+}
+
+}  // namespace
+
+VRK_subnetList* VRK_network::BuildRelevantSubnets(int mode) {
+  VRK_subnetBuilder builder(this, mode);
+  return builder.Build();
+}
+
+VRK_subnetBuilder::VRK_subnetBuilder(VRK_network* network, int mode)
+    : network_(network),
+      absorbRoots_((mode & kAbsorbRoots) != 0),
+      implied_((mode & kImpliedEvidence) != 0),
+      decompose_((mode & kDecomposeNoisyMax) != 0) {}
+
+VRK_subnetBuilder::~VRK_subnetBuilder() {
+  // The base destructor frees the records this builder still owns; a pool
+  // from which nothing was made would otherwise stay behind.
+  if (pool_ != nullptr && !recordMade_) pool_->ReleaseIfUnused();
+}
+
+int VRK_subnetBuilder::AuxiliaryCount(int u, int limit) {
+  if (limit < 2 || u <= limit) return 0;
+  if (limit == 2) return u - 2;
+  return u / (limit - 1) - (u % (limit - 1) < 2 ? 1 : 0);
+}
+
+bool VRK_subnetBuilder::IsWanted(const VRK_subnetNode* record) const {
+  return record->IsWanted(hasTargets_);
+}
+
+VRK_subnetNode* VRK_subnetBuilder::RecordOf(int handle) const {
+  if (handle < 0 || handle >= recordOfHandle_.GetSize()) return nullptr;
+  int index = recordOfHandle_[handle];
+  return index >= 0 ? records_[index] : nullptr;
+}
+
+bool VRK_subnetBuilder::IsDecomposed(int recordIndex) const {
+  return recordIndex > 0 && records_[recordIndex - 1]->node == nullptr &&
+         records_[recordIndex]->node != nullptr;
+}
+
+VRK_subnetList* VRK_subnetBuilder::Build() {
+  int first = network_->GetFirstNode();
+  if (first < 0) return nullptr;
+  hasTargets_ = network_->GetNumberOfTargets() > 0;
+  if (hasTargets_) {
+    int h = first;
+    while (h >= 0 && !network_->GetNode(h)->IsTarget()) h = network_->GetNextNode(h);
+    if (h < 0) return nullptr;
+  }
+  CreateRecords();
+  PruneBarren();
+  if (implied_) PropagateAllImpliedEvidence();
+  PruneBarren();
+  RemoveMarked(VRK_subnetNode::kIrrelevant);
+  CutEvidence();
+  if (absorbRoots_) {
+    AbsorbRoots();
+    RemoveMarked(VRK_subnetNode::kAbsorbed);
+  }
+  int components = NumberComponents();
+  return Split(components);
+}
+
+// ---- Records ------------------------------------------------------------------
+
+void VRK_subnetBuilder::CreateRecords() {
+  limit_ = 0;
+  if (decompose_ && network_->GetNoisyDecomposition()) limit_ = network_->GetNoisyDecompositionLimit();
+  int live = 0, auxiliary = 0;
+  VRK_noisyMaxParameters parameters;
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    const VRK_node* node = network_->GetNode(h);
+    const VRK_nodeVal* value = node->GetValue();
+    int k = 0;
+    if (limit_ >= 2 && node->GetType() == VRK_nodeDef::kNoisyMax && !value->IsControlled() &&
+        VRK_definitionHooks::GetNoisyMaxParameters(node->GetDefinition(), parameters))
+      k = AuxiliaryCount(node->Parents().GetSize(), limit_);
+    auxiliaries_.push_back(k);
+    auxiliary += k;
+    if (value->GetFlags() & VRK_nodeVal::kVirtual) virtualCount_++;
+    live++;
+  }
+  pool_ = VRK_subnetPool::Create(live + auxiliary + virtualCount_);
+  int last = network_->GetLastNode();
+  recordOfHandle_.SetSize(last + 1);
+  recordOfHandle_.Fill(-1);
+  records_.Reserve(live + auxiliary + virtualCount_);
+  size_t n = 0;
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h), n++) {
+    for (int k = 0; k < auxiliaries_[n]; k++) {
+      VRK_subnetNode* aux = pool_->MakeRecord(nullptr);
+      recordMade_ = true;
+      aux->owner = this;
+      records_.Add(aux);
+    }
+    VRK_subnetNode* record = pool_->MakeRecord(network_->GetNode(h));
+    recordMade_ = true;
+    record->owner = this;
+    recordOfHandle_[h] = records_.GetSize();
+    records_.Add(record);
+  }
+  for (int k = 0; k < virtualCount_; k++) {
+    VRK_subnetNode* observation = pool_->MakeRecord(nullptr);
+    observation->owner = this;
+    records_.Add(observation);
+  }
+  for (int i = 0; i < records_.GetSize(); i++) {
+    VRK_subnetNode* record = records_[i];
+    if (record->node == nullptr) continue;
+    record->ReadEvidence(implied_);
+    if (!IsDecomposed(i)) MakePotential(record);
+    LinkRecord(record, i);
+  }
+  if (auxiliary > 0) DecomposeNoisyMax();
+  if (virtualCount_ > 0) AddVirtualEvidence();
+}
+
+void VRK_subnetBuilder::MakePotential(VRK_subnetNode* record) {
+  VRK_node* node = record->node;
+  VRK_nodeDef* definition = node->GetDefinition();
+  int type = node->GetType();
+  if (node->GetValue()->IsControlled() &&
+      (type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan)) {
+    double p = 0.5;
+    VRK_definitionHooks::GetQualitativePrior(definition, p);
+    std::unique_ptr<VRK_matrix> table(new VRK_matrix());
+    int two = 2;
+    table->Setup(&two, 1);
+    (*table)[0] = p;
+    (*table)[1] = 1 - p;
+    record->SetOwnedPotential(std::move(table));
+    return;
+  }
+  const VRK_matrix* table = type == VRK_nodeDef::kEquation
+                                ? VRK_definitionHooks::GetEquationCpt(definition)
+                                : definition->GetExpandedDefinition();
+  if (table == nullptr || table->GetSize() == 0) {
+    const char* id = node->GetId();
+    throw std::runtime_error(std::string("No probability table for node ") + (id ? id : ""));
+  }
+  record->SetSharedPotential(table);
+}
+
+// Parent and child arrays follow the node's own parent and child order; the
+// conditions are symmetric, so a record lists B as parent exactly when B lists
+// it as child.
+void VRK_subnetBuilder::LinkRecord(VRK_subnetNode* record, int index) {
+  VRK_node* node = record->node;
+  const VRK_nodeVal* value = node->GetValue();
+  bool equation = node->GetType() == VRK_nodeDef::kEquation;
+  if (!IsDecomposed(index) && !value->IsControlled()) {
+    const VRK_intArray& parents = node->Parents();
+    for (int k = 0; k < parents.GetSize(); k++) {
+      const VRK_node* parent = network_->GetNode(parents[k]);
+      if (equation && (HasAnyEvidence(parent) || IsConstantEquation(parent))) continue;
+      record->parents.Add(RecordOf(parents[k]));
+    }
+  }
+  bool cutForEquations = HasAnyEvidence(node) || IsConstantEquation(node);
+  const VRK_intArray& children = node->Children();
+  for (int k = 0; k < children.GetSize(); k++) {
+    int handle = children[k];
+    const VRK_node* child = network_->GetNode(handle);
+    // A controlled child takes no parents, so it is never linked as a child.
+    if (child->GetValue()->IsControlled()) continue;
+    if (child->GetType() == VRK_nodeDef::kEquation) {
+      if (cutForEquations) continue;
+    } else if (IsDecomposed(recordOfHandle_[handle])) {
+      continue;
+    }
+    record->children.Add(RecordOf(handle));
+  }
+}
+
+void VRK_subnetBuilder::AddVirtualEvidence() {
+  int next = records_.GetSize() - virtualCount_;
+  int end = records_.GetSize();
+  VRK_doubleArray likelihoods;
+  // The virtual-evidence records are appended last; the loop below only
+  // visits the records that existed before them.
+  for (int i = 0; i < end - virtualCount_; i++) {
+    VRK_subnetNode* record = records_[i];
+    if (record->node == nullptr || !(record->node->GetValue()->GetFlags() & VRK_nodeVal::kVirtual))
+      continue;
+    if (next >= end) break;
+    VRK_subnetNode* observation = records_[next++];
+    likelihoods.Flush();
+    int n = record->GetOutcomeCount();
+    // A vector that does not fit the node leaves its record alone and without
+    // links: it reaches no wanted node and is dropped with the unrelated ones.
+    if (record->node->GetValue()->GetVirtualEvidence(likelihoods) != 0 || likelihoods.GetSize() != n ||
+        n < 1)
+      continue;
+    int sizes[2] = {n, 2};
+    std::unique_ptr<VRK_matrix> table(new VRK_matrix());
+    table->Setup(sizes, 2);
+    for (int j = 0; j < n; j++) {
+      (*table)[2 * j] = likelihoods[j];
+      (*table)[2 * j + 1] = 1 - likelihoods[j];
+    }
+    observation->SetOwnedPotential(std::move(table));
+    observation->evidence = 0;
+    observation->LinkParent(record);
+  }
+}
+
+// ---- Reduction ------------------------------------------------------------------
+
+void VRK_subnetBuilder::PruneBarren() {
+  for (int i = 0; i < records_.GetSize(); i++) records_[i]->RemoveIfBarren(hasTargets_);
+}
+
+void VRK_subnetBuilder::PropagateAllImpliedEvidence() {
+  for (int i = 0; i < records_.GetSize(); i++) {
+    VRK_subnetNode* record = records_[i];
+    if (record->mark == 0 && record->evidence >= 0) record->PropagateImpliedEvidence();
+  }
+}
+
+void VRK_subnetBuilder::CutEvidence() {
+  for (int i = 0; i < records_.GetSize(); i++) {
+    VRK_subnetNode* observed = records_[i];
+    if (observed->evidence < 0) continue;
+    for (int k = 0; k < observed->children.GetSize(); k++) {
+      VRK_subnetNode* child = observed->children[k];
+      child->AbsorbParentEvidence(observed);
+      child->RemoveParent(observed);
+    }
+    observed->children.Flush();
+  }
+}
+
+void VRK_subnetBuilder::AbsorbRoots() {
+  for (int i = 0; i < records_.GetSize(); i++) records_[i]->AbsorbIntoChild(hasTargets_);
+}
+
+int VRK_subnetBuilder::NumberComponents() {
+  ClearMarks();
+  int component = 0;
+  std::vector<VRK_subnetNode*> stack;
+  for (int i = 0; i < records_.GetSize(); i++) {
+    VRK_subnetNode* start = records_[i];
+    if (start->mark != 0 || !IsWanted(start)) continue;
+    component++;
+    start->mark = component;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      VRK_subnetNode* r = stack.back();
+      stack.pop_back();
+      for (int k = 0; k < r->parents.GetSize(); k++)
+        if (r->parents[k]->mark != component) {
+          r->parents[k]->mark = component;
+          stack.push_back(r->parents[k]);
+        }
+      for (int k = 0; k < r->children.GetSize(); k++)
+        if (r->children[k]->mark != component) {
+          r->children[k]->mark = component;
+          stack.push_back(r->children[k]);
+        }
+    }
+  }
+  RemoveMarked(0);
+  return component;
+}
+
+VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
+  std::unique_ptr<VRK_subnetList> list(new VRK_subnetList());
+  std::vector<int> counts(static_cast<size_t>(componentCount), 0);
+  for (int i = 0; i < records_.GetSize(); i++) counts[static_cast<size_t>(records_[i]->mark - 1)]++;
+  for (int c = 0; c < componentCount; c++) list->Append(new VRK_subnet(counts[static_cast<size_t>(c)]));
+  for (int i = 0; i < records_.GetSize(); i++) {
+    VRK_subnetNode* record = records_[i];
+    VRK_subnet* subnet = (*list)[record->mark - 1];
+    subnet->Append(record);
+    record->owner = subnet;
+  }
+  records_.Flush();
+  // A piece made of one observed node needs no algorithm: its value shows
+  // the observation.
+  for (int c = list->GetSize() - 1; c >= 0; c--) {
+    VRK_subnet* subnet = (*list)[c];
+    if (subnet->GetSize() != 1 || (*subnet)[0]->evidence < 0) continue;
+    VRK_subnetNode* record = (*subnet)[0];
+    const VRK_matrix* potential = record->GetPotential();
+    if (record->node != nullptr && !record->node->GetValue()->IsControlled() && potential != nullptr &&
+        potential->GetNumberOfDimensions() == 1 && record->evidence < potential->GetSize() &&
+        potential->GetItem(record->evidence) == 0)
+      list->ImpossibleObservations().Add(record->node->GetHandle());
+    record->SetEvidenceState(record->evidence);
+    list->RemoveAt(c);
+  }
+  // Reported in handle order.
+  VRK_intArray& impossible = list->ImpossibleObservations();
+  std::reverse(impossible.Items(), impossible.Items() + impossible.GetSize());
+  return list.release();
+}

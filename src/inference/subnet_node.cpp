@@ -1,0 +1,210 @@
+#include "inference/subnet_node.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "inference/definition_hooks.h"
+#include "network/node.h"
+
+namespace {
+
+template <class List>
+void RemoveEntry(List& list, const VRK_subnetNode* record) {
+  for (int i = 0; i < list.GetSize(); i++)
+    if (list[i] == record) {
+      list.Delete(i);
+      return;
+    }
+}
+
+// The value's table made one-dimensional over n outcomes.
+double* BeliefTable(VRK_nodeVal* value, int n) {
+  VRK_matrix* table = value->GetMatrix();
+  table->SetSize(n);
+  return table->GetItems().Items();
+}
+
+}  // namespace
+
+VRK_subnetNode::~VRK_subnetNode() { ReleasePotential(); }
+
+int VRK_subnetNode::GetOutcomeCount() const {
+  if (potential_ == nullptr || potential_->GetNumberOfDimensions() == 0) return 0;
+  return potential_->GetSizeOfDimension(potential_->GetNumberOfDimensions() - 1);
+}
+
+void VRK_subnetNode::ReadEvidence(bool implied) {
+  if (node == nullptr) return;
+  const VRK_nodeVal* value = node->GetValue();
+  int flags = value->GetFlags();
+  bool real = (flags & VRK_nodeVal::kEvidence) != 0;
+  bool propagated = (flags & VRK_nodeVal::kPropagated) != 0;
+  if (!real && !(propagated && implied)) return;
+  if (value->GetType() == VRK_nodeVal::kEquationEvaluation) {
+    double x = 0;
+    if (value->GetContEvidence(x) == 0)
+      evidence = VRK_definitionHooks::FindEquationInterval(node->GetDefinition(), x);
+    return;
+  }
+  int e = value->GetEvidence();
+  evidence = e >= 0 ? e : -1;
+}
+
+int VRK_subnetNode::SetEvidenceState(int outcome) {
+  int n = GetOutcomeCount();
+  if (outcome < 0 || outcome >= n) return -2;
+  evidence = outcome;
+  if (node != nullptr) {
+    VRK_nodeVal* value = node->GetValue();
+    double* items = BeliefTable(value, n);
+    for (int i = 0; i < n; i++) items[i] = i == outcome ? 1.0 : 0.0;
+    value->MarkValid();
+  }
+  return 0;
+}
+
+void VRK_subnetNode::StorePotentialAsBelief() {
+  if (node == nullptr || potential_ == nullptr) return;
+  int n = GetOutcomeCount();
+  const double* from = potential_->GetItems().Items();
+  VRK_nodeVal* value = node->GetValue();
+  double* items = BeliefTable(value, n);
+  for (int i = 0; i < n; i++) items[i] = from[i];
+  value->MarkValid();
+}
+
+VRK_matrix* VRK_subnetNode::OwnedPotential() {
+  if (potentialKind == kOwned) return owned_;
+  std::unique_ptr<VRK_matrix> copy(new VRK_matrix(*potential_));
+  SetOwnedPotential(std::move(copy));
+  return owned_;
+}
+
+void VRK_subnetNode::AbsorbParentEvidence(const VRK_subnetNode* parent) {
+  int d = FindParent(parent);
+  if (d < 0 || potential_ == nullptr || parent->evidence < 0) return;
+  if (potentialKind == kOwned) {
+    owned_->FixDimension(d, parent->evidence);
+    return;
+  }
+  const VRK_matrix* source = definitionTable;
+  if (source == nullptr && node != nullptr) source = node->GetDefinition()->GetExpandedDefinition();
+  if (source == nullptr) source = potential_;
+  std::unique_ptr<VRK_matrix> slice(new VRK_matrix());
+  source->Slice(d, parent->evidence, *slice);
+  SetOwnedPotential(std::move(slice));
+}
+
+void VRK_subnetNode::SumOutParent(const VRK_subnetNode* root) {
+  int d = FindParent(root);
+  if (d < 0 || potential_ == nullptr) return;
+  int n = potential_->GetSizeOfDimension(d);
+  VRK_doubleArray weights;
+  weights.SetSize(n);
+  const VRK_matrix* rootTable = root->GetPotential();
+  bool weighted = root->parents.GetSize() == 0 && rootTable != nullptr && rootTable->GetSize() >= n;
+  for (int i = 0; i < n; i++) weights[i] = weighted ? rootTable->GetItem(i) : 1.0;
+  if (potentialKind == kOwned) {
+    owned_->MarginalizeDimension(d, weights);
+    return;
+  }
+  std::unique_ptr<VRK_matrix> sum(new VRK_matrix());
+  potential_->Marginalize(d, weights, *sum);
+  SetOwnedPotential(std::move(sum));
+}
+
+bool VRK_subnetNode::IsSliceConstant(const VRK_subnetNode* parent, int parentOutcome,
+                                     int ownOutcome, double value) const {
+  int d = FindParent(parent);
+  if (d < 0 || potential_ == nullptr) return false;
+  int own = potential_->GetNumberOfDimensions() - 1;
+  return potential_->SliceAllEqual(d, parentOutcome, own, ownOutcome, value);
+}
+
+void VRK_subnetNode::MakeIndicatorPotential() {
+  int n = GetOutcomeCount();
+  VRK_intArray sizes;
+  for (int i = 0; i < parents.GetSize(); i++) sizes.Add(parents[i]->GetOutcomeCount());
+  sizes.Add(n);
+  std::unique_ptr<VRK_matrix> table(new VRK_matrix());
+  table->Setup(sizes.Items(), sizes.GetSize());
+  if (evidence >= 0 && parents.GetSize() == 0 && evidence < n) (*table)[evidence] = 1.0;
+  SetOwnedPotential(std::move(table));
+}
+
+void VRK_subnetNode::SetOwnedPotential(std::unique_ptr<VRK_matrix> table) {
+  ReleasePotential();
+  owned_ = table.release();
+  potential_ = owned_;
+  potentialKind = kOwned;
+}
+
+void VRK_subnetNode::SetSharedPotential(const VRK_matrix* table) {
+  ReleasePotential();
+  potential_ = table;
+  definitionTable = table;
+  potentialKind = table != nullptr ? kShared : kNoPotential;
+}
+
+void VRK_subnetNode::ReleasePotential() {
+  delete owned_;
+  owned_ = nullptr;
+  potential_ = nullptr;
+  potentialKind = kNoPotential;
+}
+
+void VRK_subnetNode::LinkParent(VRK_subnetNode* parent) {
+  parents.Add(parent);
+  parent->children.Add(this);
+}
+
+void VRK_subnetNode::RemoveParent(const VRK_subnetNode* parent) { RemoveEntry(parents, parent); }
+
+void VRK_subnetNode::RemoveChild(const VRK_subnetNode* child) { RemoveEntry(children, child); }
+
+int VRK_subnetNode::FindParent(const VRK_subnetNode* parent) const {
+  for (int i = 0; i < parents.GetSize(); i++)
+    if (parents[i] == parent) return i;
+  return -1;
+}
+
+void VRK_subnetNode::Unlink() {
+  for (int i = 0; i < parents.GetSize(); i++) parents[i]->RemoveChild(this);
+  for (int i = 0; i < children.GetSize(); i++) children[i]->RemoveParent(this);
+  parents.Flush();
+  children.Flush();
+}
+
+// ---- Pool -------------------------------------------------------------------
+
+VRK_subnetPool::VRK_subnetPool(int capacity) : capacity_(capacity) {
+  size_t bytes = sizeof(VRK_subnetNode) * static_cast<size_t>(capacity > 0 ? capacity : 1);
+  block_ = std::malloc(bytes);
+  if (block_ == nullptr) throw std::bad_alloc();
+}
+
+VRK_subnetPool::~VRK_subnetPool() { std::free(block_); }
+
+VRK_subnetPool* VRK_subnetPool::Create(int capacity) { return new VRK_subnetPool(capacity); }
+
+VRK_subnetNode* VRK_subnetPool::MakeRecord(VRK_node* node) {
+  if (used_ >= capacity_) throw std::bad_alloc();
+  void* at = static_cast<VRK_subnetNode*>(block_) + used_;
+  VRK_subnetNode* record = new (at) VRK_subnetNode(node, this);
+  used_++;
+  live_++;
+  return record;
+}
+
+void VRK_subnetPool::ReleaseIfUnused() {
+  if (live_ == 0) delete this;
+}
+
+void VRK_subnetPool::Destroy(VRK_subnetNode* record) {
+  VRK_subnetPool* pool = record->pool;
+  record->~VRK_subnetNode();
+  if (--pool->live_ == 0) delete pool;
+}

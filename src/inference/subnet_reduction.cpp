@@ -1,0 +1,134 @@
+// The reduction steps of the relevant sub-networks that walk the graph:
+// barren pruning, implied evidence and root absorption. Each follows chains
+// as long as the network (an unrolled dynamic network can be a chain of
+// thousands of nodes), so each keeps its own stack and visits the records in
+// the order a recursion would.
+#include <vector>
+
+#include "inference/subnet_node.h"
+#include "network/node.h"
+
+bool VRK_subnetNode::IsWanted(bool hasTargets) const {
+  return node != nullptr && (!hasTargets || node->IsTarget());
+}
+
+namespace {
+
+bool IsBarren(const VRK_subnetNode* r, bool hasTargets) {
+  return r->evidence < 0 && !r->IsWanted(hasTargets) && r->mark != VRK_subnetNode::kIrrelevant &&
+         r->children.GetSize() == 0;
+}
+
+}  // namespace
+
+void VRK_subnetNode::RemoveIfBarren(bool hasTargets) {
+  if (!IsBarren(this, hasTargets)) return;
+  struct Frame {
+    VRK_subnetNode* record;
+    int next;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&stack](VRK_subnetNode* r) {
+    r->mark = kIrrelevant;
+    for (int i = 0; i < r->parents.GetSize(); i++) r->parents[i]->RemoveChild(r);
+    stack.push_back({r, 0});
+  };
+  enter(this);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    VRK_subnetNode* r = top.record;
+    if (top.next < r->parents.GetSize()) {
+      VRK_subnetNode* parent = r->parents[top.next++];
+      if (IsBarren(parent, hasTargets)) enter(parent);
+      continue;
+    }
+    r->parents.Flush();
+    stack.pop_back();
+  }
+}
+
+void VRK_subnetNode::PropagateImpliedEvidence() {
+  // A frame walks first a copy of its record's children (kept in `copies`
+  // from `first` on), then the record's own parent array, which shrinks as
+  // parents receive evidence.
+  struct Frame {
+    VRK_subnetNode* record;
+    size_t first;
+    int count;
+    int next;
+    bool parents;
+  };
+  std::vector<Frame> stack;
+  std::vector<VRK_subnetNode*> copies;
+  auto enter = [&stack, &copies](VRK_subnetNode* r) {
+    r->mark = kImpliedDone;
+    Frame f{r, copies.size(), r->children.GetSize(), 0, false};
+    for (int i = 0; i < r->children.GetSize(); i++) copies.push_back(r->children[i]);
+    stack.push_back(f);
+  };
+  enter(this);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    VRK_subnetNode* e = top.record;
+    if (!top.parents) {
+      if (top.next >= top.count) {
+        copies.resize(top.first);
+        top.parents = true;
+        top.next = 0;
+        continue;
+      }
+      VRK_subnetNode* child = copies[top.first + static_cast<size_t>(top.next++)];
+      if (child->mark == kIrrelevant || child->evidence >= 0) continue;
+      int n = child->GetOutcomeCount();
+      int forced = -1;
+      for (int i = 0; i < n && forced < 0; i++)
+        if (child->IsSliceConstant(e, e->evidence, i, 1.0)) forced = i;
+      if (forced < 0) continue;
+      child->SetEvidenceState(forced);
+      for (int i = 0; i < child->parents.GetSize(); i++) child->parents[i]->RemoveChild(child);
+      child->parents.Flush();
+      child->MakeIndicatorPotential();
+      enter(child);
+      continue;
+    }
+    if (top.next >= e->parents.GetSize()) {
+      stack.pop_back();
+      continue;
+    }
+    VRK_subnetNode* parent = e->parents[top.next];
+    if (parent->mark == kIrrelevant || parent->evidence >= 0) {
+      top.next++;
+      continue;
+    }
+    int n = parent->GetOutcomeCount();
+    int possible = -1, count = 0;
+    for (int j = 0; j < n && count < 2; j++)
+      if (!e->IsSliceConstant(parent, j, e->evidence, 0.0)) {
+        possible = j;
+        count++;
+      }
+    if (count != 1) {
+      top.next++;
+      continue;
+    }
+    parent->SetEvidenceState(possible);
+    parent->RemoveChild(e);
+    e->AbsorbParentEvidence(parent);
+    e->RemoveParent(parent);
+    // The parent array shrank: the same index now names the next parent.
+    enter(parent);
+  }
+}
+
+void VRK_subnetNode::AbsorbIntoChild(bool hasTargets) {
+  VRK_subnetNode* a = this;
+  while (a->evidence < 0 && !a->IsWanted(hasTargets) && a->mark != kAbsorbed &&
+         a->parents.GetSize() == 0 && a->children.GetSize() == 1) {
+    a->mark = kAbsorbed;
+    VRK_subnetNode* child = a->children[0];
+    child->SumOutParent(a);
+    child->RemoveParent(a);
+    a->children.Flush();
+    a = child;
+  }
+}

@@ -1,0 +1,111 @@
+#include "support/random_network.h"
+
+#include <algorithm>
+#include <string>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace tarsk_test {
+
+std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,
+                                   const RandomNetworkShape& shape) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<int> handles;
+  for (int i = 0; i < shape.nodes; i++) {
+    std::string id = "n" + std::to_string(i);
+    int outcomes = std::uniform_int_distribution<int>(2, std::max(2, shape.maxOutcomes))(rng);
+    int h = network.AddNode(18, id.c_str());
+    network.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+    int want = std::uniform_int_distribution<int>(0, std::min(i, shape.maxParents))(rng);
+    std::vector<int> parents;
+    while (static_cast<int>(parents.size()) < want) {
+      int p = handles[static_cast<size_t>(std::uniform_int_distribution<int>(0, i - 1)(rng))];
+      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+    }
+    for (int p : parents) network.AddArc(p, h);
+    const VRK_matrix* table = network.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
+    std::vector<double> items(static_cast<size_t>(table->GetSize()));
+    bool deterministic = unit(rng) < shape.deterministicShare;
+    for (size_t r = 0; r < items.size(); r += static_cast<size_t>(outcomes)) {
+      if (deterministic) {
+        int one = std::uniform_int_distribution<int>(0, outcomes - 1)(rng);
+        for (int j = 0; j < outcomes; j++) items[r + static_cast<size_t>(j)] = j == one ? 1.0 : 0.0;
+        continue;
+      }
+      double total = 0;
+      for (int j = 0; j < outcomes; j++) {
+        double v = unit(rng) < shape.zeroShare ? 0.0 : 0.05 + unit(rng);
+        items[r + static_cast<size_t>(j)] = v;
+        total += v;
+      }
+      if (total == 0) {
+        items[r] = 1.0;
+        total = 1.0;
+      }
+      for (int j = 0; j < outcomes; j++) items[r + static_cast<size_t>(j)] /= total;
+    }
+    network.GetNode(h)->GetDefinition()->SetDefinition(items);
+    handles.push_back(h);
+  }
+  return handles;
+}
+
+std::vector<int> ForwardSample(VRK_network& network, const std::vector<int>& handles,
+                               std::mt19937& rng) {
+  std::vector<int> x(static_cast<size_t>(network.GetSlotCount()), -1);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int h : handles) {
+    VRK_node* node = network.GetNode(h);
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    const VRK_intArray& parents = node->Parents();
+    int row = 0;
+    for (int k = 0; k < parents.GetSize(); k++) row += x[static_cast<size_t>(parents[k])] * table->GetStrides()[k];
+    int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+    double u = unit(rng), acc = 0;
+    int pick = -1;
+    for (int j = 0; j < n; j++) {
+      double p = table->GetItem(row + j);
+      acc += p;
+      if (p > 0) pick = j;  // the last possible outcome catches rounding
+      if (u < acc && p > 0) {
+        pick = j;
+        break;
+      }
+    }
+    x[static_cast<size_t>(h)] = pick;
+  }
+  return x;
+}
+
+std::vector<int> ObserveSample(VRK_network& network, const std::vector<int>& handles,
+                               const std::vector<int>& sample, double share, std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<int> observed;
+  for (int h : handles) {
+    if (unit(rng) >= share) continue;
+    VRK_nodeVal* value = network.GetNode(h)->GetValue();
+    if (value->HasEvidence()) continue;
+    if (value->SetEvidence(sample[static_cast<size_t>(h)]) == 0) observed.push_back(h);
+  }
+  return observed;
+}
+
+void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, double share,
+                        std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int h : handles) {
+    if (unit(rng) >= share) continue;
+    VRK_nodeVal* value = network.GetNode(h)->GetValue();
+    if (value->HasEvidence()) continue;
+    int n = network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    std::vector<double> likelihoods(static_cast<size_t>(n));
+    for (double& v : likelihoods) v = 0.05 + 0.95 * unit(rng);
+    value->SetVirtualEvidence(likelihoods);
+  }
+}
+
+}  // namespace tarsk_test

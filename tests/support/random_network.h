@@ -1,0 +1,47 @@
+// Seeded random Bayesian networks of CPT nodes for tests against
+// enumeration: random DAGs with loops, optional deterministic tables (so that
+// evidence implies other evidence) and zero entries, and evidence drawn from
+// a forward sample so that it is possible.
+#ifndef TARSK_TESTS_SUPPORT_RANDOM_NETWORK_H
+#define TARSK_TESTS_SUPPORT_RANDOM_NETWORK_H
+
+#include <random>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tarsk_test {
+
+struct RandomNetworkShape {
+  int nodes = 8;
+  int maxParents = 3;
+  int maxOutcomes = 3;
+  // Chance that a node's table is deterministic (every row one 1.0).
+  double deterministicShare = 0.0;
+  // Chance that a table entry is 0 (each row keeps a positive entry).
+  double zeroShare = 0.0;
+};
+
+// Adds nodes "n0", "n1", ... to the network, each with up to maxParents
+// parents among the nodes before it; returns their handles in order.
+std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,
+                                   const RandomNetworkShape& shape);
+
+// One configuration drawn from the network's joint distribution (outcome per
+// handle, -1 for free slots); nodes listed in `handles`, parents first.
+std::vector<int> ForwardSample(VRK_network& network, const std::vector<int>& handles,
+                               std::mt19937& rng);
+
+// Sets hard evidence on each node with the given chance, at the sampled
+// outcome; returns the handles observed. Evidence the network refuses
+// (already implied by other evidence) is skipped.
+std::vector<int> ObserveSample(VRK_network& network, const std::vector<int>& handles,
+                               const std::vector<int>& sample, double share, std::mt19937& rng);
+
+// Gives each node without evidence virtual evidence with the given chance.
+void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, double share,
+                        std::mt19937& rng);
+
+}  // namespace tarsk_test
+
+#endif
