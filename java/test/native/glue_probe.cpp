@@ -28,7 +28,6 @@
 #include "jni/glue/submodel_helpers.h"
 #include "jni/glue/temporal_helpers.h"
 #include "network/network.h"
-#include "support/enumeration_oracle.h"
 
 namespace {
 
@@ -275,14 +274,6 @@ JNIEXPORT void JNICALL Java_tarsk_GlueProbe_check(JNIEnv* env, jobject, jint kin
 // The helpers below work on the native network of a tarsk.Network, made by
 // libtarsk: both libraries are built from the same engine sources, so the
 // probe's copy of the engine reads and changes it as libtarsk's would.
-
-// Puts the brute-force reference update in place of algorithm code 0 of that
-// network, so that posteriors can be checked before the engine's own exact
-// inference exists. One shared, stateless algorithm serves every network.
-JNIEXPORT void JNICALL Java_tarsk_GlueProbe_useReferenceUpdate(JNIEnv* env, jobject, jobject network) {
-  static tarsk_test::EnumerationAlgorithm reference;
-  Guard(env, [&] { GetNetworkPeer(env, network)->SetAlgorithmOverride(0, &reference); });
-}
 
 JNIEXPORT void JNICALL Java_tarsk_GlueProbe_logInto(JNIEnv* env, jobject, jobject network, jint code,
                                                     jstring message) {

@@ -15,7 +15,6 @@ import org.junit.Test;
  */
 public class ChestClinicTest {
     private final Network net = new Network();
-    private final GlueProbe probe = new GlueProbe();
     private final Enumerator model = new Enumerator(net);
 
     @Before
@@ -36,7 +35,6 @@ public class ChestClinicTest {
     @After
     public void close() {
         net.close();
-        probe.close();
     }
 
     private double first(String node) {
@@ -45,7 +43,7 @@ public class ChestClinicTest {
 
     @Test
     public void priorsAreThePublishedOnes() {
-        Nets.update(net, probe);
+        net.updateBeliefs();
         assertEquals(0.01 * 0.05 + 0.99 * 0.01, first("Tuberculosis"), 1e-12); // 0.0104
         assertEquals(0.5 * 0.1 + 0.5 * 0.01, first("LungCancer"), 1e-12); // 0.055
         assertEquals(0.5 * 0.6 + 0.5 * 0.3, first("Bronchitis"), 1e-12); // 0.45
@@ -63,7 +61,7 @@ public class ChestClinicTest {
         for (String[] step : steps) {
             net.setEvidence(step[0], step[1]);
             evidence[model.indexOf(step[0])] = net.getEvidence(step[0]);
-            Nets.update(net, probe);
+            net.updateBeliefs();
             double[][] expected = model.posteriors(evidence, new double[model.size()][]);
             for (int i = 0; i < model.size(); i++) {
                 assertArrayEquals(step[0] + " " + model.id(i), expected[i], net.getNodeValue(model.id(i)), 1e-12);

@@ -85,8 +85,6 @@ final class GlueProbe extends Wrapper {
 
     native void check(int kind, int a, int b);
 
-    native void useReferenceUpdate(Network net);
-
     native void logInto(Network net, int code, String message);
 
     native void checkSlice(Network net, int slice);

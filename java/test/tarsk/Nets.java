@@ -62,20 +62,4 @@ final class Nets {
         assertEquals(message, e.getMessage());
         assertEquals(code, e.getErrorCode());
     }
-
-    /**
-     * Updates the beliefs with the engine's own exact algorithm (code 0); while the engine answers
-     * that it has none yet, the test probe's brute-force reference update takes its place.
-     */
-    static void update(Network net, GlueProbe probe) {
-        try {
-            net.updateBeliefs();
-        } catch (TARSKException e) {
-            if (!e.getMessage().endsWith("Junction-tree clustering is not available yet")) {
-                throw e;
-            }
-            probe.useReferenceUpdate(net);
-            net.updateBeliefs();
-        }
-    }
 }

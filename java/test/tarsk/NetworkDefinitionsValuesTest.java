@@ -15,12 +15,10 @@ import org.junit.Test;
 /** Definition tables in and out, values, means and deviations, and the equation-only queries. */
 public class NetworkDefinitionsValuesTest {
     private final Network net = new Network();
-    private final GlueProbe probe = new GlueProbe();
 
     @After
     public void close() {
         net.close();
-        probe.close();
     }
 
     @Test
@@ -39,7 +37,6 @@ public class NetworkDefinitionsValuesTest {
         int c = Nets.cpt(net, "C", ids("c0", "c1"), ids("A", "B"), table);
         assertArrayEquals(table, net.getNodeDefinition(c), 0);
         assertArrayEquals(table, net.getNodeDefinition("C"), 0);
-        probe.useReferenceUpdate(net);
         net.setEvidence("A", "a1");
         net.setEvidence("B", "b2");
         net.updateBeliefs();
@@ -90,7 +87,7 @@ public class NetworkDefinitionsValuesTest {
               () -> net.setNodeDefinition(n, d(0.8, 0.2, 0, 1, 0.1, 0.9, 0)));
         net.setNodeDefinition("N", d(0.8, 0.2, 0, 1, 0.1, 0.9));
         assertArrayEquals(d(0.8, 0.2, 0, 1, 0.1, 0.9), net.getNodeDefinition(n), 0);
-        Nets.update(net, probe);
+        net.updateBeliefs();
         // Leak-free parameters: P(lo | p0) = 0.2 * 0.9, P(lo | p1) = 0.9, so
         // P(hi) = 0.5 * 0.82 + 0.5 * 0.1.
         assertArrayEquals(d(0.46, 0.54), net.getNodeValue("N"), 1e-12);
@@ -102,7 +99,6 @@ public class NetworkDefinitionsValuesTest {
         int b = Nets.cpt(net, "B", ids("u", "v"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
         assertFalse(net.isValueValid(a));
         fails("Value not valid - node 'B'", () -> net.getNodeValue(b));
-        probe.useReferenceUpdate(net);
         net.updateBeliefs();
         assertTrue(net.isValueValid("A"));
         // P(B = u) = 0.25 * 0.9 + 0.75 * 0.2
@@ -119,7 +115,6 @@ public class NetworkDefinitionsValuesTest {
         int a = Nets.cpt(net, "A", ids("one", "two", "four"), ids(), d(0.5, 0.25, 0.25));
         failsWithCode(-4, "TARSK error -4 in function GetMean", () -> net.getNodeMean(a));
         failsWithCode(-4, "TARSK error -4 in function GetStdDev", () -> net.getNodeStdDev("A"));
-        probe.useReferenceUpdate(net);
         net.updateBeliefs();
         failsWithCode(-3, "TARSK error -3 in function GetMean", () -> net.getNodeMean("A"));
         failsWithCode(-3, "TARSK error -3 in function GetStdDev", () -> net.getNodeStdDev(a));

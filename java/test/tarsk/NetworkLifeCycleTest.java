@@ -161,11 +161,11 @@ public class NetworkLifeCycleTest {
     @Test
     public void updateFailureCarriesOnlyTheMessagesOfThisUpdate() {
         int a = Nets.cpt(net, "A", ids("yes", "no"), ids(), d(1, 0));
-        probe.useReferenceUpdate(net);
         probe.logInto(net, -9, "an older message");
         // "no" has prior 0 and "yes" likelihood 0: no configuration is possible.
         net.setVirtualEvidence(a, d(0, 1));
-        failsWithCode(-43, "TARSK error -43 in function UpdateBeliefs. \nThe evidence is impossible", net::updateBeliefs);
+        failsWithCode(-43, "TARSK error -43 in function UpdateBeliefs. \nAll potential entries are zeros for node A",
+                      net::updateBeliefs);
         net.clearEvidence(a);
         net.updateBeliefs();
         assertTrue(net.isValueValid(a));

@@ -18,7 +18,6 @@ import org.junit.Test;
  * their exact messages, and both forms give equal results and make equal changes.
  */
 public class NetworkOverloadsTest {
-    private final GlueProbe probe = new GlueProbe();
     private final List<Network> nets = new ArrayList<>();
 
     @After
@@ -26,7 +25,6 @@ public class NetworkOverloadsTest {
         for (Network n : nets) {
             n.close();
         }
-        probe.close();
     }
 
     interface ByHandle {
@@ -170,7 +168,6 @@ public class NetworkOverloadsTest {
             net.setVirtualEvidence("X", d(0.5, 0.2, 0.3));
             net.setEvidence("C", 1);
         }
-        probe.useReferenceUpdate(net);
         net.updateBeliefs();
         return net;
     }

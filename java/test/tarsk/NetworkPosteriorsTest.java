@@ -18,7 +18,6 @@ import org.junit.Test;
  */
 public class NetworkPosteriorsTest {
     private final Network net = new Network();
-    private final GlueProbe probe = new GlueProbe();
 
     private final Enumerator model = new Enumerator(net);
 
@@ -39,11 +38,10 @@ public class NetworkPosteriorsTest {
     @After
     public void close() {
         net.close();
-        probe.close();
     }
 
     private void update() {
-        Nets.update(net, probe);
+        net.updateBeliefs();
     }
 
     private void assertPosteriors(int[] evidence, double[][] likelihoods) {
