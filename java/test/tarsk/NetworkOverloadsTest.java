@@ -150,8 +150,8 @@ public class NetworkOverloadsTest {
     };
 
     /**
-     * P -> X -> C, X with outcomes s0, s1, s2, point values on X, evidence on C; the last node of
-     * the list is X's handle.
+     * P -> X -> C, updated: X with outcomes s0, s1, s2, point values and a description, C a target;
+     * X either controlled, or with virtual evidence and C observed.
      */
     private Network fixture(boolean xControlled) {
         Network net = new Network();
