@@ -144,6 +144,24 @@ public class NetworkDefinitionsValuesTest {
     }
 
     @Test
+    public void equationValuesGiveTheirSamples() {
+        // A new equation node without parents is the constant 0: every sample
+        // is 0, so the value is one number and the statistics are exact.
+        int x = net.addNode(Nets.EQUATION, "x");
+        net.setSampleCount(100);
+        net.updateBeliefs();
+        assertFalse(net.isValueDiscretized(x));
+        assertArrayEquals(d(0), net.getNodeValue(x), 0);
+        assertArrayEquals(d(0, 0, 0, 0), net.getNodeSampleStats("x"), 0);
+        int[] bins = net.getNodeSampleHistogram(x, -1, 1, 4);
+        assertEquals(4, bins.length);
+        assertEquals(100, bins[0] + bins[1] + bins[2] + bins[3]);
+        // Bins include their upper edge: 0 lies in (-0.5, 0], the second bin.
+        assertEquals(100, bins[1]);
+        failsWithCode(-2, "TARSK error -2 in function GetHistogram", () -> net.getNodeSampleHistogram(x, 1, 1, 4));
+    }
+
+    @Test
     public void chanceNodesHaveNoIndexingParents() {
         Nets.cpt(net, "A", ids("x", "y"), ids(), null);
         int b = Nets.cpt(net, "B", ids("u", "v"), ids("A"), null);
