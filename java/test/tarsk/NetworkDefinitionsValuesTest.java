@@ -145,8 +145,8 @@ public class NetworkDefinitionsValuesTest {
 
     @Test
     public void equationValuesGiveTheirSamples() {
-        // A new equation node without parents is the constant 0: every sample
-        // is 0, so the value is one number and the statistics are exact.
+        // A new equation node without parents is the constant 0: the update
+        // stores that single value and draws no samples.
         int x = net.addNode(Nets.EQUATION, "x");
         net.setSampleCount(100);
         net.updateBeliefs();
@@ -155,9 +155,7 @@ public class NetworkDefinitionsValuesTest {
         assertArrayEquals(d(0, 0, 0, 0), net.getNodeSampleStats("x"), 0);
         int[] bins = net.getNodeSampleHistogram(x, -1, 1, 4);
         assertEquals(4, bins.length);
-        assertEquals(100, bins[0] + bins[1] + bins[2] + bins[3]);
-        // Bins include their upper edge: 0 lies in (-0.5, 0], the second bin.
-        assertEquals(100, bins[1]);
+        assertArrayEquals(new int[4], bins);
         failsWithCode(-2, "TARSK error -2 in function GetHistogram", () -> net.getNodeSampleHistogram(x, 1, 1, 4));
     }
 
