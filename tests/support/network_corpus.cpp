@@ -294,7 +294,8 @@ class Corpus {
         if (Coin(0.3)) disc.SetFaultOutcome(k, true);
       }
     }
-    if (type == VRK_nodeDef::kCpt && Coin(0.4)) {
+    // The text format carries no discretization of discrete nodes.
+    if (type == VRK_nodeDef::kCpt && !dyadic_ && Coin(0.4)) {
       std::vector<double> values(static_cast<size_t>(outcomes + 1));
       double x = Real(-10, 10);
       for (double& v : values) {

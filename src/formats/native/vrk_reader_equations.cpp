@@ -148,11 +148,18 @@ int VRK_vrkReader::EquationStatement(VRK_node& node) {
     return s_.ReportError(equation->SetDefaultValue(value), nullptr);
   }
   // The intervals are installed together when the block ends; an empty
-  // block removes the node's intervals.
+  // block removes the node's intervals. A block with a broken statement
+  // (reported) changes nothing: the rest would be other intervals.
   std::vector<VRK_discInterval> intervals;
-  r = KeywordBlock("DISCRETIZATION", [this, &intervals] { return IntervalStatement(intervals); });
+  bool broken = false;
+  r = KeywordBlock("DISCRETIZATION", [this, &intervals, &broken] {
+    int status = IntervalStatement(intervals);
+    if (status) broken = true;
+    return status;
+  });
   if (r) return r;
   if (equation == nullptr) return s_.ReportError(-51, nullptr);
+  if (broken) return 0;
   if (intervals.empty())
     r = equation->HasDiscIntervals() ? equation->ClearDiscIntervals() : 0;
   else

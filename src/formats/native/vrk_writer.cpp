@@ -125,6 +125,12 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
         -51, "Cannot write node '%s': the native text format cannot hold temporal nodes yet", id);
   const VRK_idArray* outcomes = def->GetOutcomeIds();
   for (int i = 0; outcomes != nullptr && i < outcomes->GetSize(); i++) {
+    // Blank identifiers (outcomes of an interval node) would leave an empty
+    // place in NAMESTATES, which no reader takes.
+    if ((*outcomes)[i] == nullptr || (*outcomes)[i][0] == '\0')
+      return net_->GetLogger()->ErrorF(
+          -30, "Cannot write node '%s' in the native text format, which cannot hold blank outcome identifiers",
+          id);
     r = CheckIdentifier((*outcomes)[i], "the outcome", id);
     if (r) return r;
   }
