@@ -164,17 +164,20 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   ExpectSameOutcomes(*a.GetDefinition(), *b.GetDefinition(), where);
   // The weights of a multi-attribute utility node in expression mode are
   // not written.
-  if (!(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition())))
+  bool weights = !(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition()));
+  if (weights) {
     EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
               Items(b.GetDefinition()->GetDefinitionMatrix()))
         << where << ": table";
+  }
   ExpectSameSettings(*a.GetDefinition(), *b.GetDefinition(), where);
   EXPECT_EQ(EquationSummary(*a.GetDefinition()), EquationSummary(*b.GetDefinition())) << where;
   // The table inference uses, which lazy definitions compute.
-  if (!(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition())))
+  if (weights) {
     EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
               Items(b.GetDefinition()->GetExpandedDefinition()))
         << where << ": expanded table";
+  }
   EXPECT_EQ(Ids(na, a.GetCostParents()), Ids(nb, b.GetCostParents())) << where << ": cost parents";
   EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
 }
