@@ -288,6 +288,72 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
   state.counters["peak_x"] = f.entries > 0 ? peak / (8.0 * f.entries) : 0;
 }
 
+// ---- An unrolled dynamic network -------------------------------------------------
+
+// `slices` copies of a slice of 4 nodes with 3 outcomes; node j of slice t
+// has parents node j-1 of its slice (when it exists) and nodes j and j+1
+// (mod 4) of slice t-1, like a temporal plate unrolled. Tables are seeded and
+// fixed; every tenth node (in a fixed pattern) is observed when asked.
+void MakeUnrolled(VRK_network& net, int slices, bool evidence) {
+  const int width = 4, outcomes = 3;
+  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  net.SetRelevanceOn(false);
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return 0.05 + (seed >> 8) / static_cast<double>(1u << 24);
+  };
+  std::vector<int> previous(width, -1), current(width, -1);
+  for (int t = 0; t < slices; t++) {
+    for (int j = 0; j < width; j++) {
+      std::string id = "x" + std::to_string(t) + "_" + std::to_string(j);
+      int h = net.AddNode(18, id.c_str());
+      net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+      if (j >= 1) net.AddArc(current[static_cast<size_t>(j - 1)], h);
+      if (t > 0) net.AddArc(previous[static_cast<size_t>(j)], h);
+      if (t > 0) net.AddArc(previous[static_cast<size_t>((j + 1) % width)], h);
+      int size = net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize();
+      std::vector<double> table(static_cast<size_t>(size));
+      for (int r = 0; r < size; r += outcomes) {
+        double total = 0;
+        for (int k = 0; k < outcomes; k++) total += table[static_cast<size_t>(r + k)] = next();
+        for (int k = 0; k < outcomes; k++) table[static_cast<size_t>(r + k)] /= total;
+      }
+      net.GetNode(h)->GetDefinition()->SetDefinition(table);
+      current[static_cast<size_t>(j)] = h;
+    }
+    previous = current;
+  }
+  net.SetReadFlags(0);
+  if (evidence)
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+      if ((h * 7) % 10 == 3) net.GetNode(h)->GetValue()->SetEvidence(h % 3);
+  net.SetRelevanceOn(true);
+}
+
+void BM_UnrolledUpdate(benchmark::State& state) {
+  int slices = static_cast<int>(state.range(0));
+  bool evidence = state.range(1) != 0;
+  VRK_network net;
+  MakeUnrolled(net, slices, evidence);
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+  TreeFigures f = MeasureTrees(net);
+  state.counters["nodes"] = net.GetNumberOfNodes();
+  state.counters["entries"] = static_cast<double>(f.entries);
+  state.counters["build_ms"] = f.buildSeconds * 1e3;
+}
+BENCHMARK(BM_UnrolledUpdate)
+    ->Args({500, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",
                            "barley", "link",      "munin1"};
