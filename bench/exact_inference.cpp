@@ -29,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,65 +88,6 @@ std::string NetworkFolder() {
 }
 
 // ---- Reading ----------------------------------------------------------------------
-
-// The reference documents hold plain CPT nodes only: `cpt` elements with
-// `state`, `parents` and `probabilities`. This reads just that much.
-std::string Between(const std::string& text, size_t from, const char* open, const char* close,
-                    size_t* end) {
-  size_t a = text.find(open, from);
-  if (a == std::string::npos) return std::string();
-  a += std::strlen(open);
-  size_t b = text.find(close, a);
-  *end = b;
-  return text.substr(a, b - a);
-}
-
-bool ReadReferenceNetwork(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  size_t nodesEnd = text.find("</nodes>");
-  if (nodesEnd == std::string::npos) return false;
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOn(false);
-  size_t at = 0;
-  for (;;) {
-    size_t start = text.find("<cpt id=\"", at);
-    if (start == std::string::npos || start > nodesEnd) break;
-    size_t close = text.find("</cpt>", start);
-    std::string element = text.substr(start, close - start);
-    at = close;
-    size_t e = 0;
-    std::string id = Between(element, 0, "<cpt id=\"", "\"", &e);
-    std::vector<std::string> states;
-    for (size_t s = element.find("<state id=\""); s != std::string::npos;
-         s = element.find("<state id=\"", s + 1))
-      states.push_back(Between(element, s, "<state id=\"", "\"", &e));
-    std::vector<std::string> parents;
-    if (element.find("<parents>") != std::string::npos) {
-      std::istringstream list(Between(element, 0, "<parents>", "</parents>", &e));
-      for (std::string p; list >> p;) parents.push_back(p);
-    }
-    std::vector<double> probabilities;
-    {
-      std::istringstream list(Between(element, 0, "<probabilities>", "</probabilities>", &e));
-      for (double v; list >> v;) probabilities.push_back(v);
-    }
-    int h = net.AddNode(18, id.c_str());
-    if (h < 0) return false;
-    VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
-    if (def->SetNumberOfOutcomes(static_cast<int>(states.size())) != 0) return false;
-    for (size_t i = 0; i < states.size(); i++) def->RenameOutcome(static_cast<int>(i), states[i].c_str());
-    for (const std::string& p : parents)
-      if (net.AddArc(net.FindNode(p.c_str()), h) != 0) return false;
-    if (def->SetDefinition(probabilities) != 0) return false;
-  }
-  net.SetReadFlags(0);
-  net.SetRelevanceOn(true);
-  return net.GetNumberOfNodes() > 0;
-}
 
 bool ReadEvidence(VRK_network& net, const std::string& path) {
   std::ifstream in(path);
@@ -239,7 +179,7 @@ VRK_network* Load(const std::string& name, bool evidence) {
   if (!l.net) {
     l.net.reset(new VRK_network());
     std::string base = NetworkFolder() + "/" + name;
-    l.ok = ReadReferenceNetwork(*l.net, base + ".xvrk") &&
+    l.ok = l.net->ReadFile((base + ".xvrk").c_str()) == 0 &&
            (!evidence || ReadEvidence(*l.net, base + ".evidence-a.txt"));
   }
   return l.ok ? l.net.get() : nullptr;
