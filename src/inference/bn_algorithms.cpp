@@ -4,27 +4,8 @@
 #include "network/network.h"
 #include "network/unavailable_service.h"
 
-int VRK_network::UpdateBeliefsLogicSampling() {
-  return VRK_unavailableService(this, "Logic sampling");
-}
 int VRK_network::UpdateBeliefsPolyTree() {
   return VRK_unavailableService(this, "The polytree algorithm");
-}
-int VRK_network::UpdateBeliefsLikelihoodWeighting() {
-  return VRK_unavailableService(this, "Likelihood weighting");
-}
-int VRK_network::UpdateBeliefsSelfImportance() {
-  return VRK_unavailableService(this, "Self-importance sampling");
-}
-int VRK_network::UpdateBeliefsBackwardSampling() {
-  return VRK_unavailableService(this, "Backward sampling");
-}
-int VRK_network::UpdateBeliefsAdaptiveImportance() {
-  return VRK_unavailableService(this, "Adaptive importance sampling");
-}
-int VRK_network::UpdateBeliefsEpis() { return VRK_unavailableService(this, "EPIS sampling"); }
-int VRK_network::UpdateBeliefsLoopyPropagation() {
-  return VRK_unavailableService(this, "Loopy belief propagation");
 }
 int VRK_network::UpdateBeliefsCliqueEngine() {
   return VRK_unavailableService(this, "The clique engine");

@@ -43,19 +43,19 @@ TEST(Dispatch, AlgorithmCodes) {
 }
 
 // Codes whose algorithm is not built yet answer with its name; the table
-// shows which operation each code reaches. Codes 0, 11 and 12 run the junction
-// tree and answer 0 on this network.
+// shows which operation each code reaches. The others answer 0 on this
+// network.
 TEST(Dispatch, EveryCodeReachesItsAlgorithm) {
   const char* names[] = {nullptr,
-                         "Logic sampling",
+                         nullptr,
                          "The polytree algorithm",
-                         "Likelihood weighting",
-                         "Self-importance sampling",
-                         "Likelihood weighting",
-                         "Backward sampling",
-                         "Adaptive importance sampling",
-                         "EPIS sampling",
-                         "Loopy belief propagation",
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         nullptr,
                          "The clique engine",
                          nullptr,
                          nullptr};

@@ -402,16 +402,19 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 
 namespace {
 
-TEST(NotAvailableYet, EquationAndMultiAttributeNodesAreRefusedClearly) {
-  for (const char* kind : {"equation", "mau", "maux"}) {
+// Equation and multi-attribute utility nodes exist now: their elements make
+// nodes of their types (reading their contents belongs to the reader).
+TEST(NotAvailableYet, EquationAndMultiAttributeElementsMakeTheirNodes) {
+  const struct {
+    const char* kind;
+    int type;
+  } kinds[] = {{"equation", 4}, {"mau", 520}, {"maux", 520}};
+  for (const auto& k : kinds) {
     VRK_network net;
-    std::string text = Nodes(std::string("<") + kind + " id=\"e\">");
-    EXPECT_EQ(ReadXvrk(net, text), -103) << kind;
-    Entries entries = LoggedEntries(net);
-    ASSERT_EQ(entries.size(), 2u) << kind;
-    EXPECT_EQ(entries[0].first, -51);
-    EXPECT_NE(entries[0].second.find("not available yet"), std::string::npos) << entries[0].second;
-    EXPECT_EQ(entries[1], (std::pair<int, std::string>(-103, "Error at 3, 0: TARSK failed to create node: 'e'")));
+    std::string text = Nodes(std::string("<") + k.kind + " id=\"e\"/>");
+    EXPECT_EQ(ReadXvrk(net, text), 0) << k.kind;
+    ASSERT_GE(net.FindNode("e"), 0) << k.kind;
+    EXPECT_EQ(net.GetNode(net.FindNode("e"))->GetType(), k.type) << k.kind;
   }
 }
 
