@@ -2,13 +2,16 @@
 // conversion of a definition into one of another type through a
 // VRK_conversionData record.
 //
-// The canonical and qualitative definitions (noisy-MAX, noisy-adder,
-// DeMorgan, CAST) and the equation and multi-attribute utility definitions
-// are not part of the engine yet; their codes yield no definition.
+// The equation and multi-attribute utility definitions are not part of the
+// engine yet; their codes yield no definition.
+#include "definitions/cast.h"
 #include "definitions/conversion_data.h"
 #include "definitions/cpt.h"
 #include "definitions/decision.h"
+#include "definitions/demorgan.h"
 #include "definitions/node_def.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
 #include "definitions/truth_table.h"
 #include "definitions/utility.h"
 
@@ -19,6 +22,10 @@ VRK_nodeDef* VRK_nodeDef::CreateDefinition(int type, VRK_network* network, int h
     case kDecision: return new VRK_decision(network, handle);
     case kCpt: return new VRK_cpt(network, handle);
     case kTruthTable: return new VRK_truthTable(network, handle);
+    case kCast: return new VRK_cast(network, handle);
+    case kDemorgan: return new VRK_demorgan(network, handle);
+    case kNoisyMax: return new VRK_noisyMAX(network, handle);
+    case kNoisyAdder: return new VRK_noisyAdder(network, handle);
     default: return nullptr;
   }
 }
@@ -31,6 +38,10 @@ VRK_nodeDef* VRK_nodeDef::ConvertTo(int type) {
     case kDecision: return new VRK_decision(data);
     case kCpt: return new VRK_cpt(data);
     case kTruthTable: return new VRK_truthTable(data);
+    case kCast: return new VRK_cast(data);
+    case kDemorgan: return new VRK_demorgan(data);
+    case kNoisyMax: return new VRK_noisyMAX(data);
+    case kNoisyAdder: return new VRK_noisyAdder(data);
     default: return nullptr;
   }
 }

@@ -138,6 +138,21 @@ class VRK_matrix {
   int CopyRows(const VRK_matrix& other, int sourceRow, int targetRow, int rowCount);
   int SetRowIndicator(int row, int column);
 
+  // ---- Noisy-MAX combination (rows are blocks of the last dimension) ----
+  // Every row becomes its sums from the end: C(m-1) = P(m-1) and
+  // C(k) = max(0, P(k) + C(k+1)).
+  void MakeCumulativeFromEnd();
+  // The inverse: P(k) = max(0, C(k) - C(k+1)) for k < m-1, P(m-1) = C(m-1).
+  void UndoCumulativeFromEnd();
+  // On a two-dimensional cumulated parameter matrix whose last row is the
+  // leak: writes into out the noisy-MAX table with one dimension per parent
+  // (the length of its outcome order) and this matrix's columns last. Parent
+  // p's rows start at offsets[p]; position j of its block belongs to outcome
+  // orders[p][j]. -2 (out untouched) when the blocks do not fit the matrix
+  // or an order is not a permutation.
+  int CombineNoisyMax(const std::vector<VRK_intArray>& orders, const VRK_intArray& offsets,
+                      VRK_matrix& out) const;
+
  private:
   int LastSize() const { return dims_.GetSize() > 0 ? dims_[dims_.GetSize() - 1] : 0; }
   int RowStart(int index) const;

@@ -54,6 +54,15 @@ class VRK_smallArray {
     }
     data_[count_++] = value;
   }
+  // Inserts the value at pos (0 .. size), moving the later entries up.
+  int Insert(int pos, T value) {
+    if (pos < 0 || pos > count_) return -2;
+    Add(value);
+    std::memmove(static_cast<void*>(data_ + pos + 1), data_ + pos,
+                 sizeof(T) * static_cast<size_t>(count_ - 1 - pos));
+    data_[pos] = value;
+    return 0;
+  }
   int Delete(int pos) {
     if (pos < 0 || pos >= count_) return -2;
     std::memmove(static_cast<void*>(data_ + pos), data_ + pos + 1,

@@ -1,10 +1,86 @@
 #include "network/case_library.h"
 
-// Until cases can be stored there is no evidence for a structural edit to
-// follow; the notifications are where the cases will be told.
-void VRK_caseLibrary::OnNodeDeleted(int) {}
-void VRK_caseLibrary::OnTypeChanged(int, int) {}
-void VRK_caseLibrary::OnTemporalTypeChanged(int, int) {}
-void VRK_caseLibrary::OnOutcomeAdded(int, int) {}
-void VRK_caseLibrary::OnOutcomeRemoved(int, int) {}
-void VRK_caseLibrary::OnOutcomesReordered(int, const VRK_intArray&) {}
+#include <memory>
+
+#include "network/case.h"
+#include "network/network.h"
+
+VRK_caseLibrary::VRK_caseLibrary(const VRK_caseLibrary& other, VRK_network* network)
+    : network_(network), tracking_(other.tracking_) {
+  try {
+    cases_.reserve(other.cases_.size());
+    for (const VRK_case* c : other.cases_) cases_.push_back(new VRK_case(*c, network, this));
+  } catch (...) {
+    ClearCases();
+    throw;
+  }
+}
+
+VRK_caseLibrary::~VRK_caseLibrary() { ClearCases(); }
+
+VRK_case* VRK_caseLibrary::AddCase(const std::string& name) {
+  std::unique_ptr<VRK_case> fresh(new VRK_case(network_, this));
+  if (fresh->SetName(name) != 0) return nullptr;
+  cases_.push_back(fresh.get());
+  return fresh.release();
+}
+
+VRK_case* VRK_caseLibrary::GetCase(int index) const {
+  if (index < 0 || index >= GetNumberOfCases()) return nullptr;
+  return cases_[index];
+}
+
+int VRK_caseLibrary::FindCase(const std::string& name) const {
+  for (size_t i = 0; i < cases_.size(); i++)
+    if (cases_[i]->GetName() == name) return static_cast<int>(i);
+  return -1;
+}
+
+VRK_case* VRK_caseLibrary::FindCaseByName(const std::string& name) const {
+  return GetCase(FindCase(name));
+}
+
+int VRK_caseLibrary::DeleteCase(int index) {
+  if (index < 0 || index >= GetNumberOfCases()) return -2;
+  delete cases_[index];
+  cases_.erase(cases_.begin() + index);
+  return 0;
+}
+
+void VRK_caseLibrary::ClearCases() {
+  for (VRK_case* c : cases_) delete c;
+  cases_.clear();
+}
+
+void VRK_caseLibrary::OnNodeDeleted(int handle) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnNodeDeleted(handle);
+}
+
+void VRK_caseLibrary::OnTypeChanged(int handle, int oldType) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnTypeChanged(handle, oldType);
+}
+
+void VRK_caseLibrary::OnTemporalTypeChanged(int handle, int oldType) {
+  if (!tracking_) return;
+  // Only a change into or out of the plate matters to the cases.
+  int newType = network_->GetTemporalType(handle);
+  if (oldType != 3 && newType != 3) return;
+  for (VRK_case* c : cases_) c->OnTemporalTypeChanged(handle, oldType);
+}
+
+void VRK_caseLibrary::OnOutcomeAdded(int handle, int position) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnOutcomeAdded(handle, position);
+}
+
+void VRK_caseLibrary::OnOutcomeRemoved(int handle, int position) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnOutcomeRemoved(handle, position);
+}
+
+void VRK_caseLibrary::OnOutcomesReordered(int handle, const VRK_intArray& permutation) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnOutcomesReordered(handle, permutation);
+}

@@ -35,6 +35,7 @@ class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
 class VRK_subnetList;
+class VRK_fileFormat;
 struct VRK_cliqueJoint;
 
 // Told the status of every finished VRK_network::UpdateBeliefs.
@@ -61,6 +62,15 @@ class VRK_beliefAlgorithm {
   virtual int UpdateBeliefs(VRK_network& network) = 0;
 };
 
+// Makes the speaker of a format code in place of the engine's own, for one
+// network (VRK_network::SetSpeakerFactory); tests inject fake speakers through
+// it. A null answer falls back to the engine's speaker of that code.
+class VRK_speakerFactory {
+ public:
+  virtual ~VRK_speakerFactory() = default;
+  virtual VRK_fileFormat* MakeSpeaker(VRK_network* network, int format) = 0;
+};
+
 class VRK_network {
  public:
   typedef VRK_logger Logger;
@@ -85,10 +95,27 @@ class VRK_network {
   // Number of Bayesian-network algorithm codes (0 to 12).
   static constexpr int kBNAlgorithmCount = 13;
 
+  // Copy flags: the parts a copy leaves out.
+  static constexpr int kCopyNoDocumentation = 1;
+  static constexpr int kCopyNoDynamicPart = 2;
+  static constexpr int kCopyNoCases = 4;
+  static constexpr int kCopyNoListener = 8;
+  // File format codes.
+  static constexpr int kFormatErgo = 1;
+  static constexpr int kFormatNetica = 2;
+  static constexpr int kFormatMsbn = 3;
+  static constexpr int kFormatVrk = 4;
+  static constexpr int kFormatHugin = 5;
+  static constexpr int kFormatXmlbif = 6;
+  static constexpr int kFormatKi = 7;
+  static constexpr int kFormatXvrk = 8;
+
   VRK_network();
   ~VRK_network();
-  VRK_network(const VRK_network&) = delete;
-  VRK_network& operator=(const VRK_network&) = delete;
+  // A network built as a copy of the source (network_copy.cpp).
+  VRK_network(const VRK_network& source, int copyFlags = 0);
+  // Copy with flags 0; assigning a network to itself changes nothing.
+  VRK_network& operator=(const VRK_network& source);
 
   // ---- Core -------------------------------------------------------------
   Logger* GetLogger() const { return logger_; }
@@ -103,6 +130,37 @@ class VRK_network {
   VRK_caseLibrary* GetCaseLibrary() const { return cases_; }
   // "TARSK 2.4.0@070aab1774fd ", replacing the text.
   static void GetLibraryBuild(std::string& out);
+
+  // ---- Copying and clearing (network_copy.cpp) ---------------------------
+  // Replaces this network's content by a copy of the source: same handles,
+  // identifiers, arcs, definitions, values (evidence and validity), settings,
+  // submodels, cases, hooks and per-network algorithm overrides; the copy
+  // flags leave parts out. Copying a network onto itself changes nothing.
+  void Copy(const VRK_network& source, int copyFlags);
+  // Returns the network to the state its constructor leaves (a new Logger
+  // too), keeping the EPIS parameters, the annealed-MAP tuning and the
+  // per-network algorithm overrides and speaker factory.
+  void CleanUp();
+
+  // ---- Files (file_dispatch.cpp) ----------------------------------------
+  // A new speaker (the caller owns it) for the format code, or for the file
+  // name's extension when *format is 0 (the code found is written back, -2
+  // when none fits); null with -2 "Unknown File Format" logged.
+  VRK_fileFormat* GetFileFormat(const char* fileName, int* format);
+  // Read a whole network; a read that fails leaves the network exactly as it
+  // was before, with the messages of the failure added to its Logger.
+  int ReadFile(const char* fileName, int format = 0, void* extension = nullptr);
+  int WriteFile(const char* fileName, int format = 0, void* extension = nullptr);
+  // The native XML format from and into a text in memory.
+  int ReadString(const char* text, void* extension = nullptr);
+  int WriteString(std::string& out, void* extension = nullptr);
+  // Empties the network (keeping its Logger, hooks and overrides) and enters
+  // the read state; returns the relevance options to restore.
+  int PrepareForRead(VRK_fileFormat& speaker);
+  // Ends the read state: read flags 0 and the given relevance options.
+  void FinishRead(int relevanceOptions);
+  void SetSpeakerFactory(VRK_speakerFactory* factory) { speakerFactory_ = factory; }
+  VRK_speakerFactory* GetSpeakerFactory() const { return speakerFactory_; }
 
   // ---- Nodes ------------------------------------------------------------
   int AddNode(int typeCode, const char* id);
@@ -147,8 +205,8 @@ class VRK_network {
   void SetRelevanceOptions(int options) { relevanceOptions_ = options; }
   int GetReadFlags() const { return readFlags_; }
   void SetReadFlags(int flags) { readFlags_ = flags; }
-  // Ends a file read: read flags 0 and the given relevance options.
-  void FinishRead(int status, int options);
+  // FinishRead(options); the status is not needed.
+  void FinishRead(int status, int options) { FinishRead(options); }
   void SetNodeHandleAllocator(VRK_nodeHandleAllocator* hook) { allocator_ = hook; }
   VRK_nodeHandleAllocator* GetNodeHandleAllocator() const { return allocator_; }
 
@@ -164,6 +222,10 @@ class VRK_network {
   int RemoveCostArc(int parent, int child);
   // The node's property "DIAG_TESTGROUPCOST" is "True" in any case.
   bool IsTestGroupCost(int handle) const;
+  // Replaces out by the nodes reached from the node along cost children, in
+  // handle order (the node itself only when a cost cycle leads back); -2 for
+  // a bad handle.
+  int GetCostDescendants(int handle, VRK_intArray& out);
 
   // ---- Graph queries and orders -----------------------------------------
   bool AreAdjacent(int a, int b) const;
@@ -323,6 +385,13 @@ class VRK_network {
   friend class VRK_updateScope;
 
   void ConstructBody();
+  // Deletes every node and owned part and nulls their pointers.
+  void DestroyContent();
+  // The copy of Copy, run once the old content is gone.
+  void CopyContent(const VRK_network& source, int copyFlags);
+  // Runs one read with the speaker; a failure puts the network back as it was.
+  int GuardedRead(VRK_fileFormat& speaker, int (*read)(VRK_fileFormat&, const char*),
+                  const char* argument);
   int ChooseHandle(int typeCode, const char* id);
   bool IsDecisionNode(int handle) const;
 
@@ -363,6 +432,7 @@ class VRK_network {
   // The order computed last met a directed cycle.
   bool orderHasCycle_ = false;
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
+  VRK_speakerFactory* speakerFactory_ = nullptr;
 };
 
 #endif

@@ -3,14 +3,11 @@
 
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
-#include "equations/ext_function_container.h"
 #include "foundation/header.h"
 #include "foundation/identifiers.h"
 #include "foundation/matrix.h"
-#include "foundation/rand_gen.h"
 #include "foundation/string_array.h"
 #include "network/case_library.h"
-#include "network/clique_joint.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
@@ -56,20 +53,7 @@ void VRK_network::ConstructBody() {
   orderHasCycle_ = false;
 }
 
-VRK_network::~VRK_network() {
-  // Nodes go without removing arcs one by one and without notifications.
-  for (VRK_node*& node : slots_) {
-    delete node;
-    node = nullptr;
-  }
-  delete submodels_;
-  delete cases_;
-  delete dbn_;
-  KeepCliqueJoints(false);
-  delete extFunctions_;
-  delete randGen_;
-  delete logger_;
-}
+VRK_network::~VRK_network() { DestroyContent(); }
 
 VRK_header& VRK_network::Header() { return submodels_->GetSubmodel(VRK_submodelSet::kMain)->header; }
 
@@ -78,11 +62,6 @@ const VRK_header& VRK_network::Header() const {
 }
 
 void VRK_network::GetLibraryBuild(std::string& out) { out = "TARSK 2.4.0@070aab1774fd "; }
-
-void VRK_network::FinishRead(int, int options) {
-  readFlags_ = 0;
-  relevanceOptions_ = options;
-}
 
 // ---- Identifiers --------------------------------------------------------
 

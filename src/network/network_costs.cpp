@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "definitions/node_def.h"
+#include "foundation/double_array.h"
 #include "foundation/matrix.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
@@ -52,6 +53,16 @@ bool VRK_network::IsTestGroupCost(int handle) const {
   return value != nullptr && strcasecmp(value, "True") == 0;
 }
 
+int VRK_network::GetCostDescendants(int handle, VRK_intArray& out) {
+  out.Flush();
+  if (!IsValidHandle(handle)) return -2;
+  ClearMarks(0x8);
+  MarkCostDescendants(handle);
+  for (int h = 0; h < GetSlotCount(); h++)
+    if (slots_[h] != nullptr && slots_[h]->HasMarks(0x8)) out.Add(h);
+  return 0;
+}
+
 // ---- The node's side ------------------------------------------------------
 
 const VRK_intArray& VRK_node::GetCostParents() const {
@@ -67,6 +78,38 @@ const VRK_intArray& VRK_node::GetCostChildren() const {
 const VRK_matrix& VRK_node::GetCost() const {
   static const VRK_nodeCostInfo defaults;
   return costInfo_ != nullptr ? costInfo_->costTable : defaults.costTable;
+}
+
+namespace {
+
+int SetCostItems(VRK_nodeCostInfo*& info, const double* costs, int count) {
+  if (info != nullptr) {
+    VRK_doubleArray& items = info->costTable.GetItems();
+    if (count != items.GetSize()) return -4;
+    for (int i = 0; i < count; i++) items[i] = costs[i];
+    return 0;
+  }
+  if (count != 1) return -2;
+  // A single cost 0 is what a node without cost data has already.
+  if (costs[0] == 0.0) return 0;
+  info = new VRK_nodeCostInfo();
+  info->costTable.GetItems()[0] = costs[0];
+  return 0;
+}
+
+}  // namespace
+
+int VRK_node::SetCost(const VRK_doubleArray& costs) {
+  return SetCostItems(costInfo_, costs.Items(), costs.GetSize());
+}
+
+int VRK_node::SetCost(const VRK_matrix& costs) {
+  if (costInfo_ != nullptr && !costInfo_->costTable.SameDimensions(costs)) return -4;
+  return SetCostItems(costInfo_, costs.GetItems().Items(), costs.GetSize());
+}
+
+int VRK_node::SetCostValues(const std::vector<double>& costs) {
+  return SetCostItems(costInfo_, costs.data(), static_cast<int>(costs.size()));
 }
 
 int VRK_node::AddCostParent(int parent) {

@@ -44,10 +44,6 @@ int VRK_network::AddNode(int typeCode, const char* id) {
     const char* name = "unknown";
     switch (typeCode) {
       case VRK_nodeDef::kEquation: name = "EQUATION"; break;
-      case VRK_nodeDef::kCast: name = "CAST"; break;
-      case VRK_nodeDef::kDemorgan: name = "DEMORGAN"; break;
-      case VRK_nodeDef::kNoisyMax: name = "NOISY_MAX"; break;
-      case VRK_nodeDef::kNoisyAdder: name = "NOISY_ADDER"; break;
       case VRK_nodeDef::kMau: name = "MAU"; break;
     }
     delete node;

@@ -9,6 +9,8 @@
 #ifndef TARSK_NETWORK_NODE_H
 #define TARSK_NETWORK_NODE_H
 
+#include <vector>
+
 #include "foundation/int_array.h"
 #include "network/node_header.h"
 
@@ -16,6 +18,7 @@ class VRK_network;
 class VRK_nodeDef;
 class VRK_nodeVal;
 class VRK_matrix;
+class VRK_doubleArray;
 struct VRK_nodeCostInfo;
 
 class VRK_node {
@@ -87,6 +90,12 @@ class VRK_node {
   const VRK_intArray& GetCostParents() const;
   const VRK_intArray& GetCostChildren() const;
   const VRK_matrix& GetCost() const;
+  // Replace the cost table's items: -4 when the count (or the dimensions)
+  // differ. Without cost data exactly one value is accepted (else -2); a
+  // single 0 creates nothing, any other value creates the record.
+  int SetCost(const VRK_doubleArray& costs);
+  int SetCost(const VRK_matrix& costs);
+  int SetCostValues(const std::vector<double>& costs);
   // Link and unlink the cost arc parent -> this node (the network checks).
   int AddCostParent(int parent);
   int RemoveCostParent(int parent);

@@ -1,12 +1,24 @@
 #include "network/submodel_set.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "foundation/int_array.h"
+#include "network/network.h"
+#include "network/node.h"
 
 namespace {
 
-const int kMainParent = -8888;
-
 int SlotOf(int handle) { return handle & ~VRK_submodelSet::kMain; }
+int HandleOf(int slot) { return slot | VRK_submodelSet::kMain; }
+
+// Appends value unless this call appended it already; counts the appends.
+void AppendOnce(std::vector<int>& seen, int value, VRK_intArray& out) {
+  if (std::find(seen.begin(), seen.end(), value) != seen.end()) return;
+  seen.push_back(value);
+  out.Add(value);
+}
 
 }  // namespace
 
@@ -34,23 +46,63 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
   nodeDefaults_.borderColor = 0xBB0000;
 }
 
+VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network)
+    : network_(network), growStep_(other.growStep_) {
+  slots_.assign(other.slots_.size(), Slot{nullptr, kFreeSlot});
+  try {
+    for (size_t i = 0; i < other.slots_.size(); i++) {
+      const Slot& from = other.slots_[i];
+      if (from.submodel == nullptr) continue;
+      slots_[i].submodel = new VRK_submodel(*from.submodel);
+      slots_[i].parent = from.parent;
+    }
+  } catch (...) {
+    for (Slot& slot : slots_) delete slot.submodel;
+    throw;
+  }
+  nodeDefaults_ = other.nodeDefaults_;
+  submodelDefaults_ = other.submodelDefaults_;
+}
+
 VRK_submodelSet::~VRK_submodelSet() {
   for (Slot& slot : slots_) delete slot.submodel;
 }
 
-VRK_submodel* VRK_submodelSet::GetSubmodel(int handle) const {
-  if (handle < 0) return nullptr;
+// ---- Lookups ----------------------------------------------------------------
+
+int VRK_submodelSet::LiveSlot(int handle) const {
+  if (handle < 0) return -1;
   int slot = SlotOf(handle);
-  if (slot >= static_cast<int>(slots_.size())) return nullptr;
-  return slots_[slot].submodel;
+  if (slot >= static_cast<int>(slots_.size()) || slots_[slot].submodel == nullptr) return -1;
+  return slot;
 }
 
-bool VRK_submodelSet::IsValidHandle(int handle) const { return GetSubmodel(handle) != nullptr; }
+VRK_submodel* VRK_submodelSet::GetSubmodel(int handle) const {
+  int slot = LiveSlot(handle);
+  return slot >= 0 ? slots_[slot].submodel : nullptr;
+}
+
+bool VRK_submodelSet::IsValidHandle(int handle) const { return LiveSlot(handle) >= 0; }
 
 int VRK_submodelSet::GetParent(int handle) const {
-  if (!IsValidHandle(handle)) return -2;
-  int parent = slots_[SlotOf(handle)].parent;
-  return parent == kMainParent ? kMainParent : (parent | kMain);
+  int slot = LiveSlot(handle);
+  if (slot < 0) return -2;
+  int parent = slots_[slot].parent;
+  return parent == kMainParent ? kMainParent : HandleOf(parent);
+}
+
+int VRK_submodelSet::GetFirstSubmodel() const {
+  for (size_t i = 0; i < slots_.size(); i++)
+    if (slots_[i].submodel != nullptr) return HandleOf(static_cast<int>(i));
+  return -2;
+}
+
+int VRK_submodelSet::GetNextSubmodel(int handle) const {
+  int slot = LiveSlot(handle);
+  if (slot < 0) return -2;
+  for (size_t i = slot + 1; i < slots_.size(); i++)
+    if (slots_[i].submodel != nullptr) return HandleOf(static_cast<int>(i));
+  return -2;
 }
 
 int VRK_submodelSet::FindSubmodel(const char* id) const {
@@ -58,7 +110,7 @@ int VRK_submodelSet::FindSubmodel(const char* id) const {
   for (size_t i = 0; i < slots_.size(); i++) {
     const VRK_submodel* s = slots_[i].submodel;
     if (s != nullptr && s->header.GetId() != nullptr && std::strcmp(s->header.GetId(), id) == 0)
-      return static_cast<int>(i) | kMain;
+      return HandleOf(static_cast<int>(i));
   }
   return -2;
 }
@@ -70,4 +122,255 @@ int VRK_submodelSet::GetSubmodelCount() const {
   for (const Slot& slot : slots_)
     if (slot.submodel != nullptr) count++;
   return count;
+}
+
+bool VRK_submodelSet::IsProperAncestor(int a, int s) const {
+  // The walk is bounded by the table size, so even a damaged tree ends.
+  int steps = static_cast<int>(slots_.size());
+  int at = slots_[s].parent;
+  while (at >= 0 && steps-- > 0) {
+    if (at == a) return true;
+    at = slots_[at].parent;
+  }
+  return false;
+}
+
+// ---- Editing the tree -------------------------------------------------------
+
+int VRK_submodelSet::CreateSubmodel(int parent, const char* id) {
+  int parentSlot = LiveSlot(parent);
+  if (parentSlot < 0) return -2;
+  if (id != nullptr && IdExists(id)) return -2;
+  int slot = -1;
+  for (size_t i = 0; i < slots_.size(); i++) {
+    if (slots_[i].submodel == nullptr) {
+      slot = static_cast<int>(i);
+      break;
+    }
+  }
+  std::string generated;
+  if (id == nullptr) {
+    int number = slot >= 0 ? slot : static_cast<int>(slots_.size());
+    do {
+      generated = "Sub" + std::to_string(number++);
+    } while (IdExists(generated.c_str()));
+    id = generated.c_str();
+  }
+  VRK_submodel* submodel = new VRK_submodel(id);
+  submodel->display = submodelDefaults_;
+  if (slot < 0) {
+    slot = static_cast<int>(slots_.size());
+    try {
+      slots_.resize(slots_.size() + growStep_, Slot{nullptr, kFreeSlot});
+    } catch (...) {
+      delete submodel;
+      throw;
+    }
+  }
+  slots_[slot] = Slot{submodel, parentSlot};
+  return HandleOf(slot);
+}
+
+int VRK_submodelSet::DeleteSubmodel(int handle) {
+  int slot = LiveSlot(handle);
+  if (slot <= 0) return -2;
+  int parent = slots_[slot].parent;
+  for (Slot& s : slots_)
+    if (s.parent == slot) s.parent = parent;
+  if (network_ != nullptr) {
+    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+      VRK_node* node = network_->GetNode(h);
+      if (SlotOf(node->GetSubmodel()) == slot) node->SetSubmodel(HandleOf(parent));
+    }
+  }
+  delete slots_[slot].submodel;
+  slots_[slot] = Slot{nullptr, kFreeSlot};
+  return 0;
+}
+
+int VRK_submodelSet::SetSubmodel(int handle, int newParent) {
+  int slot = LiveSlot(handle);
+  int parent = LiveSlot(newParent);
+  if (slot <= 0 || parent < 0 || slot == parent || IsProperAncestor(slot, parent)) return -2;
+  slots_[slot].parent = parent;
+  return 0;
+}
+
+// ---- Structure queries ------------------------------------------------------
+
+int VRK_submodelSet::GetChildSubmodels(int handle, VRK_intArray& out) const {
+  int slot = LiveSlot(handle);
+  if (slot < 0) return -2;
+  int count = 0;
+  for (size_t i = 0; i < slots_.size(); i++) {
+    if (slots_[i].submodel != nullptr && slots_[i].parent == slot) {
+      out.Add(HandleOf(static_cast<int>(i)));
+      count++;
+    }
+  }
+  return count;
+}
+
+int VRK_submodelSet::NodeSlot(int node) const {
+  const VRK_node* n = network_ != nullptr ? network_->GetNode(node) : nullptr;
+  if (n == nullptr) return -1;
+  int slot = SlotOf(n->GetSubmodel());
+  return slot >= 0 && slot < static_cast<int>(slots_.size()) ? slot : -1;
+}
+
+int VRK_submodelSet::GetNodesOfSubmodel(int handle, VRK_intArray& out) const {
+  int slot = LiveSlot(handle);
+  if (slot < 0) return -2;
+  int count = 0;
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    if (NodeSlot(h) == slot) {
+      out.Add(h);
+      count++;
+    }
+  }
+  return count;
+}
+
+void VRK_submodelSet::InnerNodes(int root, std::vector<int>& out) const {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    int s = NodeSlot(h);
+    if (s >= 0 && IsInside(s, root)) out.push_back(h);
+  }
+}
+
+int VRK_submodelSet::GetAllNodesOfSubmodel(int handle, VRK_intArray& out) const {
+  int slot = LiveSlot(handle);
+  if (slot < 0) return -2;
+  std::vector<int> inner;
+  InnerNodes(slot, inner);
+  for (int h : inner) out.Add(h);
+  return static_cast<int>(inner.size());
+}
+
+int VRK_submodelSet::GetSubmodelsOfNodes(const VRK_intArray& nodes, VRK_intArray& out) const {
+  std::vector<int> seen;
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    const VRK_node* node = network_->GetNode(nodes[i]);
+    if (node != nullptr) AppendOnce(seen, node->GetSubmodel(), out);
+  }
+  return static_cast<int>(seen.size());
+}
+
+int VRK_submodelSet::ListAllSubmodels(VRK_intArray& out) const {
+  out.Flush();
+  std::vector<int> frontier(1, 0);
+  while (!frontier.empty()) {
+    std::vector<int> next;
+    for (int s : frontier) {
+      out.Add(HandleOf(s));
+      for (size_t i = 0; i < slots_.size(); i++)
+        if (slots_[i].submodel != nullptr && slots_[i].parent == s)
+          next.push_back(static_cast<int>(i));
+    }
+    frontier.swap(next);
+  }
+  return 0;
+}
+
+// ---- Arcs to draw on a canvas -----------------------------------------------
+
+const VRK_intArray* VRK_submodelSet::Links(int node, bool parents) const {
+  const VRK_node* n = network_ != nullptr ? network_->GetNode(node) : nullptr;
+  if (n == nullptr) return nullptr;
+  return parents ? &n->Parents() : &n->Children();
+}
+
+int VRK_submodelSet::Local(int item, bool parents, VRK_intArray& out) const {
+  std::vector<int> seen;
+  if (!(item & kMain)) {
+    const VRK_intArray* links = Links(item, parents);
+    if (links == nullptr) return -2;
+    int home = NodeSlot(item);
+    for (int i = 0; i < links->GetSize(); i++)
+      if (NodeSlot((*links)[i]) == home) AppendOnce(seen, (*links)[i], out);
+    return static_cast<int>(seen.size());
+  }
+  int slot = LiveSlot(item);
+  if (slot < 0) return -2;
+  if (slot == 0) return 0;
+  int parent = slots_[slot].parent;
+  std::vector<int> inner;
+  InnerNodes(slot, inner);
+  for (int h : inner) {
+    const VRK_intArray& links = *Links(h, parents);
+    std::vector<int> local;
+    for (int i = 0; i < links.GetSize(); i++)
+      if (NodeSlot(links[i]) == parent) local.push_back(links[i]);
+    std::sort(local.begin(), local.end());
+    for (int l : local) AppendOnce(seen, l, out);
+  }
+  return static_cast<int>(seen.size());
+}
+
+int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const {
+  std::vector<int> seen;
+  if (!(item & kMain)) {
+    const VRK_intArray* links = Links(item, parents);
+    if (links == nullptr) return -2;
+    int home = NodeSlot(item);
+    for (size_t c = 0; c < slots_.size(); c++) {
+      if (slots_[c].submodel == nullptr || slots_[c].parent != home) continue;
+      for (int i = 0; i < links->GetSize(); i++) {
+        int s = NodeSlot((*links)[i]);
+        if (s >= 0 && IsInside(s, static_cast<int>(c))) {
+          AppendOnce(seen, HandleOf(static_cast<int>(c)), out);
+          break;
+        }
+      }
+    }
+    return static_cast<int>(seen.size());
+  }
+  int slot = LiveSlot(item);
+  if (slot < 0) return -2;
+  if (slot == 0) return 0;
+  int parent = slots_[slot].parent;
+  // Submodel slots of every node linked to a node inside S.
+  std::vector<int> inner, linkedSlots;
+  InnerNodes(slot, inner);
+  for (int h : inner) {
+    const VRK_intArray& links = *Links(h, parents);
+    for (int i = 0; i < links.GetSize(); i++) linkedSlots.push_back(NodeSlot(links[i]));
+  }
+  for (size_t t = 0; t < slots_.size(); t++) {
+    int sibling = static_cast<int>(t);
+    if (slots_[t].submodel == nullptr || slots_[t].parent != parent || sibling == slot) continue;
+    for (int s : linkedSlots) {
+      if (s >= 0 && IsInside(s, sibling)) {
+        AppendOnce(seen, HandleOf(sibling), out);
+        break;
+      }
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+int VRK_submodelSet::Outside(int item, bool parents, VRK_intArray& out) const {
+  std::vector<int> seen;
+  if (!(item & kMain)) {
+    const VRK_intArray* links = Links(item, parents);
+    if (links == nullptr) return -2;
+    int home = NodeSlot(item);
+    for (int i = 0; i < links->GetSize(); i++) {
+      int s = NodeSlot((*links)[i]);
+      if (s >= 0 && !IsInside(s, home)) AppendOnce(seen, (*links)[i], out);
+    }
+    return static_cast<int>(seen.size());
+  }
+  int slot = LiveSlot(item);
+  if (slot < 0) return -2;
+  if (slot == 0) return 0;
+  int parent = slots_[slot].parent;
+  std::vector<int> inner;
+  InnerNodes(slot, inner);
+  for (int h : inner) {
+    const VRK_intArray& links = *Links(h, parents);
+    for (int i = 0; i < links.GetSize(); i++)
+      if (NodeSlot(links[i]) != parent) AppendOnce(seen, links[i], out);
+  }
+  return static_cast<int>(seen.size());
 }

@@ -2,11 +2,14 @@
 // display, as a table of slots addressed by handles with bit 0x8000 set. Slot
 // 0 holds the main submodel, whose header is the network's own identifier,
 // name and comment. The set also keeps the display defaults of new nodes and
-// new submodels.
+// new submodels, and answers the structural questions of drawing and of the
+// file formats: which submodels lie inside which, which nodes lie in a
+// submodel, and which arcs cross submodel borders.
 //
-// This holds the main submodel, the defaults and the lookups the network
-// needs; creating, moving and deleting submodels and the arc queries for
-// drawing are added with the rest of the submodel operations.
+// Every operation that takes a handle clears bit 0x8000 and uses the rest as
+// the slot index, so a bare slot index is accepted too. A deleted submodel's
+// slot is reused, lowest first, by the next submodel created. Failures are -2
+// and change nothing; the set logs nothing.
 #ifndef TARSK_NETWORK_SUBMODEL_SET_H
 #define TARSK_NETWORK_SUBMODEL_SET_H
 
@@ -14,8 +17,10 @@
 
 #include "foundation/header.h"
 #include "foundation/screen_info.h"
+#include "foundation/text_box.h"
 
 class VRK_network;
+class VRK_intArray;
 
 class VRK_submodel {
  public:
@@ -24,25 +29,84 @@ class VRK_submodel {
   VRK_screenInfo display;
   // Window of the submodel's own canvas: centre x, centre y, width, height.
   int window[4] = {0, 0, 0, 0};
+  // Background of the submodel's canvas (0x00BBGGRR); white for every new
+  // submodel, like the main one.
   int backgroundColor = 0xFFFFFF;
+  // Free texts on the submodel's canvas, in the order they were added.
+  std::vector<VRK_textBox> textBoxes;
 };
 
 class VRK_submodelSet {
  public:
   static constexpr int kMain = 0x8000;
+  // Parent marks of the main submodel's slot and of a free slot.
+  static constexpr int kMainParent = -8888;
+  static constexpr int kFreeSlot = -8889;
 
   explicit VRK_submodelSet(VRK_network* network);
+  // Deep copy for another network: every handle keeps its meaning, free slots
+  // included.
+  VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network);
   ~VRK_submodelSet();
   VRK_submodelSet(const VRK_submodelSet&) = delete;
   VRK_submodelSet& operator=(const VRK_submodelSet&) = delete;
 
+  // ---- Lookups --------------------------------------------------------------
+  // Null when the slot is outside the table or free.
   VRK_submodel* GetSubmodel(int handle) const;
   bool IsValidHandle(int handle) const;
+  // Handle of the parent; -8888 for the main submodel; -2 for a bad handle.
   int GetParent(int handle) const;
+  // Live submodels in slot order: the main one first; -2 at the end and after
+  // a handle that is not valid.
+  int GetFirstSubmodel() const;
+  int GetNextSubmodel(int handle) const;
+  // First live submodel whose id equals the text byte for byte; -2 when none
+  // or for null.
   int FindSubmodel(const char* id) const;
   bool IdExists(const char* id) const;
   int GetSubmodelCount() const;
+  // Slots in the table, live and free; the table grows by 8 and never shrinks.
+  int GetSlotCount() const { return static_cast<int>(slots_.size()); }
 
+  // ---- Editing the tree -----------------------------------------------------
+  // Handle of a new submodel under the parent, in the lowest free slot; a null
+  // id becomes "Sub" and the first free number from the slot index on. -2 for
+  // a bad parent or an id another submodel has.
+  int CreateSubmodel(int parent, const char* id);
+  // The submodel's child submodels and nodes move up to its parent. -2 for a
+  // bad handle or the main submodel.
+  int DeleteSubmodel(int handle);
+  // Moves the submodel, with its subtree, under a new parent. -2 for bad
+  // handles, the main submodel, or a new parent inside the moved submodel.
+  int SetSubmodel(int handle, int newParent);
+
+  // ---- Structure queries (append to the list; number appended, or -2) ------
+  int GetChildSubmodels(int handle, VRK_intArray& out) const;
+  int GetNodesOfSubmodel(int handle, VRK_intArray& out) const;
+  int GetAllNodesOfSubmodel(int handle, VRK_intArray& out) const;
+  // The distinct submodels of the nodes, in order of first appearance; node
+  // handles that name no node are skipped.
+  int GetSubmodelsOfNodes(const VRK_intArray& nodes, VRK_intArray& out) const;
+  // Replaces the list by every submodel handle, breadth first from the main
+  // one, so parents come before their children; 0.
+  int ListAllSubmodels(VRK_intArray& out) const;
+
+  // ---- Arcs to draw on a canvas ---------------------------------------------
+  // The item is a submodel handle when bit 0x8000 is set, otherwise a node
+  // handle. Each result is appended once; the number appended, or -2.
+  int GetLocalParents(int item, VRK_intArray& out) const { return Local(item, true, out); }
+  int GetLocalChildren(int item, VRK_intArray& out) const { return Local(item, false, out); }
+  int GetSubmodelsWithParents(int item, VRK_intArray& out) const {
+    return WithLinks(item, true, out);
+  }
+  int GetSubmodelsWithChildren(int item, VRK_intArray& out) const {
+    return WithLinks(item, false, out);
+  }
+  int GetOutsideParents(int item, VRK_intArray& out) const { return Outside(item, true, out); }
+  int GetOutsideChildren(int item, VRK_intArray& out) const { return Outside(item, false, out); }
+
+  // ---- Display defaults -----------------------------------------------------
   VRK_screenInfo& NodeDefaults() { return nodeDefaults_; }
   const VRK_screenInfo& NodeDefaults() const { return nodeDefaults_; }
   VRK_screenInfo& SubmodelDefaults() { return submodelDefaults_; }
@@ -51,8 +115,25 @@ class VRK_submodelSet {
  private:
   struct Slot {
     VRK_submodel* submodel;
-    int parent;  // slot index of the parent; -8888 for the main, -8889 when free
+    int parent;  // slot index of the parent; kMainParent or kFreeSlot
   };
+
+  // Slot index of a live slot, -1 otherwise.
+  int LiveSlot(int handle) const;
+  // The submodel slot of a node handle, -1 for a handle that names no node.
+  int NodeSlot(int node) const;
+  // True when slot a lies on the way up from slot s to the main submodel
+  // (a slot is not its own proper ancestor).
+  bool IsProperAncestor(int a, int s) const;
+  bool IsInside(int s, int root) const { return s == root || IsProperAncestor(root, s); }
+  // The node handles lying in root or below it, in ascending order.
+  void InnerNodes(int root, std::vector<int>& out) const;
+  // Parents (parents true) or children of a node.
+  const VRK_intArray* Links(int node, bool parents) const;
+
+  int Local(int item, bool parents, VRK_intArray& out) const;
+  int WithLinks(int item, bool parents, VRK_intArray& out) const;
+  int Outside(int item, bool parents, VRK_intArray& out) const;
 
   VRK_network* network_;
   std::vector<Slot> slots_;

@@ -181,8 +181,9 @@ TEST(ChangeType, AFailedChangeRestoresTheNode) {
   ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
   const std::vector<double> tableX = TableOf(net, x), tableC = TableOf(net, c);
 
-  // A CAST node takes neither these parents nor this child.
-  EXPECT_EQ(net.GetNode(x)->ChangeType(50), -2);
+  // A MAU node takes neither these chance parents nor this child, and its
+  // definition cannot be built yet.
+  EXPECT_EQ(net.GetNode(x)->ChangeType(520), -2);
   EXPECT_EQ(Def(net, x)->GetType(), 18);
   EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({p, q, d}));
   EXPECT_EQ(List(net.GetNode(x)->Children()), std::vector<int>({c}));
@@ -197,7 +198,7 @@ TEST(ChangeType, AFailedChangeRestoresTheNode) {
 
   // A decision loses its parents inside the conversion; they come back too.
   int e = tarsk_test::AddNode(net, 17, "e", 2, {p, q});
-  EXPECT_EQ(net.GetNode(e)->ChangeType(146), -2);
+  EXPECT_EQ(net.GetNode(e)->ChangeType(4), -2);
   EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>({p, q}));
   EXPECT_EQ(List(net.GetNode(q)->Children()), std::vector<int>({x, e}));
   EXPECT_EQ(Def(net, e)->GetType(), 17);

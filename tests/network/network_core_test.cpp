@@ -151,7 +151,7 @@ TEST(NetworkCore, DuplicateTestSkippedWhileReading) {
 
 TEST(NetworkCore, TypesWithoutDefinitionsYetAreRefusedWithAMessage) {
   VRK_network net;
-  for (int type : {4, 50, 82, 146, 274, 520}) {
+  for (int type : {4, 520}) {
     net.GetLogger()->Flush();
     EXPECT_EQ(net.AddNode(type, "x"), -51) << type;
     EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 1);

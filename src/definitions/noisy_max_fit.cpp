@@ -1,0 +1,149 @@
+// A node whose type changes to noisy-MAX keeps the behaviour of its old table
+// as closely as a noisy-MAX can: the parameters are fitted to the table by a
+// deterministic greedy search over single parameters with a halving step.
+#include <limits>
+#include <vector>
+
+#include "definitions/conversion_data.h"
+#include "definitions/noisy_max.h"
+
+VRK_noisyMAX::VRK_noisyMAX(const VRK_conversionData& data) : VRK_ciDef(data) {
+  for (int p = 0; p < GetNumberOfParents(); p++) {
+    VRK_intArray order;
+    order.SetIdentity(GetParentOutcomeCount(p));
+    strengths_.push_back(order);
+  }
+  if (data.table != nullptr) {
+    Cpt() = *data.table;
+    FitParametersToCpt();
+  } else {
+    // Uniform rows in the fixed places would make a parent in its
+    // distinguished state act as a cause.
+    FixDistinguishedRows();
+  }
+}
+
+bool VRK_noisyMAX::CptFitsOrders() const {
+  const VRK_matrix& target = GetCpt();
+  int parents = static_cast<int>(strengths_.size());
+  if (target.GetNumberOfDimensions() != parents + 1) return false;
+  for (int p = 0; p < parents; p++)
+    if (strengths_[p].GetSize() < 1 || target.GetSizeOfDimension(p) != strengths_[p].GetSize())
+      return false;
+  return target.GetSizeOfDimension(parents) == GetNumberOfOutcomes();
+}
+
+void VRK_noisyMAX::FitParametersToCpt() { FitParameters(1.0 / GetNumberOfOutcomes(), 1e-4); }
+
+double VRK_noisyMAX::FitError(VRK_matrix& scratch, VRK_matrix& expanded) const {
+  // The expansion works on a copy, so that no trial leaves rounding behind.
+  scratch = GetParameters();
+  if (ComputeCpt(scratch, expanded) != 0) return std::numeric_limits<double>::infinity();
+  const VRK_matrix& target = GetCpt();
+  double sum = 0;
+  for (int i = 0; i < target.GetSize(); i++) {
+    double d = expanded[i] - target[i];
+    sum += d * d;
+  }
+  return sum;
+}
+
+void VRK_noisyMAX::MoveItem(int index, double delta) {
+  VRK_matrix& parameters = Parameters();
+  int m = parameters.GetSizeOfDimension(1);
+  double* row = parameters.GetItems().Items() + static_cast<size_t>(index / m) * m;
+  int j = index % m;
+  double v = row[j];
+  double h = m > 1 ? 1.0 / (m - 1) : 0.0;
+  // The other items give up (or take) delta in proportion to their size, or
+  // evenly when the item held the whole row.
+  for (int k = 0; k < m; k++) {
+    if (k == j) continue;
+    row[k] = v != 1.0 ? row[k] - row[k] * delta / (1.0 - v) : row[k] - delta * h;
+  }
+  row[j] = v + delta;
+}
+
+double VRK_noisyMAX::TrialError(int index, double step) {
+  VRK_matrix& parameters = Parameters();
+  int m = parameters.GetSizeOfDimension(1);
+  double* row = parameters.GetItems().Items() + static_cast<size_t>(index / m) * m;
+  std::vector<double> saved(row, row + m);
+  MoveItem(index, step);
+  VRK_matrix scratch, expanded;
+  double error = FitError(scratch, expanded);
+  for (int k = 0; k < m; k++) row[k] = saved[k];
+  return error;
+}
+
+void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
+  InvalidateCpt();
+  if (!CptFitsOrders()) {
+    FixDistinguishedRows();
+    return;
+  }
+  const VRK_matrix& target = GetCpt();
+  int parents = static_cast<int>(strengths_.size());
+  int m = GetNumberOfOutcomes();
+
+  // Every row starts deterministic on the last outcome.
+  int rows = 1;
+  for (int p = 0; p < parents; p++) rows += target.GetSizeOfDimension(p);
+  int sizes[2] = {rows, m};
+  VRK_matrix& parameters = Parameters();
+  parameters.Setup(sizes, 2);
+  for (int r = 0; r < rows; r++) SetDeterministicRow(r, -1);
+
+  // Start values: a parent's free row is the table's row with that parent at
+  // the outcome and every other parent at its first outcome; the leak row is
+  // the table's row with every parent at its last outcome.
+  VRK_intArray offsets;
+  GetRowOffsets(offsets);
+  VRK_intArray coordinates;
+  coordinates.SetSize(parents + 1);
+  for (int p = 0; p < parents; p++) {
+    int length = strengths_[p].GetSize();
+    for (int j = 0; j + 1 < length; j++) {
+      coordinates.Fill(0);
+      coordinates[p] = j;
+      parameters.CopyItems(target, target.CoordinatesToIndex(coordinates), (offsets[p] + j) * m, m);
+    }
+  }
+  parameters.CopyItems(target, target.GetSize() - m, (rows - 1) * m, m);
+
+  std::vector<int> free;
+  GetFreeRows(free);
+  VRK_matrix scratch, expanded;
+  double step = initialStep, best;
+  do {
+    best = FitError(scratch, expanded);
+    int bestIndex = -1;
+    double bestDelta = 0;
+    for (int r : free) {
+      for (int j = 0; j < m; j++) {
+        int i = r * m + j;
+        double v = parameters[i];
+        if (v + step <= 1) {
+          double e = TrialError(i, step);
+          if (e < best) {
+            best = e;
+            bestIndex = i;
+            bestDelta = step;
+          }
+        }
+        if (v - step >= 0) {
+          double e = TrialError(i, -step);
+          if (e < best) {
+            best = e;
+            bestIndex = i;
+            bestDelta = -step;
+          }
+        }
+      }
+    }
+    if (bestIndex < 0)
+      step *= 0.5;
+    else
+      MoveItem(bestIndex, bestDelta);
+  } while (step > finalStep && best > 0);
+}

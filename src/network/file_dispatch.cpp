@@ -1,0 +1,190 @@
+// Reading and writing whole networks. The network knows no file format: it
+// chooses a speaker by format code or by the file name's extension, lets it
+// rebuild (or write) the network through the public operations and deletes
+// it. A text in memory always uses the native XML format.
+//
+// A read empties the network before the speaker starts, so a read that fails
+// part way would leave the caller with a half-built network. The network is
+// therefore copied before every read and put back from the copy when the read
+// fails; the Logger is the one object kept from the failed read, so that it
+// holds the messages that explain the failure.
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "formats/native/file_format.h"
+#include "formats/native/vrk_speaker.h"
+#include "formats/native/xvrk_speaker.h"
+#include "formats/other/other_speakers.h"
+#include "network/network.h"
+
+namespace {
+
+const char kUnknownFormat[] = "Unknown File Format";
+
+// Case-insensitive comparison of ASCII texts, independent of the locale.
+bool SameAsciiNoCase(const char* a, const char* b) {
+  for (;; a++, b++) {
+    char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+    char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (x != y) return false;
+    if (x == '\0') return true;
+  }
+}
+
+// The format code of the text after the last '.' of the name; -2 when there
+// is no name, no '.' or no known extension.
+int FormatOfName(const char* name) {
+  static const struct {
+    const char* extension;
+    int code;
+  } kExtensions[] = {
+      {"xvrk", VRK_network::kFormatXvrk}, {"qvrk", VRK_network::kFormatXvrk},
+      {"erg", VRK_network::kFormatErgo},  {"dne", VRK_network::kFormatNetica},
+      {"dsc", VRK_network::kFormatMsbn},  {"vrk", VRK_network::kFormatVrk},
+      {"net", VRK_network::kFormatHugin}, {"dxp", VRK_network::kFormatKi},
+      {"bif", VRK_network::kFormatXmlbif},
+  };
+  if (name == nullptr) return -2;
+  const char* dot = nullptr;
+  for (const char* p = name; *p != '\0'; p++)
+    if (*p == '.') dot = p;
+  if (dot == nullptr) return -2;
+  for (const auto& entry : kExtensions)
+    if (SameAsciiNoCase(dot + 1, entry.extension)) return entry.code;
+  return -2;
+}
+
+VRK_fileFormat* MakeEngineSpeaker(VRK_network* network, int code) {
+  switch (code) {
+    case VRK_network::kFormatErgo: return new VRK_ergoSpeaker(network);
+    case VRK_network::kFormatNetica: return new VRK_neticaSpeaker(network);
+    case VRK_network::kFormatMsbn: return new VRK_microsoftSpeaker(network);
+    case VRK_network::kFormatVrk: return new VRK_vrkSpeaker(network);
+    case VRK_network::kFormatHugin: return new VRK_huginSpeaker(network);
+    case VRK_network::kFormatXmlbif: return new VRK_xmlbifSpeaker(network);
+    case VRK_network::kFormatKi: return new VRK_kiSpeaker(network);
+    case VRK_network::kFormatXvrk: return new VRK_xvrkSpeaker(network);
+  }
+  return nullptr;
+}
+
+// Runs one speaker operation. The exceptional conditions a speaker can meet
+// (exhausted memory, tables too large) become codes here, so that the read
+// state always ends and nothing escapes to the caller.
+template <class Operation>
+int Shielded(VRK_network::Logger& logger, Operation operation) {
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    return logger.Error(-42, "Out of memory while reading or writing the network");
+  } catch (const std::overflow_error& e) {
+    return logger.Error(-42, e.what(), "Table too large: ");
+  } catch (const std::exception& e) {
+    return logger.Error(-1, e.what(), "Reading or writing the network failed: ");
+  } catch (...) {
+    return logger.Error(-1, "Reading or writing the network failed");
+  }
+}
+
+}  // namespace
+
+VRK_fileFormat* VRK_network::GetFileFormat(const char* fileName, int* format) {
+  int code = format != nullptr ? *format : 0;
+  if (code == 0) {
+    code = FormatOfName(fileName);
+    if (format != nullptr) *format = code;
+  }
+  VRK_fileFormat* speaker = nullptr;
+  if (code >= kFormatErgo && code <= kFormatXvrk) {
+    if (speakerFactory_ != nullptr) speaker = speakerFactory_->MakeSpeaker(this, code);
+    if (speaker == nullptr) speaker = MakeEngineSpeaker(this, code);
+  }
+  if (speaker == nullptr) logger_->Error(-2, kUnknownFormat);
+  return speaker;
+}
+
+int VRK_network::PrepareForRead(VRK_fileFormat& speaker) {
+  // The Logger, the hooks and the scope bookkeeping of the caller outlive the
+  // clean-up; the Logger keeps its messages.
+  std::unique_ptr<Logger> logger(logger_);
+  logger_ = nullptr;
+  VRK_nodeHandleAllocator* allocator = allocator_;
+  VRK_updateListener* listener = listener_;
+  bool running = updateRunning_;
+  int nesting = nesting_;
+  CleanUp();
+  delete logger_;
+  logger_ = logger.release();
+  allocator_ = allocator;
+  listener_ = listener;
+  updateRunning_ = running;
+  nesting_ = nesting;
+  int options = relevanceOptions_;
+  relevanceOptions_ = 0;
+  readFlags_ = kReading;
+  if (speaker.SkipIdentifierChecks()) readFlags_ |= kNoIdTest;
+  if (speaker.SkipCycleChecks()) readFlags_ |= kNoCycleTest;
+  return options;
+}
+
+void VRK_network::FinishRead(int relevanceOptions) {
+  readFlags_ = 0;
+  relevanceOptions_ = relevanceOptions;
+}
+
+int VRK_network::GuardedRead(VRK_fileFormat& speaker,
+                             int (*read)(VRK_fileFormat&, const char*), const char* argument) {
+  const VRK_network before(*this, 0);
+  bool running = updateRunning_;
+  int nesting = nesting_;
+  int options = PrepareForRead(speaker);
+  int result = Shielded(*logger_, [&] { return read(speaker, argument); });
+  FinishRead(options);
+  if (result != 0) {
+    std::unique_ptr<Logger> kept(logger_);
+    logger_ = nullptr;
+    Copy(before, 0);
+    delete logger_;
+    logger_ = kept.release();
+    updateRunning_ = running;
+    nesting_ = nesting;
+  }
+  return result;
+}
+
+int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
+  if (fileName == nullptr) return logger_->Error(-2, kUnknownFormat);
+  std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
+  if (speaker == nullptr) return -2;
+  if (extension != nullptr) speaker->SetExtension(extension);
+  return GuardedRead(
+      *speaker, [](VRK_fileFormat& s, const char* name) { return s.ReadFile(name); }, fileName);
+}
+
+int VRK_network::WriteFile(const char* fileName, int format, void* extension) {
+  if (fileName == nullptr) return logger_->Error(-2, kUnknownFormat);
+  std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
+  if (speaker == nullptr) return -2;
+  if (extension != nullptr) speaker->SetExtension(extension);
+  return Shielded(*logger_, [&] { return speaker->WriteFile(fileName); });
+}
+
+int VRK_network::ReadString(const char* text, void* extension) {
+  if (text == nullptr) return logger_->Error(-103, "No text to read");
+  VRK_xvrkSpeaker speaker(this);
+  speaker.SetExtension(extension);
+  return GuardedRead(
+      speaker,
+      [](VRK_fileFormat& s, const char* t) {
+        return static_cast<VRK_xvrkSpeaker&>(s).ReadString(t);
+      },
+      text);
+}
+
+int VRK_network::WriteString(std::string& out, void* extension) {
+  out.clear();
+  VRK_xvrkSpeaker speaker(this);
+  speaker.SetExtension(extension);
+  return Shielded(*logger_, [&] { return speaker.WriteString(out); });
+}

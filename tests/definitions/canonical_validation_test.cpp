@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/matrix_fixtures.h"
+#include "support/network_builder.h"
+
+namespace {
+
+// A node with one parent of two states and two own outcomes: rows parent
+// state 0, parent state 1 (fixed), leak.
+struct OneParent {
+  VRK_network net;
+  int a, x;
+  VRK_ciDef* def;
+  explicit OneParent(int type = 146) {
+    a = tarsk_test::AddCpt(net, "a", 2);
+    x = tarsk_test::AddNode(net, type, "x", 2, {a});
+    def = static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
+  }
+};
+
+struct Verdict {
+  int status;
+  std::string message;
+  int column, row;
+};
+
+Verdict Validate(const VRK_ciDef& def, const VRK_matrix& candidate) {
+  Verdict v{0, "unset", 7, 7};
+  v.status = def.ValidateParameters(candidate, v.message, v.column, v.row);
+  return v;
+}
+
+void ExpectVerdict(const Verdict& v, int status, const char* message, int column, int row) {
+  EXPECT_EQ(v.status, status);
+  EXPECT_EQ(v.message, message);
+  EXPECT_EQ(v.column, column);
+  EXPECT_EQ(v.row, row);
+}
+
+TEST(CanonicalValidation, CasesOfTheOrdinaryForm) {
+  struct Case {
+    std::vector<double> items;
+    int status;
+    const char* message;
+    int column, row;
+  } cases[] = {
+      {{0.3, 0.7, 0, 1, 0.2, 0.8}, 0, "OK", -1, -1},
+      {{0.3, 0.7, 0.1, 0.9, 0.2, 0.8}, -4, "Constraints violated", 0, 1},
+      {{0.3, 0.7, 0, 0.9, 0.2, 0.8}, -4, "Constraints violated", 1, 1},
+      {{-0.1, 1.1, 0, 1, 0.2, 0.8}, -4, "Negative probabilitys", 0, 0},
+      {{0.3, 0.6, 0, 1, 0.2, 0.8}, -4, "Probabilities don't sum up to 1", 0, 0},
+      // Within a row a negative item is reported before the sum.
+      {{0.3, 0.7, 0, 1, 1.2, -0.2}, -4, "Negative probabilitys", 1, 2},
+      // A negative item left of a broken fixed item comes first.
+      {{0.3, 0.7, -0.5, 1, 0.2, 0.8}, -4, "Negative probabilitys", 0, 1},
+      // Rows are checked in order: row 0's sum before row 2's sign.
+      {{0.5, 0.6, 0, 1, -0.2, 1.2}, -4, "Probabilities don't sum up to 1", 0, 0},
+      // Within five millionths of 1 a row passes.
+      {{0.300004, 0.7, 0, 1, 0.2, 0.8}, 0, "OK", -1, -1},
+      {{0.3, 0.699996, 0, 1, 0.2, 0.8}, 0, "OK", -1, -1},
+      {{0.30001, 0.7, 0, 1, 0.2, 0.8}, -4, "Probabilities don't sum up to 1", 0, 0},
+      {{0.3, 0.7, 0, 1, 0.2, 0.79999}, -4, "Probabilities don't sum up to 1", 0, 2},
+  };
+  OneParent t;
+  for (const Case& c : cases) {
+    VRK_matrix candidate = MakeMatrix({3, 2}, {});
+    for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
+    SCOPED_TRACE(c.message);
+    ExpectVerdict(Validate(*t.def, candidate), c.status, c.message, c.column, c.row);
+  }
+}
+
+TEST(CanonicalValidation, ShapeMismatch) {
+  OneParent t;
+  ExpectVerdict(Validate(*t.def, MakeMatrix({2, 2}, {0.3, 0.7, 0, 1})), -2, "Invalid dimensions",
+                -1, -1);
+  ExpectVerdict(Validate(*t.def, MakeMatrix({3, 3}, {})), -2, "Invalid dimensions", -1, -1);
+  ExpectVerdict(Validate(*t.def, MakeMatrix({6}, {})), -2, "Invalid dimensions", -1, -1);
+}
+
+TEST(CanonicalValidation, FixedRowsOfSeveralParents) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 3);
+  int b = tarsk_test::AddCpt(net, "b", 2);
+  int x = tarsk_test::AddNode(net, 146, "x", 3, {a, b});
+  const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
+  // Rows: a0 a1 a2(fixed) b0 b1(fixed) leak.
+  VRK_matrix candidate =
+      MakeMatrix({6, 3}, {0.2, 0.3, 0.5, 1, 0, 0, 0, 0, 1, 0.6, 0.4, 0, 0, 0, 1, 0.1, 0.1, 0.8});
+  ExpectVerdict(Validate(def, candidate), 0, "OK", -1, -1);
+  for (int index = 0; index < 18; index++)
+    EXPECT_EQ(def.IsDistinguishedItem(candidate, index), index / 3 == 2 || index / 3 == 4) << index;
+  candidate[14] = 0.5;
+  candidate[13] = 0.5;
+  ExpectVerdict(Validate(def, candidate), -4, "Constraints violated", 1, 4);
+}
+
+TEST(CanonicalValidation, WithoutParentsOnlyTheLeakRowCounts) {
+  VRK_network net;
+  int x = net.AddNode(274, "x");
+  const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
+  ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {0, 1})), 0, "OK", -1, -1);
+  ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {1, 0})), 0, "OK", -1, -1);
+  ExpectVerdict(Validate(def, MakeMatrix({1, 2}, {1, 1})), -4, "Probabilities don't sum up to 1", 0,
+                0);
+}
+
+TEST(CanonicalValidation, HenrionForm) {
+  OneParent t;
+  struct Case {
+    std::vector<double> items;
+    int status;
+    const char* message;
+    int column, row;
+    bool leak;
+  } cases[] = {
+      // Sums from the end: (1, 0.7), fixed, leak (1, 0.8): 0.7 <= 0.8.
+      {{0.3, 0.7, 0, 1, 0.2, 0.8}, 0, "OK", -1, -1, false},
+      // (1, 0.9) puts more on outcome 1 than the leak (0.8).
+      {{0.1, 0.9, 0, 1, 0.2, 0.8}, -4, "Leak inconsistent", 1, 0, true},
+      // Within the tolerance of the leak.
+      {{0.199996, 0.800004, 0, 1, 0.2, 0.8}, 0, "OK", -1, -1, false},
+      // A negative item is reported first, and the leak flag stays clear.
+      {{-0.1, 1.1, 0, 1, 0.2, 0.8}, -4, "Negative probabilitys", 0, 0, false},
+      {{0.3, 0.7, 0.1, 0.9, 0.2, 0.8}, -4, "Constraints violated", 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    VRK_matrix candidate = MakeMatrix({3, 2}, {});
+    for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
+    const std::vector<double> given = ItemsOf(candidate);
+    std::string message;
+    int column = 7, row = 7;
+    bool leak = !c.leak;
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(t.def->ValidateHenrionParameters(candidate, message, column, row, leak), c.status);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(leak, c.leak);
+    // The candidate is left as it was given.
+    EXPECT_EQ(ItemsOf(candidate), given);
+  }
+}
+
+TEST(CanonicalValidation, AHenrionFormFromTheDefinitionPasses) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 3);
+  int x = tarsk_test::AddNode(net, 146, "x", 3, {a},
+                              {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1, 0.2, 0.3, 0.5});
+  const VRK_ciDef& def = *static_cast<VRK_ciDef*>(net.GetNode(x)->GetDefinition());
+  VRK_matrix henrion;
+  ASSERT_EQ(def.GetHenrionProbabilities(henrion), 0);
+  std::string message;
+  int column, row;
+  bool leak;
+  EXPECT_EQ(def.ValidateHenrionParameters(henrion, message, column, row, leak), 0);
+  EXPECT_EQ(message, "OK");
+  // The stored rows are no Henrion form here: a1 puts 0.9 on outcomes 1
+  // and 2 together, more than the leak's 0.8.
+  EXPECT_EQ(def.ValidateHenrionParameters(def.GetParameters(), message, column, row, leak), -4);
+  EXPECT_EQ(message, "Leak inconsistent");
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 1);
+  EXPECT_TRUE(leak);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "definitions/noisy_max.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/matrix_fixtures.h"
+#include "support/network_builder.h"
+#include "support/noisy_max_oracle.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::AddNode;
+
+VRK_noisyMAX* NoisyMax(VRK_network& net, int h) {
+  return static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
+}
+
+std::vector<double> Expanded(VRK_network& net, int h) {
+  return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
+}
+
+// Every parameter row stays a distribution through the moves of the fit.
+void ExpectDistributions(const VRK_matrix& parameters) {
+  int m = parameters.GetSizeOfDimension(1);
+  for (int r = 0; r < parameters.GetSize() / m; r++) {
+    double sum = 0;
+    for (int j = 0; j < m; j++) {
+      double v = parameters[r * m + j];
+      EXPECT_GE(v, -1e-12) << "row " << r;
+      EXPECT_LE(v, 1 + 1e-12) << "row " << r;
+      sum += v;
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-9) << "row " << r;
+  }
+}
+
+// a (3 outcomes) and b (2) feed x (3 outcomes), a noisy-MAX table turned
+// into a CPT and back into a noisy-MAX.
+struct Converted {
+  VRK_network net;
+  int a, b, x;
+  std::vector<double> table;
+  Converted() {
+    a = AddCpt(net, "a", 3);
+    b = AddCpt(net, "b", 2);
+    x = AddNode(net, 146, "x", 3, {a, b},
+                {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1,  // a
+                 0.3, 0.3, 0.4, 0, 0, 1,                 // b
+                 0.05, 0.15, 0.8});                      // leak
+    table = Expanded(net, x);
+    EXPECT_EQ(net.GetNode(x)->ChangeType(18), 0);
+    EXPECT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  }
+};
+
+TEST(NoisyMaxFit, WithoutParentsTheLeakIsTheTable) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 3, {}, {0.2, 0.3, 0.5});
+  ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  EXPECT_EQ(ItemsOf(NoisyMax(net, x)->GetParameters()), std::vector<double>({0.2, 0.3, 0.5}));
+  const std::vector<double> expanded = Expanded(net, x);
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(expanded[i], ItemsOf(NoisyMax(net, x)->GetParameters())[i], 1e-15);
+}
+
+TEST(NoisyMaxFit, ReproducesATableThatCameFromANoisyMax) {
+  Converted c;
+  VRK_noisyMAX* def = NoisyMax(c.net, c.x);
+  EXPECT_EQ(SizesOf(def->GetParameters()), std::vector<int>({6, 3}));
+  ExpectDistributions(def->GetParameters());
+  std::vector<double> fitted = Expanded(c.net, c.x);
+  ASSERT_EQ(fitted.size(), c.table.size());
+  for (size_t i = 0; i < fitted.size(); i++)
+    EXPECT_NEAR(fitted[i], c.table[i], 2.5e-4) << "cell " << i;
+  // The search ends with steps of 1e-4, and the parameters come back that
+  // close to the ones the table was made from.
+  const std::vector<double> original = {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0,    0,    1,
+                                        0.3, 0.3, 0.4, 0,   0,   1,   0.05, 0.15, 0.8};
+  const std::vector<double> parameters = ItemsOf(def->GetParameters());
+  for (size_t i = 0; i < original.size(); i++)
+    EXPECT_NEAR(parameters[i], original[i], 2.5e-4) << "item " << i;
+}
+
+TEST(NoisyMaxFit, IsDeterministic) {
+  Converted first, second;
+  EXPECT_EQ(ItemsOf(NoisyMax(first.net, first.x)->GetParameters()),
+            ItemsOf(NoisyMax(second.net, second.x)->GetParameters()));
+}
+
+TEST(NoisyMaxFit, TheFirstReadGivesTheFittedTable) {
+  // A1 (the distinguished state) fixes the leak at (0.6, 0.4), and no cause
+  // can raise outcome 1 above the leak's 0.4: A0's (0.3, 0.7) is out of
+  // reach of a noisy-MAX.
+  VRK_network net;
+  int a = AddCpt(net, "a", 2);
+  int x = AddCpt(net, "x", 2, {a}, {0.3, 0.7, 0.6, 0.4});
+  ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  VRK_noisyMAX* def = NoisyMax(net, x);
+  EXPECT_FALSE(def->IsCptValid());
+  EXPECT_EQ(ItemsOf(def->GetCpt()), std::vector<double>({0.3, 0.7, 0.6, 0.4}));
+  ExpectDistributions(def->GetParameters());
+  std::vector<double> fitted = Expanded(net, x);
+  EXPECT_TRUE(def->IsCptValid());
+  EXPECT_NE(fitted, std::vector<double>({0.3, 0.7, 0.6, 0.4}));
+  ASSERT_EQ(fitted.size(), 4u);
+  EXPECT_GE(fitted[0], 1 - fitted[3] - 1e-12);  // A0 keeps at least the leak's outcome 0
+  tarsk_test::CauseRows rows = tarsk_test::RowsByOutcome(*def);
+  const std::vector<double> enumerated =
+      tarsk_test::NoisyMaxByEnumeration(rows, tarsk_test::LeakRow(*def));
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(fitted[i], enumerated[i], 1e-15);
+  // The best a noisy-MAX can do here is A0 like the leak, both at the mean
+  // of the two rows: (0.45, 0.55), within the search's last step.
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(fitted[i], i % 2 == 0 ? 0.45 : 0.55, 1e-4);
+}
+
+TEST(NoisyMaxFit, TrialMovesKeepTheRowSumAndLeaveTheParameters) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 3, {}, {0.2, 0.3, 0.5});
+  ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  VRK_noisyMAX* def = NoisyMax(net, x);
+  // +0.1 on item 0: the others give it up in proportion, 0.3 - 0.3 * 0.1 /
+  // 0.8 and 0.5 - 0.5 * 0.1 / 0.8; squared distance 0.01 + 0.0375^2 + 0.0625^2.
+  EXPECT_NEAR(def->TrialError(0, 0.1), 0.0153125, 1e-15);
+  EXPECT_EQ(ItemsOf(def->GetParameters()), std::vector<double>({0.2, 0.3, 0.5}));
+
+  // From an item holding the whole row, the others share the move evenly:
+  // (0.75, 0.125, 0.125) against (1, 0, 0).
+  int y = AddCpt(net, "y", 3, {}, {1, 0, 0});
+  ASSERT_EQ(net.GetNode(y)->ChangeType(146), 0);
+  EXPECT_NEAR(NoisyMax(net, y)->TrialError(0, -0.25), 0.09375, 1e-15);
+  EXPECT_EQ(ItemsOf(NoisyMax(net, y)->GetParameters()), std::vector<double>({1, 0, 0}));
+}
+
+}  // namespace
