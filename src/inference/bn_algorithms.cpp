@@ -7,9 +7,6 @@
 int VRK_network::UpdateBeliefsLogicSampling() {
   return VRK_unavailableService(this, "Logic sampling");
 }
-int VRK_network::UpdateBeliefsPolyTree() {
-  return VRK_unavailableService(this, "The polytree algorithm");
-}
 int VRK_network::UpdateBeliefsLikelihoodWeighting() {
   return VRK_unavailableService(this, "Likelihood weighting");
 }
@@ -25,7 +22,4 @@ int VRK_network::UpdateBeliefsAdaptiveImportance() {
 int VRK_network::UpdateBeliefsEpis() { return VRK_unavailableService(this, "EPIS sampling"); }
 int VRK_network::UpdateBeliefsLoopyPropagation() {
   return VRK_unavailableService(this, "Loopy belief propagation");
-}
-int VRK_network::UpdateBeliefsCliqueEngine() {
-  return VRK_unavailableService(this, "The clique engine");
 }

@@ -40,6 +40,8 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   return tree.Compile(pending, limit);
 }
 
+}  // namespace
+
 // An observed node cut off from every other node by the evidence, whose
 // observation has probability 0, makes the evidence impossible just as a
 // marginal that sums to zero does; the junction trees never see it, so it is
@@ -57,8 +59,6 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
     if (zeroCount != nullptr) ++*zeroCount;
   }
 }
-
-}  // namespace
 
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
   VRK_subnetList* list = nullptr;
