@@ -86,6 +86,7 @@ struct Case {
   double deterministic;
   bool networkPropagation;
   bool targets;
+  bool impossible;  // add an observation of probability 0
 };
 
 class PolytreeAgainstEnumeration : public ::testing::TestWithParam<Case> {};
@@ -103,13 +104,33 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
     // Targets do not matter to this algorithm: every node is answered.
     if (c.targets) net.SetTarget(handles[0], true);
+    if (c.impossible) {
+      // A child whose last outcome is impossible whatever its parent, observed there.
+      int parent = handles[static_cast<size_t>(seed) % handles.size()];
+      int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
+      std::vector<double> table;
+      for (int i = 0; i < n; i++) table.insert(table.end(), {0.4, 0.6, 0.0});
+      int z = AddCpt(net, "impossible", 3, {parent}, table);
+      net.SetRelevanceOn(false);
+      ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
+      net.SetRelevanceOn(true);
+    }
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
-    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), 0) << label;
+    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), c.impossible ? -43 : 0) << label;
     net.SetDefaultBNAlgorithm(2);
     net.InvalidateValues();
-    ASSERT_EQ(net.UpdateBeliefs(), 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
+    net.GetLogger()->Flush();
+    int status = net.UpdateBeliefs();
+    if (c.impossible) {
+      EXPECT_EQ(status, -43) << label;
+      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind("All potential entries are zeros for node ", 0),
+                0u)
+          << label;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
     for (int h : handles) {
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << label << " node " << h;
       std::vector<double> belief = ValueOf(net, h);
@@ -123,13 +144,14 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomPolytrees, PolytreeAgainstEnumeration,
-    ::testing::Values(Case{"no evidence", 12, 3, 0, 0, 0, true, false},
-                      Case{"hard evidence", 12, 3, 0.3, 0, 0, true, false},
-                      Case{"hard evidence many parents", 12, 5, 0.3, 0, 0, true, false},
-                      Case{"virtual evidence", 12, 3, 0.2, 0.4, 0, true, false},
-                      Case{"implied by the network", 12, 3, 0.3, 0, 0.4, true, false},
-                      Case{"deterministic tables", 12, 3, 0.3, 0, 0.4, false, false},
-                      Case{"a target", 12, 3, 0.3, 0.2, 0, true, true}),
+    ::testing::Values(Case{"no evidence", 12, 3, 0, 0, 0, true, false, false},
+                      Case{"hard evidence", 12, 3, 0.3, 0, 0, true, false, false},
+                      Case{"hard evidence many parents", 12, 5, 0.3, 0, 0, true, false, false},
+                      Case{"virtual evidence", 12, 3, 0.2, 0.4, 0, true, false, false},
+                      Case{"implied by the network", 12, 3, 0.3, 0, 0.4, true, false, false},
+                      Case{"deterministic tables", 12, 3, 0.3, 0, 0.4, false, false, false},
+                      Case{"a target", 12, 3, 0.3, 0.2, 0, true, true, false},
+                      Case{"impossible evidence", 12, 3, 0.2, 0.2, 0, true, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
