@@ -44,11 +44,11 @@ TEST(Dispatch, AlgorithmCodes) {
 
 // Codes whose algorithm is not built yet answer with its name; the table
 // shows which operation each code reaches. Codes 0, 11 and 12 run the junction
-// tree and answer 0 on this network.
+// tree, 2 the polytree and 10 the clique engine, and answer 0 on this network.
 TEST(Dispatch, EveryCodeReachesItsAlgorithm) {
   const char* names[] = {nullptr,
                          "Logic sampling",
-                         "The polytree algorithm",
+                         nullptr,
                          "Likelihood weighting",
                          "Self-importance sampling",
                          "Likelihood weighting",
@@ -56,7 +56,7 @@ TEST(Dispatch, EveryCodeReachesItsAlgorithm) {
                          "Adaptive importance sampling",
                          "EPIS sampling",
                          "Loopy belief propagation",
-                         "The clique engine",
+                         nullptr,
                          nullptr,
                          nullptr};
   VRK_network net;
