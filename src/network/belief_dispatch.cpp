@@ -173,6 +173,9 @@ bool VRK_network::CalcProbEvidence(double& prob) {
     for (int i = 0; i < parents.GetSize(); i++) SetTarget(parents[i], true);
   }
   prob = -1;
-  ProbabilityOfEvidenceJointree(prob);
+  if (overrides_[0] != nullptr)
+    overrides_[0]->ProbabilityOfEvidence(*this, prob);
+  else
+    ProbabilityOfEvidenceJointree(prob);
   return prob != -1;
 }

@@ -13,6 +13,7 @@
 #define TARSK_NETWORK_NETWORK_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/documentation.h"
@@ -31,12 +32,16 @@ class VRK_stringArray;
 class VRK_randGen;
 class VRK_submodelSet;
 class VRK_caseLibrary;
+class VRK_case;
 class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
 class VRK_subnetList;
+class VRK_progress;
+class VRK_instanceCounts;
 class VRK_fileFormat;
 struct VRK_cliqueJoint;
+struct VRK_layoutOptions;
 
 // Told the status of every finished VRK_network::UpdateBeliefs.
 class VRK_updateListener {
@@ -60,6 +65,13 @@ class VRK_beliefAlgorithm {
  public:
   virtual ~VRK_beliefAlgorithm() = default;
   virtual int UpdateBeliefs(VRK_network& network) = 0;
+  // In place of the junction trees' probability of the current evidence,
+  // when put in place of code 0: 0 and the probability, or -1 in prob when
+  // the algorithm does not compute it.
+  virtual int ProbabilityOfEvidence(VRK_network& network, double& prob) {
+    prob = -1;
+    return -1;
+  }
 };
 
 // Makes the speaker of a format code in place of the engine's own, for one
@@ -380,6 +392,105 @@ class VRK_network {
   // discrete states) and a last dimension of n, every item 1/n; -2 when a
   // parent has no discrete states (the matrix is then one-dimensional).
   int InitUniformTable(int handle, int n, VRK_matrix& matrix) const;
+
+  // ---- Node marginalization and arc reversal (network_marginalize.cpp) ---
+  // Removes the node, giving its children tables over new parents so that
+  // the joint distribution of the other nodes stays; -11 when no acyclic
+  // plan exists, -99 when the progress callback cancels.
+  int MarginalizeNode(int handle, VRK_progress* progress);
+  // Turns the arc parent -> child between two CPT nodes around, both nodes
+  // taking the union of their parents; -2, -51 (not CPT nodes) or -11.
+  int ReverseArc(int parent, int child);
+  // The table of P(node | parents) computed by one belief update per
+  // configuration of the parents (their outcomes in table order, the node's
+  // outcomes last).
+  int CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix& table,
+                 VRK_progress* progress, int done, int total);
+
+  // ---- Probability of evidence and queries (network_prob_evidence.cpp,
+  // network_annealed.cpp, network_confidence.cpp) ---------------------------
+  // 0 and the probability of the evidence now set; -51 for networks with
+  // equation, utility, decision or MAU nodes; -42 when it cannot be
+  // computed. Evidence, targets and settings stay as they were.
+  int ProbEvidence(double* probability, bool chainRuleOnly);
+  // The product over the evidence in partial order of its probability given
+  // the evidence before it; false (probability -1) when it failed.
+  bool ProbEvidenceByChainRule(double* probability);
+  // A new table over the nodes appended to the kept list of clique joint
+  // probabilities (which owns it); null without the list or for a node
+  // without outcomes.
+  VRK_matrix* JointProbabilityMatrix(const VRK_intArray& handles);
+  // The most probable explanation of every node without evidence, as
+  // (handle, outcome) pairs in handle order, found on a private copy.
+  int AnnealedMPE(std::vector<std::pair<int, int>>& result, double* score, double* probEvidence,
+                  int seed, VRK_progress* progress);
+  // The most probable outcomes of the MAP nodes given the (handle, outcome)
+  // evidence, found on a private copy; the outputs change only on success.
+  int AnnealedMAP(const std::vector<std::pair<int, int>>& evidence, const VRK_intArray& mapNodes,
+                  VRK_intArray& mapStates, double* score, double* probEvidence, int seed,
+                  VRK_progress* progress);
+  // Per requested node one (lower, upper) pair per outcome: the ranks of the
+  // posteriors over numSamples resamplings of the parameters weighted by the
+  // instance counts.
+  int CalcConfidenceIntervals(const VRK_intArray& nodes, const VRK_instanceCounts& counts,
+                              int numSamples,
+                              std::vector<std::vector<std::pair<double, double>>>& intervals,
+                              double confidence);
+  // Turns every equation node into a CPT over its discretization; switches
+  // relevance reasoning off for good.
+  void DiscretizeEquationNodes();
+
+  // ---- Automatic layout (network_layout.cpp) -----------------------------
+  void AutoLayout(const VRK_layoutOptions* options);
+  int LayoutAroundNode(int centre);
+
+  // ---- Forwarders to the owned parts (network_forwarders.cpp) ------------
+  // The saved cases, as the case library answers: a new case (null for an
+  // empty or used name), a case by index or name (null when none), an index
+  // by name (-1 when none), deletion (-2 for a bad index) and the tracking
+  // switch that learning turns off on its working copies.
+  VRK_case* AddCase(const char* name);
+  VRK_case* GetCase(int index);
+  const VRK_case* GetCase(int index) const;
+  VRK_case* FindCaseByName(const char* name);
+  const VRK_case* FindCaseByName(const char* name) const;
+  int FindCase(const char* name) const;
+  int DeleteCase(int index);
+  void ClearCases();
+  int GetNumberOfCases() const;
+  void SetCaseTracking(bool on);
+  bool GetCaseTracking() const;
+  int UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap);
+  int SetNumberOfSlices(int count);
+  int GetMaxTemporalOrder() const;
+  int GetMaxNodeTemporalOrder(int handle);
+  int TemporalArcExists(int parent, int child, int order);
+  int AddTemporalArc(int parent, int child, int order);
+  int RemoveTemporalArc(int parent, int child, int order);
+  int GetTemporalOrders(int handle, VRK_intArray& orders);
+  int GetTemporalParents(int handle, int order, VRK_intArray& parents);
+  int GetTemporalParentPosition(int parent, int child, int order);
+  int GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children);
+  int GetUnrolledParents(int handle, int order, std::vector<std::pair<int, int>>& parents);
+  int GetUnrolledParents(int handle, std::vector<std::pair<int, int>>& parents);
+  int IsDynamic() const;
+  int SetTemporalType(int handle, int type);
+  // User-defined functions: the texts of the installed ones; a container
+  // parsed from texts that every node accepts (null with the failing index,
+  // error position and message otherwise); installing such a container.
+  void GetExtFunctions(std::vector<std::string>& texts, bool includeRandom) const;
+  VRK_extFunctionContainer* ParseExtFunctions(const std::vector<std::string>& texts,
+                                              int* failingIndex, int* errorPosition,
+                                              std::string* message);
+  int SetExtFunctions(const std::vector<std::string>& texts, int* failingIndex,
+                      int* errorPosition, std::string* message);
+  // New parameters for the listed nodes (every node when null); -2, with
+  // nothing changed, when the list names no node.
+  int UniformizeParameters(const VRK_intArray* handles);
+  int RandomizeParameters(VRK_randGen* generator, const VRK_intArray* handles);
+  // Whether the child's tables depend on the parent (within tolerance).
+  int IsArcRelevant(int parent, int child, bool& relevant, double tolerance);
+  int IsTemporalArcRelevant(int parent, int child, int order, bool& relevant, double tolerance);
 
  private:
   friend class VRK_updateScope;

@@ -33,7 +33,17 @@ class EnumerationAlgorithm : public VRK_beliefAlgorithm {
     runs++;
     return EnumerationUpdate(network);
   }
+  // The enumerated probability of the evidence; -1 in prob (and -43) when
+  // the evidence is impossible.
+  int ProbabilityOfEvidence(VRK_network& network, double& prob) override {
+    probabilityRuns++;
+    std::vector<std::vector<double>> posteriors;
+    int status = EnumeratePosteriors(network, posteriors, &prob);
+    if (status != 0) prob = -1;
+    return status;
+  }
   int runs = 0;
+  int probabilityRuns = 0;
 };
 
 }  // namespace tarsk_test

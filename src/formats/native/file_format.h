@@ -2,28 +2,161 @@
 // for one read or write of one network; the network's file dispatch empties
 // the network, lets the speaker rebuild it through the public operations and
 // deletes the speaker.
+//
+// The base carries what the text formats share: the output text file, the
+// tokenizer with the current token, token-level reading with the common error
+// texts, readers and writers of lists, assignments and blocks, escaped text,
+// and error reporting into the network's Logger with the prefix
+// "(line N) : ". A text speaker overrides ReadFile and WriteFile and only the
+// grammar pieces in which its format differs; the virtual operations call one
+// another, so a replaced piece changes every composite that uses it.
+//
+// Reading operations return 0 or a negative code: -127 a token that does not
+// match, -129 an assignment or block that is not the one asked for (so that
+// the caller may try the next statement kind), -111 end of input, -126 and
+// -128 lexical errors (logged by the tokenizer), -2 no tokenizer.
 #ifndef TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 #define TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 
+#include <memory>
+#include <string>
+
+#include "formats/native/text_file.h"
+#include "formats/native/token.h"
+
 class VRK_network;
+class VRK_tokenizer;
+class VRK_stringArray;
+class VRK_intArray;
+class VRK_doubleArray;
 
 class VRK_fileFormat {
  public:
-  explicit VRK_fileFormat(VRK_network* network) : network_(network) {}
-  virtual ~VRK_fileFormat() = default;
+  // Texts written by the speakers are cut to this many bytes.
+  static constexpr int kMaxWrittenText = 10210;
+  // Messages are formatted into a buffer of this size before reporting.
+  static constexpr int kErrorTextSize = 1085;
+  // Longest wanted text quoted in a mismatch message.
+  static constexpr int kMaxQuotedWanted = 1020;
+
+  explicit VRK_fileFormat(VRK_network* network);
+  // Closes the output file and deletes the tokenizer.
+  virtual ~VRK_fileFormat();
   VRK_fileFormat(const VRK_fileFormat&) = delete;
   VRK_fileFormat& operator=(const VRK_fileFormat&) = delete;
 
+  // ---- The virtual interface ---------------------------------------------
   virtual int ReadFile(const char* fileName) = 0;
   virtual int WriteFile(const char* fileName) = 0;
+  // True asks the network to skip its duplicate-identifier tests, respectively
+  // the cycle test of new arcs, while this speaker reads.
   virtual bool SkipIdentifierChecks() const { return false; }
   virtual bool SkipCycleChecks() const { return false; }
   virtual void SetExtension(void* extension) {}
 
+  // Passes over tokens up to the next ";" outside braces, which stays unread.
+  virtual int SkipStatement();
+  // Resynchronises after a block's closing brace was missing.
+  virtual int RecoverBlockEnd();
+  // "(" elements separated by "," ")"; entries already in the array stay.
+  virtual int ReadIdentifierList(VRK_stringArray& out);
+  virtual int ReadStringList(VRK_stringArray& out);
+  virtual int ReadDoubleList(VRK_doubleArray& out);
+  virtual int ReadIntList(VRK_intArray& out);
+  virtual int WriteIdentifierList(const VRK_stringArray& list);
+  virtual int WriteStringList(const VRK_stringArray& list);
+  virtual int WriteDoubleList(const VRK_doubleArray& list);
+  virtual int WriteIntList(const VRK_intArray& list);
+  // name "=" and a token of the kind, whose text stays in the current token.
+  virtual int ReadAssignment(const char* name, int kind);
+  virtual int ReadIntAssignment(const char* name, int& value);
+  // value 1 for "TRUE", 0 for "FALSE".
+  virtual int ReadBoolAssignment(const char* name, int& value);
+  virtual int WriteStringAssignment(const char* name, const char* text, bool quoted, bool escaped);
+  virtual int WriteIntAssignment(const char* name, int value);
+  virtual int WriteBoolAssignment(const char* name, bool value);
+  virtual int WriteQuotedAssignment(const char* name, const char* text);
+  virtual int ReadBlockStart(const char* name);
+  virtual int ExpectCloseBrace();
+  virtual int WriteBlockStart(const char* name);
+  virtual int WriteBlockEnd();
+  // 1 when the next token is "}" or there is none, else 0.
+  virtual int AtCloseBrace();
+  // Logs the text with the code, after "(line N) : " while reading; code 0
+  // logs nothing. Returns the code.
+  virtual int ReportError(int code, const char* text);
+  virtual int ReportErrorF(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  virtual int WriteIdentifierListAssignment(const char* name, const VRK_stringArray& list);
+  virtual int WriteStringListAssignment(const char* name, const VRK_stringArray& list);
+  virtual int WriteDoubleListAssignment(const char* name, const VRK_doubleArray& list);
+  virtual int WriteIntListAssignment(const char* name, const VRK_intArray& list);
+  virtual int BeginEscapedText() { return 0; }
+  virtual int EndEscapedText() { return 0; }
+
+  // ---- Token-level reading -----------------------------------------------
+  // Consumes the next token when it matches (see file_format.cpp); -127
+  // silently when it does not.
+  int MatchToken(int kind, const char* text);
+  // MatchToken that reports a mismatch or a missing token with -127.
+  int Expect(int kind, const char* text);
+  int ReadIdentifier(std::string& out);
+  int ReadQuotedString(std::string& out);
+  int ReadInt(int& value);
+  int ReadNumber(double& value);
+  int TokenIsIdentifier();
+  int TokenIsString();
+  int TokenIsInteger();
+  int TokenIsNumber();
+  // Compares the current token's text, without looking ahead.
+  int TokenEquals(const char* text) const;
+  int TokenIs(const char* text);
+  int AtOpenParen();
+  int AtComma();
+  // list: null-terminated.
+  int TokenInList(const char* const* list) const;
+  int PeekTokenInList(const char* const* list);
+
+  // ---- Writing -------------------------------------------------------------
+  // Backslash escapes for tab, newline, carriage return, double quote and
+  // backslash; out is replaced.
+  static void EscapeString(const char* text, std::string& out);
+  // Indentation, then the (cut, optionally escaped) text wrapped.
+  int WriteIdentifier(const char* text, bool escape);
+  // The (cut) text wrapped; escaped between BeginEscapedText and EndEscapedText.
+  int WriteEscaped(const char* text, bool escape);
+  int SetLineWidth(int width) { return output_.SetLineWidth(width); }
+
+  // ---- State -----------------------------------------------------------------
   VRK_network* GetNetwork() const { return network_; }
+  VRK_textFile& GetOutput() { return output_; }
+  VRK_tokenizer* GetTokenizer() const { return tokenizer_.get(); }
+  // Takes ownership; a previous tokenizer is deleted.
+  void SetTokenizer(VRK_tokenizer* tokenizer);
+  void DeleteTokenizer();
+  const VRK_token& CurrentToken() const { return token_; }
+  // The current token's text; never null.
+  const char* TokenText() const { return token_.text != nullptr ? token_.text : ""; }
+  bool IsCaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool on) { caseSensitive_ = on; }
+  // The line number of the tokenizer, 0 without one.
+  int GetLineNumber() const;
+
+ protected:
+  // Looks ahead into the current token; 0 or the tokenizer's failure code.
+  int LookAhead();
+  // The text cut to kMaxWrittenText bytes (never inside a UTF-8 sequence).
+  static std::string CutText(const char* text);
 
  private:
+  bool Matches(int kind, const char* text) const;
+  void FormatMismatch(int kind, const char* text, bool endOfInput);
+
+  VRK_textFile output_;
   VRK_network* network_;
+  std::unique_ptr<VRK_tokenizer> tokenizer_;
+  VRK_token token_;
+  char errorText_[kErrorTextSize];
+  bool caseSensitive_ = true;
 };
 
 #endif

@@ -12,6 +12,15 @@ const int kBlankRun = static_cast<int>(sizeof kBlanks) - 1;
 
 bool IsBreakChar(char c) { return c == ' ' || c == '\t'; }
 
+// In an escaped text every backslash begins a pair with the next character.
+// Whether position i begins one, counting pairs from position from, which is
+// known to lie between pairs.
+bool IsPairStart(const char* text, size_t from, size_t i) {
+  size_t j = from;
+  while (j < i) j += (text[j] == '\\' && text[j + 1] != '\0') ? 2 : 1;
+  return j == i && text[i] == '\\' && text[i + 1] != '\0';
+}
+
 }  // namespace
 
 VRK_textFile::VRK_textFile() { continuation_[0] = '\0'; }
@@ -151,6 +160,17 @@ int VRK_textFile::EndWrappedLine() {
   return 0;
 }
 
+// After a line break of wrapping in an escaped text the reader skips blanks
+// and escapes alike up to the first other character: a line that would open
+// with a backslash, a blank or a tab begins with "\\|", which ends the
+// skipping and stands for nothing. A backspace is skipped like a blank.
+int VRK_textFile::OpenWrappedLine(const char* next) {
+  if (!escapedText_ || (*next != '\\' && *next != '\b' && !IsBreakChar(*next))) return 0;
+  if (PutBytes("\\|", 2)) return -103;
+  column_ += 2;
+  return 0;
+}
+
 int VRK_textFile::Write(const char* text, int mode) {
   if (!stream_) return status_ = -103;
   if (!text) return status_ = 0;
@@ -194,6 +214,7 @@ int VRK_textFile::Write(const char* text, int mode) {
       if (indentAfter && WriteIndentation()) return -103;
       part = breakAt + 1;
       partColumn = column_;
+      if (OpenWrappedLine(text + part)) return -103;
       if (breakAt == i)
         i = part;
       else
@@ -206,14 +227,20 @@ int VRK_textFile::Write(const char* text, int mode) {
       if (indentAfter && WriteIndentation()) return -103;
       i = part;
       partColumn = column_;
+      if (OpenWrappedLine(text + part)) return -103;
       continue;
     }
     // A word that began the line is longer than the line: cut it here.
-    if (PutBytes(text + part, i - part + 1) || EndWrappedLine()) return -103;
+    // In an escaped text the cut goes before a backslash, not between it and
+    // the character it escapes.
+    size_t cut = i + 1;
+    if (escapedText_ && IsPairStart(text, part, i)) cut = i > part ? i : i + 2;
+    if (PutBytes(text + part, cut - part) || EndWrappedLine()) return -103;
     if (indentAfter && WriteIndentation()) return -103;
-    ++i;
+    i = cut;
     part = i;
     partColumn = column_;
+    if (OpenWrappedLine(text + part)) return -103;
   }
   if (PutBytes(text + part, i - part)) return -103;
   return status_ = 0;

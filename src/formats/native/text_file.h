@@ -49,6 +49,14 @@ class VRK_textFile {
   int SetIndentWidth(int width);
   int SetLineWidth(int width);
   int SetContinuation(const char* text);
+  // While on, the text written is the inside of an escaped string of the
+  // text formats, wrapped with a continuation that makes the reader skip the
+  // line break and the blanks that follow it: wrapping then never separates
+  // a backslash from the character it escapes, and a line that wrapping
+  // opens with a backslash, a blank, a tab or a backspace begins with "\|",
+  // which ends the skipping, so that no blank of the text is lost.
+  void SetEscapedText(bool on) { escapedText_ = on; }
+  bool IsEscapedText() const { return escapedText_; }
 
   int WriteIndentation();
   int WriteUnwrapped(const char* text, int mode = kIndentAfterBreak);
@@ -72,6 +80,7 @@ class VRK_textFile {
   int PutBytes(const char* bytes, size_t count);
   int PutChar(char c);
   int EndWrappedLine();
+  int OpenWrappedLine(const char* next);
   int Fail();
 
   FILE* stream_ = nullptr;
@@ -83,6 +92,7 @@ class VRK_textFile {
   int indentWidth_ = 1;
   char continuation_[kMaxContinuation + 1];
   int continuationLength_ = 0;
+  bool escapedText_ = false;
   bool writing_ = false;
   bool writeFailed_ = false;
 };

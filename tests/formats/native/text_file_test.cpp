@@ -85,6 +85,39 @@ TEST(TextFileWrap, ContinuationText) {
   EXPECT_STREQ(f.GetContinuation(), "");
 }
 
+// In an escaped text a cut never separates a backslash from the character it
+// escapes, and a line that wrapping opens with a backslash, blank or tab
+// begins with "\|", which tells the reader to stop skipping there.
+TEST(TextFileWrap, EscapedText) {
+  auto escaped = [](int indent, const char* text) {
+    return Written([=](VRK_textFile& f) {
+      f.SetLineWidth(10);
+      for (int i = 0; i < indent; i++) f.Indent();
+      f.SetContinuation("\\ ");
+      f.SetEscapedText(true);
+      f.Write(text);
+    });
+  };
+  // 11 characters fit; the 12th is a backslash, so the cut goes before it.
+  EXPECT_EQ(escaped(0, "aaaaaaaaaaa\\\"b"), "aaaaaaaaaaa\\ \n\\|\\\"b");
+  // The 12th is the escaped character: the pair stays on the line.
+  EXPECT_EQ(escaped(0, "aaaaaaaaaa\\\"b"), "aaaaaaaaaa\\\"\\ \nb");
+  // A break on the first of two blanks: the second opens the next line.
+  EXPECT_EQ(escaped(0, "aaaaaaaaaaa  b"), "aaaaaaaaaaa \\ \n\\| b");
+  // A word that does not fit after other text moves whole; it begins with
+  // an escape.
+  EXPECT_EQ(escaped(0, "aa \\\\bbbbbbbbbbbbbb"), "aa \\ \n\\|\\\\bbbbbbbb\\ \nbbbbbb");
+  // With indentation the opener follows it.
+  EXPECT_EQ(escaped(2, "aaaaaaaaa \\t"), "aaaaaaaaa \\ \n  \\|\\t");
+  // Without the mode a cut may fall inside the pair.
+  EXPECT_EQ(Written([](VRK_textFile& f) {
+              f.SetLineWidth(10);
+              f.SetContinuation("\\ ");
+              f.Write("aaaaaaaaaaa\\\"b");
+            }),
+            "aaaaaaaaaaa\\\\ \n\"b");
+}
+
 TEST(TextFileWrap, WordAfterOtherTextMovesWhole) {
   // The earlier call's text stays; this call's word goes to the next line.
   EXPECT_EQ(Written([](VRK_textFile& f) {

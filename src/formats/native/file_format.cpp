@@ -1,0 +1,256 @@
+// The speaker base: life cycle, error reporting and token matching.
+#include "formats/native/file_format.h"
+
+#include <strings.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "formats/native/tokenizer.h"
+#include "foundation/number_text.h"
+#include "network/network.h"
+
+namespace {
+
+// The word a message uses for a wanted token kind; null for kinds that have
+// none (their messages say "Unexpected").
+const char* KindWord(int kind) {
+  switch (kind) {
+    case VRK_token::kIdentifier: return "Identifier";
+    case VRK_token::kInteger: return "Integer";
+    case VRK_token::kReal: return "Real Number";
+    case VRK_token::kPunctuation: return "Punctuator";
+    case VRK_token::kString: return "String";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+VRK_fileFormat::VRK_fileFormat(VRK_network* network) : network_(network) { errorText_[0] = '\0'; }
+
+VRK_fileFormat::~VRK_fileFormat() { output_.Close(); }
+
+void VRK_fileFormat::SetTokenizer(VRK_tokenizer* tokenizer) { tokenizer_.reset(tokenizer); }
+
+void VRK_fileFormat::DeleteTokenizer() { tokenizer_.reset(); }
+
+int VRK_fileFormat::GetLineNumber() const {
+  return tokenizer_ != nullptr ? tokenizer_->GetLineNumber() : 0;
+}
+
+// ---- Error reporting ---------------------------------------------------------
+
+int VRK_fileFormat::ReportError(int code, const char* text) {
+  if (code == 0) return 0;
+  if (tokenizer_ == nullptr) return network_->GetLogger()->Error(code, text);
+  char prefix[32];
+  snprintf(prefix, sizeof prefix, "(line %d) : ", tokenizer_->GetLineNumber());
+  return network_->GetLogger()->Error(code, text, prefix);
+}
+
+int VRK_fileFormat::ReportErrorF(int code, const char* format, ...) {
+  if (code == 0) return 0;
+  va_list args;
+  va_start(args, format);
+  int r;
+  if (tokenizer_ == nullptr) {
+    r = network_->GetLogger()->ErrorV(code, format, args);
+  } else {
+    std::string prefixed = "(line " + std::to_string(tokenizer_->GetLineNumber()) + ") : ";
+    prefixed += format;
+    r = network_->GetLogger()->ErrorV(code, prefixed.c_str(), args);
+  }
+  va_end(args);
+  return r;
+}
+
+// ---- Matching ------------------------------------------------------------------
+
+int VRK_fileFormat::LookAhead() { return tokenizer_->PeekToken(token_); }
+
+// A token matches when it has the wanted kind and, when a text is wanted, the
+// same text ignoring case. A wanted punctuation text is also met by a token of
+// another kind whose text begins it: that is how "=" (its own kind), "/", ".",
+// a lone sign, and also an empty string satisfy a punctuation expectation.
+bool VRK_fileFormat::Matches(int kind, const char* text) const {
+  const char* have = TokenText();
+  if (token_.kind == kind) {
+    if (text == nullptr) return true;
+    return static_cast<int>(strlen(text)) == token_.length &&
+           strncasecmp(text, have, token_.length) == 0;
+  }
+  if (kind != VRK_token::kPunctuation || text == nullptr) return false;
+  return static_cast<int>(strlen(text)) >= token_.length &&
+         strncasecmp(text, have, token_.length) == 0;
+}
+
+int VRK_fileFormat::MatchToken(int kind, const char* text) {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  if (r) return r;
+  if (!Matches(kind, text)) return -127;
+  tokenizer_->ConsumeToken();
+  return 0;
+}
+
+void VRK_fileFormat::FormatMismatch(int kind, const char* text, bool endOfInput) {
+  const char* word = KindWord(kind);
+  std::string wanted;
+  if (word != nullptr) {
+    if (text != nullptr) {
+      wanted = "'";
+      wanted.append(text, strnlen(text, kMaxQuotedWanted));
+      wanted += "'";
+    } else {
+      wanted = word;
+    }
+  }
+  if (endOfInput) {
+    if (word != nullptr)
+      snprintf(errorText_, sizeof errorText_, "ERROR: End of File : Expecting %s", wanted.c_str());
+    else
+      snprintf(errorText_, sizeof errorText_, "ERROR: Unexpected End of File");
+  } else if (word != nullptr) {
+    snprintf(errorText_, sizeof errorText_, "ERROR: '%s' : %s expected", TokenText(), wanted.c_str());
+  } else {
+    snprintf(errorText_, sizeof errorText_, "ERROR: '%s' : Unexpected", TokenText());
+  }
+}
+
+int VRK_fileFormat::Expect(int kind, const char* text) {
+  errorText_[0] = '\0';
+  if (tokenizer_ == nullptr) return network_->GetLogger()->Error(-127, "ERROR: Unable to parse file");
+  int r = LookAhead();
+  if (r == 0 && Matches(kind, text)) {
+    tokenizer_->ConsumeToken();
+    return 0;
+  }
+  FormatMismatch(kind, text, r != 0);
+  ReportError(-127, errorText_);
+  return -127;
+}
+
+int VRK_fileFormat::ReadIdentifier(std::string& out) {
+  int r = MatchToken(VRK_token::kIdentifier, nullptr);
+  if (r == 0) out.append(TokenText(), token_.length);
+  return r;
+}
+
+int VRK_fileFormat::ReadQuotedString(std::string& out) {
+  int r = MatchToken(VRK_token::kString, nullptr);
+  if (r == 0) out.append(TokenText(), token_.length);
+  return r;
+}
+
+int VRK_fileFormat::ReadInt(int& value) {
+  int r = MatchToken(VRK_token::kInteger, nullptr);
+  if (r == 0) VRK_parseInt(TokenText(), value);
+  return r;
+}
+
+int VRK_fileFormat::ReadNumber(double& value) {
+  int r = MatchToken(VRK_token::kReal, nullptr);
+  if (r) r = MatchToken(VRK_token::kInteger, nullptr);
+  if (r) return r;
+  VRK_parseSpecialDouble(TokenText(), value);
+  return 0;
+}
+
+// ---- Looking at the next token ---------------------------------------------------
+
+namespace {
+
+// 1 when the look-ahead succeeded and the kind is one of the two, else 0;
+// the look-ahead's failure code otherwise.
+int KindTest(int lookAhead, int kind, int wanted, int alsoWanted) {
+  if (lookAhead) return lookAhead;
+  return (kind == wanted || kind == alsoWanted) ? 1 : 0;
+}
+
+}  // namespace
+
+int VRK_fileFormat::TokenIsIdentifier() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return KindTest(r, token_.kind, VRK_token::kIdentifier, VRK_token::kIdentifier);
+}
+
+int VRK_fileFormat::TokenIsString() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return KindTest(r, token_.kind, VRK_token::kString, VRK_token::kString);
+}
+
+int VRK_fileFormat::TokenIsInteger() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return KindTest(r, token_.kind, VRK_token::kInteger, VRK_token::kInteger);
+}
+
+int VRK_fileFormat::TokenIsNumber() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return KindTest(r, token_.kind, VRK_token::kInteger, VRK_token::kReal);
+}
+
+int VRK_fileFormat::TokenEquals(const char* text) const {
+  if (text == nullptr) return 0;
+  const char* have = TokenText();
+  return (caseSensitive_ ? strcmp(have, text) : strcasecmp(have, text)) == 0 ? 1 : 0;
+}
+
+int VRK_fileFormat::TokenIs(const char* text) {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return r ? r : TokenEquals(text);
+}
+
+int VRK_fileFormat::AtOpenParen() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  if (r) return r;
+  return token_.kind == VRK_token::kPunctuation && TokenEquals("(") ? 1 : 0;
+}
+
+int VRK_fileFormat::AtComma() {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  if (r) return r;
+  return token_.kind == VRK_token::kPunctuation && TokenEquals(",") ? 1 : 0;
+}
+
+int VRK_fileFormat::TokenInList(const char* const* list) const {
+  for (; list != nullptr && *list != nullptr; ++list)
+    if (TokenEquals(*list)) return 1;
+  return 0;
+}
+
+int VRK_fileFormat::PeekTokenInList(const char* const* list) {
+  if (tokenizer_ == nullptr) return -2;
+  int r = LookAhead();
+  return r ? r : TokenInList(list);
+}
+
+// ---- Resynchronising -----------------------------------------------------------------
+
+int VRK_fileFormat::SkipStatement() {
+  if (tokenizer_ == nullptr) return -2;
+  int depth = 0;
+  for (;;) {
+    int r = LookAhead();
+    if (r) return network_->GetLogger()->Error(r);
+    if (token_.kind == VRK_token::kPunctuation) {
+      if (TokenEquals("{"))
+        depth++;
+      else if (TokenEquals("}"))
+        depth--;
+      else if (depth == 0 && TokenEquals(";"))
+        return 0;
+    }
+    tokenizer_->ConsumeToken();
+  }
+}
+
+int VRK_fileFormat::RecoverBlockEnd() { return SkipStatement(); }

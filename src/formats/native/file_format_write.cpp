@@ -1,0 +1,226 @@
+// The speaker base: writers. Everything goes through the output text file;
+// a name starts a line (WriteIdentifier writes the indentation first), every
+// other piece is written wrapped unless said otherwise.
+//
+// Closing double quotes are written without wrapping: a quote moved to the
+// next line would put that line's indentation into the string.
+#include <cstring>
+#include <string>
+
+#include "formats/native/file_format.h"
+#include "foundation/double_array.h"
+#include "foundation/int_array.h"
+#include "foundation/number_text.h"
+#include "foundation/string_array.h"
+
+namespace {
+
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+std::string VRK_fileFormat::CutText(const char* text) {
+  size_t n = strnlen(OrEmpty(text), kMaxWrittenText + 1);
+  if (n > static_cast<size_t>(kMaxWrittenText)) {
+    n = kMaxWrittenText;
+    // Not inside a UTF-8 sequence: back up to the byte that starts it.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
+  }
+  return std::string(OrEmpty(text), n);
+}
+
+void VRK_fileFormat::EscapeString(const char* text, std::string& out) {
+  out.clear();
+  for (const char* p = OrEmpty(text); *p; ++p) {
+    switch (*p) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out += *p;
+    }
+  }
+}
+
+int VRK_fileFormat::WriteIdentifier(const char* text, bool escape) {
+  std::string cut = CutText(text);
+  if (escape) {
+    std::string escaped;
+    EscapeString(cut.c_str(), escaped);
+    cut.swap(escaped);
+  }
+  output_.WriteIndented(cut.c_str());
+  return 0;
+}
+
+int VRK_fileFormat::WriteEscaped(const char* text, bool escape) {
+  std::string cut = CutText(text);
+  if (!escape) {
+    output_.Write(cut.c_str());
+    return 0;
+  }
+  std::string escaped;
+  EscapeString(cut.c_str(), escaped);
+  BeginEscapedText();
+  output_.Write(escaped.c_str());
+  EndEscapedText();
+  return 0;
+}
+
+// ---- Lists ---------------------------------------------------------------------
+
+int VRK_fileFormat::WriteIdentifierList(const VRK_stringArray& list) {
+  output_.Write("(");
+  for (int i = 0; i < list.GetSize(); i++) {
+    if (i > 0) output_.Write(", ");
+    output_.WriteUnwrapped(OrEmpty(list[i]));
+  }
+  output_.Write(")");
+  return 0;
+}
+
+int VRK_fileFormat::WriteDoubleList(const VRK_doubleArray& list) {
+  output_.Write("(");
+  char text[VRK_DOUBLE8_TEXT_SIZE];
+  for (int i = 0; i < list.GetSize(); i++) {
+    if (i > 0) output_.Write(", ");
+    VRK_formatDouble8(text, list[i]);
+    output_.Write(text);
+  }
+  output_.Write(")");
+  return 0;
+}
+
+int VRK_fileFormat::WriteIntList(const VRK_intArray& list) {
+  output_.Write("(");
+  char text[VRK_INT_TEXT_SIZE];
+  for (int i = 0; i < list.GetSize(); i++) {
+    if (i > 0) output_.Write(", ");
+    VRK_intToText(list[i], text);
+    output_.Write(text);
+  }
+  output_.Write(")");
+  return 0;
+}
+
+int VRK_fileFormat::WriteStringList(const VRK_stringArray& list) {
+  output_.Write("(");
+  for (int i = 0; i < list.GetSize(); i++) {
+    if (i == 0) {
+      output_.Write("\"");
+    } else {
+      output_.WriteUnwrapped(",");
+      if (output_.GetLineWidth() - output_.GetColumn() <= 2) {
+        output_.WriteUnwrapped("\n");
+        output_.WriteIndentation();
+        output_.Write("\"");
+      } else {
+        output_.Write(" \"");
+      }
+    }
+    WriteEscaped(list[i], true);
+    output_.WriteUnwrapped("\"");
+  }
+  output_.Write(")");
+  return 0;
+}
+
+// ---- Assignments -----------------------------------------------------------------
+
+int VRK_fileFormat::WriteStringAssignment(const char* name, const char* text, bool quoted,
+                                          bool escaped) {
+  if (name == nullptr || text == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  if (quoted) {
+    output_.Write("\"");
+    WriteEscaped(text, escaped);
+    output_.WriteUnwrapped("\"");
+  } else if (escaped) {
+    WriteEscaped(text, true);
+  } else {
+    output_.WriteUnwrapped(text);
+  }
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteQuotedAssignment(const char* name, const char* text) {
+  if (name == nullptr || text == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  output_.Write("\"");
+  WriteEscaped(text, true);
+  output_.WriteUnwrapped("\"");
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteIntAssignment(const char* name, int value) {
+  if (name == nullptr) return 0;
+  char text[VRK_INT_TEXT_SIZE];
+  VRK_intToText(value, text);
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  output_.Write(text);
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteBoolAssignment(const char* name, bool value) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  output_.Write(value ? "TRUE" : "FALSE");
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteIdentifierListAssignment(const char* name, const VRK_stringArray& list) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  WriteIdentifierList(list);
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteStringListAssignment(const char* name, const VRK_stringArray& list) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  WriteStringList(list);
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteDoubleListAssignment(const char* name, const VRK_doubleArray& list) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  WriteDoubleList(list);
+  output_.Write(";\n");
+  return 0;
+}
+
+int VRK_fileFormat::WriteIntListAssignment(const char* name, const VRK_intArray& list) {
+  if (name == nullptr) return 0;
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+  WriteIntList(list);
+  output_.Write(";\n");
+  return 0;
+}
+
+// ---- Blocks ------------------------------------------------------------------------
+
+int VRK_fileFormat::WriteBlockStart(const char* name) { return 0; }
+
+// Closes a block whose start indented twice.
+int VRK_fileFormat::WriteBlockEnd() {
+  output_.Unindent();
+  WriteIdentifier("};\n", false);
+  output_.Unindent();
+  return 0;
+}

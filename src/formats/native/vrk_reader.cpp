@@ -1,0 +1,311 @@
+// The native text reader: the file, the statement loop, the net level and
+// the pieces shared by the net and its submodels.
+#include "formats/native/vrk_reader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "formats/native/tokenizer.h"
+#include "formats/native/vrk_speaker.h"
+#include "foundation/documentation.h"
+#include "foundation/header.h"
+#include "foundation/int_array.h"
+#include "foundation/screen_info.h"
+#include "foundation/text_box.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/submodel_set.h"
+
+namespace {
+
+constexpr int kId = VRK_token::kIdentifier;
+constexpr int kInt = VRK_token::kInteger;
+constexpr int kString = VRK_token::kString;
+constexpr int kPunct = VRK_token::kPunctuation;
+
+// A statement of these levels must begin with one of the words (compared
+// exactly) before its field reader runs.
+const char* const kNetKeywords[] = {"NUMSAMPLES",    "HEADER",          "CREATION",
+                                    "SCREEN",        "WINDOWPOSITION",  "BKCOLOR",
+                                    "SCREENCOMMENT", "USER_PROPERTIES", "DOCUMENTATION",
+                                    "SHOWAS",        nullptr};
+const char* const kSubmodelKeywords[] = {"PARENT",         "HEADER",  "SCREEN",
+                                         "WINDOWPOSITION", "BKCOLOR", "SCREENCOMMENT",
+                                         nullptr};
+
+const char kUnnamedNetwork[] = "_Unnamed_Network_";
+
+}  // namespace
+
+VRK_vrkReader::VRK_vrkReader(VRK_vrkSpeaker& speaker)
+    : s_(speaker), net_(speaker.GetNetwork()) {}
+
+// ---- The file --------------------------------------------------------------------
+
+int VRK_vrkReader::Read(const char* path) {
+  s_.SetTokenizer(new VRK_tokenizer(VRK_vrkSpeaker::kVariant, net_->GetLogger()));
+  int r = s_.GetTokenizer()->OpenFile(path);
+  if (r) return r;
+  // A file that does not begin with the net block holds no network.
+  if (s_.TokenIs("net") != 1) {
+    s_.DeleteTokenizer();
+    return 0;
+  }
+  r = s_.Expect(kId, "net");
+  if (r) return r;
+  r = s_.Expect(kId, nullptr);
+  if (r) return r;
+  if (net_->Header().SetId(s_.TokenText()) != 0) {
+    r = net_->Header().SetId(kUnnamedNetwork);
+    if (r) return r;
+  }
+  r = s_.Expect(kPunct, "{");
+  if (r) return r;
+  Loop([this] { return NetStatement(); });
+  s_.MatchToken(kPunct, ";");
+  s_.DeleteTokenizer();
+  return 0;
+}
+
+// ---- Shared pieces ---------------------------------------------------------------
+
+// The statement loop of every block: a failed statement is skipped up to its
+// ";". Returns 0 whatever the statements returned.
+int VRK_vrkReader::Loop(const Statement& statement) {
+  while (s_.AtCloseBrace() == 0) {
+    if (statement() != 0) s_.SkipStatement();
+    if (s_.MatchToken(kPunct, ";") != 0) s_.SkipStatement();
+  }
+  if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
+  return 0;
+}
+
+int VRK_vrkReader::KeywordBlock(const char* keyword, const Statement& statement) {
+  int r = s_.ReadBlockStart(keyword);
+  if (r) return r;
+  return Loop(statement);
+}
+
+int VRK_vrkReader::ListStart(const char* keyword) {
+  if (s_.MatchToken(kId, keyword) != 0) return -129;
+  return s_.Expect(kPunct, "=");
+}
+
+int VRK_vrkReader::Report(int code, const char* format, ...) {
+  char text[VRK_fileFormat::kErrorTextSize];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return s_.ReportError(code, text);
+}
+
+int VRK_vrkReader::Unknown(const char* what) {
+  return Report(-127, "ERROR: '%s' : %s", s_.TokenText(), what);
+}
+
+// ---- Net statements ------------------------------------------------------------------
+
+int VRK_vrkReader::NetStatement() {
+  if (s_.PeekTokenInList(kNetKeywords) == 1) return NetField();
+  if (s_.TokenIs("node") == 1) return NodeBlock();
+  if (s_.TokenIs("submodel") == 1) return SubmodelBlock();
+  if (s_.TokenIs("OBSERVATION_COST") == 1) return CostBlock();
+  return Unknown("Unknown Net Statement");
+}
+
+int VRK_vrkReader::NetField() {
+  int value = 0;
+  int r = s_.ReadIntAssignment("NUMSAMPLES", value);
+  if (r != -129) return r ? r : s_.ReportError(net_->SetNumberOfSamples(value), nullptr);
+  r = KeywordBlock("HEADER", [this] { return HeaderStatement(net_->Header()); });
+  if (r != -129) return r;
+  VRK_submodel& main = *net_->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  r = DisplayField(main);
+  if (r != -129) return r;
+  r = KeywordBlock("USER_PROPERTIES",
+                   [this] { return PropertyStatement(net_->GetUserProperties()); });
+  if (r != -129) return r;
+  r = KeywordBlock("DOCUMENTATION",
+                   [this] { return DocumentationStatement(net_->GetDocumentation()); });
+  if (r != -129) return r;
+  // Read for files of older writers; the value is not kept.
+  r = s_.ReadIntAssignment("SHOWAS", value);
+  if (r != -129) return r;
+  return Unknown("Unknown Net Field");
+}
+
+// SCREEN, WINDOWPOSITION, BKCOLOR and SCREENCOMMENT, on the main submodel or
+// on a submodel of the file.
+int VRK_vrkReader::DisplayField(VRK_submodel& submodel) {
+  int r = KeywordBlock("SCREEN", [this, &submodel] { return ScreenStatement(submodel.display); });
+  if (r != -129) return r;
+  int* w = submodel.window;
+  r = KeywordBlock("WINDOWPOSITION",
+                   [this, w] { return RectangleStatement(&w[0], &w[1], &w[2], &w[3]); });
+  if (r != -129) return r;
+  int value = 0;
+  r = s_.ReadIntAssignment("BKCOLOR", value);
+  if (r != -129) {
+    if (r == 0) submodel.backgroundColor = value;
+    return r;
+  }
+  return TextBoxStatement(submodel);
+}
+
+int VRK_vrkReader::HeaderStatement(VRK_header& header) {
+  int r = s_.ReadAssignment("ID", kId);
+  if (r != -129) {
+    if (r) return r;
+    r = header.SetId(s_.TokenText());
+    return r ? s_.ReportError(r, "Invalid ID") : 0;
+  }
+  r = s_.ReadAssignment("NAME", kString);
+  if (r != -129) return r ? r : s_.ReportError(header.SetName(s_.TokenText()), nullptr);
+  r = s_.ReadAssignment("COMMENT", kString);
+  if (r != -129) return r ? r : s_.ReportError(header.SetComment(s_.TokenText()), nullptr);
+  return Unknown("Unknown Header Statement");
+}
+
+int VRK_vrkReader::ScreenStatement(VRK_screenInfo& screen) {
+  VRK_screenInfo* si = &screen;
+  int r = KeywordBlock("POSITION", [this, si] {
+    return RectangleStatement(&si->centerX, &si->centerY, &si->width, &si->height);
+  });
+  if (r != -129) return r;
+  const struct {
+    const char* name;
+    int* field;
+  } styles[] = {{"COLOR", &screen.color},         {"SELCOLOR", &screen.selColor},
+                {"FONT", &screen.font},           {"FONTCOLOR", &screen.fontColor},
+                {"BORDERTHICKNESS", &screen.borderThickness},
+                {"BORDERCOLOR", &screen.borderColor}};
+  int value = 0;
+  for (const auto& style : styles) {
+    r = s_.ReadIntAssignment(style.name, value);
+    if (r != -129) {
+      if (r == 0) *style.field = value;
+      return r;
+    }
+  }
+  // Read for files of older writers; the values are not kept.
+  r = s_.ReadBoolAssignment("SHOWINARCS", value);
+  if (r != -129) return r;
+  r = s_.ReadBoolAssignment("SHOWOUTARCS", value);
+  if (r != -129) return r;
+  return Unknown("Unknown Screen Information Statement");
+}
+
+int VRK_vrkReader::RectangleStatement(int* centerX, int* centerY, int* width, int* height) {
+  const struct {
+    const char* name;
+    int* field;
+  } fields[] = {{"CENTER_X", centerX}, {"CENTER_Y", centerY}, {"WIDTH", width}, {"HEIGHT", height}};
+  int value = 0;
+  for (const auto& field : fields) {
+    int r = s_.ReadIntAssignment(field.name, value);
+    if (r != -129) {
+      if (r == 0) *field.field = value;
+      return r;
+    }
+  }
+  return Unknown("Unknown Rectangle Statement");
+}
+
+int VRK_vrkReader::PropertyStatement(VRK_userProperties& properties) {
+  int r = s_.Expect(kId, nullptr);
+  if (r) return r;
+  std::string id = s_.TokenText();
+  r = properties.AddProperty(id.c_str(), nullptr);
+  if (r) return r;
+  int index = properties.FindProperty(id.c_str());
+  r = s_.Expect(kPunct, "=");
+  if (r) return r;
+  r = s_.Expect(kString, nullptr);
+  if (r) return r;
+  return properties.SetValue(index, s_.TokenText());
+}
+
+int VRK_vrkReader::DocumentationStatement(VRK_documentation& documentation) {
+  int r = s_.Expect(kString, nullptr);
+  if (r) return r;
+  int index = documentation.GetSize();
+  r = documentation.Add(s_.TokenText(), nullptr);
+  if (r) return r;
+  r = s_.Expect(kPunct, "=");
+  if (r) return r;
+  r = s_.Expect(kString, nullptr);
+  if (r) return r;
+  return documentation.SetPath(index, s_.TokenText());
+}
+
+// SCREENCOMMENT = { (centre x, centre y, width, height), "text" }
+int VRK_vrkReader::TextBoxStatement(VRK_submodel& submodel) {
+  if (s_.MatchToken(kId, "SCREENCOMMENT") != 0) return -129;
+  int r = s_.Expect(kPunct, "=");
+  if (r) return r;
+  r = s_.Expect(kPunct, "{");
+  if (r) return r;
+  VRK_intArray rectangle;
+  r = s_.ReadIntList(rectangle);
+  if (r) return r;
+  r = s_.Expect(kPunct, ",");
+  if (r) return r;
+  r = s_.Expect(kString, nullptr);
+  if (r) return r;
+  if (rectangle.GetSize() < 4) {
+    s_.ReportError(-2, "ERROR: Wrong Number Of Screen Coordinates");
+    // The closing brace belongs to this statement: left unread, it would
+    // make the recovery pass over the statements that follow.
+    s_.Expect(kPunct, "}");
+    return -2;
+  }
+  VRK_textBox box;
+  box.text = s_.TokenText();
+  box.centerX = rectangle[0];
+  box.centerY = rectangle[1];
+  box.width = rectangle[2];
+  box.height = rectangle[3];
+  submodel.textBoxes.push_back(box);
+  return s_.Expect(kPunct, "}");
+}
+
+// ---- Submodels ---------------------------------------------------------------------
+
+int VRK_vrkReader::SubmodelBlock() {
+  int r = s_.MatchToken(kId, "submodel");
+  if (r) return r;
+  r = s_.MatchToken(kId, nullptr);
+  if (r) return r;
+  std::string id = s_.TokenText();
+  // Created under the main submodel; its PARENT statement moves it.
+  int handle = net_->GetSubmodelSet()->CreateSubmodel(VRK_submodelSet::kMain, id.c_str());
+  if (handle < 0) return Report(handle, "ERROR: Couldn't Create Submodel (\"%s\")", id.c_str());
+  r = s_.MatchToken(kPunct, "{");
+  if (r) return r;
+  return Loop([this, handle] {
+    if (s_.PeekTokenInList(kSubmodelKeywords) == 1) return SubmodelField(handle);
+    return Unknown("Unknown Submodel Statement");
+  });
+}
+
+int VRK_vrkReader::SubmodelField(int handle) {
+  VRK_submodel* submodel = net_->GetSubmodelSet()->GetSubmodel(handle);
+  if (submodel == nullptr) return -2;
+  int r = KeywordBlock("HEADER", [this, submodel] { return HeaderStatement(submodel->header); });
+  if (r != -129) return r;
+  r = DisplayField(*submodel);
+  if (r != -129) return r;
+  r = s_.ReadAssignment("PARENT", kId);
+  if (r != -129) {
+    if (r) return r;
+    std::string parentId = s_.TokenText();
+    VRK_submodelSet& set = *net_->GetSubmodelSet();
+    int parent = set.FindSubmodel(parentId.c_str());
+    r = parent < 0 ? parent : set.SetSubmodel(handle, parent);
+    if (r) return Report(r, "ERROR: (\"%s\") : Unknown Submodel", parentId.c_str());
+    return 0;
+  }
+  return Unknown("Unknown Submodel Field");
+}

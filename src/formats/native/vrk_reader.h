@@ -1,0 +1,96 @@
+// VRK_vrkReader: reads a native text file into a network (emptied by the
+// file dispatch beforehand) through the speaker's token operations and the
+// network's public operations.
+//
+// Reading is forgiving: a statement that fails is reported into the
+// network's Logger with its line number, skipped up to its ";", and reading
+// goes on with the next statement. Every block runs the same statement loop;
+// a missing "}" is reported and the reader resynchronises. Only a file that
+// cannot be opened, an empty file, or a broken net header fail the read.
+#ifndef TARSK_FORMATS_NATIVE_VRK_READER_H
+#define TARSK_FORMATS_NATIVE_VRK_READER_H
+
+#include <functional>
+
+class VRK_vrkSpeaker;
+class VRK_network;
+class VRK_node;
+class VRK_header;
+class VRK_submodel;
+class VRK_userProperties;
+class VRK_documentation;
+struct VRK_screenInfo;
+class VRK_stringArray;
+class VRK_doubleArray;
+class VRK_intArray;
+
+class VRK_vrkReader {
+ public:
+  explicit VRK_vrkReader(VRK_vrkSpeaker& speaker);
+  VRK_vrkReader(const VRK_vrkReader&) = delete;
+  VRK_vrkReader& operator=(const VRK_vrkReader&) = delete;
+
+  int Read(const char* path);
+
+ private:
+  using Statement = std::function<int()>;
+
+  // ---- Shared pieces (vrk_reader.cpp) -------------------------------------
+  int Loop(const Statement& statement);
+  int KeywordBlock(const char* keyword, const Statement& statement);
+  // keyword "=": -129 when the next token is not the keyword.
+  int ListStart(const char* keyword);
+  // Formats like printf (cut at the speaker's error text size) and reports.
+  int Report(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // "ERROR: '<current token>' : <what>" with -127.
+  int Unknown(const char* what);
+
+  // ---- Net level (vrk_reader.cpp) ---------------------------------------------
+  int NetStatement();
+  int NetField();
+  int HeaderStatement(VRK_header& header);
+  int ScreenStatement(VRK_screenInfo& screen);
+  int RectangleStatement(int* centerX, int* centerY, int* width, int* height);
+  int PropertyStatement(VRK_userProperties& properties);
+  int DocumentationStatement(VRK_documentation& documentation);
+  // The display fields a net shares with its submodels; -129 for others.
+  int DisplayField(VRK_submodel& submodel);
+  int TextBoxStatement(VRK_submodel& submodel);
+  int SubmodelBlock();
+  int SubmodelField(int handle);
+
+  // ---- Nodes (vrk_reader_node.cpp) ---------------------------------------------
+  int NodeBlock();
+  int NodeField(int handle);
+  int TypeStatement(VRK_node& node);
+  int NodeHeader(VRK_node& node);
+  int ParentsStatement(VRK_node& node);
+  int IdListStatement(const char* keyword, VRK_stringArray& out);
+  int NumberListStatement(const char* keyword, VRK_doubleArray& out);
+  int DefinitionStatement(VRK_node& node);
+
+  // ---- Canonical and qualitative definitions (vrk_reader_canonical.cpp) --
+  int SetProbabilities(VRK_node& node, const VRK_doubleArray& values);
+  int SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values);
+  int SetStrengths(VRK_node& node, const VRK_intArray& positions);
+  // keyword "=" "<number>": the number read from a quoted string.
+  int QuotedNumberStatement(const char* keyword, double& value);
+  int CastStatement(VRK_node& node);
+  int DemorganStatement(VRK_node& node);
+  int AdderStatement(VRK_node& node);
+  int ExtraStatement(VRK_node& node);
+  int CostBlock();
+  int CostNodeStatement();
+  int CostStatement(VRK_node& node);
+
+  VRK_vrkSpeaker& s_;
+  VRK_network* net_;
+  // DOCUMENTATION blocks read so far in the current node's EXTRA_DEFINITION.
+  int outcomeDocCounter_ = 0;
+  // Set by a TYPE statement naming NOISY_OR or NOISY_AND; every TYPE
+  // statement clears both first.
+  bool noisyOr_ = false;
+  bool noisyAnd_ = false;
+};
+
+#endif

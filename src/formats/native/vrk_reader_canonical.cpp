@@ -1,0 +1,199 @@
+// The native text reader: the definition statements of the canonical
+// (noisy-MAX, noisy-adder) and qualitative (CAST, DeMorgan) definitions.
+//
+// A statement meant for another definition type is read and refused with
+// -51. The format's own statements are PROBABILITIES, STRENGTHS, PWEIGHTS,
+// NWEIGHTS and BASELINE; the DeMorgan and noisy-adder settings have
+// statements of this reader (PRIOR_BELIEF, PARENT_TYPES, PARENT_WEIGHTS;
+// DISTINGUISHED_STATE, PARENT_DISTINGUISHED_STATES, ADDER_WEIGHTS,
+// ADDER_FUNCTION), so that those nodes keep their definitions through a file.
+#include <string>
+
+#include "definitions/cast.h"
+#include "definitions/demorgan.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
+#include "formats/native/tokenizer.h"
+#include "formats/native/vrk_reader.h"
+#include "formats/native/vrk_speaker.h"
+#include "foundation/double_array.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "network/node.h"
+
+namespace {
+
+constexpr int kId = VRK_token::kIdentifier;
+constexpr int kString = VRK_token::kString;
+
+// 0, 1, ..., n - 1 reversed.
+VRK_intArray Reversed(int n) {
+  VRK_intArray order;
+  for (int i = n - 1; i >= 0; i--) order.Add(i);
+  return order;
+}
+
+}  // namespace
+
+// PROBABILITIES: the definition's table; for a noisy-MAX node the parameters,
+// in Henrion's form after a TYPE statement naming NOISY_OR, in the noisy-AND
+// form after one naming NOISY_AND.
+int VRK_vrkReader::SetProbabilities(VRK_node& node, const VRK_doubleArray& values) {
+  VRK_nodeDef* def = node.GetDefinition();
+  if (def->GetType() == VRK_nodeDef::kNoisyMax) {
+    if (noisyOr_) return static_cast<VRK_ciDef*>(def)->SetHenrionParameters(values);
+    if (noisyAnd_) return SetNoisyAnd(node, values);
+  }
+  return def->SetDefinition(values);
+}
+
+// Noisy-AND parameters are noisy-OR parameters of the reversed outcomes: the
+// node's outcomes are reversed, each parent's first outcome becomes its
+// distinguished (last) one, and the list, read as (rows without the fixed
+// ones) x (outcomes), is set in Henrion's form with its columns reversed.
+int VRK_vrkReader::SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values) {
+  VRK_noisyMAX& def = *static_cast<VRK_noisyMAX*>(node.GetDefinition());
+  const int n = def.GetNumberOfOutcomes();
+  const int parents = def.GetNumberOfParents();
+  const int rows = def.GetParameters().GetSizeOfDimension(0);
+  // A list of another size would leave the node half converted.
+  if (values.GetSize() != (rows - parents) * n) return -2;
+  VRK_matrix m;
+  m.AddDimension(rows - parents);
+  m.AddDimension(n);
+  m.SetItems(values);
+  def.ChangeOrderOfOutcomes(Reversed(n));
+  for (int p = 0; p < parents; p++) {
+    const int c = def.GetParentOutcomeCount(p);
+    VRK_intArray order;
+    order.Add(c - 1);
+    for (int k = 0; k < c - 1; k++) order.Add(k);
+    def.ReorderParentOutcomeRows(p, order);
+  }
+  m.ReorderDimensionEntries(1, Reversed(n));
+  return def.SetHenrionParameters(m.GetItems());
+}
+
+// STRENGTHS: per parent in parent order, per outcome of the parent, the
+// outcome's position in the parent's strength order (strongest first).
+int VRK_vrkReader::SetStrengths(VRK_node& node, const VRK_intArray& positions) {
+  if (node.GetDefinition()->GetType() != VRK_nodeDef::kNoisyMax) return s_.ReportError(-51, nullptr);
+  VRK_noisyMAX& def = *static_cast<VRK_noisyMAX*>(node.GetDefinition());
+  int start = 0;
+  for (int p = 0; p < def.GetNumberOfParents(); p++) {
+    const int c = def.GetParentOutcomeCount(p);
+    // Entry j of the order: where the value j stands in the parent's part.
+    VRK_intArray order;
+    for (int j = 0; j < c; j++) {
+      int at = -1;
+      for (int k = 0; k < c && start + k < positions.GetSize() && at < 0; k++)
+        if (positions[start + k] == j) at = k;
+      order.Add(at);
+    }
+    if (!order.IsPermutation())
+      return Report(-127, "ERROR: NoisyMAX strengths are inconsistent for parent %d", p);
+    def.SetParentOutcomeStrengths(p, order);
+    start += c;
+  }
+  return 0;
+}
+
+int VRK_vrkReader::QuotedNumberStatement(const char* keyword, double& value) {
+  int r = s_.ReadAssignment(keyword, kString);
+  if (r) return r;
+  return s_.ReportError(VRK_parseSpecialDouble(s_.TokenText(), value), nullptr);
+}
+
+// PWEIGHTS, NWEIGHTS and BASELINE of a CAST node. A baseline the definition
+// refuses (outside [0, 1]) is reported as well.
+int VRK_vrkReader::CastStatement(VRK_node& node) {
+  VRK_cast* cast = dynamic_cast<VRK_cast*>(node.GetDefinition());
+  for (bool positive : {true, false}) {
+    VRK_doubleArray weights;
+    int r = NumberListStatement(positive ? "PWEIGHTS" : "NWEIGHTS", weights);
+    if (r == -129) continue;
+    if (r) return r;
+    if (cast == nullptr) return s_.ReportError(-51, nullptr);
+    return s_.ReportError(positive ? cast->SetPositiveWeights(weights)
+                                   : cast->SetNegativeWeights(weights),
+                          nullptr);
+  }
+  double baseline = 0;
+  int r = QuotedNumberStatement("BASELINE", baseline);
+  if (r) return r;
+  if (cast == nullptr) return s_.ReportError(-51, nullptr);
+  return s_.ReportError(cast->SetBaseline(baseline), nullptr);
+}
+
+int VRK_vrkReader::DemorganStatement(VRK_node& node) {
+  VRK_demorgan* demorgan = dynamic_cast<VRK_demorgan*>(node.GetDefinition());
+  double prior = 0;
+  int r = QuotedNumberStatement("PRIOR_BELIEF", prior);
+  if (r != -129) {
+    if (r) return r;
+    if (demorgan == nullptr) return s_.ReportError(-51, nullptr);
+    return s_.ReportError(demorgan->SetPriorBelief(prior), nullptr);
+  }
+  r = ListStart("PARENT_TYPES");
+  if (r != -129) {
+    if (r) return r;
+    VRK_intArray types;
+    r = s_.ReadIntList(types);
+    if (r) return r;
+    if (demorgan == nullptr) return s_.ReportError(-51, nullptr);
+    return s_.ReportError(demorgan->SetParentTypes(types), nullptr);
+  }
+  VRK_doubleArray weights;
+  r = NumberListStatement("PARENT_WEIGHTS", weights);
+  if (r) return r;
+  if (demorgan == nullptr) return s_.ReportError(-51, nullptr);
+  return s_.ReportError(demorgan->SetParentWeights(weights), nullptr);
+}
+
+int VRK_vrkReader::AdderStatement(VRK_node& node) {
+  VRK_noisyAdder* adder = dynamic_cast<VRK_noisyAdder*>(node.GetDefinition());
+  int value = 0;
+  int r = s_.ReadIntAssignment("DISTINGUISHED_STATE", value);
+  if (r != -129) {
+    if (r) return r;
+    if (adder == nullptr) return s_.ReportError(-51, nullptr);
+    return s_.ReportError(adder->SetDistinguishedState(value), nullptr);
+  }
+  r = ListStart("PARENT_DISTINGUISHED_STATES");
+  if (r != -129) {
+    if (r) return r;
+    VRK_intArray states;
+    r = s_.ReadIntList(states);
+    if (r) return r;
+    if (adder == nullptr) return s_.ReportError(-51, nullptr);
+    if (states.GetSize() != adder->GetNumberOfParents()) return s_.ReportError(-2, nullptr);
+    for (int p = 0; p < states.GetSize(); p++) {
+      r = adder->SetParentDistinguishedState(p, states[p]);
+      if (r) return s_.ReportError(r, nullptr);
+    }
+    return 0;
+  }
+  // One weight per parent, then the leak's.
+  VRK_doubleArray weights;
+  r = NumberListStatement("ADDER_WEIGHTS", weights);
+  if (r != -129) {
+    if (r) return r;
+    if (adder == nullptr) return s_.ReportError(-51, nullptr);
+    if (weights.GetSize() != adder->GetNumberOfParents() + 1) return s_.ReportError(-2, nullptr);
+    for (int i = 0; i < weights.GetSize(); i++) {
+      r = adder->SetParentWeight(i, weights[i]);
+      if (r) return s_.ReportError(r, nullptr);
+    }
+    return 0;
+  }
+  r = s_.ReadAssignment("ADDER_FUNCTION", kId);
+  if (r) return r;
+  if (adder == nullptr) return s_.ReportError(-51, nullptr);
+  int code = -1;
+  if (s_.TokenEquals("AVERAGE"))
+    code = VRK_noisyAdder::kAverage;
+  else if (s_.TokenEquals("SINGLE_FAULT"))
+    code = VRK_noisyAdder::kSingleFault;
+  return s_.ReportError(adder->SetFunction(code), nullptr);
+}

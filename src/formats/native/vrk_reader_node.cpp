@@ -1,0 +1,337 @@
+// The native text reader: node blocks (type, header, display, parents,
+// definition, diagnosis and outcome information) and observation costs.
+#include <string>
+
+#include "definitions/cpt.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "formats/native/tokenizer.h"
+#include "formats/native/vrk_reader.h"
+#include "formats/native/vrk_speaker.h"
+#include "foundation/documentation.h"
+#include "foundation/double_array.h"
+#include "foundation/header.h"
+#include "foundation/id_array.h"
+#include "foundation/int_array.h"
+#include "foundation/string_array.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+constexpr int kId = VRK_token::kIdentifier;
+constexpr int kString = VRK_token::kString;
+constexpr int kPunct = VRK_token::kPunctuation;
+
+const char* const kNodeKeywords[] = {"TYPE",          "HEADER",          "SCREEN",
+                                     "TARGET",        "SUBMODEL",        "USER_PROPERTIES",
+                                     "DOCUMENTATION", "PARENTS",         "DEFINITION",
+                                     "EXTRA_DEFINITION", nullptr};
+
+// The outcome count of a discrete definition; 0 for the others.
+int OutcomeCount(const VRK_node& node) {
+  int n = node.GetDefinition()->GetNumberOfOutcomes();
+  return n > 0 ? n : 0;
+}
+
+VRK_discDef* Discrete(VRK_node& node) { return dynamic_cast<VRK_discDef*>(node.GetDefinition()); }
+
+}  // namespace
+
+// ---- Node blocks -------------------------------------------------------------------
+
+int VRK_vrkReader::NodeBlock() {
+  int r = s_.MatchToken(kId, "node");
+  if (r) return r;
+  r = s_.Expect(kId, nullptr);
+  if (r) return r;
+  std::string id = s_.TokenText();
+  int handle = net_->AddNode(VRK_nodeDef::kCpt, id.c_str());
+  if (handle < 0) return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
+  outcomeDocCounter_ = 0;
+  r = s_.MatchToken(kPunct, "{");
+  if (r) return r;
+  return Loop([this, handle] {
+    if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
+    return Unknown("Unknown Node Statement");
+  });
+}
+
+int VRK_vrkReader::NodeField(int handle) {
+  VRK_node* node = net_->GetNode(handle);
+  if (node == nullptr) return -2;
+  int r = TypeStatement(*node);
+  if (r != -129) return r;
+  r = NodeHeader(*node);
+  if (r != -129) return r;
+  VRK_nodeHeader& header = node->Header();
+  r = KeywordBlock("SCREEN", [this, &header] { return ScreenStatement(header.GetScreenInfo()); });
+  if (r != -129) return r;
+  int value = 0;
+  r = s_.ReadBoolAssignment("TARGET", value);
+  if (r != -129) {
+    if (r == 0 && value == 1) net_->SetTarget(handle, true);
+    return r;
+  }
+  r = s_.ReadAssignment("SUBMODEL", kId);
+  if (r != -129) {
+    if (r) return r;
+    r = node->SetSubmodelById(s_.TokenText());
+    return r ? s_.ReportError(r, "Invalid submodel") : 0;
+  }
+  r = KeywordBlock("USER_PROPERTIES",
+                   [this, &header] { return PropertyStatement(header.GetUserProperties()); });
+  if (r != -129) return r;
+  r = KeywordBlock("DOCUMENTATION",
+                   [this, &header] { return DocumentationStatement(header.GetDocumentation()); });
+  if (r != -129) return r;
+  r = KeywordBlock("DEFINITION", [this, handle] {
+    VRK_node* n = net_->GetNode(handle);
+    return n != nullptr ? DefinitionStatement(*n) : -2;
+  });
+  if (r != -129) return r;
+  r = ParentsStatement(*node);
+  if (r != -129) return r;
+  r = KeywordBlock("EXTRA_DEFINITION", [this, handle] {
+    VRK_node* n = net_->GetNode(handle);
+    return n != nullptr ? ExtraStatement(*n) : -2;
+  });
+  if (r != -129) return r;
+  return Unknown("Unknown Node Field");
+}
+
+int VRK_vrkReader::TypeStatement(VRK_node& node) {
+  int r = s_.ReadAssignment("TYPE", kId);
+  if (r) return r;
+  noisyOr_ = noisyAnd_ = false;
+  if (s_.TokenEquals("NOISY_OR")) {
+    noisyOr_ = true;
+    r = node.ChangeType(VRK_nodeDef::kNoisyMax);
+  } else if (s_.TokenEquals("NOISY_AND")) {
+    noisyAnd_ = true;
+    r = node.ChangeType(VRK_nodeDef::kNoisyMax);
+  } else {
+    // Only the type words of the format; "EQUATION" among the others is -2.
+    int type = VRK_node::TypeCodeFromName(s_.TokenText());
+    r = type < 0 ? -2 : node.ChangeType(type);
+  }
+  return s_.ReportError(r, nullptr);
+}
+
+// The block is read into a header of its own; the node takes its identifier
+// first, and its name and comment only when the identifier was accepted.
+int VRK_vrkReader::NodeHeader(VRK_node& node) {
+  VRK_header read;
+  int r = KeywordBlock("HEADER", [this, &read] { return HeaderStatement(read); });
+  if (r) return r;
+  r = node.Header().SetId(read.GetId());
+  if (r) return r;
+  node.Header().SetName(read.GetName());
+  node.Header().SetComment(read.GetComment());
+  return 0;
+}
+
+int VRK_vrkReader::ParentsStatement(VRK_node& node) {
+  int r = ListStart("PARENTS");
+  if (r) return r;
+  VRK_stringArray ids;
+  r = s_.ReadIdentifierList(ids);
+  if (r) return r;
+  for (int i = 0; i < ids.GetSize(); i++) {
+    int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
+    if (status)
+      Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
+  }
+  return 0;
+}
+
+// ---- Definition statements ---------------------------------------------------------------
+
+int VRK_vrkReader::IdListStatement(const char* keyword, VRK_stringArray& out) {
+  int r = ListStart(keyword);
+  return r ? r : s_.ReadIdentifierList(out);
+}
+
+int VRK_vrkReader::NumberListStatement(const char* keyword, VRK_doubleArray& out) {
+  int r = ListStart(keyword);
+  return r ? r : s_.ReadDoubleList(out);
+}
+
+// Each statement is tried in turn; -129 means "not this one". The setters'
+// codes are reported with their standard texts.
+int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
+  VRK_nodeDef* def = node.GetDefinition();
+  for (const char* keyword : {"NAMESTATES", "NAMECHOICES"}) {
+    VRK_idArray ids;
+    int r = IdListStatement(keyword, ids);
+    if (r != -129) return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
+  }
+  VRK_doubleArray values;
+  int r = NumberListStatement("PROBABILITIES", values);
+  if (r != -129) return r ? r : s_.ReportError(SetProbabilities(node, values), nullptr);
+  VRK_stringArray names;
+  r = IdListStatement("RESULTINGSTATES", names);
+  if (r != -129) {
+    if (r) return r;
+    VRK_cpt* cpt = dynamic_cast<VRK_cpt*>(def);
+    return s_.ReportError(cpt != nullptr ? cpt->SetResultingStatesByName(names) : -51, nullptr);
+  }
+  for (const char* keyword : {"UTILITIES", "WEIGHTS"}) {
+    r = NumberListStatement(keyword, values);
+    if (r != -129) return r ? r : s_.ReportError(def->SetDefinition(values), nullptr);
+  }
+  r = CastStatement(node);
+  if (r != -129) return r;
+  r = ListStart("STRENGTHS");
+  if (r != -129) {
+    if (r) return r;
+    VRK_intArray positions;
+    r = s_.ReadIntList(positions);
+    return r ? r : SetStrengths(node, positions);
+  }
+  r = DemorganStatement(node);
+  if (r != -129) return r;
+  r = AdderStatement(node);
+  if (r != -129) return r;
+  return Unknown("Unknown Definition Statement");
+}
+
+// ---- Extra statements -------------------------------------------------------------------------
+
+int VRK_vrkReader::ExtraStatement(VRK_node& node) {
+  VRK_discDef* disc = Discrete(node);
+  const int outcomes = OutcomeCount(node);
+  // Outcome information is read but not applied for fewer than two outcomes.
+  const bool apply = outcomes >= 2 && disc != nullptr;
+  int value = 0;
+  int r = s_.ReadAssignment("DIAGNOSIS_TYPE", kId);
+  if (r != -129) {
+    if (r) return r;
+    int type = VRK_node::kDiagAuxiliary;
+    if (s_.TokenEquals("TARGET"))
+      type = VRK_node::kDiagTarget;
+    else if (s_.TokenEquals("OBSERVATION"))
+      type = VRK_node::kDiagObservation;
+    return node.SetDiagType(type);
+  }
+  r = s_.ReadBoolAssignment("RANKED", value);
+  if (r != -129) {
+    if (r == 0) node.SetRanked(value == 1);
+    return r;
+  }
+  r = s_.ReadBoolAssignment("MANDATORY", value);
+  if (r != -129) {
+    if (r == 0) node.SetMandatory(value == 1);
+    return r;
+  }
+  // Whether a default outcome is set follows from DEFAULT_STATE.
+  r = s_.ReadBoolAssignment("SETASDEFAULT", value);
+  if (r != -129) return r;
+  r = ListStart("FAULT_STATES");
+  if (r != -129) {
+    if (r) return r;
+    VRK_intArray faults;
+    r = s_.ReadIntList(faults);
+    if (r) return r;
+    for (int i = 0; apply && i < outcomes && i < faults.GetSize(); i++)
+      if (faults[i] != 0) disc->SetFaultOutcome(i, true);
+    return 0;
+  }
+  r = ListStart("FAULT_LABELS");
+  if (r != -129) {
+    if (r) return r;
+    // Entry i belongs to outcome i; an empty entry stands for an outcome
+    // without label, so every later entry keeps its place.
+    VRK_stringArray labels;
+    r = s_.ReadStringList(labels);
+    for (int i = 0; apply && i < outcomes && i < labels.GetSize(); i++)
+      disc->SetOutcomeLabel(i, labels[i]);
+    return r;
+  }
+  r = s_.ReadIntAssignment("DEFAULT_STATE", value);
+  if (r != -129) {
+    if (r || !apply) return r;
+    return s_.ReportError(disc->SetDefaultOutcome(value), nullptr);
+  }
+  VRK_documentation documentation;
+  r = KeywordBlock("DOCUMENTATION",
+                   [this, &documentation] { return DocumentationStatement(documentation); });
+  if (r != -129) {
+    if (r) return r;
+    if (outcomes <= outcomeDocCounter_) return -2;
+    if (apply) disc->SetOutcomeDocumentation(outcomeDocCounter_, &documentation);
+    outcomeDocCounter_++;
+    return 0;
+  }
+  const struct {
+    const char* keyword;
+    const char* countError;
+    int (VRK_discDef::*set)(int, const char*);
+  } texts[] = {{"STATECOMMENTS", "Wrong number of state comments", &VRK_discDef::SetOutcomeDescription},
+               {"STATEREPAIRINFO", "Wrong number of state repairs", &VRK_discDef::SetOutcomeFix}};
+  for (const auto& t : texts) {
+    r = ListStart(t.keyword);
+    if (r == -129) continue;
+    if (r) return r;
+    VRK_stringArray list;
+    r = s_.ReadStringList(list);
+    if (r) return r;
+    if (list.GetSize() != outcomes) return s_.ReportError(-2, t.countError);
+    for (int i = 0; apply && i < outcomes; i++) (disc->*t.set)(i, list[i]);
+    return 0;
+  }
+  r = s_.ReadAssignment("QUESTION", kString);
+  if (r != -129) {
+    if (r == 0) node.SetQuestion(s_.TokenText());
+    return r;
+  }
+  return Unknown("Unknown Definition Statement");
+}
+
+// ---- Observation costs ------------------------------------------------------------------------
+
+int VRK_vrkReader::CostBlock() {
+  return KeywordBlock("OBSERVATION_COST", [this] { return CostNodeStatement(); });
+}
+
+int VRK_vrkReader::CostNodeStatement() {
+  int r = s_.MatchToken(kId, "node");
+  if (r) return r;
+  r = s_.Expect(kId, nullptr);
+  if (r) return r;
+  std::string id = s_.TokenText();
+  int handle = net_->FindNode(id.c_str());
+  if (handle < 0) return Report(handle, "ERROR: Couldn't Find Node (\"%s\")", id.c_str());
+  r = s_.MatchToken(kPunct, "{");
+  if (r) return r;
+  return Loop([this, handle] {
+    VRK_node* node = net_->GetNode(handle);
+    return node != nullptr ? CostStatement(*node) : -2;
+  });
+}
+
+int VRK_vrkReader::CostStatement(VRK_node& node) {
+  int r = ListStart("PARENTS");
+  if (r != -129) {
+    if (r) return r;
+    VRK_stringArray ids;
+    r = s_.ReadIdentifierList(ids);
+    if (r) return r;
+    for (int i = 0; i < ids.GetSize(); i++) {
+      int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 1);
+      if (status)
+        Report(status, "ERROR: Couldn't add cost arc from node [%s] to node [%s]", ids[i],
+               node.GetId());
+    }
+    return 0;
+  }
+  r = ListStart("COSTS");
+  if (r != -129) {
+    if (r) return r;
+    VRK_doubleArray costs;
+    r = s_.ReadDoubleList(costs);
+    if (r) return r;
+    return s_.ReportError(node.SetCost(costs), nullptr);
+  }
+  return Unknown("Unknown Cost Statement");
+}

@@ -1,0 +1,71 @@
+// VRK_vrkWriter: writes a network as a native text file through the
+// speaker's block, list and assignment writers (indent width 1, line width
+// 70): the net block with the network's fields, the submodels, the nodes in
+// partial order and the observation costs.
+//
+// Definitions: CPT, truth table, decision and utility tables; noisy-MAX
+// with its strength orders and parameters; CAST weights and baseline; and,
+// in statements of this writer that the reader reads back, the DeMorgan
+// prior, parent types and weights and the noisy-adder distinguished states,
+// weights, function and parameters.
+//
+// Before the file is opened the writer makes sure the file will read back:
+// a node whose definition the format has no statements for (equation and
+// multi-attribute utility nodes, nodes of the temporal plate), and an
+// identifier the tokenizer would refuse (bytes outside ASCII letters, digits
+// and '_'), refuse the write with a message naming the node, and nothing is
+// written. A write that fails on the way (a full disk) is reported with -101.
+#ifndef TARSK_FORMATS_NATIVE_VRK_WRITER_H
+#define TARSK_FORMATS_NATIVE_VRK_WRITER_H
+
+class VRK_vrkSpeaker;
+class VRK_network;
+class VRK_node;
+class VRK_header;
+class VRK_submodel;
+class VRK_userProperties;
+class VRK_documentation;
+class VRK_textFile;
+class VRK_noisyMAX;
+struct VRK_screenInfo;
+
+class VRK_vrkWriter {
+ public:
+  explicit VRK_vrkWriter(VRK_vrkSpeaker& speaker);
+  VRK_vrkWriter(const VRK_vrkWriter&) = delete;
+  VRK_vrkWriter& operator=(const VRK_vrkWriter&) = delete;
+
+  int Write(const char* path);
+  // 0 when every node and identifier can be written and read back; else the
+  // first refusal, logged.
+  int CheckWritable();
+
+ private:
+  int CheckIdentifier(const char* id, const char* what, const char* node);
+  int CheckNode(const VRK_node& node);
+
+  int WriteNet();
+  void WriteHeader(const VRK_header& header);
+  void WriteScreen(const VRK_screenInfo& screen);
+  void WriteRectangle(const char* name, int centerX, int centerY, int width, int height);
+  void WriteDisplay(const VRK_submodel& submodel);
+  void WriteProperties(const VRK_userProperties& properties);
+  void WriteDocumentation(const VRK_documentation& documentation);
+  void WriteSubmodel(int handle);
+  int WriteNode(int handle);
+  void WriteDefinition(const VRK_node& node);
+  void WriteStrengths(const VRK_noisyMAX& def);
+  void WriteQuotedNumber(const char* name, double value);
+  void WriteExtraDefinition(const VRK_node& node);
+  void WriteCosts();
+  // "node <id>" and the opening brace of a node block, two levels in.
+  void OpenNodeBlock(const VRK_node& node);
+  // "}" and two levels out.
+  void CloseNodeBlock();
+
+  VRK_vrkSpeaker& s_;
+  VRK_network* net_;
+  VRK_textFile& out_;
+};
+
+#endif

@@ -1,0 +1,97 @@
+#include "network/evidence_snapshot.h"
+
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEvidence)
+    : network_(network),
+      withEvidence_(withEvidence),
+      flags_(network.GetFlags()),
+      relevanceOptions_(network.GetRelevanceOptions()) {
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_node* node = network.GetNode(h);
+    if (node->IsTarget()) targets_.push_back(h);
+    if (!withEvidence) continue;
+    const VRK_nodeVal* value = node->GetValue();
+    NodeEvidence e;
+    e.handle = h;
+    if (value->HasEvidence()) {
+      e.outcome = value->GetEvidence();
+      e.propagated = value->HasPropagatedEvidence();
+      e.controlled = value->IsControlled();
+      e.kind = value->GetContEvidence(e.number) == 0 ? kNumber : kOutcome;
+    } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0) {
+      e.kind = kVirtual;
+    }
+    if (node->GetTemporalType() == 3) {
+      value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, e.sliceVirtuals);
+      // Slice 0 is the value's own evidence, kept above.
+      auto laterOnly = [](auto& list) {
+        for (size_t i = 0; i < list.size();)
+          if (list[i].first == 0)
+            list.erase(list.begin() + static_cast<long>(i));
+          else
+            i++;
+      };
+      laterOnly(e.sliceOutcomes);
+      laterOnly(e.sliceNumbers);
+      laterOnly(e.sliceVirtuals);
+    }
+    bool later = !e.sliceOutcomes.empty() || !e.sliceNumbers.empty() || !e.sliceVirtuals.empty();
+    if (e.kind != kNone || later) evidence_.push_back(std::move(e));
+  }
+}
+
+VRK_evidenceSnapshot::~VRK_evidenceSnapshot() {
+  // Restoring only re-applies evidence the network held a moment ago; an
+  // allocation failure on the way must not escape a destructor.
+  try {
+    Restore();
+  } catch (...) {
+  }
+}
+
+void VRK_evidenceSnapshot::Restore() {
+  if (done_) return;
+  done_ = true;
+  VRK_updateScope scope(&network_, true);
+  // Evidence goes back with relevance reasoning off: the evidence is put
+  // back exactly, propagated evidence included, without the checks and
+  // walks a user's change would start.
+  network_.SetRelevanceOn(false);
+  if (withEvidence_) RestoreEvidence();
+  network_.ClearAllTargets();
+  for (int h : targets_)
+    if (network_.IsValidHandle(h)) network_.SetTarget(h, true);
+  network_.SetFlags(flags_);
+  network_.SetRelevanceOptions(relevanceOptions_);
+}
+
+void VRK_evidenceSnapshot::RestoreEvidence() {
+  network_.ClearAllEvidence();
+  // Controlled values first: a node can be controlled only while no
+  // uncontrolled evidence lies below it.
+  for (const NodeEvidence& e : evidence_) {
+    VRK_node* node = network_.GetNode(e.handle);
+    if (node != nullptr && e.controlled) node->GetValue()->ControlValue(e.outcome);
+  }
+  for (const NodeEvidence& e : evidence_) {
+    VRK_node* node = network_.GetNode(e.handle);
+    if (node == nullptr) continue;
+    VRK_nodeVal* value = node->GetValue();
+    if (!e.controlled && !e.propagated) {
+      if (e.kind == kOutcome) value->SetEvidence(e.outcome);
+      if (e.kind == kNumber) value->SetEvidence(e.number);
+      if (e.kind == kVirtual) value->SetVirtualEvidence(e.likelihoods);
+    }
+    for (const auto& s : e.sliceOutcomes) value->SetTemporalEvidence(s.first, s.second);
+    for (const auto& s : e.sliceNumbers) value->SetTemporalEvidence(s.first, s.second);
+    for (const auto& s : e.sliceVirtuals) value->SetTemporalEvidence(s.first, s.second);
+  }
+  for (const NodeEvidence& e : evidence_) {
+    VRK_node* node = network_.GetNode(e.handle);
+    if (node == nullptr || !e.propagated || e.controlled) continue;
+    if (!node->GetValue()->HasEvidence()) node->GetValue()->SetPropagatedEvidence(e.outcome);
+  }
+}

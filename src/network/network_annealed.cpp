@@ -1,0 +1,79 @@
+// The annealed explanations: the search of the inference subsystem run on a
+// private copy of the network, so that the network itself never changes.
+#include <new>
+#include <stdexcept>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "inference/annealed_map_search.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+// The copy leaves out what the search does not need: documentation, the
+// dynamic part, saved cases and the update listener.
+const int kSearchCopyFlags = 0xFFFF;
+
+bool HasOutcome(const VRK_network& net, int handle, int outcome) {
+  const VRK_node* node = net.GetNode(handle);
+  return node != nullptr && outcome >= 0 &&
+         outcome < node->GetDefinition()->GetNumberOfOutcomes();
+}
+
+}  // namespace
+
+int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
+                             const VRK_intArray& mapNodes, VRK_intArray& mapStates, double* score,
+                             double* probEvidence, int seed, VRK_progress* progress) {
+  // The search trusts its lists: a handle that names no node, or an outcome
+  // the node lacks, is refused here.
+  VRK_intArray nodes(mapNodes), states, evidenceNodes, evidenceStates;
+  for (int i = 0; i < nodes.GetSize(); i++)
+    if (!HasOutcome(*this, nodes[i], 0))
+      return logger_->ErrorF(-2, "AnnealedMAP: %d is not a node with outcomes", nodes[i]);
+  for (const auto& e : evidence) {
+    if (!HasOutcome(*this, e.first, e.second))
+      return logger_->ErrorF(-2, "AnnealedMAP: node %d has no outcome %d", e.first, e.second);
+    evidenceNodes.Add(e.first);
+    evidenceStates.Add(e.second);
+  }
+  states.SetSize(nodes.GetSize());
+  states.Fill(0);
+  double best = 0, pe = 0;
+  int status;
+  try {
+    VRK_network copy(*this, kSearchCopyFlags);
+    copy.GetLogger()->Redirect(logger_);
+    VRK_annealedMapSearch search;
+    status = search.Run(copy, nodes, states, evidenceNodes, evidenceStates, best, pe, seed,
+                        progress);
+  } catch (const std::bad_alloc&) {
+    status = logger_->Error(-42, "Out of memory in the annealed MAP search");
+  } catch (const std::overflow_error&) {
+    status = logger_->Error(-42, "Table too large in the annealed MAP search");
+  }
+  if (status != 0) return status;
+  mapStates = states;
+  if (score != nullptr) *score = best;
+  if (probEvidence != nullptr) *probEvidence = pe;
+  return 0;
+}
+
+int VRK_network::AnnealedMPE(std::vector<std::pair<int, int>>& result, double* score,
+                             double* probEvidence, int seed, VRK_progress* progress) {
+  std::vector<std::pair<int, int>> evidence;
+  VRK_intArray mapNodes, mapStates;
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    const VRK_nodeVal* value = slots_[h]->GetValue();
+    if (value->HasEvidence())
+      evidence.push_back({h, value->GetEvidence()});
+    else
+      mapNodes.Add(h);
+  }
+  int status = AnnealedMAP(evidence, mapNodes, mapStates, score, probEvidence, seed, progress);
+  if (status != 0) return status;
+  result.clear();
+  for (int i = 0; i < mapNodes.GetSize(); i++) result.push_back({mapNodes[i], mapStates[i]});
+  return 0;
+}

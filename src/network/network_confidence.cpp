@@ -1,0 +1,132 @@
+// Confidence intervals of posterior beliefs from resampled parameters.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "learning/data/instance_counts.h"
+#include "network/confidence_intervals.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+// Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
+// A draw whose sum is not a positive number keeps the row.
+void ResampleRow(const double* base, double* row, int d, int n, VRK_randGen& random) {
+  std::vector<double> x(static_cast<size_t>(d), 0.0);
+  double sum = 0;
+  for (int j = 0; j < d; j++) {
+    if (base[j] != 0) x[static_cast<size_t>(j)] = random.Gamma(base[j] * n, 1.0);
+    sum += x[static_cast<size_t>(j)];
+  }
+  if (!(sum > 0) || !std::isfinite(sum)) return;
+  for (int j = 0; j < d; j++) row[j] = x[static_cast<size_t>(j)] / sum;
+}
+
+class InstanceRowCounts : public VRK_rowCounts {
+ public:
+  explicit InstanceRowCounts(const VRK_instanceCounts& counts) : counts_(counts) {}
+  int GetCount(int handle, int row) const override { return counts_.GetCount(handle, row); }
+
+ private:
+  const VRK_instanceCounts& counts_;
+};
+
+}  // namespace
+
+int VRK_network::CalcConfidenceIntervals(
+    const VRK_intArray& nodes, const VRK_instanceCounts& counts, int numSamples,
+    std::vector<std::vector<std::pair<double, double>>>& intervals, double confidence) {
+  try {
+    return VRK_sampleConfidenceIntervals(*this, nodes, InstanceRowCounts(counts), *GetRandGen(),
+                                         numSamples, intervals, confidence);
+  } catch (const std::bad_alloc&) {
+    return logger_->Error(-42, "Out of memory while computing confidence intervals");
+  } catch (const std::overflow_error&) {
+    return logger_->Error(-42, "Table too large while computing confidence intervals");
+  }
+}
+
+int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray& nodes,
+                                  const VRK_rowCounts& counts, VRK_randGen& random,
+                                  int numSamples,
+                                  std::vector<std::vector<std::pair<double, double>>>& intervals,
+                                  double confidence) {
+  // Ranks exist only for at least one sample and a level strictly between
+  // 0 and 1.
+  if (numSamples < 1 || !(confidence > 0 && confidence < 1)) return -4;
+  {
+    VRK_network copy(network, 0);
+    // The copy's failures are the caller's to read.
+    copy.GetLogger()->Redirect(network.GetLogger());
+    copy.SetRelevanceOn(false);
+    copy.ClearAllTargets();
+    std::vector<std::vector<std::vector<double>>> samples;
+    for (int i = 0; i < nodes.GetSize(); i++) {
+      int status = copy.SetTarget(nodes[i], true);
+      if (status != 0) return status;
+      int n = copy.GetNode(nodes[i])->GetDefinition()->GetNumberOfOutcomes();
+      samples.emplace_back(static_cast<size_t>(n > 0 ? n : 0),
+                           std::vector<double>(static_cast<size_t>(numSamples), 0.0));
+    }
+    std::vector<int> handles;
+    std::vector<std::vector<double>> base;
+    for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
+      const VRK_matrix* table = copy.GetNode(h)->GetDefinition()->GetExpandedDefinition();
+      handles.push_back(h);
+      base.emplace_back();
+      if (table != nullptr)
+        base.back().assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+    }
+    for (int s = 0; s < numSamples; s++) {
+      for (size_t k = 0; k < handles.size(); k++) {
+        VRK_matrix* table = nullptr;
+        if (copy.GetNode(handles[k])->GetDefinition()->GetDefinitionForChange(table) != 0 ||
+            table == nullptr || table->GetNumberOfDimensions() < 1)
+          continue;
+        int d = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+        const std::vector<double>& p = base[k];
+        if (d < 1 || static_cast<int>(p.size()) != table->GetSize()) continue;
+        for (int r = 0; r * d < table->GetSize(); r++) {
+          int n = counts.GetCount(handles[k], r);
+          const double* row = p.data() + static_cast<size_t>(r) * d;
+          if (n <= 0 || std::find(row, row + d, 1.0) != row + d) continue;
+          ResampleRow(row, table->GetItems().Items() + static_cast<size_t>(r) * d, d, n, random);
+        }
+      }
+      copy.InvalidateValues();
+      int status = copy.UpdateBeliefs();
+      if (status != 0) return status;
+      for (int i = 0; i < nodes.GetSize(); i++) {
+        const VRK_matrix* posterior = copy.GetNode(nodes[i])->GetValue()->GetMatrix();
+        std::vector<std::vector<double>>& node = samples[static_cast<size_t>(i)];
+        for (size_t j = 0; j < node.size(); j++)
+          node[j][static_cast<size_t>(s)] =
+              posterior != nullptr && static_cast<int>(j) < posterior->GetSize()
+                  ? posterior->GetItem(static_cast<int>(j))
+                  : 0.0;
+      }
+    }
+    int k = static_cast<int>(numSamples * (1.0 - confidence) * 0.5);
+    if (k < 0) k = 0;
+    int upper = numSamples - k - 1;
+    std::vector<std::vector<std::pair<double, double>>> result;
+    for (std::vector<std::vector<double>>& node : samples) {
+      result.emplace_back();
+      for (std::vector<double>& values : node) {
+        std::nth_element(values.begin(), values.begin() + k, values.end());
+        double lo = values[static_cast<size_t>(k)];
+        std::nth_element(values.begin(), values.begin() + upper, values.end());
+        result.back().push_back({lo, values[static_cast<size_t>(upper)]});
+      }
+    }
+    intervals.swap(result);
+  }
+  return 0;
+}

@@ -1,0 +1,270 @@
+// What the network passes on to the parts it owns: the dynamic-network part
+// (created on first use by the forwarders that need one) and the container
+// of user-defined functions; and the operations that give many definitions
+// new parameters at once.
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "equations/ext_function_container.h"
+#include "equations/ext_function_installer.h"
+#include "network/case_library.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+// ---- Saved cases ------------------------------------------------------------
+
+VRK_case* VRK_network::AddCase(const char* name) {
+  return name != nullptr ? cases_->AddCase(name) : nullptr;
+}
+
+VRK_case* VRK_network::GetCase(int index) { return cases_->GetCase(index); }
+
+const VRK_case* VRK_network::GetCase(int index) const { return cases_->GetCase(index); }
+
+VRK_case* VRK_network::FindCaseByName(const char* name) {
+  return name != nullptr ? cases_->FindCaseByName(name) : nullptr;
+}
+
+const VRK_case* VRK_network::FindCaseByName(const char* name) const {
+  return name != nullptr ? cases_->FindCaseByName(name) : nullptr;
+}
+
+int VRK_network::FindCase(const char* name) const {
+  return name != nullptr ? cases_->FindCase(name) : -1;
+}
+
+int VRK_network::DeleteCase(int index) { return cases_->DeleteCase(index); }
+
+void VRK_network::ClearCases() { cases_->ClearCases(); }
+
+int VRK_network::GetNumberOfCases() const { return cases_->GetNumberOfCases(); }
+
+void VRK_network::SetCaseTracking(bool on) { cases_->SetTracking(on); }
+
+bool VRK_network::GetCaseTracking() const { return cases_->GetTracking(); }
+
+// ---- Dynamic-network part ---------------------------------------------------
+
+int VRK_network::UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap) {
+  if (dbn_ == nullptr) return -2;
+  dbn_->Unroll(target, nodeMap);
+  return 0;
+}
+
+int VRK_network::SetNumberOfSlices(int count) {
+  int status = GetDbnImpl()->SetSliceCount(count);
+  if (status != 0) return status;
+  InvalidateValues();
+  return 0;
+}
+
+int VRK_network::GetMaxTemporalOrder() const {
+  return dbn_ != nullptr ? dbn_->GetMaxTemporalOrder() : 0;
+}
+
+int VRK_network::GetMaxNodeTemporalOrder(int handle) {
+  return GetDbnImpl()->GetMaxNodeTemporalOrder(handle);
+}
+
+int VRK_network::TemporalArcExists(int parent, int child, int order) {
+  return GetDbnImpl()->TemporalArcExists(parent, child, order);
+}
+
+int VRK_network::AddTemporalArc(int parent, int child, int order) {
+  return GetDbnImpl()->AddTemporalArc(parent, child, order);
+}
+
+int VRK_network::RemoveTemporalArc(int parent, int child, int order) {
+  return GetDbnImpl()->RemoveTemporalArc(parent, child, order);
+}
+
+int VRK_network::GetTemporalOrders(int handle, VRK_intArray& orders) {
+  return GetDbnImpl()->GetTemporalOrders(handle, orders);
+}
+
+int VRK_network::GetTemporalParents(int handle, int order, VRK_intArray& parents) {
+  return GetDbnImpl()->GetTemporalParents(handle, order, parents);
+}
+
+int VRK_network::GetTemporalParentPosition(int parent, int child, int order) {
+  return GetDbnImpl()->GetTemporalParentPosition(parent, child, order);
+}
+
+int VRK_network::GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children) {
+  return GetDbnImpl()->GetTemporalChildren(handle, children);
+}
+
+int VRK_network::GetUnrolledParents(int handle, int order,
+                                    std::vector<std::pair<int, int>>& parents) {
+  return GetDbnImpl()->GetUnrolledParents(handle, order, parents);
+}
+
+int VRK_network::GetUnrolledParents(int handle, std::vector<std::pair<int, int>>& parents) {
+  return GetUnrolledParents(handle, 2147483647, parents);
+}
+
+int VRK_network::IsDynamic() const {
+  for (const VRK_node* node : slots_)
+    if (node != nullptr && node->GetTemporalType() != 0) return 1;
+  return 0;
+}
+
+int VRK_network::SetTemporalType(int handle, int type) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  int old = node->GetTemporalType();
+  if (old == type) return 0;
+  int status = GetDbnImpl()->SetNodeTemporalType(handle, type);
+  if (status != 0) return status;
+  VRK_updateScope scope(this, true);
+  node->SetTemporalTypeField(type);
+  cases_->OnTemporalTypeChanged(handle, old);
+  return 0;
+}
+
+// ---- User-defined functions ---------------------------------------------------
+
+namespace {
+
+// The network as the installer of user-defined functions sees it.
+class NetworkFunctionHost : public VRK_extFunctionHost {
+ public:
+  NetworkFunctionHost(VRK_network& network, VRK_extFunctionContainer*& installed)
+      : net_(network), installed_(installed) {}
+  int GetFirstNode() const override { return net_.GetFirstNode(); }
+  int GetNextNode(int handle) const override { return net_.GetNextNode(handle); }
+  std::string GetNodeId(int handle) const override { return net_.GetNode(handle)->GetId(); }
+  int CheckExternalFunctions(int handle, const VRK_extFunctionContainer& container,
+                             int* failingIndex, std::string* message) override {
+    int index = -1;
+    std::string text;
+    int status = net_.GetNode(handle)->GetDefinition()->CheckExternalFunctions(&container, index, text);
+    if (status != 0) {
+      if (failingIndex != nullptr) *failingIndex = index;
+      if (message != nullptr) *message = text;
+    }
+    return status;
+  }
+  void SetExternalFunctions(int handle, const VRK_extFunctionContainer& container) override {
+    net_.GetNode(handle)->GetDefinition()->SetExternalFunctions(&container);
+  }
+  void InstallExtFunctions(VRK_extFunctionContainer* container) override {
+    delete installed_;
+    installed_ = container;
+  }
+  void InvalidateValues() override { net_.InvalidateValues(); }
+
+ private:
+  VRK_network& net_;
+  VRK_extFunctionContainer*& installed_;
+};
+
+}  // namespace
+
+void VRK_network::GetExtFunctions(std::vector<std::string>& texts, bool includeRandom) const {
+  texts.clear();
+  if (extFunctions_ != nullptr) extFunctions_->GetDefinitions(texts, includeRandom);
+}
+
+VRK_extFunctionContainer* VRK_network::ParseExtFunctions(const std::vector<std::string>& texts,
+                                                         int* failingIndex, int* errorPosition,
+                                                         std::string* message) {
+  NetworkFunctionHost host(*this, extFunctions_);
+  return VRK_extFunctionInstaller::Parse(host, texts, failingIndex, errorPosition, message);
+}
+
+int VRK_network::SetExtFunctions(const std::vector<std::string>& texts, int* failingIndex,
+                                 int* errorPosition, std::string* message) {
+  NetworkFunctionHost host(*this, extFunctions_);
+  return VRK_extFunctionInstaller::Install(host, texts, failingIndex, errorPosition, message);
+}
+
+// ---- Parameter initialization ---------------------------------------------------
+
+namespace {
+
+// The nodes an initialization treats: the list, or every node; false when
+// the list holds a handle that names no node.
+bool SelectNodes(const VRK_network& network, const VRK_intArray* handles, VRK_intArray& out) {
+  if (handles == nullptr) return network.GetAllNodes(out) == 0;
+  for (int i = 0; i < handles->GetSize(); i++) {
+    if (!network.IsValidHandle((*handles)[i])) return false;
+    out.Add((*handles)[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+int VRK_network::UniformizeParameters(const VRK_intArray* handles) {
+  VRK_intArray nodes;
+  if (!SelectNodes(*this, handles, nodes)) return -2;
+  VRK_updateScope scope(this, true);
+  VRK_relevanceSuspender suspender(this);
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    VRK_node* node = slots_[nodes[i]];
+    // Definitions without parameters answer -51 and stay as they are.
+    node->GetDefinition()->MakeUniform();
+    if (node->GetTemporalType() == 3) GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
+    if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
+  }
+  return 0;
+}
+
+int VRK_network::RandomizeParameters(VRK_randGen* generator, const VRK_intArray* handles) {
+  VRK_intArray nodes;
+  if (!SelectNodes(*this, handles, nodes)) return -2;
+  VRK_updateScope scope(this, true);
+  VRK_randGen& random = generator != nullptr ? *generator : *GetRandGen();
+  VRK_relevanceSuspender suspender(this);
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    VRK_node* node = slots_[nodes[i]];
+    node->GetDefinition()->Randomize(random);
+    if (node->GetTemporalType() == 3) GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
+    if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
+  }
+  return 0;
+}
+
+// ---- Arc relevance ------------------------------------------------------------
+
+int VRK_network::IsArcRelevant(int parent, int child, bool& relevant, double tolerance) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child)) return -2;
+  VRK_node* c = slots_[child];
+  int position = c->Parents().FindPosition(parent);
+  if (position < 0) return -3;
+  int status = c->GetDefinition()->IsParentRelevant(position, relevant, tolerance);
+  if (status != 0) return status;
+  if (c->GetTemporalType() != 3 || relevant) return 0;
+  return IsTemporalArcRelevant(parent, child, 0, relevant, tolerance);
+}
+
+int VRK_network::IsTemporalArcRelevant(int parent, int child, int order, bool& relevant,
+                                       double tolerance) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child)) return -2;
+  if (slots_[child]->GetTemporalType() != 3) return -51;
+  if (order < 0) return -4;
+  if (order > 0 && !TemporalArcExists(parent, child, order)) return -3;
+  VRK_intArray orders;
+  GetTemporalOrders(child, orders);
+  for (int i = 0; i < orders.GetSize(); i++) {
+    int c = orders[i];
+    if (c < order) continue;
+    std::vector<std::pair<int, int>> unrolled;
+    GetUnrolledParents(child, c, unrolled);
+    for (size_t j = 0; j < unrolled.size(); j++) {
+      if (unrolled[j].first != parent || unrolled[j].second != order) continue;
+      VRK_nodeDef* temporal = GetDbnImpl()->GetTemporalDefinition(child, c);
+      if (temporal != nullptr &&
+          temporal->IsParentRelevant(static_cast<int>(j), relevant, tolerance) == 0 && relevant)
+        return 0;
+      break;
+    }
+  }
+  relevant = false;
+  return 0;
+}

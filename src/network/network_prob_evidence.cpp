@@ -1,0 +1,173 @@
+// The probability of the evidence currently set: by the junction trees'
+// normalising constants, or by the chain rule over the pieces of evidence in
+// partial order; and the entries of the list of clique joint probabilities.
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "foundation/matrix.h"
+#include "network/clique_joint.h"
+#include "network/evidence_snapshot.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/update_scope.h"
+
+int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
+  if (probability == nullptr) return -2;
+  bool plate = false;
+  for (const VRK_node* node : slots_)
+    if (node != nullptr && node->GetTemporalType() == 3) plate = true;
+  if (dbn_ != nullptr && plate) {
+    // Evidence of later slices counts: the answer is that of the unrolled
+    // network.
+    VRK_network unrolled;
+    std::vector<int> map;
+    dbn_->Unroll(unrolled, map);
+    if (unrolled.GetNumberOfNodes() < liveNodes_) return -42;
+    return unrolled.ProbEvidence(probability, chainRuleOnly);
+  }
+  for (const VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    int type = node->GetType();
+    if (type == VRK_nodeDef::kEquation || type == VRK_nodeDef::kUtility ||
+        type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kMau)
+      return -51;
+  }
+  bool ok = false;
+  try {
+    VRK_evidenceSnapshot snapshot(*this, false);
+    if (chainRuleOnly)
+      ok = ProbEvidenceByChainRule(probability);
+    else
+      ok = CalcProbEvidence(*probability) || ProbEvidenceByChainRule(probability);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  } catch (const std::overflow_error&) {
+    ok = false;
+  }
+  return ok ? 0 : -42;
+}
+
+namespace {
+
+// One piece of evidence the chain rule takes out and sets again.
+struct Piece {
+  int handle;
+  enum Kind { kOutcome, kNumber, kVirtual } kind;
+  int outcome;
+  double number;
+  std::vector<double> likelihoods;
+};
+
+}  // namespace
+
+bool VRK_network::ProbEvidenceByChainRule(double* probability) {
+  if (probability == nullptr) return false;
+  // Whatever happens below, the caller gets the evidence, targets and
+  // relevance settings back exactly as they were.
+  VRK_updateScope scope(this, true);
+  VRK_evidenceSnapshot snapshot(*this, true);
+  SetRelevanceOn(false);
+
+  // The pieces in partial order. Controlled values are interventions, not
+  // observations: they stay in place and contribute no factor. Virtual
+  // evidence contributes the likelihood-weighted probability of its node,
+  // so that the product is the probability of all the evidence, as the
+  // junction trees' constants are.
+  const VRK_intArray order(GetPartialOrder());
+  std::vector<Piece> pieces;
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_nodeVal* value = slots_[order[i]]->GetValue();
+    if (value->IsControlled()) continue;
+    if (value->HasPropagatedEvidence()) {
+      value->ClearPropagatedEvidence();
+      continue;
+    }
+    Piece piece{order[i], Piece::kOutcome, -1, 0.0, {}};
+    if (value->HasEvidence()) {
+      piece.outcome = value->GetEvidence();
+      if (value->GetContEvidence(piece.number) == 0) piece.kind = Piece::kNumber;
+    } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(piece.likelihoods) == 0) {
+      piece.kind = Piece::kVirtual;
+    } else {
+      continue;
+    }
+    pieces.push_back(piece);
+    value->ClearEvidence();
+  }
+  ClearAllTargets();
+  SetRelevanceOn(true);
+
+  double p = 1;
+  int previous = -1;
+  for (const Piece& piece : pieces) {
+    VRK_nodeVal* value = slots_[piece.handle]->GetValue();
+    // Evidence that the evidence set again already implies has probability
+    // 1 given it.
+    bool implied = value->HasPropagatedEvidence();
+    if (implied && piece.kind != Piece::kVirtual) continue;
+    double factor;
+    if (implied) {
+      int o = value->GetEvidence();
+      factor = o >= 0 && o < static_cast<int>(piece.likelihoods.size()) ? piece.likelihoods[o] : 0;
+    } else {
+      if (previous >= 0) SetTarget(previous, false);
+      SetTarget(piece.handle, true);
+      previous = piece.handle;
+      InvalidateValues();
+      if (UpdateBeliefs() != 0) {
+        p = -1;
+        break;
+      }
+      const VRK_matrix* posterior = value->GetMatrix();
+      if (piece.kind == Piece::kVirtual) {
+        factor = 0;
+        for (size_t j = 0; j < piece.likelihoods.size() && static_cast<int>(j) < posterior->GetSize(); j++)
+          factor += posterior->GetItem(static_cast<int>(j)) * piece.likelihoods[j];
+      } else {
+        factor = piece.outcome < posterior->GetSize() ? posterior->GetItem(piece.outcome) : 0;
+      }
+    }
+    p *= factor;
+    if (implied) continue;
+    int status;
+    if (piece.kind == Piece::kNumber)
+      status = value->SetEvidence(piece.number);
+    else if (piece.kind == Piece::kVirtual)
+      status = value->SetVirtualEvidence(piece.likelihoods);
+    else
+      status = value->SetEvidence(piece.outcome);
+    if (status != 0) {
+      p = -1;
+      break;
+    }
+  }
+  ClearAllTargets();
+  snapshot.Restore();
+  *probability = p;
+  return p != -1;
+}
+
+VRK_matrix* VRK_network::JointProbabilityMatrix(const VRK_intArray& handles) {
+  if (cliqueJoints_ == nullptr) return nullptr;
+  VRK_intArray sizes;
+  for (int i = 0; i < handles.GetSize(); i++) {
+    const VRK_node* node = GetNode(handles[i]);
+    int n = node != nullptr ? node->GetDefinition()->GetNumberOfOutcomes() : -1;
+    if (n < 1) return nullptr;
+    sizes.Add(n);
+  }
+  VRK_cliqueJoint entry;
+  entry.nodes = handles;
+  entry.table = new VRK_matrix(sizes);
+  try {
+    cliqueJoints_->push_back(entry);
+  } catch (...) {
+    delete entry.table;
+    throw;
+  }
+  return entry.table;
+}

@@ -1,0 +1,289 @@
+// Canonical (noisy-MAX, noisy-adder) and qualitative (CAST, DeMorgan)
+// definitions in native text files: their statements as written, read back,
+// and read from the noisy-OR and noisy-AND forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/cast.h"
+#include "definitions/demorgan.h"
+#include "definitions/noisy_adder.h"
+#include "definitions/noisy_max.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+#include "support/network_compare.h"
+#include "support/temp_files.h"
+#include "support/vrk_io.h"
+
+using tarsk_test::LogEntries;
+using tarsk_test::ReadVrkText;
+using tarsk_test::WriteVrkText;
+using Entries = std::vector<std::string>;
+using Doubles = std::vector<double>;
+
+namespace {
+
+int Add(VRK_network& net, int type, const char* id, std::vector<const char*> outcomes,
+        std::vector<int> parents) {
+  int h = net.AddNode(type, id);
+  EXPECT_GE(h, 0) << id;
+  if (!outcomes.empty()) {
+    VRK_idArray ids;
+    for (const char* o : outcomes) ids.Add(o);
+    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids), 0) << id;
+  }
+  for (int p : parents) EXPECT_EQ(net.AddArc(p, h), 0) << id;
+  return h;
+}
+
+template <class T>
+T& Def(VRK_network& net, int h) {
+  return *dynamic_cast<T*>(net.GetNode(h)->GetDefinition());
+}
+
+VRK_doubleArray Array(std::vector<double> v) {
+  VRK_doubleArray a;
+  for (double d : v) a.Add(d);
+  return a;
+}
+
+VRK_intArray IntArray(std::vector<int> v) {
+  VRK_intArray a;
+  for (int i : v) a.Add(i);
+  return a;
+}
+
+std::vector<int> Ints(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
+
+void BuildCanonical(VRK_network& net) {
+  int p = Add(net, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
+  // Probabilities are written with eight decimals: values that read back exact.
+  EXPECT_EQ(net.GetNode(p)->GetDefinition()->SetDefinition(std::vector<double>{0.25, 0.25, 0.5}), 0);
+  int q = Add(net, VRK_nodeDef::kCpt, "Q", {}, {});
+  int n = Add(net, VRK_nodeDef::kNoisyMax, "N", {"n0", "n1", "n2"}, {p, q});
+  VRK_noisyMAX& noisy = Def<VRK_noisyMAX>(net, n);
+  EXPECT_EQ(noisy.SetParentOutcomeStrengths(0, IntArray({2, 0, 1})), 0);
+  EXPECT_EQ(noisy.SetDefinition(std::vector<double>{0.5, 0.25, 0.25, 0.125, 0.375, 0.5, 0, 0, 1,
+                                                    0.75, 0.125, 0.125, 0, 0, 1, 0.0625, 0.0625,
+                                                    0.875}),
+            0);
+  int a = Add(net, VRK_nodeDef::kNoisyAdder, "A", {"a0", "a1"}, {p, q});
+  VRK_noisyAdder& adder = Def<VRK_noisyAdder>(net, a);
+  EXPECT_EQ(adder.SetDistinguishedState(1), 0);
+  EXPECT_EQ(adder.SetParentDistinguishedState(0, 0), 0);
+  EXPECT_EQ(adder.SetParentDistinguishedState(1, 1), 0);
+  EXPECT_EQ(adder.SetParentWeight(0, 2), 0);
+  EXPECT_EQ(adder.SetParentWeight(1, 0.5), 0);
+  EXPECT_EQ(adder.SetParentWeight(2, 1.25), 0);
+  EXPECT_EQ(adder.SetFunction(VRK_noisyAdder::kSingleFault), 0);
+  EXPECT_EQ(adder.SetDefinition(std::vector<double>{0, 1, 0.25, 0.75, 0.5, 0.5, 0.875, 0.125, 0, 1,
+                                                    0.125, 0.875}),
+            0);
+  int c1 = Add(net, VRK_nodeDef::kCast, "C1", {}, {});
+  EXPECT_EQ(Def<VRK_cast>(net, c1).SetBaseline(0.25), 0);
+  int c2 = Add(net, VRK_nodeDef::kCast, "C2", {}, {c1});
+  VRK_cast& cast = Def<VRK_cast>(net, c2);
+  EXPECT_EQ(cast.SetPositiveWeights(Array({0.5})), 0);
+  EXPECT_EQ(cast.SetNegativeWeights(Array({-0.25})), 0);
+  EXPECT_EQ(cast.SetBaseline(0.75), 0);
+  int d1 = Add(net, VRK_nodeDef::kDemorgan, "D1", {}, {});
+  EXPECT_EQ(Def<VRK_demorgan>(net, d1).SetPriorBelief(0.125), 0);
+  int d2 = Add(net, VRK_nodeDef::kDemorgan, "D2", {}, {d1});
+  VRK_demorgan& demorgan = Def<VRK_demorgan>(net, d2);
+  EXPECT_EQ(demorgan.SetPriorBelief(0.375), 0);
+  EXPECT_EQ(demorgan.SetParentTypes(IntArray({VRK_demorgan::kRequirement})), 0);
+  EXPECT_EQ(demorgan.SetParentWeights(Array({0.625})), 0);
+  // The other kinds, so that one network holds every kind the format carries.
+  int t = Add(net, VRK_nodeDef::kTruthTable, "T", {"t0", "t1"}, {p});
+  EXPECT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 1, 0, 0, 1}), 0);
+  int choice = Add(net, VRK_nodeDef::kDecision, "Choice", {"left", "right"}, {q});
+  int u = Add(net, VRK_nodeDef::kUtility, "U", {}, {choice, t, n});
+  std::vector<double> utilities;
+  for (int i = 0; i < 12; i++) utilities.push_back(i * 0.5 - 2);
+  EXPECT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(utilities), 0);
+}
+
+// The DEFINITION block of the node in a written file.
+std::string DefinitionOf(const std::string& file, const std::string& id) {
+  size_t node = file.find("\n node " + id + "\n");
+  if (node == std::string::npos) return "<no node>";
+  size_t start = file.find("   DEFINITION = \n", node);
+  size_t end = file.find("    };\n", start);
+  return file.substr(start, end + 7 - start);
+}
+
+TEST(VrkCanonical, DefinitionStatementsAsWritten) {
+  VRK_network net;
+  BuildCanonical(net);
+  int status = -1;
+  std::string file = WriteVrkText(net, &status);
+  ASSERT_EQ(status, 0);
+  // Strengths: P's order is (p2, p0, p1), so p0 stands at position 1, p1 at
+  // 2 and p2 at 0; Q keeps (0, 1). The parameter lists wrap after ", ".
+  EXPECT_EQ(DefinitionOf(file, "N"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     NAMESTATES = (n0, n1, n2);\n"
+            "     STRENGTHS = (1, 2, 0, 0, 1);\n"
+            "     PROBABILITIES = (0.50000000, 0.25000000, 0.25000000, 0.12500000, \n"
+            "     0.37500000, 0.50000000, 0.00000000, 0.00000000, 1.00000000, \n"
+            "     0.75000000, 0.12500000, 0.12500000, 0.00000000, 0.00000000, \n"
+            "     1.00000000, 0.06250000, 0.06250000, 0.87500000);\n"
+            "    };\n");
+  EXPECT_EQ(DefinitionOf(file, "A"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     NAMESTATES = (a0, a1);\n"
+            "     DISTINGUISHED_STATE = 1;\n"
+            "     PARENT_DISTINGUISHED_STATES = (0, 1);\n"
+            "     ADDER_WEIGHTS = (2.00000000, 0.50000000, 1.25000000);\n"
+            "     ADDER_FUNCTION = SINGLE_FAULT;\n"
+            "     PROBABILITIES = (0.00000000, 1.00000000, 0.25000000, 0.75000000, \n"
+            "     0.50000000, 0.50000000, 0.87500000, 0.12500000, 0.00000000, \n"
+            "     1.00000000, 0.12500000, 0.87500000);\n"
+            "    };\n");
+  EXPECT_EQ(DefinitionOf(file, "C2"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     PWEIGHTS = (0.50000000);\n"
+            "     NWEIGHTS = (-0.25000000);\n"
+            "     BASELINE = \"0.75000000\";\n"
+            "    };\n");
+  EXPECT_EQ(DefinitionOf(file, "D2"),
+            "   DEFINITION = \n"
+            "    {\n"
+            "     PRIOR_BELIEF = \"0.37500000\";\n"
+            "     PARENT_TYPES = (1);\n"
+            "     PARENT_WEIGHTS = (0.62500000);\n"
+            "    };\n");
+  EXPECT_NE(file.find("   TYPE = NOISY_ADDER;\n"), std::string::npos);
+  EXPECT_NE(file.find("   TYPE = DEMORGAN;\n"), std::string::npos);
+}
+
+// Every definition kind the format carries in one network: written, read,
+// and written again.
+TEST(VrkCanonical, EveryKindReadsBackAndWritesTheSameFile) {
+  VRK_network original;
+  BuildCanonical(original);
+  int status = -1;
+  std::string first = WriteVrkText(original, &status, "canonical1.vrk");
+  ASSERT_EQ(status, 0);
+  VRK_network read;
+  ASSERT_EQ(tarsk_test::ReadVrk(read, TempFilePath("canonical1.vrk")), 0);
+  EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
+  tarsk_test::ExpectSameNetworks(original, read);
+  EXPECT_EQ(WriteVrkText(read, &status, "canonical2.vrk"), first);
+}
+
+// ---- Reading the noisy-OR and noisy-AND forms and the strength orders ----------------------
+
+const char kOneParent[] =
+    "net N {\n"
+    " node P { DEFINITION = { NAMESTATES = (t, f); }; };\n"
+    " node M { TYPE = %s; PARENTS = (P); DEFINITION = { NAMESTATES = (yes, no);\n"
+    "  PROBABILITIES = (%s); }; };\n"
+    "};\n";
+
+std::string OneParent(const char* type, const char* probabilities) {
+  char text[512];
+  snprintf(text, sizeof text, kOneParent, type, probabilities);
+  return text;
+}
+
+TEST(VrkCanonical, NoisyOrProbabilitiesAreInHenrionForm) {
+  // Binary noisy-OR: with the cause alone and the leak, "no" needs both to
+  // fail: 1 - h = (1 - p)(1 - l), so h = 0.8 and l = 0.2 give p = 0.75.
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, OneParent("NOISY_OR", "0.8, 0.2, 0.2, 0.8")), 0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  const VRK_matrix& m = Def<VRK_noisyMAX>(net, net.FindNode("M")).GetParameters();
+  const Doubles expected = {0.75, 0.25, 0, 1, 0.2, 0.8};
+  ASSERT_EQ(m.GetSize(), 6);
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(m.GetItem(i), expected[i], 1e-12) << i;
+
+  // After NOISY_MAX the same list is the parameter table itself.
+  VRK_network plain;
+  ASSERT_EQ(ReadVrkText(plain, OneParent("NOISY_MAX", "0.8, 0.2, 0, 1, 0.2, 0.8")), 0);
+  EXPECT_EQ(tarsk_test::TableOf(plain, plain.FindNode("M")), (Doubles{0.8, 0.2, 0, 1, 0.2, 0.8}));
+}
+
+TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
+  // The list (rows without fixed ones) x (outcomes) = ((0.1, 0.9), (0.4,
+  // 0.6)) becomes, with the outcomes reversed to (no, yes) and the columns
+  // with them, the Henrion row (0.9, 0.1) and the leak (0.6, 0.4); P's first
+  // outcome becomes its distinguished one. Then p(no) = 1 - 0.1 / 0.4.
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, OneParent("NOISY_AND", "0.1, 0.9, 0.4, 0.6")), 0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  int m = net.FindNode("M");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, m), (std::vector<std::string>{"no", "yes"}));
+  const VRK_noisyMAX& def = Def<VRK_noisyMAX>(net, m);
+  EXPECT_EQ(Ints(def.GetParentOutcomeStrengths()[0]), (std::vector<int>{1, 0}));
+  const Doubles expected = {0.75, 0.25, 0, 1, 0.6, 0.4};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(def.GetParameters().GetItem(i), expected[i], 1e-12) << i;
+
+  // A list of the wrong size changes nothing.
+  VRK_network wrong;
+  ASSERT_EQ(ReadVrkText(wrong, OneParent("NOISY_AND", "0.1, 0.9, 0.4")), 0);
+  EXPECT_EQ(LogEntries(*wrong.GetLogger()), Entries{"-2|(line 4) : OUT OF RANGE"});
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(wrong, wrong.FindNode("M")),
+            (std::vector<std::string>{"yes", "no"}));
+}
+
+TEST(VrkCanonical, Strengths) {
+  const char* text =
+      "net N {\n"
+      " node P { };\n"
+      " node Q { DEFINITION = { NAMESTATES = (a, b, c); }; };\n"
+      " node M { TYPE = NOISY_MAX; PARENTS = (P, Q); DEFINITION = { STRENGTHS = (%s); }; };\n"
+      "};\n";
+  char file[512];
+  snprintf(file, sizeof file, text, "1, 0, 2, 0, 1");
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, file), 0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  const auto& orders = Def<VRK_noisyMAX>(net, net.FindNode("M")).GetParentOutcomeStrengths();
+  EXPECT_EQ(Ints(orders[0]), (std::vector<int>{1, 0}));
+  EXPECT_EQ(Ints(orders[1]), (std::vector<int>{1, 2, 0}));
+
+  // Q's part is no permutation: reported; Q keeps its order.
+  snprintf(file, sizeof file, text, "0, 1, 0, 0, 1");
+  VRK_network bad;
+  ASSERT_EQ(ReadVrkText(bad, file), 0);
+  EXPECT_EQ(LogEntries(*bad.GetLogger()),
+            Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1"});
+  const auto& kept = Def<VRK_noisyMAX>(bad, bad.FindNode("M")).GetParentOutcomeStrengths();
+  EXPECT_EQ(Ints(kept[0]), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Ints(kept[1]), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(VrkCanonical, RefusedStatements) {
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net,
+                        "net N {\n"
+                        " node P { DEFINITION = { PWEIGHTS = (1); STRENGTHS = (); PARENT_TYPES = (1);\n"
+                        "  ADDER_FUNCTION = AVERAGE; PRIOR_BELIEF = \"0.5\"; }; };\n"
+                        " node C { TYPE = CAST; DEFINITION = { BASELINE = \"abc\"; BASELINE = \"1.5\";\n"
+                        "  BASELINE = \"0.0E-2\"; PWEIGHTS = (0.5, 0.5); }; };\n"
+                        " node A { TYPE = NOISY_ADDER; DEFINITION = { ADDER_FUNCTION = SOMETIMES;\n"
+                        "  ADDER_WEIGHTS = (1, 2); DISTINGUISHED_STATE = 7; }; };\n"
+                        "};\n"),
+            0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            (Entries{"-51|(line 2) : WRONG NODE TYPE", "-51|(line 2) : WRONG NODE TYPE",
+                     "-51|(line 2) : WRONG NODE TYPE", "-51|(line 3) : WRONG NODE TYPE",
+                     "-51|(line 3) : WRONG NODE TYPE", "-2|(line 4) : OUT OF RANGE",
+                     "-4|(line 4) : INVALID VALUE", "-2|(line 5) : OUT OF RANGE",
+                     "-2|(line 6) : OUT OF RANGE", "-2|(line 7) : OUT OF RANGE",
+                     "-2|(line 7) : OUT OF RANGE"}));
+  // The marker text reads as the marker value.
+  EXPECT_EQ(Def<VRK_cast>(net, net.FindNode("C")).GetBaseline(), 0x1p-1021);
+}
+
+}  // namespace

@@ -1,0 +1,588 @@
+// Reading native text files: every statement of a complete file lands in
+// the network, and broken files give their exact Logger entries while the
+// rest of the network is read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "foundation/documentation.h"
+#include "foundation/header.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "foundation/screen_info.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "foundation/text_box.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+#include "support/vrk_io.h"
+
+using tarsk_test::LogEntries;
+using tarsk_test::OutcomeIdsOf;
+using tarsk_test::ReadVrkText;
+using tarsk_test::TableOf;
+using Entries = std::vector<std::string>;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::string Text(const char* s) { return s != nullptr ? s : "<null>"; }
+
+const VRK_discDef& Disc(VRK_network& net, const char* id) {
+  return *dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode(id))->GetDefinition());
+}
+
+VRK_node& Node(VRK_network& net, const char* id) {
+  int h = net.FindNode(id);
+  EXPECT_GE(h, 0) << id;
+  return *net.GetNode(h);
+}
+
+std::vector<int> Handles(const VRK_network& net, std::initializer_list<const char*> ids) {
+  std::vector<int> out;
+  for (const char* id : ids) out.push_back(net.FindNode(id));
+  return out;
+}
+
+std::vector<int> ParentsOf(VRK_network& net, const char* id) {
+  const VRK_intArray& p = Node(net, id).Parents();
+  return std::vector<int>(p.Items(), p.Items() + p.GetSize());
+}
+
+const char kComplete[] =
+    "net Demo\n"
+    "{\n"
+    " HEADER = \n"
+    "  {\n"
+    "   ID = Demo;\n"
+    "   NAME = \"Demo network\";\n"
+    "   COMMENT = \"A \\\"quoted\\\" comment\";\n"
+    "  };\n"
+    " NUMSAMPLES = 500;\n"
+    " SCREEN = \n"
+    "  {\n"
+    "   POSITION = { CENTER_X = 10; CENTER_Y = 20; WIDTH = 30; HEIGHT = 40; };\n"
+    "   COLOR = 16777215; SELCOLOR = 12; FONT = 3; FONTCOLOR = 4;\n"
+    "   BORDERTHICKNESS = 2; BORDERCOLOR = 255; SHOWINARCS = TRUE; SHOWOUTARCS = FALSE;\n"
+    "  };\n"
+    " WINDOWPOSITION = { CENTER_X = 1; CENTER_Y = 2; WIDTH = 300; HEIGHT = 200; };\n"
+    " BKCOLOR = 65535;\n"
+    " SHOWAS = 3;\n"
+    " USER_PROPERTIES = { author = \"me\"; version = \"1.0\"; };\n"
+    " DOCUMENTATION = { \"Manual\" = \"http://x/manual\"; };\n"
+    " SCREENCOMMENT = { (1, 2, 3, 4, 5), \"main box\" };\n"
+    " submodel Outer\n"
+    " {\n"
+    "  HEADER = { ID = Outer; NAME = \"Outer part\"; };\n"
+    "  SCREEN = { POSITION = { CENTER_X = 7; }; COLOR = 8; };\n"
+    "  WINDOWPOSITION = { WIDTH = 9; };\n"
+    "  BKCOLOR = 10;\n"
+    "  SCREENCOMMENT = { (11, 12, 13, 14), \"outer box\" };\n"
+    " };\n"
+    " submodel Inner { PARENT = Outer; };\n"
+    " /# the nodes /# nested #/ #/\n"
+    " node Rain\n"
+    " {\n"
+    "  TYPE = CPT;\n"
+    "  SUBMODEL = Inner;\n"
+    "  HEADER = { ID = Rain; NAME = \"It rains\"; };\n"
+    "  SCREEN = { POSITION = { CENTER_X = 100; CENTER_Y = 50; WIDTH = 80; HEIGHT = 30; }; };\n"
+    "  TARGET = TRUE;\n"
+    "  USER_PROPERTIES = { unit = \"mm\"; };\n"
+    "  DOCUMENTATION = { \"Doc\" = \"rain.html\"; };\n"
+    "  PARENTS = ();\n"
+    "  DEFINITION = { NAMESTATES = (yes, no, maybe); PROBABILITIES = (0.2, 0.7, 0.1); };\n"
+    "  EXTRA_DEFINITION = \n"
+    "   {\n"
+    "    DIAGNOSIS_TYPE = OBSERVATION; RANKED = TRUE; MANDATORY = FALSE; SETASDEFAULT = TRUE;\n"
+    "    DEFAULT_STATE = 1; FAULT_STATES = (1, 0); FAULT_LABELS = (\"\", \"dry\");\n"
+    "    DOCUMENTATION = { \"y\" = \"y.html\"; };\n"
+    "    DOCUMENTATION = { };\n"
+    "    STATECOMMENTS = (\"wet\", \"\", \"unsure\");\n"
+    "    STATEREPAIRINFO = (\"\", \"water\", \"\");\n"
+    "    QUESTION = \"Does it rain?\";\n"
+    "   };\n"
+    " };\n"
+    " node Wet\n"
+    " {\n"
+    "  TYPE = TRUTHTABLE;\n"
+    "  PARENTS = (Rain);\n"
+    "  DEFINITION = { NAMESTATES = (wet, dry); RESULTINGSTATES = (wet, dry, dry); };\n"
+    "  EXTRA_DEFINITION = { DIAGNOSIS_TYPE = TARGET; };\n"
+    " };\n"
+    " node Act { TYPE = LIST; PARENTS = (Rain); DEFINITION = { NAMECHOICES = (go, stay); }; };\n"
+    " node Gain\n"
+    " {\n"
+    "  TYPE = TABLE; PARENTS = (Act, Wet);\n"
+    "  DEFINITION = { UTILITIES = (1, -2, 0.0E-2, 4.5); };\n"
+    "  EXTRA_DEFINITION = { DIAGNOSIS_TYPE = SOMETHING; QUESTION = \"q\"; };\n"
+    " };\n"
+    " OBSERVATION_COST = \n"
+    "  {\n"
+    "   node Rain { PARENTS = (); COSTS = (0); };\n"
+    "   node Wet { PARENTS = (Rain); COSTS = (1, 2.5, 0.0E-4); };\n"
+    "   node Act { COSTS = (7); };\n"
+    "  };\n"
+    "};\n";
+
+TEST(VrkReader, EveryStatementOfACompleteFile) {
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net, kComplete), 0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  EXPECT_EQ(net.GetReadFlags(), 0);
+
+  EXPECT_EQ(Text(net.Header().GetId()), "Demo");
+  EXPECT_EQ(Text(net.Header().GetName()), "Demo network");
+  EXPECT_EQ(Text(net.Header().GetComment()), "A \"quoted\" comment");
+  EXPECT_EQ(net.GetNumberOfSamples(), 500);
+  const VRK_submodel& main = *net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  const VRK_screenInfo& s = main.display;
+  EXPECT_EQ((std::vector<int>{s.centerX, s.centerY, s.width, s.height, s.color, s.selColor, s.font,
+                              s.fontColor, s.borderThickness, s.borderColor}),
+            (std::vector<int>{10, 20, 30, 40, 16777215, 12, 3, 4, 2, 255}));
+  EXPECT_EQ(std::vector<int>(main.window, main.window + 4), (std::vector<int>{1, 2, 300, 200}));
+  EXPECT_EQ(main.backgroundColor, 65535);
+  const VRK_userProperties& props = net.GetUserProperties();
+  ASSERT_EQ(props.GetNumberOfProperties(), 2);
+  EXPECT_EQ(Text(props.GetId(1)), "version");
+  EXPECT_EQ(Text(props.GetValue(1)), "1.0");
+  ASSERT_EQ(net.GetDocumentation().GetSize(), 1);
+  EXPECT_EQ(Text(net.GetDocumentation().GetPath(0)), "http://x/manual");
+
+  ASSERT_EQ(net.GetNumberOfNodes(), 4);
+  VRK_node& rain = Node(net, "Rain");
+  EXPECT_EQ(rain.GetType(), VRK_nodeDef::kCpt);
+  EXPECT_EQ(Text(rain.Header().GetName()), "It rains");
+  EXPECT_EQ(rain.Header().GetScreenInfo().centerX, 100);
+  EXPECT_EQ(rain.Header().GetScreenInfo().height, 30);
+  EXPECT_EQ(net.IsTarget(rain.GetHandle()), 1);
+  EXPECT_EQ(Text(rain.Header().GetUserProperties().GetValue(0)), "mm");
+  EXPECT_EQ(Text(rain.Header().GetDocumentation().GetTitle(0)), "Doc");
+  EXPECT_EQ(OutcomeIdsOf(net, rain.GetHandle()), (Strings{"yes", "no", "maybe"}));
+  EXPECT_EQ(TableOf(net, rain.GetHandle()), (std::vector<double>{0.2, 0.7, 0.1}));
+  EXPECT_EQ(rain.GetDiagType(), VRK_node::kDiagObservation);
+  EXPECT_EQ(rain.IsRanked(), 1);
+  EXPECT_EQ(rain.IsMandatory(), 0);
+  const VRK_discDef& r = Disc(net, "Rain");
+  EXPECT_EQ(r.GetDefaultOutcome(), 1);
+  EXPECT_EQ((std::vector<bool>{r.IsFaultOutcome(0), r.IsFaultOutcome(1), r.IsFaultOutcome(2)}),
+            (std::vector<bool>{true, false, false}));
+  // Entry i of FAULT_LABELS belongs to outcome i, also after an empty entry.
+  EXPECT_EQ((Strings{Text(r.GetOutcomeLabel(0)), Text(r.GetOutcomeLabel(1)), Text(r.GetOutcomeLabel(2))}),
+            (Strings{"<null>", "dry", "<null>"}));
+  EXPECT_EQ((Strings{Text(r.GetOutcomeDescription(0)), Text(r.GetOutcomeDescription(1)),
+                     Text(r.GetOutcomeDescription(2))}),
+            (Strings{"wet", "<null>", "unsure"}));
+  EXPECT_EQ(Text(r.GetOutcomeFix(1)), "water");
+  ASSERT_NE(r.GetOutcomeDocumentation(0), nullptr);
+  EXPECT_EQ(Text(r.GetOutcomeDocumentation(0)->GetPath(0)), "y.html");
+  EXPECT_TRUE(r.GetOutcomeDocumentation(1) == nullptr || r.GetOutcomeDocumentation(1)->GetSize() == 0);
+  EXPECT_EQ(Text(rain.GetQuestion()), "Does it rain?");
+
+  VRK_node& wet = Node(net, "Wet");
+  EXPECT_EQ(wet.GetType(), VRK_nodeDef::kTruthTable);
+  EXPECT_EQ(ParentsOf(net, "Wet"), Handles(net, {"Rain"}));
+  EXPECT_EQ(TableOf(net, wet.GetHandle()), (std::vector<double>{1, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(wet.GetDiagType(), VRK_node::kDiagTarget);
+  EXPECT_EQ(ParentsOf(net, "Act"), Handles(net, {"Rain"}));
+  EXPECT_EQ(Node(net, "Act").GetType(), VRK_nodeDef::kDecision);
+  EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("Act")), (Strings{"go", "stay"}));
+  VRK_node& gain = Node(net, "Gain");
+  EXPECT_EQ(gain.GetType(), VRK_nodeDef::kUtility);
+  EXPECT_EQ(ParentsOf(net, "Gain"), Handles(net, {"Act", "Wet"}));
+  EXPECT_EQ(TableOf(net, gain.GetHandle()), (std::vector<double>{1, -2, VRK_UNDEFINED_VALUE, 4.5}));
+  EXPECT_EQ(gain.GetDiagType(), VRK_node::kDiagAuxiliary);
+  EXPECT_EQ(Text(gain.GetQuestion()), "q");
+  const VRK_intArray& costParents = wet.GetCostParents();
+  ASSERT_EQ(costParents.GetSize(), 1);
+  EXPECT_EQ(costParents[0], rain.GetHandle());
+  const VRK_matrix& costs = wet.GetCost();
+  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
+            (std::vector<double>{1, 2.5, VRK_NOT_AVAILABLE}));
+  EXPECT_EQ(Node(net, "Act").GetCost().GetItem(0), 7.0);
+
+  // Text boxes take the first four integers; submodels are created under the
+  // main one and moved by PARENT.
+  ASSERT_EQ(main.textBoxes.size(), 1u);
+  EXPECT_EQ(main.textBoxes[0].text, "main box");
+  EXPECT_EQ((std::vector<int>{main.textBoxes[0].centerX, main.textBoxes[0].centerY,
+                              main.textBoxes[0].width, main.textBoxes[0].height}),
+            (std::vector<int>{1, 2, 3, 4}));
+  const VRK_submodelSet& set = *net.GetSubmodelSet();
+  int outer = set.FindSubmodel("Outer"), inner = set.FindSubmodel("Inner");
+  ASSERT_GE(outer, 0);
+  ASSERT_GE(inner, 0);
+  EXPECT_EQ(set.GetParent(outer), VRK_submodelSet::kMain);
+  EXPECT_EQ(set.GetParent(inner), outer);
+  const VRK_submodel& o = *set.GetSubmodel(outer);
+  EXPECT_EQ(Text(o.header.GetName()), "Outer part");
+  EXPECT_EQ(o.display.centerX, 7);
+  EXPECT_EQ(o.display.color, 8);
+  EXPECT_EQ(o.window[2], 9);
+  EXPECT_EQ(o.backgroundColor, 10);
+  ASSERT_EQ(o.textBoxes.size(), 1u);
+  EXPECT_EQ(o.textBoxes[0].text, "outer box");
+  EXPECT_EQ(rain.GetSubmodel(), inner);
+}
+
+TEST(VrkReader, WindowsLineEndingsReadTheSame) {
+  std::string crlf;
+  for (const char* p = kComplete; *p; ++p) {
+    if (*p == '\n') crlf += '\r';
+    crlf += *p;
+  }
+  VRK_network lf, windows;
+  ASSERT_EQ(ReadVrkText(lf, kComplete), 0);
+  ASSERT_EQ(ReadVrkText(windows, crlf), 0);
+  EXPECT_EQ(LogEntries(*windows.GetLogger()), Entries{});
+  EXPECT_EQ(windows.GetNumberOfNodes(), 4);
+  EXPECT_EQ(Text(windows.Header().GetComment()), "A \"quoted\" comment");
+  EXPECT_EQ(TableOf(windows, windows.FindNode("Gain")), TableOf(lf, lf.FindNode("Gain")));
+}
+
+// ---- Files that hold no network or cannot be read ---------------------------------------
+
+TEST(VrkReader, FilesWithoutANetBlock) {
+  struct Case {
+    const char* text;
+    int result;
+  } cases[] = {{"NET x { NUMSAMPLES = 5; };", 0},
+               {"node a { };", 0},
+               {"// nothing but a comment\n", 0},
+               {"", -102}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VRK_network net;
+    EXPECT_EQ(ReadVrkText(net, c.text), c.result);
+    EXPECT_EQ(net.GetNumberOfNodes(), 0);
+    EXPECT_EQ(net.GetNumberOfSamples(), 10000);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+  }
+}
+
+TEST(VrkReader, ThroughTheFileDispatchByExtensionInAnyCase) {
+  for (const char* name : {"net.vrk", "NET.VRK", "mixed.VrK"}) {
+    SCOPED_TRACE(name);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(WriteTempFile(name, kComplete).c_str()), 0);
+    EXPECT_EQ(net.GetNumberOfNodes(), 4);
+    EXPECT_EQ(Text(net.Header().GetId()), "Demo");
+    // And written back through the same dispatch.
+    std::string out = TempFilePath(std::string("out_") + name);
+    ASSERT_EQ(net.WriteFile(out.c_str()), 0);
+    VRK_network again;
+    ASSERT_EQ(again.ReadFile(out.c_str()), 0);
+    EXPECT_EQ(again.GetNumberOfNodes(), 4);
+  }
+}
+
+TEST(VrkReader, MissingFile) {
+  VRK_network net;
+  std::string path = TempFilePath("no_such_file.vrk");
+  EXPECT_EQ(tarsk_test::ReadVrk(net, path), -103);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path});
+}
+
+TEST(VrkReader, BrokenNetHeaderFailsTheRead) {
+  struct Case {
+    const char* text;
+    Entries log;
+  } cases[] = {
+      {"net { NUMSAMPLES = 5; };", {"-127|(line 1) : ERROR: '{' : Identifier expected"}},
+      {"net\nx NUMSAMPLES = 5;", {"-127|(line 2) : ERROR: 'NUMSAMPLES' : '{' expected"}},
+      {"net x", {"-127|(line 1) : ERROR: End of File : Expecting '{'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VRK_network net;
+    EXPECT_EQ(ReadVrkText(net, c.text), -127);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
+    EXPECT_EQ(net.GetNumberOfSamples(), 10000);
+  }
+}
+
+// ---- Broken statements: reported, skipped, and the rest is read --------------------------------
+
+struct BrokenFile {
+  const char* name;
+  const char* text;
+  Entries log;
+  std::function<void(VRK_network&)> check;
+};
+
+TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
+  const BrokenFile cases[] = {
+      {"net statements",
+       "net N\n"
+       "{\n"
+       " numsamples = 500;\n"
+       " CREATION = 1;\n"
+       " NUMSAMPLES = 700;\n"
+       " BKCOLOR = x;\n"
+       " HEADER = { FOO = \"x\"; NAME = \"n\"; ID = 12; };\n"
+       " node a { TYPE = LIST; };\n"
+       "};\n",
+       {"-127|(line 3) : ERROR: 'numsamples' : Unknown Net Statement",
+        "-127|(line 4) : ERROR: 'CREATION' : Unknown Net Field",
+        "-127|(line 6) : ERROR: 'x' : Integer expected",
+        "-127|(line 7) : ERROR: 'FOO' : Unknown Header Statement",
+        "-127|(line 7) : ERROR: '12' : Identifier expected"},
+       [](VRK_network& net) {
+         EXPECT_EQ(net.GetNumberOfSamples(), 700);
+         EXPECT_EQ(Text(net.Header().GetName()), "n");
+         EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
+       }},
+      {"node statements",
+       "net N\n"
+       "{\n"
+       " node a\n"
+       " {\n"
+       "  TYPE = EQUATION;\n"
+       "  FOO = 1;\n"
+       "  HEADER = { ID = ; NAME = \"x\"; };\n"
+       "  PARENTS = (zz);\n"
+       "  DEFINITION = { NAMESTATES = (s1, s2, s3); PROBABILITIES = (0.5); BOGUS = (1); };\n"
+       "  EXTRA_DEFINITION = { STATECOMMENTS = (\"one\"); STATEREPAIRINFO = (\"a\", \"b\", \"c\", \"d\");\n"
+       "   WHAT = 1; DOCUMENTATION = {}; DOCUMENTATION = {}; DOCUMENTATION = {}; DOCUMENTATION = {}; };\n"
+       "  SUBMODEL = Nowhere;\n"
+       "  TARGET = YES;\n"
+       "  SCREEN = { FOO = 1; POSITION = { BAR = 2; CENTER_X = 5; }; };\n"
+       "  USER_PROPERTIES = { 1x = \"v\"; ok = \"w\"; };\n"
+       " };\n"
+       " node b { TYPE = CPT; PARENTS = (a); };\n"
+       "};\n",
+       {"-2|(line 5) : OUT OF RANGE",
+        "-127|(line 6) : ERROR: 'FOO' : Unknown Node Statement",
+        "-127|(line 7) : ERROR: ';' : Identifier expected",
+        "-2|(line 8) : ERROR: Couldn't add arc from node [zz] to node [a]",
+        "-4|(line 9) : INVALID VALUE",
+        "-127|(line 9) : ERROR: 'BOGUS' : Unknown Definition Statement",
+        "-2|(line 10) : Wrong number of state comments",
+        "-2|(line 10) : Wrong number of state repairs",
+        "-127|(line 11) : ERROR: 'WHAT' : Unknown Definition Statement",
+        "-30|Unknown submodel",
+        "-30|(line 12) : Invalid submodel",
+        "-127|(line 13) : ERROR: (\"YES\") : int Expected",
+        "-127|(line 14) : ERROR: 'FOO' : Unknown Screen Information Statement",
+        "-127|(line 14) : ERROR: 'BAR' : Unknown Rectangle Statement",
+        "-127|(line 15) : ERROR: '1' : Identifier expected"},
+       [](VRK_network& net) {
+         VRK_node& a = Node(net, "a");
+         EXPECT_EQ(a.GetType(), VRK_nodeDef::kCpt);
+         // The header without identifier changed nothing.
+         EXPECT_EQ(Text(a.Header().GetName()), "a");
+         EXPECT_EQ(OutcomeIdsOf(net, a.GetHandle()), (Strings{"s1", "s2", "s3"}));
+         EXPECT_EQ(net.IsTarget(a.GetHandle()), 0);
+         EXPECT_EQ(a.Header().GetScreenInfo().centerX, 5);
+         EXPECT_EQ(Text(a.Header().GetUserProperties().GetId(0)), "ok");
+         EXPECT_EQ(ParentsOf(net, "b"), Handles(net, {"a"}));
+         EXPECT_EQ(tarsk_test::DimensionsOf(net, net.FindNode("b")), (std::vector<int>{3, 2}));
+       }},
+      {"duplicate node",
+       "net N\n"
+       "{\n"
+       " node a { TYPE = LIST; };\n"
+       " node a { TYPE = TABLE; DEFINITION = { UTILITIES = (1); }; };\n"
+       " node b { TYPE = CPT; };\n"
+       "};\n",
+       {"-2|(line 4) : ERROR: Couldn't Create Node (\"a\")"},
+       [](VRK_network& net) {
+         EXPECT_EQ(net.GetNumberOfNodes(), 2);
+         EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
+         EXPECT_GE(net.FindNode("b"), 0);
+       }},
+      {"text box with three coordinates",
+       "net N\n"
+       "{\n"
+       " SCREENCOMMENT = { (1, 2, 3), \"note\" };\n"
+       " NUMSAMPLES = 42;\n"
+       " node a { TYPE = LIST; };\n"
+       "};\n",
+       {"-2|(line 3) : ERROR: Wrong Number Of Screen Coordinates"},
+       [](VRK_network& net) {
+         EXPECT_EQ(net.GetNumberOfSamples(), 42);
+         EXPECT_GE(net.FindNode("a"), 0);
+       }},
+      {"observation costs",
+       "net N\n"
+       "{\n"
+       " node a { TYPE = CPT; };\n"
+       " node b { TYPE = CPT; };\n"
+       " OBSERVATION_COST =\n"
+       " {\n"
+       "  node zz { PARENTS = (a); };\n"
+       "  node b { PARENTS = (a, qq, a); FOO = 1; };\n"
+       "  other;\n"
+       " };\n"
+       " NUMSAMPLES = 9;\n"
+       "};\n",
+       {"-2|(line 7) : ERROR: Couldn't Find Node (\"zz\")",
+        "-2|(line 8) : ERROR: Couldn't add cost arc from node [qq] to node [b]",
+        "-32|(line 8) : ERROR: Couldn't add cost arc from node [a] to node [b]",
+        "-127|(line 8) : ERROR: 'FOO' : Unknown Cost Statement"},
+       [](VRK_network& net) {
+         const VRK_intArray& costParents = Node(net, "b").GetCostParents();
+         ASSERT_EQ(costParents.GetSize(), 1);
+         EXPECT_EQ(costParents[0], net.FindNode("a"));
+         EXPECT_EQ(net.GetNumberOfSamples(), 9);
+       }},
+      {"submodels",
+       "net N\n"
+       "{\n"
+       " submodel s1 { HEADER = { NAME = \"one\"; }; };\n"
+       " submodel s1 { BKCOLOR = 5; };\n"
+       " submodel s2 { PARENT = s9; FOO = 1; TYPE = CPT; };\n"
+       " submodel s3 { PARENT = s2; };\n"
+       " submodel s4 { PARENT = s4; };\n"
+       " node a { SUBMODEL = s3; };\n"
+       "};\n",
+       {"-2|(line 4) : ERROR: Couldn't Create Submodel (\"s1\")",
+        "-2|(line 5) : ERROR: (\"s9\") : Unknown Submodel",
+        "-127|(line 5) : ERROR: 'FOO' : Unknown Submodel Statement",
+        "-127|(line 5) : ERROR: 'TYPE' : Unknown Submodel Statement",
+        "-2|(line 7) : ERROR: (\"s4\") : Unknown Submodel"},
+       [](VRK_network& net) {
+         const VRK_submodelSet& set = *net.GetSubmodelSet();
+         EXPECT_EQ(set.GetSubmodelCount(), 5);
+         EXPECT_EQ(Text(set.GetSubmodel(set.FindSubmodel("s1"))->header.GetName()), "one");
+         EXPECT_EQ(set.GetSubmodel(set.FindSubmodel("s1"))->backgroundColor, 0xFFFFFF);
+         EXPECT_EQ(set.GetParent(set.FindSubmodel("s2")), VRK_submodelSet::kMain);
+         EXPECT_EQ(set.GetParent(set.FindSubmodel("s3")), set.FindSubmodel("s2"));
+         EXPECT_EQ(Node(net, "a").GetSubmodel(), set.FindSubmodel("s3"));
+       }},
+      {"costs of the wrong size",
+       "net N\n"
+       "{\n"
+       " node a { TYPE = CPT; };\n"
+       " node b { TYPE = CPT; };\n"
+       " OBSERVATION_COST = { node b { PARENTS = (a); COSTS = (1, 2, 3); };\n"
+       // a has cost data as the cost parent of b: its one cost is set by
+       // a list of one.
+       "  node a { COSTS = (1, 2); };\n"
+       "  node a { COSTS = (4); }; };\n"
+       "};\n",
+       {"-4|(line 5) : INVALID VALUE", "-4|(line 6) : INVALID VALUE"},
+       [](VRK_network& net) {
+         EXPECT_EQ(Node(net, "b").GetCost().GetSize(), 2);
+         EXPECT_EQ(Node(net, "b").GetCost().GetItem(0), 0.0);
+         EXPECT_EQ(Node(net, "a").GetCost().GetItem(0), 4.0);
+       }},
+      {"file cut off inside a node block",
+       "net N\n"
+       "{\n"
+       " node a\n"
+       " {\n"
+       "  TYPE = LIST;\n",
+       // The node block and the net block each report the missing brace;
+       // every resynchronisation meets the end of the input.
+       {"-127|(line 5) : ERROR: End of File : Expecting '}'", "-111|NO MORE TOKENS",
+        "-111|NO MORE TOKENS", "-127|(line 5) : ERROR: End of File : Expecting '}'",
+        "-111|NO MORE TOKENS"},
+       [](VRK_network& net) { EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision); }},
+  };
+  for (const BrokenFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    EXPECT_EQ(ReadVrkText(net, c.text), 0);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
+    c.check(net);
+  }
+}
+
+TEST(VrkReader, UnknownCharacterEndsTheRead) {
+  // Nothing after an unknown character can be read; every open block is
+  // closed and the network holds what came before.
+  VRK_network net;
+  EXPECT_EQ(ReadVrkText(net,
+                        "net N\n{\n node a { TYPE = LIST; };\n node b { TYPE = \x01; };\n"
+                        " node c { };\n};\n"),
+            0);
+  EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
+  EXPECT_GE(net.FindNode("b"), 0);
+  EXPECT_LT(net.FindNode("c"), 0);
+  Entries log = LogEntries(*net.GetLogger());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "-126|ERROR: Line 4 : UNKNOWN CHARACTER");
+}
+
+TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
+  // Prefixes of a complete file, and the file with one structural character
+  // removed or replaced: each read ends, leaves the network out of
+  // its reading state, and either succeeds or fails with a syntax error.
+  const std::string full = kComplete;
+  std::vector<std::string> inputs;
+  for (size_t n = 1; n < full.size(); n += 29) inputs.push_back(full.substr(0, n));
+  const char* const replacements[] = {"", "}", "\"", "{", ";"};
+  int k = 0;
+  for (size_t i = 0; i < full.size(); i++) {
+    const char c = full[i];
+    if (c != '{' && c != '}' && c != ';' && c != '"' && c != '(' && c != ',' && c != '=') continue;
+    std::string garbled = full;
+    garbled.replace(i, 1, replacements[k++ % 5]);
+    inputs.push_back(garbled);
+  }
+  for (const std::string& text : inputs) {
+    VRK_network net;
+    int status = ReadVrkText(net, text, "garbled.vrk");
+    EXPECT_TRUE(status == 0 || status == -127) << status << " for\n" << text;
+    EXPECT_EQ(net.GetReadFlags(), 0);
+  }
+}
+
+// ---- Statements of the edge cases ------------------------------------------------------------
+
+TEST(VrkReader, StatementEdgeCases) {
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net,
+                        "net N {\n"
+                        " node a { HEADER = { name = \"A\"; id = a; }; };\n"
+                        " node b { HEADER = { NAME = \"B\"; COMMENT = \"c\"; }; };\n"
+                        " node c { HEADER = { ID = d; NAME = \"renamed\"; }; };\n"
+                        " node e { };\n"
+                        " node f { EXTRA_DEFINITION = { FAULT_LABELS = (\"x\", \"y\", \"z\");\n"
+                        "   FAULT_STATES = (0, 1, 1, 1); DEFAULT_STATE = 5; }; };\n"
+                        "}"),
+            0);
+  // Keywords inside blocks are matched ignoring case.
+  EXPECT_EQ(Text(Node(net, "a").Header().GetName()), "A");
+  // Without an identifier the header changes nothing.
+  EXPECT_EQ(Text(Node(net, "b").Header().GetName()), "b");
+  EXPECT_EQ(Text(Node(net, "b").Header().GetComment()), "<null>");
+  // The node takes the identifier, then the name.
+  EXPECT_LT(net.FindNode("c"), 0);
+  EXPECT_EQ(Text(Node(net, "d").Header().GetName()), "renamed");
+  // A node block without TYPE gives a CPT node with the default outcomes.
+  EXPECT_EQ(Node(net, "e").GetType(), VRK_nodeDef::kCpt);
+  EXPECT_EQ(OutcomeIdsOf(net, net.FindNode("e")), (Strings{"State0", "State1"}));
+  // Lists longer than the outcomes apply as far as the outcomes go.
+  const VRK_discDef& f = Disc(net, "f");
+  EXPECT_EQ(Text(f.GetOutcomeLabel(1)), "y");
+  EXPECT_TRUE(f.IsFaultOutcome(1));
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-2|(line 7) : OUT OF RANGE"});
+}
+
+TEST(VrkReader, OutcomeStatementsOfNodesWithoutOutcomes) {
+  // A utility node has no outcomes: the outcome statements are read and not
+  // applied; DOCUMENTATION and STATECOMMENTS keep their count checks.
+  VRK_network net;
+  ASSERT_EQ(ReadVrkText(net,
+                        "net N {\n"
+                        " node u { TYPE = TABLE; EXTRA_DEFINITION = {\n"
+                        "  FAULT_STATES = (1); FAULT_LABELS = (\"l\"); DEFAULT_STATE = 0;\n"
+                        "  STATECOMMENTS = ();\n"
+                        "  DOCUMENTATION = { \"t\" = \"p\"; };\n"
+                        "  QUESTION = \"q\"; }; };\n"
+                        "};\n"),
+            0);
+  EXPECT_EQ(Node(net, "u").GetType(), VRK_nodeDef::kUtility);
+  EXPECT_EQ(Text(Node(net, "u").GetQuestion()), "q");
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+}
+
+}  // namespace

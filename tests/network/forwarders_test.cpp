@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "network/case.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::TableOf;
+
+TEST(DynamicForwarders, QueriesWithoutADynamicPartCreateNone) {
+  VRK_network net;
+  AddCpt(net, "A", 2);
+  EXPECT_EQ(net.GetNumberOfSlices(), 0);
+  EXPECT_EQ(net.GetMaxTemporalOrder(), 0);
+  EXPECT_EQ(net.IsDynamic(), 0);
+  VRK_network target;
+  std::vector<int> map;
+  EXPECT_EQ(net.UnrollNetwork(target, map), -2);
+  EXPECT_EQ(net.FindDbnImpl(), nullptr);
+  // The forwarders that need the part make it, queries included.
+  EXPECT_EQ(net.TemporalArcExists(0, 0, 1), 0);
+  EXPECT_NE(net.FindDbnImpl(), nullptr);
+  EXPECT_EQ(net.GetNumberOfSlices(), 10);
+}
+
+TEST(DynamicForwarders, SliceCountInvalidatesValues) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  net.GetNode(a)->GetValue()->MarkValid();
+  EXPECT_EQ(net.SetNumberOfSlices(0), -4);
+  EXPECT_EQ(net.GetNumberOfSlices(), 10);
+  EXPECT_TRUE(net.GetNode(a)->GetValue()->IsValid());
+  EXPECT_EQ(net.SetNumberOfSlices(4), 0);
+  EXPECT_EQ(net.GetNumberOfSlices(), 4);
+  EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
+}
+
+TEST(DynamicForwarders, TemporalTypes) {
+  VRK_network net;
+  EXPECT_EQ(net.IsDynamic(), 0);
+  int a = AddCpt(net, "A", 2);
+  EXPECT_EQ(net.SetTemporalType(5, 1), -2);
+  // The current type: nothing happens, no part is made.
+  EXPECT_EQ(net.SetTemporalType(a, 0), 0);
+  EXPECT_EQ(net.FindDbnImpl(), nullptr);
+  // The dynamic part decides; a refusal stores nothing.
+  EXPECT_EQ(net.SetTemporalType(a, 4), -4);
+  EXPECT_EQ(net.GetTemporalType(a), 0);
+  net.GetNode(a)->SetTemporalTypeField(1);
+  EXPECT_EQ(net.IsDynamic(), 1);
+}
+
+TEST(UserFunctions, InstalledOnlyWhenEveryTextParses) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  int index = -9, position = -9;
+  std::string message;
+  ASSERT_EQ(net.SetExtFunctions({"f(x) = x + 1", "g(x) = Normal(x, 1)"}, &index, &position, &message), 0);
+  std::vector<std::string> texts = {"stale"};
+  net.GetExtFunctions(texts, true);
+  EXPECT_EQ(texts.size(), 2u);
+  net.GetExtFunctions(texts, false);
+  EXPECT_EQ(texts.size(), 1u);
+  const VRK_extFunctionContainer* installed = net.GetExtFunctionContainer();
+  ASSERT_NE(installed, nullptr);
+
+  net.GetNode(a)->GetValue()->MarkValid();
+  EXPECT_EQ(net.SetExtFunctions({"h(x) = x", "k(x) = "}, &index, &position, &message), -4);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(net.GetExtFunctionContainer(), installed);
+  EXPECT_TRUE(net.GetNode(a)->GetValue()->IsValid());
+  EXPECT_EQ(net.ParseExtFunctions({"k(x) = "}, &index, &position, &message), nullptr);
+
+  ASSERT_EQ(net.SetExtFunctions({}, &index, &position, &message), 0);
+  EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
+  net.GetExtFunctions(texts, true);
+  EXPECT_TRUE(texts.empty());
+}
+
+// A -> B -> C with a decision D; C copies B.
+struct ParameterFixture {
+  ParameterFixture() {
+    a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+    b = AddCpt(net, "B", 3, {a}, {0.1, 0.2, 0.7, 0.5, 0.4, 0.1});
+    c = tarsk_test::AddNode(net, 20, "C", 3, {b}, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    d = net.AddNode(17, "D");
+  }
+  VRK_network net;
+  int a, b, c, d;
+};
+
+TEST(UniformizeParameters, ListedNodesOrAll) {
+  ParameterFixture fx;
+  VRK_intArray list;
+  list.Add(fx.b);
+  ASSERT_EQ(fx.net.UniformizeParameters(&list), 0);
+  EXPECT_EQ(TableOf(fx.net, fx.a), (std::vector<double>{0.3, 0.7}));
+  EXPECT_EQ(TableOf(fx.net, fx.b), std::vector<double>(6, 1.0 / 3));
+  ASSERT_EQ(fx.net.UniformizeParameters(nullptr), 0);
+  EXPECT_EQ(TableOf(fx.net, fx.a), (std::vector<double>{0.5, 0.5}));
+  // A truth table has no parameters to make uniform and stays.
+  EXPECT_EQ(TableOf(fx.net, fx.c), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+// A list naming no node is refused as a whole: nothing changes.
+TEST(UniformizeParameters, BadHandleIsAnErrorAndChangesNothing) {
+  for (std::vector<int> handles : {std::vector<int>{1, -1, 0}, std::vector<int>{0, 99}, std::vector<int>{7}}) {
+    ParameterFixture fx;
+    VRK_intArray list;
+    for (int h : handles) list.Add(h);
+    EXPECT_EQ(fx.net.UniformizeParameters(&list), -2);
+    EXPECT_EQ(fx.net.RandomizeParameters(nullptr, &list), -2);
+    EXPECT_EQ(TableOf(fx.net, fx.a), (std::vector<double>{0.3, 0.7}));
+    EXPECT_EQ(TableOf(fx.net, fx.b), (std::vector<double>{0.1, 0.2, 0.7, 0.5, 0.4, 0.1}));
+  }
+}
+
+TEST(UniformizeParameters, DropsPropagatedEvidence) {
+  ParameterFixture fx;
+  ASSERT_EQ(fx.net.GetNode(fx.b)->GetValue()->SetEvidence(2), 0);
+  ASSERT_TRUE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
+  VRK_intArray list;
+  list.Add(fx.c);
+  ASSERT_EQ(fx.net.UniformizeParameters(&list), 0);
+  EXPECT_FALSE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
+  EXPECT_EQ(fx.net.GetNode(fx.b)->GetValue()->GetEvidence(), 2);
+  EXPECT_TRUE(fx.net.IsRelevanceOn());
+}
+
+TEST(RandomizeParameters, RowsAreDistributionsDrawnFromTheGenerator) {
+  ParameterFixture first, second;
+  VRK_randGen g1(12345), g2(12345);
+  ASSERT_EQ(first.net.RandomizeParameters(&g1, nullptr), 0);
+  ASSERT_EQ(second.net.RandomizeParameters(&g2, nullptr), 0);
+  std::vector<double> b = TableOf(first.net, first.b);
+  EXPECT_EQ(b, TableOf(second.net, second.b));
+  EXPECT_NE(b, (std::vector<double>{0.1, 0.2, 0.7, 0.5, 0.4, 0.1}));
+  for (int row = 0; row < 2; row++)
+    EXPECT_NEAR(b[3 * row] + b[3 * row + 1] + b[3 * row + 2], 1.0, 1e-12);
+  // A truth table gets one 1 per row.
+  std::vector<double> c = TableOf(first.net, first.c);
+  for (int row = 0; row < 3; row++)
+    EXPECT_EQ(c[3 * row] + c[3 * row + 1] + c[3 * row + 2], 1.0);
+  // Without a generator the network's own is used.
+  ParameterFixture third;
+  ASSERT_EQ(third.net.RandomizeParameters(nullptr, nullptr), 0);
+  EXPECT_NE(TableOf(third.net, third.a), (std::vector<double>{0.3, 0.7}));
+}
+
+TEST(IsArcRelevant, WhetherTheChildsTableDependsOnTheParent) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {}, {0.5, 0.5});
+  // C depends on A only (up to 1e-4 in one row).
+  int c = AddCpt(net, "C", 2, {a, b}, {0.9, 0.1, 0.9, 0.1, 0.2, 0.8, 0.2001, 0.7999});
+  bool relevant = false;
+  ASSERT_EQ(net.IsArcRelevant(a, c, relevant, 1e-3), 0);
+  EXPECT_TRUE(relevant);
+  ASSERT_EQ(net.IsArcRelevant(b, c, relevant, 1e-3), 0);
+  EXPECT_FALSE(relevant);
+  ASSERT_EQ(net.IsArcRelevant(b, c, relevant, 1e-6), 0);
+  EXPECT_TRUE(relevant);
+  EXPECT_EQ(net.IsArcRelevant(c, a, relevant, 1e-3), -3);
+  EXPECT_EQ(net.IsArcRelevant(a, 9, relevant, 1e-3), -2);
+  EXPECT_EQ(net.IsTemporalArcRelevant(a, c, 0, relevant, 1e-3), -51);
+}
+
+// The owner of the outcomes passes each edit on to the cost tables of its
+// cost children.
+TEST(OutcomeNotifications, ReachTheCostTables) {
+  VRK_network net;
+  int p = AddCpt(net, "P", 2);
+  int c = AddCpt(net, "C", 2);
+  ASSERT_EQ(net.AddCostArc(p, c), 0);
+  ASSERT_EQ(net.GetNode(c)->GetCost().GetSize(), 2);
+  ASSERT_EQ(net.GetNode(p)->GetDefinition()->InsertOutcome(1, "Middle"), 0);
+  EXPECT_EQ(net.GetNode(c)->GetCost().GetSize(), 3);
+  ASSERT_EQ(net.GetNode(p)->GetDefinition()->RemoveOutcome(0), 0);
+  EXPECT_EQ(net.GetNode(c)->GetCost().GetSize(), 2);
+}
+
+TEST(CaseForwarders, AnswerAsTheCaseLibrary) {
+  VRK_network net;
+  EXPECT_EQ(net.AddCase(nullptr), nullptr);
+  EXPECT_EQ(net.AddCase(""), nullptr);
+  VRK_case* first = net.AddCase("first");
+  ASSERT_NE(first, nullptr);
+  VRK_case* second = net.AddCase("second");
+  EXPECT_EQ(net.AddCase("first"), nullptr);
+  EXPECT_EQ(net.GetNumberOfCases(), 2);
+  EXPECT_EQ(net.GetCase(1), second);
+  EXPECT_EQ(net.GetCase(2), nullptr);
+  EXPECT_EQ(net.GetCase(-1), nullptr);
+  const VRK_network& view = net;
+  EXPECT_EQ(view.GetCase(0), first);
+  EXPECT_EQ(view.FindCaseByName("second"), second);
+  EXPECT_EQ(net.FindCaseByName("Second"), nullptr);
+  EXPECT_EQ(net.FindCaseByName(nullptr), nullptr);
+  EXPECT_EQ(net.FindCase("second"), 1);
+  EXPECT_EQ(net.FindCase("third"), -1);
+  EXPECT_EQ(net.DeleteCase(2), -2);
+  EXPECT_EQ(net.DeleteCase(0), 0);
+  EXPECT_EQ(net.GetCase(0), second);
+  net.ClearCases();
+  EXPECT_EQ(net.GetNumberOfCases(), 0);
+  EXPECT_TRUE(net.GetCaseTracking());
+  net.SetCaseTracking(false);
+  EXPECT_FALSE(net.GetCaseTracking());
+}
+
+// The state a saved case holds for a node follows the node's outcome edits
+// and its type change while tracking is on.
+TEST(OutcomeNotifications, ReachTheSavedCases) {
+  VRK_network net;
+  int p = AddCpt(net, "P", 3);
+  VRK_case* saved = net.AddCase("c");
+  ASSERT_EQ(saved->SetEvidence(p, 2), 0);
+  auto state = [&]() {
+    int node = -1, s = -1;
+    return saved->GetEvidence(0, node, s) == 0 ? s : -1;
+  };
+  VRK_nodeDef* def = net.GetNode(p)->GetDefinition();
+  VRK_intArray permutation;
+  for (int i : {2, 0, 1}) permutation.Add(i);
+  ASSERT_EQ(def->ChangeOrderOfOutcomes(permutation), 0);
+  EXPECT_EQ(state(), 0);
+  ASSERT_EQ(def->InsertOutcome(0, "New"), 0);
+  EXPECT_EQ(state(), 1);
+  net.SetCaseTracking(false);
+  ASSERT_EQ(def->InsertOutcome(0, "Newer"), 0);
+  EXPECT_EQ(state(), 1);
+  net.SetCaseTracking(true);
+  ASSERT_EQ(def->RemoveOutcome(0), 0);
+  EXPECT_EQ(state(), 0);
+  // Evidence of a CPT does not fit a truth table: the list goes.
+  ASSERT_EQ(net.GetNode(p)->ChangeType(20), 0);
+  EXPECT_EQ(saved->GetNumberOfEvidenceNodes(), 0);
+}
+
+}  // namespace
