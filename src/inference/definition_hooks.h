@@ -9,9 +9,10 @@
 
 #include <vector>
 
+#include "foundation/int_array.h"
+
 class VRK_nodeDef;
 class VRK_matrix;
-class VRK_intArray;
 
 // The parameters of a noisy-MAX definition: its parameter matrix (one row per
 // parent outcome in blocks by parent, then the leak row; one column per own
@@ -21,7 +22,7 @@ class VRK_intArray;
 struct VRK_noisyMaxParameters {
   const VRK_matrix* parameters = nullptr;
   std::vector<int> rowOffsets;
-  std::vector<const VRK_intArray*> orders;
+  const std::vector<VRK_intArray>* orders = nullptr;
 };
 
 class VRK_definitionHooks {
@@ -39,9 +40,10 @@ class VRK_definitionHooks {
   // False when the definition is not a noisy-MAX whose parameters can be read.
   static bool GetNoisyMaxParameters(const VRK_nodeDef* definition, VRK_noisyMaxParameters& out);
   // The noisy-MAX table of `parameters` (made cumulative from the end in
-  // place) into `out`: one dimension per order (its length), the columns last.
-  static void CombineNoisyMax(VRK_matrix& parameters, const std::vector<const VRK_intArray*>& orders,
-                              const std::vector<int>& rowOffsets, VRK_matrix& out);
+  // place) into `out`: one dimension per order (its length), the columns
+  // last; parent p's rows start at rowOffsets[p]. -2 when they do not fit.
+  static int CombineNoisyMax(VRK_matrix& parameters, const std::vector<VRK_intArray>& orders,
+                             const VRK_intArray& rowOffsets, VRK_matrix& out);
 };
 
 #endif

@@ -8,6 +8,7 @@
 // more than L parents.
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -45,6 +46,7 @@ void VRK_subnetBuilder::DecomposeNode(int auxStart, int count) {
   VRK_noisyMaxParameters parameters;
   VRK_definitionHooks::GetNoisyMaxParameters(node->GetDefinition(), parameters);
   const VRK_matrix& weights = *parameters.parameters;
+  const std::vector<VRK_intArray>& orders = *parameters.orders;
   int n = weights.GetSizeOfDimension(1);
   int leakRow = weights.GetSizeOfDimension(0) - 1;
   const VRK_intArray& parentHandles = node->Parents();
@@ -68,33 +70,33 @@ void VRK_subnetBuilder::DecomposeNode(int auxStart, int count) {
       // The group's parameter matrix: the members' blocks, then a leak row.
       int rows = 1;
       for (size_t g = at; g < end; g++)
-        rows += level[g].position >= 0 ? parameters.orders[static_cast<size_t>(level[g].position)]->GetSize()
-                                       : n;
+        rows += level[g].position >= 0 ? orders[static_cast<size_t>(level[g].position)].GetSize() : n;
       int shape[2] = {rows, n};
       VRK_matrix block;
       block.Setup(shape, 2);
-      std::vector<const VRK_intArray*> orders;
-      std::vector<int> offsets;
+      std::vector<VRK_intArray> groupOrders;
+      VRK_intArray offsets;
       int row = 0;
       for (size_t g = at; g < end; g++) {
         const Member& m = level[g];
-        offsets.push_back(row);
+        offsets.Add(row);
         if (m.position >= 0) {
-          const VRK_intArray* order = parameters.orders[static_cast<size_t>(m.position)];
+          const VRK_intArray& order = orders[static_cast<size_t>(m.position)];
           int first = parameters.rowOffsets[static_cast<size_t>(m.position)];
-          for (int r = 0; r < order->GetSize(); r++, row++)
+          for (int r = 0; r < order.GetSize(); r++, row++)
             for (int k = 0; k < n; k++) block[row * n + k] = weights.GetItem((first + r) * n + k);
-          orders.push_back(order);
+          groupOrders.push_back(order);
         } else {
           for (int r = 0; r < n; r++, row++) block[row * n + r] = 1.0;
-          orders.push_back(&identity);
+          groupOrders.push_back(identity);
         }
         z->LinkParent(m.record);
       }
       for (int k = 0; k < n; k++)
         block[row * n + k] = filled == 0 ? weights.GetItem(leakRow * n + k) : (k == n - 1 ? 1.0 : 0.0);
       std::unique_ptr<VRK_matrix> table(new VRK_matrix());
-      VRK_definitionHooks::CombineNoisyMax(block, orders, offsets, *table);
+      if (VRK_definitionHooks::CombineNoisyMax(block, groupOrders, offsets, *table) != 0)
+        throw std::runtime_error("Noisy-MAX parameters do not fit the parents");
       z->SetOwnedPotential(std::move(table));
       filled++;
       next.push_back({z, -1});

@@ -232,7 +232,9 @@ TEST(MarginalizeNode, KeepsEveryKindOfEvidenceTargetsAndSettings) {
 
 TEST(MarginalizeNode, FailedUpdateLeavesTheNetworkAndItsEvidenceAlone) {
   for (bool relevance : {true, false}) {
-    EvidenceFixture fx;  // no algorithm: every update fails
+    EvidenceFixture fx;
+    tarsk_test::FailingAlgorithm failing;
+    fx.net.SetAlgorithmOverride(0, &failing);
     fx.SetUserState(relevance);
     EXPECT_EQ(fx.net.MarginalizeNode(fx.x, nullptr), -1);
     EXPECT_TRUE(fx.net.IsValidHandle(fx.x));

@@ -111,7 +111,8 @@ TEST(ProbEvidence, EvidenceTargetsAndSettingsStayAsTheyWere) {
   } cases[] = {{true, true, 0}, {true, false, 0}, {false, true, -42}, {false, false, -42}};
   for (const Case& k : cases) {
     Fixture fx;
-    if (!k.withAlgorithm) fx.net.SetAlgorithmOverride(0, nullptr);
+    tarsk_test::FailingAlgorithm failing;
+    if (!k.withAlgorithm) fx.net.SetAlgorithmOverride(0, &failing);
     fx.net.SetFlags(k.relevance ? 3 : 2);
     fx.net.SetRelevanceOptions(k.relevance ? 463 : 0x0F);
     ASSERT_EQ(fx.Value(fx.b)->SetEvidence(1), 0);

@@ -124,11 +124,12 @@ TEST(ConfidenceIntervals, Refusals) {
     EXPECT_EQ(intervals, untouched);
   }
   // A failing update of the copy is reported in the network's Logger.
-  fx.net.SetAlgorithmOverride(0, nullptr);
+  tarsk_test::FailingAlgorithm failing;
+  fx.net.SetAlgorithmOverride(0, &failing);
   Intervals intervals = untouched;
   EXPECT_EQ(VRK_sampleConfidenceIntervals(fx.net, List({fx.a}), counts, random, 3, intervals, 0.5),
             -1);
-  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "Junction-tree clustering is not available yet");
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "The algorithm failed");
   EXPECT_EQ(intervals, untouched);
 }
 

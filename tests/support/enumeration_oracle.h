@@ -46,6 +46,18 @@ class EnumerationAlgorithm : public VRK_beliefAlgorithm {
   int probabilityRuns = 0;
 };
 
+// An algorithm that always fails: -1 with the message "The algorithm failed";
+// it computes no probability of evidence either. Tests put it in place of
+// code 0 to see how callers handle a failed update.
+class FailingAlgorithm : public VRK_beliefAlgorithm {
+ public:
+  int UpdateBeliefs(VRK_network& network) override {
+    runs++;
+    return network.GetLogger()->Error(-1, "The algorithm failed");
+  }
+  int runs = 0;
+};
+
 }  // namespace tarsk_test
 
 #endif

@@ -1,0 +1,239 @@
+// The drivers around the junction tree: the clique-weight limit of code 0 and
+// its fallback, the relevance decomposition's handling of targets, the
+// probability of evidence and the evidence saver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "inference/evidence_saver.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::ValueOf;
+
+// A(2) -> B(3) -> C(2). Its junction tree has the cliques {A, B} and {B, C},
+// each of 6 entries: total weight 12.
+struct Chain {
+  Chain() {
+    a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+    b = AddCpt(net, "B", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
+    c = AddCpt(net, "C", 2, {b}, {0.9, 0.1, 0.4, 0.6, 0.25, 0.75});
+  }
+  // P(B) = 0.3 (0.2 0.3 0.5) + 0.7 (0.6 0.3 0.1); P(C = 0) = sum_b P(b) P(C = 0 | b).
+  double PB(int j) const {
+    const double rows[2][3] = {{0.2, 0.3, 0.5}, {0.6, 0.3, 0.1}};
+    return 0.3 * rows[0][j] + 0.7 * rows[1][j];
+  }
+  double PC0() const { return PB(0) * 0.9 + PB(1) * 0.4 + PB(2) * 0.25; }
+  VRK_network net;
+  int a, b, c;
+};
+
+struct LimitCase {
+  const char* name;
+  const char* limit;
+  std::vector<const char*> targets;
+  bool fallback;
+  int status;
+};
+
+class ClusteringLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ClusteringLimit, StatusAndValues) {
+  const LimitCase& lc = GetParam();
+  Chain chain;
+  VRK_network& net = chain.net;
+  net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", lc.limit);
+  if (!lc.fallback) net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+  for (const char* t : lc.targets) net.SetTarget(net.FindNode(t), true);
+  net.InvalidateValues();
+  EXPECT_EQ(net.UpdateBeliefs(), lc.status);
+  bool written = lc.status == 0;
+  int wanted = lc.targets.empty() ? chain.c : net.FindNode(lc.targets.back());
+  EXPECT_EQ(net.GetNode(wanted)->GetValue()->IsValid(), written);
+  if (written && wanted == chain.c) {
+    EXPECT_NEAR(ValueOf(net, chain.c)[0], chain.PC0(), 1e-15);
+  }
+  if (written && wanted == chain.b) {
+    EXPECT_NEAR(ValueOf(net, chain.b)[2], chain.PB(2), 1e-15);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClusteringLimit,
+    ::testing::Values(LimitCase{"met_exactly", "12", {}, false, 0},
+                      LimitCase{"missed_by_one", "11", {}, false, -42},
+                      LimitCase{"missed_by_one_falls_back", "11", {}, true, 0},
+                      LimitCase{"default_limit", "0", {}, false, 0},
+                      LimitCase{"two_targets_keep_the_limit", "11", {"A", "C"}, false, -42},
+                      LimitCase{"two_targets_fall_back", "11", {"A", "C"}, true, 0},
+                      // With one target the tree {B, C} (weight 6) runs
+                      // although the limit is 5.
+                      LimitCase{"one_target_has_no_limit", "5", {"C"}, false, 0},
+                      LimitCase{"one_middle_target_has_no_limit", "1", {"B"}, false, 0}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST(Clustering, EmptyNetworkAnswersZero) {
+  VRK_network net;
+  EXPECT_EQ(net.UpdateBeliefsClustering(), 0);
+  EXPECT_EQ(net.UpdateBeliefsRelevanceDecomposition(), 0);
+  EXPECT_EQ(net.UpdateBeliefsRelevanceDecomposition2(), 0);
+}
+
+// The decomposition algorithms set groups of wanted nodes as targets while
+// they run and put the network's own targets back.
+TEST(Clustering, DecompositionRestoresTheTargets) {
+  for (int code : {11, 12}) {
+    Chain chain;
+    VRK_network& net = chain.net;
+    net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD", "1");
+    net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << code;
+    EXPECT_EQ(net.GetNumberOfTargets(), 0) << code;
+    EXPECT_NEAR(ValueOf(net, chain.c)[0], chain.PC0(), 1e-15);
+    EXPECT_NEAR(ValueOf(net, chain.a)[1], 0.7, 1e-15);
+    net.SetTarget(chain.a, true);
+    net.SetTarget(chain.b, true);
+    net.InvalidateValues();
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << code;
+    EXPECT_EQ(net.GetNumberOfTargets(), 2) << code;
+    EXPECT_EQ(net.IsTarget(chain.a) + net.IsTarget(chain.b), 2) << code;
+    EXPECT_FALSE(net.GetNode(chain.c)->GetValue()->IsValid()) << code;
+    EXPECT_NEAR(ValueOf(net, chain.b)[1], chain.PB(1), 1e-15);
+  }
+}
+
+// Impossible evidence: every algorithm answers -43 and leaves the values of
+// the nodes it concerns unwritten.
+TEST(Clustering, ImpossibleEvidenceIsReportedByEveryCode) {
+  for (unsigned code : {0u, 11u, 12u}) {
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = AddCpt(net, "B", 3, {a}, {0.5, 0.5, 0, 0.1, 0.9, 0});
+    net.SetRelevanceOn(false);
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(2), 0);
+    net.SetRelevanceOn(true);
+    net.InvalidateValues();
+    net.SetDefaultBNAlgorithm(code);
+    EXPECT_EQ(net.UpdateBeliefs(), -43) << code;
+    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "All potential entries are zeros for node A");
+    EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid()) << code;
+  }
+}
+
+// An observation that its observed parents make impossible is cut off from
+// every junction tree; it is reported all the same.
+TEST(Clustering, ImpossibleObservationOfObservedParents) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 3, {a}, {0.5, 0.5, 0, 0.1, 0.9, 0});
+  int c = AddCpt(net, "C", 2, {a}, {0.5, 0.5, 0.2, 0.8});
+  ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(1), 0);
+  net.SetRelevanceOn(false);
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(2), 0);
+  net.SetRelevanceOn(true);
+  net.InvalidateValues();
+  EXPECT_EQ(net.UpdateBeliefs(), -43);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "All potential entries are zeros for node B");
+  // The rest of the network is still answered.
+  EXPECT_NEAR(ValueOf(net, c)[0], 0.2, 1e-15);
+  double p = -2;
+  EXPECT_TRUE(net.CalcProbEvidence(p));
+  EXPECT_EQ(p, 0.0);
+}
+
+// ---- Probability of evidence ---------------------------------------------------
+
+TEST(EvidenceProbability, ObservedChildSumsOverItsParent) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  (void)a;
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  double p = -2;
+  ASSERT_TRUE(net.CalcProbEvidence(p));
+  EXPECT_NEAR(p, 0.3 * 0.1 + 0.7 * 0.8, 1e-15);
+}
+
+// Every node observed: no sub-network is left and the answer is the chain
+// rule over the tables.
+TEST(EvidenceProbability, FullyObservedChain) {
+  Chain chain;
+  VRK_network& net = chain.net;
+  net.SetPropagationOn(false);
+  ASSERT_EQ(net.GetNode(chain.a)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(chain.b)->GetValue()->SetEvidence(2), 0);
+  ASSERT_EQ(net.GetNode(chain.c)->GetValue()->SetEvidence(0), 0);
+  double p = -2;
+  ASSERT_EQ(net.ProbabilityOfEvidenceJointree(p), 0);
+  EXPECT_NEAR(p, 0.7 * 0.1 * 0.25, 1e-15);
+}
+
+TEST(EvidenceProbability, NothingObservedIsCertain) {
+  Chain chain;
+  double p = -2;
+  ASSERT_TRUE(chain.net.CalcProbEvidence(p));
+  EXPECT_NEAR(p, 1.0, 1e-15);
+  VRK_network empty;
+  ASSERT_EQ(empty.ProbabilityOfEvidenceJointree(p), 0);
+  EXPECT_EQ(p, 1.0);
+}
+
+// ---- Evidence saver ---------------------------------------------------------------
+
+TEST(EvidenceSaver, TargetsOnlyLeavesTheEvidence) {
+  Chain chain;
+  VRK_network& net = chain.net;
+  net.SetTarget(chain.b, true);
+  ASSERT_EQ(net.GetNode(chain.a)->GetValue()->SetEvidence(1), 0);
+  {
+    VRK_evidenceSaver saver(&net, true);
+    net.ClearAllTargets();
+    net.SetTarget(chain.c, true);
+    ASSERT_EQ(net.GetNode(chain.c)->GetValue()->SetEvidence(0), 0);
+    net.SetRelevanceOn(false);
+  }
+  EXPECT_EQ(net.IsTarget(chain.b), 1);
+  EXPECT_EQ(net.IsTarget(chain.c), 0);
+  EXPECT_EQ(net.GetNode(chain.c)->GetValue()->GetEvidence(), 0);
+  EXPECT_EQ(net.GetNode(chain.a)->GetValue()->GetEvidence(), 1);
+  EXPECT_TRUE(net.IsRelevanceOn());
+}
+
+// Propagated evidence comes back as ordinary evidence on the same outcome;
+// continuous evidence comes back as the same number.
+TEST(EvidenceSaver, PropagatedEvidenceComesBackAsEvidence) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "B", 2, {a}, {1, 0, 0, 1});
+  int x = AddCpt(net, "X", 3);
+  static_cast<VRK_discDef*>(net.GetNode(x)->GetDefinition())
+      ->SetIntervals(std::vector<double>{0, 1, 2, 3}, false);
+  ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(b)->GetValue()->GetFlags() & VRK_nodeVal::kPropagated, VRK_nodeVal::kPropagated);
+  ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(2.5), 0);
+  {
+    VRK_evidenceSaver saver(&net, false);
+    net.ClearAllEvidence();
+    net.SetRelevanceOn(false);
+  }
+  EXPECT_TRUE(net.IsRelevanceOn());
+  EXPECT_EQ(net.GetNode(b)->GetValue()->GetFlags() & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated),
+            VRK_nodeVal::kEvidence);
+  EXPECT_EQ(net.GetNode(b)->GetValue()->GetEvidence(), 1);
+  EXPECT_EQ(net.GetNode(a)->GetValue()->GetEvidence(), 1);
+  double value = 0;
+  ASSERT_EQ(net.GetNode(x)->GetValue()->GetContEvidence(value), 0);
+  EXPECT_EQ(value, 2.5);
+}
+
+}  // namespace
