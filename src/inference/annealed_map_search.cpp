@@ -112,8 +112,8 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   for (int i = 0; i < evidenceNodes.GetSize(); i++)
     if (int status = Observe(network, evidenceNodes[i], evidenceStates[i])) return status;
   double evidenceProbability = -1;
-  if (!network.CalcProbEvidence(evidenceProbability))
-    return network.GetLogger()->Error(-42, "The probability of the evidence cannot be computed");
+  if (int status = network.ProbEvidence(&evidenceProbability, false))
+    return network.GetLogger()->Error(status, "The probability of the evidence cannot be computed");
   best_ = 1;
 
   // Greedy start: the nodes by ascending entropy of their posteriors, each

@@ -33,8 +33,8 @@ class VRK_annealedMapSearch {
   // cancels; -2 for lists that do not fit (a handle that names no node, an
   // outcome out of range, a MAP node listed twice or also observed); the
   // status of a failed evidence setting or belief update (impossible
-  // evidence gives -43); -42 when the probability of the evidence cannot be
-  // computed. On failure the outputs are left as they were.
+  // evidence gives -43); the status of the probability of the evidence when
+  // it cannot be computed. On failure the outputs are left as they were.
   int Run(VRK_network& network, const VRK_intArray& mapNodes, VRK_intArray& mapStates,
           const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates, double& score,
           double& probEvidence, int seed, VRK_progress* progress);

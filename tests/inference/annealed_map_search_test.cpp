@@ -267,7 +267,7 @@ TEST(AnnealedMapSearch, CancellationAnswersMinus99AndWritesNothing) {
 
 // The belief update in use fails after a number of runs; the search fails
 // with its status instead of reading stale values.
-class FailingAfter : public VRK_beliefAlgorithm {
+class FailingAfter : public tarsk_test::EnumerationAlgorithm {
  public:
   explicit FailingAfter(int runs) : left_(runs) {}
   int UpdateBeliefs(VRK_network& network) override {
