@@ -125,7 +125,8 @@ class Eliminator {
     int64_t w = outcomes_[static_cast<size_t>(u)];
     for (int a : nb) {
       int64_t c = outcomes_[static_cast<size_t>(a)];
-      w = c > 0 && w > INT64_MAX / c ? INT64_MAX : w * c;
+      // Outcome counts fit 31 bits: below 2^32 the product cannot overflow.
+      w = w >= (int64_t(1) << 32) && c > 0 && w > INT64_MAX / c ? INT64_MAX : w * c;
     }
     weight_[static_cast<size_t>(u)] = w;
   }
@@ -177,12 +178,13 @@ class Eliminator {
   std::vector<int> merged_;
 };
 
-// A candidate pair of cliques while the tree is joined.
+// A candidate pair of cliques while the tree is joined: the number of
+// members they share and their combined table size.
 struct Candidate {
   int first;
   int second;
+  int shared;
   int64_t weight;
-  std::vector<int> members;
 };
 
 int Find(std::vector<int>& root, int i) {
@@ -282,7 +284,9 @@ void VRK_cliqueEngine::JoinCliques() {
     if (k == 1) cliques_[0]->childSeparatorCount = 0;
     return;
   }
-  // Pairs that share a member, in the order (0,1), (0,2), ..., (1,2), ...
+  // Pairs that share a member, in the order (0,1), (0,2), ..., (1,2), ...;
+  // each shared member lists the pair once, so a pair's count of entries is
+  // its number of shared members.
   std::vector<std::vector<int>> cliquesOf(static_cast<size_t>(nodeCount_));
   for (int c = 0; c < k; c++) {
     const Clique& q = *cliques_[static_cast<size_t>(c)];
@@ -294,63 +298,75 @@ void VRK_cliqueEngine::JoinCliques() {
       for (size_t b = a + 1; b < list.size(); b++)
         keys.push_back(static_cast<int64_t>(list[a]) * k + list[b]);
   std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  std::vector<Candidate> candidates(keys.size());
-  for (size_t i = 0; i < keys.size(); i++) {
-    Candidate& c = candidates[i];
+  std::vector<Candidate> candidates;
+  for (size_t i = 0; i < keys.size();) {
+    size_t j = i;
+    while (j < keys.size() && keys[j] == keys[i]) j++;
+    Candidate c;
     c.first = static_cast<int>(keys[i] / k);
     c.second = static_cast<int>(keys[i] % k);
-    const Clique& a = *cliques_[static_cast<size_t>(c.first)];
-    const Clique& b = *cliques_[static_cast<size_t>(c.second)];
-    c.weight = static_cast<int64_t>(a.tableSize) + b.tableSize;
-    std::set_intersection(a.members.Items(), a.members.Items() + a.memberCount, b.members.Items(),
-                          b.members.Items() + b.memberCount, std::back_inserter(c.members));
+    c.shared = static_cast<int>(j - i);
+    c.weight = static_cast<int64_t>(cliques_[static_cast<size_t>(c.first)]->tableSize) +
+               cliques_[static_cast<size_t>(c.second)]->tableSize;
+    candidates.push_back(c);
+    i = j;
   }
   // More members first, then the smaller combined table; among equals the
   // pair order above.
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-    if (x.members.size() != y.members.size()) return x.members.size() > y.members.size();
+    if (x.shared != y.shared) return x.shared > y.shared;
     return x.weight < y.weight;
   });
   std::vector<int> root(static_cast<size_t>(k));
   std::iota(root.begin(), root.end(), 0);
-  std::vector<const Candidate*> accepted;
+  std::vector<Candidate> accepted;
   auto walk = [&](const std::vector<Candidate>& list) {
     for (const Candidate& c : list) {
       if (static_cast<int>(accepted.size()) == k - 1) return;
       int a = Find(root, c.first), b = Find(root, c.second);
       if (a == b) continue;
       root[static_cast<size_t>(a)] = b;
-      accepted.push_back(&c);
+      accepted.push_back(c);
     }
   };
   walk(candidates);
   // Pairs without a common member come last; they are needed only when the
   // cliques do not already connect.
-  std::vector<Candidate> disjoint;
   if (static_cast<int>(accepted.size()) < k - 1) {
+    std::vector<Candidate> disjoint;
+    size_t next = 0;
     for (int a = 0; a < k; a++)
       for (int b = a + 1; b < k; b++) {
-        if (std::binary_search(keys.begin(), keys.end(), static_cast<int64_t>(a) * k + b)) continue;
-        disjoint.push_back({a, b,
+        int64_t key = static_cast<int64_t>(a) * k + b;
+        while (next < keys.size() && keys[next] < key) next++;
+        if (next < keys.size() && keys[next] == key) continue;
+        disjoint.push_back({a, b, 0,
                             static_cast<int64_t>(cliques_[static_cast<size_t>(a)]->tableSize) +
-                                cliques_[static_cast<size_t>(b)]->tableSize,
-                            {}});
+                                cliques_[static_cast<size_t>(b)]->tableSize});
       }
     std::stable_sort(disjoint.begin(), disjoint.end(),
                      [](const Candidate& x, const Candidate& y) { return x.weight < y.weight; });
     walk(disjoint);
   }
-  for (const Candidate* c : accepted) {
+  // The accepted pairs become the separators, their members the common
+  // members in ascending order with the outcome counts of the first clique.
+  for (const Candidate& c : accepted) {
     std::unique_ptr<Separator> s(new Separator());
-    s->first = c->first;
-    s->second = c->second;
-    s->weight = c->weight;
-    const Clique& a = *cliques_[static_cast<size_t>(c->first)];
-    for (int node : c->members) {
-      int at = static_cast<int>(std::lower_bound(a.members.Items(), a.members.Items() + a.memberCount, node) -
-                                a.members.Items());
-      s->members.Add({node, a.outcomeCounts[at]});
+    s->first = c.first;
+    s->second = c.second;
+    s->weight = c.weight;
+    const Clique& a = *cliques_[static_cast<size_t>(c.first)];
+    const Clique& b = *cliques_[static_cast<size_t>(c.second)];
+    for (int i = 0, j = 0; i < a.memberCount && j < b.memberCount;) {
+      if (a.members[i] < b.members[j]) {
+        i++;
+      } else if (b.members[j] < a.members[i]) {
+        j++;
+      } else {
+        s->members.Add({a.members[i], a.outcomeCounts[i]});
+        i++;
+        j++;
+      }
     }
     separators_.push_back(std::move(s));
   }
