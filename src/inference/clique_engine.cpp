@@ -22,69 +22,92 @@ bool Contains(const VRK_intArray& ascending, int value) {
   return std::binary_search(ascending.Items(), ascending.Items() + ascending.GetSize(), value);
 }
 
-// The elimination state: adjacency as ascending neighbour lists, and the
-// binary min-heap of nodes keyed on (fill-in, weight).
-class Eliminator {
+// The moral graph as one row of bits per node: constant-time joins and
+// counts by whole words, for sub-networks whose n x n bits stay small.
+class DenseGraph {
  public:
-  Eliminator(int n, const std::vector<std::vector<int>>& parents, const std::vector<int>& outcomes)
-      : n_(n), outcomes_(outcomes), adjacent_(static_cast<size_t>(n)), fillIn_(static_cast<size_t>(n), 0),
-        weight_(static_cast<size_t>(n), 0), heap_(static_cast<size_t>(n)), position_(static_cast<size_t>(n)),
-        stamp_(static_cast<size_t>(n), 0) {
-    // Moral graph: each node joined to its parents, the parents to each other.
-    for (int i = 0; i < n; i++) {
-      const std::vector<int>& ps = parents[static_cast<size_t>(i)];
-      for (size_t a = 0; a < ps.size(); a++) {
-        Link(i, ps[a]);
-        for (size_t b = a + 1; b < ps.size(); b++) Link(ps[a], ps[b]);
-      }
-    }
-    for (std::vector<int>& list : adjacent_) {
-      std::sort(list.begin(), list.end());
-      list.erase(std::unique(list.begin(), list.end()), list.end());
-    }
-    for (int i = 0; i < n; i++) Recompute(i);
-    size_ = n;
-    for (int i = 0; i < n; i++) {
-      heap_[static_cast<size_t>(i)] = i;
-      position_[static_cast<size_t>(i)] = i;
-    }
-    for (int i = (n - 2) / 2; i >= 0; i--) SiftDown(i);
+  explicit DenseGraph(int n)
+      : words_((n + 63) / 64), bits_(static_cast<size_t>(n) * static_cast<size_t>(words_), 0) {}
+  void Link(int a, int b) {
+    Row(a)[b / 64] |= uint64_t(1) << (b % 64);
+    Row(b)[a / 64] |= uint64_t(1) << (a % 64);
   }
-
-  // Takes the top node, eliminates it (neighbours joined pairwise unless it
-  // has no fill-in), rekeys its neighbours and answers them (as they stood
-  // when it was taken) through `neighbours`.
-  int EliminateNext(std::vector<int>& neighbours) {
-    int v = heap_[0];
-    size_--;
-    if (size_ > 0) {
-      heap_[0] = heap_[static_cast<size_t>(size_)];
-      position_[static_cast<size_t>(heap_[0])] = 0;
-      SiftDown(0);
+  void Finish() {}
+  void Neighbours(int u, std::vector<int>& out) const {
+    out.clear();
+    const uint64_t* row = Row(u);
+    for (int w = 0; w < words_; w++)
+      for (uint64_t x = row[w]; x != 0; x &= x - 1) out.push_back(w * 64 + __builtin_ctzll(x));
+  }
+  // Pairs of u's neighbours (listed in nb) that are adjacent to each other.
+  int64_t AdjacentPairs(int u, const std::vector<int>& nb) {
+    const uint64_t* row = Row(u);
+    int64_t ends = 0;
+    for (int a : nb) {
+      const uint64_t* other = Row(a);
+      for (int w = 0; w < words_; w++) ends += __builtin_popcountll(other[w] & row[w]);
     }
-    neighbours = adjacent_[static_cast<size_t>(v)];
-    int f = fillIn_[static_cast<size_t>(v)];
-    if (f != 0 && f != kNoNeighbour)
-      for (int a : neighbours) Merge(a, neighbours);
-    for (int a : neighbours) {
-      std::vector<int>& list = adjacent_[static_cast<size_t>(a)];
-      list.erase(std::lower_bound(list.begin(), list.end(), v));
+    return ends / 2;
+  }
+  // Removes v, first joining its neighbours nb pairwise when asked.
+  void Eliminate(int v, const std::vector<int>& nb, bool join) {
+    const uint64_t* row = Row(v);
+    for (int a : nb) {
+      uint64_t* other = Row(a);
+      if (join)
+        for (int w = 0; w < words_; w++) other[w] |= row[w];
+      other[a / 64] &= ~(uint64_t(1) << (a % 64));
+      other[v / 64] &= ~(uint64_t(1) << (v % 64));
     }
-    adjacent_[static_cast<size_t>(v)].clear();
-    for (int u : neighbours) {
-      Recompute(u);
-      SiftDown(position_[static_cast<size_t>(u)]);
-      SiftUp(position_[static_cast<size_t>(u)]);
-    }
-    return v;
+    std::fill(Row(v), Row(v) + words_, 0);
   }
 
  private:
+  uint64_t* Row(int u) { return bits_.data() + static_cast<size_t>(u) * static_cast<size_t>(words_); }
+  const uint64_t* Row(int u) const {
+    return bits_.data() + static_cast<size_t>(u) * static_cast<size_t>(words_);
+  }
+
+  int words_;
+  std::vector<uint64_t> bits_;
+};
+
+// The moral graph as ascending neighbour lists, for sub-networks too large
+// for a table of n x n bits.
+class SparseGraph {
+ public:
+  explicit SparseGraph(int n) : adjacent_(static_cast<size_t>(n)), stamp_(static_cast<size_t>(n), 0) {}
   void Link(int a, int b) {
     adjacent_[static_cast<size_t>(a)].push_back(b);
     adjacent_[static_cast<size_t>(b)].push_back(a);
   }
+  void Finish() {
+    for (std::vector<int>& list : adjacent_) {
+      std::sort(list.begin(), list.end());
+      list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+  }
+  void Neighbours(int u, std::vector<int>& out) const { out = adjacent_[static_cast<size_t>(u)]; }
+  int64_t AdjacentPairs(int, const std::vector<int>& nb) {
+    ++token_;
+    for (int a : nb) stamp_[static_cast<size_t>(a)] = token_;
+    int64_t ends = 0;
+    for (int a : nb)
+      for (int b : adjacent_[static_cast<size_t>(a)])
+        if (stamp_[static_cast<size_t>(b)] == token_) ends++;
+    return ends / 2;
+  }
+  void Eliminate(int v, const std::vector<int>& nb, bool join) {
+    if (join)
+      for (int a : nb) Merge(a, nb);
+    for (int a : nb) {
+      std::vector<int>& list = adjacent_[static_cast<size_t>(a)];
+      list.erase(std::lower_bound(list.begin(), list.end(), v));
+    }
+    adjacent_[static_cast<size_t>(v)].clear();
+  }
 
+ private:
   // Adds every other node of `clique` to a's ascending neighbour list.
   void Merge(int a, const std::vector<int>& clique) {
     std::vector<int>& list = adjacent_[static_cast<size_t>(a)];
@@ -105,25 +128,84 @@ class Eliminator {
     list.swap(merged_);
   }
 
+  std::vector<std::vector<int>> adjacent_;
+  std::vector<int> stamp_;
+  int token_ = 0;
+  std::vector<int> merged_;
+};
+
+// Sub-networks up to this many nodes keep their graph as bits (2 MB).
+const int kDenseGraphLimit = 4096;
+
+// Hands out the nodes in elimination order with their neighbours.
+class EliminationOrder {
+ public:
+  virtual ~EliminationOrder() = default;
+  virtual int EliminateNext(std::vector<int>& neighbours) = 0;
+};
+
+// The elimination: the moral graph and the binary min-heap of nodes keyed on
+// (fill-in, weight).
+template <class Graph>
+class Eliminator : public EliminationOrder {
+ public:
+  Eliminator(int n, const std::vector<std::vector<int>>& parents, const std::vector<int>& outcomes)
+      : outcomes_(outcomes), graph_(n), fillIn_(static_cast<size_t>(n), 0), weight_(static_cast<size_t>(n), 0),
+        heap_(static_cast<size_t>(n)), position_(static_cast<size_t>(n)) {
+    // Moral graph: each node joined to its parents, the parents to each other.
+    for (int i = 0; i < n; i++) {
+      const std::vector<int>& ps = parents[static_cast<size_t>(i)];
+      for (size_t a = 0; a < ps.size(); a++) {
+        graph_.Link(i, ps[a]);
+        for (size_t b = a + 1; b < ps.size(); b++) graph_.Link(ps[a], ps[b]);
+      }
+    }
+    graph_.Finish();
+    for (int i = 0; i < n; i++) Recompute(i);
+    size_ = n;
+    for (int i = 0; i < n; i++) {
+      heap_[static_cast<size_t>(i)] = i;
+      position_[static_cast<size_t>(i)] = i;
+    }
+    for (int i = (n - 2) / 2; i >= 0; i--) SiftDown(i);
+  }
+
+  // Takes the top node, eliminates it (neighbours joined pairwise unless it
+  // has no fill-in), rekeys its neighbours and answers them (as they stood
+  // when it was taken) through `neighbours`.
+  int EliminateNext(std::vector<int>& neighbours) override {
+    int v = heap_[0];
+    size_--;
+    if (size_ > 0) {
+      heap_[0] = heap_[static_cast<size_t>(size_)];
+      position_[static_cast<size_t>(heap_[0])] = 0;
+      SiftDown(0);
+    }
+    graph_.Neighbours(v, neighbours);
+    int f = fillIn_[static_cast<size_t>(v)];
+    graph_.Eliminate(v, neighbours, f != 0 && f != kNoNeighbour);
+    for (int u : neighbours) {
+      Recompute(u);
+      SiftDown(position_[static_cast<size_t>(u)]);
+      SiftUp(position_[static_cast<size_t>(u)]);
+    }
+    return v;
+  }
+
+ private:
   // Fill-in: pairs of neighbours not adjacent; weight: the outcome counts of
   // the node and its neighbours multiplied (saturating).
   void Recompute(int u) {
-    const std::vector<int>& nb = adjacent_[static_cast<size_t>(u)];
-    if (nb.empty()) {
+    graph_.Neighbours(u, scratch_);
+    if (scratch_.empty()) {
       fillIn_[static_cast<size_t>(u)] = kNoNeighbour;
       return;
     }
-    ++token_;
-    for (int a : nb) stamp_[static_cast<size_t>(a)] = token_;
-    int64_t adjacentEnds = 0;
-    for (int a : nb)
-      for (int b : adjacent_[static_cast<size_t>(a)])
-        if (stamp_[static_cast<size_t>(b)] == token_) adjacentEnds++;
-    int64_t d = static_cast<int64_t>(nb.size());
-    int64_t fill = d * (d - 1) / 2 - adjacentEnds / 2;
+    int64_t d = static_cast<int64_t>(scratch_.size());
+    int64_t fill = d * (d - 1) / 2 - graph_.AdjacentPairs(u, scratch_);
     fillIn_[static_cast<size_t>(u)] = fill >= kNoNeighbour ? kNoNeighbour - 1 : static_cast<int>(fill);
     int64_t w = outcomes_[static_cast<size_t>(u)];
-    for (int a : nb) {
+    for (int a : scratch_) {
       int64_t c = outcomes_[static_cast<size_t>(a)];
       // Outcome counts fit 31 bits: below 2^32 the product cannot overflow.
       w = w >= (int64_t(1) << 32) && c > 0 && w > INT64_MAX / c ? INT64_MAX : w * c;
@@ -165,17 +247,14 @@ class Eliminator {
     Place(i, x);
   }
 
-  int n_;
   const std::vector<int>& outcomes_;
-  std::vector<std::vector<int>> adjacent_;
+  Graph graph_;
   std::vector<int> fillIn_;
   std::vector<int64_t> weight_;
   std::vector<int> heap_;
   std::vector<int> position_;
   int size_ = 0;
-  std::vector<int> stamp_;
-  int token_ = 0;
-  std::vector<int> merged_;
+  std::vector<int> scratch_;
 };
 
 // A candidate pair of cliques while the tree is joined: the number of
@@ -227,10 +306,14 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
   if (n < 2) return;
   std::vector<std::vector<int>> cliquesOf(static_cast<size_t>(n));
   {
-    Eliminator eliminator(n, parents_, outcomes_);
+    std::unique_ptr<EliminationOrder> eliminator;
+    if (n <= kDenseGraphLimit)
+      eliminator.reset(new Eliminator<DenseGraph>(n, parents_, outcomes_));
+    else
+      eliminator.reset(new Eliminator<SparseGraph>(n, parents_, outcomes_));
     std::vector<int> neighbours;
     for (int step = 0; step < n - 1; step++) {
-      int v = eliminator.EliminateNext(neighbours);
+      int v = eliminator->EliminateNext(neighbours);
       // A clique holding the candidate holds v; only those need a look.
       bool contained = false;
       for (int c : cliquesOf[static_cast<size_t>(v)]) {
@@ -284,39 +367,41 @@ void VRK_cliqueEngine::JoinCliques() {
     if (k == 1) cliques_[0]->childSeparatorCount = 0;
     return;
   }
-  // Pairs that share a member, in the order (0,1), (0,2), ..., (1,2), ...;
-  // each shared member lists the pair once, so a pair's count of entries is
-  // its number of shared members.
+  // Pairs that share a member, each with its number of shared members,
+  // counted clique by clique.
   std::vector<std::vector<int>> cliquesOf(static_cast<size_t>(nodeCount_));
   for (int c = 0; c < k; c++) {
     const Clique& q = *cliques_[static_cast<size_t>(c)];
     for (int m = 0; m < q.memberCount; m++) cliquesOf[static_cast<size_t>(q.members[m])].push_back(c);
   }
-  std::vector<int64_t> keys;
-  for (const std::vector<int>& list : cliquesOf)
-    for (size_t a = 0; a < list.size(); a++)
-      for (size_t b = a + 1; b < list.size(); b++)
-        keys.push_back(static_cast<int64_t>(list[a]) * k + list[b]);
-  std::sort(keys.begin(), keys.end());
+  std::vector<int> mark(static_cast<size_t>(k), -1), shared(static_cast<size_t>(k), 0), touched;
   std::vector<Candidate> candidates;
-  for (size_t i = 0; i < keys.size();) {
-    size_t j = i;
-    while (j < keys.size() && keys[j] == keys[i]) j++;
-    Candidate c;
-    c.first = static_cast<int>(keys[i] / k);
-    c.second = static_cast<int>(keys[i] % k);
-    c.shared = static_cast<int>(j - i);
-    c.weight = static_cast<int64_t>(cliques_[static_cast<size_t>(c.first)]->tableSize) +
-               cliques_[static_cast<size_t>(c.second)]->tableSize;
-    candidates.push_back(c);
-    i = j;
+  for (int a = 0; a < k; a++) {
+    const Clique& q = *cliques_[static_cast<size_t>(a)];
+    touched.clear();
+    for (int m = 0; m < q.memberCount; m++)
+      for (int b : cliquesOf[static_cast<size_t>(q.members[m])]) {
+        if (b <= a) continue;
+        if (mark[static_cast<size_t>(b)] != a) {
+          mark[static_cast<size_t>(b)] = a;
+          shared[static_cast<size_t>(b)] = 0;
+          touched.push_back(b);
+        }
+        shared[static_cast<size_t>(b)]++;
+      }
+    for (int b : touched)
+      candidates.push_back({a, b, shared[static_cast<size_t>(b)],
+                            static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
   }
   // More members first, then the smaller combined table; among equals the
-  // pair order above.
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+  // pair order (0,1), (0,2), ..., (1,2), ...
+  auto before = [](const Candidate& x, const Candidate& y) {
     if (x.shared != y.shared) return x.shared > y.shared;
-    return x.weight < y.weight;
-  });
+    if (x.weight != y.weight) return x.weight < y.weight;
+    if (x.first != y.first) return x.first < y.first;
+    return x.second < y.second;
+  };
+  std::sort(candidates.begin(), candidates.end(), before);
   std::vector<int> root(static_cast<size_t>(k));
   std::iota(root.begin(), root.end(), 0);
   std::vector<Candidate> accepted;
@@ -334,18 +419,16 @@ void VRK_cliqueEngine::JoinCliques() {
   // cliques do not already connect.
   if (static_cast<int>(accepted.size()) < k - 1) {
     std::vector<Candidate> disjoint;
-    size_t next = 0;
-    for (int a = 0; a < k; a++)
-      for (int b = a + 1; b < k; b++) {
-        int64_t key = static_cast<int64_t>(a) * k + b;
-        while (next < keys.size() && keys[next] < key) next++;
-        if (next < keys.size() && keys[next] == key) continue;
-        disjoint.push_back({a, b, 0,
-                            static_cast<int64_t>(cliques_[static_cast<size_t>(a)]->tableSize) +
-                                cliques_[static_cast<size_t>(b)]->tableSize});
-      }
-    std::stable_sort(disjoint.begin(), disjoint.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.weight < y.weight; });
+    std::fill(mark.begin(), mark.end(), -1);
+    for (int a = 0; a < k; a++) {
+      const Clique& q = *cliques_[static_cast<size_t>(a)];
+      for (int m = 0; m < q.memberCount; m++)
+        for (int b : cliquesOf[static_cast<size_t>(q.members[m])]) mark[static_cast<size_t>(b)] = a;
+      for (int b = a + 1; b < k; b++)
+        if (mark[static_cast<size_t>(b)] != a)
+          disjoint.push_back({a, b, 0, static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
+    }
+    std::sort(disjoint.begin(), disjoint.end(), before);
     walk(disjoint);
   }
   // The accepted pairs become the separators, their members the common
