@@ -22,6 +22,14 @@ bool Contains(const VRK_intArray& ascending, int value) {
   return std::binary_search(ascending.Items(), ascending.Items() + ascending.GetSize(), value);
 }
 
+// Set bits of a word, without relying on a processor instruction.
+inline int BitCount(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // The moral graph as one row of bits per node: constant-time joins and
 // counts by whole words, for sub-networks whose n x n bits stay small.
 class DenseGraph {
@@ -45,7 +53,7 @@ class DenseGraph {
     int64_t ends = 0;
     for (int a : nb) {
       const uint64_t* other = Row(a);
-      for (int w = 0; w < words_; w++) ends += __builtin_popcountll(other[w] & row[w]);
+      for (int w = 0; w < words_; w++) ends += BitCount(other[w] & row[w]);
     }
     return ends / 2;
   }
@@ -394,27 +402,41 @@ void VRK_cliqueEngine::JoinCliques() {
                             static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
   }
   // More members first, then the smaller combined table; among equals the
-  // pair order (0,1), (0,2), ..., (1,2), ...
+  // pair order (0,1), (0,2), ..., (1,2), ... The candidates are put in
+  // buckets by their number of shared members and each bucket is sorted
+  // only when the walk reaches it: the tree is usually complete before the
+  // large buckets of pairs that share little.
   auto before = [](const Candidate& x, const Candidate& y) {
-    if (x.shared != y.shared) return x.shared > y.shared;
     if (x.weight != y.weight) return x.weight < y.weight;
     if (x.first != y.first) return x.first < y.first;
     return x.second < y.second;
   };
-  std::sort(candidates.begin(), candidates.end(), before);
   std::vector<int> root(static_cast<size_t>(k));
   std::iota(root.begin(), root.end(), 0);
   std::vector<Candidate> accepted;
-  auto walk = [&](const std::vector<Candidate>& list) {
-    for (const Candidate& c : list) {
+  auto walk = [&](std::vector<Candidate>::iterator from, std::vector<Candidate>::iterator to) {
+    std::sort(from, to, before);
+    for (auto c = from; c != to; ++c) {
       if (static_cast<int>(accepted.size()) == k - 1) return;
-      int a = Find(root, c.first), b = Find(root, c.second);
+      int a = Find(root, c->first), b = Find(root, c->second);
       if (a == b) continue;
       root[static_cast<size_t>(a)] = b;
-      accepted.push_back(c);
+      accepted.push_back(*c);
     }
   };
-  walk(candidates);
+  int most = 0;
+  for (const Candidate& c : candidates) most = std::max(most, c.shared);
+  std::vector<size_t> start(static_cast<size_t>(most) + 2, 0);
+  for (const Candidate& c : candidates) start[static_cast<size_t>(most - c.shared) + 1]++;
+  for (size_t b = 1; b < start.size(); b++) start[b] += start[b - 1];
+  std::vector<Candidate> bucketed(candidates.size());
+  {
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const Candidate& c : candidates) bucketed[next[static_cast<size_t>(most - c.shared)]++] = c;
+  }
+  for (size_t b = 0; b + 1 < start.size() && static_cast<int>(accepted.size()) < k - 1; b++)
+    walk(bucketed.begin() + static_cast<std::ptrdiff_t>(start[b]),
+         bucketed.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
   // Pairs without a common member come last; they are needed only when the
   // cliques do not already connect.
   if (static_cast<int>(accepted.size()) < k - 1) {
@@ -428,8 +450,7 @@ void VRK_cliqueEngine::JoinCliques() {
         if (mark[static_cast<size_t>(b)] != a)
           disjoint.push_back({a, b, 0, static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
     }
-    std::sort(disjoint.begin(), disjoint.end(), before);
-    walk(disjoint);
+    walk(disjoint.begin(), disjoint.end());
   }
   // The accepted pairs become the separators, their members the common
   // members in ascending order with the outcome counts of the first clique.
