@@ -265,15 +265,6 @@ class Eliminator : public EliminationOrder {
   std::vector<int> scratch_;
 };
 
-// A candidate pair of cliques while the tree is joined: the number of
-// members they share and their combined table size.
-struct Candidate {
-  int first;
-  int second;
-  int shared;
-  int64_t weight;
-};
-
 int Find(std::vector<int>& root, int i) {
   while (root[static_cast<size_t>(i)] != i) {
     root[static_cast<size_t>(i)] = root[static_cast<size_t>(root[static_cast<size_t>(i)])];
@@ -311,7 +302,14 @@ void VRK_cliqueEngine::BuildTree(VRK_subnet* subnet) {
 void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
   int n = nodeCount_;
   cliques_.clear();
+  elimination_ = Elimination();
   if (n < 2) return;
+  Elimination& e = elimination_;
+  e.order.reserve(static_cast<size_t>(n));
+  e.formed.assign(static_cast<size_t>(n), -1);
+  e.containing.assign(static_cast<size_t>(n), -1);
+  e.neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
+  std::vector<int> start(static_cast<size_t>(n), 0), count(static_cast<size_t>(n), 0);
   std::vector<std::vector<int>> cliquesOf(static_cast<size_t>(n));
   {
     std::unique_ptr<EliminationOrder> eliminator;
@@ -322,6 +320,10 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
     std::vector<int> neighbours;
     for (int step = 0; step < n - 1; step++) {
       int v = eliminator->EliminateNext(neighbours);
+      e.order.push_back(v);
+      start[static_cast<size_t>(v)] = static_cast<int>(e.neighbours.size());
+      count[static_cast<size_t>(v)] = static_cast<int>(neighbours.size());
+      e.neighbours.insert(e.neighbours.end(), neighbours.begin(), neighbours.end());
       // A clique holding the candidate holds v; only those need a look.
       bool contained = false;
       for (int c : cliquesOf[static_cast<size_t>(v)]) {
@@ -333,11 +335,13 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
             contained = false;
             break;
           }
-        if (contained) break;
+        if (contained) {
+          e.containing[static_cast<size_t>(v)] = c;
+          break;
+        }
       }
       if (contained) continue;
-      neighbours.push_back(v);
-      std::sort(neighbours.begin(), neighbours.end());
+      neighbours.insert(std::lower_bound(neighbours.begin(), neighbours.end(), v), v);
       std::unique_ptr<Clique> clique(new Clique());
       clique->index = static_cast<int>(cliques_.size());
       clique->memberCount = static_cast<int>(neighbours.size());
@@ -349,9 +353,25 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
         cliquesOf[static_cast<size_t>(a)].push_back(clique->index);
       }
       clique->tableSize = CheckedTableSize(size);
+      e.formed[static_cast<size_t>(v)] = e.containing[static_cast<size_t>(v)] = clique->index;
       cliques_.push_back(std::move(clique));
     }
+    for (int a = 0; a < n; a++)
+      if (e.order.size() < static_cast<size_t>(n) && std::find(e.order.begin(), e.order.end(), a) == e.order.end()) {
+        e.order.push_back(a);  // the node never eliminated
+        start[static_cast<size_t>(a)] = static_cast<int>(e.neighbours.size());
+      }
   }
+  // Neighbour lists by node.
+  std::vector<int> flat(e.neighbours.size());
+  int at = 0;
+  for (int a = 0; a < n; a++) {
+    e.neighbourStart[static_cast<size_t>(a)] = at;
+    for (int j = 0; j < count[static_cast<size_t>(a)]; j++)
+      flat[static_cast<size_t>(at++)] = e.neighbours[static_cast<size_t>(start[static_cast<size_t>(a)] + j)];
+  }
+  e.neighbourStart[static_cast<size_t>(n)] = at;
+  e.neighbours.swap(flat);
   // Only a node without any neighbour can be left out (the one never
   // eliminated); a sub-network is connected, but a lone node still gets a
   // clique of its own so that its table has a home.
@@ -364,116 +384,83 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
     clique->outcomeCounts.Add(outcomes_[static_cast<size_t>(a)]);
     clique->tableSize = outcomes_[static_cast<size_t>(a)];
     cliquesOf[static_cast<size_t>(a)].push_back(clique->index);
+    e.formed[static_cast<size_t>(a)] = e.containing[static_cast<size_t>(a)] = clique->index;
     cliques_.push_back(std::move(clique));
   }
 }
 
+// The tree follows the elimination: the candidate of v (v and its
+// neighbours N(v) when it was eliminated) lies in the clique it formed;
+// N(v) also lies in the candidate of its parent, the neighbour eliminated
+// first after v, so the two cliques are joined with separator N(v). A
+// candidate that formed no clique is that of one of its children w (whose
+// N(w) has one member more) less w, and belongs to w's clique.
+// The result is a junction tree: a maximum spanning tree of the cliques by
+// separator size.
 void VRK_cliqueEngine::JoinCliques() {
   int k = static_cast<int>(cliques_.size());
   separators_.clear();
   if (k <= 1) {
     if (k == 1) cliques_[0]->childSeparatorCount = 0;
+    elimination_ = Elimination();
     return;
   }
-  // Pairs that share a member, each with its number of shared members,
-  // counted clique by clique.
-  std::vector<std::vector<int>> cliquesOf(static_cast<size_t>(nodeCount_));
-  for (int c = 0; c < k; c++) {
-    const Clique& q = *cliques_[static_cast<size_t>(c)];
-    for (int m = 0; m < q.memberCount; m++) cliquesOf[static_cast<size_t>(q.members[m])].push_back(c);
-  }
-  std::vector<int> mark(static_cast<size_t>(k), -1), shared(static_cast<size_t>(k), 0), touched;
-  std::vector<Candidate> candidates;
-  for (int a = 0; a < k; a++) {
-    const Clique& q = *cliques_[static_cast<size_t>(a)];
-    touched.clear();
-    for (int m = 0; m < q.memberCount; m++)
-      for (int b : cliquesOf[static_cast<size_t>(q.members[m])]) {
-        if (b <= a) continue;
-        if (mark[static_cast<size_t>(b)] != a) {
-          mark[static_cast<size_t>(b)] = a;
-          shared[static_cast<size_t>(b)] = 0;
-          touched.push_back(b);
-        }
-        shared[static_cast<size_t>(b)]++;
-      }
-    for (int b : touched)
-      candidates.push_back({a, b, shared[static_cast<size_t>(b)],
-                            static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
-  }
-  // More members first, then the smaller combined table; among equals the
-  // pair order (0,1), (0,2), ..., (1,2), ... The candidates are put in
-  // buckets by their number of shared members and each bucket is sorted
-  // only when the walk reaches it: the tree is usually complete before the
-  // large buckets of pairs that share little.
-  auto before = [](const Candidate& x, const Candidate& y) {
-    if (x.weight != y.weight) return x.weight < y.weight;
-    if (x.first != y.first) return x.first < y.first;
-    return x.second < y.second;
+  const Elimination& e = elimination_;
+  int n = nodeCount_;
+  std::vector<int> step(static_cast<size_t>(n), 0);
+  for (size_t i = 0; i < e.order.size(); i++) step[static_cast<size_t>(e.order[i])] = static_cast<int>(i);
+  auto first = [&e](int v) { return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v)]; };
+  auto last = [&e](int v) { return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v) + 1]; };
+  auto size = [&e](int v) {
+    return e.neighbourStart[static_cast<size_t>(v) + 1] - e.neighbourStart[static_cast<size_t>(v)];
   };
+  // Parent in the elimination tree: the neighbour eliminated first.
+  std::vector<int> parent(static_cast<size_t>(n), -1);
+  std::vector<std::vector<int>> children(static_cast<size_t>(n));
+  for (int v : e.order) {
+    for (auto a = first(v); a != last(v); ++a)
+      if (parent[static_cast<size_t>(v)] < 0 || step[static_cast<size_t>(*a)] < step[static_cast<size_t>(parent[static_cast<size_t>(v)])])
+        parent[static_cast<size_t>(v)] = *a;
+    if (parent[static_cast<size_t>(v)] >= 0) children[static_cast<size_t>(parent[static_cast<size_t>(v)])].push_back(v);
+  }
+  std::vector<int> clique(static_cast<size_t>(n), -1);
+  for (int v : e.order) {
+    int c = e.formed[static_cast<size_t>(v)];
+    if (c < 0)
+      for (int w : children[static_cast<size_t>(v)])
+        if (size(w) == size(v) + 1) {
+          c = clique[static_cast<size_t>(w)];
+          break;
+        }
+    clique[static_cast<size_t>(v)] = c >= 0 ? c : e.containing[static_cast<size_t>(v)];
+  }
   std::vector<int> root(static_cast<size_t>(k));
   std::iota(root.begin(), root.end(), 0);
-  std::vector<Candidate> accepted;
-  auto walk = [&](std::vector<Candidate>::iterator from, std::vector<Candidate>::iterator to) {
-    std::sort(from, to, before);
-    for (auto c = from; c != to; ++c) {
-      if (static_cast<int>(accepted.size()) == k - 1) return;
-      int a = Find(root, c->first), b = Find(root, c->second);
-      if (a == b) continue;
-      root[static_cast<size_t>(a)] = b;
-      accepted.push_back(*c);
-    }
-  };
-  int most = 0;
-  for (const Candidate& c : candidates) most = std::max(most, c.shared);
-  std::vector<size_t> start(static_cast<size_t>(most) + 2, 0);
-  for (const Candidate& c : candidates) start[static_cast<size_t>(most - c.shared) + 1]++;
-  for (size_t b = 1; b < start.size(); b++) start[b] += start[b - 1];
-  std::vector<Candidate> bucketed(candidates.size());
-  {
-    std::vector<size_t> next(start.begin(), start.end() - 1);
-    for (const Candidate& c : candidates) bucketed[next[static_cast<size_t>(most - c.shared)]++] = c;
-  }
-  for (size_t b = 0; b + 1 < start.size() && static_cast<int>(accepted.size()) < k - 1; b++)
-    walk(bucketed.begin() + static_cast<std::ptrdiff_t>(start[b]),
-         bucketed.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
-  // Pairs without a common member come last; they are needed only when the
-  // cliques do not already connect.
-  if (static_cast<int>(accepted.size()) < k - 1) {
-    std::vector<Candidate> disjoint;
-    std::fill(mark.begin(), mark.end(), -1);
-    for (int a = 0; a < k; a++) {
-      const Clique& q = *cliques_[static_cast<size_t>(a)];
-      for (int m = 0; m < q.memberCount; m++)
-        for (int b : cliquesOf[static_cast<size_t>(q.members[m])]) mark[static_cast<size_t>(b)] = a;
-      for (int b = a + 1; b < k; b++)
-        if (mark[static_cast<size_t>(b)] != a)
-          disjoint.push_back({a, b, 0, static_cast<int64_t>(q.tableSize) + cliques_[static_cast<size_t>(b)]->tableSize});
-    }
-    walk(disjoint.begin(), disjoint.end());
-  }
-  // The accepted pairs become the separators, their members the common
-  // members in ascending order with the outcome counts of the first clique.
-  for (const Candidate& c : accepted) {
+  auto join = [&](int a, int b, int v) {
+    int ra = Find(root, a), rb = Find(root, b);
+    if (ra == rb) return;
+    root[static_cast<size_t>(ra)] = rb;
     std::unique_ptr<Separator> s(new Separator());
-    s->first = c.first;
-    s->second = c.second;
-    s->weight = c.weight;
-    const Clique& a = *cliques_[static_cast<size_t>(c.first)];
-    const Clique& b = *cliques_[static_cast<size_t>(c.second)];
-    for (int i = 0, j = 0; i < a.memberCount && j < b.memberCount;) {
-      if (a.members[i] < b.members[j]) {
-        i++;
-      } else if (b.members[j] < a.members[i]) {
-        j++;
-      } else {
-        s->members.Add({a.members[i], a.outcomeCounts[i]});
-        i++;
-        j++;
-      }
-    }
+    s->first = std::min(a, b);
+    s->second = std::max(a, b);
+    s->weight = static_cast<int64_t>(cliques_[static_cast<size_t>(a)]->tableSize) +
+                cliques_[static_cast<size_t>(b)]->tableSize;
+    if (v >= 0)
+      for (auto m = first(v); m != last(v); ++m) s->members.Add({*m, outcomes_[static_cast<size_t>(*m)]});
     separators_.push_back(std::move(s));
+  };
+  // Every node's candidate joined to its parent's, the separator its
+  // neighbours; edges inside one clique vanish.
+  for (int v : e.order) {
+    int c = clique[static_cast<size_t>(v)], p = parent[static_cast<size_t>(v)];
+    if (c < 0 || p < 0) continue;
+    int q = clique[static_cast<size_t>(p)];
+    if (q >= 0 && q != c) join(c, q, v);
   }
+  // Pieces that share no node (a sub-network is connected, so only as a
+  // safeguard) are joined through empty separators.
+  for (int c = 1; c < k; c++) join(0, c, -1);
+  elimination_ = Elimination();
   for (int s = 0; s < static_cast<int>(separators_.size()); s++) {
     cliques_[static_cast<size_t>(separators_[static_cast<size_t>(s)]->first)]->separators.Add(s);
     cliques_[static_cast<size_t>(separators_[static_cast<size_t>(s)]->second)]->separators.Add(s);

@@ -3,8 +3,8 @@
 // within one belief update:
 //  - construction (clique_engine.cpp): a moral graph, a greedy elimination
 //    order (fewest fill-in edges, then the smallest new clique), the maximal
-//    cliques it produces, a maximum spanning tree over them (largest
-//    separators first, then the smaller combined table), a breadth-first
+//    cliques it produces, a junction tree over them read off the elimination
+//    (a maximum spanning tree by separator size), a breadth-first
 //    order from the clique with the smallest table, every clique's members
 //    arranged so that those of its parent separator come last, and the
 //    clique that receives each node's table;
@@ -57,7 +57,7 @@ class VRK_cliqueEngine {
     VRK_matrix potential;  // one dimension per member
     VRK_smallArray<SeparatorMember, 4> members;
     int index = -1;  // position in the separator order once ordered
-    // While joining: the sum of the two cliques' table sizes. From loading
+    // When joined: the sum of the two cliques' table sizes. From loading
     // on: the separator's own table size (1 without members).
     int64_t weight = 0;
     // Per member, its position among the parent clique's members.
@@ -121,6 +121,18 @@ class VRK_cliqueEngine {
   // Parent list and outcome count of each node, read once from the sub-network.
   std::vector<std::vector<int>> parents_;
   std::vector<int> outcomes_;
+  // What the elimination leaves for joining the tree: the nodes in
+  // elimination order (the one never eliminated last), each node's
+  // neighbours when it was eliminated, the clique it formed (-1 when its
+  // candidate lay in an earlier clique) and a clique holding its candidate.
+  struct Elimination {
+    std::vector<int> order;
+    std::vector<int> neighbourStart;  // n + 1 offsets into neighbours
+    std::vector<int> neighbours;
+    std::vector<int> formed;
+    std::vector<int> containing;
+  };
+  Elimination elimination_;
   bool ran_ = false;
 };
 

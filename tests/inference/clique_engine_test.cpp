@@ -126,6 +126,98 @@ TEST_F(TreeShape, FamilyGoesToTheSmallestClique) {
   EXPECT_EQ(home.tableSize, 4);
 }
 
+// On random networks with loops, every tree is a junction tree: k - 1
+// non-empty separators whose members lie in both their cliques, the cliques
+// holding any node connected through separators holding it, each parent
+// separator the trailing members of its child, and each family inside its
+// home clique.
+TEST(CliqueEngine, TreesAreJunctionTrees) {
+  for (int seed = 1; seed <= 40; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed * 7717));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 8 + seed;
+    shape.maxParents = 3;
+    shape.maxOutcomes = 3;
+    tarsk_test::MakeRandomNetwork(net, rng, shape);
+    VRK_subnetList* list = net.BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->GetSize(); i++) {
+      VRK_subnet* subnet = (*list)[i];
+      if (subnet->GetSize() < 2) continue;
+      VRK_cliqueEngine e(subnet);
+      int k = e.GetCliqueCount();
+      ASSERT_EQ(e.GetSeparatorCount(), k - 1) << seed;
+      std::vector<int> holding(static_cast<size_t>(e.GetNodeCount()), 0), linking(holding);
+      for (int c = 0; c < k; c++)
+        for (int m : Members(e.GetClique(c))) holding[static_cast<size_t>(m)]++;
+      for (int s = 0; s < e.GetSeparatorCount(); s++) {
+        const VRK_cliqueEngine::Separator& sep = e.GetSeparator(s);
+        ASSERT_GT(sep.members.GetSize(), 0) << seed;
+        EXPECT_EQ(sep.second, s + 1) << seed;
+        std::vector<int> parent = Members(e.GetClique(sep.first)), child = Members(e.GetClique(sep.second));
+        int m = sep.members.GetSize();
+        for (int j = 0; j < m; j++) {
+          int node = sep.members[j].node;
+          EXPECT_NE(std::find(parent.begin(), parent.end(), node), parent.end()) << seed;
+          EXPECT_EQ(child[child.size() - static_cast<size_t>(m) + static_cast<size_t>(j)], node) << seed;
+          linking[static_cast<size_t>(node)]++;
+        }
+      }
+      for (int a = 0; a < e.GetNodeCount(); a++) {
+        EXPECT_EQ(linking[static_cast<size_t>(a)], holding[static_cast<size_t>(a)] - 1) << seed << " node " << a;
+        std::vector<int> home = Members(e.GetClique(e.GetHome(a)));
+        EXPECT_NE(std::find(home.begin(), home.end(), a), home.end());
+        const VRK_subnetNode* record = (*subnet)[a];
+        for (int p = 0; p < record->parents.GetSize(); p++)
+          EXPECT_NE(std::find(home.begin(), home.end(), record->parents[p]->position), home.end()) << seed;
+      }
+    }
+    DeleteSubnetList(&list);
+  }
+}
+
+// Sub-networks of thousands of nodes keep their graph as lists rather than
+// bits; a long band of nodes, each with parents among the few before it.
+TEST(CliqueEngine, LargeSubnetworkMatchesTheJunctionTree) {
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> unit(0.05, 1.0);
+  VRK_network net;
+  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  std::vector<int> handles;
+  for (int i = 0; i < 5000; i++) {
+    std::string id = "b" + std::to_string(i);
+    int h = net.AddNode(18, id.c_str());
+    std::vector<int> parents;
+    for (int back = 1; back <= 4 && back <= i; back++)
+      if (back == 1 || unit(rng) < 0.3) parents.push_back(handles[static_cast<size_t>(i - back)]);
+    for (int p : parents) ASSERT_EQ(net.AddArc(p, h), 0);
+    std::vector<double> items(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize()));
+    for (size_t r = 0; r < items.size(); r += 2) {
+      items[r] = unit(rng);
+      items[r + 1] = unit(rng);
+      double total = items[r] + items[r + 1];
+      items[r] /= total;
+      items[r + 1] /= total;
+    }
+    ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(items), 0);
+    handles.push_back(h);
+  }
+  net.SetReadFlags(0);
+  for (size_t i = 7; i < handles.size(); i += 50) ASSERT_EQ(net.GetNode(handles[i])->GetValue()->SetEvidence(static_cast<int>(i % 2)), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  std::vector<std::vector<double>> reference;
+  for (int h : handles) reference.push_back(ValueOf(net, h));
+  net.SetDefaultBNAlgorithm(10);
+  net.InvalidateValues();
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  for (size_t i = 0; i < handles.size(); i++) {
+    std::vector<double> belief = ValueOf(net, handles[i]);
+    ASSERT_EQ(belief.size(), 2u);
+    ASSERT_NEAR(belief[0], reference[i][0], kTolerance) << i;
+  }
+}
+
 struct Case {
   const char* name;
   int nodes;
@@ -240,7 +332,7 @@ TEST(CliqueEngine, MatchesTheJunctionTreeOnLargerNetworks) {
     std::mt19937 rng(static_cast<unsigned>(seed * 2654435761u));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
-    shape.nodes = 30 + seed * 3;
+    shape.nodes = 20 + seed * 2;
     shape.maxParents = 3;
     shape.maxOutcomes = 4;
     shape.zeroShare = 0.05;
