@@ -461,11 +461,89 @@ void VRK_cliqueEngine::JoinCliques() {
   // safeguard) are joined through empty separators.
   for (int c = 1; c < k; c++) join(0, c, -1);
   elimination_ = Elimination();
+  Rehang();
   for (int s = 0; s < static_cast<int>(separators_.size()); s++) {
     cliques_[static_cast<size_t>(separators_[static_cast<size_t>(s)]->first)]->separators.Add(s);
     cliques_[static_cast<size_t>(separators_[static_cast<size_t>(s)]->second)]->separators.Add(s);
   }
   for (auto& q : cliques_) q->childSeparatorCount = q->separators.GetSize();
+}
+
+// The tree rebuilt breadth first from the clique with the smallest table:
+// each clique, in that order, is joined to the smallest clique already placed
+// that holds its separator. Whatever it shares with the placed cliques lies
+// in that separator, so the result is again a junction tree; but a large
+// clique is no longer the hub of many small ones that share a node with it,
+// which would have its table walked once for each of them.
+void VRK_cliqueEngine::Rehang() {
+  int k = static_cast<int>(cliques_.size());
+  std::vector<std::vector<int>> touching(static_cast<size_t>(k));
+  for (int s = 0; s < static_cast<int>(separators_.size()); s++) {
+    touching[static_cast<size_t>(separators_[static_cast<size_t>(s)]->first)].push_back(s);
+    touching[static_cast<size_t>(separators_[static_cast<size_t>(s)]->second)].push_back(s);
+  }
+  int root = 0;
+  for (int c = 1; c < k; c++)
+    if (cliques_[static_cast<size_t>(c)]->tableSize < cliques_[static_cast<size_t>(root)]->tableSize) root = c;
+  // Cliques holding each node, in the order formed.
+  std::vector<int> start(static_cast<size_t>(nodeCount_) + 1, 0);
+  for (const auto& q : cliques_)
+    for (int m = 0; m < q->memberCount; m++) start[static_cast<size_t>(q->members[m]) + 1]++;
+  for (int a = 0; a < nodeCount_; a++) start[static_cast<size_t>(a) + 1] += start[static_cast<size_t>(a)];
+  std::vector<int> holders(static_cast<size_t>(start[static_cast<size_t>(nodeCount_)]));
+  {
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (int c = 0; c < k; c++) {
+      const Clique& q = *cliques_[static_cast<size_t>(c)];
+      for (int m = 0; m < q.memberCount; m++)
+        holders[static_cast<size_t>(next[static_cast<size_t>(q.members[m])]++)] = c;
+    }
+  }
+  std::vector<char> placed(static_cast<size_t>(k), 0);
+  std::vector<int> order{root}, via(static_cast<size_t>(k), -1);
+  std::vector<std::unique_ptr<Separator>> rebuilt;
+  placed[static_cast<size_t>(root)] = 1;
+  for (size_t at = 0; at < order.size(); at++) {
+    int c = order[at];
+    if (c != root) {
+      std::unique_ptr<Separator>& old = separators_[static_cast<size_t>(via[static_cast<size_t>(c)])];
+      int parent = old->first == c ? old->second : old->first;
+      int rarest = -1;
+      for (int m = 0; m < old->members.GetSize(); m++) {
+        int a = old->members[m].node;
+        if (rarest < 0 || start[static_cast<size_t>(a) + 1] - start[static_cast<size_t>(a)] <
+                              start[static_cast<size_t>(rarest) + 1] - start[static_cast<size_t>(rarest)])
+          rarest = a;
+      }
+      if (rarest >= 0)
+        for (int j = start[static_cast<size_t>(rarest)]; j < start[static_cast<size_t>(rarest) + 1]; j++) {
+          int h = holders[static_cast<size_t>(j)];
+          const Clique& other = *cliques_[static_cast<size_t>(h)];
+          if (!placed[static_cast<size_t>(h)] || other.tableSize >= cliques_[static_cast<size_t>(parent)]->tableSize)
+            continue;
+          bool all = true;
+          for (int m = 0; m < old->members.GetSize() && all; m++) all = Contains(other.members, old->members[m].node);
+          if (all) parent = h;
+        }
+      std::unique_ptr<Separator> s = std::move(old);
+      s->first = parent;
+      s->second = c;
+      s->weight = static_cast<int64_t>(cliques_[static_cast<size_t>(parent)]->tableSize) +
+                  cliques_[static_cast<size_t>(c)]->tableSize;
+      rebuilt.push_back(std::move(s));
+      placed[static_cast<size_t>(c)] = 1;
+    }
+    // The old tree's edges lead on; the one c was reached by has moved.
+    for (int s : touching[static_cast<size_t>(c)]) {
+      if (separators_[static_cast<size_t>(s)] == nullptr) continue;
+      const Separator& sep = *separators_[static_cast<size_t>(s)];
+      int other = sep.first == c ? sep.second : sep.first;
+      if (via[static_cast<size_t>(other)] >= 0 || other == root) continue;
+      via[static_cast<size_t>(other)] = s;
+      order.push_back(other);
+    }
+  }
+  separators_.swap(rebuilt);
 }
 
 void VRK_cliqueEngine::AssignFamilies(VRK_subnet*) {

@@ -109,6 +109,7 @@ class VRK_cliqueEngine {
   int GetMarginalSource(int node) const { return marginalSource_[node]; }
 
  private:
+  void Rehang();
   void Collect(Separator& s);
   void Distribute(Separator& s);
   void ChooseMarginalSources(VRK_subnet* subnet);
