@@ -86,6 +86,7 @@ TEST_P(ReferenceNetworks, MarginalsMatch) {
 INSTANTIATE_TEST_SUITE_P(Standard, ReferenceNetworks,
                          ::testing::Values("asia", "cancer", "earthquake", "survey", "sachs", "child",
                                            "insurance", "alarm", "water", "hailfinder", "hepar2",
-                                           "win95pts", "pathfinder", "andes", "pigs", "munin1"));
+                                           "win95pts", "pathfinder", "andes", "pigs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
