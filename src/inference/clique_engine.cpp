@@ -356,9 +356,12 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
       e.formed[static_cast<size_t>(v)] = e.containing[static_cast<size_t>(v)] = clique->index;
       cliques_.push_back(std::move(clique));
     }
+    // The node never eliminated comes last.
+    std::vector<char> eliminated(static_cast<size_t>(n), 0);
+    for (int v : e.order) eliminated[static_cast<size_t>(v)] = 1;
     for (int a = 0; a < n; a++)
-      if (e.order.size() < static_cast<size_t>(n) && std::find(e.order.begin(), e.order.end(), a) == e.order.end()) {
-        e.order.push_back(a);  // the node never eliminated
+      if (!eliminated[static_cast<size_t>(a)]) {
+        e.order.push_back(a);
         start[static_cast<size_t>(a)] = static_cast<int>(e.neighbours.size());
       }
   }

@@ -4,8 +4,10 @@
 //  - construction (clique_engine.cpp): a moral graph, a greedy elimination
 //    order (fewest fill-in edges, then the smallest new clique), the maximal
 //    cliques it produces, a junction tree over them read off the elimination
-//    (a maximum spanning tree by separator size), a breadth-first
-//    order from the clique with the smallest table, every clique's members
+//    (a maximum spanning tree by separator size), rebuilt so that each
+//    clique hangs from the smallest clique holding its separator, a
+//    breadth-first order from the clique with the smallest table, every
+//    clique's members
 //    arranged so that those of its parent separator come last, and the
 //    clique that receives each node's table;
 //  - propagation (clique_engine_propagation.cpp): the tables loaded, the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,6 +216,32 @@ TEST(CliqueEngine, LargeSubnetworkMatchesTheJunctionTree) {
     std::vector<double> belief = ValueOf(net, handles[i]);
     ASSERT_EQ(belief.size(), 2u);
     ASSERT_NEAR(belief[0], reference[i][0], kTolerance) << i;
+  }
+}
+
+// A chain of a hundred thousand nodes: no step may cost the square of the
+// node count. A binary symmetric channel flipping with chance q keeps the
+// outcome after k steps with chance (1 + (1 - 2q)^k) / 2.
+TEST(CliqueEngine, LongChain) {
+  const int n = 100000;
+  const double q = 0.00002;
+  VRK_network net;
+  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  net.SetRelevanceOn(false);
+  std::vector<int> chain;
+  chain.push_back(AddCpt(net, "c0", 2, {}, {0.5, 0.5}));
+  for (int i = 1; i < n; i++) {
+    std::string id = "c" + std::to_string(i);
+    chain.push_back(AddCpt(net, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
+  }
+  net.SetReadFlags(0);
+  net.SetRelevanceOn(true);
+  ASSERT_EQ(net.GetNode(chain.back())->GetValue()->SetEvidence(0), 0);
+  net.SetDefaultBNAlgorithm(10);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  for (int k : {1, 10, 1000, n - 1}) {
+    double keep = (1 + std::pow(1 - 2 * q, k)) / 2;
+    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], keep, 1e-9) << k;
   }
 }
 
