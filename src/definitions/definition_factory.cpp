@@ -1,9 +1,6 @@
 // The definition factory: a definition by type code for a new node, and the
 // conversion of a definition into one of another type through a
 // VRK_conversionData record.
-//
-// The equation and multi-attribute utility definitions are not part of the
-// engine yet; their codes yield no definition.
 #include "definitions/cast.h"
 #include "definitions/conversion_data.h"
 #include "definitions/cpt.h"
@@ -14,10 +11,14 @@
 #include "definitions/noisy_max.h"
 #include "definitions/truth_table.h"
 #include "definitions/utility.h"
+#include "equations/equation_def.h"
+#include "equations/mau_def.h"
 
 VRK_nodeDef* VRK_nodeDef::CreateDefinition(int type, VRK_network* network, int handle,
                                            const char* nodeId) {
   switch (type) {
+    case kEquation: return new VRK_equation(network, handle, nodeId);
+    case kMau: return new VRK_mau(network, handle);
     case kUtility: return new VRK_utility(network, handle);
     case kDecision: return new VRK_decision(network, handle);
     case kCpt: return new VRK_cpt(network, handle);
@@ -34,6 +35,8 @@ VRK_nodeDef* VRK_nodeDef::ConvertTo(int type) {
   VRK_conversionData data(network_, handle_);
   FillConversionData(data);
   switch (type) {
+    case kEquation: return new VRK_equation(data);
+    case kMau: return new VRK_mau(data);
     case kUtility: return new VRK_utility(data);
     case kDecision: return new VRK_decision(data);
     case kCpt: return new VRK_cpt(data);

@@ -36,3 +36,8 @@ int VRK_dbnImpl::SetTemporalContEvidence(int, int, double) {
 int VRK_dbnImpl::SetTemporalVirtualEvidence(int, int, const std::vector<double>&) {
   return VRK_unavailableService(network_, kService);
 }
+
+int VRK_dbnImpl::SetTemporalEquations(VRK_equation*, const std::vector<std::string>&, int*, int*,
+                                      std::string*) {
+  return VRK_unavailableService(network_, kService);
+}

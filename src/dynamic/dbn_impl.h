@@ -9,11 +9,15 @@
 #ifndef TARSK_DYNAMIC_DBN_IMPL_H
 #define TARSK_DYNAMIC_DBN_IMPL_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
 class VRK_network;
 class VRK_nodeDef;
+class VRK_equation;
+class VRK_nodeEquation;
+class VRK_extFunctionContainer;
 class VRK_intArray;
 class VRK_randGen;
 
@@ -60,6 +64,25 @@ class VRK_dbnImpl {
   void MakeUniformTemporalDefinitions(int handle) {}
   void RandomizeTemporalDefinitions(int handle, VRK_randGen& generator) {}
   VRK_nodeDef* GetTemporalDefinition(int handle, int order) const { return nullptr; }
+
+  // Temporal equations of plate equation nodes, which the equation
+  // definitions forward here. Without plate nodes there are none: setting
+  // them is unavailable, a check finds nothing wrong.
+  int SetTemporalEquations(VRK_equation* definition, const std::vector<std::string>& texts,
+                           int* failingIndex, int* errorPosition, std::string* errorMessage);
+  // Appends the node's (equation, order) pairs; -3 when it has none.
+  int GetTemporalEquations(const VRK_equation* definition,
+                           std::vector<std::pair<VRK_nodeEquation*, int>>& out) const {
+    return -3;
+  }
+  bool HasTemporalEquations(const VRK_equation* definition) const { return false; }
+  int CheckTemporalExtFunctions(const VRK_equation* definition,
+                                const VRK_extFunctionContainer* functions, int* errorPosition,
+                                std::string* errorMessage) const {
+    return 0;
+  }
+  void PatchTemporalExtFunctions(VRK_equation* definition,
+                                 const VRK_extFunctionContainer* functions) {}
 
   // Evidence of plate nodes in slices after the first.
   int GetTemporalEvidence(int handle, int slice) const { return -2; }

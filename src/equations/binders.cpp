@@ -103,3 +103,25 @@ double DiscretizeNodeExpr::Evaluate(VRK_evalContext* context) const {
   double x = context->GetVariableValue(variableIndex_);
   return states_->HasIntervals() ? states_->FindInterval(x) : states_->FindPointValue(x);
 }
+
+namespace {
+
+class UnbindingVisitor : public VRK_expressionVisitor {
+ public:
+  void VisitVariable(VRK_variable* node) override {
+    node->SetSlotIndex(-1);
+    node->SetBoundIndex(-1);
+  }
+  void VisitConstant(VRK_constant* node) override { node->SetBoundIndex(-1); }
+  void VisitTextLiteral(VRK_textLiteral* node) override { node->SetBoundIndex(-1); }
+  void VisitFunction(VRK_function* node) override { node->SetBoundIndex(-1); }
+  void VisitOperator(VRK_operator* node) override { node->SetBoundIndex(-1); }
+};
+
+}  // namespace
+
+void VRK_unbindTree(VRK_expression* tree) {
+  if (tree == nullptr) return;
+  UnbindingVisitor visitor;
+  tree->Traverse(visitor);
+}

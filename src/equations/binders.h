@@ -51,6 +51,11 @@ class VRK_networkEquationBinder : public VRK_expressionBinder {
   std::set<const VRK_expression*> replaced_;
 };
 
+// Forgets every binding of the tree (variable slots and replacements), so
+// that a tree bound to an earlier context can be bound to a new one without
+// keeping indices into the old context.
+void VRK_unbindTree(VRK_expression* tree);
+
 // Replacement of a discretized node's variable: the index of the state that
 // holds the variable's current value.
 class DiscretizeNodeExpr : public VRK_expression {

@@ -43,6 +43,8 @@ class VRK_function : public VRK_expression {
   int GetNumberOfArguments() const { return static_cast<int>(arguments_.size()); }
   VRK_expression* GetArgument(int i) const { return arguments_[static_cast<size_t>(i)]; }
   const std::vector<VRK_expression*>& GetArguments() const { return arguments_; }
+  // Address of argument i, for rewrites that replace an argument in place.
+  VRK_expression** GetArgumentOwner(int i) { return &arguments_[static_cast<size_t>(i)]; }
 
  protected:
   // Gives copy a deep copy of the arguments and the base fields.

@@ -177,6 +177,9 @@ class VRK_operatorConditional : public VRK_operator {
   VRK_expression* GetCondition() const { return condition_; }
   VRK_expression* GetIfTrue() const { return ifTrue_; }
   VRK_expression* GetIfFalse() const { return ifFalse_; }
+  // Address of operand i (0 condition, 1 true branch, 2 false branch), for
+  // rewrites that replace an operand in place.
+  VRK_expression** GetOperandOwner(int i) { return i == 0 ? &condition_ : (i == 1 ? &ifTrue_ : &ifFalse_); }
 
  private:
   VRK_expression* condition_;

@@ -1,5 +1,6 @@
 #include "foundation/xml_writer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,12 +56,19 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
 void XmlWriter::AppendDouble(std::string* out, double value) {
   // "%.16g" keeps the usual texts short (0.1 stays 0.1) but for some doubles
   // reads back as a neighbour; those get the 17th digit so that a saved and
-  // reloaded table holds the very same numbers.
+  // reloaded table holds the very same numbers. to_chars writes exactly the
+  // "%.16g" text of the "C" locale, much faster than printf, and from_chars
+  // reads it back the same way; large tables are written number by number.
   char buffer[40];
-  snprintf(buffer, sizeof buffer, "%.16g", value);
-  if (value == value && strtod(buffer, nullptr) != value)
-    snprintf(buffer, sizeof buffer, "%.17g", value);
-  out->append(buffer);
+  char* end = buffer + sizeof buffer;
+  auto written = std::to_chars(buffer, end, value, std::chars_format::general, 16);
+  if (value == value) {
+    double back = 0;
+    auto read = std::from_chars(buffer, written.ptr, back);
+    if (read.ec != std::errc() || back != value)
+      written = std::to_chars(buffer, end, value, std::chars_format::general, 17);
+  }
+  out->append(buffer, static_cast<size_t>(written.ptr - buffer));
 }
 
 void XmlWriter::WriteIndent() {

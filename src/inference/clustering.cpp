@@ -4,12 +4,15 @@
 #include "inference/clustering.h"
 
 #include <exception>
+#include <memory>
+#include <new>
 
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_jointree_adapter.h"
+#include "inference/triangulator.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -28,6 +31,26 @@ class ListGuard {
   VRK_subnetList** list_;
 };
 
+// The steps of VRK_jointree::Compile after a successful triangulation.
+bool Propagate(VRK_jointree& tree, unsigned char* pending) {
+  bool ok = true;
+  try {
+    tree.BuildCliques();
+    tree.InitCliques();
+    tree.CollectEvidence();
+    tree.SelectMarginals(pending);
+    tree.DistributeEvidence();
+    tree.ExtractMarginals(pending);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  tree.FreeTables();
+  return ok;
+}
+
+// An unlimited triangulation fails the limit exactly when a limited one with
+// the same criterion would, so the tree is triangulated once and then held
+// against the limit.
 bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int* zeroCount) {
   if (subnet->GetSize() == 1) {
     VRK_subnetNode* record = (*subnet)[0];
@@ -36,8 +59,9 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
     return true;
   }
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
-  VRK_jointree tree(&adapter);
-  return tree.Compile(pending, limit);
+  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+  if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(limit)) return false;
+  return Propagate(*tree, pending);
 }
 
 }  // namespace
@@ -58,6 +82,31 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
                                    impossible[i]);
     if (zeroCount != nullptr) ++*zeroCount;
   }
+}
+
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter) {
+  std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));
+  if (adapter.HasHeuristicProperty()) {
+    if (!tree->Triangulate(-1)) tree.reset();
+    return tree;
+  }
+  adapter.SetTriangulationHeuristic(1);
+  bool ok = tree->Triangulate(-1);
+  if (ok && tree->GetTotalWeight() <= kCompareCriteriaAbove) return tree;
+  adapter.SetTriangulationHeuristic(2);
+  std::unique_ptr<VRK_jointree> byFillIn(new VRK_jointree(&adapter));
+  if (byFillIn->Triangulate(-1) && (!ok || byFillIn->GetTotalWeight() < tree->GetTotalWeight())) {
+    return byFillIn;
+  }
+  adapter.SetTriangulationHeuristic(1);
+  if (!ok) tree.reset();
+  return tree;
+}
+
+void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter) {
+  if (adapter.HasHeuristicProperty()) return;
+  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+  if (!tree) adapter.SetTriangulationHeuristic(1);
 }
 
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {

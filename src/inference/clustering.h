@@ -5,6 +5,7 @@
 #define TARSK_INFERENCE_CLUSTERING_H
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/small_array.h"
 
@@ -28,5 +29,19 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
 // node the build answered alone whose observation has probability 0 (the
 // list's impossible observations), counting each in `zeroCount` (may be null).
 void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount);
+
+// Without the network property VRK_TRIANG_HEUR the elimination criterion is
+// the smallest weight (1); on sub-networks whose tables that way would be
+// large, fewest fill-in edges (2) often gives much smaller ones. Both are
+// tried (without limit) when the first gives more than kCompareCriteriaAbove
+// entries, and the tree with the smaller tables is kept; the adapter is left
+// answering its criterion. With the property set, the tree uses it. Null
+// when the triangulation fails.
+static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
+class VRK_jointree;
+class VRK_subnetJointreeAdapter;
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);
+// The same choice, for callers that triangulate themselves.
+void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter);
 
 #endif

@@ -4,17 +4,30 @@
 #include "definitions/demorgan.h"
 #include "definitions/node_def.h"
 #include "definitions/noisy_max.h"
+#include "equations/equation_def.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 
-// Equation definitions are not part of the engine yet: no definition is an
-// equation, so none is constant, none has a discretized table and no
-// observation maps to an interval. The equation nodes fill these in.
-bool VRK_definitionHooks::IsConstantEquation(const VRK_nodeDef*) { return false; }
+// Equation nodes are seen as discrete nodes over their intervals: their
+// discretized table given the current evidence, the interval of an observed
+// value, and the constant flag that cuts them off from their children.
+bool VRK_definitionHooks::IsConstantEquation(const VRK_nodeDef* definition) {
+  if (definition == nullptr || definition->GetType() != VRK_nodeDef::kEquation) return false;
+  return static_cast<const VRK_equation*>(definition)->GetEquation().IsConstant();
+}
 
-const VRK_matrix* VRK_definitionHooks::GetEquationCpt(VRK_nodeDef*) { return nullptr; }
+const VRK_matrix* VRK_definitionHooks::GetEquationCpt(VRK_nodeDef* definition) {
+  if (definition == nullptr || definition->GetType() != VRK_nodeDef::kEquation) return nullptr;
+  return static_cast<VRK_equation*>(definition)->GetDiscretizedCpt();
+}
 
-int VRK_definitionHooks::FindEquationInterval(const VRK_nodeDef*, double) { return -1; }
+int VRK_definitionHooks::FindEquationInterval(const VRK_nodeDef* definition, double x) {
+  if (definition == nullptr || definition->GetType() != VRK_nodeDef::kEquation) return -1;
+  // The node's table is built over its intervals right after its evidence is
+  // read, so a node without intervals gets them now.
+  definition->GetNumberOfDiscreteStates();
+  return static_cast<const VRK_equation*>(definition)->FindInterval(x);
+}
 
 bool VRK_definitionHooks::GetQualitativePrior(const VRK_nodeDef* definition, double& p) {
   if (definition->GetType() == VRK_nodeDef::kCast) {

@@ -10,6 +10,7 @@
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "inference/clustering.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -72,6 +73,7 @@ double JointreeEvidenceProbability(VRK_network* network) {
         (*subnet)[0]->StorePotentialAsBelief();
       } else {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
+        ChooseTriangulationCriterion(adapter);
         VRK_jointree tree(&adapter);
         double q = tree.ProbabilityOfEvidence();
         p = q < 0 ? q : p * q;

@@ -54,7 +54,12 @@ bool VRK_subnetJointreeAdapter::IsWanted(int node) const {
   return Record(node)->IsWanted(hasTargets_);
 }
 
+bool VRK_subnetJointreeAdapter::HasHeuristicProperty() const {
+  return network_ != nullptr && network_->GetUserProperties().FindProperty("VRK_TRIANG_HEUR") >= 0;
+}
+
 int VRK_subnetJointreeAdapter::GetTriangulationHeuristic() const {
+  if (heuristicSet_) return heuristic_;
   if (network_ == nullptr) return 0;
   return network_->GetUserProperties().GetIntProperty("VRK_TRIANG_HEUR", 0);
 }

@@ -28,6 +28,15 @@ class VRK_subnetJointreeAdapter : public VRK_jointreeAdapter {
   double* GetBeliefTable(int node) override;
   void SetBeliefValid(int node) override;
 
+  // Makes GetTriangulationHeuristic answer the criterion instead of the
+  // network property.
+  void SetTriangulationHeuristic(int criterion) {
+    heuristic_ = criterion;
+    heuristicSet_ = true;
+  }
+  // Whether the network names a criterion (property VRK_TRIANG_HEUR).
+  bool HasHeuristicProperty() const;
+
   // The network of the first record that has a network node; null when none.
   VRK_network* GetNetwork() const { return network_; }
   VRK_subnet* GetSubnet() const { return subnet_; }
@@ -42,6 +51,8 @@ class VRK_subnetJointreeAdapter : public VRK_jointreeAdapter {
   VRK_subnet* subnet_;
   VRK_network* network_ = nullptr;
   bool hasTargets_ = false;
+  int heuristic_ = 0;
+  bool heuristicSet_ = false;
 };
 
 #endif

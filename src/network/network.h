@@ -36,10 +36,10 @@ class VRK_case;
 class VRK_dbnImpl;
 class VRK_extFunctionContainer;
 class VRK_valueOfInfo;
+class VRK_subnetList;
 class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
-class VRK_subnetList;
 struct VRK_cliqueJoint;
 struct VRK_layoutOptions;
 

@@ -40,14 +40,8 @@ int VRK_network::AddNode(int typeCode, const char* id) {
   if (handle < 0) return handle;
   VRK_node* node = new VRK_node(typeCode, handle, id, this);
   if (node->GetDefinition() == nullptr) {
-    // The subsystem that defines this type is not part of the engine yet.
-    const char* name = "unknown";
-    switch (typeCode) {
-      case VRK_nodeDef::kEquation: name = "EQUATION"; break;
-      case VRK_nodeDef::kMau: name = "MAU"; break;
-    }
     delete node;
-    return logger_->ErrorF(-51, "Nodes of type %s are not available yet", name);
+    return -51;
   }
   slots_[handle] = node;
   liveNodes_++;

@@ -168,9 +168,9 @@ TEST(ChangeType, EvidenceThatStillFitsIsKept) {
   EXPECT_EQ(net.GetNode(x)->GetValue()->GetEvidence(), 2);
 }
 
-// A type whose definition cannot be built leaves the node as it was, with
-// the arcs and the tables that the first steps of the change touched.
-TEST(ChangeType, AFailedChangeRestoresTheNode) {
+// Every type code has a definition now; the arcs the new type does not allow
+// go, the others stay, and the tables they touched follow.
+TEST(ChangeType, ArcsTheNewTypeRefusesAreDropped) {
   VRK_network net;
   int p = AddCpt(net, "p", 2);
   int q = AddCpt(net, "q", 2);
@@ -178,33 +178,25 @@ TEST(ChangeType, AFailedChangeRestoresTheNode) {
   int c = AddCpt(net, "c", 3, {x}, {0.1, 0.2, 0.7, 0.5, 0.25, 0.25});
   int d = net.AddNode(17, "d");
   ASSERT_EQ(net.AddArc(d, x), 0);
-  ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(1), 0);
-  const std::vector<double> tableX = TableOf(net, x), tableC = TableOf(net, c);
 
-  // A MAU node takes neither these chance parents nor this child, and its
-  // definition cannot be built yet.
-  EXPECT_EQ(net.GetNode(x)->ChangeType(520), -2);
-  EXPECT_EQ(Def(net, x)->GetType(), 18);
-  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({p, q, d}));
-  EXPECT_EQ(List(net.GetNode(x)->Children()), std::vector<int>({c}));
-  EXPECT_EQ(List(net.GetNode(p)->Children()), std::vector<int>({x}));
-  EXPECT_EQ(List(net.GetNode(d)->Children()), std::vector<int>({x}));
-  EXPECT_EQ(List(net.GetNode(c)->Parents()), std::vector<int>({x}));
-  EXPECT_EQ(TableOf(net, c), tableC);
-  EXPECT_EQ(DimensionsOf(net, x), std::vector<int>({2, 2, 2, 2}));
-  EXPECT_EQ(TableOf(net, x), tableX);
-  EXPECT_EQ(net.GetNode(x)->GetValue()->GetEvidence(), 1);
+  // A MAU node takes only the decision among these parents and no child.
+  EXPECT_EQ(net.GetNode(x)->ChangeType(520), 0);
+  EXPECT_EQ(Def(net, x)->GetType(), 520);
+  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({d}));
+  EXPECT_EQ(List(net.GetNode(x)->Children()), std::vector<int>());
+  EXPECT_EQ(List(net.GetNode(p)->Children()), std::vector<int>());
+  EXPECT_EQ(List(net.GetNode(c)->Parents()), std::vector<int>());
+  EXPECT_EQ(DimensionsOf(net, c), std::vector<int>({3}));
   EXPECT_EQ(net.IsAcyclic(), 1);
 
-  // A decision loses its parents inside the conversion; they come back too.
+  // A decision loses its parents inside the conversion; the new equation
+  // node takes parents again.
   int e = tarsk_test::AddNode(net, 17, "e", 2, {p, q});
-  EXPECT_EQ(net.GetNode(e)->ChangeType(4), -2);
-  EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>({p, q}));
-  EXPECT_EQ(List(net.GetNode(q)->Children()), std::vector<int>({x, e}));
-  EXPECT_EQ(Def(net, e)->GetType(), 17);
-  // The graph still works as before.
-  EXPECT_EQ(net.RemoveArc(q, e), 0);
+  EXPECT_EQ(net.GetNode(e)->ChangeType(4), 0);
+  EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>());
+  EXPECT_EQ(Def(net, e)->GetType(), 4);
   EXPECT_EQ(net.AddArc(q, e), 0);
+  EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>({q}));
 }
 
 }  // namespace

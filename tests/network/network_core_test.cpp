@@ -149,16 +149,19 @@ TEST(NetworkCore, DuplicateTestSkippedWhileReading) {
   EXPECT_EQ(net.GetReadFlags(), 0);
 }
 
-TEST(NetworkCore, TypesWithoutDefinitionsYetAreRefusedWithAMessage) {
+TEST(NetworkCore, EveryTypeCodeMakesItsDefinition) {
   VRK_network net;
-  for (int type : {4, 520}) {
-    net.GetLogger()->Flush();
-    EXPECT_EQ(net.AddNode(type, "x"), -51) << type;
-    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 1);
+  const struct {
+    int code;
+    const char* name;
+  } types[] = {{4, "EQUATION"}, {520, "MAU"}, {18, "CPT"}};
+  for (const auto& t : types) {
+    int h = net.AddNode(t.code, (std::string("n") + std::to_string(t.code)).c_str());
+    ASSERT_GE(h, 0) << t.code;
+    EXPECT_EQ(net.GetNode(h)->GetType(), t.code);
+    EXPECT_STREQ(net.GetNode(h)->GetDefinition()->GetTypeName(), t.name);
   }
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Nodes of type MAU are not available yet");
-  EXPECT_EQ(net.GetNumberOfNodes(), 0);
-  EXPECT_EQ(net.AddNode(18, "x"), 0);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
 }
 
 TEST(NetworkCore, Renaming) {

@@ -1,0 +1,309 @@
+// Exact belief updating (algorithm code 0: relevance reduction, triangulation,
+// junction tree, every marginal) on the reference networks, with no evidence
+// and with the evidence set "a" of each network (about 10% of the nodes
+// observed), one thread.
+//
+// The networks are read from the folder named by the environment variable
+// TARSK_NETWORKS, by default /work/shared/networks (they are not part of the
+// test data). A network that cannot be read is skipped with a message.
+//
+// Counters of BM_Update, measured in the same run:
+//   entries     clique + separator table entries of the trees
+//   bound_ms    four copies of that many doubles (best of several rounds)
+//   ratio       update time / bound (goal: at most 3)
+//   build_pct   relevance reduction, triangulation and clique construction,
+//               share of the update (goal: at most 25 when the cliques hold
+//               more than 10^6 entries)
+//   minfill_x   clique table entries / those of a min-fill triangulation
+//               (goal: at most 1.5)
+//   peak_x      peak heap bytes during an update / table bytes (goal: at most 2)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "inference/clustering.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/network.h"
+#include "network/node.h"
+
+// ---- Heap accounting ------------------------------------------------------------
+
+namespace {
+std::atomic<long long> liveBytes{0}, peakBytes{0};
+}
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n + 16);
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<size_t*>(p) = n;
+  long long now = liveBytes += static_cast<long long>(n);
+  long long peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(p) + 16;
+}
+void* operator new[](size_t n) { return operator new(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  char* base = static_cast<char*>(p) - 16;
+  liveBytes -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
+  std::free(base);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+namespace {
+
+std::string NetworkFolder() {
+  const char* env = std::getenv("TARSK_NETWORKS");
+  return env != nullptr && env[0] != '\0' ? env : "/work/shared/networks";
+}
+
+// ---- Reading ----------------------------------------------------------------------
+
+// The reference documents hold plain CPT nodes only: `cpt` elements with
+// `state`, `parents` and `probabilities`. This reads just that much.
+std::string Between(const std::string& text, size_t from, const char* open, const char* close,
+                    size_t* end) {
+  size_t a = text.find(open, from);
+  if (a == std::string::npos) return std::string();
+  a += std::strlen(open);
+  size_t b = text.find(close, a);
+  *end = b;
+  return text.substr(a, b - a);
+}
+
+bool ReadReferenceNetwork(VRK_network& net, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  size_t nodesEnd = text.find("</nodes>");
+  if (nodesEnd == std::string::npos) return false;
+  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  net.SetRelevanceOn(false);
+  size_t at = 0;
+  for (;;) {
+    size_t start = text.find("<cpt id=\"", at);
+    if (start == std::string::npos || start > nodesEnd) break;
+    size_t close = text.find("</cpt>", start);
+    std::string element = text.substr(start, close - start);
+    at = close;
+    size_t e = 0;
+    std::string id = Between(element, 0, "<cpt id=\"", "\"", &e);
+    std::vector<std::string> states;
+    for (size_t s = element.find("<state id=\""); s != std::string::npos;
+         s = element.find("<state id=\"", s + 1))
+      states.push_back(Between(element, s, "<state id=\"", "\"", &e));
+    std::vector<std::string> parents;
+    if (element.find("<parents>") != std::string::npos) {
+      std::istringstream list(Between(element, 0, "<parents>", "</parents>", &e));
+      for (std::string p; list >> p;) parents.push_back(p);
+    }
+    std::vector<double> probabilities;
+    {
+      std::istringstream list(Between(element, 0, "<probabilities>", "</probabilities>", &e));
+      for (double v; list >> v;) probabilities.push_back(v);
+    }
+    int h = net.AddNode(18, id.c_str());
+    if (h < 0) return false;
+    VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
+    if (def->SetNumberOfOutcomes(static_cast<int>(states.size())) != 0) return false;
+    for (size_t i = 0; i < states.size(); i++) def->RenameOutcome(static_cast<int>(i), states[i].c_str());
+    for (const std::string& p : parents)
+      if (net.AddArc(net.FindNode(p.c_str()), h) != 0) return false;
+    if (def->SetDefinition(probabilities) != 0) return false;
+  }
+  net.SetReadFlags(0);
+  net.SetRelevanceOn(true);
+  return net.GetNumberOfNodes() > 0;
+}
+
+bool ReadEvidence(VRK_network& net, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string node, outcome;
+  while (in >> node >> outcome) {
+    int h = net.FindNode(node.c_str());
+    if (h < 0 || net.GetNode(h)->GetValue()->SetEvidence(outcome.c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// ---- Measures -----------------------------------------------------------------------
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+struct TreeFigures {
+  int64_t entries = 0;     // clique + separator tables
+  int64_t weight = 0;      // clique tables by the criterion in use
+  int64_t minFillWeight = 0;
+  double buildSeconds = 0;  // relevance, triangulation, cliques
+};
+
+// Builds the trees of code 0 without propagating, to count their tables and
+// time their construction; then the same with min-fill.
+TreeFigures MeasureTrees(VRK_network& net) {
+  TreeFigures f;
+  for (int pass = 0; pass < 2; pass++) {
+    if (pass == 1) net.GetUserProperties().AddProperty("VRK_TRIANG_HEUR", "2");
+    auto t0 = std::chrono::steady_clock::now();
+    VRK_subnetList* list = nullptr;
+    TryBuildRelevantSubnets(&list, &net, 7);
+    for (int i = 0; list != nullptr && i < list->GetSize(); i++) {
+      VRK_subnet* subnet = (*list)[i];
+      if (subnet->GetSize() < 2) continue;
+      VRK_subnetJointreeAdapter adapter(subnet, nullptr);
+      std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+      if (!tree) continue;
+      tree->BuildCliques();
+      if (pass == 0) {
+        f.buildSeconds += Seconds(t0);
+        tree->InitCliques();
+        f.entries += tree->GetTableEntryCount();
+        f.weight += tree->GetTotalWeight();
+        tree->FreeTables();
+        t0 = std::chrono::steady_clock::now();
+      } else {
+        f.minFillWeight += tree->GetTotalWeight();
+      }
+    }
+    if (pass == 0) f.buildSeconds += Seconds(t0);
+    DeleteSubnetList(&list);
+  }
+  int at = net.GetUserProperties().FindProperty("VRK_TRIANG_HEUR");
+  if (at >= 0) net.GetUserProperties().DeleteProperty(at);
+  return f;
+}
+
+double CopyBound(int64_t bytes) {
+  std::vector<char> from(static_cast<size_t>(std::max<int64_t>(bytes, 1)), 1);
+  std::vector<char> to(from.size(), 0);
+  double best = 1e30;
+  for (int round = 0; round < 7; round++) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < 4; k++) {
+      std::memcpy(k % 2 ? from.data() : to.data(), k % 2 ? to.data() : from.data(), from.size());
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, Seconds(t0));
+  }
+  return best;
+}
+
+struct Loaded {
+  std::unique_ptr<VRK_network> net;
+  bool ok = false;
+};
+
+std::map<std::string, Loaded>& Cache() {
+  static std::map<std::string, Loaded> cache;
+  return cache;
+}
+
+VRK_network* Load(const std::string& name, bool evidence) {
+  std::string key = name + (evidence ? "+a" : "");
+  Loaded& l = Cache()[key];
+  if (!l.net) {
+    l.net.reset(new VRK_network());
+    std::string base = NetworkFolder() + "/" + name;
+    l.ok = ReadReferenceNetwork(*l.net, base + ".xvrk") &&
+           (!evidence || ReadEvidence(*l.net, base + ".evidence-a.txt"));
+  }
+  return l.ok ? l.net.get() : nullptr;
+}
+
+void BM_Update(benchmark::State& state, const std::string& name, bool evidence) {
+  VRK_network* net = Load(name, evidence);
+  if (net == nullptr) {
+    state.SkipWithError(("cannot read " + name + " from " + NetworkFolder()).c_str());
+    return;
+  }
+  int status = 0;
+  for (auto _ : state) {
+    net->InvalidateValues();
+    status = net->UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) {
+    state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+    return;
+  }
+  // One more update with the heap watched.
+  net->InvalidateValues();
+  long long before = liveBytes.load();
+  peakBytes.store(before);
+  auto t0 = std::chrono::steady_clock::now();
+  net->UpdateBeliefs();
+  double once = Seconds(t0);
+  long long peak = peakBytes.load() - before;
+
+  TreeFigures f = MeasureTrees(*net);
+  double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));
+  // The update time of this run, best of a few, for the ratios.
+  double best = once;
+  for (int k = 0; k < 3; k++) {
+    net->InvalidateValues();
+    auto t1 = std::chrono::steady_clock::now();
+    net->UpdateBeliefs();
+    best = std::min(best, Seconds(t1));
+  }
+  state.counters["entries"] = static_cast<double>(f.entries);
+  state.counters["bound_ms"] = bound * 1e3;
+  state.counters["ratio"] = bound > 0 ? best / bound : 0;
+  state.counters["build_pct"] = best > 0 ? 100 * f.buildSeconds / best : 0;
+  state.counters["minfill_x"] = f.minFillWeight > 0 ? static_cast<double>(f.weight) / f.minFillWeight : 0;
+  state.counters["peak_x"] = f.entries > 0 ? peak / (8.0 * f.entries) : 0;
+}
+
+const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
+                           "pigs",  "water",      "munin",    "diabetes",   "mildew",
+                           "barley", "link",      "munin1"};
+
+int Register() {
+  for (const char* name : kNetworks)
+    for (bool evidence : {false, true})
+      benchmark::RegisterBenchmark((std::string("BM_Update/") + name + (evidence ? "/evidence" : "/none")).c_str(),
+                                   [name, evidence](benchmark::State& s) { BM_Update(s, name, evidence); })
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+  return 0;
+}
+
+const int registered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+// Samples per second of every stochastic algorithm (codes 1, 3, 4, 6, 7, 8)
+// and the time of loopy propagation (code 9) on alarm, hailfinder and
+// pathfinder with hard evidence on 10% of the nodes, and of the main
+// samplers without evidence.
+//
+// The networks come from $TARSK_NETWORKS (default /work/shared/networks):
+// <name>.xvrk with the observations of <name>.evidence-a.txt. When a file
+// cannot be read, a generated network of the same node count, largest
+// outcome count and about the same table size takes its place, with
+// evidence on 10% of its nodes drawn from a forward sample; the `generated`
+// counter is then 1.
+//
+// Counters (per update of the network's 10000 samples):
+//   samples_per_s       samples drawn per second; adaptive importance
+//                       sampling also draws its 25000 training samples
+//   node_samples_per_s  the same times the nodes in the sampled
+//                       sub-networks (observed ones included). A sample
+//                       that gets weight 0 (or, in logic sampling, is
+//                       rejected) stops early, so with evidence this
+//                       overstates the nodes actually visited; without
+//                       evidence every sample visits every node.
+// Goals: likelihood weighting at least 2e7 node samples per second, EPIS
+// and adaptive importance sampling within 3 times that.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/id_array.h"
+#include "foundation/matrix.h"
+#include "inference/subnet.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+struct Shape {
+  int nodes;
+  int arcs;
+  int largestOutcomes;
+  int tableEntries;
+};
+
+const std::map<std::string, Shape> kShapes = {
+    {"alarm", {37, 46, 4, 752}},
+    {"hailfinder", {56, 66, 11, 3741}},
+    {"pathfinder", {109, 195, 63, 97851}},
+};
+
+struct Loaded {
+  std::unique_ptr<VRK_network> net;
+  bool generated = false;
+  int sampledNodes = 0;
+};
+
+std::string NetworkDirectory() {
+  const char* dir = std::getenv("TARSK_NETWORKS");
+  return dir != nullptr ? dir : "/work/shared/networks";
+}
+
+bool ReadEvidence(VRK_network& net, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string id, outcome;
+    if (!(words >> id >> outcome)) continue;
+    int h = net.FindNode(id.c_str());
+    if (h < 0) return false;
+    const VRK_idArray* ids = net.GetNode(h)->GetDefinition()->GetOutcomeIds();
+    int k = ids != nullptr ? ids->FindPosition(outcome.c_str()) : -1;
+    if (k < 0 || net.GetNode(h)->GetValue()->SetEvidence(k) != 0) return false;
+  }
+  return true;
+}
+
+// A random DAG shaped like the named network: outcome counts from 2 up to
+// the largest (one node gets the largest), parents among earlier nodes
+// while the table stays within a share of the total entries.
+void Generate(VRK_network& net, const Shape& shape, std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<int> handles, outcomes;
+  int perNodeCap = std::max(64, 4 * shape.tableEntries / shape.nodes);
+  double arcChance = static_cast<double>(shape.arcs) / shape.nodes;
+  for (int i = 0; i < shape.nodes; i++) {
+    int n = i == shape.nodes / 2
+                ? shape.largestOutcomes
+                : std::uniform_int_distribution<int>(2, std::min(4, shape.largestOutcomes))(rng);
+    std::string id = "n" + std::to_string(i);
+    int h = net.AddNode(18, id.c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(n);
+    int size = n;
+    int wanted = std::poisson_distribution<int>(arcChance)(rng);
+    for (int tries = 0; tries < 4 * wanted && i > 0 &&
+                        static_cast<int>(net.GetNode(h)->Parents().GetSize()) < wanted;
+         tries++) {
+      int k = std::uniform_int_distribution<int>(std::max(0, i - 12), i - 1)(rng);
+      if (size * outcomes[static_cast<size_t>(k)] > perNodeCap) continue;
+      if (net.AddArc(handles[static_cast<size_t>(k)], h) == 0)
+        size *= outcomes[static_cast<size_t>(k)];
+    }
+    std::vector<double> table(static_cast<size_t>(size));
+    for (int r = 0; r < size; r += n) {
+      double total = 0;
+      for (int j = 0; j < n; j++) total += table[static_cast<size_t>(r + j)] = 0.01 + unit(rng);
+      for (int j = 0; j < n; j++) table[static_cast<size_t>(r + j)] /= total;
+    }
+    net.GetNode(h)->GetDefinition()->SetDefinition(table);
+    handles.push_back(h);
+    outcomes.push_back(n);
+  }
+  // Evidence on 10% of the nodes, at the outcomes of one forward sample.
+  std::vector<int> x(handles.size());
+  for (size_t i = 0; i < handles.size(); i++) {
+    const VRK_node* node = net.GetNode(handles[i]);
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    int row = 0;
+    for (int k = 0; k < node->Parents().GetSize(); k++)
+      row += x[static_cast<size_t>(node->Parents()[k])] * table->GetStrides()[k];
+    double u = unit(rng), c = 0;
+    int n = outcomes[i], pick = n - 1;
+    for (int j = 0; j < n; j++)
+      if (u < (c += table->GetItem(row + j))) {
+        pick = j;
+        break;
+      }
+    x[i] = pick;
+  }
+  std::vector<size_t> order(handles.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  int observed = std::max(1, (shape.nodes + 5) / 10);
+  for (int k = 0; k < observed; k++)
+    net.GetNode(handles[order[static_cast<size_t>(k)]])
+        ->GetValue()
+        ->SetEvidence(x[order[static_cast<size_t>(k)]]);
+}
+
+Loaded& Network(const std::string& name, bool evidence) {
+  static std::map<std::string, Loaded> cache;
+  std::string key = name + (evidence ? "+e" : "");
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  Loaded& loaded = cache[key];
+  std::string base = NetworkDirectory() + "/" + name;
+  loaded.net.reset(new VRK_network());
+  if (loaded.net->ReadFile((base + ".xvrk").c_str()) != 0 ||
+      !ReadEvidence(*loaded.net, base + ".evidence-a.txt")) {
+    loaded.net.reset(new VRK_network());
+    std::mt19937 rng(20240611);
+    Generate(*loaded.net, kShapes.at(name), rng);
+    loaded.generated = true;
+  }
+  if (!evidence) loaded.net->ClearAllEvidence();
+  VRK_subnetList* list = loaded.net->BuildRelevantSubnets(3);
+  for (int i = 0; list != nullptr && i < list->GetSize(); i++)
+    if ((*list)[i]->GetSize() > 1) loaded.sampledNodes += (*list)[i]->GetSize();
+  DeleteSubnetList(&list);
+  loaded.net->InvalidateValues();
+  return loaded;
+}
+
+void BM_Update(benchmark::State& state, const char* name, unsigned code, bool evidence) {
+  Loaded& loaded = Network(name, evidence);
+  VRK_network& net = *loaded.net;
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(10000);
+  net.SetRandSeed(1);
+  for (auto _ : state) {
+    int status = net.UpdateBeliefs();
+    if (status != 0) {
+      state.SkipWithError("update failed");
+      break;
+    }
+  }
+  double samples = code == 9 ? 0 : net.GetNumberOfSamples() + (code == 7 ? 25000 : 0);
+  double updates = static_cast<double>(state.iterations());
+  state.counters["samples_per_s"] =
+      benchmark::Counter(samples * updates, benchmark::Counter::kIsRate);
+  state.counters["node_samples_per_s"] =
+      benchmark::Counter(samples * loaded.sampledNodes * updates, benchmark::Counter::kIsRate);
+  state.counters["nodes"] = loaded.sampledNodes;
+  state.counters["generated"] = loaded.generated ? 1 : 0;
+}
+
+struct Variant {
+  const char* name;
+  unsigned code;
+  bool evidence;
+};
+
+const Variant kVariants[] = {
+    {"logic", 1, true},
+    {"likelihood", 3, true},
+    {"self_importance", 4, true},
+    {"backward", 6, true},
+    {"adaptive", 7, true},
+    {"epis", 8, true},
+    {"loopy", 9, true},
+    {"likelihood_no_evidence", 3, false},
+    {"adaptive_no_evidence", 7, false},
+    {"epis_no_evidence", 8, false},
+};
+
+bool RegisterAll() {
+  for (const char* network : {"alarm", "hailfinder", "pathfinder"})
+    for (const Variant& v : kVariants) {
+      std::string name = std::string("BM_Update/") + network + "_" + v.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
+          ->Unit(benchmark::kMillisecond);
+    }
+  return true;
+}
+
+const bool kRegistered = RegisterAll();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,188 @@
+// XmlPelkoSaver: writes the layout element. It writes everything the network
+// keeps for drawing and documenting: names, comments, colours, boxes, bar
+// charts, per-outcome texts and links, questions and node links, submodel by
+// submodel from the main one down.
+#include "formats/native/layout_extension_writer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "foundation/documentation.h"
+#include "foundation/header.h"
+#include "foundation/id_array.h"
+#include "foundation/number_text.h"
+#include "foundation/int_array.h"
+#include "foundation/screen_info.h"
+#include "foundation/text_box.h"
+#include "foundation/xml_writer.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+
+namespace {
+
+class XmlPelkoSaver : public IXmlWriterExtension {
+ public:
+  explicit XmlPelkoSaver(VRK_network* network) : network_(network) {}
+  void Write(IXmlWriter* writer) override;
+
+ private:
+  void WriteSubmodelContents(int submodel);
+  void WriteCommon(const VRK_header& header, const VRK_screenInfo& screen);
+  void WriteNode(const VRK_node& node);
+  void WriteLinks(const VRK_documentation& links);
+  void AddColor(const char* name, int color);
+  void WriteRectangle(const char* name, int centerX, int centerY, int width, int height);
+
+  VRK_network* network_;
+  IXmlWriter* writer_ = nullptr;
+};
+
+bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+// Stored 0x00BBGGRR, written as six digits red first; the top byte is not
+// written.
+void XmlPelkoSaver::AddColor(const char* name, int color) {
+  unsigned long c = static_cast<unsigned int>(color);
+  unsigned long v = (((c & 0xFF) << 16) | ((c >> 16) & 0xFF) | (c & 0xFF00)) & 0xFFFFFF;
+  char text[16];
+  snprintf(text, sizeof text, "%06lx", v);
+  writer_->AddAttribute(name, text);
+}
+
+void XmlPelkoSaver::WriteRectangle(const char* name, int centerX, int centerY, int width,
+                                   int height) {
+  // Extreme stored values must not overflow while the corners are computed.
+  long long left = static_cast<long long>(centerX) - width / 2;
+  long long top = static_cast<long long>(centerY) - height / 2;
+  long long right = left + width, bottom = top + height;
+  std::string text = std::to_string(left) + ' ' + std::to_string(top) + ' ' +
+                     std::to_string(right) + ' ' + std::to_string(bottom);
+  writer_->WriteElement(name, text.c_str(), false);
+}
+
+void XmlPelkoSaver::Write(IXmlWriter* writer) {
+  writer_ = writer;
+  std::string build;
+  VRK_network::GetLibraryBuild(build);
+  const VRK_header& header = network_->Header();
+  writer_->AddAttribute("version", "1.0");
+  writer_->AddAttribute("app", build.c_str());
+  writer_->AddAttribute("name", header.GetName() != nullptr ? header.GetName() : "");
+  XmlScopedElement pelko(writer_, "pelko");
+  // The plate of a dynamic network is written here once the engine holds
+  // plate nodes.
+  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+  WriteSubmodelContents(VRK_submodelSet::kMain);
+}
+
+// Child submodels first, then nodes, then text boxes, at every level.
+void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
+  const VRK_submodelSet& set = *network_->GetSubmodelSet();
+  VRK_intArray children;
+  set.GetChildSubmodels(submodel, children);
+  for (int i = 0; i < children.GetSize(); i++) {
+    const VRK_submodel* child = set.GetSubmodel(children[i]);
+    if (child == nullptr) continue;
+    writer_->AddAttribute("id", child->header.GetId() != nullptr ? child->header.GetId() : "");
+    XmlScopedElement element(writer_, "submodel");
+    WriteCommon(child->header, child->display);
+    WriteRectangle("window", child->window[0], child->window[1], child->window[2], child->window[3]);
+    WriteSubmodelContents(children[i]);
+  }
+
+  VRK_intArray nodes;
+  set.GetNodesOfSubmodel(submodel, nodes);
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    const VRK_node& node = *network_->GetNode(nodes[i]);
+    writer_->AddAttribute("id", node.GetId());
+    XmlScopedElement element(writer_, "node");
+    WriteNode(node);
+  }
+
+  const VRK_submodel* own = set.GetSubmodel(submodel);
+  if (own == nullptr) return;
+  for (const VRK_textBox& box : own->textBoxes) {
+    XmlScopedElement element(writer_, "textbox");
+    writer_->WriteElement("caption", box.text.c_str(), true);
+    // The model keeps no font of a text box; these are fixed.
+    writer_->AddAttribute("color", "000000");
+    writer_->AddAttribute("name", "MS Sans Serif");
+    writer_->AddIntAttribute("size", 10);
+    writer_->AddBoolAttribute("bold", true);
+    writer_->WriteElement("font", nullptr, false);
+    WriteRectangle("position", box.centerX, box.centerY, box.width, box.height);
+  }
+}
+
+void XmlPelkoSaver::WriteCommon(const VRK_header& header, const VRK_screenInfo& screen) {
+  writer_->WriteElement("name", header.GetName() != nullptr ? header.GetName() : "", false);
+  AddColor("color", screen.color);
+  writer_->WriteElement("interior", nullptr, false);
+  AddColor("color", screen.borderColor);
+  if (screen.borderThickness > 1) writer_->AddIntAttribute("width", screen.borderThickness);
+  writer_->WriteElement("outline", nullptr, false);
+  AddColor("color", screen.fontColor);
+  writer_->AddAttribute("name", "MS Sans Serif");
+  writer_->AddIntAttribute("size", 8);
+  writer_->WriteElement("font", nullptr, false);
+  WriteRectangle("position", screen.centerX, screen.centerY, screen.width, screen.height);
+  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+}
+
+void XmlPelkoSaver::WriteLinks(const VRK_documentation& links) {
+  for (int i = 0; i < links.GetSize(); i++) {
+    writer_->AddAttribute("title", links.GetTitle(i) != nullptr ? links.GetTitle(i) : "");
+    writer_->AddAttribute("path", links.GetPath(i) != nullptr ? links.GetPath(i) : "");
+    writer_->WriteElement("link", nullptr, false);
+  }
+}
+
+void XmlPelkoSaver::WriteNode(const VRK_node& node) {
+  const VRK_nodeHeader& header = node.Header();
+  const VRK_screenInfo& screen = header.GetScreenInfo();
+  WriteCommon(header, screen);
+
+  bool sized = screen.barchartWidth != VRK_SCREEN_UNSET && screen.barchartHeight != VRK_SCREEN_UNSET;
+  if (screen.barchartActive || sized) {
+    if (screen.barchartActive) writer_->AddBoolAttribute("active", true);
+    if (sized) {
+      writer_->AddIntAttribute("width", screen.barchartWidth);
+      writer_->AddIntAttribute("height", screen.barchartHeight);
+    }
+    // A start and an end tag with nothing between them.
+    writer_->WriteElement("barchart", "", false);
+  }
+
+  const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node.GetDefinition());
+  if (def != nullptr && def->GetNumberOfOutcomes() > 1) {
+    const VRK_idArray& ids = *def->GetOutcomeIds();
+    for (int i = 0; i < ids.GetSize(); i++) {
+      const char* fix = def->GetOutcomeFix(i);
+      const char* description = def->GetOutcomeDescription(i);
+      const VRK_documentation* links = def->GetOutcomeDocumentation(i);
+      bool hasLinks = links != nullptr && links->GetSize() > 0;
+      if (IsEmpty(fix) && IsEmpty(description) && !hasLinks) continue;
+      // Blank identifiers (an interval node's) cannot tell the outcomes
+      // apart; the outcome's index does.
+      if (def->HasOutcomeIds())
+        writer_->AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
+      else
+        writer_->AddIntAttribute("id", i);
+      XmlScopedElement state(writer_, "state");
+      if (!IsEmpty(fix)) writer_->WriteElement("fix", fix, true);
+      if (!IsEmpty(description)) writer_->WriteElement("comment", description, true);
+      if (hasLinks) WriteLinks(*links);
+    }
+  }
+  if (node.GetQuestion() != nullptr) writer_->WriteElement("question", node.GetQuestion(), true);
+  WriteLinks(header.GetDocumentation());
+}
+
+}  // namespace
+
+IXmlWriterExtension* CreateXmlPelkoSaver(VRK_network* network) {
+  return new XmlPelkoSaver(network);
+}

@@ -1,0 +1,198 @@
+// XmlNetLoader: the loader behind LoadXmlNetwork. It is the XML reader that
+// parses the document and the error handler that logs into the network's
+// Logger at once, and it owns the tree of element bindings whose callbacks
+// rebuild the network through its public operations as the elements arrive.
+//
+// Private to the reader; its handlers are split by concept over
+// xvrk_reader.cpp (document, settings, functions, number lists),
+// xvrk_reader_nodes.cpp (node elements and definitions),
+// xvrk_reader_canonical.cpp (canonical and qualitative definitions) and
+// xvrk_reader_sections.cpp (observation costs, cases, dynamic part).
+#ifndef TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
+#define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/native/xvrk_extension.h"
+#include "foundation/xml_error_handler.h"
+#include "foundation/xml_handler.h"
+#include "foundation/xml_reader.h"
+
+class VRK_network;
+class VRK_case;
+class VRK_nodeDef;
+
+class XmlNetLoader : public XmlReader, public XmlErrorHandler {
+ public:
+  typedef void (XmlNetLoader::*Callback)(IXmlReader& reader);
+
+  // Every binding the loader makes.
+  class Binding : public XmlHandler<XmlNetLoader> {
+   public:
+    using XmlHandler<XmlNetLoader>::XmlHandler;
+  };
+
+  // The element of one node kind: creates the node at its start, and at its
+  // end adds the arcs, sets the outcomes and calls the kind's definition
+  // handler.
+  class NodeBinding : public Binding {
+   public:
+    NodeBinding(XmlNetLoader* loader, const char* name, int typeCode, Callback definition,
+                bool discrete);
+    void Start(IXmlReader& reader) override;
+    void End(IXmlReader& reader) override;
+
+   private:
+    XmlNetLoader* loader_;
+    int typeCode_;
+    Callback definition_;
+    bool discrete_;
+  };
+
+  XmlNetLoader(VRK_network* network, void* extension);
+  ~XmlNetLoader() override;
+  XmlNetLoader(const XmlNetLoader&) = delete;
+  XmlNetLoader& operator=(const XmlNetLoader&) = delete;
+
+  // Parses the file or the text; true without a fatal error.
+  bool Load(const char* fileName, const char* text);
+
+ private:
+  using XmlReader::ReportError;
+  // Fatal error "<message>: '<argument>'".
+  void ReportError(const char* message, const char* argument);
+  // Fatal error built from a printf format.
+  void ReportErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // ---- Binding factories (xvrk_reader.cpp) --------------------------------
+  Binding* AddBinding(const char* name, Callback start = nullptr, Callback end = nullptr,
+                      Callback token = nullptr);
+  Binding* AddListBinding(const char* name, Callback token);
+  NodeBinding* AddNodeBinding(const char* name, int typeCode, Callback definition,
+                              bool discrete);
+  NodeBinding* AddNodeBindingWithDef(const char* name, int typeCode, Callback definition,
+                                     Binding* definitionBinding, bool discrete);
+  void BuildBindings();
+  void BuildNodeBindings();
+  void BuildSectionBindings();
+
+  // ---- Document, settings, functions (xvrk_reader.cpp) --------------------
+  void OnRoot(IXmlReader& reader);
+  void OnRootEnd(IXmlReader& reader);
+  void OnPropertyStart(IXmlReader& reader);
+  void OnNetworkPropertyEnd(IXmlReader& reader);
+  void OnNodePropertyEnd(IXmlReader& reader);
+  void OnEpis(IXmlReader& reader);
+  void OnFunctionsStart(IXmlReader& reader);
+  void OnFunctionEnd(IXmlReader& reader);
+  void OnFunctionsEnd(IXmlReader& reader);
+
+  // Number tokens: false (after the fatal error) when the token is not a
+  // complete number; position is the 1-based place of the token in its list.
+  bool ParseDouble(double* out, size_t position, bool notAvailable);
+  bool ParseInt(int* out, size_t position);
+  void OnNumberToken(IXmlReader& reader);
+  void OnReserveNumbers(IXmlReader& reader);
+
+  // ---- Node elements (xvrk_reader_nodes.cpp) ------------------------------
+  void OnNodeStart(int typeCode);
+  void OnNodeEnd(Callback definition, bool discrete);
+  // Outcomes, labels, default, fault flags and discretization of the open
+  // discrete node; false after a fatal error.
+  bool ApplyOutcomes();
+  void ResetNodeState();
+  void OnStateStart(IXmlReader& reader);
+  void OnParentToken(IXmlReader& reader);
+  void OnIntervalToken(IXmlReader& reader);
+  void OnPointValueToken(IXmlReader& reader);
+  void OnResultingStateToken(IXmlReader& reader);
+
+  // Definition handlers, each on the current definition.
+  void SetProbabilities(IXmlReader& reader);
+  void SetUtilities(IXmlReader& reader);
+  void SetResultingStates(IXmlReader& reader);
+
+  // ---- Canonical and qualitative definitions (xvrk_reader_canonical.cpp) --
+  void BuildCanonicalBindings();
+  // The noisy-adder function of the open element; false after a fatal error.
+  bool ReadNoisyAdderFunction();
+  void OnPositiveWeightToken(IXmlReader& reader);
+  void OnNegativeWeightToken(IXmlReader& reader);
+  void OnBaselineEnd(IXmlReader& reader);
+  void OnPriorBeliefEnd(IXmlReader& reader);
+  void OnDemorganTypeToken(IXmlReader& reader);
+  void OnDemorganWeightToken(IXmlReader& reader);
+  void OnStrengthToken(IXmlReader& reader);
+  void OnParameterToken(IXmlReader& reader);
+  void OnDistinguishedStateToken(IXmlReader& reader);
+  void OnAdderWeightToken(IXmlReader& reader);
+  void SetCast(IXmlReader& reader);
+  void SetDemorgan(IXmlReader& reader);
+  void SetNoisyMax(IXmlReader& reader);
+  void SetNoisyAdder(IXmlReader& reader);
+
+  // ---- Observation costs, cases, dynamic part (xvrk_reader_sections.cpp) --
+  void OnCostStart(IXmlReader& reader);
+  void OnCostToken(IXmlReader& reader);
+  void OnCostEnd(IXmlReader& reader);
+  void OnCaseStart(IXmlReader& reader);
+  void OnDescriptionEnd(IXmlReader& reader);
+  void OnEvidenceStart(IXmlReader& reader);
+  void OnVirtualEvidenceStart(IXmlReader& reader);
+  void OnVirtualEvidenceEnd(IXmlReader& reader);
+  void OnCaseTarget(IXmlReader& reader);
+  void OnDynamicStart(IXmlReader& reader);
+
+  // The handle of a node named in the document; -1 when none has that id.
+  int LookUpNode(const char* id) const;
+
+  VRK_network* network_;
+  void* extension_;
+  IXmlPelkoLoader* layoutLoader_ = nullptr;
+
+  int currentNode_ = -1;
+  int currentOrder_ = 0;
+  VRK_nodeDef* currentDefinition_ = nullptr;
+  VRK_case* currentCase_ = nullptr;
+  int evidenceSlice_ = -1;
+  XmlNodeIdMap ids_;
+
+  std::string propertyName_;
+  std::vector<std::string> stateIds_;
+  std::vector<std::string> stateLabels_;
+  int defaultState_ = -1;
+  std::vector<int> faultStates_;
+  std::vector<int> parents_;
+  std::vector<double> numbers_;
+  std::vector<double> intervals_;
+  std::vector<double> pointValues_;
+  std::unordered_map<std::string, int> resultOrdinals_;
+  std::vector<std::string> resultIds_;
+  std::vector<int> resultTokens_;
+  std::vector<std::string> texts_;
+  std::vector<double> castPositive_;
+  std::vector<double> castNegative_;
+  double baseline_ = -1;
+  std::vector<int> demorganTypes_;
+  std::vector<double> demorganWeights_;
+  double priorBelief_ = -1;
+  std::vector<int> strengths_;
+  std::vector<double> parameters_;
+  std::vector<int> distinguishedStates_;
+  std::vector<double> adderWeights_;
+  int adderFunction_ = 0;
+
+  std::vector<Binding*> owned_;
+  Binding* root_ = nullptr;
+  Binding* extensions_ = nullptr;
+  Binding* nodes_ = nullptr;
+  Binding* parentsBinding_ = nullptr;
+  Binding* stateBinding_ = nullptr;
+  Binding* intervalsBinding_ = nullptr;
+  Binding* pointValuesBinding_ = nullptr;
+  Binding* nodePropertyBinding_ = nullptr;
+};
+
+#endif

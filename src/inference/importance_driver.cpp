@@ -1,0 +1,57 @@
+// The entries of algorithm codes 7 (adaptive importance sampling), 8 (EPIS
+// sampling) and 9 (loopy belief propagation): one importance-sampler engine
+// per relevant sub-network, each run with the code's operation. The first
+// sub-network that fails ends the update; the ones solved before keep their
+// posteriors, the later ones stay invalid.
+#include "inference/importance_sampler.h"
+#include "inference/sampling_support.h"
+#include "inference/subnet.h"
+#include "inference/subnet_adapter.h"
+#include "inference/subnet_builder.h"
+#include "network/network.h"
+
+namespace {
+
+typedef int (VRK_importanceSampler::*RunOperation)();
+
+int RunOnEverySubnet(VRK_network* network, RunOperation run) {
+  network->InvalidateValues();
+  network->ReseedRandGen();
+  VRK_randGen* generator = network->GetRandGen();
+  VRK_subnetList* list = network->BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots |
+                                                       VRK_subnetBuilder::kImpliedEvidence);
+  if (list == nullptr) return 0;
+  VRK_subnetListOwner owner(list);
+  // An impossible observation cut off from every other node fails the update
+  // before anything is sampled, as a sub-network without a useful sample
+  // would when met.
+  if (VRK_reportImpossibleObservations(network, *list)) return -5;
+  for (int i = 0; i < list->GetSize(); i++) {
+    VRK_subnetAdapter adapter((*list)[i], generator);
+    int status;
+    {
+      VRK_importanceSampler engine;
+      engine.Setup(&adapter);
+      engine.Prepare();
+      status = (engine.*run)();
+      engine.ReleaseTables();
+    }
+    if (status < 0) return network->GetLogger()->Error(-5, VRK_kNoUsefulSamples);
+    DeleteSubnetAt(&list, i);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int VRK_network::UpdateBeliefsAdaptiveImportance() {
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunAdaptive);
+}
+
+int VRK_network::UpdateBeliefsEpis() {
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunEpis);
+}
+
+int VRK_network::UpdateBeliefsLoopyPropagation() {
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation);
+}

@@ -1,0 +1,229 @@
+#include "inference/importance_sampler.h"
+
+#include <algorithm>
+
+#include "foundation/rand_gen.h"
+#include "inference/cumulative_rows.h"
+#include "inference/subnet_adapter.h"
+
+// ---- Node record ------------------------------------------------------------------
+
+VRK_samplerNode::VRK_samplerNode(int n) : outcomeCount(n) { posterior.SetSize(n); }
+
+int VRK_samplerNode::LargestParentOutcomeCount() const {
+  int largest = 0;
+  for (int j = 0; j < parentCount; j++) largest = std::max(largest, parentOutcomeCounts[j]);
+  return largest;
+}
+
+void VRK_samplerNode::RefreshDrawTables() {
+  if (importance == nullptr || cpt == nullptr) return;
+  int size = importance->GetSize();
+  int n = outcomeCount;
+  const double* q = importance->GetItems().Items();
+  const double* p = cpt->GetItems().Items();
+  double* ratios = ratio.Items();
+  searchable = VRK_cumulateRows(q, size, n, cumulative.Items());
+  for (int e = 0; e < size; e++) ratios[e] = p[e] / q[e];
+}
+
+int VRK_samplerNode::DrawFromImportance(int r, double& weightRatio) const {
+  double u = generator->Uniform01();
+  if (u == 0)
+    u = 1e-11;
+  else if (u == 1)
+    u = 0.99999999999;
+  int n = outcomeCount;
+  const double* c = cumulative.Items() + r;
+  int k;
+  if (searchable && n > 8) {
+    k = static_cast<int>(std::lower_bound(c, c + n, u) - c);
+  } else {
+    k = 0;
+    while (k < n && !(c[k] >= u)) k++;
+  }
+  if (k == n) {
+    // The row sums to less than u: the last outcome it can give.
+    const double* q = importance->GetItems().Items() + r;
+    k = n - 1;
+    while (k > 0 && q[k] == 0) k--;
+  }
+  weightRatio = ratio[r + k];
+  return k;
+}
+
+// ---- Life cycle -------------------------------------------------------------------
+
+VRK_importanceSampler::~VRK_importanceSampler() {}
+
+void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
+  adapter_ = adapter;
+  count_ = adapter->GetNodeCount();
+  adapter->SortNodes();
+  nodes_.clear();
+  nodes_.reserve(static_cast<size_t>(count_));
+  outcomes_.assign(static_cast<size_t>(count_), -1);
+  for (int i = 0; i < count_; i++)
+    nodes_.emplace_back(new VRK_samplerNode(adapter->GetOutcomeCount(i)));
+  for (int i = 0; i < count_; i++) {
+    VRK_samplerNode& x = Node(i);
+    x.generator = adapter->GetGenerator();
+    x.cpt = adapter->GetPotential(i);
+    adapter->GetParents(i, x.parentPositions);
+    adapter->GetChildren(i, x.childPositions);
+    x.parentCount = x.parentPositions.GetSize();
+    x.childCount = x.childPositions.GetSize();
+    // The cpt's dimensions are the parents' outcome counts.
+    x.parentOutcomeCounts.SetSize(x.parentCount);
+    for (int j = 0; j < x.parentCount; j++)
+      x.parentOutcomeCounts[j] = x.cpt != nullptr ? x.cpt->GetSizeOfDimension(j) : 0;
+    int e = adapter->GetEvidence(i);
+    if (e >= 0) {
+      x.evidence = e;
+      outcomes_[static_cast<size_t>(i)] = e;
+    }
+  }
+  // Evidence ancestors. A walk may stop at a node already flagged: all its
+  // ancestors are flagged too (an observed node's own flag is cleared only
+  // before any of its descendants is walked from), so the result is that of
+  // walking every path, without its cost on networks with many paths.
+  std::vector<int> stack;
+  for (int i = 0; i < count_; i++) {
+    VRK_samplerNode& observed = Node(i);
+    if (!observed.IsObserved()) continue;
+    observed.evidenceAncestor = true;
+    stack.assign(1, i);
+    while (!stack.empty()) {
+      const VRK_samplerNode& x = Node(stack.back());
+      stack.pop_back();
+      for (int j = 0; j < x.parentCount; j++) {
+        int p = x.parentPositions[j];
+        if (p < 0 || Node(p).evidenceAncestor) continue;
+        Node(p).evidenceAncestor = true;
+        stack.push_back(p);
+      }
+    }
+    observed.evidenceAncestor = false;
+  }
+}
+
+void VRK_importanceSampler::Prepare() {
+  links_.clear();
+  linkStart_.assign(static_cast<size_t>(count_), 0);
+  rows_.assign(static_cast<size_t>(count_), 0);
+  for (int i = 0; i < count_; i++) {
+    VRK_samplerNode& x = Node(i);
+    int n = x.outcomeCount, p = x.parentCount, c = x.childCount;
+    if (x.cpt != nullptr) {
+      x.importance.reset(new VRK_matrix(*x.cpt));
+      x.counts.reset(new VRK_matrix(*x.cpt));
+      x.counts->FillWith(0.0);
+      x.cumulative.SetSize(x.cpt->GetSize());
+      x.ratio.SetSize(x.cpt->GetSize());
+    }
+    x.importanceLambda.SetSize(n);
+    x.lambda.SetSize(n);
+    x.evidenceVector.SetSize(n);
+    x.pi.SetSize(n);
+    x.lastBelief.SetSize(n);
+    x.belief.SetSize(n);
+    x.parentStrides.SetSize(p + 1);
+    x.parentStrides[p] = 1;
+    for (int j = p - 1; j >= 0; j--)
+      x.parentStrides[j] = x.parentStrides[j + 1] * x.parentOutcomeCounts[j];
+    x.rowStrides.SetSize(p);
+    for (int j = 0; j < p; j++) x.rowStrides[j] = x.parentStrides[j + 1] * n;
+    int messageSizes[2] = {c, n};
+    x.lambdaIn.Setup(messageSizes, 2);
+    x.lambdaNext.Setup(messageSizes, 2);
+    int piSizes[2] = {p, x.LargestParentOutcomeCount()};
+    x.piIn.Setup(piSizes, 2);
+    x.piNext.Setup(piSizes, 2);
+    x.parentProduct.SetSize(x.Configurations());
+    linkStart_[static_cast<size_t>(i)] = static_cast<int>(links_.size());
+    for (int j = 0; j < p; j++) links_.push_back(x.parentPositions[j]);
+    for (int j = 0; j < p; j++) links_.push_back(x.rowStrides[j]);
+  }
+  RefreshDrawTables();
+}
+
+void VRK_importanceSampler::ReleaseTables() {
+  for (auto& x : nodes_) {
+    x->importance.reset();
+    x->counts.reset();
+    x->lambdaIn.CleanUp();
+    x->lambdaNext.CleanUp();
+    x->piIn.CleanUp();
+    x->piNext.CleanUp();
+  }
+}
+
+void VRK_importanceSampler::RefreshDrawTables() {
+  for (auto& x : nodes_)
+    if (!x->IsObserved()) x->RefreshDrawTables();
+}
+
+// ---- Sampling ---------------------------------------------------------------------
+
+void VRK_importanceSampler::ResetPosteriors() {
+  for (auto& x : nodes_) {
+    x->posterior.Fill(0.0);
+    if (x->IsObserved() && x->evidence < x->outcomeCount) x->posterior[x->evidence] = 1.0;
+  }
+}
+
+void VRK_importanceSampler::ClearCounts() {
+  for (auto& x : nodes_)
+    if (x->counts != nullptr) x->counts->FillWith(0.0);
+}
+
+double VRK_importanceSampler::DrawSample() {
+  int* outcomes = outcomes_.data();
+  int* rows = rows_.data();
+  const int* links = links_.data();
+  double w = 1;
+  for (int i = 0; i < count_; i++) {
+    const VRK_samplerNode& x = *nodes_[static_cast<size_t>(i)];
+    const int* link = links + linkStart_[static_cast<size_t>(i)];
+    int p = x.parentCount;
+    int r = 0;
+    for (int j = 0; j < p; j++) r += outcomes[link[j]] * link[p + j];
+    rows[i] = r;
+    if (x.evidence < 0) {
+      double factor;
+      outcomes[i] = x.DrawFromImportance(r, factor);
+      w *= factor;
+    } else {
+      w *= x.cpt->GetItem(r + x.evidence);
+    }
+    if (w == 0) return w;
+  }
+  return w;
+}
+
+void VRK_importanceSampler::AddToPosteriors(double w) {
+  if (!(w > 0)) return;
+  for (int i = 0; i < count_; i++) {
+    VRK_samplerNode& x = *nodes_[static_cast<size_t>(i)];
+    if (x.evidence < 0) x.posterior[outcomes_[static_cast<size_t>(i)]] += w;
+  }
+}
+
+int VRK_importanceSampler::SampleAndWrite() {
+  ClearCounts();
+  RefreshDrawTables();
+  int samples = adapter_->GetNumberOfSamples();
+  for (int s = 0; s < samples; s++) AddToPosteriors(DrawSample());
+  for (int i = 0; i < count_; i++) {
+    VRK_samplerNode& x = Node(i);
+    double s = 0;
+    for (int k = 0; k < x.posterior.GetSize(); k++) s += x.posterior[k];
+    // Every sample of positive weight reaches every node, so a node without
+    // weight means that no sample had any. Its value stays invalid.
+    if (!(s > 0)) return -5;
+    double scale = 1 / s;
+    for (int k = 0; k < x.posterior.GetSize(); k++) x.posterior[k] *= scale;
+    adapter_->SetPosterior(i, x.posterior);
+  }
+  return 0;
+}

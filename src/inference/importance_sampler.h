@@ -1,0 +1,152 @@
+// VRK_importanceSampler: the engine of adaptive importance sampling (code 7),
+// EPIS sampling (code 8) and loopy belief propagation (code 9), working on one
+// relevant sub-network through a VRK_subnetAdapter. VRK_samplerNode is its
+// record of one node, in the sub-network's topological order.
+//
+// Every run clears the counts, resets the posteriors, shapes the importance
+// tables its own way and, for the samplers, draws weighted samples from
+// them (SampleAndWrite). Whenever the importance tables change (Prepare,
+// HeuristicStart, ReviseAll, and at the start of SampleAndWrite) every
+// node's draw tables are refreshed: the running sums of each importance row
+// and the ratio of each table entry to its importance entry. Both equal what a walk
+// along the row and a division at the draw would give, so they change no
+// result, but they keep the inner loop free of both.
+#ifndef TARSK_INFERENCE_IMPORTANCE_SAMPLER_H
+#define TARSK_INFERENCE_IMPORTANCE_SAMPLER_H
+
+#include <memory>
+#include <vector>
+
+#include "foundation/double_array.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+
+class VRK_randGen;
+class VRK_subnetAdapter;
+
+struct VRK_samplerNode {
+  explicit VRK_samplerNode(int outcomeCount);
+
+  VRK_doubleArray posterior;  // summed sample weights, then the posterior
+  int outcomeCount;
+  int evidence = -1;  // observed outcome, -1 when none
+  // A proper ancestor of some observed node of the sub-network.
+  bool evidenceAncestor = false;
+  const VRK_matrix* cpt = nullptr;         // the node's potential; not owned
+  std::unique_ptr<VRK_matrix> importance;  // the table drawn from
+  std::unique_ptr<VRK_matrix> counts;      // learning counts (code 7)
+  int childCount = 0;
+  int parentCount = 0;
+  VRK_intArray parentOutcomeCounts;
+  VRK_intArray childPositions;
+  VRK_intArray parentPositions;
+  // parentStrides[p] = 1, parentStrides[j] = parentStrides[j + 1] *
+  // parentOutcomeCounts[j]: [0] is the number of parent configurations.
+  VRK_intArray parentStrides;
+
+  // Message passing (loopy propagation and EPIS).
+  VRK_doubleArray importanceLambda;
+  VRK_doubleArray lambda;
+  VRK_doubleArray evidenceVector;
+  VRK_matrix lambdaIn, lambdaNext;  // [children, n]
+  VRK_matrix piIn, piNext;          // [parents, largest parent outcome count]
+  VRK_doubleArray parentProduct;    // per parent configuration
+  VRK_doubleArray pi;
+  VRK_doubleArray lastBelief;
+  VRK_doubleArray belief;
+
+  VRK_randGen* generator = nullptr;
+
+  // Draw tables, refreshed from `importance` (RefreshDrawTables).
+  VRK_doubleArray cumulative;  // running sums of every importance row
+  VRK_doubleArray ratio;       // cpt / importance, entry by entry
+  bool searchable = false;     // no cumulative row ever decreases
+  // Step of each parent's outcome in the cpt's flat index.
+  VRK_intArray rowStrides;
+
+  int Configurations() const { return parentStrides[0]; }
+  int LargestParentOutcomeCount() const;
+  bool IsObserved() const { return evidence >= 0; }
+
+  // Start values of the propagation state.
+  void InitMessages();
+  // Every incoming pi and lambda message scaled to sum 1 (uniform when its
+  // sum is not positive).
+  void NormalizeMessages();
+  void RefreshDrawTables();
+  // The outcome drawn from the importance row starting at r, and the ratio
+  // of its table entry to its importance entry.
+  int DrawFromImportance(int r, double& weightRatio) const;
+};
+
+class VRK_importanceSampler {
+ public:
+  VRK_importanceSampler() {}
+  ~VRK_importanceSampler();
+  VRK_importanceSampler(const VRK_importanceSampler&) = delete;
+  VRK_importanceSampler& operator=(const VRK_importanceSampler&) = delete;
+
+  // Life cycle: Setup, Prepare, one run, ReleaseTables.
+  void Setup(VRK_subnetAdapter* adapter);
+  void Prepare();
+  int RunAdaptive();
+  int RunEpis();
+  int RunLoopyPropagation();
+  void ReleaseTables();
+
+  // Steps shared by the runs.
+  void ResetPosteriors();
+  void ClearCounts();
+  // Weight of a new sample; the sample stops at the first factor that makes
+  // it 0 (later nodes keep their outcomes of the sample before).
+  double DrawSample();
+  void AddToPosteriors(double w);
+  // The network's sample count of weighted samples, posteriors normalized
+  // and written. -5 when a node's weights sum to 0: the nodes before it are
+  // written, it and the later ones are left as they were.
+  int SampleAndWrite();
+
+  // Adaptive importance sampling: the heuristic start of every node
+  // (HeuristicStart), then learning. HeuristicStart and ReviseAll refresh
+  // the draw tables.
+  void HeuristicStart();
+  void InitImportance(int i, bool uniform);
+  void AccumulateCounts(double w);
+  void ReviseAll();
+  void ReviseTable(int i);
+
+  // EPIS threshold on an evidence ancestor's importance rows.
+  void ApplyEpsilonCutoff(int i);
+  // The draw tables of every unobserved node made to match its importance
+  // table after it was changed from outside.
+  void RefreshDrawTables();
+
+  int GetCount() const { return count_; }
+  VRK_samplerNode& Node(int i) { return *nodes_[static_cast<size_t>(i)]; }
+  const VRK_samplerNode& Node(int i) const { return *nodes_[static_cast<size_t>(i)]; }
+  double GetLearningRate() const { return learningRate_; }
+  int GetOutcome(int i) const { return outcomes_[static_cast<size_t>(i)]; }
+
+ private:
+  // Message passing: one node step (-26 when code 9 meets a belief that
+  // sums to 0; code 8 makes it uniform) and one synchronous iteration.
+  int NodeStep(int i, bool epis);
+  int Iterate(bool epis);
+  void StartRun();
+
+  int count_ = 0;
+  std::vector<std::unique_ptr<VRK_samplerNode>> nodes_;
+  VRK_subnetAdapter* adapter_ = nullptr;
+  double learningRate_ = 0.4;
+  // The current sample: one outcome per node, and the start of the row it
+  // was drawn from; kept together for the inner loop.
+  std::vector<int> outcomes_;
+  std::vector<int> rows_;
+  // Parent positions and row strides of every node, packed.
+  std::vector<int> links_;
+  std::vector<int> linkStart_;
+  // Working vector of the message passing, sized once per run.
+  std::vector<double> scratch_;
+};
+
+#endif

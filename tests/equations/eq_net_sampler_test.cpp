@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "equations/eq_net_sampler.h"
+#include "equations/equation_patcher.h"
+#include "equations/expression.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "network/node.h"
+#include "support/equation_helpers.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::AddEquation;
+using tarsk_test::EquationOf;
+using tarsk_test::EquationValueOf;
+using tarsk_test::Intervals;
+using tarsk_test::ValueOf;
+
+std::vector<double> Items(const VRK_matrix* m) {
+  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+}
+
+// Every discrete node observed and every equation deterministic in them: the
+// values are computed once and the generator draws nothing.
+TEST(EquationSampler, AFullyFixedNetworkDrawsNothing) {
+  VRK_network net;
+  int d = AddCpt(net, "d", 3);
+  ASSERT_EQ(static_cast<VRK_discDef*>(net.GetNode(d)->GetDefinition())->SetPointValues(std::vector<double>{1, 2, 4}),
+            0);
+  int x = AddEquation(net, "x", "x = d * 2 + 1");
+  int y = AddEquation(net, "y", "y = x ^ 2");
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(2), 0);
+  VRK_randGen before = *net.GetRandGen();
+  VRK_eqNetSampler sampler(&net);
+  ASSERT_TRUE(sampler.Prepare());
+  EXPECT_EQ(sampler.GetNumberOfFixedValues(), 3);
+  EXPECT_EQ(sampler.Sample(nullptr), 0);
+  EXPECT_EQ(net.GetRandGen()->Next32(), before.Next32());
+  double v = 0;
+  ASSERT_EQ(EquationValueOf(net, x)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 9.0);
+  ASSERT_EQ(EquationValueOf(net, y)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 81.0);
+  EXPECT_TRUE(EquationValueOf(net, y)->GetSamples().empty());
+  EXPECT_TRUE(EquationValueOf(net, y)->IsValid());
+}
+
+// A node fixed by observed discrete parents reads their states as sampling
+// would: outcome names compare with the state, selectors pick by it.
+TEST(EquationSampler, FixedNodesReadOutcomeNamesAndSelectors) {
+  VRK_network net;
+  int d = AddCpt(net, "d", 3);
+  int y = AddEquation(net, "y", "y = If(d = \"State1\", 10, 20)");
+  int z = AddEquation(net, "z", "z = Choose(d, 5, 7, 9) + y");
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  double v = 0;
+  ASSERT_EQ(EquationValueOf(net, y)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 10.0);
+  ASSERT_EQ(EquationValueOf(net, z)->GetSingleValue(v), 0);
+  EXPECT_EQ(v, 17.0);
+}
+
+TEST(EquationSampler, FixedNodesHoldOneSampleWhileOthersAreDrawn) {
+  VRK_network net;
+  net.SetNumberOfSamples(500);
+  int a = AddCpt(net, "a", 2);
+  int x = AddEquation(net, "x", "x = a + 1");
+  int z = AddEquation(net, "z", "z = x + Normal(0, 1)");
+  ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(EquationValueOf(net, x)->GetSamples(), std::vector<double>({2.0}));
+  EXPECT_EQ(EquationValueOf(net, z)->GetSamples().size(), 500u);
+  double sd = 0;
+  EXPECT_EQ(EquationValueOf(net, x)->GetStdDev(sd), 0);
+  EXPECT_EQ(sd, 0.0);
+}
+
+// A chain x1 = Normal(1, 1), x(i+1) = 0.5 x(i) + Normal(2, 1): means follow
+// m(i+1) = 0.5 m(i) + 2 and variances v(i+1) = 0.25 v(i) + 1.
+TEST(EquationSampler, LinearGaussianChainMatchesTheClosedForm) {
+  VRK_network net;
+  const int n = 6, samples = 100000;
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(3);
+  std::vector<int> nodes;
+  nodes.push_back(AddEquation(net, "x1", "x1 = Normal(1, 1)"));
+  for (int i = 2; i <= n; i++) {
+    std::string id = "x" + std::to_string(i), parent = "x" + std::to_string(i - 1);
+    nodes.push_back(AddEquation(net, id.c_str(), id + " = 0.5 * " + parent + " + Normal(2, 1)"));
+  }
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  double m = 1, v = 1;
+  for (int i = 0; i < n; i++) {
+    double mean = 0, sd = 0;
+    const VRK_equationEvaluation* value = EquationValueOf(net, nodes[static_cast<size_t>(i)]);
+    ASSERT_EQ(value->GetMean(mean), 0);
+    ASSERT_EQ(value->GetStdDev(sd), 0);
+    // Five standard errors of the mean and of the deviation.
+    EXPECT_NEAR(mean, m, 5 * std::sqrt(v / samples)) << i;
+    EXPECT_NEAR(sd, std::sqrt(v), 5 * std::sqrt(v / (2.0 * samples))) << i;
+    EXPECT_EQ(value->GetSamples().size(), static_cast<size_t>(samples));
+    m = 0.5 * m + 2;
+    v = 0.25 * v + 1;
+  }
+}
+
+TEST(EquationSampler, TheSameSeedRepeatsSamplesAndStatistics) {
+  std::vector<double> first;
+  double firstMean = 0;
+  for (int run = 0; run < 3; run++) {
+    VRK_network net;
+    net.SetNumberOfSamples(1000);
+    net.SetRandSeed(11);
+    int d = AddCpt(net, "d", 2, {}, {0.3, 0.7});
+    int x = AddEquation(net, "x", "x = d * 10 + Gamma(2, 1)");
+    for (int update = 0; update < 2; update++) {
+      ASSERT_EQ(net.UpdateBeliefs(), 0);
+      std::vector<double> samples = EquationValueOf(net, x)->GetSamples();
+      double mean = EquationValueOf(net, x)->GetSampleMean();
+      if (first.empty()) {
+        first = samples;
+        firstMean = mean;
+        continue;
+      }
+      EXPECT_EQ(samples, first);
+      EXPECT_EQ(mean, firstMean);
+    }
+    (void)d;
+  }
+}
+
+// Discrete nodes draw from their tables, indexed by the intervals of their
+// equation parents; equation children see discrete parents' values.
+TEST(EquationSampler, DiscreteAndContinuousNodesTogether) {
+  VRK_network net;
+  const int samples = 100000;
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(21);
+  int d = AddCpt(net, "d", 2, {}, {0.3, 0.7});
+  int x = AddEquation(net, "x", "x = d * 10 + Uniform(0, 1)", 0, 11);
+  ASSERT_EQ(EquationOf(net, x)->SetDiscIntervals(Intervals({5, 11}), 0, 11), 0);
+  int c = AddCpt(net, "c", 2, {x}, {0.9, 0.1, 0.2, 0.8});
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  double mean = 0;
+  ASSERT_EQ(EquationValueOf(net, x)->GetMean(mean), 0);
+  EXPECT_NEAR(mean, 0.3 * 0.5 + 0.7 * 10.5, 0.05);
+  std::vector<double> belief = ValueOf(net, c);
+  ASSERT_EQ(belief.size(), 2u);
+  EXPECT_NEAR(belief[0], 0.3 * 0.9 + 0.7 * 0.2, 0.01);
+  EXPECT_TRUE(net.GetNode(c)->GetValue()->IsValid());
+  EXPECT_NEAR(ValueOf(net, d)[0], 0.3, 0.01);
+}
+
+TEST(EquationSampler, ObservedDiscreteNodesWithIntervalsDrawInsideTheirInterval) {
+  VRK_network net;
+  net.SetNumberOfSamples(2000);
+  int w = AddCpt(net, "w", 2);
+  ASSERT_EQ(static_cast<VRK_discDef*>(net.GetNode(w)->GetDefinition())->SetIntervals(std::vector<double>{0, 10, 20},
+                                                                                      false),
+            0);
+  int y = AddEquation(net, "y", "y = w * 1");
+  ASSERT_EQ(net.GetNode(w)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  const std::vector<double>& s = EquationValueOf(net, y)->GetSamples();
+  ASSERT_EQ(s.size(), 2000u);
+  for (double v : s) {
+    EXPECT_GE(v, 10.0);
+    EXPECT_LT(v, 20.0);
+  }
+  EXPECT_NEAR(EquationValueOf(net, y)->GetSampleMean(), 15, 0.5);
+}
+
+TEST(EquationSampler, RejectedOutliersDropTheSampleBelow) {
+  VRK_network net;
+  net.SetNumberOfSamples(4000);
+  net.SetOutlierRejection(true);
+  AddEquation(net, "u", "u = Uniform(0, 1)", 0, 1);
+  int y = AddEquation(net, "y", "y = 2 * u");
+  int z = AddEquation(net, "z", "z = y + 0", -10, 10);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  const std::vector<double>& ys = EquationValueOf(net, y)->GetSamples();
+  EXPECT_NEAR(static_cast<double>(ys.size()) / 4000, 0.5, 0.05);
+  for (double v : ys) EXPECT_LE(v, 1.0);
+  EXPECT_EQ(EquationValueOf(net, z)->GetSamples(), ys);
+}
+
+TEST(EquationSampler, NotANumberIsKeptUnlessRejected) {
+  VRK_network net;
+  net.SetNumberOfSamples(1000);
+  AddEquation(net, "x", "x = Uniform(-1, 1)");
+  int y = AddEquation(net, "y", "y = Ln(x)");
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  const std::vector<double>& s = EquationValueOf(net, y)->GetSamples();
+  ASSERT_EQ(s.size(), 1000u);
+  int nan = 0;
+  for (double v : s) nan += std::isnan(v) ? 1 : 0;
+  EXPECT_GT(nan, 400);
+  EXPECT_LT(nan, 600);
+  EXPECT_TRUE(EquationValueOf(net, y)->IsValid());
+}
+
+TEST(EquationSampler, NodesWithoutValidSamplesAreReported) {
+  {
+    VRK_network net;
+    net.SetNumberOfSamples(50);
+    net.SetOutlierRejection(true);
+    AddEquation(net, "X", "X = Uniform(-1, -1)");
+    AddEquation(net, "Z", "Z = Uniform(0, 0)");
+    int y = AddEquation(net, "Y", "Y = Sqrt(X) + Z");
+    int c = AddCpt(net, "c", 2, {y});
+    net.GetLogger()->Flush();
+    EXPECT_EQ(net.UpdateBeliefs(), -5);
+    ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
+    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(0),
+                 "No valid samples were generated for node Y. First invalid sample generated with the following "
+                 "inputs: X=-1 Z=0");
+    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1), "No valid samples were generated for node c");
+    EXPECT_FALSE(net.GetNode(y)->GetValue()->IsValid());
+    EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
+  }
+  {
+    // Kept NaN samples give the discrete child no parent state.
+    VRK_network net;
+    net.SetNumberOfSamples(50);
+    AddEquation(net, "X", "X = Uniform(-2, -1)");
+    AddEquation(net, "Y", "Y = Sqrt(X)");
+    AddCpt(net, "c", 2, {net.FindNode("Y")});
+    net.GetLogger()->Flush();
+    EXPECT_EQ(net.UpdateBeliefs(), -5);
+    ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
+    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(0), "No valid samples were generated for node Y");
+    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1), "No valid samples were generated for node c");
+    EXPECT_TRUE(net.GetNode(net.FindNode("X"))->GetValue()->IsValid());
+  }
+}
+
+TEST(EquationSampler, AnUnsolvableEquationStopsSampling) {
+  VRK_network net;
+  AddEquation(net, "a", "a = Normal(0, 1)");
+  int x = AddEquation(net, "x", "x = a");
+  struct Patcher : VRK_equationPatcher {
+    void Patch(VRK_expression** left, VRK_expression**) override { (*left)->RenameVariable("x", "q"); }
+  } patcher;
+  EquationOf(net, x)->ApplyPatcher(&patcher);
+  VRK_eqNetSampler sampler(&net);
+  ASSERT_TRUE(sampler.Prepare());
+  EXPECT_EQ(sampler.Sample(nullptr), -6);
+}
+
+// Probability of the states of the nodes, enumerated over every
+// configuration of the given tables (each with its parents' dimensions
+// first), with one node observed at one state.
+struct Factor {
+  std::vector<int> family;  // parents, then the node; indices into the node list
+  const VRK_matrix* table;
+};
+
+std::vector<std::vector<double>> Enumerate(const std::vector<int>& sizes, const std::vector<Factor>& factors,
+                                           int observed, int state) {
+  size_t n = sizes.size();
+  std::vector<std::vector<double>> marginals(n);
+  for (size_t i = 0; i < n; i++) marginals[i].assign(static_cast<size_t>(sizes[i]), 0.0);
+  std::vector<int> config(n, 0);
+  double total = 0;
+  while (true) {
+    if (config[static_cast<size_t>(observed)] == state) {
+      double p = 1;
+      for (const Factor& f : factors) {
+        int index = 0;
+        const VRK_intArray& strides = f.table->GetStrides();
+        for (size_t k = 0; k < f.family.size(); k++)
+          index += config[static_cast<size_t>(f.family[k])] * strides[static_cast<int>(k)];
+        p *= (*f.table)[index];
+      }
+      total += p;
+      for (size_t i = 0; i < n; i++) marginals[i][static_cast<size_t>(config[i])] += p;
+    }
+    size_t i = n;
+    while (i > 0 && ++config[i - 1] == sizes[i - 1]) config[--i] = 0;
+    if (i == 0) break;
+  }
+  for (auto& m : marginals)
+    for (double& p : m) p /= total;
+  return marginals;
+}
+
+// Evidence below a node that varies cannot be honoured by forward sampling:
+// the network runs its Bayesian-network algorithm on the discretized
+// equation nodes instead, and gets the posteriors the discretized tables
+// imply.
+TEST(EquationSampler, UnsupportedEvidenceFallsBackToTheDiscretizedNetwork) {
+  VRK_network net;
+  net.SetRandSeed(5);
+  net.SetNumberOfDiscretizationSamples(2000);
+  int x = AddEquation(net, "x", "x = Normal(0, 1)", -3, 3);
+  int y = AddEquation(net, "y", "y = x + Normal(0, 0.5)", -3, 3);
+  ASSERT_EQ(EquationOf(net, x)->SetUniformDiscIntervals(3), 0);
+  ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(3), 0);
+  int c = AddCpt(net, "c", 2, {x}, {0.8, 0.2, 0.5, 0.5, 0.1, 0.9});
+  ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(0.7), 0);
+  {
+    VRK_eqNetSampler sampler(&net);
+    EXPECT_FALSE(sampler.Prepare());
+  }
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_TRUE(EquationValueOf(net, x)->HasDiscretizedValue());
+  std::vector<Factor> factors = {{{0}, EquationOf(net, x)->GetCachedCpt()},
+                                 {{0, 1}, EquationOf(net, y)->GetCachedCpt()},
+                                 {{0, 2}, net.GetNode(c)->GetDefinition()->GetDefinitionMatrix()}};
+  ASSERT_NE(factors[0].table, nullptr);
+  ASSERT_NE(factors[1].table, nullptr);
+  std::vector<std::vector<double>> expected = Enumerate({3, 3, 2}, factors, 1, 1);
+  std::vector<double> px = Items(EquationValueOf(net, x)->GetMatrix());
+  std::vector<double> pc = ValueOf(net, c);
+  ASSERT_EQ(px.size(), 3u);
+  ASSERT_EQ(pc.size(), 2u);
+  for (int i = 0; i < 3; i++) EXPECT_NEAR(px[static_cast<size_t>(i)], expected[0][static_cast<size_t>(i)], 1e-9);
+  for (int i = 0; i < 2; i++) EXPECT_NEAR(pc[static_cast<size_t>(i)], expected[2][static_cast<size_t>(i)], 1e-9);
+  // y observed in its middle interval makes x's middle interval likelier.
+  EXPECT_GT(px[1], (*factors[0].table)[1]);
+  double mean = 0;
+  EXPECT_EQ(EquationValueOf(net, x)->GetMean(mean), 0);
+  // Interval midpoints -2, 0 and 2 weighted by the posterior.
+  EXPECT_NEAR(mean, -2 * px[0] + 2 * px[2], 1e-12);
+}
+
+// A constant equation parent is held at its value: it is no dimension of its
+// child's table, and no parent of it in the discretized network.
+TEST(EquationSampler, ConstantParentsAreCutOffInTheDiscretizedNetwork) {
+  VRK_network net;
+  net.SetNumberOfDiscretizationSamples(500);
+  int x = AddEquation(net, "x", "x = Normal(0, 1)", -3, 3);
+  int k = AddEquation(net, "k", "k = 0.5");
+  int y = AddEquation(net, "y", "y = x + k + Normal(0, 0.3)", -3, 3);
+  ASSERT_EQ(EquationOf(net, x)->SetUniformDiscIntervals(3), 0);
+  ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(3), 0);
+  ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(2.0), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_NE(EquationOf(net, y)->GetCachedCpt(), nullptr);
+  EXPECT_EQ(EquationOf(net, y)->GetCachedCpt()->GetNumberOfDimensions(), 2);
+  // k's own table: the constant 0.5 lies in its upper interval [0, inf).
+  EXPECT_EQ(Items(EquationValueOf(net, k)->GetMatrix()), std::vector<double>({0, 1}));
+  std::vector<double> px = Items(EquationValueOf(net, x)->GetMatrix());
+  ASSERT_EQ(px.size(), 3u);
+  EXPECT_NEAR(px[0] + px[1] + px[2], 1.0, 1e-12);
+  // y = x + 0.5 + noise observed in [1, 3] makes x's upper interval likely.
+  EXPECT_GT(px[2], px[0]);
+}
+
+}  // namespace

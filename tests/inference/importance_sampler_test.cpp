@@ -1,0 +1,480 @@
+// The importance-sampler engine behind codes 7 and 8: posteriors against
+// enumeration within the exact error of the importance tables it sampled
+// from; the heuristic start of adaptive importance sampling; the EPIS
+// threshold on importance rows; evidence ancestors.
+#include "inference/importance_sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "inference/subnet.h"
+#include "inference/subnet_adapter.h"
+#include "network/algorithm_settings.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/enumeration_oracle.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+
+const int kSamplingMode = 3;
+
+// The first sub-network of a network set up in an engine, as the drivers do.
+class EngineOnSubnet {
+ public:
+  explicit EngineOnSubnet(VRK_network& net, int index = 0) {
+    list_ = net.BuildRelevantSubnets(kSamplingMode);
+    subnet_ = (*list_)[index];
+    adapter_.reset(new VRK_subnetAdapter(subnet_, net.GetRandGen()));
+    engine.Setup(adapter_.get());
+    engine.Prepare();
+  }
+  ~EngineOnSubnet() {
+    engine.ReleaseTables();
+    DeleteSubnetList(&list_);
+  }
+  // Engine index of a network node.
+  int IndexOf(int handle) const {
+    for (int i = 0; i < subnet_->GetSize(); i++)
+      if ((*subnet_)[i]->node != nullptr && (*subnet_)[i]->node->GetHandle() == handle) return i;
+    return -1;
+  }
+  VRK_matrix& Importance(int handle) { return *engine.Node(IndexOf(handle)).importance; }
+
+  VRK_importanceSampler engine;
+
+ private:
+  VRK_subnetList* list_ = nullptr;
+  VRK_subnet* subnet_ = nullptr;
+  std::unique_ptr<VRK_subnetAdapter> adapter_;
+};
+
+// ---- Error of the importance tables sampled from ----------------------------------
+
+// For N samples x drawn from the engine's importance tables q, with weights
+// w = P(x, e) / q(x), the self-normalized estimate of P(X_i = k | e) has the
+// variance E_q[w^2 (1[x_i = k] - p)^2] / (N E_q[w]^2); both expectations are
+// summed here over every configuration of the unobserved nodes.
+struct Moments {
+  std::vector<std::vector<double>> posterior;
+  std::vector<std::vector<double>> variance;
+  bool computed = false;
+};
+
+Moments ExactMoments(const VRK_importanceSampler& engine, int samples) {
+  Moments result;
+  int count = engine.GetCount();
+  std::vector<int> x(static_cast<size_t>(count), 0), free;
+  double configurations = 1;
+  for (int i = 0; i < count; i++) {
+    const VRK_samplerNode& node = engine.Node(i);
+    if (node.evidence >= 0) {
+      x[static_cast<size_t>(i)] = node.evidence;
+    } else {
+      free.push_back(i);
+      configurations *= node.outcomeCount;
+    }
+  }
+  if (configurations > (1 << 20)) return result;
+  std::vector<std::vector<double>> firstMoment(static_cast<size_t>(count)),
+      squareMoment(firstMoment);
+  for (int i = 0; i < count; i++) {
+    firstMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount),
+                                               0.0);
+    squareMoment[static_cast<size_t>(i)].assign(static_cast<size_t>(engine.Node(i).outcomeCount),
+                                                0.0);
+  }
+  double meanWeight = 0, meanSquare = 0;
+  for (;;) {
+    double q = 1, p = 1;
+    for (int i = 0; i < count; i++) {
+      const VRK_samplerNode& node = engine.Node(i);
+      const VRK_intArray& strides = node.cpt->GetStrides();
+      int e = x[static_cast<size_t>(i)];
+      for (int j = 0; j < node.parentCount; j++)
+        e += x[static_cast<size_t>(node.parentPositions[j])] * strides[j];
+      p *= node.cpt->GetItem(e);
+      if (node.evidence < 0) q *= node.importance->GetItem(e);
+    }
+    if (q > 0) {
+      double w = p / q;
+      meanWeight += q * w;
+      meanSquare += q * w * w;
+      for (int i = 0; i < count; i++) {
+        firstMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] +=
+            q * w;
+        squareMoment[static_cast<size_t>(i)][static_cast<size_t>(x[static_cast<size_t>(i)])] +=
+            q * w * w;
+      }
+    }
+    size_t d = 0;
+    while (d < free.size()) {
+      int i = free[d];
+      if (++x[static_cast<size_t>(i)] < engine.Node(i).outcomeCount) break;
+      x[static_cast<size_t>(i)] = 0;
+      d++;
+    }
+    if (d == free.size()) break;
+  }
+  result.posterior = firstMoment;
+  result.variance = squareMoment;
+  for (int i = 0; i < count; i++)
+    for (size_t k = 0; k < firstMoment[static_cast<size_t>(i)].size(); k++) {
+      double pk = firstMoment[static_cast<size_t>(i)][k] / meanWeight;
+      double c = squareMoment[static_cast<size_t>(i)][k];
+      result.posterior[static_cast<size_t>(i)][k] = pk;
+      result.variance[static_cast<size_t>(i)][k] =
+          std::max(0.0, c * (1 - 2 * pk) + pk * pk * meanSquare) /
+          (meanWeight * meanWeight * samples);
+    }
+  result.computed = true;
+  return result;
+}
+
+struct EngineCase {
+  const char* name;
+  tarsk_test::RandomNetworkShape shape;
+  double evidence;
+  double virtualShare;
+  bool targets;
+};
+
+tarsk_test::RandomNetworkShape Shape(int nodes, int parents, int outcomes, double deterministic,
+                                     double zeros) {
+  tarsk_test::RandomNetworkShape s;
+  s.nodes = nodes;
+  s.maxParents = parents;
+  s.maxOutcomes = outcomes;
+  s.deterministicShare = deterministic;
+  s.zeroShare = zeros;
+  return s;
+}
+
+class ImportanceSamplerError : public ::testing::TestWithParam<EngineCase> {};
+
+// Runs the engine on every sub-network as the driver of codes 7 and 8 does,
+// checks each written posterior against enumeration within 5 exact standard
+// errors of the tables sampled from, then checks that the update through
+// the network writes the very same values.
+TEST_P(ImportanceSamplerError, PosteriorsWithinTheErrorOfTheirTables) {
+  const EngineCase& c = GetParam();
+  const int samples = 20000;
+  int checked = 0;
+  for (int seed = 1; seed <= 8; seed++) {
+    for (int code : {7, 8}) {
+      std::mt19937 rng(static_cast<unsigned>(seed * 4099 + 5));
+      VRK_network net;
+      tarsk_test::RandomNetworkShape shape = c.shape;
+      shape.nodes = 3 + seed % (c.shape.nodes - 2);
+      std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+      std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+      tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
+      tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
+      if (c.targets) net.SetTarget(handles.back(), true);
+      std::vector<std::vector<double>> truth;
+      ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), 0);
+      net.SetNumberOfSamples(samples);
+      net.SetRandSeed(seed);
+      std::string where =
+          std::string(c.name) + " seed " + std::to_string(seed) + " code " + std::to_string(code);
+
+      net.InvalidateValues();
+      net.ReseedRandGen();
+      VRK_randGen* generator = net.GetRandGen();
+      VRK_subnetList* list = net.BuildRelevantSubnets(kSamplingMode);
+      ASSERT_NE(list, nullptr);
+      std::vector<std::vector<double>> written(static_cast<size_t>(net.GetSlotCount()));
+      for (int s = 0; s < list->GetSize(); s++) {
+        VRK_subnet* subnet = (*list)[s];
+        VRK_subnetAdapter adapter(subnet, generator);
+        VRK_importanceSampler engine;
+        engine.Setup(&adapter);
+        engine.Prepare();
+        ASSERT_EQ(code == 7 ? engine.RunAdaptive() : engine.RunEpis(), 0) << where;
+        Moments m = ExactMoments(engine, samples);
+        for (int i = 0; i < subnet->GetSize(); i++) {
+          const VRK_node* node = (*subnet)[i]->node;
+          if (node == nullptr) continue;
+          int h = node->GetHandle();
+          written[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
+          if (!m.computed) continue;
+          const std::vector<double>& p = truth[static_cast<size_t>(h)];
+          // The tables cover every possible configuration: the estimator
+          // aims at the true posterior.
+          for (size_t k = 0; k < p.size(); k++) {
+            ASSERT_NEAR(m.posterior[static_cast<size_t>(i)][k], p[k], 1e-9) << where;
+            double tolerance = 5 * std::sqrt(m.variance[static_cast<size_t>(i)][k]) + 1e-12;
+            EXPECT_NEAR(written[static_cast<size_t>(h)][k], p[k], tolerance)
+                << where << " node " << h;
+            checked++;
+          }
+        }
+        engine.ReleaseTables();
+      }
+      DeleteSubnetList(&list);
+
+      net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
+      for (int h : handles) {
+        if (written[static_cast<size_t>(h)].empty()) continue;
+        EXPECT_EQ(tarsk_test::ValueOf(net, h), written[static_cast<size_t>(h)]) << where;
+        EXPECT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << where;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomNetworks, ImportanceSamplerError,
+    ::testing::Values(EngineCase{"no evidence", Shape(9, 3, 3, 0, 0), 0, 0, false},
+                      EngineCase{"hard evidence", Shape(9, 3, 3, 0, 0.1), 0.3, 0, false},
+                      EngineCase{"dense loops", Shape(9, 5, 2, 0, 0), 0.3, 0, false},
+                      EngineCase{"target", Shape(9, 3, 3, 0, 0), 0.3, 0, true},
+                      EngineCase{"virtual evidence", Shape(9, 3, 3, 0, 0), 0.2, 0.3, false},
+                      EngineCase{"implied evidence", Shape(9, 3, 3, 0.4, 0.2), 0.3, 0, false},
+                      EngineCase{"many outcomes", Shape(6, 2, 12, 0, 0.1), 0.3, 0, false}),
+    [](const ::testing::TestParamInfo<EngineCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+// ---- Heuristic start of adaptive importance sampling --------------------------------
+
+std::vector<double> Items(const VRK_matrix& m) {
+  return std::vector<double>(m.GetItems().Items(), m.GetItems().Items() + m.GetSize());
+}
+
+void ExpectItemsNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); k++)
+    EXPECT_NEAR(actual[k], expected[k], 1e-15) << "entry " << k;
+}
+
+TEST(AdaptiveImportanceStart, SmallProbabilitiesRaisedAndParentsOfEvidenceUniform) {
+  VRK_network net;
+  // x -> y -> z with z observed: x is an evidence ancestor but no parent of
+  // an observed node, y is one; w -> v is no ancestor of the evidence.
+  int x = AddCpt(net, "x", 4, {}, {0.95, 0.03, 0.02, 0.0});
+  int y = AddCpt(net, "y", 3, {x}, {0.5, 0.5, 0, 0.2, 0.3, 0.5, 0.1, 0.9, 0, 0.6, 0.4, 0});
+  int z = AddCpt(net, "z", 2, {y}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
+  int w = AddCpt(net, "w", 4, {}, {0.95, 0.03, 0.02, 0.0});
+  int v = AddCpt(net, "v", 2, {w, y}, std::vector<double>(24, 0.5));
+  ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(1), 0);
+  EngineOnSubnet run(net);
+  run.engine.HeuristicStart();
+  // 0.03 and 0.02 are raised to 0.1; the 0.15 added is taken from 0.95.
+  ExpectItemsNear(Items(run.Importance(x)), {0.8, 0.1, 0.1, 0.0});
+  // Uniform over the outcomes each row allows.
+  ExpectItemsNear(Items(run.Importance(y)),
+                  {0.5, 0.5, 0, 1 / 3.0, 1 / 3.0, 1 / 3.0, 0.5, 0.5, 0, 0.5, 0.5, 0});
+  ExpectItemsNear(Items(run.Importance(w)), {0.95, 0.03, 0.02, 0.0});
+  ExpectItemsNear(Items(run.Importance(v)), std::vector<double>(24, 0.5));
+  EXPECT_TRUE(run.engine.Node(run.IndexOf(x)).evidenceAncestor);
+  EXPECT_TRUE(run.engine.Node(run.IndexOf(y)).evidenceAncestor);
+  EXPECT_FALSE(run.engine.Node(run.IndexOf(z)).evidenceAncestor);
+  EXPECT_FALSE(run.engine.Node(run.IndexOf(w)).evidenceAncestor);
+}
+
+TEST(AdaptiveImportanceStart, ThresholdsByOutcomeCountAndUniformBeyondTwenty) {
+  struct Row {
+    int outcomes;
+    double small;     // one small entry; the rest of the mass on outcome 0
+    double expected;  // what the small entry starts at
+  };
+  // 5 outcomes: 0.1; 6 to 8: 0.04; 9 to 20: 0.0025; beyond: uniform over the
+  // non-zero entries.
+  for (Row row : {Row{5, 0.05, 0.1}, Row{6, 0.01, 0.04}, Row{8, 0.01, 0.04}, Row{9, 0.001, 0.0025},
+                  Row{20, 0.001, 0.0025}, Row{21, 0.001, 0.5}}) {
+    VRK_network net;
+    std::vector<double> table(static_cast<size_t>(row.outcomes), 0.0);
+    table[0] = 1 - row.small;
+    table[1] = row.small;
+    int x = AddCpt(net, "x", row.outcomes, {}, table);
+    int y =
+        AddCpt(net, "y", 2, {x}, std::vector<double>(static_cast<size_t>(2 * row.outcomes), 0.5));
+    int z = AddCpt(net, "z", 2, {y}, {0.3, 0.7, 0.6, 0.4});
+    ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(0), 0);
+    EngineOnSubnet run(net);
+    run.engine.HeuristicStart();
+    std::vector<double> start = Items(run.Importance(x));
+    EXPECT_NEAR(start[1], row.expected, 1e-15) << row.outcomes << " outcomes";
+    EXPECT_NEAR(start[0], row.outcomes > 20 ? 0.5 : 1 - row.expected, 1e-15) << row.outcomes;
+    EXPECT_EQ(start[2], 0.0) << row.outcomes;
+  }
+}
+
+// ---- EPIS threshold -------------------------------------------------------------------
+
+// a -> b -> c with c observed: a and b are evidence ancestors; d, a parent
+// of e with b, is not.
+struct CutoffNetwork {
+  explicit CutoffNetwork(int outcomes) {
+    std::vector<double> prior(static_cast<size_t>(outcomes), 1.0 / outcomes);
+    a = AddCpt(net, "a", outcomes, {}, prior);
+    b = AddCpt(net, "b", 2, {a}, std::vector<double>(static_cast<size_t>(2 * outcomes), 0.5));
+    c = AddCpt(net, "c", 2, {b}, {0.3, 0.7, 0.6, 0.4});
+    d = AddCpt(net, "d", outcomes, {}, prior);
+    e = AddCpt(net, "e", 2, {d, b}, std::vector<double>(static_cast<size_t>(4 * outcomes), 0.5));
+    EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+  }
+  VRK_network net;
+  int a, b, c, d, e;
+};
+
+void SetRow(VRK_matrix& m, const std::vector<double>& row) {
+  for (size_t k = 0; k < row.size(); k++) m[static_cast<int>(k)] = row[k];
+}
+
+TEST(EpisCutoff, RaisesSmallEntriesOfEvidenceAncestorsOnly) {
+  CutoffNetwork n(3);
+  EngineOnSubnet run(n.net);
+  int a = run.IndexOf(n.a), d = run.IndexOf(n.d);
+  SetRow(run.Importance(n.a), {0.995, 0.004, 0.001});
+  SetRow(run.Importance(n.d), {0.995, 0.004, 0.001});
+  run.engine.ApplyEpsilonCutoff(a);
+  run.engine.ApplyEpsilonCutoff(d);
+  ExpectItemsNear(Items(run.Importance(n.a)), {0.988, 0.006, 0.006});
+  ExpectItemsNear(Items(run.Importance(n.d)), {0.995, 0.004, 0.001});
+}
+
+TEST(EpisCutoff, ThresholdChosenByOutcomeCount) {
+  VRK_episParams params;
+  params.eps1 = 0.01;
+  params.eps2 = 0.001;
+  params.eps3 = 0.0001;
+  params.eps4 = 0.00001;
+  struct Row {
+    int outcomes;
+    double eps;
+  };
+  for (Row row : {Row{5, 0.01}, Row{6, 0.001}, Row{8, 0.001}, Row{9, 0.0001}, Row{20, 0.0001},
+                  Row{25, 0.00001}}) {
+    CutoffNetwork n(row.outcomes);
+    ASSERT_EQ(n.net.SetEpisParams(params), 0);
+    EngineOnSubnet run(n.net);
+    std::vector<double> items(static_cast<size_t>(row.outcomes), 0.0);
+    items[0] = 1 - 1e-7;
+    items[1] = 1e-7;
+    SetRow(run.Importance(n.a), items);
+    run.engine.ApplyEpsilonCutoff(run.IndexOf(n.a));
+    std::vector<double> cut = Items(run.Importance(n.a));
+    EXPECT_EQ(cut[1], row.eps) << row.outcomes;
+    EXPECT_NEAR(cut[0], 1 - row.eps, 1e-15) << row.outcomes;
+    EXPECT_EQ(cut[2], 0.0) << row.outcomes;
+  }
+}
+
+// An entry just above the threshold cannot give up its share of what the
+// small entries gained: the row is raised and scaled to sum 1 instead of
+// getting a negative probability.
+TEST(EpisCutoff, RowsStayDistributions) {
+  CutoffNetwork n(8);  // eps2 = 1e-4 by default
+  EngineOnSubnet run(n.net);
+  std::vector<double> row = {0, 1.5e-4, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10, 1e-10};
+  row[0] = 1 - 1.5e-4 - 6e-10;
+  SetRow(run.Importance(n.a), row);
+  run.engine.ApplyEpsilonCutoff(run.IndexOf(n.a));
+  std::vector<double> cut = Items(run.Importance(n.a));
+  double sum = 0;
+  for (double v : cut) {
+    EXPECT_GT(v, 0.0);
+    sum += v;
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-15);
+  // The small entries all end at the same share, the larger ones keep their order.
+  for (int k = 3; k < 8; k++) EXPECT_EQ(cut[static_cast<size_t>(k)], cut[2]);
+  EXPECT_GT(cut[1], cut[2]);
+  EXPECT_GT(cut[0], cut[1]);
+}
+
+}  // namespace
+
+// ---- Learning steps of adaptive importance sampling ------------------------------------
+
+// After a sample of weight w, the counts entry of each evidence ancestor at
+// the sample's family grows by (w * importance)^2; a revision moves each row
+// towards its normalized counts by the learning rate, which then shrinks by
+// 0.9.
+TEST(AdaptiveImportanceLearning, CountsAndRevision) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 3, {}, {0.5, 0.3, 0.2});
+  int y = AddCpt(net, "y", 2, {x}, {0.9, 0.1, 0.4, 0.6, 0.2, 0.8});
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0);
+  net.SetRandSeed(8);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  int i = run.IndexOf(x);
+  ASSERT_TRUE(engine.Node(i).evidenceAncestor);
+  engine.HeuristicStart();  // x is a parent of the evidence: uniform
+  ExpectItemsNear(Items(run.Importance(x)), {1 / 3.0, 1 / 3.0, 1 / 3.0});
+  double w = engine.DrawSample();
+  int outcome = engine.GetOutcome(i);
+  // Weight: the prior over the uniform importance, times the evidence.
+  double prior[] = {0.5, 0.3, 0.2}, evidence[] = {0.1, 0.6, 0.8};
+  EXPECT_NEAR(w, prior[outcome] * 3 * evidence[outcome], 1e-15);
+  engine.AccumulateCounts(w);
+  std::vector<double> counts = Items(*engine.Node(i).counts);
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? (w / 3) * (w / 3) : 0.0, 1e-16);
+  EXPECT_EQ(engine.GetLearningRate(), 0.4);
+  engine.ReviseAll();
+  std::vector<double> revised = Items(run.Importance(x));
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(revised[static_cast<size_t>(k)], 0.6 / 3 + (k == outcome ? 0.4 : 0.0), 1e-15);
+  EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
+  EXPECT_EQ(Items(*engine.Node(i).counts), std::vector<double>(3, 0.0));
+  // Without counts a revision keeps the rows.
+  engine.ReviseAll();
+  ExpectItemsNear(Items(run.Importance(x)), revised);
+}
+
+// Every draw takes one uniform number: after an update the generator has
+// moved by as many draws as the algorithm's schedule makes, so sample
+// counts and learning lengths show in its state.
+TEST(SamplingSchedule, NumberOfDraws) {
+  const int samples = 700;
+  struct Row {
+    unsigned code;
+    bool evidence;
+    long draws;
+  };
+  // Chain a -> b -> c, all probabilities positive; c observed in the rows
+  // that say so. Backward sampling draws b from c's slice and then a from
+  // b's: two draws per sample, none forward.
+  for (Row row :
+       {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
+        Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
+        Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
+    VRK_network net;
+    int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
+    int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
+    int c = AddCpt(net, "c", 2, {b}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
+    if (row.evidence) {
+      ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    }
+    net.SetNumberOfSamples(samples);
+    net.SetRandSeed(31);
+    net.SetDefaultBNAlgorithm(row.code);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << row.code;
+    VRK_randGen expected(31);
+    for (long k = 0; k < row.draws; k++) expected.Uniform01();
+    EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << "code " << row.code;
+    (void)a;
+  }
+}
