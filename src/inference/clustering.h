@@ -34,10 +34,15 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
 // the smallest weight (1); on sub-networks whose tables that way would be
 // large, fewest fill-in edges (2) often gives much smaller ones. Both are
 // tried (without limit) when the first gives more than kCompareCriteriaAbove
-// entries, and the tree with the smaller tables is kept; the adapter is left
+// entries and more than kCompareEntriesPerNode per node (a second
+// triangulation costs about as much per node as the first and pays only on
+// large tables), and the second is kept when its tables are smaller by at
+// least the factor kFillInGain; the adapter is left
 // answering its criterion. With the property set, the tree uses it. Null
 // when the triangulation fails.
 static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
+static constexpr int64_t kCompareEntriesPerNode = 256;
+static constexpr double kFillInGain = 1.4;
 class VRK_jointree;
 class VRK_subnetJointreeAdapter;
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);
