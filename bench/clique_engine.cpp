@@ -4,9 +4,9 @@
 // networks read from files, with hard evidence on about 10% of the nodes.
 // BM_Update/<network>/<code>; the code-10 runs also report
 //   ratio   time of code 10 / time of code 0 on the same network (goal: <= 1.5)
-// Reference networks are looked for in $TARSK_NETWORKS (default
-// /work/shared/networks) as <name>.xvrk with <name>.evidence-a.txt; a network
-// that cannot be read is skipped with the reader's message.
+// Reference networks are looked for as <name>.xvrk with <name>.evidence-a.txt
+// in the test data, else in $TARSK_NETWORKS (default /work/shared/networks); a
+// network that cannot be read is skipped with the reader's message.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,18 +89,22 @@ void Generate(VRK_network& net, unsigned seed, int count, int window, int maxOut
     net.GetNode(handles[i])->GetValue()->SetEvidence(x[static_cast<size_t>(handles[i])]);
 }
 
-std::string NetworkFolder() {
+// The network's files in the test data, else in the reference folder.
+std::string NetworkBase(const std::string& name) {
+  std::string data = std::string(TARSK_BENCH_DATA) + "/" + name;
+  if (std::ifstream(data + ".xvrk")) return data;
   const char* folder = std::getenv("TARSK_NETWORKS");
-  return folder != nullptr ? folder : "/work/shared/networks";
+  return std::string(folder != nullptr ? folder : "/work/shared/networks") + "/" + name;
 }
 
 void Load(Subject& s) {
-  std::string path = NetworkFolder() + "/" + s.name + ".xvrk";
+  std::string base = NetworkBase(s.name);
+  std::string path = base + ".xvrk";
   if (s.net->ReadFile(path.c_str()) != 0) {
     s.error = std::string("cannot read ") + path + ": " + s.net->GetLogger()->GetLastErrorMessage();
     return;
   }
-  std::ifstream evidence(NetworkFolder() + "/" + s.name + ".evidence-a.txt");
+  std::ifstream evidence(base + ".evidence-a.txt");
   std::string node, outcome;
   while (evidence >> node >> outcome) {
     int h = s.net->FindNode(node.c_str());
