@@ -43,11 +43,13 @@ void Generate(VRK_network& net, unsigned seed, int count, int window, int maxOut
   for (int i = 0; i < count; i++) {
     std::string id = "g" + std::to_string(i);
     int h = net.AddNode(18, id.c_str());
-    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(std::uniform_int_distribution<int>(2, maxOutcomes)(rng));
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(
+        std::uniform_int_distribution<int>(2, maxOutcomes)(rng));
     int want = std::min(i, std::uniform_int_distribution<int>(1, 3)(rng));
     std::vector<int> parents;
     while (static_cast<int>(parents.size()) < want) {
-      int p = handles[static_cast<size_t>(i - 1 - std::uniform_int_distribution<int>(0, std::min(i, window) - 1)(rng))];
+      int p = handles[static_cast<size_t>(
+          i - 1 - std::uniform_int_distribution<int>(0, std::min(i, window) - 1)(rng))];
       bool seen = false;
       for (int q : parents) seen = seen || q == p;
       if (!seen) parents.push_back(p);
@@ -159,7 +161,8 @@ void BM_Update(benchmark::State& state) {
   net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
   net.GetLogger()->Flush();
   if (int status = net.UpdateBeliefs()) {
-    std::string message = "update failed: " + std::to_string(status) + " " + net.GetLogger()->GetLastErrorMessage();
+    std::string message =
+        "update failed: " + std::to_string(status) + " " + net.GetLogger()->GetLastErrorMessage();
     state.SkipWithError(message.c_str());
     return;
   }

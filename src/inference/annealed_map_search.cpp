@@ -40,7 +40,8 @@ int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& 
   for (int i = 0; i < evidenceNodes.GetSize(); i++) {
     int h = evidenceNodes[i];
     if (network.GetNode(h) == nullptr)
-      return logger->ErrorF(-2, "The annealed MAP search was given evidence for %d, which is not a node", h);
+      return logger->ErrorF(
+          -2, "The annealed MAP search was given evidence for %d, which is not a node", h);
     int n = network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
     if (evidenceStates[i] < 0 || evidenceStates[i] >= n)
       return logger->ErrorF(-2, "Node %s has no outcome %d", IdOf(network, h), evidenceStates[i]);
@@ -49,13 +50,15 @@ int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& 
   for (int i = 0; i < mapNodes.GetSize(); i++) {
     int h = mapNodes[i];
     if (network.GetNode(h) == nullptr)
-      return logger->ErrorF(-2, "The annealed MAP search was given %d as a MAP node, which is not a node", h);
+      return logger->ErrorF(
+          -2, "The annealed MAP search was given %d as a MAP node, which is not a node", h);
     if (network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes() < 1)
       return logger->ErrorF(-2, "MAP node %s has no outcomes", IdOf(network, h));
     // A node searched and observed at once, or searched twice, would have
     // its evidence overwritten by the search.
     if (seen[static_cast<size_t>(h)] == 1)
-      return logger->ErrorF(-2, "Node %s is both a MAP node and an evidence node", IdOf(network, h));
+      return logger->ErrorF(-2, "Node %s is both a MAP node and an evidence node",
+                            IdOf(network, h));
     if (seen[static_cast<size_t>(h)] == 2)
       return logger->ErrorF(-2, "MAP node %s is listed twice", IdOf(network, h));
     seen[static_cast<size_t>(h)] = 2;
@@ -63,7 +66,8 @@ int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& 
   return 0;
 }
 
-int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const {
+int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
+                                     std::vector<double>& beliefs) const {
   network.ClearAllTargets();
   network.SetTarget(handle, true);
   network.InvalidateValues();
@@ -82,7 +86,8 @@ int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle, std::vect
 int VRK_annealedMapSearch::Observe(VRK_network& network, int handle, int state) const {
   int status = network.GetNode(handle)->GetValue()->SetEvidence(state);
   if (status != 0)
-    network.GetLogger()->ErrorF(status, "The annealed MAP search could not set node %s to outcome %d",
+    network.GetLogger()->ErrorF(status,
+                                "The annealed MAP search could not set node %s to outcome %d",
                                 IdOf(network, handle), state);
   return status;
 }
@@ -142,7 +147,8 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   config.Fill(0);
   for (int i : order) {
     if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
-    int state = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
+    int state =
+        static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
     config[i] = state;
     best_ *= beliefs[static_cast<size_t>(state)];
     if (int status = Observe(network, mapNodes[i], state)) return status;
@@ -223,7 +229,8 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
   return 0;
 }
 
-double VRK_annealedMapSearch::HeatCapacity(const std::vector<double>& history, double temperature) const {
+double VRK_annealedMapSearch::HeatCapacity(const std::vector<double>& history,
+                                           double temperature) const {
   if (history.empty()) return 0;
   double total = 0;
   std::vector<double> w(history.size());

@@ -71,7 +71,9 @@ class DenseGraph {
   }
 
  private:
-  uint64_t* Row(int u) { return bits_.data() + static_cast<size_t>(u) * static_cast<size_t>(words_); }
+  uint64_t* Row(int u) {
+    return bits_.data() + static_cast<size_t>(u) * static_cast<size_t>(words_);
+  }
   const uint64_t* Row(int u) const {
     return bits_.data() + static_cast<size_t>(u) * static_cast<size_t>(words_);
   }
@@ -84,7 +86,8 @@ class DenseGraph {
 // for a table of n x n bits.
 class SparseGraph {
  public:
-  explicit SparseGraph(int n) : adjacent_(static_cast<size_t>(n)), stamp_(static_cast<size_t>(n), 0) {}
+  explicit SparseGraph(int n)
+      : adjacent_(static_cast<size_t>(n)), stamp_(static_cast<size_t>(n), 0) {}
   void Link(int a, int b) {
     adjacent_[static_cast<size_t>(a)].push_back(b);
     adjacent_[static_cast<size_t>(b)].push_back(a);
@@ -158,8 +161,12 @@ template <class Graph>
 class Eliminator : public EliminationOrder {
  public:
   Eliminator(int n, const std::vector<std::vector<int>>& parents, const std::vector<int>& outcomes)
-      : outcomes_(outcomes), graph_(n), fillIn_(static_cast<size_t>(n), 0), weight_(static_cast<size_t>(n), 0),
-        heap_(static_cast<size_t>(n)), position_(static_cast<size_t>(n)) {
+      : outcomes_(outcomes),
+        graph_(n),
+        fillIn_(static_cast<size_t>(n), 0),
+        weight_(static_cast<size_t>(n), 0),
+        heap_(static_cast<size_t>(n)),
+        position_(static_cast<size_t>(n)) {
     // Moral graph: each node joined to its parents, the parents to each other.
     for (int i = 0; i < n; i++) {
       const std::vector<int>& ps = parents[static_cast<size_t>(i)];
@@ -211,7 +218,8 @@ class Eliminator : public EliminationOrder {
     }
     int64_t d = static_cast<int64_t>(scratch_.size());
     int64_t fill = d * (d - 1) / 2 - graph_.AdjacentPairs(u, scratch_);
-    fillIn_[static_cast<size_t>(u)] = fill >= kNoNeighbour ? kNoNeighbour - 1 : static_cast<int>(fill);
+    fillIn_[static_cast<size_t>(u)] =
+        fill >= kNoNeighbour ? kNoNeighbour - 1 : static_cast<int>(fill);
     int64_t w = outcomes_[static_cast<size_t>(u)];
     for (int a : scratch_) {
       int64_t c = outcomes_[static_cast<size_t>(a)];
@@ -223,7 +231,8 @@ class Eliminator : public EliminationOrder {
 
   bool Less(int a, int b) const {
     int fa = fillIn_[static_cast<size_t>(a)], fb = fillIn_[static_cast<size_t>(b)];
-    return fa < fb || (fa == fb && weight_[static_cast<size_t>(a)] < weight_[static_cast<size_t>(b)]);
+    return fa < fb ||
+           (fa == fb && weight_[static_cast<size_t>(a)] < weight_[static_cast<size_t>(b)]);
   }
 
   void Place(int i, int node) {
@@ -236,7 +245,8 @@ class Eliminator : public EliminationOrder {
     for (;;) {
       int c = 2 * i + 1;
       if (c >= size_) break;
-      if (c + 1 < size_ && Less(heap_[static_cast<size_t>(c + 1)], heap_[static_cast<size_t>(c)])) c++;
+      if (c + 1 < size_ && Less(heap_[static_cast<size_t>(c + 1)], heap_[static_cast<size_t>(c)]))
+        c++;
       if (!Less(heap_[static_cast<size_t>(c)], x)) break;
       Place(i, heap_[static_cast<size_t>(c)]);
       i = c;
@@ -371,7 +381,8 @@ void VRK_cliqueEngine::FindCliques(VRK_subnet*) {
   for (int a = 0; a < n; a++) {
     e.neighbourStart[static_cast<size_t>(a)] = at;
     for (int j = 0; j < count[static_cast<size_t>(a)]; j++)
-      flat[static_cast<size_t>(at++)] = e.neighbours[static_cast<size_t>(start[static_cast<size_t>(a)] + j)];
+      flat[static_cast<size_t>(at++)] =
+          e.neighbours[static_cast<size_t>(start[static_cast<size_t>(a)] + j)];
   }
   e.neighbourStart[static_cast<size_t>(n)] = at;
   e.neighbours.swap(flat);
@@ -411,9 +422,14 @@ void VRK_cliqueEngine::JoinCliques() {
   const Elimination& e = elimination_;
   int n = nodeCount_;
   std::vector<int> step(static_cast<size_t>(n), 0);
-  for (size_t i = 0; i < e.order.size(); i++) step[static_cast<size_t>(e.order[i])] = static_cast<int>(i);
-  auto first = [&e](int v) { return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v)]; };
-  auto last = [&e](int v) { return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v) + 1]; };
+  for (size_t i = 0; i < e.order.size(); i++)
+    step[static_cast<size_t>(e.order[i])] = static_cast<int>(i);
+  auto first = [&e](int v) {
+    return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v)];
+  };
+  auto last = [&e](int v) {
+    return e.neighbours.begin() + e.neighbourStart[static_cast<size_t>(v) + 1];
+  };
   auto size = [&e](int v) {
     return e.neighbourStart[static_cast<size_t>(v) + 1] - e.neighbourStart[static_cast<size_t>(v)];
   };
@@ -422,9 +438,11 @@ void VRK_cliqueEngine::JoinCliques() {
   std::vector<std::vector<int>> children(static_cast<size_t>(n));
   for (int v : e.order) {
     for (auto a = first(v); a != last(v); ++a)
-      if (parent[static_cast<size_t>(v)] < 0 || step[static_cast<size_t>(*a)] < step[static_cast<size_t>(parent[static_cast<size_t>(v)])])
+      if (parent[static_cast<size_t>(v)] < 0 ||
+          step[static_cast<size_t>(*a)] < step[static_cast<size_t>(parent[static_cast<size_t>(v)])])
         parent[static_cast<size_t>(v)] = *a;
-    if (parent[static_cast<size_t>(v)] >= 0) children[static_cast<size_t>(parent[static_cast<size_t>(v)])].push_back(v);
+    if (parent[static_cast<size_t>(v)] >= 0)
+      children[static_cast<size_t>(parent[static_cast<size_t>(v)])].push_back(v);
   }
   std::vector<int> clique(static_cast<size_t>(n), -1);
   for (int v : e.order) {
@@ -449,7 +467,8 @@ void VRK_cliqueEngine::JoinCliques() {
     s->weight = static_cast<int64_t>(cliques_[static_cast<size_t>(a)]->tableSize) +
                 cliques_[static_cast<size_t>(b)]->tableSize;
     if (v >= 0)
-      for (auto m = first(v); m != last(v); ++m) s->members.Add({*m, outcomes_[static_cast<size_t>(*m)]});
+      for (auto m = first(v); m != last(v); ++m)
+        s->members.Add({*m, outcomes_[static_cast<size_t>(*m)]});
     separators_.push_back(std::move(s));
   };
   // Every node's candidate joined to its parent's, the separator its
@@ -487,12 +506,15 @@ void VRK_cliqueEngine::Rehang() {
   }
   int root = 0;
   for (int c = 1; c < k; c++)
-    if (cliques_[static_cast<size_t>(c)]->tableSize < cliques_[static_cast<size_t>(root)]->tableSize) root = c;
+    if (cliques_[static_cast<size_t>(c)]->tableSize <
+        cliques_[static_cast<size_t>(root)]->tableSize)
+      root = c;
   // Cliques holding each node, in the order formed.
   std::vector<int> start(static_cast<size_t>(nodeCount_) + 1, 0);
   for (const auto& q : cliques_)
     for (int m = 0; m < q->memberCount; m++) start[static_cast<size_t>(q->members[m]) + 1]++;
-  for (int a = 0; a < nodeCount_; a++) start[static_cast<size_t>(a) + 1] += start[static_cast<size_t>(a)];
+  for (int a = 0; a < nodeCount_; a++)
+    start[static_cast<size_t>(a) + 1] += start[static_cast<size_t>(a)];
   std::vector<int> holders(static_cast<size_t>(start[static_cast<size_t>(nodeCount_)]));
   {
     std::vector<int> next(start.begin(), start.end() - 1);
@@ -509,23 +531,28 @@ void VRK_cliqueEngine::Rehang() {
   for (size_t at = 0; at < order.size(); at++) {
     int c = order[at];
     if (c != root) {
-      std::unique_ptr<Separator>& old = separators_[static_cast<size_t>(via[static_cast<size_t>(c)])];
+      std::unique_ptr<Separator>& old =
+          separators_[static_cast<size_t>(via[static_cast<size_t>(c)])];
       int parent = old->first == c ? old->second : old->first;
       int rarest = -1;
       for (int m = 0; m < old->members.GetSize(); m++) {
         int a = old->members[m].node;
-        if (rarest < 0 || start[static_cast<size_t>(a) + 1] - start[static_cast<size_t>(a)] <
-                              start[static_cast<size_t>(rarest) + 1] - start[static_cast<size_t>(rarest)])
+        if (rarest < 0 ||
+            start[static_cast<size_t>(a) + 1] - start[static_cast<size_t>(a)] <
+                start[static_cast<size_t>(rarest) + 1] - start[static_cast<size_t>(rarest)])
           rarest = a;
       }
       if (rarest >= 0)
-        for (int j = start[static_cast<size_t>(rarest)]; j < start[static_cast<size_t>(rarest) + 1]; j++) {
+        for (int j = start[static_cast<size_t>(rarest)]; j < start[static_cast<size_t>(rarest) + 1];
+             j++) {
           int h = holders[static_cast<size_t>(j)];
           const Clique& other = *cliques_[static_cast<size_t>(h)];
-          if (!placed[static_cast<size_t>(h)] || other.tableSize >= cliques_[static_cast<size_t>(parent)]->tableSize)
+          if (!placed[static_cast<size_t>(h)] ||
+              other.tableSize >= cliques_[static_cast<size_t>(parent)]->tableSize)
             continue;
           bool all = true;
-          for (int m = 0; m < old->members.GetSize() && all; m++) all = Contains(other.members, old->members[m].node);
+          for (int m = 0; m < old->members.GetSize() && all; m++)
+            all = Contains(other.members, old->members[m].node);
           if (all) parent = h;
         }
       std::unique_ptr<Separator> s = std::move(old);
@@ -554,7 +581,8 @@ void VRK_cliqueEngine::AssignFamilies(VRK_subnet*) {
   std::vector<int> bySize(cliques_.size());
   std::iota(bySize.begin(), bySize.end(), 0);
   std::stable_sort(bySize.begin(), bySize.end(), [this](int a, int b) {
-    return cliques_[static_cast<size_t>(a)]->tableSize < cliques_[static_cast<size_t>(b)]->tableSize;
+    return cliques_[static_cast<size_t>(a)]->tableSize <
+           cliques_[static_cast<size_t>(b)]->tableSize;
   });
   for (int c : bySize) {
     const Clique& q = *cliques_[static_cast<size_t>(c)];
@@ -573,7 +601,8 @@ void VRK_cliqueEngine::AssignFamilies(VRK_subnet*) {
     }
   }
   for (int a = 0; a < nodeCount_; a++)
-    if (home_[static_cast<size_t>(a)] < 0) throw std::logic_error("A node's family lies in no clique");
+    if (home_[static_cast<size_t>(a)] < 0)
+      throw std::logic_error("A node's family lies in no clique");
 }
 
 void VRK_cliqueEngine::OrderTree() {
@@ -581,7 +610,9 @@ void VRK_cliqueEngine::OrderTree() {
   if (k < 2) return;
   int root = 0;
   for (int c = 1; c < k; c++)
-    if (cliques_[static_cast<size_t>(c)]->tableSize < cliques_[static_cast<size_t>(root)]->tableSize) root = c;
+    if (cliques_[static_cast<size_t>(c)]->tableSize <
+        cliques_[static_cast<size_t>(root)]->tableSize)
+      root = c;
   std::vector<int> placed{root}, order;
   placed.reserve(static_cast<size_t>(k));
   for (size_t at = 0; at < placed.size(); at++) {
@@ -606,14 +637,17 @@ void VRK_cliqueEngine::OrderTree() {
   // New numbering: breadth-first positions.
   std::vector<int> newClique(static_cast<size_t>(k)), newSeparator(order.size());
   for (int i = 0; i < k; i++) newClique[static_cast<size_t>(placed[static_cast<size_t>(i)])] = i;
-  for (size_t i = 0; i < order.size(); i++) newSeparator[static_cast<size_t>(order[i])] = static_cast<int>(i);
+  for (size_t i = 0; i < order.size(); i++)
+    newSeparator[static_cast<size_t>(order[i])] = static_cast<int>(i);
   std::vector<std::unique_ptr<Clique>> cliques(static_cast<size_t>(k));
   std::vector<std::unique_ptr<Separator>> separators(order.size());
   for (int i = 0; i < k; i++) {
     std::unique_ptr<Clique>& q = cliques_[static_cast<size_t>(placed[static_cast<size_t>(i)])];
     q->index = i;
-    for (int j = 0; j < q->separators.GetSize(); j++) q->separators[j] = newSeparator[static_cast<size_t>(q->separators[j])];
-    if (q->parentSeparator >= 0) q->parentSeparator = newSeparator[static_cast<size_t>(q->parentSeparator)];
+    for (int j = 0; j < q->separators.GetSize(); j++)
+      q->separators[j] = newSeparator[static_cast<size_t>(q->separators[j])];
+    if (q->parentSeparator >= 0)
+      q->parentSeparator = newSeparator[static_cast<size_t>(q->parentSeparator)];
     cliques[static_cast<size_t>(i)] = std::move(q);
   }
   for (size_t i = 0; i < order.size(); i++) {

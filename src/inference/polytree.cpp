@@ -56,8 +56,9 @@ int VRK_network::UpdateBeliefsPolyTree() {
 int VRK_polytree::Run() {
   if (!network_->IsSinglyConnected())
     return network_->GetLogger()->Error(
-        -1, "PolyTree algorithm can not be applied to this network, because it is not singly "
-            "connected.");
+        -1,
+        "PolyTree algorithm can not be applied to this network, because it is not singly "
+        "connected.");
   if (network_->GetFirstNode() < 0) return 0;
   if (int status = BuildRecords()) return status;
   if (int status = LinkRecords()) return status;
@@ -86,7 +87,8 @@ int VRK_polytree::BuildRecords() {
     r.controlled = value->IsControlled();
     const VRK_matrix* table = equation ? VRK_definitionHooks::GetEquationCpt(definition)
                                        : definition->GetExpandedDefinition();
-    if (table != nullptr && table->GetNumberOfDimensions() > 0) r.outcomes = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+    if (table != nullptr && table->GetNumberOfDimensions() > 0)
+      r.outcomes = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
     if (r.controlled && r.outcomes < 1) r.outcomes = definition->GetNumberOfOutcomes();
     if (r.outcomes < 1 || (!r.controlled && (table == nullptr || table->GetSize() == 0)))
       return logger->ErrorF(-2, "No probability table for node %s", IdOf(node));
@@ -99,7 +101,8 @@ int VRK_polytree::BuildRecords() {
     const VRK_intArray& parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) {
       const VRK_node* parent = network_->GetNode(parents[k]);
-      if (parent == nullptr) return logger->ErrorF(-3, "Node %s has a parent that does not exist", IdOf(node));
+      if (parent == nullptr)
+        return logger->ErrorF(-3, "Node %s has a parent that does not exist", IdOf(node));
       // An equation's table already holds its observed and constant parents.
       if (equation && (parent->GetValue()->HasEvidence() || IsConstantEquation(parent))) continue;
       r.parents.push_back(recordOf_[static_cast<size_t>(parents[k])]);
@@ -235,11 +238,14 @@ void VRK_polytree::ComputePi(int x) {
   int rows = r.cpt->GetSize() / n;
   for (int u = 0; u < rows; u++, row += n) {
     double w = 1.0;
-    for (int j = 0; j < k; j++) w *= At(r.piMessages[static_cast<size_t>(j)])[coords_[static_cast<size_t>(j)]];
+    for (int j = 0; j < k; j++)
+      w *= At(r.piMessages[static_cast<size_t>(j)])[coords_[static_cast<size_t>(j)]];
     if (w != 0)
       for (int i = 0; i < n; i++) pi[i] += w * row[i];
     for (int j = k - 1; j >= 0; j--) {
-      if (++coords_[static_cast<size_t>(j)] < records_[static_cast<size_t>(r.parents[static_cast<size_t>(j)])].outcomes) break;
+      if (++coords_[static_cast<size_t>(j)] <
+          records_[static_cast<size_t>(r.parents[static_cast<size_t>(j)])].outcomes)
+        break;
       coords_[static_cast<size_t>(j)] = 0;
     }
   }
@@ -266,7 +272,8 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
   VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
   int n = r.outcomes;
   int k = static_cast<int>(r.parents.size());
-  VRK_polytreeNode& parent = records_[static_cast<size_t>(r.parents[static_cast<size_t>(parentSlot)])];
+  VRK_polytreeNode& parent =
+      records_[static_cast<size_t>(r.parents[static_cast<size_t>(parentSlot)])];
   double* out = At(parent.lambdaMessages +
                    static_cast<size_t>(r.slotInParent[static_cast<size_t>(parentSlot)]) *
                        static_cast<size_t>(parent.outcomes));
@@ -280,11 +287,14 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
     for (int i = 0; i < n; i++) d += row[i] * lambda[i];
     if (d != 0) {
       for (int j = 0; j < k; j++)
-        if (j != parentSlot) d *= At(r.piMessages[static_cast<size_t>(j)])[coords_[static_cast<size_t>(j)]];
+        if (j != parentSlot)
+          d *= At(r.piMessages[static_cast<size_t>(j)])[coords_[static_cast<size_t>(j)]];
       out[coords_[static_cast<size_t>(parentSlot)]] += d;
     }
     for (int j = k - 1; j >= 0; j--) {
-      if (++coords_[static_cast<size_t>(j)] < records_[static_cast<size_t>(r.parents[static_cast<size_t>(j)])].outcomes) break;
+      if (++coords_[static_cast<size_t>(j)] <
+          records_[static_cast<size_t>(r.parents[static_cast<size_t>(j)])].outcomes)
+        break;
       coords_[static_cast<size_t>(j)] = 0;
     }
   }
@@ -297,8 +307,10 @@ void VRK_polytree::SendLambdaToParent(int x, int parentSlot) {
 void VRK_polytree::SendPiToChild(int x, int childSlot) {
   VRK_polytreeNode& r = records_[static_cast<size_t>(x)];
   int n = r.outcomes;
-  VRK_polytreeNode& child = records_[static_cast<size_t>(r.children[static_cast<size_t>(childSlot)])];
-  double* out = At(child.piMessages[static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)])]);
+  VRK_polytreeNode& child =
+      records_[static_cast<size_t>(r.children[static_cast<size_t>(childSlot)])];
+  double* out =
+      At(child.piMessages[static_cast<size_t>(r.slotInChild[static_cast<size_t>(childSlot)])]);
   LambdaProduct(x, childSlot);
   const double* lambda = At(r.lambda);
   const double* pi = At(r.pi);
@@ -352,13 +364,15 @@ int VRK_polytree::WriteBeliefs() {
     belief.resize(static_cast<size_t>(n));
     double sum = 0;
     for (int i = 0; i < n; i++) sum += belief[static_cast<size_t>(i)] = lambda[i] * pi[i];
-    if (sum == 0 && zeroNode[static_cast<size_t>(r.piece)] < 0) zeroNode[static_cast<size_t>(r.piece)] = x;
+    if (sum == 0 && zeroNode[static_cast<size_t>(r.piece)] < 0)
+      zeroNode[static_cast<size_t>(r.piece)] = x;
     // An observed node keeps what setting its evidence wrote.
     if (r.evidence >= 0) continue;
     VRK_matrix* table = r.node->GetValue()->GetMatrix();
     table->SetSize(n);
     double* items = table->GetItems().Items();
-    for (int i = 0; i < n; i++) items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
+    for (int i = 0; i < n; i++)
+      items[i] = sum == 0 ? 1.0 / n : belief[static_cast<size_t>(i)] / sum;
   }
   int status = 0;
   for (int z : zeroNode) {

@@ -48,9 +48,9 @@ struct VRK_polytreeNode {
   size_t pi = 0;                   // pi(x)
   // Component of the skeleton (0, 1, ...) and how this node was reached.
   int piece = -1;
-  int reachedFrom = -1;       // record index, -1 for the first node of a piece
+  int reachedFrom = -1;  // record index, -1 for the first node of a piece
   bool reachedFromParent = false;
-  int reachedSlot = -1;       // position of reachedFrom in parents or children
+  int reachedSlot = -1;  // position of reachedFrom in parents or children
 };
 
 class VRK_polytree {

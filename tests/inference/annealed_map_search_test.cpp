@@ -1,6 +1,8 @@
 // The annealed MAP search against the MAP found by enumerating every
 // assignment of the MAP nodes (the other nodes summed out), its
 // reproducibility from a seed, its stopping rule, cancellation and failures.
+#include "inference/annealed_map_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/progress.h"
-#include "inference/annealed_map_search.h"
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -42,12 +43,15 @@ BruteForce Enumerate(VRK_network& net, const std::vector<int>& mapNodes,
   for (const auto& e : evidence) fixed[static_cast<size_t>(e.first)] = e.second;
   BruteForce out;
   size_t assignments = 1;
-  for (int m : mapNodes) assignments *= static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
+  for (int m : mapNodes)
+    assignments *= static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
   out.joint.assign(assignments, 0.0);
   for (;;) {
     bool consistent = true;
     for (int h : handles)
-      if (fixed[static_cast<size_t>(h)] >= 0 && x[static_cast<size_t>(h)] != fixed[static_cast<size_t>(h)]) consistent = false;
+      if (fixed[static_cast<size_t>(h)] >= 0 &&
+          x[static_cast<size_t>(h)] != fixed[static_cast<size_t>(h)])
+        consistent = false;
     if (consistent) {
       double p = 1;
       for (int h : handles) {
@@ -69,7 +73,8 @@ BruteForce Enumerate(VRK_network& net, const std::vector<int>& mapNodes,
     size_t d = 0;
     while (d < handles.size()) {
       int h = handles[d];
-      if (++x[static_cast<size_t>(h)] < net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()) break;
+      if (++x[static_cast<size_t>(h)] < net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes())
+        break;
       x[static_cast<size_t>(h)] = 0;
       d++;
     }
@@ -78,7 +83,8 @@ BruteForce Enumerate(VRK_network& net, const std::vector<int>& mapNodes,
   return out;
 }
 
-size_t AssignmentIndex(VRK_network& net, const std::vector<int>& mapNodes, const VRK_intArray& states) {
+size_t AssignmentIndex(VRK_network& net, const std::vector<int>& mapNodes,
+                       const VRK_intArray& states) {
   size_t a = 0, stride = 1;
   for (size_t i = 0; i < mapNodes.size(); i++) {
     a += static_cast<size_t>(states[static_cast<int>(i)]) * stride;
@@ -157,7 +163,9 @@ TEST(AnnealedMapSearch, FindsTheMapOfSmallNetworks) {
     states.Fill(0);
     double score = -1, pe = -1;
     VRK_annealedMapSearch search;
-    ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed, nullptr), 0)
+    ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed,
+                         nullptr),
+              0)
         << seed << ": " << copy.GetLogger()->GetLastErrorMessage();
     ASSERT_EQ(states.GetSize(), p.map.GetSize());
     EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence) << seed;
@@ -191,7 +199,9 @@ TEST(AnnealedMapSearch, SameSeedRepeatsTheRunExactly) {
       double score = 0, pe = 0;
       Ticks progress;
       VRK_annealedMapSearch search;
-      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 987654, &progress), 0);
+      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe,
+                           987654, &progress),
+                0);
       scores.push_back(score);
       configs.push_back(std::vector<int>(states.Items(), states.Items() + states.GetSize()));
       ticks.push_back(progress.count);
@@ -258,7 +268,9 @@ TEST(AnnealedMapSearch, CancellationAnswersMinus99AndWritesNothing) {
   double score = -5, pe = -5;
   Ticks progress(4);
   VRK_annealedMapSearch search;
-  EXPECT_EQ(search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 11, &progress), -99);
+  EXPECT_EQ(
+      search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 11, &progress),
+      -99);
   EXPECT_EQ(progress.count, 4);
   EXPECT_EQ(score, -5);
   EXPECT_EQ(pe, -5);
@@ -290,7 +302,10 @@ TEST(AnnealedMapSearch, AFailedUpdateFailsTheSearch) {
     states.Fill(0);
     double score = -5, pe = -5;
     VRK_annealedMapSearch search;
-    EXPECT_EQ(search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 2, nullptr), -7) << runs;
+    EXPECT_EQ(
+        search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 2, nullptr),
+        -7)
+        << runs;
     EXPECT_EQ(score, -5) << runs;
   }
 }

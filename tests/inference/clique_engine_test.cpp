@@ -2,6 +2,8 @@
 // sub-networks worked by hand, and its posteriors against brute-force
 // enumeration (small random networks with loops) and against the junction
 // tree (larger ones), under hard, virtual and implied evidence.
+#include "inference/clique_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
-#include "inference/clique_engine.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "network/network.h"
@@ -37,7 +38,8 @@ std::vector<int> Members(const VRK_cliqueEngine::Clique& c) {
 class TreeShape : public ::testing::Test {
  protected:
   VRK_cliqueEngine& Engine() {
-    list_ = net_.BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence);
+    list_ = net_.BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots |
+                                      VRK_subnetBuilder::kImpliedEvidence);
     EXPECT_NE(list_, nullptr);
     EXPECT_EQ(list_->GetSize(), 1);
     engine_.reset(new VRK_cliqueEngine((*list_)[0]));
@@ -141,7 +143,8 @@ TEST(CliqueEngine, TreesAreJunctionTrees) {
     shape.maxParents = 3;
     shape.maxOutcomes = 3;
     tarsk_test::MakeRandomNetwork(net, rng, shape);
-    VRK_subnetList* list = net.BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence);
+    VRK_subnetList* list = net.BuildRelevantSubnets(VRK_subnetBuilder::kAbsorbRoots |
+                                                    VRK_subnetBuilder::kImpliedEvidence);
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < list->GetSize(); i++) {
       VRK_subnet* subnet = (*list)[i];
@@ -156,22 +159,26 @@ TEST(CliqueEngine, TreesAreJunctionTrees) {
         const VRK_cliqueEngine::Separator& sep = e.GetSeparator(s);
         ASSERT_GT(sep.members.GetSize(), 0) << seed;
         EXPECT_EQ(sep.second, s + 1) << seed;
-        std::vector<int> parent = Members(e.GetClique(sep.first)), child = Members(e.GetClique(sep.second));
+        std::vector<int> parent = Members(e.GetClique(sep.first)),
+                         child = Members(e.GetClique(sep.second));
         int m = sep.members.GetSize();
         for (int j = 0; j < m; j++) {
           int node = sep.members[j].node;
           EXPECT_NE(std::find(parent.begin(), parent.end(), node), parent.end()) << seed;
-          EXPECT_EQ(child[child.size() - static_cast<size_t>(m) + static_cast<size_t>(j)], node) << seed;
+          EXPECT_EQ(child[child.size() - static_cast<size_t>(m) + static_cast<size_t>(j)], node)
+              << seed;
           linking[static_cast<size_t>(node)]++;
         }
       }
       for (int a = 0; a < e.GetNodeCount(); a++) {
-        EXPECT_EQ(linking[static_cast<size_t>(a)], holding[static_cast<size_t>(a)] - 1) << seed << " node " << a;
+        EXPECT_EQ(linking[static_cast<size_t>(a)], holding[static_cast<size_t>(a)] - 1)
+            << seed << " node " << a;
         std::vector<int> home = Members(e.GetClique(e.GetHome(a)));
         EXPECT_NE(std::find(home.begin(), home.end(), a), home.end());
         const VRK_subnetNode* record = (*subnet)[a];
         for (int p = 0; p < record->parents.GetSize(); p++)
-          EXPECT_NE(std::find(home.begin(), home.end(), record->parents[p]->position), home.end()) << seed;
+          EXPECT_NE(std::find(home.begin(), home.end(), record->parents[p]->position), home.end())
+              << seed;
       }
     }
     DeleteSubnetList(&list);
@@ -193,7 +200,8 @@ TEST(CliqueEngine, LargeSubnetworkMatchesTheJunctionTree) {
     for (int back = 1; back <= 4 && back <= i; back++)
       if (back == 1 || unit(rng) < 0.3) parents.push_back(handles[static_cast<size_t>(i - back)]);
     for (int p : parents) ASSERT_EQ(net.AddArc(p, h), 0);
-    std::vector<double> items(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize()));
+    std::vector<double> items(
+        static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize()));
     for (size_t r = 0; r < items.size(); r += 2) {
       items[r] = unit(rng);
       items[r + 1] = unit(rng);
@@ -205,7 +213,8 @@ TEST(CliqueEngine, LargeSubnetworkMatchesTheJunctionTree) {
     handles.push_back(h);
   }
   net.SetReadFlags(0);
-  for (size_t i = 7; i < handles.size(); i += 50) ASSERT_EQ(net.GetNode(handles[i])->GetValue()->SetEvidence(static_cast<int>(i % 2)), 0);
+  for (size_t i = 7; i < handles.size(); i += 50)
+    ASSERT_EQ(net.GetNode(handles[i])->GetValue()->SetEvidence(static_cast<int>(i % 2)), 0);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   std::vector<std::vector<double>> reference;
   for (int h : handles) reference.push_back(ValueOf(net, h));
@@ -291,7 +300,8 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
     int seen = -1;
-    if (c.impossible) seen = AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
+    if (c.impossible)
+      seen = AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
     std::vector<int> targets;
     if (c.targets > 0) {
       std::vector<int> order(handles);
@@ -313,7 +323,8 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     int status = net.UpdateBeliefs();
     if (c.impossible) {
       EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind("All potential entries are zeros for node ", 0),
+      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
+                    .rfind("All potential entries are zeros for node ", 0),
                 0u)
           << label;
       continue;
@@ -329,7 +340,8 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
       const std::vector<double>& expected = truth[static_cast<size_t>(h)];
       ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
       for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance) << label << " node " << h << " outcome " << j;
+        ASSERT_NEAR(belief[j], expected[j], kTolerance)
+            << label << " node " << h << " outcome " << j;
     }
   }
 }

@@ -28,7 +28,8 @@ std::string Folder(const std::string& name) {
 }
 
 // nodeId p0 p1 ... per line; lines starting with '#' are comments.
-bool ReadMarginals(const std::string& path, std::vector<std::pair<std::string, std::vector<double>>>& out) {
+bool ReadMarginals(const std::string& path,
+                   std::vector<std::pair<std::string, std::vector<double>>>& out) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
@@ -69,8 +70,8 @@ TEST_P(EngineReference, MarginalsMatch) {
     for (int code : codes) {
       net.SetDefaultBNAlgorithm(static_cast<unsigned>(code));
       net.InvalidateValues();
-      ASSERT_EQ(net.UpdateBeliefs(), 0) << GetParam() << " code " << code << ": "
-                                        << net.GetLogger()->GetLastErrorMessage();
+      ASSERT_EQ(net.UpdateBeliefs(), 0)
+          << GetParam() << " code " << code << ": " << net.GetLogger()->GetLastErrorMessage();
       for (const auto& entry : truth) {
         int h = net.FindNode(entry.first.c_str());
         ASSERT_GE(h, 0) << entry.first;
@@ -87,9 +88,11 @@ TEST_P(EngineReference, MarginalsMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, EngineReference,
-                         ::testing::Values("asia", "cancer", "earthquake", "survey", "sachs", "child",
-                                           "insurance", "alarm", "water", "hailfinder", "hepar2",
-                                           "win95pts", "pathfinder", "andes", "pigs"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::Values("asia", "cancer", "earthquake", "survey", "sachs",
+                                           "child", "insurance", "alarm", "water", "hailfinder",
+                                           "hepar2", "win95pts", "pathfinder", "andes", "pigs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace

@@ -58,7 +58,8 @@ std::vector<int> MakeRandomPolytree(VRK_network& net, std::mt19937& rng, int nod
     int h = net.AddNode(18, id.c_str());
     net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes);
     for (int p : parents) EXPECT_EQ(net.AddArc(p, h), 0);
-    std::vector<double> items(static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize()));
+    std::vector<double> items(
+        static_cast<size_t>(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize()));
     bool fixed = unit(rng) < deterministic;
     for (size_t r = 0; r < items.size(); r += static_cast<size_t>(outcomes)) {
       double total = 0;
@@ -97,8 +98,8 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + c.nodes));
     VRK_network net;
     if (!c.networkPropagation) net.SetPropagationOn(false);
-    std::vector<int> handles =
-        MakeRandomPolytree(net, rng, 2 + seed % (c.nodes - 1), c.maxParents, 3, c.deterministic, 0.1);
+    std::vector<int> handles = MakeRandomPolytree(net, rng, 2 + seed % (c.nodes - 1), c.maxParents,
+                                                  3, c.deterministic, 0.1);
     std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
@@ -118,14 +119,16 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
-    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), c.impossible ? -43 : 0) << label;
+    ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), c.impossible ? -43 : 0)
+        << label;
     net.SetDefaultBNAlgorithm(2);
     net.InvalidateValues();
     net.GetLogger()->Flush();
     int status = net.UpdateBeliefs();
     if (c.impossible) {
       EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind("All potential entries are zeros for node ", 0),
+      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
+                    .rfind("All potential entries are zeros for node ", 0),
                 0u)
           << label;
       continue;
@@ -137,7 +140,8 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
       const std::vector<double>& expected = truth[static_cast<size_t>(h)];
       ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
       for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance) << label << " node " << h << " outcome " << j;
+        ASSERT_NEAR(belief[j], expected[j], kTolerance)
+            << label << " node " << h << " outcome " << j;
     }
   }
 }
@@ -168,7 +172,8 @@ TEST(Polytree, ChainWithEvidenceAtItsEnd) {
   ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   net.SetDefaultBNAlgorithm(2);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
-  // P(C=1 | B) = (0.4, 0.75); P(C=1 | A) = (0.9*0.4 + 0.1*0.75, 0.2*0.4 + 0.8*0.75) = (0.435, 0.68).
+  // P(C=1 | B) = (0.4, 0.75); P(C=1 | A) = (0.9*0.4 + 0.1*0.75, 0.2*0.4 + 0.8*0.75) = (0.435,
+  // 0.68).
   double pa0 = 0.3 * 0.435, pa1 = 0.7 * 0.68;
   std::vector<double> belA = ValueOf(net, a);
   EXPECT_NEAR(belA[0], pa0 / (pa0 + pa1), kTolerance);
@@ -246,7 +251,8 @@ TEST(Polytree, ImpossibleEvidenceIsReported) {
   ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(2), 0);
   net.SetDefaultBNAlgorithm(2);
   EXPECT_EQ(net.UpdateBeliefs(), -43);
-  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), "All potential entries are zeros for node A");
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "All potential entries are zeros for node A");
   EXPECT_EQ(ValueOf(net, b), (std::vector<double>{0.5, 0.5}));
   EXPECT_FALSE(net.GetNode(b)->GetValue()->IsValid());
   EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
