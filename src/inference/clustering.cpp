@@ -65,6 +65,8 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   return Propagate(*tree, pending);
 }
 
+}  // namespace
+
 // An observed node cut off from every other node by the evidence, whose
 // observation has probability 0, makes the evidence impossible just as a
 // marginal that sums to zero does; the junction trees never see it, so it is
@@ -82,8 +84,6 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
     if (zeroCount != nullptr) ++*zeroCount;
   }
 }
-
-}  // namespace
 
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter) {
   std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));

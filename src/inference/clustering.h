@@ -10,6 +10,7 @@
 #include "foundation/small_array.h"
 
 class VRK_network;
+class VRK_subnetList;
 
 // One byte per network handle; 1 means the node still needs its posterior.
 typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
@@ -23,6 +24,11 @@ typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
 // counts marginals that summed to zero. False when a sub-network cannot be
 // built or a tree does not fit; posteriors written before stay written.
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount);
+
+// Logs -43 "All potential entries are zeros for node <id>" for every observed
+// node the build answered alone whose observation has probability 0 (the
+// list's impossible observations), counting each in `zeroCount` (may be null).
+void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount);
 
 // Without the network property VRK_TRIANG_HEUR the elimination criterion is
 // the smallest weight (1); on sub-networks whose tables that way would be
