@@ -10,6 +10,7 @@
 #include "network/clique_joint.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/node_id_index.h"
 #include "network/submodel_set.h"
 
 VRK_network::VRK_network(const VRK_network& source, int copyFlags) {
@@ -45,6 +46,8 @@ void VRK_network::DestroyContent() {
   randGen_ = nullptr;
   delete logger_;
   logger_ = nullptr;
+  delete idIndex_;
+  idIndex_ = nullptr;
 }
 
 void VRK_network::Copy(const VRK_network& source, int copyFlags) {
@@ -66,9 +69,16 @@ void VRK_network::Copy(const VRK_network& source, int copyFlags) {
 
 void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   // Every slot keeps its place, so a handle names the same node in both.
+  // The identifier index is built on the first lookup: many copies are
+  // made only to run an algorithm and never look a node up.
+  idIndex_ = new VRK_nodeIdIndex();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
-    if (source.slots_[h] != nullptr) slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
+    if (source.slots_[h] != nullptr) {
+      slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
+      IndexNode(static_cast<int>(h));
+    }
+  firstFree_ = 0;
 
   liveNodes_ = source.liveNodes_;
   targetCount_ = source.targetCount_;
@@ -88,6 +98,8 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   nesting_ = 0;
   orderValid_ = source.orderValid_;
   orderHasCycle_ = source.orderHasCycle_;
+  evidenceFree_ = source.evidenceFree_;
+  mayHaveCycle_ = source.mayHaveCycle_;
   if (orderValid_)
     order_ = source.order_;
   else

@@ -177,20 +177,38 @@ int VRK_network::IsAcyclic() {
       stack.push_back({child->GetHandle(), 0});
     }
   }
+  mayHaveCycle_ = false;
   return 1;
 }
 
+// In an acyclic graph the new arc closes a cycle exactly when the parent can
+// already be reached from the child, so the search starts at the child and
+// stops at the nodes it reaches: adding a node with its parents costs as much
+// as the nodes below it, not the whole graph. A graph that may already hold
+// a cycle (arcs read without the test) is searched whole, since no new arc
+// takes that cycle away.
 int VRK_network::ArcKeepsAcyclic(int parent, int child) {
   if (parent == child) return 0;
-  VRK_node* p = GetNode(parent);
-  VRK_node* c = GetNode(child);
-  if (p == nullptr || c == nullptr) return 0;
-  p->Children().Add(child);
-  c->Parents().Add(parent);
-  int answer = IsAcyclic();
-  p->Children().DeleteLast();
-  c->Parents().DeleteLast();
-  return answer;
+  if (GetNode(parent) == nullptr || GetNode(child) == nullptr) return 0;
+  if (mayHaveCycle_ && IsAcyclic() == 0) return 0;
+  return ReachesAlongChildren(child, parent) ? 0 : 1;
+}
+
+bool VRK_network::ReachesAlongChildren(int start, int target) {
+  reachStamps_.Begin(GetSlotCount());
+  reachStamps_.FirstVisit(start);
+  std::vector<int> stack(1, start);
+  while (!stack.empty()) {
+    const VRK_intArray& children = slots_[stack.back()]->Children();
+    stack.pop_back();
+    for (int i = 0; i < children.GetSize(); i++) {
+      int h = children[i];
+      if (!IsValidHandle(h)) continue;
+      if (h == target) return true;
+      if (reachStamps_.FirstVisit(h)) stack.push_back(h);
+    }
+  }
+  return false;
 }
 
 int VRK_network::GetMaxNumberOfParents() const {
