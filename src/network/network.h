@@ -21,6 +21,7 @@
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
+#include "network/node_id_index.h"
 #include "network/visit_stamps.h"
 
 class VRK_network;
@@ -41,7 +42,6 @@ class VRK_subnetList;
 class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
-class VRK_nodeIdIndex;
 struct VRK_cliqueJoint;
 struct VRK_layoutOptions;
 
@@ -561,9 +561,9 @@ class VRK_network {
   VRK_speakerFactory* speakerFactory_ = nullptr;
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
-  // The identifier index, searched in place of the slots (see FindNode).
-  // Null only between DestroyContent and the next constructor body or copy.
-  VRK_nodeIdIndex* idIndex_ = nullptr;
+  // The identifier index, searched in place of the slots (see FindNode);
+  // rebuilt by the first lookup after it was dropped.
+  mutable VRK_nodeIdIndex idIndex_;
   // Every slot below this one holds a node.
   int firstFree_ = 0;
   // True only when no node's value has evidence of any kind.

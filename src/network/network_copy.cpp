@@ -10,7 +10,6 @@
 #include "network/clique_joint.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "network/node_id_index.h"
 #include "network/submodel_set.h"
 
 VRK_network::VRK_network(const VRK_network& source, int copyFlags) {
@@ -46,8 +45,7 @@ void VRK_network::DestroyContent() {
   randGen_ = nullptr;
   delete logger_;
   logger_ = nullptr;
-  delete idIndex_;
-  idIndex_ = nullptr;
+  idIndex_.Invalidate();
 }
 
 void VRK_network::Copy(const VRK_network& source, int copyFlags) {
@@ -71,7 +69,7 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   // Every slot keeps its place, so a handle names the same node in both.
   // The identifier index is built on the first lookup: many copies are
   // made only to run an algorithm and never look a node up.
-  idIndex_ = new VRK_nodeIdIndex();
+  idIndex_.Invalidate();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
     if (source.slots_[h] != nullptr) {

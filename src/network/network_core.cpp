@@ -10,7 +10,6 @@
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "network/node_id_index.h"
 #include "network/submodel_set.h"
 #include "network/update_scope.h"
 
@@ -52,8 +51,7 @@ void VRK_network::ConstructBody() {
   relevanceOptions_ = kDefaultRelevanceOptions;
   orderValid_ = false;
   orderHasCycle_ = false;
-  idIndex_ = new VRK_nodeIdIndex();
-  idIndex_->Reset();
+  idIndex_.Reset();
   firstFree_ = 0;
   evidenceFree_ = true;
   mayHaveCycle_ = false;
@@ -74,21 +72,18 @@ void VRK_network::GetLibraryBuild(std::string& out) { out = "TARSK 2.4.0@070aab1
 // Lookups go through the identifier index; the walks over the slots remain
 // for the case where the index cannot be built.
 const VRK_nodeIdIndex* VRK_network::ValidIdIndex() const {
-  if (idIndex_ == nullptr) return nullptr;
-  if (!idIndex_->IsValid()) idIndex_->Build(slots_);
-  return idIndex_->IsValid() ? idIndex_ : nullptr;
+  if (!idIndex_.IsValid()) idIndex_.Build(slots_);
+  return idIndex_.IsValid() ? &idIndex_ : nullptr;
 }
 
-void VRK_network::IndexNode(int handle) noexcept {
-  if (idIndex_ != nullptr) idIndex_->Add(slots_[handle]->GetId(), handle);
-}
+void VRK_network::IndexNode(int handle) noexcept { idIndex_.Add(slots_[handle]->GetId(), handle); }
 
 void VRK_network::UnindexNode(int handle) noexcept {
-  if (idIndex_ != nullptr) idIndex_->Remove(slots_[handle]->GetId(), handle);
+  idIndex_.Remove(slots_[handle]->GetId(), handle);
 }
 
 void VRK_network::NodeIdChanging(int handle, const char* oldId, const char* newId) noexcept {
-  if (idIndex_ != nullptr) idIndex_->Rename(handle, oldId, newId);
+  idIndex_.Rename(handle, oldId, newId);
 }
 
 int VRK_network::FindNode(const char* id) const {

@@ -69,38 +69,43 @@ struct VRK_nodeIdIndex::Table {
   }
 };
 
-VRK_nodeIdIndex::VRK_nodeIdIndex() : table_(new Table()) {}
+VRK_nodeIdIndex::VRK_nodeIdIndex() = default;
 
 VRK_nodeIdIndex::~VRK_nodeIdIndex() = default;
 
+VRK_nodeIdIndex::Table& VRK_nodeIdIndex::GetTable() {
+  if (table_ == nullptr) table_.reset(new Table());
+  return *table_;
+}
+
 void VRK_nodeIdIndex::Invalidate() {
-  table_->map.clear();
+  table_.reset();
   valid_ = false;
 }
 
 void VRK_nodeIdIndex::Reset() {
-  table_->map.clear();
+  table_.reset();
   valid_ = true;
 }
 
 void VRK_nodeIdIndex::Build(const std::vector<VRK_node*>& slots) {
-  table_->map.clear();
-  valid_ = false;
+  Invalidate();
   try {
-    table_->map.reserve(slots.size());
+    Table& table = GetTable();
+    table.map.reserve(slots.size());
     for (size_t h = 0; h < slots.size(); h++)
       if (slots[h] != nullptr && slots[h]->GetId() != nullptr)
-        table_->Insert(slots[h]->GetId(), static_cast<int>(h));
+        table.Insert(slots[h]->GetId(), static_cast<int>(h));
     valid_ = true;
   } catch (...) {
-    table_->map.clear();
+    Invalidate();
   }
 }
 
 void VRK_nodeIdIndex::Add(const char* id, int handle) noexcept {
   if (!valid_ || id == nullptr) return;
   try {
-    table_->Insert(id, handle);
+    GetTable().Insert(id, handle);
   } catch (...) {
     Invalidate();
   }
@@ -109,7 +114,7 @@ void VRK_nodeIdIndex::Add(const char* id, int handle) noexcept {
 void VRK_nodeIdIndex::Remove(const char* id, int handle) noexcept {
   if (!valid_ || id == nullptr) return;
   // A handle missing from its entry means the index went out of step.
-  if (!table_->Erase(id, handle)) Invalidate();
+  if (table_ == nullptr || !table_->Erase(id, handle)) Invalidate();
 }
 
 void VRK_nodeIdIndex::Rename(int handle, const char* oldId, const char* newId) noexcept {
@@ -119,11 +124,13 @@ void VRK_nodeIdIndex::Rename(int handle, const char* oldId, const char* newId) n
 }
 
 int VRK_nodeIdIndex::First(const char* id) const {
+  if (table_ == nullptr) return -2;
   auto it = table_->map.find(id);
   return it == table_->map.end() ? -2 : it->second.first;
 }
 
 bool VRK_nodeIdIndex::HasOther(const char* id, int ignoreHandle) const {
+  if (table_ == nullptr) return false;
   auto it = table_->map.find(id);
   if (it == table_->map.end()) return false;
   return it->second.first != ignoreHandle || !it->second.others.empty();

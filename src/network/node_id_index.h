@@ -29,6 +29,7 @@ class VRK_nodeIdIndex {
 
   bool IsValid() const { return valid_; }
   // Forgets every entry; the index then needs a Build before it answers.
+  // Nothing is held in memory until entries are added.
   void Invalidate();
   // Empty and valid: the index of a network without nodes.
   void Reset();
@@ -49,6 +50,10 @@ class VRK_nodeIdIndex {
 
  private:
   struct Table;
+  // Made with the first entry, so that a network copied only to run an
+  // algorithm allocates nothing for its index.
+  Table& GetTable();
+
   std::unique_ptr<Table> table_;
   bool valid_ = false;
 };
