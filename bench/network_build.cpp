@@ -68,6 +68,21 @@ BENCHMARK(BM_BuildThroughApiNoRelevance)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 
+// One node that is a parent of every other node (a common cause), added
+// node by node; also deleting the hub, which takes every arc away.
+void BM_BuildAndDeleteHub(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    VRK_network net;
+    int hub = net.AddNode(VRK_nodeDef::kCpt, "hub");
+    for (int i = 1; i < n; i++) net.AddArc(hub, net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str()));
+    net.DeleteNode(hub);
+    benchmark::DoNotOptimize(net.GetNumberOfNodes());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildAndDeleteHub)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // Nodes only: the identifier test of AddNode.
 void BM_AddNodes(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));

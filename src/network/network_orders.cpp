@@ -26,10 +26,21 @@ struct Frame {
 
 }  // namespace
 
+// Every arc is listed at both of its ends, so each direction is looked up in
+// the shorter of its two lists: a node that is a parent of thousands of
+// nodes does not make every test of a new arc from it scan them all.
 bool VRK_network::AreAdjacent(int a, int b) const {
   const VRK_node* node = GetNode(a);
   if (node == nullptr) return false;
-  return node->Parents().FindPosition(b) >= 0 || node->Children().FindPosition(b) >= 0;
+  const VRK_node* other = GetNode(b);
+  if (other == nullptr)
+    return node->Parents().FindPosition(b) >= 0 || node->Children().FindPosition(b) >= 0;
+  auto listed = [](const VRK_intArray& list, int handle, const VRK_intArray& mirror, int self) {
+    return list.GetSize() <= mirror.GetSize() ? list.FindPosition(handle) >= 0
+                                              : mirror.FindPosition(self) >= 0;
+  };
+  return listed(node->Parents(), b, other->Children(), a) ||
+         listed(node->Children(), b, other->Parents(), a);
 }
 
 // Marks every node reached from the start along the parent lists (up) or the

@@ -79,6 +79,41 @@ TEST(ArcCycle, LongChainRefusesEveryArcBackwards) {
   EXPECT_EQ(net.IsAcyclic(), 1);
 }
 
+// A node with many children: adjacency is seen from both ends, whichever of
+// the two lists of an arc is the shorter.
+TEST(ArcCycle, AdjacencyOfACommonCause) {
+  VRK_network net;
+  int hub = net.AddNode(18, "hub");
+  std::vector<int> leaves;
+  for (int i = 0; i < 10; i++) {
+    leaves.push_back(net.AddNode(18, ("leaf" + std::to_string(i)).c_str()));
+    ASSERT_EQ(net.AddArc(hub, leaves.back()), 0);
+  }
+  int root = net.AddNode(18, "root");
+  ASSERT_EQ(net.AddArc(root, hub), 0);
+  for (int leaf : leaves) {
+    EXPECT_TRUE(net.AreAdjacent(hub, leaf));
+    EXPECT_TRUE(net.AreAdjacent(leaf, hub));
+    EXPECT_FALSE(net.AreAdjacent(root, leaf));
+    EXPECT_FALSE(net.AreAdjacent(leaf, leaves[0] == leaf ? leaves[1] : leaves[0]));
+    EXPECT_EQ(net.AddArc(leaf, hub), -2);
+    EXPECT_EQ(net.AddArc(hub, leaf), -2);
+  }
+  EXPECT_TRUE(net.AreAdjacent(root, hub));
+  EXPECT_TRUE(net.AreAdjacent(hub, root));
+  EXPECT_FALSE(net.AreAdjacent(hub, 999));
+  EXPECT_FALSE(net.AreAdjacent(999, hub));
+  EXPECT_FALSE(net.AreAdjacent(hub, -1));
+  ASSERT_EQ(net.RemoveArc(hub, leaves[3]), 0);
+  EXPECT_FALSE(net.AreAdjacent(hub, leaves[3]));
+  EXPECT_FALSE(net.AreAdjacent(leaves[3], hub));
+  // Turned around, the arc closes no cycle.
+  EXPECT_EQ(net.AddArc(leaves[3], hub), 0);
+  EXPECT_TRUE(net.AreAdjacent(hub, leaves[3]));
+  EXPECT_EQ(net.AddArc(hub, leaves[4]), -2);
+  EXPECT_EQ(net.AddArc(leaves[4], root), -11);
+}
+
 // A graph that holds a cycle (left by a read without the test) refuses every
 // new arc, even one far from the cycle, until the cycle is broken.
 TEST(ArcCycle, CycleLeftByAReadRefusesEveryArcUntilBroken) {
@@ -160,7 +195,10 @@ TEST(ArcCycle, RandomEditsAgreeWithReachability) {
         int p = live[pick(live.GetSize())], c = live[pick(live.GetSize())];
         bool unchecked = (net.GetReadFlags() & VRK_network::kNoCycleTest) != 0;
         int expected;
-        if (p == c || net.AreAdjacent(p, c))
+        bool adjacent = net.GetNode(p)->Children().FindPosition(c) >= 0 ||
+                        net.GetNode(c)->Children().FindPosition(p) >= 0;
+        ASSERT_EQ(net.AreAdjacent(p, c), adjacent) << p << " and " << c << ", " << where;
+        if (p == c || adjacent)
           expected = -2;
         else if (!unchecked && (HasCycle(net) || Reaches(net, c, p)))
           expected = -11;
