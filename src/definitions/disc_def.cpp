@@ -4,6 +4,7 @@
 #include "definitions/disc_def.h"
 
 #include <string>
+#include <vector>
 
 #include "definitions/belief_vector.h"
 #include "definitions/conversion_data.h"
@@ -311,8 +312,18 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
                                                        const VRK_intArray& map) {
   if (IsOutcomeSetFixed()) return -51;
   if (ids.GetSize() != map.GetSize()) return -2;
-  VRK_intArray m(map);
   int old = GetNumberOfOutcomes();
+  // Refused before anything changes: fewer than two outcomes, or a map entry
+  // that names no old outcome or names one twice. Found midway, the steps
+  // below would leave outcomes removed or temporary outcomes behind.
+  if (ids.GetSize() < 2) return -2;
+  std::vector<bool> continued(static_cast<size_t>(old), false);
+  for (int j = 0; j < map.GetSize(); j++) {
+    if (map[j] < 0) continue;
+    if (map[j] >= old || continued[static_cast<size_t>(map[j])]) return -2;
+    continued[static_cast<size_t>(map[j])] = true;
+  }
+  VRK_intArray m(map);
   int kept = 0;
   for (int j = 0; j < m.GetSize(); j++)
     if (m[j] >= 0) kept++;

@@ -145,7 +145,8 @@ int VRK_network::GetFirstNode() const {
 }
 
 int VRK_network::GetNextNode(int handle) const {
-  if (handle < 0) return -2;
+  // Past the last slot there is nothing; handle + 1 must not overflow.
+  if (handle < 0 || handle >= GetSlotCount()) return -2;
   for (int h = handle + 1; h < GetSlotCount(); h++)
     if (slots_[h] != nullptr) return h;
   return -2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -198,13 +199,31 @@ TEST(Outcomes, ReorderWithAddAndRemoveKeepsWhatStays) {
   EXPECT_EQ(TableOf(net, y), std::vector<double>({0.5, 0.5, 0.1, 0.9}));
 
   EXPECT_EQ(Disc(net, x)->ChangeOrderOfOutcomesWithAddAndRemove(Strings({"c"}), Ints({-1, 0})), -2);
+}
 
-  // A map naming an old outcome twice does its removals, then the reordering
-  // refuses.
+// Lists that cannot give a valid outcome set are refused before anything
+// changes: no outcome is removed and no temporary outcome stays behind.
+TEST(Outcomes, ReorderWithAddAndRemoveRefusesBadListsWholly) {
+  VRK_network net;
   int z = AddCpt(net, "z", 4);
   Disc(net, z)->RenameOutcomes(Strings({"a", "b", "c", "d"}));
-  EXPECT_EQ(Disc(net, z)->ChangeOrderOfOutcomesWithAddAndRemove(Strings({"p", "q", "r"}), Ints({0, 0, 1})), -2);
-  EXPECT_EQ(OutcomeIdsOf(net, z), Ids({"a", "b"}));
+  int child = AddCpt(net, "child", 2, {z});
+  const std::vector<double> table = TableOf(net, child);
+  const std::pair<VRK_stringArray, VRK_intArray> cases[] = {
+      {Strings({"p", "q", "r"}), Ints({0, 0, 1})},  // an old outcome continued twice
+      {Strings({"p", "q"}), Ints({4, 0})},          // no old outcome 4
+      {Strings({"p"}), Ints({0})},                  // one outcome
+      {Strings({"p"}), Ints({-1})},
+      {Strings({}), Ints({})},                      // none
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Disc(net, z)->ChangeOrderOfOutcomesWithAddAndRemove(c.first, c.second), -2);
+    EXPECT_EQ(OutcomeIdsOf(net, z), Ids({"a", "b", "c", "d"}));
+    EXPECT_EQ(TableOf(net, child), table);
+  }
+  // A negative entry of any size means a new outcome.
+  ASSERT_EQ(Disc(net, z)->ChangeOrderOfOutcomesWithAddAndRemove(Strings({"n", "d"}), Ints({-7, 3})), 0);
+  EXPECT_EQ(OutcomeIdsOf(net, z), Ids({"n", "d"}));
 }
 
 TEST(Outcomes, BlankIdentifiersAfterIntervals) {

@@ -72,6 +72,9 @@ TEST(NetworkCore, IterationSkipsEmptySlots) {
   EXPECT_EQ(net.GetNextNode(1), 2);
   EXPECT_EQ(net.GetNextNode(2), -2);
   EXPECT_EQ(net.GetNextNode(-1), -2);
+  // Handles past the slots, up to the largest int, end the walk too.
+  EXPECT_EQ(net.GetNextNode(net.GetSlotCount()), -2);
+  EXPECT_EQ(net.GetNextNode(2147483647), -2);
   EXPECT_EQ(net.GetLastNode(), 2);
 
   VRK_intArray all;

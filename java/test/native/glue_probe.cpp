@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/documentation.h"
+#include "foundation/int_array.h"
+#include "foundation/text_box.h"
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "jni/glue/arg_checks.h"
@@ -21,7 +23,11 @@
 #include "jni/glue/java_properties.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/numeric_locale.h"
+#include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
+#include "jni/glue/submodel_helpers.h"
+#include "jni/glue/temporal_helpers.h"
+#include "network/network.h"
 
 namespace {
 
@@ -262,6 +268,67 @@ JNIEXPORT void JNICALL Java_tarsk_GlueProbe_check(JNIEnv* env, jobject, jint kin
       case 4: ThrowInvalidOutcomeId(a ? "maybe" : nullptr, "Rain");
       default: break;
     }
+  });
+}
+
+// The helpers below work on the native network of a tarsk.Network, made by
+// libtarsk: both libraries are built from the same engine sources, so the
+// probe's copy of the engine reads and changes it as libtarsk's would.
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_logInto(JNIEnv* env, jobject, jobject network, jint code,
+                                                    jstring message) {
+  Guard(env, [&] { GetNetworkPeer(env, network)->GetLogger()->Error(code, JavaStringToUtf8(env, message).c_str()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_checkSlice(JNIEnv* env, jobject, jobject network, jint slice) {
+  Guard(env, [&] { CheckSlice(GetNetworkPeer(env, network), slice); });
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_GlueProbe_nodeIdsToHandles(JNIEnv* env, jobject, jobject network,
+                                                                  jobjectArray ids) {
+  return Guard(env, [&] { return NodeIdsToHandles(env, network, ids); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_nodeHandlesToIds(JNIEnv* env, jobject, jobject network,
+                                                                     jintArray handles) {
+  return Guard(env, [&] {
+    VRK_intArray list;
+    CopyJavaInts(env, handles, list);
+    return NodeHandlesToJavaIds(env, GetNetworkPeer(env, network), list);
+  });
+}
+
+// "text@centre x,centre y,width,height" of the record the text box fills.
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_textBox(JNIEnv* env, jobject, jobject box) {
+  return Guard(env, [&] {
+    VRK_textBox record;
+    ReadJavaTextBox(env, box, record);
+    return Utf8ToJavaString(env, record.text + "@" + std::to_string(record.centerX) + "," +
+                                     std::to_string(record.centerY) + "," + std::to_string(record.width) + "," +
+                                     std::to_string(record.height));
+  });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_mainSubmodel(JNIEnv* env, jobject, jobject network) {
+  return Guard(env, [&] { return GetMainSubmodel(GetNetworkPeer(env, network)); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_submodelHandle(JNIEnv* env, jobject, jobject network, jstring id) {
+  return Guard(env, [&] { return SubmodelIdToHandle(env, GetNetworkPeer(env, network), id); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_temporalChild(JNIEnv* env, jobject, jobject network, jint child,
+                                                          jint order, jstring parent) {
+  return Guard(env, [&] { return CheckTemporalChild(env, GetNetworkPeer(env, network), child, order, parent); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_temporalInfos(JNIEnv* env, jobject, jobject network,
+                                                                  jintArray handles, jintArray orders) {
+  return Guard(env, [&] {
+    std::vector<int> h = JavaIntArrayToVector(env, handles), o = JavaIntArrayToVector(env, orders);
+    std::vector<std::pair<int, int>> items;
+    for (size_t i = 0; i < h.size() && i < o.size(); i++) items.emplace_back(h[i], o[i]);
+    return NewTemporalInfoArray(env, GetNetworkPeer(env, network), items);
   });
 }
 

@@ -84,4 +84,22 @@ final class GlueProbe extends Wrapper {
     native String formatHalf();
 
     native void check(int kind, int a, int b);
+
+    native void logInto(Network net, int code, String message);
+
+    native void checkSlice(Network net, int slice);
+
+    native int[] nodeIdsToHandles(Network net, String[] ids);
+
+    native String[] nodeHandlesToIds(Network net, int[] handles);
+
+    native String textBox(TextBox box);
+
+    native int mainSubmodel(Network net);
+
+    native int submodelHandle(Network net, String id);
+
+    native int temporalChild(Network net, int child, int order, String parent);
+
+    native TemporalInfo[] temporalInfos(Network net, int[] handles, int[] orders);
 }

@@ -1,0 +1,177 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.After;
+import org.junit.Test;
+
+/** Whole networks through files and strings. */
+public class NetworkFilesTest {
+    private final List<Network> nets = new ArrayList<>();
+    private final GlueProbe probe = new GlueProbe();
+    private Path dir;
+
+    private Network newNetwork() {
+        Network net = new Network();
+        nets.add(net);
+        return net;
+    }
+
+    private Path dir() throws IOException {
+        if (dir == null) {
+            dir = Files.createTempDirectory("tarsk-files");
+        }
+        return dir;
+    }
+
+    @After
+    public void close() throws IOException {
+        for (Network n : nets) {
+            n.close();
+        }
+        probe.close();
+        if (dir != null) {
+            try (java.util.stream.Stream<Path> files = Files.list(dir)) {
+                for (Path f : (Iterable<Path>) files::iterator) {
+                    Files.delete(f);
+                }
+            }
+            Files.delete(dir);
+        }
+    }
+
+    /** A small network with names, a description, point values and a deterministic node. */
+    private Network sample() {
+        Network net = newNetwork();
+        net.setId("Sample");
+        net.setName("A sample \u00e0 la carte \uD83D\uDE00");
+        net.setDescription("first line\nsecond line");
+        Nets.cpt(net, "A", ids("low", "high"), ids(), d(0.25, 0.75));
+        Nets.cpt(net, "B", ids("b0", "b1", "b2"), ids("A"), d(0.1, 0.2, 0.7, 0.5, 0.25, 0.25));
+        Nets.node(net, Nets.TRUTH_TABLE, "C", ids("yes", "no"), ids("A", "B"), d(1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0));
+        net.setNodeName("B", "Be \u4e2d\u6587 \uD83C\uDF0F");
+        net.setNodeDescription("B", "about B");
+        net.setPointValues("A", d(-1.5, 2.25));
+        net.setTarget("C", true);
+        net.setSampleCount(777);
+        return net;
+    }
+
+    /** What the network model keeps of a network, outside layout and texts. */
+    private static String structure(Network net) {
+        StringBuilder out = new StringBuilder(net.getId() + " " + net.getSampleCount());
+        for (String id : net.getAllNodeIds()) {
+            out.append('\n').append(id).append(' ').append(net.getNodeType(id))
+               .append(Arrays.toString(net.getOutcomeIds(id)))
+               .append(Arrays.toString(net.getParentIds(id)))
+               .append(Arrays.toString(net.getNodeDefinition(id)))
+               .append(net.hasPointValues(id) ? Arrays.toString(net.getPointValues(id)) : "-")
+               .append(net.isTarget(id));
+        }
+        return out.toString();
+    }
+
+    @Test
+    public void stringsRoundTripWithAndWithoutTheLayoutExtension() {
+        Network net = sample();
+        String full = net.writeString();
+        String min = net.writeMinString();
+        assertTrue(full.contains("<extensions>"));
+        assertFalse(min.contains("<extensions>"));
+        assertTrue(min.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarsk version=\"1.0\" id=\"Sample\""));
+
+        Network fromFull = newNetwork();
+        fromFull.readString(full);
+        assertEquals(structure(net), structure(fromFull));
+        // Names and comments travel in the layout element, texts outside the basic plane too.
+        assertEquals("A sample \u00e0 la carte \uD83D\uDE00", fromFull.getName());
+        assertEquals("Be \u4e2d\u6587 \uD83C\uDF0F", fromFull.getNodeName("B"));
+        assertEquals("about B", fromFull.getNodeDescription("B"));
+        assertEquals(full, fromFull.writeString());
+
+        Network fromMin = newNetwork();
+        fromMin.readString(min);
+        assertEquals(structure(net), structure(fromMin));
+        assertEquals("B", fromMin.getNodeName("B"));
+        assertNull(fromMin.getNodeDescription("B"));
+    }
+
+    @Test
+    public void filesRoundTripInBothNativeFormats() throws IOException {
+        Network net = sample();
+        for (String name : new String[] {"sample.xvrk", "SAMPLE.QVRK", "sample.vrk"}) {
+            String path = dir().resolve(name).toString();
+            if (name.endsWith(".vrk")) {
+                net.removePointValues("A"); // the text format has no place for them
+            }
+            net.writeFile(path);
+            Network read = newNetwork();
+            read.readFile(path);
+            assertEquals(name, structure(net), structure(read));
+        }
+    }
+
+    @Test
+    public void readingReplacesTheWholeNetwork() {
+        Network net = sample();
+        net.readString("<tarsk version=\"1.0\" id=\"N1\"/>");
+        assertEquals("N1", net.getId());
+        assertEquals(0, net.getNodeCount());
+        // A document without numsamples sets 1000, not the new network's 10000.
+        assertEquals(1000, net.getSampleCount());
+        assertEquals(10000, net.getDiscretizationSampleCount());
+    }
+
+    @Test
+    public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() throws IOException {
+        Network net = sample();
+        String before = structure(net);
+        String unknown = "\nUnknown File Format";
+        for (String name : new String[] {"network.unknownkind", "network", "x.xvrk.bak"}) {
+            String path = dir().resolve(name).toString();
+            // Earlier messages of the Logger are not part of the exception.
+            probe.logInto(net, -9, "an older message");
+            failsWithCode(-2, "TARSK error -2 in function ReadFile. " + unknown, () -> net.readFile(path));
+            failsWithCode(-2, "TARSK error -2 in function WriteFile. " + unknown, () -> net.writeFile(path));
+        }
+        String missing = dir().resolve("none.XVRK").toString();
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. \nError at 0, 0 while loading " + missing
+                + ": Can't open file " + missing, () -> net.readFile(missing));
+        assertEquals(before, structure(net));
+        fails("Unexpected null Java string.", () -> net.readFile(null));
+        fails("Unexpected null Java string.", () -> net.readString(null));
+        fails("Unexpected null Java string.", () -> net.writeFile(null));
+    }
+
+    @Test
+    public void refusedDocumentsCarryTheReadersMessages() {
+        Network net = sample();
+        String before = structure(net);
+        probe.logInto(net, -9, "an older message");
+        TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
+                () -> net.readString("<tarsk version=\"1.1\" id=\"N\"/>"));
+        assertEquals(-103, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().startsWith("TARSK error -103 in function ReadString. \nError at 1, "));
+        assertTrue(e.getMessage(), e.getMessage().contains(": Invalid version number '1.1', expected 1.0"));
+        e = org.junit.Assert.assertThrows(TARSKException.class,
+                () -> net.readString("<tarsk version=\"1.0\" id=\"N\"><nodes><cpt id=\"A\"><state id=\"x\"/>"
+                        + "<state id=\"y\"/><probabilities>0.5 0.5x</probabilities></cpt></nodes></tarsk>"));
+        assertTrue(e.getMessage(), e.getMessage().endsWith(": Can't read list of doubles, failed at element 2"));
+        assertFalse(e.getMessage(), e.getMessage().contains("older"));
+        assertEquals(before, structure(net));
+    }
+}

@@ -1,0 +1,70 @@
+#include "jni/glue/node_checks.h"
+
+#include <string>
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+#include "foundation/int_array.h"
+#include "jni/glue/arg_checks.h"
+#include "jni/glue/java_arrays.h"
+#include "jni/glue/java_exception.h"
+#include "jni/glue/java_objects.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/peer.h"
+#include "network/network.h"
+#include "network/node.h"
+
+VRK_node* CheckNodeHandle(const VRK_network* net, int handle) {
+  VRK_node* node = net->GetNode(handle);
+  if (!node) ThrowInvalidNodeHandle(handle);
+  return node;
+}
+
+VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome) {
+  VRK_node* node = CheckNodeHandle(net, handle);
+  CheckOutcomeInRange(outcome, node->GetId(), node->GetDefinition()->GetNumberOfOutcomes());
+  return node;
+}
+
+void CheckSlice(const VRK_network* net, int slice) { CheckSliceInRange(slice, net->GetNumberOfSlices()); }
+
+int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
+  if (!id) ThrowInvalidNodeId(nullptr);
+  std::string text = JavaStringToUtf8(env, id);
+  int handle = net->FindNode(text.c_str());
+  if (handle < 0) ThrowInvalidNodeId(text.c_str());
+  return handle;
+}
+
+int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id) {
+  if (!id) ThrowInvalidOutcomeId(nullptr, nullptr);
+  VRK_node* node = CheckNodeHandle(net, handle);
+  std::string text = JavaStringToUtf8(env, id);
+  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+  int index = ids ? ids->FindPosition(text.c_str()) : -2;
+  if (index < 0) ThrowInvalidOutcomeId(text.c_str(), node->GetId());
+  return index;
+}
+
+jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
+  const VRK_network* net = GetNetworkPeer(env, network);
+  jsize n = JavaArrayLength(env, ids);
+  LocalRef<jintArray> handles(env, env->NewIntArray(n));
+  if (!handles.get()) throw JavaExceptionPending();
+  for (jsize i = 0; i < n; i++) {
+    LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
+    CheckJavaException(env);
+    jint handle = NodeIdToHandle(env, net, id.get());
+    env->SetIntArrayRegion(handles.get(), i, 1, &handle);
+    CheckJavaException(env);
+  }
+  return handles.release();
+}
+
+jobjectArray NodeHandlesToJavaIds(JNIEnv* env, const VRK_network* net, const VRK_intArray& handles) {
+  int n = handles.GetSize();
+  LocalRef<jobjectArray> ids(env, NewJavaObjectArray(env, "java/lang/String", n));
+  for (int i = 0; i < n; i++)
+    SetJavaArrayElement(env, ids.get(), i, Utf8ToJavaString(env, CheckNodeHandle(net, handles[i])->GetId()));
+  return ids.release();
+}

@@ -1,0 +1,36 @@
+// The checks and lookups that turn the node and outcome arguments of the
+// tarsk.Network natives into engine handles and indices. Every failure throws
+// std::invalid_argument with the message Java sees unchanged (arg_checks.h).
+#ifndef TARSK_JNI_GLUE_NODE_CHECKS_H
+#define TARSK_JNI_GLUE_NODE_CHECKS_H
+
+#include <jni.h>
+
+class VRK_network;
+class VRK_node;
+class VRK_intArray;
+
+// The node of a handle: 0 <= handle < slot count and the slot holds a node;
+// else "Invalid node handle: <h>".
+VRK_node* CheckNodeHandle(const VRK_network* net, int handle);
+// CheckNodeHandle, then 0 <= outcome < the definition's outcome count; else
+// "Invalid outcome index <i> for node '<id>', valid indices are 0..<n - 1>".
+VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
+// 0 <= slice < the network's slice count (0 without a dynamic part).
+void CheckSlice(const VRK_network* net, int slice);
+
+// The handle of the node with that identifier (exact comparison); a null or
+// unknown identifier is refused.
+int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id);
+// The index of the outcome with that identifier among the node's outcomes. A
+// null identifier is refused before the handle is checked.
+int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id);
+
+// int[] of the handles of the identifiers, in array order (the network is the
+// peer of the Java network object).
+jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids);
+// String[] of the identifiers of the handles, in list order; a handle that
+// names no node is refused like CheckNodeHandle.
+jobjectArray NodeHandlesToJavaIds(JNIEnv* env, const VRK_network* net, const VRK_intArray& handles);
+
+#endif

@@ -1,0 +1,85 @@
+// tarsk.Network: whole networks read from and written to files and strings.
+// The numeric locale is "C" while the engine reads or writes, so that numbers
+// never take the decimal comma of the user's locale; every failure carries
+// the messages the engine logged during the call.
+#include <cstdint>
+#include <string>
+
+#include "foundation/logger.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/numeric_locale.h"
+#include "jni/glue/peer.h"
+#include "jni/natives/network.h"
+#include "network/network.h"
+
+namespace {
+
+// The extension argument that writes no extension element.
+void* const kNoExtension = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+
+enum class Transfer { kReadFile, kReadString, kWriteFile };
+
+void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
+  VRK_network* net = GetNetworkPeer(env, self);
+  VRK_network::Logger& logger = *net->GetLogger();
+  logger.Flush();
+  std::string utf8 = JavaStringToUtf8(env, text);
+  NumericLocaleGuard locale;
+  switch (what) {
+    case Transfer::kReadFile: {
+      int status = net->ReadFile(utf8.c_str(), 0, nullptr);
+      if (status != 0) ThrowEngineErrorWithLog("ReadFile", status, logger);
+      break;
+    }
+    case Transfer::kReadString: {
+      int status = net->ReadString(utf8.c_str(), nullptr);
+      if (status != 0) ThrowEngineErrorWithLog("ReadString", status, logger);
+      break;
+    }
+    case Transfer::kWriteFile: {
+      int status = net->WriteFile(utf8.c_str(), 0, nullptr);
+      if (status != 0) ThrowEngineErrorWithLog("WriteFile", status, logger);
+      break;
+    }
+  }
+}
+
+jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
+  VRK_network* net = GetNetworkPeer(env, self);
+  VRK_network::Logger& logger = *net->GetLogger();
+  logger.Flush();
+  NumericLocaleGuard locale;
+  std::string text;
+  int status = net->WriteString(text, extension);
+  if (status != 0) ThrowEngineErrorWithLog("WriteString", status, logger);
+  return Utf8ToJavaString(env, text);
+}
+
+}  // namespace
+
+// Replaces the whole network; the file kind follows from the name's
+// extension. A read that fails leaves the network as it was.
+JNIEXPORT void JNICALL Java_tarsk_Network_readFile(JNIEnv* env, jobject self, jstring path) {
+  Guard(env, [&] { TransferText(env, self, path, Transfer::kReadFile); });
+}
+
+// The native XML format, with the default handling of the layout extension.
+JNIEXPORT void JNICALL Java_tarsk_Network_readString(JNIEnv* env, jobject self, jstring text) {
+  Guard(env, [&] { TransferText(env, self, text, Transfer::kReadString); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_writeFile(JNIEnv* env, jobject self, jstring path) {
+  Guard(env, [&] { TransferText(env, self, path, Transfer::kWriteFile); });
+}
+
+// The native XML format with the layout extension element.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_writeString(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return WriteToString(env, self, nullptr); });
+}
+
+// The native XML format without any extension element.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_writeMinString(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return WriteToString(env, self, kNoExtension); });
+}
