@@ -8,7 +8,8 @@
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
 // relevance.cpp, evidence_propagation.cpp, belief_dispatch.cpp,
-// network_settings.cpp and network_notify.cpp (what the owned parts are told).
+// network_settings.cpp and network_notify.cpp (what the owned parts are told);
+// node_id_index.cpp holds the map from identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
