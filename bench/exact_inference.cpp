@@ -29,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,65 +88,6 @@ std::string NetworkFolder() {
 }
 
 // ---- Reading ----------------------------------------------------------------------
-
-// The reference documents hold plain CPT nodes only: `cpt` elements with
-// `state`, `parents` and `probabilities`. This reads just that much.
-std::string Between(const std::string& text, size_t from, const char* open, const char* close,
-                    size_t* end) {
-  size_t a = text.find(open, from);
-  if (a == std::string::npos) return std::string();
-  a += std::strlen(open);
-  size_t b = text.find(close, a);
-  *end = b;
-  return text.substr(a, b - a);
-}
-
-bool ReadReferenceNetwork(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  size_t nodesEnd = text.find("</nodes>");
-  if (nodesEnd == std::string::npos) return false;
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOn(false);
-  size_t at = 0;
-  for (;;) {
-    size_t start = text.find("<cpt id=\"", at);
-    if (start == std::string::npos || start > nodesEnd) break;
-    size_t close = text.find("</cpt>", start);
-    std::string element = text.substr(start, close - start);
-    at = close;
-    size_t e = 0;
-    std::string id = Between(element, 0, "<cpt id=\"", "\"", &e);
-    std::vector<std::string> states;
-    for (size_t s = element.find("<state id=\""); s != std::string::npos;
-         s = element.find("<state id=\"", s + 1))
-      states.push_back(Between(element, s, "<state id=\"", "\"", &e));
-    std::vector<std::string> parents;
-    if (element.find("<parents>") != std::string::npos) {
-      std::istringstream list(Between(element, 0, "<parents>", "</parents>", &e));
-      for (std::string p; list >> p;) parents.push_back(p);
-    }
-    std::vector<double> probabilities;
-    {
-      std::istringstream list(Between(element, 0, "<probabilities>", "</probabilities>", &e));
-      for (double v; list >> v;) probabilities.push_back(v);
-    }
-    int h = net.AddNode(18, id.c_str());
-    if (h < 0) return false;
-    VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
-    if (def->SetNumberOfOutcomes(static_cast<int>(states.size())) != 0) return false;
-    for (size_t i = 0; i < states.size(); i++) def->RenameOutcome(static_cast<int>(i), states[i].c_str());
-    for (const std::string& p : parents)
-      if (net.AddArc(net.FindNode(p.c_str()), h) != 0) return false;
-    if (def->SetDefinition(probabilities) != 0) return false;
-  }
-  net.SetReadFlags(0);
-  net.SetRelevanceOn(true);
-  return net.GetNumberOfNodes() > 0;
-}
 
 bool ReadEvidence(VRK_network& net, const std::string& path) {
   std::ifstream in(path);
@@ -239,7 +179,7 @@ VRK_network* Load(const std::string& name, bool evidence) {
   if (!l.net) {
     l.net.reset(new VRK_network());
     std::string base = NetworkFolder() + "/" + name;
-    l.ok = ReadReferenceNetwork(*l.net, base + ".xvrk") &&
+    l.ok = l.net->ReadFile((base + ".xvrk").c_str()) == 0 &&
            (!evidence || ReadEvidence(*l.net, base + ".evidence-a.txt"));
   }
   return l.ok ? l.net.get() : nullptr;
@@ -287,6 +227,72 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
   state.counters["minfill_x"] = f.minFillWeight > 0 ? static_cast<double>(f.weight) / f.minFillWeight : 0;
   state.counters["peak_x"] = f.entries > 0 ? peak / (8.0 * f.entries) : 0;
 }
+
+// ---- An unrolled dynamic network -------------------------------------------------
+
+// `slices` copies of a slice of 4 nodes with 3 outcomes; node j of slice t
+// has parents node j-1 of its slice (when it exists) and nodes j and j+1
+// (mod 4) of slice t-1, like a temporal plate unrolled. Tables are seeded and
+// fixed; every tenth node (in a fixed pattern) is observed when asked.
+void MakeUnrolled(VRK_network& net, int slices, bool evidence) {
+  const int width = 4, outcomes = 3;
+  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  net.SetRelevanceOn(false);
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return 0.05 + (seed >> 8) / static_cast<double>(1u << 24);
+  };
+  std::vector<int> previous(width, -1), current(width, -1);
+  for (int t = 0; t < slices; t++) {
+    for (int j = 0; j < width; j++) {
+      std::string id = "x" + std::to_string(t) + "_" + std::to_string(j);
+      int h = net.AddNode(18, id.c_str());
+      net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+      if (j >= 1) net.AddArc(current[static_cast<size_t>(j - 1)], h);
+      if (t > 0) net.AddArc(previous[static_cast<size_t>(j)], h);
+      if (t > 0) net.AddArc(previous[static_cast<size_t>((j + 1) % width)], h);
+      int size = net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetSize();
+      std::vector<double> table(static_cast<size_t>(size));
+      for (int r = 0; r < size; r += outcomes) {
+        double total = 0;
+        for (int k = 0; k < outcomes; k++) total += table[static_cast<size_t>(r + k)] = next();
+        for (int k = 0; k < outcomes; k++) table[static_cast<size_t>(r + k)] /= total;
+      }
+      net.GetNode(h)->GetDefinition()->SetDefinition(table);
+      current[static_cast<size_t>(j)] = h;
+    }
+    previous = current;
+  }
+  net.SetReadFlags(0);
+  if (evidence)
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+      if ((h * 7) % 10 == 3) net.GetNode(h)->GetValue()->SetEvidence(h % 3);
+  net.SetRelevanceOn(true);
+}
+
+void BM_UnrolledUpdate(benchmark::State& state) {
+  int slices = static_cast<int>(state.range(0));
+  bool evidence = state.range(1) != 0;
+  VRK_network net;
+  MakeUnrolled(net, slices, evidence);
+  int status = 0;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    status = net.UpdateBeliefs();
+    if (status != 0) break;
+  }
+  if (status != 0) state.SkipWithError(("update answered " + std::to_string(status)).c_str());
+  TreeFigures f = MeasureTrees(net);
+  state.counters["nodes"] = net.GetNumberOfNodes();
+  state.counters["entries"] = static_cast<double>(f.entries);
+  state.counters["build_ms"] = f.buildSeconds * 1e3;
+}
+BENCHMARK(BM_UnrolledUpdate)
+    ->Args({500, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "andes",
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",

@@ -1,9 +1,249 @@
 #include "inference/annealed_map_search.h"
 
-#include "network/unavailable_service.h"
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 
-int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray&, VRK_intArray&,
-                               const VRK_intArray&, const VRK_intArray&, double&, double&, int,
-                               VRK_progress*) {
-  return VRK_unavailableService(&network, "The annealed MAP search");
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/progress.h"
+#include "network/algorithm_settings.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const char* IdOf(VRK_network& network, int handle) {
+  const char* id = network.GetNode(handle)->GetId();
+  return id != nullptr ? id : "";
+}
+
+double Entropy(const std::vector<double>& p) {
+  double h = 0;
+  for (double x : p)
+    if (x > 0) h -= x * std::log(x);
+  return h;
+}
+
+}  // namespace
+
+VRK_annealedMapSearch::VRK_annealedMapSearch() : rand_(0) {}
+
+int VRK_annealedMapSearch::CheckLists(VRK_network& network, const VRK_intArray& mapNodes,
+                                      const VRK_intArray& evidenceNodes,
+                                      const VRK_intArray& evidenceStates) const {
+  VRK_logger* logger = network.GetLogger();
+  if (evidenceNodes.GetSize() != evidenceStates.GetSize())
+    return logger->Error(-2, "The annealed MAP search needs one outcome per evidence node");
+  std::vector<char> seen(static_cast<size_t>(network.GetSlotCount()), 0);
+  for (int i = 0; i < evidenceNodes.GetSize(); i++) {
+    int h = evidenceNodes[i];
+    if (network.GetNode(h) == nullptr)
+      return logger->ErrorF(
+          -2, "The annealed MAP search was given evidence for %d, which is not a node", h);
+    int n = network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    if (evidenceStates[i] < 0 || evidenceStates[i] >= n)
+      return logger->ErrorF(-2, "Node %s has no outcome %d", IdOf(network, h), evidenceStates[i]);
+    seen[static_cast<size_t>(h)] = 1;
+  }
+  for (int i = 0; i < mapNodes.GetSize(); i++) {
+    int h = mapNodes[i];
+    if (network.GetNode(h) == nullptr)
+      return logger->ErrorF(
+          -2, "The annealed MAP search was given %d as a MAP node, which is not a node", h);
+    if (network.GetNode(h)->GetDefinition()->GetNumberOfOutcomes() < 1)
+      return logger->ErrorF(-2, "MAP node %s has no outcomes", IdOf(network, h));
+    // A node searched and observed at once, or searched twice, would have
+    // its evidence overwritten by the search.
+    if (seen[static_cast<size_t>(h)] == 1)
+      return logger->ErrorF(-2, "Node %s is both a MAP node and an evidence node",
+                            IdOf(network, h));
+    if (seen[static_cast<size_t>(h)] == 2)
+      return logger->ErrorF(-2, "MAP node %s is listed twice", IdOf(network, h));
+    seen[static_cast<size_t>(h)] = 2;
+  }
+  return 0;
+}
+
+int VRK_annealedMapSearch::Posterior(VRK_network& network, int handle,
+                                     std::vector<double>& beliefs) const {
+  network.ClearAllTargets();
+  network.SetTarget(handle, true);
+  network.InvalidateValues();
+  int status = network.UpdateBeliefs();
+  if (status != 0) return status;
+  const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
+  const VRK_matrix* table = value->GetMatrix();
+  int n = network.GetNode(handle)->GetDefinition()->GetNumberOfOutcomes();
+  if (!value->IsValid() || table == nullptr || table->GetSize() != n)
+    return network.GetLogger()->ErrorF(-1, "The belief update gave no posterior for node %s",
+                                       IdOf(network, handle));
+  beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + n);
+  return 0;
+}
+
+int VRK_annealedMapSearch::Observe(VRK_network& network, int handle, int state) const {
+  int status = network.GetNode(handle)->GetValue()->SetEvidence(state);
+  if (status != 0)
+    network.GetLogger()->ErrorF(status,
+                                "The annealed MAP search could not set node %s to outcome %d",
+                                IdOf(network, handle), state);
+  return status;
+}
+
+int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNodes,
+                               VRK_intArray& mapStates, const VRK_intArray& evidenceNodes,
+                               const VRK_intArray& evidenceStates, double& score,
+                               double& probEvidence, int seed, VRK_progress* progress) {
+  rand_.Seed(seed);
+  const VRK_annealedMapTuning& tuning = network.GetAnnealedMapTuning();
+  speed_ = tuning.speed;
+  Tinit_ = tuning.Tinit;
+  numCycle_ = tuning.numCycle;
+  iReheatSteps_ = tuning.iReheatSteps;
+  iStopSteps_ = tuning.iStopSteps;
+  kReheat_ = tuning.kReheat;
+  maxHeat_ = 0;
+  Tbest_ = Tinit_;
+  history_.clear();
+  if (int status = CheckLists(network, mapNodes, evidenceNodes, evidenceStates)) return status;
+  // Each evidence change below is followed by an update of the search's own
+  // choosing; automatic updates would only repeat work.
+  network.SetAutoUpdate(false);
+
+  // The evidence and its probability.
+  network.ClearAllEvidence();
+  for (int i = 0; i < evidenceNodes.GetSize(); i++)
+    if (int status = Observe(network, evidenceNodes[i], evidenceStates[i])) return status;
+  double evidenceProbability = -1;
+  if (int status = network.ProbEvidence(&evidenceProbability, false))
+    return network.GetLogger()->Error(status, "The probability of the evidence cannot be computed");
+  best_ = 1;
+
+  // Greedy start: the nodes by ascending entropy of their posteriors, each
+  // fixed at its first most probable state given those fixed before.
+  int count = mapNodes.GetSize();
+  std::vector<double> beliefs;
+  std::vector<double> entropy(static_cast<size_t>(count), 0.0);
+  if (count > 0) {
+    network.ClearAllTargets();
+    for (int i = 0; i < count; i++) network.SetTarget(mapNodes[i], true);
+    network.InvalidateValues();
+    if (int status = network.UpdateBeliefs()) return status;
+    for (int i = 0; i < count; i++) {
+      const VRK_matrix* table = network.GetNode(mapNodes[i])->GetValue()->GetMatrix();
+      beliefs.assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+      entropy[static_cast<size_t>(i)] = Entropy(beliefs);
+    }
+  }
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&entropy](int a, int b) {
+    return entropy[static_cast<size_t>(a)] < entropy[static_cast<size_t>(b)];
+  });
+  VRK_intArray config;
+  config.SetSize(count);
+  config.Fill(0);
+  for (int i : order) {
+    if (int status = Posterior(network, mapNodes[i], beliefs)) return status;
+    int state =
+        static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
+    config[i] = state;
+    best_ *= beliefs[static_cast<size_t>(state)];
+    if (int status = Observe(network, mapNodes[i], state)) return status;
+  }
+  bestConfig_ = config;
+
+  double T = Tinit_;
+  double P = best_;
+  int sinceReheat = 0, sinceImprovement = 0;
+  while (sinceImprovement <= iStopSteps_) {
+    history_.clear();
+    bool improved = false;
+    for (int cycle = 0; cycle < numCycle_; cycle++) {
+      for (int i = 0; i < count; i++) {
+        if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return -99;
+        int handle = mapNodes[i];
+        network.GetNode(handle)->GetValue()->ClearEvidence();
+        if (int status = Posterior(network, handle, beliefs)) return status;
+        int n = static_cast<int>(beliefs.size());
+        int s = config[i];
+        // A node with one state has no other to propose.
+        if (n > 1) {
+          double u = rand_.Uniform01();
+          if (u == 0) u = 1e-11;
+          if (u == 1) u = 0.99999999999;
+          double rest = 0;
+          for (int x = 0; x < n; x++)
+            if (x != s) rest += beliefs[static_cast<size_t>(x)];
+          double threshold = u * rest, running = 0;
+          int k = -1;
+          for (int x = 0; x < n; x++) {
+            if (x == s) continue;
+            k = x;
+            running += beliefs[static_cast<size_t>(x)];
+            if (running >= threshold) break;
+          }
+          double g = beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
+          bool accept = g >= 1.00001;
+          if (!accept) accept = rand_.Uniform01() < std::pow(g, 1.0 / T - 1.0);
+          // A state of probability 0 given the rest cannot be part of the
+          // answer, and as evidence it would make every later update fail.
+          if (accept && g > 0) {
+            config[i] = k;
+            P *= g;
+          }
+        }
+        P = std::min(P, 1.0);
+        if (P / best_ > 1.00001) {
+          best_ = P;
+          bestConfig_ = config;
+          improved = true;
+        }
+        history_.push_back(P);
+        if (int status = Observe(network, handle, config[i])) return status;
+      }
+    }
+    if (improved) {
+      sinceReheat = sinceImprovement = 0;
+    } else {
+      sinceReheat++;
+      sinceImprovement++;
+    }
+    double heat = HeatCapacity(history_, T);
+    if (heat > maxHeat_) {
+      maxHeat_ = heat;
+      Tbest_ = T;
+    }
+    T *= speed_;
+    if (sinceReheat >= iReheatSteps_) {
+      T = (1 - best_) * kReheat_ + Tbest_;
+      if (T >= 1) T = Tinit_;
+      sinceReheat = 0;
+    }
+  }
+  score = best_;
+  probEvidence = evidenceProbability;
+  mapStates = bestConfig_;
+  return 0;
+}
+
+double VRK_annealedMapSearch::HeatCapacity(const std::vector<double>& history,
+                                           double temperature) const {
+  if (history.empty()) return 0;
+  double total = 0;
+  std::vector<double> w(history.size());
+  for (size_t i = 0; i < history.size(); i++) {
+    w[i] = std::exp((history[i] - best_) / (boltzmann_ * temperature));
+    total += w[i];
+  }
+  double mean = 0, square = 0;
+  for (size_t i = 0; i < history.size(); i++) {
+    double d = best_ - history[i];
+    mean += w[i] / total * d;
+    square += w[i] / total * d * d;
+  }
+  double variance = square - mean * mean;
+  return std::max(variance, 0.0) / (temperature * temperature);
 }

@@ -1,20 +1,69 @@
 // VRK_annealedMapSearch: simulated-annealing search for the most probable
-// configuration of chosen nodes given evidence. One object serves one run
-// and changes the network it is given (callers hand it a private copy).
-// Until the inference subsystem is built, Run answers that the search is not
-// available.
+// joint configuration of chosen nodes (the MAP nodes) given evidence. One
+// object serves one run and changes the network it is given freely (its
+// evidence, targets and automatic updating); callers hand it a private copy.
+//
+// Every probability comes from the network's own belief update with one MAP
+// node as the only target: the search starts from a greedy configuration
+// (nodes taken by ascending entropy, each fixed at its most probable state),
+// then repeatedly proposes for each node another state drawn in proportion
+// to its belief given the rest, accepting improvements and, with a chance
+// that shrinks with the temperature, worse states. It reheats after a run of
+// steps without improvement and stops after a longer one. The search's own
+// generator is seeded from the caller's seed, so a non-zero seed repeats the
+// run exactly.
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 
+#include <vector>
+
+#include "foundation/int_array.h"
+#include "foundation/rand_gen.h"
+
 class VRK_network;
-class VRK_intArray;
 class VRK_progress;
 
 class VRK_annealedMapSearch {
  public:
+  VRK_annealedMapSearch();
+
+  // mapStates receives the best state of each MAP node (in the order of
+  // mapNodes), score its probability given the evidence and probEvidence the
+  // probability of the evidence. Answers 0; -99 when the progress callback
+  // cancels; -2 for lists that do not fit (a handle that names no node, an
+  // outcome out of range, a MAP node listed twice or also observed); the
+  // status of a failed evidence setting or belief update (impossible
+  // evidence gives -43); the status of the probability of the evidence when
+  // it cannot be computed. On failure the outputs are left as they were.
   int Run(VRK_network& network, const VRK_intArray& mapNodes, VRK_intArray& mapStates,
           const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates, double& score,
           double& probEvidence, int seed, VRK_progress* progress);
+
+  // Variance of the gaps between the best probability and the history
+  // entries, weighted by exp((h - best) / T), divided by T^2; 0 for an
+  // empty history.
+  double HeatCapacity(const std::vector<double>& history, double temperature) const;
+
+ private:
+  int CheckLists(VRK_network& network, const VRK_intArray& mapNodes,
+                 const VRK_intArray& evidenceNodes, const VRK_intArray& evidenceStates) const;
+  // The node alone as target, its posterior into `beliefs`; the update's status.
+  int Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const;
+  int Observe(VRK_network& network, int handle, int state) const;
+
+  double best_ = 1.0;
+  VRK_intArray bestConfig_;
+  double speed_ = 0.8;
+  double Tinit_ = 0.99;
+  int numCycle_ = 1;
+  int iReheatSteps_ = 10;
+  int iStopSteps_ = 20;
+  double kReheat_ = 0.1;
+  double boltzmann_ = 1.0;
+  std::vector<double> history_;
+  double maxHeat_ = 0;
+  double Tbest_ = 0.99;
+  VRK_randGen rand_;
 };
 
 #endif

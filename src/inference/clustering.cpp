@@ -3,6 +3,7 @@
 // falling back to relevance decomposition when a tree does not fit.
 #include "inference/clustering.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -64,6 +65,8 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   return Propagate(*tree, pending);
 }
 
+}  // namespace
+
 // An observed node cut off from every other node by the evidence, whose
 // observation has probability 0, makes the evidence impossible just as a
 // marginal that sums to zero does; the junction trees never see it, so it is
@@ -82,8 +85,6 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
   }
 }
 
-}  // namespace
-
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter) {
   std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));
   if (adapter.HasHeuristicProperty()) {
@@ -92,12 +93,15 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   }
   adapter.SetTriangulationHeuristic(1);
   bool ok = tree->Triangulate(-1);
-  if (ok && tree->GetTotalWeight() <= kCompareCriteriaAbove) return tree;
+  int64_t worth = std::max<int64_t>(kCompareCriteriaAbove, kCompareEntriesPerNode * adapter.GetNodeCount());
+  if (ok && tree->GetTotalWeight() <= worth) return tree;
+  // The second tree is taken only when its tables are at least a factor
+  // kFillInGain smaller; under that limit its triangulation gives up as soon
+  // as it cannot be.
   adapter.SetTriangulationHeuristic(2);
   std::unique_ptr<VRK_jointree> byFillIn(new VRK_jointree(&adapter));
-  if (byFillIn->Triangulate(-1) && (!ok || byFillIn->GetTotalWeight() < tree->GetTotalWeight())) {
-    return byFillIn;
-  }
+  int64_t needed = ok ? std::max<int64_t>(1, static_cast<int64_t>(tree->GetTotalWeight() / kFillInGain)) : -1;
+  if (byFillIn->Triangulate(needed)) return byFillIn;
   adapter.SetTriangulationHeuristic(1);
   if (!ok) tree.reset();
   return tree;

@@ -10,6 +10,7 @@
 #include "foundation/small_array.h"
 
 class VRK_network;
+class VRK_subnetList;
 
 // One byte per network handle; 1 means the node still needs its posterior.
 typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
@@ -24,14 +25,24 @@ typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
 // built or a tree does not fit; posteriors written before stay written.
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount);
 
+// Logs -43 "All potential entries are zeros for node <id>" for every observed
+// node the build answered alone whose observation has probability 0 (the
+// list's impossible observations), counting each in `zeroCount` (may be null).
+void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount);
+
 // Without the network property VRK_TRIANG_HEUR the elimination criterion is
 // the smallest weight (1); on sub-networks whose tables that way would be
 // large, fewest fill-in edges (2) often gives much smaller ones. Both are
 // tried (without limit) when the first gives more than kCompareCriteriaAbove
-// entries, and the tree with the smaller tables is kept; the adapter is left
+// entries and more than kCompareEntriesPerNode per node (a second
+// triangulation costs about as much per node as the first and pays only on
+// large tables), and the second is kept when its tables are smaller by at
+// least the factor kFillInGain; the adapter is left
 // answering its criterion. With the property set, the tree uses it. Null
 // when the triangulation fails.
 static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
+static constexpr int64_t kCompareEntriesPerNode = 256;
+static constexpr double kFillInGain = 1.4;
 class VRK_jointree;
 class VRK_subnetJointreeAdapter;
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);

@@ -13,17 +13,6 @@
 #include "network/network.h"
 #include "network/node.h"
 
-namespace {
-
-bool HasAnyEvidence(const VRK_node* node) { return node->GetValue()->HasEvidence(); }
-
-bool IsConstantEquation(const VRK_node* node) {
-  return node->GetType() == VRK_nodeDef::kEquation &&
-         VRK_definitionHooks::IsConstantEquation(node->GetDefinition());
-}
-
-}  // namespace
-
 VRK_subnetList* VRK_network::BuildRelevantSubnets(int mode) {
   VRK_subnetBuilder builder(this, mode);
   return builder.Build();
@@ -128,11 +117,12 @@ void VRK_subnetBuilder::CreateRecords() {
     observation->owner = this;
     records_.Add(observation);
   }
+  ReadLinkFlags();
   for (int i = 0; i < records_.GetSize(); i++) {
     VRK_subnetNode* record = records_[i];
     if (record->node == nullptr) continue;
     record->ReadEvidence(implied_);
-    if (!IsDecomposed(i)) MakePotential(record);
+    if (!(linkFlags_[static_cast<size_t>(i)] & kDecomposed)) MakePotential(record);
     LinkRecord(record, i);
   }
   if (auxiliary > 0) DecomposeNoisyMax();
@@ -165,34 +155,53 @@ void VRK_subnetBuilder::MakePotential(VRK_subnetNode* record) {
   record->SetSharedPotential(table);
 }
 
+// What linking needs to know of each network node, read once per node.
+void VRK_subnetBuilder::ReadLinkFlags() {
+  linkFlags_.assign(static_cast<size_t>(records_.GetSize()), 0);
+  for (int i = 0; i < records_.GetSize(); i++) {
+    const VRK_node* node = records_[i]->node;
+    if (node == nullptr) continue;
+    unsigned char f = 0;
+    const VRK_nodeVal* value = node->GetValue();
+    if (node->GetType() == VRK_nodeDef::kEquation) {
+      f |= kEquationNode;
+      if (VRK_definitionHooks::IsConstantEquation(node->GetDefinition())) f |= kConstantEquation;
+    }
+    if (value->HasEvidence()) f |= kObserved;
+    if (value->IsControlled()) f |= kControlled;
+    if (IsDecomposed(i)) f |= kDecomposed;
+    linkFlags_[static_cast<size_t>(i)] = f;
+  }
+}
+
 // Parent and child arrays follow the node's own parent and child order; the
 // conditions are symmetric, so a record lists B as parent exactly when B lists
 // it as child.
 void VRK_subnetBuilder::LinkRecord(VRK_subnetNode* record, int index) {
-  VRK_node* node = record->node;
-  const VRK_nodeVal* value = node->GetValue();
-  bool equation = node->GetType() == VRK_nodeDef::kEquation;
-  if (!IsDecomposed(index) && !value->IsControlled()) {
+  const VRK_node* node = record->node;
+  unsigned char own = linkFlags_[static_cast<size_t>(index)];
+  if (!(own & (kDecomposed | kControlled))) {
     const VRK_intArray& parents = node->Parents();
     for (int k = 0; k < parents.GetSize(); k++) {
-      const VRK_node* parent = network_->GetNode(parents[k]);
-      if (equation && (HasAnyEvidence(parent) || IsConstantEquation(parent))) continue;
-      record->parents.Add(RecordOf(parents[k]));
+      int at = recordOfHandle_[parents[k]];
+      unsigned char f = linkFlags_[static_cast<size_t>(at)];
+      if ((own & kEquationNode) && (f & (kObserved | kConstantEquation))) continue;
+      record->parents.Add(records_[at]);
     }
   }
-  bool cutForEquations = HasAnyEvidence(node) || IsConstantEquation(node);
+  bool cutForEquations = (own & (kObserved | kConstantEquation)) != 0;
   const VRK_intArray& children = node->Children();
   for (int k = 0; k < children.GetSize(); k++) {
-    int handle = children[k];
-    const VRK_node* child = network_->GetNode(handle);
+    int at = recordOfHandle_[children[k]];
+    unsigned char f = linkFlags_[static_cast<size_t>(at)];
     // A controlled child takes no parents, so it is never linked as a child.
-    if (child->GetValue()->IsControlled()) continue;
-    if (child->GetType() == VRK_nodeDef::kEquation) {
+    if (f & kControlled) continue;
+    if (f & kEquationNode) {
       if (cutForEquations) continue;
-    } else if (IsDecomposed(recordOfHandle_[handle])) {
+    } else if (f & kDecomposed) {
       continue;
     }
-    record->children.Add(RecordOf(handle));
+    record->children.Add(records_[at]);
   }
 }
 

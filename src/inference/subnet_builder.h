@@ -36,8 +36,16 @@ class VRK_subnetBuilder : public VRK_subnet {
   static int AuxiliaryCount(int parentCount, int limit);
 
  private:
+  // Per network record, what linking reads of its node.
+  static constexpr unsigned char kEquationNode = 1;
+  static constexpr unsigned char kConstantEquation = 2;
+  static constexpr unsigned char kObserved = 4;  // evidence or propagated evidence
+  static constexpr unsigned char kControlled = 8;
+  static constexpr unsigned char kDecomposed = 16;
+
   void CreateRecords();
-  void LinkRecord(VRK_subnetNode* record, int handle);
+  void ReadLinkFlags();
+  void LinkRecord(VRK_subnetNode* record, int index);
   void MakePotential(VRK_subnetNode* record);
   void DecomposeNoisyMax();
   void DecomposeNode(int auxStart, int count);
@@ -62,6 +70,7 @@ class VRK_subnetBuilder : public VRK_subnet {
   bool recordMade_ = false;
   VRK_smallArray<int, 2048> recordOfHandle_;
   std::vector<int> auxiliaries_;  // per live node in handle order
+  std::vector<unsigned char> linkFlags_;  // per record
   int virtualCount_ = 0;
 };
 

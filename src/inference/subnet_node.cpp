@@ -31,9 +31,9 @@ double* BeliefTable(VRK_nodeVal* value, int n) {
 
 VRK_subnetNode::~VRK_subnetNode() { ReleasePotential(); }
 
-int VRK_subnetNode::GetOutcomeCount() const {
-  if (potential_ == nullptr || potential_->GetNumberOfDimensions() == 0) return 0;
-  return potential_->GetSizeOfDimension(potential_->GetNumberOfDimensions() - 1);
+void VRK_subnetNode::CountOutcomes() {
+  int d = potential_ != nullptr ? potential_->GetNumberOfDimensions() : 0;
+  outcomes_ = d > 0 ? potential_->GetSizeOfDimension(d - 1) : 0;
 }
 
 void VRK_subnetNode::ReadEvidence(bool implied) {
@@ -88,6 +88,7 @@ void VRK_subnetNode::AbsorbParentEvidence(const VRK_subnetNode* parent) {
   if (d < 0 || potential_ == nullptr || parent->evidence < 0) return;
   if (potentialKind == kOwned) {
     owned_->FixDimension(d, parent->evidence);
+    CountOutcomes();
     return;
   }
   const VRK_matrix* source = definitionTable;
@@ -109,6 +110,7 @@ void VRK_subnetNode::SumOutParent(const VRK_subnetNode* root) {
   for (int i = 0; i < n; i++) weights[i] = weighted ? rootTable->GetItem(i) : 1.0;
   if (potentialKind == kOwned) {
     owned_->MarginalizeDimension(d, weights);
+    CountOutcomes();
     return;
   }
   std::unique_ptr<VRK_matrix> sum(new VRK_matrix());
@@ -116,12 +118,26 @@ void VRK_subnetNode::SumOutParent(const VRK_subnetNode* root) {
   SetOwnedPotential(std::move(sum));
 }
 
+// The items with the parent's coordinate at parentOutcome and the own (last)
+// coordinate at ownOutcome lie in blocks of the parent's dimension: one run
+// of stride(d) items per block, of which every n-th (n own outcomes) counts.
+// Walked directly, most calls end at the first item.
 bool VRK_subnetNode::IsSliceConstant(const VRK_subnetNode* parent, int parentOutcome,
                                      int ownOutcome, double value) const {
   int d = FindParent(parent);
-  if (d < 0 || potential_ == nullptr) return false;
-  int own = potential_->GetNumberOfDimensions() - 1;
-  return potential_->SliceAllEqual(d, parentOutcome, own, ownOutcome, value);
+  int n = outcomes_;
+  if (d < 0 || potential_ == nullptr || d >= potential_->GetNumberOfDimensions() - 1) return false;
+  if (parentOutcome < 0 || parentOutcome >= potential_->GetSizeOfDimension(d) || ownOutcome < 0 ||
+      ownOutcome >= n)
+    return false;
+  const double* items = potential_->GetItems().Items();
+  int size = potential_->GetSize();
+  int stride = potential_->GetStrides()[d];
+  int block = stride * potential_->GetSizeOfDimension(d);
+  for (int start = parentOutcome * stride + ownOutcome; start < size; start += block)
+    for (int k = 0; k < stride; k += n)
+      if (!(items[start + k] == value)) return false;
+  return true;
 }
 
 void VRK_subnetNode::MakeIndicatorPotential() {
@@ -140,6 +156,7 @@ void VRK_subnetNode::SetOwnedPotential(std::unique_ptr<VRK_matrix> table) {
   owned_ = table.release();
   potential_ = owned_;
   potentialKind = kOwned;
+  CountOutcomes();
 }
 
 void VRK_subnetNode::SetSharedPotential(const VRK_matrix* table) {
@@ -147,6 +164,7 @@ void VRK_subnetNode::SetSharedPotential(const VRK_matrix* table) {
   potential_ = table;
   definitionTable = table;
   potentialKind = table != nullptr ? kShared : kNoPotential;
+  CountOutcomes();
 }
 
 void VRK_subnetNode::ReleasePotential() {
@@ -154,6 +172,7 @@ void VRK_subnetNode::ReleasePotential() {
   owned_ = nullptr;
   potential_ = nullptr;
   potentialKind = kNoPotential;
+  outcomes_ = 0;
 }
 
 void VRK_subnetNode::LinkParent(VRK_subnetNode* parent) {

@@ -57,7 +57,7 @@ class VRK_subnetNode {
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }
   // Size of the last dimension of the potential (0 without one).
-  int GetOutcomeCount() const;
+  int GetOutcomeCount() const { return outcomes_; }
 
   // Takes the node's evidence (value flags 1 or 4; propagated-only evidence
   // only when `implied`); an equation node's continuous evidence is mapped to
@@ -114,8 +114,12 @@ class VRK_subnetNode {
   VRK_matrix* OwnedPotential();
   void ReleasePotential();
 
+  // Keeps outcomes_ in step with a new potential.
+  void CountOutcomes();
+
   const VRK_matrix* potential_ = nullptr;
   VRK_matrix* owned_ = nullptr;
+  int outcomes_ = 0;
 };
 
 class VRK_subnetPool {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/cast.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -149,6 +150,43 @@ TEST(Clustering, ImpossibleObservationOfObservedParents) {
   double p = -2;
   EXPECT_TRUE(net.CalcProbEvidence(p));
   EXPECT_EQ(p, 0.0);
+}
+
+// A controlled node is set from outside: it informs its children but not its
+// causes, which keep their priors; a CAST node so set is cut off the same way.
+TEST(Clustering, ControlledNodesDoNotInformTheirCauses) {
+  Chain chain;
+  VRK_network& net = chain.net;
+  ASSERT_EQ(net.GetNode(chain.b)->GetValue()->ControlValue(2), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_NEAR(ValueOf(net, chain.a)[0], 0.3, 1e-15);
+  EXPECT_NEAR(ValueOf(net, chain.c)[0], 0.25, 1e-15);
+  EXPECT_EQ(ValueOf(net, chain.b), (std::vector<double>{0, 0, 1}));
+  // Observed instead, it does inform A: P(A = 0 | B = 2) = 0.3 0.5 / P(B = 2).
+  ASSERT_EQ(net.GetNode(chain.b)->GetValue()->ClearControlledValue(), 0);
+  ASSERT_EQ(net.GetNode(chain.b)->GetValue()->SetEvidence(2), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_NEAR(ValueOf(net, chain.a)[0], 0.15 / chain.PB(2), 1e-15);
+
+  // CAST nodes: A (baseline 0.3) causes X (baseline 0.5, weights 0.6 and
+  // -0.4: P(X = True | A) = 0.8 or 0.3). Set to False, X leaves A at its
+  // prior; observed False, it gives P(A = True | X = False) = 0.3 0.2 / 0.55.
+  VRK_network cast;
+  int a = cast.AddNode(VRK_nodeDef::kCast, "A");
+  int x = cast.AddNode(VRK_nodeDef::kCast, "X");
+  ASSERT_EQ(cast.AddArc(a, x), 0);
+  VRK_cast* ca = static_cast<VRK_cast*>(cast.GetNode(a)->GetDefinition());
+  VRK_cast* cx = static_cast<VRK_cast*>(cast.GetNode(x)->GetDefinition());
+  ASSERT_EQ(ca->SetBaseline(0.3), 0);
+  ASSERT_EQ(cx->SetWeight(0, true, 0.6), 0);
+  ASSERT_EQ(cx->SetWeight(0, false, -0.4), 0);
+  ASSERT_EQ(cast.GetNode(x)->GetValue()->ControlValue(1), 0);
+  ASSERT_EQ(cast.UpdateBeliefs(), 0);
+  EXPECT_NEAR(ValueOf(cast, a)[0], 0.3, 1e-15);
+  ASSERT_EQ(cast.GetNode(x)->GetValue()->ClearControlledValue(), 0);
+  ASSERT_EQ(cast.GetNode(x)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(cast.UpdateBeliefs(), 0);
+  EXPECT_NEAR(ValueOf(cast, a)[0], 0.06 / 0.55, 1e-15);
 }
 
 // ---- Probability of evidence ---------------------------------------------------

@@ -42,35 +42,15 @@ TEST(Dispatch, AlgorithmCodes) {
   EXPECT_EQ(net.GetDefaultIDAlgorithm(), 1);
 }
 
-// Codes whose algorithm is not built yet answer with its name; the table
-// shows which operation each code reaches. The others answer 0 on this
+// Every code reaches an algorithm of the engine, and each answers this
 // network.
 TEST(Dispatch, EveryCodeReachesItsAlgorithm) {
-  const char* names[] = {nullptr,
-                         nullptr,
-                         "The polytree algorithm",
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         nullptr,
-                         "The clique engine",
-                         nullptr,
-                         nullptr};
   VRK_network net;
   AddCpt(net, "a", 2);
   for (unsigned code = 0; code <= 12; code++) {
     net.SetDefaultBNAlgorithm(code);
     net.GetLogger()->Flush();
-    if (names[code] == nullptr) {
-      EXPECT_EQ(net.UpdateBeliefs(), 0) << code;
-      continue;
-    }
-    EXPECT_EQ(net.UpdateBeliefs(), -1) << code;
-    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
-              std::string(names[code]) + " is not available yet");
+    EXPECT_EQ(net.UpdateBeliefs(), 0) << code;
   }
 }
 

@@ -155,7 +155,7 @@ TEST(ConfidenceIntervals, NetworkOperationWithoutRecords) {
 // The search itself is the inference subsystem's; the wrappers check their
 // lists, work on a copy and write their outputs only on success. C -> D with
 // D = d0 observed: P(d0) = 0.3 * 0.9 + 0.7 * 0.2 = 0.41 and the best
-// explanation is c1, P(c1 | d0) = 0.14 / 0.41.
+// explanation is c0, P(c0 | d0) = 0.27 / 0.41.
 TEST(AnnealedExplanations, WrappersLeaveTheNetworkAndOutputsAlone) {
   VRK_network net;
   tarsk_test::EnumerationAlgorithm oracle;
@@ -181,9 +181,9 @@ TEST(AnnealedExplanations, WrappersLeaveTheNetworkAndOutputsAlone) {
     EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{-1, -1}}));
   } else {
     EXPECT_EQ(mpe, 0);
-    EXPECT_EQ(states, List({1}));
-    EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{c, 1}}));
-    EXPECT_NEAR(score, 0.14 / 0.41, 1e-12);
+    EXPECT_EQ(states, List({0}));
+    EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{c, 0}}));
+    EXPECT_NEAR(score, 0.27 / 0.41, 1e-12);
     EXPECT_NEAR(probability, 0.41, 1e-12);
   }
   EXPECT_EQ(net.GetNode(d)->GetValue()->GetEvidence(), 0);

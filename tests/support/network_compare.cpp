@@ -20,6 +20,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "support/definition_summary.h"
 
 namespace tarsk_test {
 namespace {
@@ -161,14 +162,22 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   EXPECT_EQ(Text(a.GetQuestion()), Text(b.GetQuestion())) << where << ": question";
   EXPECT_EQ(Ids(na, a.Parents()), Ids(nb, b.Parents())) << where << ": parents";
   ExpectSameOutcomes(*a.GetDefinition(), *b.GetDefinition(), where);
-  EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
-            Items(b.GetDefinition()->GetDefinitionMatrix()))
-      << where << ": table";
+  // The weights of a multi-attribute utility node in expression mode are
+  // not written.
+  bool weights = !(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition()));
+  if (weights) {
+    EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
+              Items(b.GetDefinition()->GetDefinitionMatrix()))
+        << where << ": table";
+  }
   ExpectSameSettings(*a.GetDefinition(), *b.GetDefinition(), where);
+  EXPECT_EQ(EquationSummary(*a.GetDefinition()), EquationSummary(*b.GetDefinition())) << where;
   // The table inference uses, which lazy definitions compute.
-  EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
-            Items(b.GetDefinition()->GetExpandedDefinition()))
-      << where << ": expanded table";
+  if (weights) {
+    EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
+              Items(b.GetDefinition()->GetExpandedDefinition()))
+        << where << ": expanded table";
+  }
   EXPECT_EQ(Ids(na, a.GetCostParents()), Ids(nb, b.GetCostParents())) << where << ": cost parents";
   EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
 }
@@ -216,6 +225,10 @@ void ExpectSameNetworks(const VRK_network& a, const VRK_network& b) {
   EXPECT_EQ(a.GetNumberOfSamples(), b.GetNumberOfSamples());
   ExpectSameProperties(a.GetUserProperties(), b.GetUserProperties(), "network");
   ExpectSameDocumentation(&a.GetDocumentation(), &b.GetDocumentation(), "network");
+  std::vector<std::string> fa, fb;
+  a.GetExtFunctions(fa, true);
+  b.GetExtFunctions(fb, true);
+  EXPECT_EQ(fa, fb) << "user functions";
   ExpectSameSubmodels(a, b);
   ASSERT_EQ(a.GetNumberOfNodes(), b.GetNumberOfNodes());
   for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {

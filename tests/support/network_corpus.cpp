@@ -1,5 +1,7 @@
 #include "support/network_corpus.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -14,6 +16,9 @@
 #include "definitions/node_def.h"
 #include "definitions/noisy_adder.h"
 #include "definitions/noisy_max.h"
+#include "equations/equation_def.h"
+#include "equations/expression_matrix.h"
+#include "equations/mau_def.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
@@ -45,6 +50,21 @@ class Corpus {
     int count = Int(3, 12);
     for (int i = 0; i < count; i++) AddNode(i);
     AddCosts();
+    AddCases();
+  }
+
+  // Only what the native text format carries too, with numbers that its
+  // eight decimals hold exactly.
+  void BuildEquations() {
+    dyadic_ = true;
+    net_.Header().SetId(("equations" + std::to_string(seed_)).c_str());
+    if (Coin(0.7)) SetFunctions();
+    submodels_.push_back(VRK_submodelSet::kMain);
+    static const int kTypes[] = {VRK_nodeDef::kCpt,      VRK_nodeDef::kCpt,      VRK_nodeDef::kEquation,
+                                 VRK_nodeDef::kEquation, VRK_nodeDef::kEquation, VRK_nodeDef::kDecision,
+                                 VRK_nodeDef::kUtility,  VRK_nodeDef::kMau,      VRK_nodeDef::kMau};
+    int count = Int(4, 12);
+    for (int i = 0; i < count; i++) AddNode(i, kTypes[Int(0, 8)]);
     AddCases();
   }
 
@@ -100,14 +120,18 @@ class Corpus {
     for (int i = Int(0, 3); i > 0; i--)
       net_.GetUserProperties().AddProperty(("prop" + std::to_string(Int(0, 5))).c_str(),
                                            EscapedText(false).c_str());
-    if (Coin()) {
-      std::vector<std::string> texts = {"f(x) = x * 2 + 1", "Margin(price, cost) = (price - cost) / price",
-                                        "g(a, b) = f(a) - max(a, b)"};
-      texts.resize(static_cast<size_t>(Int(1, 3)));
-      int index, position;
-      std::string error;
-      net_.SetExtFunctions(texts, &index, &position, &error);
-    }
+    if (Coin()) SetFunctions();
+  }
+
+  // One to three user functions, the later ones calling the earlier.
+  void SetFunctions() {
+    std::vector<std::string> texts = {"f(x) = x * 2 + 1", "Margin(price, cost) = (price - cost) / price",
+                                      "g(a, b) = f(a) - max(a, b)"};
+    texts.resize(static_cast<size_t>(Int(1, 3)));
+    int index, position;
+    std::string error;
+    if (net_.SetExtFunctions(texts, &index, &position, &error) != 0) ADD_FAILURE() << error;
+    else functions_ = static_cast<int>(texts.size());
   }
 
   // A box whose corners are not negative, so that its centre survives the
@@ -166,6 +190,10 @@ class Corpus {
         if (Coin(0.4)) continue;
         const VRK_nodeDef* def = net_.GetNode(h)->GetDefinition();
         const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def);
+        if (def->GetType() == VRK_nodeDef::kEquation) {
+          c->SetValueEvidence(h, Real(-10, 10));
+          continue;
+        }
         if (disc == nullptr) continue;
         int outcomes = disc->GetNumberOfOutcomes();
         int kind = Int(0, 2);
@@ -190,17 +218,20 @@ class Corpus {
                                  VRK_nodeDef::kTruthTable, VRK_nodeDef::kDecision,
                                  VRK_nodeDef::kUtility,    VRK_nodeDef::kNoisyMax,
                                  VRK_nodeDef::kNoisyMax,   VRK_nodeDef::kNoisyAdder,
-                                 VRK_nodeDef::kCast,       VRK_nodeDef::kDemorgan};
+                                 VRK_nodeDef::kCast,       VRK_nodeDef::kDemorgan,
+                                 VRK_nodeDef::kEquation,   VRK_nodeDef::kEquation,
+                                 VRK_nodeDef::kMau};
     // Qualitative nodes connect only among their own kind: they come in runs.
     if ((lastType_ == VRK_nodeDef::kCast || lastType_ == VRK_nodeDef::kDemorgan) && Coin(0.7))
       return lastType_;
-    return lastType_ = kTypes[Int(0, 11)];
+    return lastType_ = kTypes[Int(0, 14)];
   }
 
   int lastType_ = 0;
 
-  void AddNode(int index) {
-    int type = PickType();
+  void AddNode(int index) { AddNode(index, PickType()); }
+
+  void AddNode(int index, int type) {
     std::string id = "n" + std::to_string(index) + (Coin() ? "_x" : "");
     int h = net_.AddNode(type, id.c_str());
     VRK_node* node = net_.GetNode(h);
@@ -223,6 +254,11 @@ class Corpus {
     for (int p = 0; p < h; p++)
       if (VRK_nodeDef::IsArcAllowed(net_.GetNode(p)->GetType(), type)) candidates.push_back(p);
     bool qualitative = type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan;
+    // An equation names its parents.
+    if (type == VRK_nodeDef::kEquation) {
+      FillEquation(h, id, candidates);
+      candidates.clear();
+    }
     for (int tries = Int(qualitative ? 1 : 0, 3); tries > 0 && !candidates.empty(); tries--) {
       size_t pick = static_cast<size_t>(Int(0, static_cast<int>(candidates.size()) - 1));
       net_.AddArc(candidates[pick], h);
@@ -258,7 +294,8 @@ class Corpus {
         if (Coin(0.3)) disc.SetFaultOutcome(k, true);
       }
     }
-    if (type == VRK_nodeDef::kCpt && Coin(0.4)) {
+    // The text format carries no discretization of discrete nodes.
+    if (type == VRK_nodeDef::kCpt && !dyadic_ && Coin(0.4)) {
       std::vector<double> values(static_cast<size_t>(outcomes + 1));
       double x = Real(-10, 10);
       for (double& v : values) {
@@ -322,7 +359,121 @@ class Corpus {
     }
   }
 
+  // The right side names some of the candidates, each in one of several
+  // forms: plain, scaled, inside built-in or user functions, compared with
+  // a number or (for outcomes with identifiers) with an outcome.
+  std::string Term(int parent) {
+    const VRK_node* node = net_.GetNode(parent);
+    std::string id = node->GetId();
+    const VRK_idArray* outcomes = node->GetDefinition()->GetOutcomeIds();
+    if (outcomes != nullptr && outcomes->GetSize() > 0 && std::string(Text((*outcomes)[0])).size() > 0 &&
+        node->GetType() != VRK_nodeDef::kDecision && Coin(0.3))
+      return "If(" + id + "=\"" + (*outcomes)[Int(0, outcomes->GetSize() - 1)] + "\",2,-1)";
+    switch (Int(0, 6)) {
+      case 0: return "2.5*" + id;
+      case 1: return "Sqrt(Abs(" + id + "))";
+      case 2: return "If(" + id + "<0.5,1,0)";
+      case 3: return "Max(" + id + ",-3)";
+      case 4:
+        if (functions_ >= 1) return "f(" + id + ")";
+        break;
+      case 5:
+        if (functions_ >= 2) return "Margin(" + id + ",7)";
+        break;
+      default:
+        break;
+    }
+    return id;
+  }
+
+  static const char* Text(const char* text) { return text != nullptr ? text : ""; }
+
+  // Bounds, nominal bounds (one side may stay infinite), a default value and
+  // no, uniform or explicit intervals.
+  void FillEquation(int h, const std::string& id, std::vector<int> candidates) {
+    VRK_equation& eq = *static_cast<VRK_equation*>(net_.GetNode(h)->GetDefinition());
+    std::string right;
+    for (int n = Int(0, 3); n > 0 && !candidates.empty(); n--) {
+      size_t pick = static_cast<size_t>(Int(0, static_cast<int>(candidates.size()) - 1));
+      if (!right.empty()) right += Coin() ? "+" : "-";
+      right += Term(candidates[pick]);
+      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    int extra = Int(0, 4);
+    if (right.empty() || extra == 0) right += std::string(right.empty() ? "" : "+") + "1.25";
+    if (extra == 1) right += std::string(right.empty() ? "" : "+") + "Normal(0,1)";
+    if (extra == 2 && functions_ >= 3) right = "g(" + right + ",0.5)";
+    int position;
+    std::string error;
+    if (eq.SetEquation(id + "=" + right, &position, &error) != 0)
+      ADD_FAILURE() << id << "=" << right << ": " << error;
+
+    double lower = -1, upper = 1;
+    if (Coin()) {
+      lower = Grid(-100, 0);
+      upper = lower + Grid(1, 100);
+      if (eq.SetBounds(lower, upper) != 0) ADD_FAILURE() << "bounds of " << id;
+    }
+    int nominal = Int(0, 3);
+    if (nominal == 1) eq.SetNominalBounds(lower, upper + 0.5);
+    if (nominal == 2) eq.SetNominalBounds(Grid(-5, 5), std::numeric_limits<double>::infinity());
+    if (Coin(0.3)) eq.SetDefaultValue(Grid(-5, 5));
+    int intervals = Int(0, 2);
+    if (intervals == 1 && eq.SetUniformDiscIntervals(Int(2, 4)) != 0) ADD_FAILURE() << "uniform " << id;
+    if (intervals == 2) {
+      std::vector<VRK_discInterval> list;
+      int n = Int(2, 4);
+      for (int k = 1; k <= n; k++) {
+        std::string label = Coin(0.7) ? "i" + std::to_string(h) + "_" + std::to_string(k) : "";
+        list.emplace_back(label, k == n ? upper : lower + (upper - lower) * (k - Real(0.1, 0.9)) / n);
+      }
+      if (eq.SetDiscIntervals(list, lower, upper) != 0) ADD_FAILURE() << "intervals of " << id;
+    }
+  }
+
+  // Weights, or one expression per configuration of the decision parents
+  // over the utility parents.
+  void FillMau(VRK_nodeDef& def) {
+    VRK_mau& mau = static_cast<VRK_mau&>(def);
+    if (Coin()) {
+      VRK_matrix* table = mau.GetDefinitionMatrixForChange();
+      std::vector<double> items(static_cast<size_t>(table->GetSize()));
+      for (double& v : items) v = Grid(-5, 5);
+      if (mau.SetDefinition(items) != 0) ADD_FAILURE() << "weights of " << mau.GetNodeId();
+      return;
+    }
+    VRK_intArray utilities;
+    mau.GetUtilityParents(utilities);
+    VRK_expressionMatrix cells;
+    mau.PrepareExpressionMatrix(cells);
+    std::vector<std::string> texts;
+    for (int i = 0; i < cells.GetNumberOfCells(); i++) {
+      std::string text;
+      for (int k = 0; k < utilities.GetSize(); k++) {
+        if (Coin(0.3)) continue;
+        if (!text.empty()) text += "+";
+        text += std::to_string(Int(1, 4)) + "*" + net_.GetNode(utilities[k])->GetId();
+      }
+      if (functions_ >= 1 && Coin(0.3)) text = "f(" + (text.empty() ? std::string("2") : text) + ")";
+      if (text.empty() || Coin(0.2)) text += std::string(text.empty() ? "" : "-") + "0.75";
+      texts.push_back(text);
+    }
+    std::string error;
+    if (mau.SetExpressions(texts, &error) != 0) ADD_FAILURE() << mau.GetNodeId() << ": " << error;
+  }
+
+  // A number on a grid that eight decimals hold exactly in the text format
+  // (any real number otherwise).
+  double Grid(double low, double high) {
+    if (!dyadic_) return Real(low, high);
+    return std::floor(Real(low, high) * 64) / 64;
+  }
+
   void FillTable(VRK_nodeDef& def, int type) {
+    if (type == VRK_nodeDef::kMau) {
+      FillMau(def);
+      return;
+    }
     if (type == VRK_nodeDef::kNoisyMax || type == VRK_nodeDef::kNoisyAdder ||
         type == VRK_nodeDef::kCast || type == VRK_nodeDef::kDemorgan) {
       FillCanonical(def, type);
@@ -340,7 +491,19 @@ class Corpus {
     }
     std::vector<double> items(static_cast<size_t>(size));
     if (type == VRK_nodeDef::kUtility) {
-      for (double& v : items) v = Coin(0.1) ? VRK_UNDEFINED_VALUE : Real(-1000, 1000);
+      for (double& v : items) v = Coin(0.1) ? VRK_UNDEFINED_VALUE : Grid(-1000, 1000);
+    } else if (dyadic_) {
+      // Sixteenths that sum to one.
+      int outcomes = def.GetNumberOfOutcomes();
+      for (int c = 0; c < size; c += outcomes) {
+        int left = 16;
+        for (int k = 0; k < outcomes - 1; k++) {
+          int units = Int(0, left);
+          items[c + k] = units / 16.0;
+          left -= units;
+        }
+        items[c + outcomes - 1] = left / 16.0;
+      }
     } else {
       int outcomes = def.GetNumberOfOutcomes();
       for (int c = 0; c < size; c += outcomes) {
@@ -420,10 +583,15 @@ class Corpus {
   VRK_network& net_;
   std::mt19937 gen_;
   unsigned seed_;
+  // User functions f, Margin and g, as many as the network has.
+  int functions_ = 0;
+  bool dyadic_ = false;
 };
 
 }  // namespace
 
 void BuildCorpusNetwork(VRK_network& network, unsigned seed) { Corpus(network, seed).Build(); }
+
+void BuildEquationCorpus(VRK_network& network, unsigned seed) { Corpus(network, seed).BuildEquations(); }
 
 }  // namespace tarsk_test

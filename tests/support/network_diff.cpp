@@ -23,6 +23,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "support/definition_summary.h"
 
 namespace tarsk_test {
 
@@ -196,10 +197,15 @@ void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network
   const VRK_discDef* ca = dynamic_cast<const VRK_discDef*>(da);
   const VRK_discDef* cb = dynamic_cast<const VRK_discDef*>(db);
   if (ca != nullptr && cb != nullptr) CompareOutcomes(d, where, *ca, *cb);
-  if (!SameMatrix(da->GetDefinitionMatrix(), db->GetDefinitionMatrix()))
+  // The weights of a multi-attribute utility node in expression mode are
+  // not part of the document.
+  if (!(HasMauExpressions(*da) && HasMauExpressions(*db)) &&
+      !SameMatrix(da->GetDefinitionMatrix(), db->GetDefinitionMatrix()))
     d.Add(where, "definition table differs");
   CompareSettings(d, where, *da, *db);
-  if (!SameMatrix(da->GetExpandedDefinition(), db->GetExpandedDefinition()))
+  d.Check(where, "equation or expressions", EquationSummary(*da), EquationSummary(*db));
+  if (!(HasMauExpressions(*da) && HasMauExpressions(*db)) &&
+      !SameMatrix(da->GetExpandedDefinition(), db->GetExpandedDefinition()))
     d.Add(where, "expanded table differs");
   d.Check(where, "properties", Properties(a.Header().GetUserProperties()),
           Properties(b.Header().GetUserProperties()));

@@ -24,6 +24,15 @@ std::string WriteVrkText(VRK_network& network, int* status, const std::string& n
   return ReadWholeFile(path);
 }
 
+std::string DefinitionBlockOf(const std::string& file, const std::string& id) {
+  size_t node = file.find("\n node " + id + "\n");
+  if (node == std::string::npos) return "<no node>";
+  size_t start = file.find("   DEFINITION = \n", node);
+  // The block's own end stands four blanks in; nested blocks end further in.
+  size_t end = file.find("\n    };\n", start);
+  return file.substr(start, end + 8 - start);
+}
+
 std::vector<std::string> LogEntries(const VRK_logger& logger) {
   std::vector<std::string> out;
   for (int i = 0; i < logger.GetNumberOfErrors(); i++)

@@ -21,6 +21,10 @@ int ReadVrkText(VRK_network& network, const std::string& text,
 std::string WriteVrkText(VRK_network& network, int* status = nullptr,
                          const std::string& name = "out.vrk");
 
+// The DEFINITION block of the node of that identifier in a written file,
+// nested blocks included; "<no node>" when the file has no such node.
+std::string DefinitionBlockOf(const std::string& file, const std::string& id);
+
 // The Logger's entries as "code|message", in recording order.
 std::vector<std::string> LogEntries(const VRK_logger& logger);
 

@@ -20,6 +20,10 @@ std::string WriteXvrk(VRK_network& network, void* extension, int* status) {
   return text;
 }
 
+std::string NodesDocument(const std::string& body, const std::string& after) {
+  return "<tarsk version=\"1.0\" id=\"N\">\n<nodes>\n" + body + "\n</nodes>\n" + after + "</tarsk>\n";
+}
+
 std::vector<std::pair<int, std::string>> LoggedEntries(const VRK_network& network) {
   std::vector<std::pair<int, std::string>> entries;
   const VRK_logger* logger = network.GetLogger();

@@ -17,6 +17,10 @@ int ReadXvrkFile(VRK_network& network, const std::string& path, void* extension 
 // The document; the status of the write goes to status when given.
 std::string WriteXvrk(VRK_network& network, void* extension = nullptr, int* status = nullptr);
 
+// A document with the root on line 1, `nodes` on line 2 and the body from
+// line 3; after follows `nodes` (sections that name nodes).
+std::string NodesDocument(const std::string& body, const std::string& after = "");
+
 // Every (code, message) the network's Logger holds, in order.
 std::vector<std::pair<int, std::string>> LoggedEntries(const VRK_network& network);
 

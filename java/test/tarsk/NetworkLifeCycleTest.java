@@ -194,10 +194,20 @@ public class NetworkLifeCycleTest {
         failsWithCode(-42, "TARSK error -42 in function ProbEvidence", net::probEvidence);
     }
 
-    // The search for the most probable explanation is not in the engine yet, and it says so.
+    // A -> B with B = yes observed: P(B = yes) = 0.3 * 0.9 + 0.7 * 0.2 = 0.41 and the most
+    // probable explanation is A = yes, P(A = yes | B = yes) = 0.27 / 0.41. With a decision in
+    // the network the evidence has no probability, and the engine's code says so.
     @Test
     public void mostProbableExplanationReportsTheEngineCode() {
-        net.addNode(Nets.CPT, "A");
-        failsWithCode(-1, "TARSK error -1 in function AnnealedMPE", net::mostProbableExplanation);
+        int a = Nets.cpt(net, "A", ids("yes", "no"), ids(), d(0.3, 0.7));
+        int b = Nets.cpt(net, "B", ids("yes", "no"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+        net.setEvidence(b, 0);
+        MpeResults mpe = net.mostProbableExplanation();
+        assertArrayEquals(new int[] {a}, mpe.nodes);
+        assertArrayEquals(new int[] {0}, mpe.outcomes);
+        assertEquals(0.27 / 0.41, mpe.probability, 1e-12);
+        assertEquals(0.41, mpe.evidenceProbability, 1e-12);
+        net.addNode(Nets.DECISION, "D");
+        failsWithCode(-51, "TARSK error -51 in function AnnealedMPE", net::mostProbableExplanation);
     }
 }

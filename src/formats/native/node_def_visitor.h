@@ -13,6 +13,8 @@ class VRK_noisyMAX;
 class VRK_noisyAdder;
 class VRK_cast;
 class VRK_demorgan;
+class VRK_equation;
+class VRK_mau;
 
 class VRK_nodeDefVisitor {
  public:
@@ -25,8 +27,10 @@ class VRK_nodeDefVisitor {
   virtual void VisitNoisyAdder(VRK_noisyAdder& definition);
   virtual void VisitCast(VRK_cast& definition);
   virtual void VisitDeMorgan(VRK_demorgan& definition);
+  virtual void VisitEquation(VRK_equation& definition);
   virtual void VisitDecision(VRK_decision& definition);
   virtual void VisitUtility(VRK_utility& definition);
+  virtual void VisitMau(VRK_mau& definition);
 
   // Calls the visit of the definition's type code; nothing for a code
   // without one.

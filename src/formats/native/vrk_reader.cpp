@@ -29,7 +29,7 @@ constexpr int kPunct = VRK_token::kPunctuation;
 const char* const kNetKeywords[] = {"NUMSAMPLES",    "HEADER",          "CREATION",
                                     "SCREEN",        "WINDOWPOSITION",  "BKCOLOR",
                                     "SCREENCOMMENT", "USER_PROPERTIES", "DOCUMENTATION",
-                                    "SHOWAS",        nullptr};
+                                    "SHOWAS",        "FUNCTIONS",       nullptr};
 const char* const kSubmodelKeywords[] = {"PARENT",         "HEADER",  "SCREEN",
                                          "WINDOWPOSITION", "BKCOLOR", "SCREENCOMMENT",
                                          nullptr};
@@ -132,6 +132,8 @@ int VRK_vrkReader::NetField() {
   if (r != -129) return r;
   // Read for files of older writers; the value is not kept.
   r = s_.ReadIntAssignment("SHOWAS", value);
+  if (r != -129) return r;
+  r = FunctionsStatement();
   if (r != -129) return r;
   return Unknown("Unknown Net Field");
 }

@@ -11,6 +11,8 @@
 #define TARSK_FORMATS_NATIVE_VRK_READER_H
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class VRK_vrkSpeaker;
 class VRK_network;
@@ -20,6 +22,7 @@ class VRK_submodel;
 class VRK_userProperties;
 class VRK_documentation;
 struct VRK_screenInfo;
+struct VRK_discInterval;
 class VRK_stringArray;
 class VRK_doubleArray;
 class VRK_intArray;
@@ -79,6 +82,21 @@ class VRK_vrkReader {
   int DemorganStatement(VRK_node& node);
   int AdderStatement(VRK_node& node);
   int ExtraStatement(VRK_node& node);
+  // ---- Equations, expressions, user functions (vrk_reader_equations.cpp)
+  // FUNCTIONS at the net level.
+  int FunctionsStatement();
+  // TYPE = EQUATION: the node becomes an equation node like a new one.
+  int MakeEquation(VRK_node& node);
+  // EQUATION, BOUNDS, NOMINAL_BOUNDS, DEFAULT_VALUE, DISCRETIZATION.
+  int EquationStatement(VRK_node& node);
+  // EXPRESSIONS of a multi-attribute utility node.
+  int ExpressionsStatement(VRK_node& node);
+  // keyword "=" a list of count quoted numbers.
+  int QuotedNumberList(const char* keyword, int count, double* values);
+  // One quoted number; -2 (reported) for a text that is not one.
+  int ParseQuotedNumber(const char* text, double& value);
+  // "label" "=" "upper end" inside DISCRETIZATION.
+  int IntervalStatement(std::vector<VRK_discInterval>& intervals);
   int CostBlock();
   int CostNodeStatement();
   int CostStatement(VRK_node& node);

@@ -110,8 +110,9 @@ int VRK_vrkReader::TypeStatement(VRK_node& node) {
   } else if (s_.TokenEquals("NOISY_AND")) {
     noisyAnd_ = true;
     r = node.ChangeType(VRK_nodeDef::kNoisyMax);
+  } else if (s_.TokenEquals("EQUATION")) {
+    r = MakeEquation(node);
   } else {
-    // Only the type words of the format; "EQUATION" among the others is -2.
     int type = VRK_node::TypeCodeFromName(s_.TokenText());
     r = type < 0 ? -2 : node.ChangeType(type);
   }
@@ -192,6 +193,10 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   r = DemorganStatement(node);
   if (r != -129) return r;
   r = AdderStatement(node);
+  if (r != -129) return r;
+  r = EquationStatement(node);
+  if (r != -129) return r;
+  r = ExpressionsStatement(node);
   if (r != -129) return r;
   return Unknown("Unknown Definition Statement");
 }

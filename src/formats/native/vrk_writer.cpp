@@ -1,5 +1,8 @@
 #include "formats/native/vrk_writer.h"
 
+#include <string>
+#include <vector>
+
 #include "definitions/cast.h"
 #include "definitions/cpt.h"
 #include "definitions/demorgan.h"
@@ -7,6 +10,8 @@
 #include "definitions/node_def.h"
 #include "definitions/noisy_adder.h"
 #include "definitions/noisy_max.h"
+#include "equations/equation_def.h"
+#include "equations/mau_def.h"
 #include "formats/native/vrk_speaker.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
@@ -52,6 +57,8 @@ bool IsWritableType(int type) {
     case VRK_nodeDef::kNoisyAdder:
     case VRK_nodeDef::kCast:
     case VRK_nodeDef::kDemorgan:
+    case VRK_nodeDef::kEquation:
+    case VRK_nodeDef::kMau:
       return true;
     default:
       return false;
@@ -107,6 +114,8 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
   int r = CheckIdentifier(node.GetId(), "the identifier", id);
   if (r) return r;
   const VRK_nodeDef* def = node.GetDefinition();
+  r = CheckTexts(node);
+  if (r) return r;
   if (!IsWritableType(def->GetType()))
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format cannot hold %s definitions yet", id,
@@ -116,6 +125,12 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
         -51, "Cannot write node '%s': the native text format cannot hold temporal nodes yet", id);
   const VRK_idArray* outcomes = def->GetOutcomeIds();
   for (int i = 0; outcomes != nullptr && i < outcomes->GetSize(); i++) {
+    // Blank identifiers (outcomes of an interval node) would leave an empty
+    // place in NAMESTATES, which no reader takes.
+    if ((*outcomes)[i] == nullptr || (*outcomes)[i][0] == '\0')
+      return net_->GetLogger()->ErrorF(
+          -30, "Cannot write node '%s' in the native text format, which cannot hold blank outcome identifiers",
+          id);
     r = CheckIdentifier((*outcomes)[i], "the outcome", id);
     if (r) return r;
   }
@@ -133,6 +148,12 @@ int VRK_vrkWriter::CheckWritable() {
   const VRK_userProperties& properties = net_->GetUserProperties();
   for (int i = 0; i < properties.GetNumberOfProperties(); i++) {
     r = CheckIdentifier(properties.GetId(i), "the network property", nullptr);
+    if (r) return r;
+  }
+  std::vector<std::string> functions;
+  net_->GetExtFunctions(functions, true);
+  for (const std::string& text : functions) {
+    r = CheckTextLength(text, "the user function", nullptr);
     if (r) return r;
   }
   const VRK_submodelSet& set = *net_->GetSubmodelSet();
@@ -162,6 +183,8 @@ int VRK_vrkWriter::WriteNet() {
   WriteDisplay(*net_->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain));
   WriteProperties(net_->GetUserProperties());
   WriteDocumentation(net_->GetDocumentation());
+  // Before the nodes, whose equations and expressions may call them.
+  WriteFunctions();
 
   // The main submodel is the net itself; the others come parents first.
   VRK_intArray submodels;
@@ -390,6 +413,12 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
       s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
       break;
     }
+    case VRK_nodeDef::kEquation:
+      WriteEquation(*static_cast<const VRK_equation*>(def));
+      break;
+    case VRK_nodeDef::kMau:
+      WriteMau(*static_cast<const VRK_mau*>(def));
+      break;
     default:
       break;
   }

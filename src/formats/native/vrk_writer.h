@@ -9,14 +9,22 @@
 // prior, parent types and weights and the noisy-adder distinguished states,
 // weights, function and parameters.
 //
+// Equation nodes (equation, bounds, nominal bounds, default value,
+// discretization intervals), multi-attribute utility nodes (weights, or
+// expressions) and the network's user functions are written in statements
+// of this writer that the reader reads back.
+//
 // Before the file is opened the writer makes sure the file will read back:
-// a node whose definition the format has no statements for (equation and
-// multi-attribute utility nodes, nodes of the temporal plate), and an
-// identifier the tokenizer would refuse (bytes outside ASCII letters, digits
-// and '_'), refuse the write with a message naming the node, and nothing is
-// written. A write that fails on the way (a full disk) is reported with -101.
+// a node of the temporal plate (which the format has no statements for), a
+// text the writer would cut (equations, expressions, interval labels and user
+// functions longer than the longest text written), and an identifier the
+// tokenizer would refuse (bytes outside ASCII letters, digits and '_'),
+// refuse the write with a message naming the node, and nothing is written.
+// A write that fails on the way (a full disk) is reported with -101.
 #ifndef TARSK_FORMATS_NATIVE_VRK_WRITER_H
 #define TARSK_FORMATS_NATIVE_VRK_WRITER_H
+
+#include <string>
 
 class VRK_vrkSpeaker;
 class VRK_network;
@@ -27,6 +35,8 @@ class VRK_userProperties;
 class VRK_documentation;
 class VRK_textFile;
 class VRK_noisyMAX;
+class VRK_equation;
+class VRK_mau;
 struct VRK_screenInfo;
 
 class VRK_vrkWriter {
@@ -43,6 +53,10 @@ class VRK_vrkWriter {
  private:
   int CheckIdentifier(const char* id, const char* what, const char* node);
   int CheckNode(const VRK_node& node);
+  // -51 (logged) for a text longer than the writer writes.
+  int CheckTextLength(const std::string& text, const char* what, const char* node);
+  // The texts of equation and multi-attribute utility nodes.
+  int CheckTexts(const VRK_node& node);
 
   int WriteNet();
   void WriteHeader(const VRK_header& header);
@@ -56,6 +70,10 @@ class VRK_vrkWriter {
   void WriteDefinition(const VRK_node& node);
   void WriteStrengths(const VRK_noisyMAX& def);
   void WriteQuotedNumber(const char* name, double value);
+  // ---- vrk_writer_equations.cpp ---------------------------------------------
+  void WriteFunctions();
+  void WriteEquation(const VRK_equation& def);
+  void WriteMau(const VRK_mau& def);
   void WriteExtraDefinition(const VRK_node& node);
   void WriteCosts();
   // "node <id>" and the opening brace of a node block, two levels in.

@@ -6,13 +6,15 @@
 // Private to the reader; its handlers are split by concept over
 // xvrk_reader.cpp (document, settings, functions, number lists),
 // xvrk_reader_nodes.cpp (node elements and definitions),
-// xvrk_reader_canonical.cpp (canonical and qualitative definitions) and
+// xvrk_reader_canonical.cpp (canonical and qualitative definitions),
+// xvrk_reader_equations.cpp (equation and multi-attribute utility nodes) and
 // xvrk_reader_sections.cpp (observation costs, cases, dynamic part).
 #ifndef TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 #define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/native/xvrk_extension.h"
@@ -133,6 +135,19 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void SetNoisyMax(IXmlReader& reader);
   void SetNoisyAdder(IXmlReader& reader);
 
+  // ---- Equation and multi-attribute utility nodes (xvrk_reader_equations.cpp)
+  void BuildEquationBindings();
+  // End of `expression` and of an equation's `definition`: the text must
+  // parse; it joins the texts.
+  void OnExpressionEnd(IXmlReader& reader);
+  // Start of an equation's `definition`: bounds, default value, nominal
+  // bounds.
+  void OnEquationDefinitionStart(IXmlReader& reader);
+  void OnIntervalStart(IXmlReader& reader);
+  void SetWeights(IXmlReader& reader);
+  void SetMauExpressions(IXmlReader& reader);
+  void SetEquation(IXmlReader& reader);
+
   // ---- Observation costs, cases, dynamic part (xvrk_reader_sections.cpp) --
   void OnCostStart(IXmlReader& reader);
   void OnCostToken(IXmlReader& reader);
@@ -172,6 +187,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   std::vector<std::string> resultIds_;
   std::vector<int> resultTokens_;
   std::vector<std::string> texts_;
+  // (label, upper end) of each `interval` of the open equation node.
+  std::vector<std::pair<std::string, double>> equationIntervals_;
   std::vector<double> castPositive_;
   std::vector<double> castNegative_;
   double baseline_ = -1;

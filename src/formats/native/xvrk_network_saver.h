@@ -3,7 +3,9 @@
 // and chooses each node's element through the definition visitor it also is.
 //
 // Private to the writer: xvrk_writer.cpp writes the document and its
-// sections, xvrk_writer_nodes.cpp the node elements.
+// sections, xvrk_writer_nodes.cpp the node elements, and
+// xvrk_writer_equations.cpp those of equation and multi-attribute utility
+// nodes.
 #ifndef TARSK_FORMATS_NATIVE_XVRK_NETWORK_SAVER_H
 #define TARSK_FORMATS_NATIVE_XVRK_NETWORK_SAVER_H
 
@@ -34,6 +36,8 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
   void VisitDeMorgan(VRK_demorgan& definition) override;
   void VisitDecision(VRK_decision& definition) override;
   void VisitUtility(VRK_utility& definition) override;
+  void VisitEquation(VRK_equation& definition) override;
+  void VisitMau(VRK_mau& definition) override;
 
  private:
   void WriteProperties();

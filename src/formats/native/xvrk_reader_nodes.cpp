@@ -76,13 +76,7 @@ void XmlNetLoader::BuildNodeBindings() {
                         AddListBinding("utilities", &XmlNetLoader::OnNumberToken), false);
 
   BuildCanonicalBindings();
-
-  // The kinds whose definitions the engine does not hold yet: the network
-  // refuses to create their nodes (with a message naming the type), which
-  // ends the read.
-  AddNodeBinding("mau", VRK_nodeDef::kMau, nullptr, false);
-  AddNodeBinding("maux", VRK_nodeDef::kMau, nullptr, false);
-  AddNodeBinding("equation", VRK_nodeDef::kEquation, nullptr, false);
+  BuildEquationBindings();
 }
 
 // ---- Node start and end -------------------------------------------------------
@@ -249,6 +243,7 @@ void XmlNetLoader::ResetNodeState() {
   parameters_.clear();
   distinguishedStates_.clear();
   adderWeights_.clear();
+  equationIntervals_.clear();
 }
 
 // ---- Children common to node elements ------------------------------------------

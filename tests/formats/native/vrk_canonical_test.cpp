@@ -109,13 +109,8 @@ void BuildCanonical(VRK_network& net) {
   EXPECT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(utilities), 0);
 }
 
-// The DEFINITION block of the node in a written file.
 std::string DefinitionOf(const std::string& file, const std::string& id) {
-  size_t node = file.find("\n node " + id + "\n");
-  if (node == std::string::npos) return "<no node>";
-  size_t start = file.find("   DEFINITION = \n", node);
-  size_t end = file.find("    };\n", start);
-  return file.substr(start, end + 7 - start);
+  return tarsk_test::DefinitionBlockOf(file, id);
 }
 
 TEST(VrkCanonical, DefinitionStatementsAsWritten) {

@@ -343,7 +343,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        "{\n"
        " node a\n"
        " {\n"
-       "  TYPE = EQUATION;\n"
+       "  TYPE = CONTINUOUS;\n"
        "  FOO = 1;\n"
        "  HEADER = { ID = ; NAME = \"x\"; };\n"
        "  PARENTS = (zz);\n"

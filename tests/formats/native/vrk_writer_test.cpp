@@ -268,6 +268,12 @@ TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
        },
        "-30|Cannot write the property '\xC3\xA9' of node 'A' in the native text format, which takes "
        "only ASCII letters, digits and '_' in identifiers"},
+      {"blank outcome",
+       [](VRK_network& net) {
+         int a = AddNode(net, VRK_nodeDef::kCpt, "A", {}, {});
+         EXPECT_EQ(Disc(net, a).SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
+       },
+       "-30|Cannot write node 'A' in the native text format, which cannot hold blank outcome identifiers"},
       {"network",
        [](VRK_network& net) { net.Header().SetId("n\xC3\xA9t"); },
        "-30|Cannot write the network identifier 'n\xC3\xA9t' in the native text format, which takes "

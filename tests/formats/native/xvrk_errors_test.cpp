@@ -34,8 +34,7 @@ struct BadDocument {
 
 // The root and `nodes` on lines 1 and 2; the body starts on line 3.
 std::string Nodes(const std::string& body, const std::string& after = "") {
-  return "<tarsk version=\"1.0\" id=\"N\">\n<nodes>\n" + body + "\n</nodes>\n" + after +
-         "</tarsk>\n";
+  return tarsk_test::NodesDocument(body, after);
 }
 
 const char kTwoStates[] = "<state id=\"x\"/><state id=\"y\"/>";
@@ -404,20 +403,6 @@ namespace {
 
 // Equation and multi-attribute utility nodes exist now: their elements make
 // nodes of their types (reading their contents belongs to the reader).
-TEST(NotAvailableYet, EquationAndMultiAttributeElementsMakeTheirNodes) {
-  const struct {
-    const char* kind;
-    int type;
-  } kinds[] = {{"equation", 4}, {"mau", 520}, {"maux", 520}};
-  for (const auto& k : kinds) {
-    VRK_network net;
-    std::string text = Nodes(std::string("<") + k.kind + " id=\"e\"/>");
-    EXPECT_EQ(ReadXvrk(net, text), 0) << k.kind;
-    ASSERT_GE(net.FindNode("e"), 0) << k.kind;
-    EXPECT_EQ(net.GetNode(net.FindNode("e"))->GetType(), k.type) << k.kind;
-  }
-}
-
 TEST(NotAvailableYet, TheDynamicPartIsRefusedClearly) {
   VRK_network net;
   EXPECT_EQ(ReadXvrk(net, Nodes("", "<dynamic numslices=\"3\"/>\n")), -103);

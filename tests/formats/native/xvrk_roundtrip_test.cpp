@@ -73,7 +73,8 @@ TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
         "<submodel id=", "\t\t\t\t<submodel id=", "<window>", "<textbox>", "<caption>",
         "<noisymax ", "<strengths>", "<parameters>", "<noisyadder ", "function=\"singlefault\"",
         "<dstates>", "<cast ", "<pweights>", "<nweights>", "<baseline>", "<demorgan ", "<types>",
-        "inhibitor", "requirement", "cause", "barrier", "<priorbelief>"})
+        "inhibitor", "requirement", "cause", "barrier", "<priorbelief>", "<equation ",
+        "<discretization>", "<maux ", "<expression>", "<mau ", "<weights>"})
     EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 

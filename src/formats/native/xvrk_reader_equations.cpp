@@ -1,0 +1,140 @@
+// Node elements of equation nodes and multi-attribute utility nodes. Their
+// texts (equations, expressions) are checked against the expression grammar
+// and the network's user functions as their elements end, and installed when
+// the node element ends, after the arcs.
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "equations/equation_def.h"
+#include "equations/expression.h"
+#include "equations/expression_matrix.h"
+#include "equations/mau_def.h"
+#include "formats/native/parent_order.h"
+#include "formats/native/xvrk_net_loader.h"
+#include "network/network.h"
+
+void XmlNetLoader::BuildEquationBindings() {
+  const int repeats = XmlBinding::kChildRequired | XmlBinding::kChildRepeats;
+  AddNodeBindingWithDef("mau", VRK_nodeDef::kMau, &XmlNetLoader::SetWeights,
+                        AddListBinding("weights", &XmlNetLoader::OnNumberToken), false);
+
+  NodeBinding* maux = AddNodeBinding("maux", VRK_nodeDef::kMau, &XmlNetLoader::SetMauExpressions, false);
+  maux->AddChild(AddBinding("expression", nullptr, &XmlNetLoader::OnExpressionEnd), repeats);
+
+  Binding* definition = AddBinding("definition", &XmlNetLoader::OnEquationDefinitionStart,
+                                   &XmlNetLoader::OnExpressionEnd);
+  for (const char* name : {"lower", "upper", "default", "lowernominal", "uppernominal"})
+    definition->AddAttribute(name, false);
+  NodeBinding* equation = AddNodeBindingWithDef("equation", VRK_nodeDef::kEquation,
+                                                &XmlNetLoader::SetEquation, definition, false);
+  Binding* discretization = AddBinding("discretization");
+  Binding* interval = AddBinding("interval", &XmlNetLoader::OnIntervalStart);
+  interval->AddAttribute("label", false);
+  interval->AddAttribute("upper", true);
+  discretization->AddChild(interval, repeats);
+  equation->AddChild(discretization, 0);
+}
+
+// ---- Texts and attributes --------------------------------------------------------
+
+void XmlNetLoader::OnExpressionEnd(IXmlReader&) {
+  const std::string& text = GetTextBuffer();
+  int position = -1;
+  std::string error;
+  std::unique_ptr<VRK_expression> parsed(
+      VRK_expression::Parse(text, &position, &error, nullptr, network_->GetExtFunctionContainer()));
+  if (parsed) {
+    texts_.push_back(text);
+    return;
+  }
+  std::string message("Expression parse error");
+  if (position >= 0) message.append(" at position ").append(std::to_string(position));
+  message.append(": ").append(error);
+  ReportError(message.c_str());
+}
+
+// The results of the three setters are not looked at: a pair the equation
+// refuses leaves the one it has.
+void XmlNetLoader::OnEquationDefinitionStart(IXmlReader&) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  double lower, upper, value, nominalLower, nominalUpper;
+  if (!GetDoubleAttribute("lower", &lower, -1.0) || !GetDoubleAttribute("upper", &upper, 1.0) ||
+      !GetDoubleAttribute("default", &value, std::numeric_limits<double>::quiet_NaN()) ||
+      !GetDoubleAttribute("lowernominal", &nominalLower, -infinity) ||
+      !GetDoubleAttribute("uppernominal", &nominalUpper, infinity))
+    return;
+  VRK_equation* equation = dynamic_cast<VRK_equation*>(currentDefinition_);
+  if (equation == nullptr) return;
+  equation->SetBounds(lower, upper);
+  equation->SetDefaultValue(value);
+  equation->SetNominalBounds(nominalLower, nominalUpper);
+}
+
+void XmlNetLoader::OnIntervalStart(IXmlReader&) {
+  std::string label;
+  GetStringAttribute("label", &label);
+  double upper;
+  if (!GetDoubleAttribute("upper", &upper, 0.0)) return;
+  equationIntervals_.emplace_back(label, upper);
+}
+
+// ---- Definition handlers ----------------------------------------------------------
+
+void XmlNetLoader::SetWeights(IXmlReader&) {
+  if (currentDefinition_->SetDefinition(numbers_) != 0) ReportError("SetWeights failed");
+}
+
+// One expression per configuration of the decision parents. Installing them
+// makes the utility parents the nodes they name; the parents then go back
+// into the order the document gave.
+void XmlNetLoader::SetMauExpressions(IXmlReader&) {
+  VRK_mau* mau = dynamic_cast<VRK_mau*>(currentDefinition_);
+  if (mau == nullptr) return;
+  VRK_expressionMatrix expressions;
+  mau->PrepareExpressionMatrix(expressions);
+  int expected = expressions.GetNumberOfCells();
+  if (texts_.size() != static_cast<size_t>(expected)) {
+    ReportErrorF("Invalid number of expressions: %zu, expected %d", texts_.size(), expected);
+    return;
+  }
+  const VRK_extFunctionContainer* functions = network_->GetExtFunctionContainer();
+  for (int i = 0; i < expected; i++) {
+    int position = -1;
+    std::string error;
+    VRK_expression* parsed =
+        VRK_expression::Parse(texts_[static_cast<size_t>(i)], &position, &error, nullptr, functions);
+    if (parsed == nullptr) {
+      ReportError("Expression parse error", error.c_str());
+      return;
+    }
+    expressions.SetCell(i, parsed);
+  }
+  std::string error;
+  if (mau->SetExpressionMatrix(&expressions, &error) != 0) {
+    ReportError("SetExpressions failed", error.c_str());
+    return;
+  }
+  VRK_restoreParentOrder(*network_, currentNode_, parents_);
+}
+
+// Without a text the framework reports the missing `definition` when the
+// element ends. Intervals are installed with the bounds of `definition`.
+void XmlNetLoader::SetEquation(IXmlReader&) {
+  VRK_equation* equation = dynamic_cast<VRK_equation*>(currentDefinition_);
+  if (equation == nullptr || texts_.empty()) return;
+  int position = 0;
+  std::string error;
+  if (equation->SetEquation(texts_.front(), &position, &error) != 0) {
+    ReportError("SetEquation failed", error.c_str());
+    return;
+  }
+  if (equationIntervals_.empty()) return;
+  std::vector<VRK_discInterval> intervals;
+  intervals.reserve(equationIntervals_.size());
+  for (const auto& entry : equationIntervals_) intervals.emplace_back(entry.first, entry.second);
+  if (equation->SetDiscIntervals(intervals, equation->GetLowerBound(), equation->GetUpperBound()) != 0)
+    ReportError("SetDiscIntervals failed", "");
+}

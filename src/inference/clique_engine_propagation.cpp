@@ -1,0 +1,350 @@
+// Algorithm code 10: the clique engine over every relevant sub-network, and
+// the engine's tables, evidence, propagation and posteriors.
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "definitions/node_val.h"
+#include "inference/clique_engine.h"
+#include "inference/clustering.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const int kCliqueEngineMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence;
+
+// Calls f(i, t) for every entry i of a table with the given dimensions (last
+// fastest), t being the sum of coordinate times stride over the dimensions.
+template <class F>
+void WalkStrided(const int* sizes, const int* strides, int count, F f) {
+  if (count == 0) {
+    f(0, 0);
+    return;
+  }
+  for (int d = 0; d < count; d++)
+    if (sizes[d] <= 0) return;
+  VRK_intArray coordinates;
+  coordinates.SetSize(count);
+  coordinates.Fill(0);
+  int inner = sizes[count - 1], innerStride = strides[count - 1];
+  int i = 0, t = 0;
+  for (;;) {
+    for (int j = 0, u = t; j < inner; j++, u += innerStride) f(i++, u);
+    int d = count - 2;
+    for (; d >= 0; d--) {
+      t += strides[d];
+      if (++coordinates[d] < sizes[d]) break;
+      t -= strides[d] * sizes[d];
+      coordinates[d] = 0;
+    }
+    if (d < 0) return;
+  }
+}
+
+void SetupTable(VRK_matrix& table, const int* sizes, int count) {
+  if (count == 0) {
+    int one = 1;
+    table.Setup(&one, 1);
+  } else if (table.SetupChecked(sizes, count) != 0) {
+    throw std::runtime_error("A node of the clique engine has no outcomes");
+  }
+}
+
+// Frees the list on every way out, exceptions included.
+class ListGuard {
+ public:
+  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
+  ~ListGuard() { DeleteSubnetList(list_); }
+
+ private:
+  VRK_subnetList** list_;
+};
+
+}  // namespace
+
+int VRK_network::UpdateBeliefsCliqueEngine() {
+  VRK_subnetList* list = BuildRelevantSubnets(kCliqueEngineMode);
+  if (list == nullptr) return 0;
+  ListGuard guard(&list);
+  int zeros = 0;
+  ReportImpossibleObservations(this, *list, &zeros);
+  for (int i = 0; i < list->GetSize(); i++) {
+    VRK_subnet* subnet = (*list)[i];
+    if (subnet->GetSize() == 1) {
+      (*subnet)[0]->StorePotentialAsBelief();
+    } else {
+      VRK_cliqueEngine engine(subnet);
+      zeros += engine.Run(subnet);
+    }
+    DeleteSubnetAt(&list, i);
+  }
+  return zeros == 0 ? 0 : -43;
+}
+
+VRK_cliqueEngine::VRK_cliqueEngine(VRK_subnet* subnet) {
+  BuildTree(subnet);
+  LoadPotentials(subnet);
+}
+
+int VRK_cliqueEngine::Run(VRK_subnet* subnet) {
+  if (ran_) return 0;
+  ran_ = true;
+  EnterEvidence(subnet);
+  Propagate();
+  return WritePosteriors(subnet);
+}
+
+// ---- Tables -------------------------------------------------------------------
+
+void VRK_cliqueEngine::LoadPotentials(VRK_subnet* subnet) {
+  for (auto& q : cliques_) {
+    q->coordinates.SetSize(q->memberCount);
+    q->coordinates.Fill(0);
+    SetupTable(q->potential, q->outcomeCounts.Items(), q->memberCount);
+    q->potential.FillWith(1.0);
+  }
+  for (auto& s : separators_) {
+    const Clique& parent = *cliques_[static_cast<size_t>(s->first)];
+    VRK_intArray sizes;
+    s->weight = 1;
+    s->parentPositions.SetSize(0);
+    for (int m = 0; m < s->members.GetSize(); m++) {
+      s->weight *= s->members[m].outcomes;
+      sizes.Add(s->members[m].outcomes);
+      s->parentPositions.Add(parent.members.FindPosition(s->members[m].node));
+    }
+    s->indexMap.assign(static_cast<size_t>(parent.tableSize), 0);
+    SetupTable(s->potential, sizes.Items(), sizes.GetSize());
+  }
+  // Each node's table multiplied into its home clique, walked along the
+  // clique's dimensions with the node table's stride for each member that is
+  // in the family (0 for the others).
+  VRK_intArray strides;
+  for (int i = 0; i < nodeCount_; i++) {
+    const VRK_matrix* table = (*subnet)[i]->GetPotential();
+    if (table == nullptr) continue;
+    Clique& q = *cliques_[static_cast<size_t>(home_[static_cast<size_t>(i)])];
+    const std::vector<int>& ps = parents_[static_cast<size_t>(i)];
+    if (table->GetNumberOfDimensions() != static_cast<int>(ps.size()) + 1)
+      throw std::runtime_error("A node's table does not match its parents");
+    strides.SetSize(q.memberCount);
+    for (int d = 0; d < q.memberCount; d++) {
+      int a = q.members[d];
+      int stride = 0;
+      if (a == i) {
+        stride = table->GetStrides()[static_cast<int>(ps.size())];
+      } else {
+        for (size_t k = 0; k < ps.size(); k++)
+          if (ps[k] == a) stride = table->GetStrides()[static_cast<int>(k)];
+      }
+      strides[d] = stride;
+    }
+    const double* from = table->GetItems().Items();
+    double* to = q.potential.GetItems().Items();
+    WalkStrided(q.outcomeCounts.Items(), strides.Items(), q.memberCount,
+                [&](int e, int t) { to[e] *= from[t]; });
+  }
+}
+
+void VRK_cliqueEngine::EnterEvidence(VRK_subnet* subnet) {
+  for (auto& q : cliques_) {
+    for (int m = 0; m < q->memberCount;) {
+      int e = (*subnet)[q->members[m]]->evidence;
+      if (e < 0) {
+        m++;
+        continue;
+      }
+      q->potential.FixDimension(m, e);
+      q->tableSize /= q->outcomeCounts[m];
+      q->members.Delete(m);
+      q->outcomeCounts.Delete(m);
+      q->coordinates.Delete(m);
+      q->memberCount--;
+    }
+  }
+  for (auto& s : separators_) {
+    for (int m = 0; m < s->members.GetSize();) {
+      int e = (*subnet)[s->members[m].node]->evidence;
+      if (e < 0) {
+        m++;
+        continue;
+      }
+      s->potential.FixDimension(m, e);
+      s->weight /= s->members[m].outcomes;
+      s->members.Delete(m);
+    }
+    const Clique& parent = *cliques_[static_cast<size_t>(s->first)];
+    s->parentPositions.SetSize(0);
+    for (int m = 0; m < s->members.GetSize(); m++)
+      s->parentPositions.Add(parent.members.FindPosition(s->members[m].node));
+  }
+}
+
+// ---- Propagation --------------------------------------------------------------
+
+void VRK_cliqueEngine::Propagate() {
+  for (size_t i = separators_.size(); i-- > 0;) Collect(*separators_[i]);
+  for (auto& s : separators_) Distribute(*s);
+}
+
+// The child's table folded onto the separator (its trailing dimensions), the
+// parent multiplied by it through the entry map made on the way.
+void VRK_cliqueEngine::Collect(Separator& s) {
+  int m = static_cast<int>(s.weight);
+  if (m <= 1) return;
+  Clique& child = *cliques_[static_cast<size_t>(s.second)];
+  Clique& parent = *cliques_[static_cast<size_t>(s.first)];
+  double* sep = s.potential.GetItems().Items();
+  const double* c = child.potential.GetItems().Items();
+  int size = child.potential.GetSize();
+  for (int k = 0; k < m; k++) sep[k] = c[k];
+  for (int j = m; j < size; j += m)
+    for (int k = 0; k < m; k++) sep[k] += c[j + k];
+  // Scaling a message changes no posterior and keeps long products of small
+  // probabilities away from underflow.
+  double sum = 0;
+  for (int k = 0; k < m; k++) sum += sep[k];
+  if (sum > 0 && std::isfinite(sum)) {
+    double scale = 1.0 / sum;
+    for (int k = 0; k < m; k++) sep[k] *= scale;
+  }
+  // Separator stride of every parent dimension (0 for non-members).
+  VRK_intArray strides;
+  strides.SetSize(parent.memberCount);
+  strides.Fill(0);
+  int stride = 1;
+  for (int j = s.members.GetSize() - 1; j >= 0; j--) {
+    strides[s.parentPositions[j]] = stride;
+    stride *= s.members[j].outcomes;
+  }
+  int* map = s.indexMap.data();
+  double* p = parent.potential.GetItems().Items();
+  WalkStrided(parent.outcomeCounts.Items(), strides.Items(), parent.memberCount, [&](int i, int k) {
+    map[i] = k;
+    p[i] *= sep[k];
+  });
+}
+
+void VRK_cliqueEngine::Distribute(Separator& s) {
+  int m = static_cast<int>(s.weight);
+  if (m <= 1) return;
+  Clique& child = *cliques_[static_cast<size_t>(s.second)];
+  const Clique& parent = *cliques_[static_cast<size_t>(s.first)];
+  VRK_smallArray<double, 512> fresh, ratio;
+  fresh.SetSize(m);
+  fresh.Fill(0.0);
+  ratio.SetSize(m);
+  const double* p = parent.potential.GetItems().Items();
+  const int* map = s.indexMap.data();
+  int parentSize = parent.potential.GetSize();
+  for (int i = 0; i < parentSize; i++) fresh[map[i]] += p[i];
+  double* sep = s.potential.GetItems().Items();
+  for (int k = 0; k < m; k++) {
+    if (sep[k] > 0) {
+      ratio[k] = fresh[k] / sep[k];
+      sep[k] = fresh[k];
+    } else {
+      ratio[k] = 0;
+      sep[k] = 0;
+    }
+  }
+  double* c = child.potential.GetItems().Items();
+  int size = child.potential.GetSize();
+  for (int j = 0; j < size; j += m)
+    for (int k = 0; k < m; k++) c[j + k] *= ratio[k];
+}
+
+// ---- Posteriors ---------------------------------------------------------------
+
+// The smallest table holding each node; separators before cliques, earlier
+// before later on equal sizes.
+void VRK_cliqueEngine::ChooseMarginalSources(VRK_subnet*) {
+  marginalSource_.SetSize(nodeCount_);
+  marginalSource_.Fill(0);
+  std::vector<int64_t> best(static_cast<size_t>(nodeCount_), INT_MAX);
+  for (int s = 0; s < static_cast<int>(separators_.size()); s++) {
+    const Separator& sep = *separators_[static_cast<size_t>(s)];
+    for (int m = 0; m < sep.members.GetSize(); m++) {
+      int a = sep.members[m].node;
+      if (sep.weight < best[static_cast<size_t>(a)]) {
+        best[static_cast<size_t>(a)] = sep.weight;
+        marginalSource_[a] = s + 1;
+      }
+    }
+  }
+  for (int c = 0; c < static_cast<int>(cliques_.size()); c++) {
+    const Clique& q = *cliques_[static_cast<size_t>(c)];
+    for (int m = 0; m < q.memberCount; m++) {
+      int a = q.members[m];
+      if (q.tableSize < best[static_cast<size_t>(a)]) {
+        best[static_cast<size_t>(a)] = q.tableSize;
+        marginalSource_[a] = ~c;
+      }
+    }
+  }
+}
+
+int VRK_cliqueEngine::WritePosteriors(VRK_subnet* subnet) {
+  ChooseMarginalSources(subnet);
+  // The adapter reports marginals that sum to zero in the junction tree's words.
+  int zeros = 0;
+  VRK_subnetJointreeAdapter reporter(subnet, &zeros);
+  VRK_smallArray<double, 16> result;
+  for (int i = 0; i < nodeCount_; i++) {
+    const VRK_subnetNode* record = (*subnet)[i];
+    if (record->node == nullptr) continue;
+    VRK_nodeVal* value = record->node->GetValue();
+    int c = outcomes_[static_cast<size_t>(i)];
+    if (record->evidence >= 0) {
+      // Evidence set on the node shows already; an outcome forced by other
+      // evidence while the sub-network was built is shown here.
+      if (value->HasEvidence()) continue;
+      VRK_matrix* table = value->GetMatrix();
+      table->SetSize(c);
+      for (int k = 0; k < c; k++) (*table)[k] = k == record->evidence ? 1.0 : 0.0;
+      continue;
+    }
+    int source = marginalSource_[i];
+    if (source == 0) continue;
+    const VRK_matrix* from;
+    int position = 0, after = 1;
+    if (source > 0) {
+      const Separator& s = *separators_[static_cast<size_t>(source - 1)];
+      from = &s.potential;
+      int m = s.members.GetSize();
+      while (s.members[position].node != i) position++;
+      for (int j = position + 1; j < m; j++) after *= s.members[j].outcomes;
+    } else {
+      const Clique& q = *cliques_[static_cast<size_t>(~source)];
+      from = &q.potential;
+      position = q.members.FindPosition(i);
+      for (int j = position + 1; j < q.memberCount; j++) after *= q.outcomeCounts[j];
+    }
+    result.SetSize(c);
+    result.Fill(0.0);
+    const double* t = from->GetItems().Items();
+    int blocks = from->GetSize() / (c * after);
+    for (int b = 0; b < blocks; b++)
+      for (int k = 0; k < c; k++)
+        for (int r = 0; r < after; r++) result[k] += *t++;
+    double sum = 0;
+    for (int k = 0; k < c; k++) sum += result[k];
+    if (!(sum > 0) || !std::isfinite(sum)) {
+      // The evidence is impossible within the sub-network: no posterior.
+      reporter.ReportZeroPotential(i);
+      value->MarkInvalid();
+      continue;
+    }
+    double scale = 1.0 / sum;
+    VRK_matrix* table = value->GetMatrix();
+    table->SetSize(c);
+    for (int k = 0; k < c; k++) (*table)[k] = result[k] * scale;
+    value->MarkValid();
+  }
+  return zeros;
+}

@@ -1,0 +1,92 @@
+// Exact beliefs by message passing between neighbouring nodes, for networks
+// whose undirected skeleton has no cycle (algorithm code 2,
+// VRK_network::UpdateBeliefsPolyTree).
+//
+// Every node gets one VRK_polytreeNode record holding its table, its
+// evidence and the messages its neighbours sent it: a pi message from each
+// parent (over the parent's outcomes) and a lambda message from each child
+// (over its own outcomes). Each connected piece is solved by two sweeps over
+// a spanning order from its first node in partial order: inwards (every node
+// sends to the neighbour it was reached from) and outwards (every node sends
+// to all others). Each message is computed exactly once, so the work is
+// linear in the size of the tables, and the sweeps are loops, so a long chain
+// needs no deep call stack.
+//
+// Virtual evidence is honoured as a likelihood over the node's outcomes (the
+// message of an imaginary observed child). A controlled node is an
+// intervention: it tells its parents nothing, as in the relevant
+// sub-networks of the other exact algorithms.
+#ifndef TARSK_INFERENCE_POLYTREE_H
+#define TARSK_INFERENCE_POLYTREE_H
+
+#include <cstddef>
+#include <vector>
+
+class VRK_matrix;
+class VRK_network;
+class VRK_node;
+
+// One node of the network with the messages it has received. Message arrays
+// live in the owning VRK_polytree's store; the fields are offsets into it.
+struct VRK_polytreeNode {
+  VRK_node* node = nullptr;
+  // One dimension per linked parent in parent order, own outcomes last; null
+  // for a controlled node, which needs none.
+  const VRK_matrix* cpt = nullptr;
+  int outcomes = 0;
+  int evidence = -1;
+  bool controlled = false;
+  std::vector<int> parents;   // record indices, in parent order
+  std::vector<int> children;  // record indices, in child order
+  // This node's position among each parent's children / each child's parents.
+  std::vector<int> slotInParent;
+  std::vector<int> slotInChild;
+  std::vector<size_t> piMessages;  // one per parent, over its outcomes
+  size_t lambdaMessages = 0;       // one block of `outcomes` per child
+  size_t local = 0;                // evidence indicator times virtual likelihood
+  size_t lambda = 0;               // scratch, over the own outcomes
+  size_t pi = 0;                   // pi(x)
+  // Component of the skeleton (0, 1, ...) and how this node was reached.
+  int piece = -1;
+  int reachedFrom = -1;  // record index, -1 for the first node of a piece
+  bool reachedFromParent = false;
+  int reachedSlot = -1;  // position of reachedFrom in parents or children
+};
+
+class VRK_polytree {
+ public:
+  explicit VRK_polytree(VRK_network* network) : network_(network) {}
+
+  // The whole update: 0; -1 (not singly connected); -2 (a node whose table
+  // does not fit its parents or evidence out of range); -3 (inconsistent arc
+  // lists); -43 (evidence impossible in some piece: its nodes get the
+  // uniform table and stay invalid). Every failure is logged.
+  int Run();
+
+ private:
+  int BuildRecords();
+  int LinkRecords();
+  void OrderPieces();
+  void Propagate();
+  int WriteBeliefs();
+
+  void ComputePi(int x);
+  // lambda scratch = local times every child's message except `skipChild`
+  // (-1: all of them).
+  void LambdaProduct(int x, int skipChild);
+  void SendLambdaToParent(int x, int parentSlot);
+  void SendPiToChild(int x, int childSlot);
+
+  double* At(size_t offset) { return store_.data() + offset; }
+
+  VRK_network* network_;
+  std::vector<VRK_polytreeNode> records_;
+  std::vector<int> recordOf_;  // by handle, -1 when none
+  std::vector<int> order_;     // spanning order, pieces one after another
+  int pieces_ = 0;
+  std::vector<double> store_;
+  std::vector<double> weights_;  // per-row scratch of the table walks
+  std::vector<int> coords_;
+};
+
+#endif

@@ -1,0 +1,388 @@
+// The annealed MAP search against the MAP found by enumerating every
+// assignment of the MAP nodes (the other nodes summed out), its
+// reproducibility from a seed, its stopping rule, cancellation and failures.
+#include "inference/annealed_map_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "foundation/progress.h"
+#include "network/algorithm_settings.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/enumeration_oracle.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+
+// P(map assignment, evidence) for every assignment of the MAP nodes (first
+// node fastest), by summing the joint distribution over all configurations.
+struct BruteForce {
+  std::vector<double> joint;  // per MAP assignment
+  double evidence = 0;        // P(evidence)
+};
+
+BruteForce Enumerate(VRK_network& net, const std::vector<int>& mapNodes,
+                     const std::vector<std::pair<int, int>>& evidence) {
+  std::vector<int> handles;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) handles.push_back(h);
+  std::vector<int> x(static_cast<size_t>(net.GetSlotCount()), 0);
+  std::vector<int> fixed(static_cast<size_t>(net.GetSlotCount()), -1);
+  for (const auto& e : evidence) fixed[static_cast<size_t>(e.first)] = e.second;
+  BruteForce out;
+  size_t assignments = 1;
+  for (int m : mapNodes)
+    assignments *= static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
+  out.joint.assign(assignments, 0.0);
+  for (;;) {
+    bool consistent = true;
+    for (int h : handles)
+      if (fixed[static_cast<size_t>(h)] >= 0 &&
+          x[static_cast<size_t>(h)] != fixed[static_cast<size_t>(h)])
+        consistent = false;
+    if (consistent) {
+      double p = 1;
+      for (int h : handles) {
+        const VRK_node* node = net.GetNode(h);
+        const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+        int index = x[static_cast<size_t>(h)];
+        for (int k = 0; k < node->Parents().GetSize(); k++)
+          index += x[static_cast<size_t>(node->Parents()[k])] * table->GetStrides()[k];
+        p *= table->GetItem(index);
+      }
+      out.evidence += p;
+      size_t a = 0, stride = 1;
+      for (int m : mapNodes) {
+        a += static_cast<size_t>(x[static_cast<size_t>(m)]) * stride;
+        stride *= static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
+      }
+      out.joint[a] += p;
+    }
+    size_t d = 0;
+    while (d < handles.size()) {
+      int h = handles[d];
+      if (++x[static_cast<size_t>(h)] < net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes())
+        break;
+      x[static_cast<size_t>(h)] = 0;
+      d++;
+    }
+    if (d == handles.size()) break;
+  }
+  return out;
+}
+
+size_t AssignmentIndex(VRK_network& net, const std::vector<int>& mapNodes,
+                       const VRK_intArray& states) {
+  size_t a = 0, stride = 1;
+  for (size_t i = 0; i < mapNodes.size(); i++) {
+    a += static_cast<size_t>(states[static_cast<int>(i)]) * stride;
+    stride *= static_cast<size_t>(net.GetNode(mapNodes[i])->GetDefinition()->GetNumberOfOutcomes());
+  }
+  return a;
+}
+
+class Ticks : public VRK_progress {
+ public:
+  explicit Ticks(int cancelAt = -1) : cancelAt_(cancelAt) {}
+  bool Tick(const char* message, double percentage) override {
+    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(percentage, -1.0);
+    return ++count != cancelAt_;
+  }
+  int count = 0;
+
+ private:
+  int cancelAt_;
+};
+
+struct Problem {
+  VRK_network net;
+  std::vector<int> mapNodes;
+  std::vector<std::pair<int, int>> evidence;
+  VRK_intArray map, evidenceNodes, evidenceStates;
+};
+
+// A random network with loops, evidence drawn from a forward sample, and two
+// to four of the free nodes as MAP nodes.
+void MakeProblem(Problem& p, int seed) {
+  std::mt19937 rng(static_cast<unsigned>(seed * 48271));
+  tarsk_test::RandomNetworkShape shape;
+  shape.nodes = 5 + seed % 4;
+  shape.maxParents = 3;
+  shape.maxOutcomes = 3;
+  shape.zeroShare = 0.1;
+  std::vector<int> handles = tarsk_test::MakeRandomNetwork(p.net, rng, shape);
+  std::vector<int> sample = tarsk_test::ForwardSample(p.net, handles, rng);
+  std::vector<int> free;
+  for (int h : handles) {
+    if (std::uniform_real_distribution<double>(0, 1)(rng) < 0.3)
+      p.evidence.push_back({h, sample[static_cast<size_t>(h)]});
+    else
+      free.push_back(h);
+  }
+  std::shuffle(free.begin(), free.end(), rng);
+  free.resize(std::min<size_t>(free.size(), 2 + static_cast<size_t>(seed % 3)));
+  p.mapNodes = free;
+  for (int m : p.mapNodes) p.map.Add(m);
+  for (const auto& e : p.evidence) {
+    p.evidenceNodes.Add(e.first);
+    p.evidenceStates.Add(e.second);
+  }
+}
+
+TEST(AnnealedMapSearch, FindsTheMapOfSmallNetworks) {
+  for (int seed = 1; seed <= 40; seed++) {
+    Problem p;
+    MakeProblem(p, seed);
+    // Single-node moves must sometimes cross configurations of low
+    // probability: a slow schedule with several sweeps per temperature.
+    VRK_annealedMapTuning tuning;
+    tuning.speed = 0.95;
+    tuning.numCycle = 3;
+    tuning.iReheatSteps = 10;
+    tuning.iStopSteps = 40;
+    ASSERT_EQ(p.net.SetAnnealedMapTuning(tuning), 0);
+    BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
+    double best = *std::max_element(truth.joint.begin(), truth.joint.end());
+
+    VRK_network copy(p.net);
+    VRK_intArray states;
+    states.SetSize(p.map.GetSize());
+    states.Fill(0);
+    double score = -1, pe = -1;
+    VRK_annealedMapSearch search;
+    ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed,
+                         nullptr),
+              0)
+        << seed << ": " << copy.GetLogger()->GetLastErrorMessage();
+    ASSERT_EQ(states.GetSize(), p.map.GetSize());
+    EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence) << seed;
+    // The answer is a most probable assignment, and its score is its
+    // probability given the evidence.
+    double found = truth.joint[AssignmentIndex(p.net, p.mapNodes, states)];
+    EXPECT_NEAR(found, best, 1e-12 * best) << seed;
+
+    EXPECT_NEAR(score, found / truth.evidence, 1e-12) << seed;
+  }
+}
+
+TEST(AnnealedMapSearch, SameSeedRepeatsTheRunExactly) {
+  for (int seed : {3, 17, 29}) {
+    Problem p;
+    MakeProblem(p, seed);
+    // A cool start so that worse states are still taken now and then.
+    VRK_annealedMapTuning tuning;
+    tuning.Tinit = 0.9;
+    tuning.iReheatSteps = 4;
+    tuning.iStopSteps = 12;
+    ASSERT_EQ(p.net.SetAnnealedMapTuning(tuning), 0);
+    std::vector<double> scores;
+    std::vector<std::vector<int>> configs;
+    std::vector<int> ticks;
+    for (int run = 0; run < 2; run++) {
+      VRK_network copy(p.net);
+      VRK_intArray states;
+      states.SetSize(p.map.GetSize());
+      states.Fill(0);
+      double score = 0, pe = 0;
+      Ticks progress;
+      VRK_annealedMapSearch search;
+      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe,
+                           987654, &progress),
+                0);
+      scores.push_back(score);
+      configs.push_back(std::vector<int>(states.Items(), states.Items() + states.GetSize()));
+      ticks.push_back(progress.count);
+    }
+    EXPECT_EQ(scores[0], scores[1]) << seed;
+    EXPECT_EQ(configs[0], configs[1]) << seed;
+    EXPECT_EQ(ticks[0], ticks[1]) << seed;
+  }
+}
+
+// Independent MAP nodes: the greedy start is the MAP, so no step improves
+// and the search stops after iStopSteps + 1 temperature steps of numCycle
+// sweeps, one tick per node step.
+TEST(AnnealedMapSearch, StopsAfterTheStepsWithoutImprovement) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2, {}, {0.8, 0.2});
+  int b = AddCpt(net, "b", 3, {}, {0.1, 0.3, 0.6});
+  int c = AddCpt(net, "c", 2, {a}, {0.5, 0.5, 0.1, 0.9});
+  VRK_annealedMapTuning tuning;
+  tuning.numCycle = 2;
+  tuning.iReheatSteps = 3;
+  tuning.iStopSteps = 5;
+  ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+  VRK_intArray map, states, noNodes, noStates;
+  map.Add(a);
+  map.Add(b);
+  states.SetSize(2);
+  states.Fill(0);
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(0), 0);
+  double score = 0, pe = 0;
+  Ticks progress;
+  VRK_annealedMapSearch search;
+  ASSERT_EQ(search.Run(net, map, states, noNodes, noStates, score, pe, 5, &progress), 0);
+  EXPECT_EQ(progress.count, (5 + 1) * 2 * 2);
+  EXPECT_EQ(states[0], 0);
+  EXPECT_EQ(states[1], 2);
+  EXPECT_NEAR(score, 0.8 * 0.6, 1e-15);
+  // The search clears the evidence it was not given.
+  EXPECT_NEAR(pe, 1.0, 1e-15);
+}
+
+TEST(AnnealedMapSearch, NoMapNodes) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2, {}, {0.25, 0.75});
+  VRK_intArray map, states, nodes, outcomes;
+  nodes.Add(a);
+  outcomes.Add(1);
+  double score = 0, pe = 0;
+  Ticks progress;
+  VRK_annealedMapSearch search;
+  ASSERT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, 1, &progress), 0);
+  EXPECT_EQ(progress.count, 0);
+  EXPECT_EQ(score, 1.0);
+  EXPECT_EQ(states.GetSize(), 0);
+  EXPECT_NEAR(pe, 0.75, 1e-15);
+}
+
+TEST(AnnealedMapSearch, CancellationAnswersMinus99AndWritesNothing) {
+  Problem p;
+  MakeProblem(p, 7);
+  VRK_intArray states;
+  states.SetSize(p.map.GetSize());
+  states.Fill(0);
+  double score = -5, pe = -5;
+  Ticks progress(4);
+  VRK_annealedMapSearch search;
+  EXPECT_EQ(
+      search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 11, &progress),
+      -99);
+  EXPECT_EQ(progress.count, 4);
+  EXPECT_EQ(score, -5);
+  EXPECT_EQ(pe, -5);
+  for (int i = 0; i < states.GetSize(); i++) EXPECT_EQ(states[i], 0);
+}
+
+// The belief update in use fails after a number of runs; the search fails
+// with its status instead of reading stale values.
+class FailingAfter : public tarsk_test::EnumerationAlgorithm {
+ public:
+  explicit FailingAfter(int runs) : left_(runs) {}
+  int UpdateBeliefs(VRK_network& network) override {
+    if (left_-- > 0) return tarsk_test::EnumerationUpdate(network);
+    return network.GetLogger()->Error(-7, "Update refused by the test");
+  }
+
+ private:
+  int left_;
+};
+
+TEST(AnnealedMapSearch, AFailedUpdateFailsTheSearch) {
+  for (int runs : {0, 1, 3, 10}) {
+    Problem p;
+    MakeProblem(p, 9);
+    FailingAfter failing(runs);
+    p.net.SetAlgorithmOverride(0, &failing);
+    VRK_intArray states;
+    states.SetSize(p.map.GetSize());
+    states.Fill(0);
+    double score = -5, pe = -5;
+    VRK_annealedMapSearch search;
+    EXPECT_EQ(
+        search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 2, nullptr),
+        -7)
+        << runs;
+    EXPECT_EQ(score, -5) << runs;
+  }
+}
+
+TEST(AnnealedMapSearch, ImpossibleEvidenceFailsTheSearch) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2, {}, {1.0, 0.0});
+  int b = AddCpt(net, "b", 2, {a}, {0.5, 0.5, 0.5, 0.5});
+  VRK_intArray map, states, nodes, outcomes;
+  map.Add(b);
+  states.Add(0);
+  nodes.Add(a);
+  outcomes.Add(1);
+  double score = -5, pe = -5;
+  VRK_annealedMapSearch search;
+  EXPECT_NE(search.Run(net, map, states, nodes, outcomes, score, pe, 1, nullptr), 0);
+  EXPECT_EQ(score, -5);
+}
+
+// At temperature 1 or above every move is taken, but never to a state that
+// the rest makes impossible: such a state is no explanation and, set as
+// evidence, would make every later update fail. Here b = b0 leaves a = a0
+// as the only possible state, so every proposal for a is impossible.
+TEST(AnnealedMapSearch, NeverMovesToAnImpossibleState) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 3, {}, {0.2, 0.3, 0.5});
+  int b = AddCpt(net, "b", 2, {a}, {0.5, 0.5, 0.0, 1.0, 0.0, 1.0});
+  VRK_annealedMapTuning tuning;
+  tuning.Tinit = 1.5;
+  tuning.iReheatSteps = 2;
+  tuning.iStopSteps = 6;
+  ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+  VRK_intArray map, states, nodes, outcomes;
+  map.Add(a);
+  states.Add(0);
+  nodes.Add(b);
+  outcomes.Add(0);
+  for (int seed = 1; seed <= 5; seed++) {
+    double score = 0, pe = 0;
+    VRK_annealedMapSearch search;
+    ASSERT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, seed, nullptr), 0)
+        << seed << ": " << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(states[0], 0) << seed;
+    EXPECT_NEAR(score, 1.0, 1e-12) << seed;
+    EXPECT_NEAR(pe, 0.1, 1e-12) << seed;
+  }
+}
+
+TEST(AnnealedMapSearch, RefusesListsThatDoNotFit) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2);
+  int b = AddCpt(net, "b", 2, {a});
+  struct Lists {
+    std::vector<int> map, nodes, outcomes;
+  };
+  for (const Lists& l : {Lists{{a, a}, {}, {}}, Lists{{a}, {a}, {0}}, Lists{{b}, {a}, {2}},
+                         Lists{{b}, {a, b}, {0}}, Lists{{99}, {}, {}}, Lists{{a}, {-1}, {0}}}) {
+    VRK_intArray map, states, nodes, outcomes;
+    for (int m : l.map) map.Add(m);
+    for (int n : l.nodes) nodes.Add(n);
+    for (int o : l.outcomes) outcomes.Add(o);
+    states.SetSize(map.GetSize());
+    states.Fill(0);
+    double score = 0, pe = 0;
+    VRK_annealedMapSearch search;
+    EXPECT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, 1, nullptr), -2);
+  }
+}
+
+TEST(AnnealedMapSearch, HeatCapacity) {
+  VRK_annealedMapSearch search;  // best probability 1 before a run
+  EXPECT_EQ(search.HeatCapacity({}, 0.5), 0.0);
+  // Weights e^-1 and 1 for the gaps 0.5 and 0 at T = 0.5.
+  double w = std::exp(-1.0) / (1 + std::exp(-1.0));
+  double mean = w * 0.5, square = w * 0.25;
+  EXPECT_NEAR(search.HeatCapacity({0.5, 1.0}, 0.5), (square - mean * mean) / 0.25, 1e-15);
+  EXPECT_EQ(search.HeatCapacity({1.0, 1.0, 1.0}, 0.3), 0.0);
+}
+
+}  // namespace
