@@ -14,10 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = tarsk_fuzz::TempPath("-tokens.txt");
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   int variant = 1 + data[0] % 4;
-  unsigned char steps = size > 1 ? data[1] : 0;
-  if (!tarsk_fuzz::WriteBytes(path, data + 2 > data + size ? data + size : data + 2, size < 2 ? 0 : size - 2))
+  unsigned char steps = data[1];
+  if (!tarsk_fuzz::WriteBytes(path, data + 2, size - 2))
     tarsk_fuzz::Fail("scratch file not written");
   VRK_logger logger;
   VRK_tokenizer tokenizer(variant, &logger);

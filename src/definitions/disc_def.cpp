@@ -218,6 +218,7 @@ int VRK_discDef::RenameOutcomes(const VRK_stringArray& ids) {
 }
 
 int VRK_discDef::RenameOutcomes(const std::vector<std::string>& ids) {
+  if (IsOutcomeSetFixed()) return -51;
   if (static_cast<int>(ids.size()) != GetNumberOfOutcomes()) return -2;
   outcomeIds_.Flush();
   for (const std::string& id : ids) outcomeIds_.AddUniqueId(id.c_str(), -1);

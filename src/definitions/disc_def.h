@@ -45,6 +45,9 @@ class VRK_discDef : public VRK_nodeDef {
 
   // Hooks of the subclasses, called after the identifiers changed.
   virtual bool IsOutcomeSetFixed() const { return false; }
+  // True for definitions whose outcomes must keep identifiers: the blank
+  // identifiers of interval outcomes are refused.
+  virtual bool NeedsOutcomeIds() const { return false; }
   virtual const char* GetDefaultOutcomePrefix() const { return "State"; }
   virtual int InsertOutcomeInTable(int position) { return 0; }
   virtual int RemoveOutcomeFromTable(int position) { return 0; }
@@ -100,6 +103,8 @@ class VRK_discDef : public VRK_nodeDef {
   int GetStdDevOf(const VRK_matrix& probabilities, double& stdDev) const;
 
  protected:
+  // Replaces every outcome identifier by the default one of its position.
+  void RestoreDefaultOutcomeIds();
   VRK_idArray& OutcomeIds() { return outcomeIds_; }
   // The two identifiers of a new definition: "State0", "State1", or
   // "Choice0", "Choice1" for a decision.

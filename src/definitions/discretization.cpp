@@ -20,12 +20,14 @@ bool VRK_discDef::HasPointValues() const {
 
 int VRK_discDef::StoreIntervals(const double* bounds, int count, bool clearIds) {
   if (count < 3) return -2;
+  if (clearIds && NeedsOutcomeIds()) return -51;
   if (count != GetNumberOfOutcomes() + 1) {
     int status = SetNumberOfOutcomes(count - 1);
     if (status != 0) return status;
   }
   for (int k = 0; k + 1 < count; k++) {
-    if (bounds[k] > bounds[k + 1]) return -4;
+    // NaN bounds are out of order too.
+    if (!(bounds[k] <= bounds[k + 1])) return -4;
     // An interval of width zero is a point; three equal bounds in a row would
     // make an empty outcome.
     if (k > 0 && bounds[k] == bounds[k + 1] && bounds[k - 1] == bounds[k]) return -4;
@@ -50,13 +52,15 @@ int VRK_discDef::RemoveIntervals() {
   if (!HasIntervals()) return -3;
   delete discretization_;
   discretization_ = nullptr;
-  VRK_idArray& ids = OutcomeIds();
-  if (ids.IsEmptyAllowed()) {
-    int count = ids.GetSize();
-    ids.Flush();
-    for (int i = 0; i < count; i++) ids.AddUniqueId(GetDefaultOutcomePrefix(), i);
-  }
+  if (OutcomeIds().IsEmptyAllowed()) RestoreDefaultOutcomeIds();
   return 0;
+}
+
+void VRK_discDef::RestoreDefaultOutcomeIds() {
+  VRK_idArray& ids = OutcomeIds();
+  int count = ids.GetSize();
+  ids.Flush();
+  for (int i = 0; i < count; i++) ids.AddUniqueId(GetDefaultOutcomePrefix(), i);
 }
 
 int VRK_discDef::GetIntervals(VRK_doubleArray& out) const {

@@ -9,6 +9,8 @@ VRK_truthTable::VRK_truthTable(VRK_network* network, int handle) : VRK_cpt(netwo
 }
 
 VRK_truthTable::VRK_truthTable(const VRK_conversionData& data) : VRK_cpt(data) {
+  // Interval outcomes of the old definition may have blank identifiers.
+  if (!HasOutcomeIds()) RestoreDefaultOutcomeIds();
   MakeDeterministic();
 }
 

@@ -19,6 +19,9 @@ class VRK_truthTable : public VRK_cpt {
   int MakeUniform() override { return -51; }
   int Randomize(VRK_randGen& generator) override;
   int ResetOutcomesInTable() override;
+  // The native XML document names each row's resulting state by its
+  // identifier, so a truth table never has blank outcome identifiers.
+  bool NeedsOutcomeIds() const override { return true; }
 
  private:
   // Each row keeps 1.0 on its first largest item and 0.0 elsewhere.

@@ -4,6 +4,7 @@
 // turns the intervals into outcomes.
 #include <cmath>
 #include <limits>
+#include <new>
 #include <set>
 
 #include "equations/equation_def.h"
@@ -121,10 +122,16 @@ void VRK_equation::FindChangedIntervals(const std::vector<VRK_discInterval>& sho
 int VRK_equation::SetUniformDiscIntervals(int count) {
   if (!IsFinite(lower_) || !IsFinite(upper_)) return -2;
   if (count < 2) return -19;
-  std::vector<VRK_discInterval> intervals(static_cast<size_t>(count));
-  for (int k = 1; k <= count; k++)
-    intervals[static_cast<size_t>(k) - 1].upper = k * (upper_ - lower_) * (1.0 / count) + lower_;
-  return SetDiscIntervals(intervals, lower_, upper_);
+  // Any count is accepted as long as memory lasts: a count nobody can hold
+  // answers "OUT OF MEMORY" instead of throwing.
+  try {
+    std::vector<VRK_discInterval> intervals(static_cast<size_t>(count));
+    for (int k = 1; k <= count; k++)
+      intervals[static_cast<size_t>(k) - 1].upper = k * (upper_ - lower_) * (1.0 / count) + lower_;
+    return SetDiscIntervals(intervals, lower_, upper_);
+  } catch (const std::bad_alloc&) {
+    return -42;
+  }
 }
 
 void VRK_equation::EnsureDiscretized() {

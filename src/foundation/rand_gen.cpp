@@ -14,6 +14,7 @@ const double kE = 2.718281828459045;
 const double kPi = 3.141592653589793;
 
 double NaN() { return std::numeric_limits<double>::quiet_NaN(); }
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 // Robert Jenkins' 32-bit integer hash: spreads a small seed over all bits so
 // that neighbouring seeds start far apart.
@@ -152,13 +153,14 @@ double VRK_randGen::Gamma(double shape, double scale) {
       d = -std::log(p);
     } while (!std::isfinite(d));
   } else {
-    double s = std::sqrt(2 * a - 1);
+    // 2a - 1 overflows for shapes near the largest double; the root does not.
+    double s = a < 1e300 ? std::sqrt(2 * a - 1) : std::sqrt(2.0) * std::sqrt(a - 0.5);
     for (;;) {
       double y;
       do {
         y = std::tan(kPi * Uniform01());
         d = (a - 1) + s * y;
-      } while (d <= 0);
+      } while (!(d > 0 && d < kInfinity));
       if (!(Uniform01() > (1 + y * y) * std::exp((a - 1) * std::log(d / (a - 1)) - s * y))) break;
     }
   }
@@ -171,15 +173,22 @@ double VRK_randGen::Beta(double a, double b) {
   do {
     double x, y;
     if (a < 1 && b < 1) {
+      double u, v;
       do {
-        x = std::pow(Uniform01(), 1 / a);
-        y = std::pow(Uniform01(), 1 / b);
+        u = Uniform01();
+        v = Uniform01();
+        x = std::pow(u, 1 / a);
+        y = std::pow(v, 1 / b);
       } while (x + y > 1);
+      // For tiny parameters both powers underflow to 0 although their
+      // quotient is well defined: it is taken from their logarithms then.
+      r = x + y > 0 ? x / (x + y) : 1 / (1 + std::exp(std::log(v) / b - std::log(u) / a));
     } else {
       x = Gamma(a, 1);
       y = Gamma(b, 1);
+      // x + y overflows when both parameters are huge.
+      r = x + y < kInfinity ? x / (x + y) : 1 / (1 + y / x);
     }
-    r = x / (x + y);
   } while (!std::isfinite(r));
   return r;
 }
@@ -224,6 +233,27 @@ double VRK_randGen::Bernoulli(double p) {
 
 int VRK_randGen::Binomial(int n, double p) {
   int k = 0;
+  // A large count is split by the beta-distributed median of its uniforms
+  // (Knuth, TAOCP 3.4.1): the count of draws below p among the lower or the
+  // upper half, with p rescaled to that half. Each split halves n, so even
+  // 2^31 trials cost a few hundred draws instead of one draw each.
+  if (n > kBinomialDirectLimit) {
+    if (!(p > 0)) return 0;
+    if (p >= 1) return n;
+    while (n > kBinomialDirectLimit) {
+      int a = 1 + n / 2;
+      int b = n - a + 1;
+      double x = Beta(a, b);
+      if (x >= p) {
+        n = a - 1;
+        p = p / x;
+      } else {
+        k += a;
+        n = b - 1;
+        p = (p - x) / (1 - x);
+      }
+    }
+  }
   for (int i = 0; i < n; i++)
     if (p > Uniform01()) k++;
   return k;

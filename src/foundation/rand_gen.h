@@ -73,7 +73,10 @@ class VRK_randGen {
   double Triangular(double min, double mode, double max);
   // 1.0 when p > U, else 0.0; NaN without a draw for a NaN or infinite p.
   double Bernoulli(double p);
-  // Number of n draws with p > U; 0 without drawing for n <= 0.
+  // Number of n draws with p > U; 0 without drawing for n <= 0. Counts above
+  // kBinomialDirectLimit are first split by beta draws (so that any count
+  // costs at most a few thousand draws).
+  static constexpr int kBinomialDirectLimit = 1024;
   int Binomial(int n, double p);
   // Count of a Poisson(lambda) variable as a double: -1 when lambda <= 0, NaN
   // for NaN, +infinity for +infinity. Up to lambda = 700 the product of

@@ -170,3 +170,18 @@ void VRK_node::NotifyCostOutcomesReordered(const VRK_intArray& permutation) {
     if (d >= 0) child->costInfo_->costTable.ReorderDimensionEntries(d, permutation);
   }
 }
+
+void VRK_node::FitCostArcsToOutcomes(int oldOutcomes) {
+  if (costInfo_ == nullptr) return;
+  int outcomes = definition_->GetNumberOfOutcomes();
+  if (outcomes < 2) {
+    // Observation costs are defined over outcomes only.
+    VRK_intArray parents = costInfo_->costParents;
+    VRK_intArray children = costInfo_->costChildren;
+    for (int i = 0; i < parents.GetSize(); i++) network_->RemoveCostArc(parents[i], handle_);
+    for (int i = 0; i < children.GetSize(); i++) network_->RemoveCostArc(handle_, children[i]);
+    return;
+  }
+  for (int n = oldOutcomes; n > outcomes; n--) NotifyCostOutcomeRemoved(n - 1);
+  for (int n = oldOutcomes < 0 ? outcomes : oldOutcomes; n < outcomes; n++) NotifyCostOutcomeAdded(n);
+}

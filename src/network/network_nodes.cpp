@@ -72,6 +72,8 @@ int VRK_network::DeleteNode(int handle) {
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;
+  // Removing the arcs above may have computed the order again, with this node.
+  InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;
   cases_->OnNodeDeleted(handle);
   return 0;

@@ -104,6 +104,10 @@ class VRK_node {
   void NotifyCostOutcomeAdded(int position);
   void NotifyCostOutcomeRemoved(int position);
   void NotifyCostOutcomesReordered(const VRK_intArray& permutation);
+  // After a type change: a node left without outcomes loses its cost arcs;
+  // otherwise its cost children's tables follow its new outcome count (the
+  // costs of the first outcomes stay).
+  void FitCostArcsToOutcomes(int oldOutcomes);
 
  private:
   int ReplaceDefinition(int typeCode);

@@ -212,8 +212,10 @@ std::string HostileOperations::Outcomes() {
     case 2: return Status("RemoveOutcome", def->RemoveOutcome(HostileInt(static_cast<int>(Pick(4)))));
     case 3: return Status("RenameOutcome", def->RenameOutcome(HostileInt(static_cast<int>(Pick(4))), id.c_str()));
     case 4: {
+      // Outcome edits cost time linear in the outcome count each, so huge
+      // counts are left to dedicated tests.
       int count = HostileInt(2 + static_cast<int>(Pick(4)));
-      if (count > 100000) count = 100000;
+      if (count > 300) count = 300;
       return Status("SetNumberOfOutcomes", def->SetNumberOfOutcomes(count));
     }
     case 5: {
@@ -497,7 +499,12 @@ std::string HostileOperations::Files() {
   if (written != 0) return Status("WriteString", written);
   VRK_network again;
   int read = again.ReadString(text.c_str());
-  if (read != 0) return "!a written network does not read back (" + std::to_string(read) + ")";
+  if (read != 0) {
+    std::string out = "!a written network does not read back (" + std::to_string(read) + "):";
+    const VRK_network::Logger* log = again.GetLogger();
+    for (int i = 0; i < log->GetNumberOfErrors(); i++) out += std::string("\n  ") + log->GetErrorMessage(i);
+    return out + "\n" + text;
+  }
   if (again.GetNumberOfNodes() != network_.GetNumberOfNodes()) return "!a written network reads back with other nodes";
   if (Chance(3)) network_ = again;
   return "WriteString and ReadString";

@@ -147,6 +147,17 @@ std::string CheckNetworkInvariants(VRK_network& network) {
       if (Count(network.GetNode(node->GetCostChildren()[i])->GetCostParents(), h) != 1)
         return where + "cost child " + std::to_string(node->GetCostChildren()[i]) + " does not list it";
 
+    const VRK_intArray& costParents = node->GetCostParents();
+    if (costParents.GetSize() > 0 || node->GetCostChildren().GetSize() > 0) {
+      if (def->GetNumberOfOutcomes() < 2) return where + "has cost arcs without outcomes";
+      const VRK_matrix& cost = node->GetCost();
+      bool fits = cost.GetNumberOfDimensions() == costParents.GetSize() + 1 &&
+                  cost.GetSizeOfDimension(costParents.GetSize()) == 1;
+      for (int i = 0; fits && i < costParents.GetSize(); i++)
+        fits = cost.GetSizeOfDimension(i) == network.GetNode(costParents[i])->GetDefinition()->GetNumberOfOutcomes();
+      if (!fits) return where + "cost table of shape " + Dims(cost) + " over " + std::to_string(costParents.GetSize()) + " cost parents";
+    }
+
     int outcomes = def->GetNumberOfOutcomes();
     if (def->GetOutcomeIds() != nullptr && outcomes < 2) return where + std::to_string(outcomes) + " outcomes";
     problem = CheckTable(network, *node);

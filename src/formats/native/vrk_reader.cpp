@@ -62,10 +62,22 @@ int VRK_vrkReader::Read(const char* path) {
   }
   r = s_.Expect(kPunct, "{");
   if (r) return r;
+  // A network may share its identifier with one of its nodes, but while it is
+  // the main submodel's identifier, such a node would be refused as a
+  // duplicate: the identifier is put aside while the body is read.
+  PutNetworkIdAside();
   Loop([this] { return NetStatement(); });
+  net_->Header().SetIdUnchecked(networkId_.c_str());
   s_.MatchToken(kPunct, ";");
   s_.DeleteTokenizer();
   return 0;
+}
+
+void VRK_vrkReader::PutNetworkIdAside() {
+  VRK_header& header = net_->Header();
+  if (header.GetId() == nullptr) return;
+  networkId_ = header.GetId();
+  header.SetIdUnchecked(nullptr);
 }
 
 // ---- Shared pieces ---------------------------------------------------------------
@@ -120,7 +132,10 @@ int VRK_vrkReader::NetField() {
   int r = s_.ReadIntAssignment("NUMSAMPLES", value);
   if (r != -129) return r ? r : s_.ReportError(net_->SetNumberOfSamples(value), nullptr);
   r = KeywordBlock("HEADER", [this] { return HeaderStatement(net_->Header()); });
-  if (r != -129) return r;
+  if (r != -129) {
+    PutNetworkIdAside();
+    return r;
+  }
   VRK_submodel& main = *net_->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
   r = DisplayField(main);
   if (r != -129) return r;

@@ -101,8 +101,13 @@ class VRK_vrkReader {
   int CostNodeStatement();
   int CostStatement(VRK_node& node);
 
+  // Moves the network's identifier into networkId_, leaving none.
+  void PutNetworkIdAside();
+
   VRK_vrkSpeaker& s_;
   VRK_network* net_;
+  // The network's identifier while the body of the file is read.
+  std::string networkId_;
   // DOCUMENTATION blocks read so far in the current node's EXTRA_DEFINITION.
   int outcomeDocCounter_ = 0;
   // Set by a TYPE statement naming NOISY_OR or NOISY_AND; every TYPE

@@ -1,0 +1,55 @@
+// Faults of the native text format found by fuzzing, each with the smallest
+// input that showed it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "definitions/node_def.h"
+#include "foundation/header.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/vrk_io.h"
+
+namespace {
+
+using tarsk_test::ReadVrkText;
+using tarsk_test::WriteVrkText;
+
+// A network may share its identifier with a node; the file written for it
+// names the network first, and reading it back used to refuse that node as
+// a duplicate (and every arc to it), reporting success.
+TEST(TextFormatRegression, NodeNamedLikeTheNetworkSurvivesARoundTrip) {
+  VRK_network network;
+  int a = network.AddNode(VRK_nodeDef::kCpt, "A");
+  int c = network.AddNode(VRK_nodeDef::kCpt, "C");
+  ASSERT_EQ(network.AddArc(a, c), 0);
+  ASSERT_EQ(network.Header().SetId("C"), 0);
+  int written = -1;
+  std::string text = WriteVrkText(network, &written);
+  ASSERT_EQ(written, 0);
+
+  VRK_network back;
+  ASSERT_EQ(ReadVrkText(back, text), 0);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0);
+  EXPECT_STREQ(back.Header().GetId(), "C");
+  int readC = back.FindNode("C");
+  ASSERT_GE(readC, 0);
+  ASSERT_EQ(back.GetNode(readC)->Parents().GetSize(), 1);
+  EXPECT_EQ(back.GetNode(readC)->Parents()[0], back.FindNode("A"));
+}
+
+// The same clash written by hand, with the identifier given again in the
+// net's HEADER block.
+TEST(TextFormatRegression, HeaderIdentifierOfTheNetworkDoesNotHideANode) {
+  const char* text =
+      "net X\n{\n HEADER = { ID = N; NAME = \"n\"; };\n"
+      " node N\n {\n  TYPE = CPT;\n  HEADER = { ID = N; NAME = \"N\"; };\n  PARENTS = ();\n"
+      "  DEFINITION = { NAMESTATES = (a, b); PROBABILITIES = (0.5, 0.5); };\n };\n};\n";
+  VRK_network network;
+  ASSERT_EQ(ReadVrkText(network, text), 0);
+  EXPECT_STREQ(network.Header().GetId(), "N");
+  EXPECT_EQ(network.GetNumberOfNodes(), 1);
+  EXPECT_GE(network.FindNode("N"), 0);
+}
+
+}  // namespace
