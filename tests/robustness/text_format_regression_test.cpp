@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "foundation/header.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 #include "support/vrk_io.h"
 
 namespace {
@@ -50,6 +52,37 @@ TEST(TextFormatRegression, HeaderIdentifierOfTheNetworkDoesNotHideANode) {
   EXPECT_STREQ(network.Header().GetId(), "N");
   EXPECT_EQ(network.GetNumberOfNodes(), 1);
   EXPECT_GE(network.FindNode("N"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A submodel block named s2 whose HEADER gives it the identifier of s1 made
+// two submodels with one identifier; the second was lost on the next read.
+TEST(TextFormatRegression, SubmodelHeaderCannotTakeAnotherSubmodelsIdentifier) {
+  const char* text =
+      "net X\n{\n"
+      " submodel s1\n {\n  HEADER = { ID = s1; NAME = \"one\"; };\n };\n"
+      " submodel s2\n {\n  HEADER = { ID = s1; NAME = \"two\"; };\n };\n"
+      " node n\n {\n  TYPE = CPT;\n  HEADER = { ID = n; NAME = \"n\"; };\n  PARENTS = ();\n"
+      "  DEFINITION = { NAMESTATES = (a, b); PROBABILITIES = (0.5, 0.5); };\n };\n};\n";
+  VRK_network network;
+  ASSERT_EQ(ReadVrkText(network, text), 0);
+  VRK_submodelSet& set = *network.GetSubmodelSet();
+  EXPECT_GE(set.FindSubmodel("s1"), 0);
+  EXPECT_GE(set.FindSubmodel("s2"), 0);
+  EXPECT_GE(network.FindNode("n"), 0);
+  std::vector<std::string> log = tarsk_test::LogEntries(*network.GetLogger());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "-32|(line 9) : ERROR: (\"s1\") : Duplicate Submodel ID");
+
+  int written = -1;
+  std::string again = WriteVrkText(network, &written);
+  ASSERT_EQ(written, 0);
+  VRK_network back;
+  ASSERT_EQ(ReadVrkText(back, again), 0);
+  EXPECT_EQ(back.GetSubmodelSet()->GetSubmodelCount(), set.GetSubmodelCount());
 }
 
 }  // namespace

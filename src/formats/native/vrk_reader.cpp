@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "formats/native/tokenizer.h"
@@ -71,6 +72,18 @@ int VRK_vrkReader::Read(const char* path) {
   s_.MatchToken(kPunct, ";");
   s_.DeleteTokenizer();
   return 0;
+}
+
+bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
+  if (net_->FindNode(id) >= 0) return true;
+  const VRK_submodelSet& set = *net_->GetSubmodelSet();
+  for (int h = set.GetFirstSubmodel(); h >= 0; h = set.GetNextSubmodel(h)) {
+    const VRK_submodel* other = set.GetSubmodel(h);
+    if (h != submodelHandle && other != nullptr && other->header.GetId() != nullptr &&
+        std::strcmp(other->header.GetId(), id) == 0)
+      return true;
+  }
+  return false;
 }
 
 void VRK_vrkReader::PutNetworkIdAside() {
@@ -310,8 +323,18 @@ int VRK_vrkReader::SubmodelBlock() {
 int VRK_vrkReader::SubmodelField(int handle) {
   VRK_submodel* submodel = net_->GetSubmodelSet()->GetSubmodel(handle);
   if (submodel == nullptr) return -2;
+  std::string before = submodel->header.GetId() != nullptr ? submodel->header.GetId() : "";
   int r = KeywordBlock("HEADER", [this, submodel] { return HeaderStatement(submodel->header); });
-  if (r != -129) return r;
+  if (r != -129) {
+    // The header's identifier rule is syntax only; an identifier another
+    // submodel or a node has already is refused here.
+    const char* id = submodel->header.GetId();
+    if (id != nullptr && before != id && IdTakenByOther(handle, id)) {
+      Report(-32, "ERROR: (\"%s\") : Duplicate Submodel ID", id);
+      submodel->header.SetIdUnchecked(before.c_str());
+    }
+    return r;
+  }
   r = DisplayField(*submodel);
   if (r != -129) return r;
   r = s_.ReadAssignment("PARENT", kId);

@@ -103,6 +103,8 @@ class VRK_vrkReader {
 
   // Moves the network's identifier into networkId_, leaving none.
   void PutNetworkIdAside();
+  // A node or a submodel other than the given one has the identifier.
+  bool IdTakenByOther(int submodelHandle, const char* id) const;
 
   VRK_vrkSpeaker& s_;
   VRK_network* net_;
