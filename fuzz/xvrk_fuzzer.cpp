@@ -27,6 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string before = tarsk_fuzz::Snapshot(network);
   int status = network.ReadString(text.c_str());
   if (status > 0) tarsk_fuzz::Fail("ReadString returned a positive status", std::to_string(status));
+  // The file reader feeds expat in chunks; it must read what the string
+  // reader reads (a NUL ends the text of the string reader only).
+  if (text.find('\0') == std::string::npos) {
+    static const std::string path = tarsk_fuzz::TempPath("-in.xvrk");
+    if (!tarsk_fuzz::WriteText(path, text)) tarsk_fuzz::Fail("scratch file not written");
+    VRK_network fromFile;
+    int fileStatus = fromFile.ReadFile(path.c_str());
+    if ((fileStatus == 0) != (status == 0))
+      tarsk_fuzz::Fail("the file and the string reader disagree",
+                       std::to_string(status) + " " + std::to_string(fileStatus), &fromFile);
+    if (status == 0 && tarsk_fuzz::Snapshot(fromFile) != tarsk_fuzz::Snapshot(network))
+      tarsk_fuzz::Fail("the file and the string reader read different networks");
+  }
   if (status != 0) {
     if (tarsk_fuzz::Snapshot(network) != before)
       tarsk_fuzz::Fail("a failed read changed the network", std::to_string(status), &network);

@@ -209,6 +209,11 @@ TEST(OutcomeRegression, FixedOutcomesCannotBeRenamed) {
 
 // A count no memory can hold threw std::bad_alloc out of the engine.
 TEST(EquationRegression, HugeUniformDiscretizationAnswersOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer aborts on an allocation it cannot satisfy instead of
+  // throwing; the release build runs this test.
+  GTEST_SKIP();
+#endif
   VRK_network net;
   int e = net.AddNode(VRK_nodeDef::kEquation, "e");
   auto* eq = dynamic_cast<VRK_equation*>(net.GetNode(e)->GetDefinition());

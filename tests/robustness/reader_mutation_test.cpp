@@ -46,7 +46,10 @@ std::string Mutate(const std::string& text, const std::vector<std::string>& othe
         if (n > 0) out[at] = static_cast<char>(out[at] ^ (1u << (rng() % 8)));
         break;
       case 1:
-        out.insert(at, 1, "<>/\"=;{}()&#\\\x80\xff\x00 0-9e."[rng() % 25]);
+        {
+          static const std::string bytes("<>/\"=;{}()&#\\\x80\xff\0 0-9e.\n\t", 24);
+          out.insert(at, 1, bytes[rng() % bytes.size()]);
+        }
         break;
       case 2:
         out.erase(at, len);
@@ -140,7 +143,9 @@ void ReadMutations(const std::vector<std::string>& seeds, int perSeed, unsigned 
     }
   }
   EXPECT_GT(accepted, 0);
-  if (expectRefusals) EXPECT_GT(refused, 0);
+  if (expectRefusals) {
+    EXPECT_GT(refused, 0);
+  }
 }
 
 TEST(ReaderMutation, XmlDocumentsReadOrFailCleanly) {

@@ -465,7 +465,13 @@ std::string HostileOperations::Equations() {
       return Status("SetEquation", equation->SetEquation(EquationText(h), &position, &message));
     }
     case 2: return Status("SetBounds", equation->SetBounds(HostileDouble(), HostileDouble()));
-    case 3: return Status("SetUniformDiscIntervals", equation->SetUniformDiscIntervals(HostileInt(static_cast<int>(Pick(5)))));
+    case 3: {
+      // Counts beyond memory are a test of their own (the sanitizers abort
+      // on them instead of throwing).
+      int count = HostileInt(static_cast<int>(Pick(5)));
+      if (count > 1000) count = 1000;
+      return Status("SetUniformDiscIntervals", equation->SetUniformDiscIntervals(count));
+    }
     case 4: return Status("ClearDiscIntervals", equation->ClearDiscIntervals());
     default: return Status("SetDefaultValue", equation->SetDefaultValue(HostileDouble()));
   }
