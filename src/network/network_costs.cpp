@@ -170,3 +170,30 @@ void VRK_node::NotifyCostOutcomesReordered(const VRK_intArray& permutation) {
     if (d >= 0) child->costInfo_->costTable.ReorderDimensionEntries(d, permutation);
   }
 }
+
+void VRK_node::NotifyCostTypeChanged() {
+  if (costInfo_ == nullptr) return;
+  const int states = definition_->GetNumberOfOutcomes();
+  // Copies: every removal edits the lists.
+  const VRK_intArray children(costInfo_->costChildren);
+  if (states < 2) {
+    // A node without two outcomes can be neither end of a cost arc (the
+    // network refuses to add one), and a file holding such an arc would not
+    // read back. Each child keeps the costs of this node's first outcome.
+    const VRK_intArray parents(costInfo_->costParents);
+    for (int i = 0; i < children.GetSize(); i++) network_->RemoveCostArc(handle_, children[i]);
+    for (int i = 0; i < parents.GetSize(); i++) network_->RemoveCostArc(parents[i], handle_);
+    return;
+  }
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_node* child = network_->GetNode(children[i]);
+    if (child == nullptr || child->costInfo_ == nullptr) continue;
+    int d = child->costInfo_->costParents.FindPosition(handle_);
+    VRK_matrix& table = child->costInfo_->costTable;
+    if (d < 0 || table.GetSizeOfDimension(d) == states) continue;
+    // Leading outcomes keep their costs; outcomes past the old count cost 0.
+    long long size = static_cast<long long>(table.GetSize() / table.GetSizeOfDimension(d)) * states;
+    if (size > 0x7fffffff || table.ResizeDimension(d, states) != 0)
+      network_->RemoveCostArc(handle_, children[i]);
+  }
+}
