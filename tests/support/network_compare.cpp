@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "foundation/documentation.h"
+#include "foundation/double_array.h"
 #include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "foundation/screen_info.h"
@@ -78,6 +81,19 @@ void ExpectSameDocumentation(const VRK_documentation* a, const VRK_documentation
   EXPECT_EQ(Entries(a->GetPaths()), Entries(b->GetPaths())) << where << ": documentation";
 }
 
+// The bit patterns of the values, so that NaN matches NaN and 0 differs
+// from -0.
+std::vector<uint64_t> Bits(const VRK_doubleArray* values) {
+  std::vector<uint64_t> out;
+  for (int i = 0; values != nullptr && i < values->GetSize(); i++) {
+    uint64_t bits;
+    double v = (*values)[i];
+    std::memcpy(&bits, &v, sizeof bits);
+    out.push_back(bits);
+  }
+  return out;
+}
+
 void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::string& where) {
   ASSERT_EQ(a.GetNumberOfOutcomes(), b.GetNumberOfOutcomes()) << where;
   if (a.GetOutcomeIds() != nullptr && b.GetOutcomeIds() != nullptr) {
@@ -87,6 +103,11 @@ void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
   const VRK_discDef* db = dynamic_cast<const VRK_discDef*>(&b);
   ASSERT_EQ(da == nullptr, db == nullptr) << where;
   if (da == nullptr) return;
+  EXPECT_EQ(da->HasIntervals(), db->HasIntervals()) << where << ": intervals";
+  EXPECT_EQ(da->HasPointValues(), db->HasPointValues()) << where << ": point values";
+  if (da->HasIntervals() || da->HasPointValues()) {
+    EXPECT_EQ(Bits(da->GetDiscretization()), Bits(db->GetDiscretization())) << where << ": discretization";
+  }
   EXPECT_EQ(da->GetDefaultOutcome(), db->GetDefaultOutcome()) << where << ": default outcome";
   for (int i = 0; i < da->GetNumberOfOutcomes(); i++) {
     std::string o = where + ", outcome " + std::to_string(i);

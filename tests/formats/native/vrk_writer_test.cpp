@@ -230,6 +230,27 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
             std::string(10210, 'h'));
 }
 
+// A cost parent changed into a type of fewer outcomes: the cost table that
+// is written fits the parent again, so it reads back without complaint.
+TEST(VrkWriter, CostTablesAfterATypeChangeReadBack) {
+  VRK_network original;
+  int p = AddNode(original, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
+  int c = AddNode(original, VRK_nodeDef::kCpt, "C", {}, {});
+  ASSERT_EQ(original.AddArc(p, c, 1), 0);
+  ASSERT_EQ(original.GetNode(c)->SetCostValues({1, 2, 3}), 0);
+  ASSERT_EQ(original.GetNode(p)->ChangeType(VRK_nodeDef::kDemorgan), 0);
+  int status = -1;
+  std::string first = WriteVrkText(original, &status, "typechange.vrk");
+  ASSERT_EQ(status, 0);
+  VRK_network read;
+  ASSERT_EQ(ReadVrk(read, TempFilePath("typechange.vrk")), 0);
+  EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
+  ExpectSameNetworks(original, read);
+  const VRK_matrix& costs = read.GetNode(read.FindNode("C"))->GetCost();
+  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
+            (std::vector<double>{1, 2}));
+}
+
 // ---- Failed and refused writes -----------------------------------------------------------
 
 TEST(VrkWriter, AFullDiskIsReported) {
