@@ -10,6 +10,10 @@
 VRK_nodeVal::VRK_nodeVal(const VRK_savedEvidence& saved)
     : network_(saved.network), handle_(saved.handle) {}
 
+void VRK_nodeVal::TellNetworkOfEvidence() const {
+  if (network_ != nullptr) network_->NoteEvidenceAdded();
+}
+
 VRK_nodeDef* VRK_nodeVal::GetNodeDefinition() const { return GetDefinitionOf(handle_); }
 
 VRK_nodeDef* VRK_nodeVal::GetDefinitionOf(int handle) const {

@@ -32,6 +32,8 @@ class VRK_nodeVal {
   static constexpr int kPropagated = 4;
   static constexpr int kControlled = 8;
   static constexpr int kVirtual = 0x10;
+  // The flags of evidence of any kind.
+  static constexpr int kAnyEvidence = kEvidence | kPropagated | kVirtual;
 
   // Value type codes.
   static constexpr int kBeliefVector = 3;
@@ -47,7 +49,9 @@ class VRK_nodeVal {
         handle_(other.handle_),
         flags_(other.flags_),
         indexingParents_(other.indexingParents_),
-        validity_(other.validity_) {}
+        validity_(other.validity_) {
+    if (flags_ & kAnyEvidence) TellNetworkOfEvidence();
+  }
   VRK_nodeVal(const VRK_nodeVal&) = delete;
   VRK_nodeVal& operator=(const VRK_nodeVal&) = delete;
 
@@ -94,7 +98,10 @@ class VRK_nodeVal {
   VRK_network* GetNetwork() const { return network_; }
   int GetHandle() const { return handle_; }
   int GetFlags() const { return flags_; }
-  void SetFlags(int flags) { flags_ = flags; }
+  void SetFlags(int flags) {
+    if (flags & ~flags_ & kAnyEvidence) TellNetworkOfEvidence();
+    flags_ = flags;
+  }
   bool HasEvidence() const { return (flags_ & (kEvidence | kPropagated)) != 0; }
   bool HasRealEvidence() const { return (flags_ & (kEvidence | kPropagated)) == kEvidence; }
   bool HasPropagatedEvidence() const { return (flags_ & kPropagated) != 0; }
@@ -150,6 +157,11 @@ class VRK_nodeVal {
   VRK_intArray& IndexingParents() { return indexingParents_; }
 
  private:
+  // The network keeps track of whether any of its values has evidence, so
+  // that relevance reasoning in a network without any can skip its
+  // preparation; every flag word that gains evidence is reported.
+  void TellNetworkOfEvidence() const;
+
   VRK_network* network_;
   int handle_;
   int flags_ = 0;

@@ -8,7 +8,8 @@
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
 // relevance.cpp, evidence_propagation.cpp, belief_dispatch.cpp,
-// network_settings.cpp and network_notify.cpp (what the owned parts are told).
+// network_settings.cpp and network_notify.cpp (what the owned parts are told);
+// node_id_index.cpp holds the map from identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
@@ -21,6 +22,8 @@
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
+#include "network/node_id_index.h"
+#include "network/visit_stamps.h"
 
 class VRK_network;
 class VRK_node;
@@ -245,6 +248,9 @@ class VRK_network {
   int GetDescendants(int handle, VRK_intArray& out);
   int IsSinglyConnected();
   int IsAcyclic();
+  // Whether the arc parent -> child leaves the graph acyclic: the answer of
+  // IsAcyclic on the graph with the arc, found by a search from the child
+  // that looks no further than the nodes it reaches.
   int ArcKeepsAcyclic(int parent, int child);
   int GetMaxNumberOfParents() const;
   void MarkConnectedComponent(int handle);
@@ -374,6 +380,16 @@ class VRK_network {
   // inference appends to it (the network owns every entry's table).
   std::vector<VRK_cliqueJoint>* GetCliqueJoints() const { return cliqueJoints_; }
   int GetCliqueJointsOfNode(int handle, std::vector<VRK_cliqueJoint>& out) const;
+
+  // ---- Bookkeeping that keeps the hot paths fast -------------------------
+  // Called by a node header about to store a new identifier for the node of
+  // the handle (the rename was accepted by SetNodeId), and again with the
+  // texts swapped when storing it failed: the identifier index follows.
+  void NodeIdChanging(int handle, const char* oldId, const char* newId) noexcept;
+  // Called by a value that gains evidence of any kind (real, propagated or
+  // virtual): relevance reasoning may no longer take the network for one
+  // without evidence.
+  void NoteEvidenceAdded() { evidenceFree_ = false; }
 
   // ---- Owned parts and what they are told -------------------------------
   VRK_dbnImpl* GetDbnImpl();
@@ -544,6 +560,28 @@ class VRK_network {
   bool orderHasCycle_ = false;
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
   VRK_speakerFactory* speakerFactory_ = nullptr;
+
+  // ---- Bookkeeping that keeps the hot paths fast -------------------------
+  // The identifier index, searched in place of the slots (see FindNode);
+  // rebuilt by the first lookup after it was dropped.
+  mutable VRK_nodeIdIndex idIndex_;
+  // Every slot below this one holds a node.
+  int firstFree_ = 0;
+  // True only when no node's value has evidence of any kind.
+  bool evidenceFree_ = true;
+  // Arcs were added without the cycle test, so the graph may hold a cycle.
+  bool mayHaveCycle_ = false;
+  VRK_visitStamps reachStamps_;
+  VRK_visitStamps relevanceStamps_;
+  // The index, rebuilt first when it was dropped; null when it cannot be
+  // had (memory exhausted), and the slots are searched instead.
+  const VRK_nodeIdIndex* ValidIdIndex() const;
+  void IndexNode(int handle) noexcept;
+  void UnindexNode(int handle) noexcept;
+  // Whether the target is reached from the start along child lists.
+  bool ReachesAlongChildren(int start, int target);
+  // The relevance pass of UpdateRelevance in a network without evidence.
+  void UpdateRelevanceWithoutEvidence(VRK_node* node);
 };
 
 #endif

@@ -53,6 +53,8 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return status;
+  // An arc added without the cycle test may close a cycle.
+  if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();
   VRK_updateScope scope(this, true);
   VRK_node* p = slots_[parent];

@@ -45,6 +45,7 @@ void VRK_network::DestroyContent() {
   randGen_ = nullptr;
   delete logger_;
   logger_ = nullptr;
+  idIndex_.Invalidate();
 }
 
 void VRK_network::Copy(const VRK_network& source, int copyFlags) {
@@ -66,9 +67,16 @@ void VRK_network::Copy(const VRK_network& source, int copyFlags) {
 
 void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   // Every slot keeps its place, so a handle names the same node in both.
+  // The identifier index is built on the first lookup: many copies are
+  // made only to run an algorithm and never look a node up.
+  idIndex_.Invalidate();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
-    if (source.slots_[h] != nullptr) slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
+    if (source.slots_[h] != nullptr) {
+      slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
+      IndexNode(static_cast<int>(h));
+    }
+  firstFree_ = 0;
 
   liveNodes_ = source.liveNodes_;
   targetCount_ = source.targetCount_;
@@ -88,6 +96,8 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   nesting_ = 0;
   orderValid_ = source.orderValid_;
   orderHasCycle_ = source.orderHasCycle_;
+  evidenceFree_ = source.evidenceFree_;
+  mayHaveCycle_ = source.mayHaveCycle_;
   if (orderValid_)
     order_ = source.order_;
   else

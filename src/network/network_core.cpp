@@ -51,6 +51,10 @@ void VRK_network::ConstructBody() {
   relevanceOptions_ = kDefaultRelevanceOptions;
   orderValid_ = false;
   orderHasCycle_ = false;
+  idIndex_.Reset();
+  firstFree_ = 0;
+  evidenceFree_ = true;
+  mayHaveCycle_ = false;
 }
 
 VRK_network::~VRK_network() { DestroyContent(); }
@@ -65,8 +69,26 @@ void VRK_network::GetLibraryBuild(std::string& out) { out = "TARSK 2.4.0@070aab1
 
 // ---- Identifiers --------------------------------------------------------
 
+// Lookups go through the identifier index; the walks over the slots remain
+// for the case where the index cannot be built.
+const VRK_nodeIdIndex* VRK_network::ValidIdIndex() const {
+  if (!idIndex_.IsValid()) idIndex_.Build(slots_);
+  return idIndex_.IsValid() ? &idIndex_ : nullptr;
+}
+
+void VRK_network::IndexNode(int handle) noexcept { idIndex_.Add(slots_[handle]->GetId(), handle); }
+
+void VRK_network::UnindexNode(int handle) noexcept {
+  idIndex_.Remove(slots_[handle]->GetId(), handle);
+}
+
+void VRK_network::NodeIdChanging(int handle, const char* oldId, const char* newId) noexcept {
+  idIndex_.Rename(handle, oldId, newId);
+}
+
 int VRK_network::FindNode(const char* id) const {
   if (id == nullptr) return -2;
+  if (const VRK_nodeIdIndex* index = ValidIdIndex()) return index->First(id);
   for (int h = 0; h < GetSlotCount(); h++) {
     const VRK_node* node = slots_[h];
     if (node != nullptr && node->GetId() != nullptr && std::strcmp(node->GetId(), id) == 0)
@@ -77,10 +99,14 @@ int VRK_network::FindNode(const char* id) const {
 
 bool VRK_network::IdExists(const char* id, int ignoreHandle) const {
   if (id == nullptr) return false;
-  for (int h = 0; h < GetSlotCount(); h++) {
-    const VRK_node* node = slots_[h];
-    if (node == nullptr || h == ignoreHandle || node->GetId() == nullptr) continue;
-    if (std::strcmp(node->GetId(), id) == 0) return true;
+  if (const VRK_nodeIdIndex* index = ValidIdIndex()) {
+    if (index->HasOther(id, ignoreHandle)) return true;
+  } else {
+    for (int h = 0; h < GetSlotCount(); h++) {
+      const VRK_node* node = slots_[h];
+      if (node == nullptr || h == ignoreHandle || node->GetId() == nullptr) continue;
+      if (std::strcmp(node->GetId(), id) == 0) return true;
+    }
   }
   return submodels_->IdExists(id);
 }

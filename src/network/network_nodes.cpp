@@ -21,8 +21,11 @@ int VRK_network::ChooseHandle(int typeCode, const char* id) {
     slots_.push_back(nullptr);
     return GetSlotCount() - 1;
   }
-  for (int h = 0; h < GetSlotCount(); h++)
-    if (slots_[h] == nullptr) return h;
+  // The lowest empty slot; none lies below firstFree_.
+  for (int h = firstFree_; h < GetSlotCount(); h++)
+    if (slots_[h] == nullptr) return firstFree_ = h;
+  for (int h = 0; h < firstFree_ && h < GetSlotCount(); h++)
+    if (slots_[h] == nullptr) return firstFree_ = h;
   return -2;
 }
 
@@ -45,6 +48,7 @@ int VRK_network::AddNode(int typeCode, const char* id) {
   }
   slots_[handle] = node;
   liveNodes_++;
+  IndexNode(handle);
   return handle;
 }
 
@@ -64,9 +68,11 @@ int VRK_network::DeleteNode(int handle) {
   VRK_intArray costParents(node->GetCostParents());
   for (int i = 0; i < costParents.GetSize(); i++) RemoveCostArc(costParents[i], handle);
   if (node->IsTarget()) targetCount_--;
+  UnindexNode(handle);
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;
+  if (handle < firstFree_) firstFree_ = handle;
   cases_->OnNodeDeleted(handle);
   return 0;
 }

@@ -26,10 +26,21 @@ struct Frame {
 
 }  // namespace
 
+// Every arc is listed at both of its ends, so each direction is looked up in
+// the shorter of its two lists: a node that is a parent of thousands of
+// nodes does not make every test of a new arc from it scan them all.
 bool VRK_network::AreAdjacent(int a, int b) const {
   const VRK_node* node = GetNode(a);
   if (node == nullptr) return false;
-  return node->Parents().FindPosition(b) >= 0 || node->Children().FindPosition(b) >= 0;
+  const VRK_node* other = GetNode(b);
+  if (other == nullptr)
+    return node->Parents().FindPosition(b) >= 0 || node->Children().FindPosition(b) >= 0;
+  auto listed = [](const VRK_intArray& list, int handle, const VRK_intArray& mirror, int self) {
+    return list.GetSize() <= mirror.GetSize() ? list.FindPosition(handle) >= 0
+                                              : mirror.FindPosition(self) >= 0;
+  };
+  return listed(node->Parents(), b, other->Children(), a) ||
+         listed(node->Children(), b, other->Parents(), a);
 }
 
 // Marks every node reached from the start along the parent lists (up) or the
@@ -177,20 +188,38 @@ int VRK_network::IsAcyclic() {
       stack.push_back({child->GetHandle(), 0});
     }
   }
+  mayHaveCycle_ = false;
   return 1;
 }
 
+// In an acyclic graph the new arc closes a cycle exactly when the parent can
+// already be reached from the child, so the search starts at the child and
+// stops at the nodes it reaches: adding a node with its parents costs as much
+// as the nodes below it, not the whole graph. A graph that may already hold
+// a cycle (arcs read without the test) is searched whole, since no new arc
+// takes that cycle away.
 int VRK_network::ArcKeepsAcyclic(int parent, int child) {
   if (parent == child) return 0;
-  VRK_node* p = GetNode(parent);
-  VRK_node* c = GetNode(child);
-  if (p == nullptr || c == nullptr) return 0;
-  p->Children().Add(child);
-  c->Parents().Add(parent);
-  int answer = IsAcyclic();
-  p->Children().DeleteLast();
-  c->Parents().DeleteLast();
-  return answer;
+  if (GetNode(parent) == nullptr || GetNode(child) == nullptr) return 0;
+  if (mayHaveCycle_ && IsAcyclic() == 0) return 0;
+  return ReachesAlongChildren(child, parent) ? 0 : 1;
+}
+
+bool VRK_network::ReachesAlongChildren(int start, int target) {
+  reachStamps_.Begin(GetSlotCount());
+  reachStamps_.FirstVisit(start);
+  std::vector<int> stack(1, start);
+  while (!stack.empty()) {
+    const VRK_intArray& children = slots_[stack.back()]->Children();
+    stack.pop_back();
+    for (int i = 0; i < children.GetSize(); i++) {
+      int h = children[i];
+      if (!IsValidHandle(h)) continue;
+      if (h == target) return true;
+      if (reachStamps_.FirstVisit(h)) stack.push_back(h);
+    }
+  }
+  return false;
 }
 
 int VRK_network::GetMaxNumberOfParents() const {

@@ -18,7 +18,16 @@ VRK_nodeHeader::~VRK_nodeHeader() = default;
 int VRK_nodeHeader::SetId(const char* id) {
   // The owner's network refuses invalid and duplicate identifiers and tells
   // the definitions that refer to the node.
-  int status = owner_->GetNetwork()->SetNodeId(owner_->GetHandle(), GetId(), id);
-  if (status == 0) SetIdUnchecked(id);
-  return status;
+  VRK_network* network = owner_->GetNetwork();
+  int status = network->SetNodeId(owner_->GetHandle(), GetId(), id);
+  if (status != 0) return status;
+  // The network's identifier index follows every stored identifier.
+  network->NodeIdChanging(owner_->GetHandle(), GetId(), id);
+  try {
+    SetIdUnchecked(id);
+  } catch (...) {
+    network->NodeIdChanging(owner_->GetHandle(), id, GetId());
+    throw;
+  }
+  return 0;
 }

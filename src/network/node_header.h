@@ -18,6 +18,9 @@ class VRK_nodeHeader : public VRK_header {
   // Copy for a node of another network; copy flag 1 leaves the documentation out.
   VRK_nodeHeader(const VRK_nodeHeader& source, VRK_node* owner, int copyFlags);
   ~VRK_nodeHeader() override;
+  // An identifier changes only through SetId, which keeps the network's
+  // identifier index in step.
+  VRK_nodeHeader& operator=(const VRK_nodeHeader&) = delete;
   int SetId(const char* id) override;
 
   VRK_node* GetOwner() const { return owner_; }

@@ -30,7 +30,20 @@ bool IsUtilityType(int type) { return (type & 8) != 0; }
 
 class VRK_relevanceWalk {
  public:
-  explicit VRK_relevanceWalk(VRK_network& network) : net_(network) {}
+  // With fresh stamps, the walk clears the marks of the pass on each node the
+  // first time it meets it, instead of the caller clearing them on every
+  // node beforehand.
+  explicit VRK_relevanceWalk(VRK_network& network, VRK_visitStamps* fresh = nullptr)
+      : net_(network), fresh_(fresh) {}
+
+  // The node of a handle (null for none), its marks of the pass cleared
+  // first when the walk clears them itself.
+  VRK_node* Reach(int n) {
+    VRK_node* node = net_.GetNode(n);
+    if (node != nullptr && fresh_ != nullptr && fresh_->FirstVisit(n))
+      node->RemoveMarks(kVisited | kEvidenceAncestor | kFromChild | kFromParent);
+    return node;
+  }
 
   // Walks from a start node that the caller has already dealt with: first its
   // children entered from a parent (when visitChildren), then its parents
@@ -74,7 +87,7 @@ class VRK_relevanceWalk {
   // The visit of node n; true when it goes on to n's neighbours as the frame
   // describes.
   bool Enter(int n, bool fromChild, Frame& frame) {
-    VRK_node* node = net_.GetNode(n);
+    VRK_node* node = Reach(n);
     if (node == nullptr) return false;
     VRK_nodeVal* value = node->GetValue();
     bool evidence = value->HasEvidence();
@@ -116,6 +129,7 @@ class VRK_relevanceWalk {
   }
 
   VRK_network& net_;
+  VRK_visitStamps* fresh_;
   std::vector<Frame> stack_;
   bool utilityReached_ = false;
 };
@@ -133,10 +147,22 @@ static void MarkEvidenceAncestors(VRK_network& net) {
   }
 }
 
+// Whether some node's value has evidence of any kind.
+static bool AnyEvidence(const VRK_network& net) {
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (net.GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kAnyEvidence) return true;
+  return false;
+}
+
 int VRK_network::UpdateRelevance(int handle) {
   if (!IsRelevanceOn()) return 0;
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  if (!evidenceFree_) evidenceFree_ = !AnyEvidence(*this);
+  if (evidenceFree_) {
+    UpdateRelevanceWithoutEvidence(node);
+    return 0;
+  }
   // Propagated evidence as it stands before the pass derives it anew.
   std::vector<int> impliedBefore(slots_.size(), -1);
   for (int h = 0; h < GetSlotCount(); h++)
@@ -176,6 +202,24 @@ int VRK_network::UpdateRelevance(int handle) {
   }
   if (walk.UtilityReached()) InvalidateDecisionValues();
   return 0;
+}
+
+// Without evidence anywhere, the pass above has no propagated evidence to
+// drop or derive and no ancestors of evidence to mark: all that is left is
+// the walk from the changed node over marks that start cleared. Each
+// relevance pass of a network being built arc by arc thus costs the nodes
+// the walk reaches, not the whole network.
+void VRK_network::UpdateRelevanceWithoutEvidence(VRK_node* node) {
+  relevanceStamps_.Begin(GetSlotCount());
+  VRK_relevanceWalk walk(*this, &relevanceStamps_);
+  int handle = node->GetHandle();
+  walk.Reach(handle);
+  node->AddMarks(kVisited);
+  node->GetValue()->MarkInvalid();
+  walk.NoteUtility(node->GetType());
+  bool upward = !IsDecisionType(node->GetType()) && node->HasMarks(kJustCleared);
+  walk.Run(handle, true, upward);
+  if (walk.UtilityReached()) InvalidateDecisionValues();
 }
 
 int VRK_network::RelevanceOnArcAdded(int child) {
