@@ -1,7 +1,9 @@
 // Observation-cost arcs: a second layer of arcs beside the ordinary ones,
 // saying that a node's cost of observation depends on the states of its cost
 // parents. They carry no probability and are not part of the graph that
-// inference sees.
+// inference sees. Both ends of a cost arc have at least two outcomes: the
+// network refuses other arcs, and a type change that leaves a node with
+// fewer removes its cost arcs (VRK_node::NotifyCostTypeChanged).
 #include <strings.h>
 
 #include "definitions/node_def.h"
