@@ -36,14 +36,9 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
   display.borderColor = 0xBB0000;
   main->backgroundColor = 0xFFFFFF;
   submodelDefaults_ = display;
-  nodeDefaults_.width = 76;
-  nodeDefaults_.height = 36;
-  nodeDefaults_.color = 0xF7F6E5;
-  nodeDefaults_.selColor = 0xBBBBBB;
-  nodeDefaults_.font = 1;
-  nodeDefaults_.fontColor = 0;
+  // Nodes look like submodels but for a thinner border.
+  nodeDefaults_ = display;
   nodeDefaults_.borderThickness = 1;
-  nodeDefaults_.borderColor = 0xBB0000;
 }
 
 VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network)
@@ -280,29 +275,31 @@ const VRK_intArray* VRK_submodelSet::Links(int node, bool parents) const {
   return parents ? &n->Parents() : &n->Children();
 }
 
-int VRK_submodelSet::FindArcEnds(int item, ArcEnds& ends) const {
+int VRK_submodelSet::FindArcEnds(int item, bool parents, ArcEnds& ends) const {
+  std::vector<int> nodes;
   ends.submodel = (item & kMain) != 0;
   if (!ends.submodel) {
-    if (Links(item, true) == nullptr) return -2;
+    if (Links(item, parents) == nullptr) return -2;
     ends.slot = ends.from = NodeSlot(item);
-    ends.nodes.assign(1, item);
-    return 1;
+    nodes.push_back(item);
+  } else {
+    ends.slot = LiveSlot(item);
+    if (ends.slot < 0) return -2;
+    if (ends.slot == 0) return 0;
+    ends.from = slots_[ends.slot].parent;
+    InnerNodes(ends.slot, nodes);
   }
-  ends.slot = LiveSlot(item);
-  if (ends.slot < 0) return -2;
-  if (ends.slot == 0) return 0;
-  ends.from = slots_[ends.slot].parent;
-  InnerNodes(ends.slot, ends.nodes);
+  for (int h : nodes) ends.links.push_back(Links(h, parents));
   return 1;
 }
 
 int VRK_submodelSet::Local(int item, bool parents, VRK_intArray& out) const {
   ArcEnds ends;
-  int found = FindArcEnds(item, ends);
+  int found = FindArcEnds(item, parents, ends);
   if (found <= 0) return found;
   std::vector<int> seen;
-  for (int h : ends.nodes) {
-    const VRK_intArray& links = *Links(h, parents);
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
     std::vector<int> local;
     for (int i = 0; i < links.GetSize(); i++)
       if (NodeSlot(links[i]) == ends.from) local.push_back(links[i]);
@@ -316,12 +313,12 @@ int VRK_submodelSet::Local(int item, bool parents, VRK_intArray& out) const {
 
 int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const {
   ArcEnds ends;
-  int found = FindArcEnds(item, ends);
+  int found = FindArcEnds(item, parents, ends);
   if (found <= 0) return found;
   // Submodel slots of every linked node.
   std::vector<int> linkedSlots;
-  for (int h : ends.nodes) {
-    const VRK_intArray& links = *Links(h, parents);
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
     for (int i = 0; i < links.GetSize(); i++) linkedSlots.push_back(NodeSlot(links[i]));
   }
   // The submodels directly below the one the arcs are drawn in, but for the
@@ -342,11 +339,11 @@ int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const 
 
 int VRK_submodelSet::Outside(int item, bool parents, VRK_intArray& out) const {
   ArcEnds ends;
-  int found = FindArcEnds(item, ends);
+  int found = FindArcEnds(item, parents, ends);
   if (found <= 0) return found;
   std::vector<int> seen;
-  for (int h : ends.nodes) {
-    const VRK_intArray& links = *Links(h, parents);
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
     for (int i = 0; i < links.GetSize(); i++) {
       int s = NodeSlot(links[i]);
       // A node leaves out its submodel's whole subtree; a submodel compares
