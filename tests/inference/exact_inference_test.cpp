@@ -21,6 +21,7 @@
 
 namespace {
 
+using tarsk_test::MakeShape;
 using tarsk_test::RandomNetworkShape;
 
 const double kTolerance = 1e-12;
@@ -35,32 +36,6 @@ struct Case {
   bool impossible;        // add an observation of probability 0
   bool splitGroups;       // tiny decomposition groups and limits
 };
-
-RandomNetworkShape Shape(int nodes, int parents, int outcomes, double deterministic, double zeros) {
-  RandomNetworkShape s;
-  s.nodes = nodes;
-  s.maxParents = parents;
-  s.maxOutcomes = outcomes;
-  s.deterministicShare = deterministic;
-  s.zeroShare = zeros;
-  return s;
-}
-
-// A child of `parent` with three outcomes whose last has probability 0 under
-// every parent outcome, observed at that outcome (set while relevance
-// reasoning is off, which would refuse it). Answers
-// the node through which a target sees it: the parent, or the new node itself
-// when the parent's own observation cuts it off.
-int AddImpossibleObservation(VRK_network& net, int parent) {
-  int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
-  std::vector<double> table;
-  for (int i = 0; i < n; i++) table.insert(table.end(), {0.25 + 0.05 * i, 0.75 - 0.05 * i, 0.0});
-  int z = tarsk_test::AddCpt(net, "impossible", 3, {parent}, table);
-  net.SetRelevanceOn(false);
-  EXPECT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
-  net.SetRelevanceOn(true);
-  return net.GetNode(parent)->GetValue()->HasEvidence() ? z : parent;
-}
 
 class ExactInference : public ::testing::TestWithParam<Case> {};
 
@@ -77,22 +52,14 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
     int seen = -1;
-    if (c.impossible) seen = AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
+    if (c.impossible)
+      seen = tarsk_test::AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
     if (c.splitGroups) {
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD", "2");
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD2", "4");
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD3", "6");
     }
-    std::vector<int> targets;
-    if (c.targets > 0) {
-      std::vector<int> order(handles);
-      std::shuffle(order.begin(), order.end(), rng);
-      int count = c.targets == 1 ? 1 : std::max(2, static_cast<int>(order.size()) / 2);
-      if (seen >= 0) targets.push_back(seen);
-      for (int i = 0; static_cast<int>(targets.size()) < count && i < static_cast<int>(order.size()); i++)
-        if (order[i] != seen) targets.push_back(order[i]);
-      for (int t : targets) net.SetTarget(t, true);
-    }
+    std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, c.targets, seen, rng);
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
@@ -145,23 +112,23 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
 INSTANTIATE_TEST_SUITE_P(
     RandomNetworks, ExactInference,
     ::testing::Values(
-        Case{"no evidence", Shape(12, 3, 3, 0, 0), 0, 0, true, 0, false, false},
-        Case{"no evidence one target", Shape(12, 3, 3, 0, 0), 0, 0, true, 1, false, false},
-        Case{"no evidence several targets", Shape(12, 3, 3, 0, 0), 0, 0, true, 2, false, false},
-        Case{"hard evidence", Shape(12, 3, 3, 0, 0.1), 0.3, 0, true, 0, false, false},
-        Case{"hard evidence one target", Shape(12, 3, 3, 0, 0.1), 0.3, 0, true, 1, false, false},
-        Case{"hard evidence several targets", Shape(12, 4, 3, 0, 0.1), 0.3, 0, true, 2, false, false},
-        Case{"dense loops", Shape(11, 5, 2, 0, 0), 0.2, 0, true, 0, false, false},
-        Case{"virtual evidence", Shape(12, 3, 3, 0, 0), 0.2, 0.3, true, 0, false, false},
-        Case{"virtual evidence several targets", Shape(12, 3, 3, 0, 0), 0.2, 0.3, true, 2, false, false},
-        Case{"implied by the network", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, true, 0, false, false},
-        Case{"implied in the sub networks", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 0, false, false},
-        Case{"implied several targets", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 2, false, false},
-        Case{"impossible evidence", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 0, true, false},
-        Case{"impossible evidence one target", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 1, true, false},
-        Case{"impossible evidence several targets", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 2, true, false},
-        Case{"decomposition splits", Shape(12, 4, 3, 0.2, 0.1), 0.2, 0.1, false, 0, false, true},
-        Case{"decomposition splits several targets", Shape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true}),
+        Case{"no evidence", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 0, false, false},
+        Case{"no evidence one target", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 1, false, false},
+        Case{"no evidence several targets", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 2, false, false},
+        Case{"hard evidence", MakeShape(12, 3, 3, 0, 0.1), 0.3, 0, true, 0, false, false},
+        Case{"hard evidence one target", MakeShape(12, 3, 3, 0, 0.1), 0.3, 0, true, 1, false, false},
+        Case{"hard evidence several targets", MakeShape(12, 4, 3, 0, 0.1), 0.3, 0, true, 2, false, false},
+        Case{"dense loops", MakeShape(11, 5, 2, 0, 0), 0.2, 0, true, 0, false, false},
+        Case{"virtual evidence", MakeShape(12, 3, 3, 0, 0), 0.2, 0.3, true, 0, false, false},
+        Case{"virtual evidence several targets", MakeShape(12, 3, 3, 0, 0), 0.2, 0.3, true, 2, false, false},
+        Case{"implied by the network", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, true, 0, false, false},
+        Case{"implied in the sub networks", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 0, false, false},
+        Case{"implied several targets", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 2, false, false},
+        Case{"impossible evidence", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 0, true, false},
+        Case{"impossible evidence one target", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 1, true, false},
+        Case{"impossible evidence several targets", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 2, true, false},
+        Case{"decomposition splits", MakeShape(12, 4, 3, 0.2, 0.1), 0.2, 0.1, false, 0, false, true},
+        Case{"decomposition splits several targets", MakeShape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

@@ -106,15 +106,8 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     // Targets do not matter to this algorithm: every node is answered.
     if (c.targets) net.SetTarget(handles[0], true);
     if (c.impossible) {
-      // A child whose last outcome is impossible whatever its parent, observed there.
       int parent = handles[static_cast<size_t>(seed) % handles.size()];
-      int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
-      std::vector<double> table;
-      for (int i = 0; i < n; i++) table.insert(table.end(), {0.4, 0.6, 0.0});
-      int z = AddCpt(net, "impossible", 3, {parent}, table);
-      net.SetRelevanceOn(false);
-      ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
-      net.SetRelevanceOn(true);
+      ASSERT_GE(tarsk_test::AddImpossibleObservation(net, parent), 0);
     }
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
@@ -274,31 +267,18 @@ TEST(Polytree, ControlledNodeTellsItsParentsNothing) {
   EXPECT_NEAR(ValueOf(net, c)[0], 0.25, kTolerance);
 }
 
-// A chain far longer than any call stack could follow node by node; a binary
-// symmetric channel flipping with chance q keeps the outcome after k steps
-// with chance (1 + (1 - 2q)^k) / 2.
+// A chain far longer than any call stack could follow node by node.
 TEST(Polytree, LongChainNeedsNoDeepStack) {
   const int n = 100000;
   const double q = 0.00002;
   VRK_network net;
-  // Built as a reader would: the identifiers are unique and the arcs acyclic.
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOn(false);
-  std::vector<int> chain;
-  chain.push_back(AddCpt(net, "c0", 2, {}, {0.5, 0.5}));
-  for (int i = 1; i < n; i++) {
-    std::string id = "c" + std::to_string(i);
-    chain.push_back(AddCpt(net, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
-  }
-  net.SetReadFlags(0);
-  net.SetRelevanceOn(true);
+  std::vector<int> chain = tarsk_test::AddFlipChain(net, n, q);
   ASSERT_EQ(net.GetNode(chain.back())->GetValue()->SetEvidence(0), 0);
   net.SetDefaultBNAlgorithm(2);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
-  for (int k : {1, 10, 1000, n - 1}) {
-    double keep = (1 + std::pow(1 - 2 * q, k)) / 2;
-    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], keep, 1e-9) << k;
-  }
+  for (int k : {1, 10, 1000, n - 1})
+    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], tarsk_test::FlipChainKeeps(q, k), 1e-9)
+        << k;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "definitions/node_def.h"
@@ -40,6 +41,22 @@ static std::vector<double> Items(const VRK_matrix* m) {
   if (m == nullptr) return {};
   return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
 }
+
+std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
+  network.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  network.SetRelevanceOn(false);
+  std::vector<int> chain;
+  chain.push_back(AddCpt(network, "c0", 2, {}, {0.5, 0.5}));
+  for (int i = 1; i < n; i++) {
+    std::string id = "c" + std::to_string(i);
+    chain.push_back(AddCpt(network, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
+  }
+  network.SetReadFlags(0);
+  network.SetRelevanceOn(true);
+  return chain;
+}
+
+double FlipChainKeeps(double q, int k) { return (1 + std::pow(1 - 2 * q, k)) / 2; }
 
 std::vector<double> TableOf(VRK_network& network, int handle) {
   return Items(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());

@@ -19,6 +19,15 @@ inline int AddCpt(VRK_network& network, const char* id, int outcomes,
   return AddNode(network, 18, id, outcomes, parents, table);
 }
 
+// A chain c0 -> c1 -> ... of n binary nodes: c0 uniform, every step a
+// symmetric channel that flips the outcome with chance q. Built as a reader
+// builds (identifiers and acyclicity known good, relevance off meanwhile) so
+// that long chains take linear time. The handles in chain order.
+std::vector<int> AddFlipChain(VRK_network& network, int n, double q);
+// The chance that such a chain shows after k steps the outcome it started
+// with: (1 + (1 - 2q)^k) / 2.
+double FlipChainKeeps(double q, int k);
+
 // The items of the node's definition table and of its value table.
 std::vector<double> TableOf(VRK_network& network, int handle);
 std::vector<double> ValueOf(VRK_network& network, int handle);
