@@ -42,6 +42,12 @@ static std::vector<double> Items(const VRK_matrix* m) {
   return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
 }
 
+TwoCauses::TwoCauses(int type, const std::vector<double>& table) {
+  a = AddCpt(net, "a", 2);
+  b = AddCpt(net, "b", 2);
+  x = AddNode(net, type, "x", 2, {a, b}, table);
+}
+
 std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
   network.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
   network.SetRelevanceOn(false);
@@ -65,6 +71,10 @@ std::vector<double> TableOf(VRK_network& network, int handle) {
 std::vector<double> ValueOf(VRK_network& network, int handle) {
   const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
   return Items(value->GetMatrix());
+}
+
+std::vector<double> ExpandedOf(VRK_network& network, int handle) {
+  return Items(network.GetNode(handle)->GetDefinition()->GetExpandedDefinition());
 }
 
 std::vector<int> DimensionsOf(VRK_network& network, int handle) {
