@@ -10,6 +10,7 @@
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 
 namespace tarsk_test {
 
@@ -37,9 +38,17 @@ int AddNode(VRK_network& network, int type, const char* id, int outcomes,
   return h;
 }
 
-static std::vector<double> Items(const VRK_matrix* m) {
-  if (m == nullptr) return {};
-  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+int AddWithOutcomes(VRK_network& network, int type, const char* id, const std::vector<const char*>& outcomes,
+                    const std::vector<int>& parents) {
+  int h = network.AddNode(type, id);
+  EXPECT_GE(h, 0) << id;
+  if (!outcomes.empty()) {
+    VRK_idArray ids;
+    for (const char* o : outcomes) ids.Add(o);
+    EXPECT_EQ(network.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids), 0) << id;
+  }
+  for (int p : parents) EXPECT_EQ(network.AddArc(p, h), 0) << id;
+  return h;
 }
 
 TwoCauses::TwoCauses(int type, const std::vector<double>& table) {
@@ -65,16 +74,16 @@ std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
 double FlipChainKeeps(double q, int k) { return (1 + std::pow(1 - 2 * q, k)) / 2; }
 
 std::vector<double> TableOf(VRK_network& network, int handle) {
-  return Items(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());
+  return ItemsOf(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());
 }
 
 std::vector<double> ValueOf(VRK_network& network, int handle) {
   const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
-  return Items(value->GetMatrix());
+  return ItemsOf(value->GetMatrix());
 }
 
 std::vector<double> ExpandedOf(VRK_network& network, int handle) {
-  return Items(network.GetNode(handle)->GetDefinition()->GetExpandedDefinition());
+  return ItemsOf(network.GetNode(handle)->GetDefinition()->GetExpandedDefinition());
 }
 
 std::vector<int> DimensionsOf(VRK_network& network, int handle) {

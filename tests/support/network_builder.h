@@ -19,6 +19,12 @@ inline int AddCpt(VRK_network& network, const char* id, int outcomes,
   return AddNode(network, 18, id, outcomes, parents, table);
 }
 
+// Adds a node of the type with the named outcomes (none: the type's own
+// default outcomes) and arcs from the parents, in order. Each step the
+// network refuses fails the calling test; the handle is answered all the same.
+int AddWithOutcomes(VRK_network& network, int type, const char* id, const std::vector<const char*>& outcomes,
+                    const std::vector<int>& parents);
+
 // Two root causes "a" and "b" with two outcomes each and their child "x" of
 // the given type, with two outcomes and the given table.
 struct TwoCauses {

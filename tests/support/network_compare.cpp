@@ -24,6 +24,7 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 #include "support/definition_summary.h"
+#include "support/matrix_fixtures.h"
 
 namespace tarsk_test {
 namespace {
@@ -36,13 +37,6 @@ std::vector<std::string> Ids(const VRK_network& net, const VRK_intArray& handles
     const VRK_node* node = net.GetNode(handles[i]);
     out.push_back(node != nullptr ? Text(node->GetId()) : "<none>");
   }
-  return out;
-}
-
-std::vector<double> Items(const VRK_matrix* m) {
-  std::vector<double> out;
-  if (m == nullptr) return out;
-  for (int i = 0; i < m->GetSize(); i++) out.push_back(m->GetItem(i));
   return out;
 }
 
@@ -187,20 +181,20 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   // not written.
   bool weights = !(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition()));
   if (weights) {
-    EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
-              Items(b.GetDefinition()->GetDefinitionMatrix()))
+    EXPECT_EQ(ItemsOf(a.GetDefinition()->GetDefinitionMatrix()),
+              ItemsOf(b.GetDefinition()->GetDefinitionMatrix()))
         << where << ": table";
   }
   ExpectSameSettings(*a.GetDefinition(), *b.GetDefinition(), where);
   EXPECT_EQ(EquationSummary(*a.GetDefinition()), EquationSummary(*b.GetDefinition())) << where;
   // The table inference uses, which lazy definitions compute.
   if (weights) {
-    EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
-              Items(b.GetDefinition()->GetExpandedDefinition()))
+    EXPECT_EQ(ItemsOf(a.GetDefinition()->GetExpandedDefinition()),
+              ItemsOf(b.GetDefinition()->GetExpandedDefinition()))
         << where << ": expanded table";
   }
   EXPECT_EQ(Ids(na, a.GetCostParents()), Ids(nb, b.GetCostParents())) << where << ": cost parents";
-  EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
+  EXPECT_EQ(ItemsOf(&a.GetCost()), ItemsOf(&b.GetCost())) << where << ": costs";
 }
 
 std::vector<std::string> TextBoxes(const VRK_submodel& s) {
