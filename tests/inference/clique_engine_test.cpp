@@ -20,6 +20,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
@@ -282,16 +283,9 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     std::vector<std::vector<double>> truth;
     int oracle = tarsk_test::EnumeratePosteriors(net, truth, nullptr);
     ASSERT_EQ(oracle, c.impossible ? -43 : 0) << label;
-    net.SetDefaultBNAlgorithm(10);
-    net.InvalidateValues();
-    net.GetLogger()->Flush();
-    int status = net.UpdateBeliefs();
+    int status = tarsk_test::UpdateWithAlgorithm(net, 10);
     if (c.impossible) {
-      EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
-                    .rfind("All potential entries are zeros for node ", 0),
-                0u)
-          << label;
+      tarsk_test::ExpectImpossibleEvidenceFailure(net, status, label);
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
@@ -301,12 +295,8 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     // sub-networks) holds the exact posterior.
     for (int h : handles) {
       if (!net.GetNode(h)->GetValue()->IsValid()) continue;
-      std::vector<double> belief = ValueOf(net, h);
-      const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-      ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
-      for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance)
-            << label << " node " << h << " outcome " << j;
+      ASSERT_NO_FATAL_FAILURE(
+          tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, label));
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
@@ -70,19 +71,12 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
 
     for (unsigned code : {0u, 11u, 12u}) {
       std::string where = label + " code " + std::to_string(code);
-      net.SetDefaultBNAlgorithm(code);
-      net.InvalidateValues();
-      net.GetLogger()->Flush();
-      int status = net.UpdateBeliefs();
+      int status = tarsk_test::UpdateWithAlgorithm(net, code);
       // The decomposition algorithms put the targets back as they were.
       ASSERT_EQ(net.GetNumberOfTargets(), static_cast<int>(targets.size())) << where;
       for (int t : targets) ASSERT_EQ(net.IsTarget(t), 1) << where;
       if (c.impossible) {
-        EXPECT_EQ(status, -43) << where;
-        EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind(
-                      "All potential entries are zeros for node ", 0),
-                  0u)
-            << where;
+        tarsk_test::ExpectImpossibleEvidenceFailure(net, status, where);
         continue;
       }
       ASSERT_EQ(status, 0) << where;
@@ -91,11 +85,8 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
         if (!wanted) continue;
         const VRK_nodeVal* value = net.GetNode(h)->GetValue();
         ASSERT_TRUE(value->IsValid()) << where << " node " << h;
-        std::vector<double> belief = tarsk_test::ValueOf(net, h);
-        const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-        ASSERT_EQ(belief.size(), expected.size()) << where << " node " << h;
-        for (size_t j = 0; j < belief.size(); j++)
-          ASSERT_NEAR(belief[j], expected[j], kTolerance) << where << " node " << h << " outcome " << j;
+        ASSERT_NO_FATAL_FAILURE(
+            tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, where));
       }
     }
 

@@ -16,6 +16,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
@@ -114,27 +115,16 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     std::vector<std::vector<double>> truth;
     ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), c.impossible ? -43 : 0)
         << label;
-    net.SetDefaultBNAlgorithm(2);
-    net.InvalidateValues();
-    net.GetLogger()->Flush();
-    int status = net.UpdateBeliefs();
+    int status = tarsk_test::UpdateWithAlgorithm(net, 2);
     if (c.impossible) {
-      EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
-                    .rfind("All potential entries are zeros for node ", 0),
-                0u)
-          << label;
+      tarsk_test::ExpectImpossibleEvidenceFailure(net, status, label);
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
     for (int h : handles) {
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << label << " node " << h;
-      std::vector<double> belief = ValueOf(net, h);
-      const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-      ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
-      for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance)
-            << label << " node " << h << " outcome " << j;
+      ASSERT_NO_FATAL_FAILURE(
+          tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, label));
     }
   }
 }
