@@ -222,8 +222,8 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
 // is written fits the parent again, so it reads back without complaint.
 TEST(VrkWriter, CostTablesAfterATypeChangeReadBack) {
   VRK_network original;
-  int p = AddNode(original, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
-  int c = AddNode(original, VRK_nodeDef::kCpt, "C", {}, {});
+  int p = AddWithOutcomes(original, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
+  int c = AddWithOutcomes(original, VRK_nodeDef::kCpt, "C", {}, {});
   ASSERT_EQ(original.AddArc(p, c, 1), 0);
   ASSERT_EQ(original.GetNode(c)->SetCostValues({1, 2, 3}), 0);
   ASSERT_EQ(original.GetNode(p)->ChangeType(VRK_nodeDef::kDemorgan), 0);
