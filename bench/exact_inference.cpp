@@ -20,15 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -43,44 +40,12 @@
 #include "network/network.h"
 #include "network/node.h"
 
-// ---- Heap accounting ------------------------------------------------------------
+#include "bench_support.h"
 
 namespace {
-std::atomic<long long> liveBytes{0}, peakBytes{0};
-}
 
-void* operator new(size_t n) {
-  void* p = std::malloc(n + 16);
-  if (p == nullptr) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  long long now = liveBytes += static_cast<long long>(n);
-  long long peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
-  return static_cast<char*>(p) + 16;
-}
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  char* base = static_cast<char*>(p) - 16;
-  liveBytes -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-
-namespace {
+using tarsk_bench::CopyBound;
+using tarsk_bench::Seconds;
 
 std::string NetworkFolder() {
   const char* env = std::getenv("TARSK_NETWORKS");
@@ -101,10 +66,6 @@ bool ReadEvidence(VRK_network& net, const std::string& path) {
 }
 
 // ---- Measures -----------------------------------------------------------------------
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 struct TreeFigures {
   int64_t entries = 0;     // clique + separator tables
@@ -148,21 +109,6 @@ TreeFigures MeasureTrees(VRK_network& net) {
   return f;
 }
 
-double CopyBound(int64_t bytes) {
-  std::vector<char> from(static_cast<size_t>(std::max<int64_t>(bytes, 1)), 1);
-  std::vector<char> to(from.size(), 0);
-  double best = 1e30;
-  for (int round = 0; round < 7; round++) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < 4; k++) {
-      std::memcpy(k % 2 ? from.data() : to.data(), k % 2 ? to.data() : from.data(), from.size());
-      benchmark::ClobberMemory();
-    }
-    best = std::min(best, Seconds(t0));
-  }
-  return best;
-}
-
 struct Loaded {
   std::unique_ptr<VRK_network> net;
   bool ok = false;
@@ -203,12 +149,11 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
   }
   // One more update with the heap watched.
   net->InvalidateValues();
-  long long before = liveBytes.load();
-  peakBytes.store(before);
+  tarsk_bench::HeapPeak heap;
   auto t0 = std::chrono::steady_clock::now();
   net->UpdateBeliefs();
   double once = Seconds(t0);
-  long long peak = peakBytes.load() - before;
+  long long peak = heap.Bytes();
 
   TreeFigures f = MeasureTrees(*net);
   double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));

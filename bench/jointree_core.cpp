@@ -11,11 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,44 +22,12 @@
 #include "inference/jointree.h"
 #include "inference/jointree_adapter.h"
 
-// ---- Heap accounting ----------------------------------------------------------
+#include "bench_support.h"
 
 namespace {
-std::atomic<long long> liveBytes{0}, peakBytes{0};
-}
 
-void* operator new(size_t n) {
-  void* p = std::malloc(n + 16);
-  if (p == nullptr) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  long long now = liveBytes += static_cast<long long>(n);
-  long long peak = peakBytes.load();
-  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-  }
-  return static_cast<char*>(p) + 16;
-}
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  char* base = static_cast<char*>(p) - 16;
-  liveBytes -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
-
-namespace {
+using tarsk_bench::CopyBound;
+using tarsk_bench::Seconds;
 
 // ---- A sub-network of plain tables -------------------------------------------------
 
@@ -173,10 +137,6 @@ void Make(BenchSubnet& net, const NetworkKind& kind, double evidence) {
   Observe(net, rng, evidence);
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 int64_t TableEntries(BenchSubnet& net, int heuristic) {
   int saved = net.heuristic;
   net.heuristic = heuristic;
@@ -189,22 +149,6 @@ int64_t TableEntries(BenchSubnet& net, int heuristic) {
   }
   net.heuristic = saved;
   return entries;
-}
-
-// Best of several rounds of four copies of `bytes`.
-double CopyBound(int64_t bytes) {
-  std::vector<char> from(static_cast<size_t>(bytes), 1), to(static_cast<size_t>(bytes), 0);
-  double best = 1e30;
-  for (int round = 0; round < 7; round++) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < 4; k++) {
-      std::memcpy(to.data(), from.data(), from.size());
-      benchmark::ClobberMemory();
-    }
-    best = std::min(best, Seconds(t0));
-    benchmark::DoNotOptimize(to.data());
-  }
-  return best;
 }
 
 void BM_Update(benchmark::State& state) {
@@ -221,8 +165,7 @@ void BM_Update(benchmark::State& state) {
   long long peak = 0;
   int runs = 0;
   for (auto _ : state) {
-    long long base = liveBytes.load();
-    peakBytes = base;
+    tarsk_bench::HeapPeak heap;
     auto t0 = std::chrono::steady_clock::now();
     VRK_jointree tree(&net);
     if (!tree.Triangulate(-1)) {
@@ -238,7 +181,7 @@ void BM_Update(benchmark::State& state) {
     tree.ExtractMarginals(nullptr);
     tree.FreeTables();
     updateSeconds += Seconds(t0);
-    peak = std::max(peak, peakBytes.load() - base);
+    peak = std::max(peak, heap.Bytes());
     runs++;
   }
   double bound = CopyBound(entries * 8);
@@ -260,12 +203,7 @@ void BM_CopyBound(benchmark::State& state) {
   int64_t entries = TableEntries(net, 0);
   size_t bytes = static_cast<size_t>(std::max<int64_t>(entries, 1) * 8);
   std::vector<char> from(bytes, 1), to(bytes, 0);
-  for (auto _ : state) {
-    for (int k = 0; k < 4; k++) {
-      std::memcpy(to.data(), from.data(), bytes);
-      benchmark::ClobberMemory();
-    }
-  }
+  for (auto _ : state) tarsk_bench::CopyFourTimes(from, to);
   state.SetLabel(kind.name);
 }
 

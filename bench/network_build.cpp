@@ -12,30 +12,17 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "random_parents.h"
+
 namespace {
 
 std::string IdOf(int i) { return "node" + std::to_string(i); }
-
-// The three parents of node i (fewer for the first three): i-1 and two drawn
-// among the 50 nodes before it.
-std::vector<int> ParentsOf(int i, VRK_randGen& gen) {
-  int want = i < 3 ? i : 3;
-  std::vector<int> parents;
-  while (static_cast<int>(parents.size()) < want) {
-    int window = i < 50 ? i : 50;
-    int p = parents.empty() ? i - 1 : i - 1 - static_cast<int>(gen.UniformInt(window));
-    bool seen = false;
-    for (int q : parents) seen = seen || q == p;
-    if (!seen) parents.push_back(p);
-  }
-  return parents;
-}
 
 void Build(VRK_network& net, int n) {
   VRK_randGen gen(11);
   for (int i = 0; i < n; i++) {
     int h = net.AddNode(VRK_nodeDef::kCpt, IdOf(i).c_str());
-    for (int p : ParentsOf(i, gen)) net.AddArc(p, h);
+    for (int p : tarsk_bench::ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
   }
 }
 

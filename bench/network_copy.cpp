@@ -13,6 +13,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "random_parents.h"
+
 namespace {
 
 // n three-state nodes, each with up to three parents among the 20 nodes
@@ -24,11 +26,7 @@ void BuildRandom(VRK_network& net, int n) {
   for (int i = 0; i < n; i++) {
     int h = net.AddNode(18, ("n" + std::to_string(i)).c_str());
     net.GetNode(h)->GetDefinition()->AddOutcome("third");
-    int parents = i == 0 ? 0 : static_cast<int>(gen.UniformInt(4));
-    for (int k = 0; k < parents; k++) {
-      int window = i < 20 ? i : 20;
-      net.AddArc(i - 1 - static_cast<int>(gen.UniformInt(window)), h);
-    }
+    for (int p : tarsk_bench::UpToThreeParentsAmongTwenty(i, gen)) net.AddArc(p, h);
     net.GetNode(h)->GetDefinition()->Randomize(gen);
   }
   for (int c = 0; c < 10; c++) {

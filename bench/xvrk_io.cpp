@@ -23,6 +23,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "random_parents.h"
+
 // ---- Heap accounting ----------------------------------------------------------
 
 namespace {
@@ -67,16 +69,7 @@ void BuildLarge(VRK_network& net, int n) {
   for (int i = 0; i < n; i++) {
     int h = net.AddNode(VRK_nodeDef::kCpt, ("node" + std::to_string(i)).c_str());
     net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(4);
-    int want = i < 3 ? i : 3;
-    std::vector<int> parents;
-    while (static_cast<int>(parents.size()) < want) {
-      int window = i < 50 ? i : 50;
-      int p = parents.empty() ? i - 1 : i - 1 - static_cast<int>(gen.UniformInt(window));
-      bool seen = false;
-      for (int q : parents) seen = seen || q == p;
-      if (!seen) parents.push_back(p);
-    }
-    for (int p : parents) net.AddArc(p, h);
+    for (int p : tarsk_bench::ThreeParentsAmongFifty(i, gen)) net.AddArc(p, h);
     net.GetNode(h)->GetDefinition()->Randomize(gen);
   }
   net.FinishRead(0, options);

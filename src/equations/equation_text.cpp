@@ -13,6 +13,7 @@
 #include "network/equation_network_view.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/parents_put_back.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -148,17 +149,7 @@ int VRK_equation::RewireParents(const std::vector<std::string>& names) {
   if (status == 0) return 0;
 
   // Put the node back as it was: its parents in their order, its equation.
-  VRK_intArray now(GetParents());
-  for (int i = 0; i < now.GetSize(); i++)
-    if (before.FindPosition(now[i]) < 0) network->RemoveArc(now[i], self, 0);
-  for (int i = 0; i < before.GetSize(); i++)
-    if (GetParents().FindPosition(before[i]) < 0) network->AddArc(before[i], self, 0);
-  const VRK_intArray& current = GetParents();
-  if (current.GetSize() == before.GetSize()) {
-    VRK_intArray permutation;
-    for (int i = 0; i < before.GetSize(); i++) permutation.Add(current.FindPosition(before[i]));
-    if (!permutation.IsIdentity()) network->PermuteParents(self, permutation);
-  }
+  VRK_putParentsBack(*network, self, before);
   equation_ = savedEquation;
   DropEvaluator();
   DropDiscretizedCpt();

@@ -11,6 +11,7 @@
 #include "equations/mau_var_visitor.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/parents_put_back.h"
 
 namespace {
 
@@ -139,17 +140,7 @@ int VRK_mau::SetExpressionMatrix(const VRK_expressionMatrix* m, std::string* err
     status = network->AddArc(network->FindNode(it->c_str()), self, 0);
   if (status != 0) {
     // Put the parents back in their order, then the tables they had.
-    VRK_intArray now(GetParents());
-    for (int i = 0; i < now.GetSize(); i++)
-      if (before.FindPosition(now[i]) < 0) network->RemoveArc(now[i], self, 0);
-    for (int i = 0; i < before.GetSize(); i++)
-      if (GetParents().FindPosition(before[i]) < 0) network->AddArc(before[i], self, 0);
-    const VRK_intArray& current = GetParents();
-    if (current.GetSize() == before.GetSize()) {
-      VRK_intArray permutation;
-      for (int i = 0; i < before.GetSize(); i++) permutation.Add(current.FindPosition(before[i]));
-      if (!permutation.IsIdentity()) network->PermuteParents(self, permutation);
-    }
+    VRK_putParentsBack(*network, self, before);
     weights_ = savedWeights;
     expressions_ = std::move(savedExpressions);
     SetError(error, "The parents of node " + std::string(GetNodeId()) + " could not be changed");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/checked_math.h"
+#include "inference/run_sum.h"
 
 int64_t VRK_cliquePotential::CountEntries(const int* sizes, int count) {
   int64_t n = 1;
@@ -47,18 +48,7 @@ void VRK_cliquePotential::Swap(VRK_cliquePotential& other) {
   std::swap(capacity_, other.capacity_);
 }
 
-double VRK_cliquePotential::Sum() const {
-  double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-  int64_t i = 0;
-  for (; i + 4 <= size_; i += 4) {
-    a0 += values_[i];
-    a1 += values_[i + 1];
-    a2 += values_[i + 2];
-    a3 += values_[i + 3];
-  }
-  for (; i < size_; i++) a0 += values_[i];
-  return (a0 + a1) + (a2 + a3);
-}
+double VRK_cliquePotential::Sum() const { return VRK_sumRun(values_, size_); }
 
 void VRK_cliquePotential::Fill(double value) {
   for (int64_t i = 0; i < size_; i++) values_[i] = value;

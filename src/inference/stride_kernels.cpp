@@ -12,6 +12,7 @@
 // before it.
 #include <cstring>
 
+#include "inference/run_sum.h"
 #include "inference/stride_map.h"
 
 namespace {
@@ -65,19 +66,6 @@ void FillOffsets(const VRK_strideLevel* levels, int count, int64_t* offsets) {
     }
     filled *= levels[k].count;
   }
-}
-
-inline double SumRun(const double* x, int64_t n) {
-  double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-  int64_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    a0 += x[i];
-    a1 += x[i + 1];
-    a2 += x[i + 2];
-    a3 += x[i + 3];
-  }
-  for (; i < n; i++) a0 += x[i];
-  return (a0 + a1) + (a2 + a3);
 }
 
 struct CopyOp {
@@ -170,7 +158,7 @@ void ReduceWalk(const double* large, int64_t count, double* small, const VRK_str
     for (int64_t i = 0; i < count; i += n0) {
       const double* l = large + i;
       if (s0 == 0) {
-        double sum = SumRun(l, n0);
+        double sum = VRK_sumRun(l, n0);
         *p += Scaled ? sum * factor : sum;
       } else if (Scaled) {
         for (int64_t j = 0; j < n0; j++) p[j] += l[j] * factor;

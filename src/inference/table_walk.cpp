@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "inference/run_sum.h"
+
 namespace {
 
 const int64_t kMaxBlock = 512;
@@ -85,19 +87,6 @@ int64_t MakePlan(const int* sizes, const int64_t* strides, int inner, int64_t bl
   return 2 * plan.groups + plan.groupSize;
 }
 
-inline double SumRun(const double* x, int64_t n) {
-  double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-  int64_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    a0 += x[i];
-    a1 += x[i + 1];
-    a2 += x[i + 2];
-    a3 += x[i + 3];
-  }
-  for (; i < n; i++) a0 += x[i];
-  return (a0 + a1) + (a2 + a3);
-}
-
 // The run loops, for a run length fixed at compile time (N > 0) or not.
 // Restricted pointers spare the compiler its overlap checks, which would cost
 // more than a short run.
@@ -133,7 +122,7 @@ template <int N>
 void SumRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
              int64_t runs, int64_t length) {
   int64_t n = N > 0 ? N : length;
-  for (int64_t r = 0; r < runs; r++) at[offsets[r]] += SumRun(b + r * n, n);
+  for (int64_t r = 0; r < runs; r++) at[offsets[r]] += VRK_sumRun(b + r * n, n);
 }
 
 template <int N>

@@ -11,6 +11,36 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace {
+
+// A node's parents or its children.
+using LinkList = const VRK_intArray& (VRK_node::*)() const;
+
+jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links) {
+  return Guard(env, [&] { return NewJavaIntArray(env, (CheckNodeHandle(GetNetworkPeer(env, self), node)->*links)()); });
+}
+
+jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links) {
+  return Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    return NodeHandlesToJavaIds(env, net, (CheckNodeHandle(net, node)->*links)());
+  });
+}
+
+// twin(env, self, parent handle, child handle). The child is resolved first,
+// so that with two unknown identifiers the message names the child.
+void WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child,
+                void (*twin)(JNIEnv*, jobject, jint, jint)) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    int c = NodeIdToHandle(env, net, child);
+    int p = NodeIdToHandle(env, net, parent);
+    twin(env, self, p, c);
+  });
+}
+
+}  // namespace
+
 // The engine says why it refused an arc (a cycle, a type pair, the child's
 // definition) in the Logger; the exception carries what this call logged.
 JNIEXPORT void JNICALL Java_tarsk_Network_addArc__II(JNIEnv* env, jobject self, jint parent, jint child) {
@@ -25,17 +55,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addArc__II(JNIEnv* env, jobject self, 
   });
 }
 
-// The child is resolved first, so that with two unknown identifiers the
-// message names the child.
 JNIEXPORT void JNICALL Java_tarsk_Network_addArc__Ljava_lang_String_2Ljava_lang_String_2(JNIEnv* env, jobject self,
                                                                                        jstring parent,
                                                                                        jstring child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    Java_tarsk_Network_addArc__II(env, self, p, c);
-  });
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_addArc__II);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteArc__II(JNIEnv* env, jobject self, jint parent, jint child) {
@@ -52,16 +75,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteArc__Ljava_lang_String_2Ljava_la
                                                                                           jobject self,
                                                                                           jstring parent,
                                                                                           jstring child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    Java_tarsk_Network_deleteArc__II(env, self, p, c);
-  });
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_deleteArc__II);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getParents__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] { return NewJavaIntArray(env, CheckNodeHandle(GetNetworkPeer(env, self), node)->Parents()); });
+  return LinkHandles(env, self, node, &VRK_node::Parents);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getParents__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -70,10 +88,7 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getParents__Ljava_lang_String_2(J
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getParentIds__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    return NodeHandlesToJavaIds(env, net, CheckNodeHandle(net, node)->Parents());
-  });
+  return LinkIds(env, self, node, &VRK_node::Parents);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getParentIds__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -82,7 +97,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getParentIds__Ljava_lang_Strin
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getChildren__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] { return NewJavaIntArray(env, CheckNodeHandle(GetNetworkPeer(env, self), node)->Children()); });
+  return LinkHandles(env, self, node, &VRK_node::Children);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getChildren__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -91,10 +106,7 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getChildren__Ljava_lang_String_2(
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getChildIds__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    return NodeHandlesToJavaIds(env, net, CheckNodeHandle(net, node)->Children());
-  });
+  return LinkIds(env, self, node, &VRK_node::Children);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getChildIds__Ljava_lang_String_2(JNIEnv* env, jobject self,

@@ -1,7 +1,9 @@
 // Observation-cost arcs: a second layer of arcs beside the ordinary ones,
 // saying that a node's cost of observation depends on the states of its cost
 // parents. They carry no probability and are not part of the graph that
-// inference sees.
+// inference sees. Both ends of a cost arc have at least two outcomes: the
+// network refuses other arcs, and a type change that leaves a node with
+// fewer removes its cost arcs (VRK_node::NotifyCostTypeChanged).
 #include <strings.h>
 
 #include "definitions/node_def.h"
@@ -171,17 +173,29 @@ void VRK_node::NotifyCostOutcomesReordered(const VRK_intArray& permutation) {
   }
 }
 
-void VRK_node::FitCostArcsToOutcomes(int oldOutcomes) {
+void VRK_node::NotifyCostTypeChanged() {
   if (costInfo_ == nullptr) return;
-  int outcomes = definition_->GetNumberOfOutcomes();
-  if (outcomes < 2) {
-    // Observation costs are defined over outcomes only.
-    VRK_intArray parents = costInfo_->costParents;
-    VRK_intArray children = costInfo_->costChildren;
-    for (int i = 0; i < parents.GetSize(); i++) network_->RemoveCostArc(parents[i], handle_);
+  const int states = definition_->GetNumberOfOutcomes();
+  // Copies: every removal edits the lists.
+  const VRK_intArray children(costInfo_->costChildren);
+  if (states < 2) {
+    // A node without two outcomes can be neither end of a cost arc (the
+    // network refuses to add one), and a file holding such an arc would not
+    // read back. Each child keeps the costs of this node's first outcome.
+    const VRK_intArray parents(costInfo_->costParents);
     for (int i = 0; i < children.GetSize(); i++) network_->RemoveCostArc(handle_, children[i]);
+    for (int i = 0; i < parents.GetSize(); i++) network_->RemoveCostArc(parents[i], handle_);
     return;
   }
-  for (int n = oldOutcomes; n > outcomes; n--) NotifyCostOutcomeRemoved(n - 1);
-  for (int n = oldOutcomes < 0 ? outcomes : oldOutcomes; n < outcomes; n++) NotifyCostOutcomeAdded(n);
+  for (int i = 0; i < children.GetSize(); i++) {
+    VRK_node* child = network_->GetNode(children[i]);
+    if (child == nullptr || child->costInfo_ == nullptr) continue;
+    int d = child->costInfo_->costParents.FindPosition(handle_);
+    VRK_matrix& table = child->costInfo_->costTable;
+    if (d < 0 || table.GetSizeOfDimension(d) == states) continue;
+    // Leading outcomes keep their costs; outcomes past the old count cost 0.
+    long long size = static_cast<long long>(table.GetSize() / table.GetSizeOfDimension(d)) * states;
+    if (size > 0x7fffffff || table.ResizeDimension(d, states) != 0)
+      network_->RemoveCostArc(handle_, children[i]);
+  }
 }

@@ -6,6 +6,7 @@
 #include "network/node.h"
 
 void VRK_network::NotifyTypeChanged(int handle, int oldType) {
+  if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();
   cases_->OnTypeChanged(handle, oldType);
   if (dbn_ != nullptr) dbn_->OnNodeTypeChanged(handle);
 }

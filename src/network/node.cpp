@@ -129,7 +129,6 @@ int VRK_node::ChangeType(int typeCode) {
   if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
   int oldType = definition_->GetType();
   if (typeCode == oldType) return 0;
-  int oldOutcomes = definition_->GetNumberOfOutcomes();
   VRK_updateScope scope(network_, true);
 
   // Arcs the new type does not allow, found before anything changes.
@@ -215,7 +214,6 @@ int VRK_node::ChangeType(int typeCode) {
     delete[] question_;
     question_ = nullptr;
   }
-  FitCostArcsToOutcomes(oldOutcomes);
   network_->NotifyTypeChanged(handle_, oldType);
   // Other values computed with the old definition are stale now.
   network_->RelevanceOnDefinitionChange(handle_, VRK_network::kOnTableChanged);

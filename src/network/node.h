@@ -104,10 +104,12 @@ class VRK_node {
   void NotifyCostOutcomeAdded(int position);
   void NotifyCostOutcomeRemoved(int position);
   void NotifyCostOutcomesReordered(const VRK_intArray& permutation);
-  // After a type change: a node left without outcomes loses its cost arcs;
-  // otherwise its cost children's tables follow its new outcome count (the
-  // costs of the first outcomes stay).
-  void FitCostArcsToOutcomes(int oldOutcomes);
+  // A node whose definition type changed: its dimension in each cost child's
+  // table takes the new outcome count (outcomes appended or dropped at the
+  // end, as when the count is set). Cost arcs need two outcomes at both
+  // ends, as when they are added; a node left with fewer loses its cost arcs
+  // in both directions, each removed as by VRK_network::RemoveCostArc.
+  void NotifyCostTypeChanged();
 
  private:
   int ReplaceDefinition(int typeCode);

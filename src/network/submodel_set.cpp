@@ -36,14 +36,9 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
   display.borderColor = 0xBB0000;
   main->backgroundColor = 0xFFFFFF;
   submodelDefaults_ = display;
-  nodeDefaults_.width = 76;
-  nodeDefaults_.height = 36;
-  nodeDefaults_.color = 0xF7F6E5;
-  nodeDefaults_.selColor = 0xBBBBBB;
-  nodeDefaults_.font = 1;
-  nodeDefaults_.fontColor = 0;
+  // Nodes look like submodels but for a thinner border.
+  nodeDefaults_ = display;
   nodeDefaults_.borderThickness = 1;
-  nodeDefaults_.borderColor = 0xBB0000;
 }
 
 VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network)
@@ -280,68 +275,61 @@ const VRK_intArray* VRK_submodelSet::Links(int node, bool parents) const {
   return parents ? &n->Parents() : &n->Children();
 }
 
-int VRK_submodelSet::Local(int item, bool parents, VRK_intArray& out) const {
-  std::vector<int> seen;
-  if (!(item & kMain)) {
-    const VRK_intArray* links = Links(item, parents);
-    if (links == nullptr) return -2;
-    int home = NodeSlot(item);
-    for (int i = 0; i < links->GetSize(); i++)
-      if (NodeSlot((*links)[i]) == home) AppendOnce(seen, (*links)[i], out);
-    return static_cast<int>(seen.size());
+int VRK_submodelSet::FindArcEnds(int item, bool parents, ArcEnds& ends) const {
+  std::vector<int> nodes;
+  ends.submodel = (item & kMain) != 0;
+  if (!ends.submodel) {
+    if (Links(item, parents) == nullptr) return -2;
+    ends.slot = ends.from = NodeSlot(item);
+    nodes.push_back(item);
+  } else {
+    ends.slot = LiveSlot(item);
+    if (ends.slot < 0) return -2;
+    if (ends.slot == 0) return 0;
+    ends.from = slots_[ends.slot].parent;
+    InnerNodes(ends.slot, nodes);
   }
-  int slot = LiveSlot(item);
-  if (slot < 0) return -2;
-  if (slot == 0) return 0;
-  int parent = slots_[slot].parent;
-  std::vector<int> inner;
-  InnerNodes(slot, inner);
-  for (int h : inner) {
-    const VRK_intArray& links = *Links(h, parents);
+  for (int h : nodes) ends.links.push_back(Links(h, parents));
+  return 1;
+}
+
+int VRK_submodelSet::Local(int item, bool parents, VRK_intArray& out) const {
+  ArcEnds ends;
+  int found = FindArcEnds(item, parents, ends);
+  if (found <= 0) return found;
+  std::vector<int> seen;
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
     std::vector<int> local;
     for (int i = 0; i < links.GetSize(); i++)
-      if (NodeSlot(links[i]) == parent) local.push_back(links[i]);
-    std::sort(local.begin(), local.end());
+      if (NodeSlot(links[i]) == ends.from) local.push_back(links[i]);
+    // A node keeps the order of its list; a submodel lists each inner node's
+    // links by handle.
+    if (ends.submodel) std::sort(local.begin(), local.end());
     for (int l : local) AppendOnce(seen, l, out);
   }
   return static_cast<int>(seen.size());
 }
 
 int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const {
-  std::vector<int> seen;
-  if (!(item & kMain)) {
-    const VRK_intArray* links = Links(item, parents);
-    if (links == nullptr) return -2;
-    int home = NodeSlot(item);
-    for (size_t c = 0; c < slots_.size(); c++) {
-      if (slots_[c].submodel == nullptr || slots_[c].parent != home) continue;
-      for (int i = 0; i < links->GetSize(); i++) {
-        int s = NodeSlot((*links)[i]);
-        if (s >= 0 && IsInside(s, static_cast<int>(c))) {
-          AppendOnce(seen, HandleOf(static_cast<int>(c)), out);
-          break;
-        }
-      }
-    }
-    return static_cast<int>(seen.size());
-  }
-  int slot = LiveSlot(item);
-  if (slot < 0) return -2;
-  if (slot == 0) return 0;
-  int parent = slots_[slot].parent;
-  // Submodel slots of every node linked to a node inside S.
-  std::vector<int> inner, linkedSlots;
-  InnerNodes(slot, inner);
-  for (int h : inner) {
-    const VRK_intArray& links = *Links(h, parents);
+  ArcEnds ends;
+  int found = FindArcEnds(item, parents, ends);
+  if (found <= 0) return found;
+  // Submodel slots of every linked node.
+  std::vector<int> linkedSlots;
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
     for (int i = 0; i < links.GetSize(); i++) linkedSlots.push_back(NodeSlot(links[i]));
   }
+  // The submodels directly below the one the arcs are drawn in, but for the
+  // item itself, that hold a linked node.
+  std::vector<int> seen;
   for (size_t t = 0; t < slots_.size(); t++) {
-    int sibling = static_cast<int>(t);
-    if (slots_[t].submodel == nullptr || slots_[t].parent != parent || sibling == slot) continue;
+    int candidate = static_cast<int>(t);
+    if (slots_[t].submodel == nullptr || slots_[t].parent != ends.from || candidate == ends.slot) continue;
     for (int s : linkedSlots) {
-      if (s >= 0 && IsInside(s, sibling)) {
-        AppendOnce(seen, HandleOf(sibling), out);
+      if (s >= 0 && IsInside(s, candidate)) {
+        AppendOnce(seen, HandleOf(candidate), out);
         break;
       }
     }
@@ -350,27 +338,19 @@ int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const 
 }
 
 int VRK_submodelSet::Outside(int item, bool parents, VRK_intArray& out) const {
+  ArcEnds ends;
+  int found = FindArcEnds(item, parents, ends);
+  if (found <= 0) return found;
   std::vector<int> seen;
-  if (!(item & kMain)) {
-    const VRK_intArray* links = Links(item, parents);
-    if (links == nullptr) return -2;
-    int home = NodeSlot(item);
-    for (int i = 0; i < links->GetSize(); i++) {
-      int s = NodeSlot((*links)[i]);
-      if (s >= 0 && !IsInside(s, home)) AppendOnce(seen, (*links)[i], out);
+  for (const VRK_intArray* list : ends.links) {
+    const VRK_intArray& links = *list;
+    for (int i = 0; i < links.GetSize(); i++) {
+      int s = NodeSlot(links[i]);
+      // A node leaves out its submodel's whole subtree; a submodel compares
+      // with its parent only.
+      bool outside = ends.submodel ? s != ends.from : s >= 0 && !IsInside(s, ends.from);
+      if (outside) AppendOnce(seen, links[i], out);
     }
-    return static_cast<int>(seen.size());
-  }
-  int slot = LiveSlot(item);
-  if (slot < 0) return -2;
-  if (slot == 0) return 0;
-  int parent = slots_[slot].parent;
-  std::vector<int> inner;
-  InnerNodes(slot, inner);
-  for (int h : inner) {
-    const VRK_intArray& links = *Links(h, parents);
-    for (int i = 0; i < links.GetSize(); i++)
-      if (NodeSlot(links[i]) != parent) AppendOnce(seen, links[i], out);
   }
   return static_cast<int>(seen.size());
 }

@@ -131,6 +131,17 @@ class VRK_submodelSet {
   // Parents (parents true) or children of a node.
   const VRK_intArray* Links(int node, bool parents) const;
 
+  // Where an item's arcs start: at a node itself, seen from its own
+  // submodel, or at the nodes inside a submodel, seen from its parent.
+  struct ArcEnds {
+    std::vector<const VRK_intArray*> links;  // each start node's parents or children
+    int slot = -1;  // the item's slot (a node's: its submodel's)
+    int from = -1;  // the slot whose canvas the arcs are drawn on
+    bool submodel = false;
+  };
+  // 1; 0 for the main submodel, which has no arcs to draw; -2 for an item
+  // that names nothing.
+  int FindArcEnds(int item, bool parents, ArcEnds& ends) const;
   int Local(int item, bool parents, VRK_intArray& out) const;
   int WithLinks(int item, bool parents, VRK_intArray& out) const;
   int Outside(int item, bool parents, VRK_intArray& out) const;

@@ -15,13 +15,11 @@ namespace {
 
 using tarsk_test::AddCpt;
 using tarsk_test::AddNode;
+using tarsk_test::ExpandedOf;
 using tarsk_test::OutcomeIdsOf;
 using tarsk_test::TableOf;
 
 VRK_nodeDef* Def(VRK_network& net, int h) { return net.GetNode(h)->GetDefinition(); }
-std::vector<double> Expanded(VRK_network& net, int h) {
-  return ItemsOf(*Def(net, h)->GetExpandedDefinition());
-}
 std::vector<int> Parents(VRK_network& net, int h) { return ToVector(net.GetNode(h)->Parents()); }
 
 // x is "present" (outcome 0) when a or b is: a deterministic OR, which a
@@ -35,7 +33,7 @@ TEST(CanonicalConversion, ADeterministicOrIsFittedExactly) {
   EXPECT_EQ(Parents(net, x), std::vector<int>({a, b}));
   EXPECT_EQ(ItemsOf(static_cast<VRK_noisyMAX*>(Def(net, x))->GetParameters()),
             std::vector<double>({1, 0, 0, 1, 1, 0, 0, 1, 0, 1}));
-  EXPECT_EQ(Expanded(net, x), std::vector<double>({1, 0, 1, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(ExpandedOf(net, x), std::vector<double>({1, 0, 1, 0, 1, 0, 0, 1}));
   // And back to a truth table: the same rows.
   ASSERT_EQ(net.GetNode(x)->ChangeType(20), 0);
   EXPECT_EQ(TableOf(net, x), std::vector<double>({1, 0, 1, 0, 1, 0, 0, 1}));
@@ -50,14 +48,14 @@ TEST(CanonicalConversion, BetweenTheCanonicalTypes) {
   ASSERT_EQ(net.GetNode(x)->ChangeType(274), 0);
   EXPECT_EQ(OutcomeIdsOf(net, x), std::vector<std::string>({"hi", "mid", "lo"}));
   EXPECT_EQ(Parents(net, x), std::vector<int>({a}));
-  for (double v : Expanded(net, x)) EXPECT_NEAR(v, 1.0 / 3, 1e-15);
+  for (double v : ExpandedOf(net, x)) EXPECT_NEAR(v, 1.0 / 3, 1e-15);
   // Back to a noisy-MAX, fitted to that uniform table: the leak row alone
   // gives it exactly, with the parent's row causing nothing.
   ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
   const std::vector<double> parameters =
       ItemsOf(static_cast<VRK_noisyMAX*>(Def(net, x))->GetParameters());
   ASSERT_EQ(parameters.size(), 9u);
-  for (double v : Expanded(net, x)) EXPECT_NEAR(v, 1.0 / 3, 1e-12);
+  for (double v : ExpandedOf(net, x)) EXPECT_NEAR(v, 1.0 / 3, 1e-12);
 }
 
 TEST(CanonicalConversion, FromOtherTypes) {
@@ -70,14 +68,14 @@ TEST(CanonicalConversion, FromOtherTypes) {
   ASSERT_EQ(Def(net, u)->SetDefinition(std::vector<double>{10, 0}), 0);
   ASSERT_EQ(net.GetNode(u)->ChangeType(146), 0);
   EXPECT_EQ(OutcomeIdsOf(net, u), std::vector<std::string>({"State0", "State1"}));
-  EXPECT_EQ(Expanded(net, u), std::vector<double>({1, 0, 0, 1}));
+  EXPECT_EQ(ExpandedOf(net, u), std::vector<double>({1, 0, 0, 1}));
 
   // A decision loses its parents and hands over no table.
   int d = AddNode(net, 17, "d", 3, {a});
   ASSERT_EQ(net.GetNode(d)->ChangeType(146), 0);
   EXPECT_EQ(Parents(net, d), std::vector<int>());
   EXPECT_EQ(OutcomeIdsOf(net, d), std::vector<std::string>({"Choice0", "Choice1", "Choice2"}));
-  for (double v : Expanded(net, d)) EXPECT_NEAR(v, 1.0 / 3, 1e-15);
+  for (double v : ExpandedOf(net, d)) EXPECT_NEAR(v, 1.0 / 3, 1e-15);
 
   // A DeMorgan node keeps no parent of its own kind as a noisy-MAX; its
   // table without them is its prior.
@@ -88,7 +86,7 @@ TEST(CanonicalConversion, FromOtherTypes) {
   ASSERT_EQ(net.GetNode(y)->ChangeType(146), 0);
   EXPECT_EQ(Parents(net, y), std::vector<int>());
   EXPECT_EQ(OutcomeIdsOf(net, y), std::vector<std::string>({"True", "False"}));
-  const std::vector<double> leak = Expanded(net, y);
+  const std::vector<double> leak = ExpandedOf(net, y);
   EXPECT_NEAR(leak[0], 0.3, 1e-15);
   EXPECT_NEAR(leak[1], 0.7, 1e-15);
 }

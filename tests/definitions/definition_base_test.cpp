@@ -10,11 +10,13 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
+#include "support/counting_listener.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::CountingListener;
 using tarsk_test::DimensionsOf;
 using tarsk_test::TableOf;
 
@@ -108,12 +110,6 @@ TEST(DefinitionBase, DefaultParentRelevance) {
   ASSERT_EQ(Def(net, d)->IsParentRelevant(0, relevant, 0.0), 0);
   EXPECT_TRUE(relevant);
 }
-
-class CountingListener : public VRK_updateListener {
- public:
-  void BeliefsUpdated(VRK_network*, int) override { calls++; }
-  int calls = 0;
-};
 
 TEST(ChangeType, SameTypeChangesNothing) {
   VRK_network net;

@@ -8,30 +8,22 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/matrix_fixtures.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
 using tarsk_test::AddNode;
+using tarsk_test::ExpandedOf;
+using tarsk_test::ExpectNear;
 
 VRK_noisyAdder* Adder(VRK_network& net, int h) {
   return static_cast<VRK_noisyAdder*>(net.GetNode(h)->GetDefinition());
 }
 
-std::vector<double> Expanded(VRK_network& net, int h) {
-  return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
-}
-
 std::vector<double> Parameters(VRK_network& net, int h) {
   return ItemsOf(Adder(net, h)->GetParameters());
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tolerance = 1e-12) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++)
-    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // The table straight from the definition of the two functions, over the
@@ -83,13 +75,8 @@ std::vector<double> ByFormula(VRK_network& net, int h) {
 // A and B with two outcomes each (distinguished: outcome 1), a two-outcome
 // node (distinguished 1); rows A0 (0.9, 0.1), A1 fixed, B0 (0.5, 0.5), B1
 // fixed, leak (0.2, 0.8); weights A 1, B 3, leak 1.
-struct TwoCauses {
-  VRK_network net;
-  int a, b, x;
-  TwoCauses() {
-    a = AddCpt(net, "a", 2);
-    b = AddCpt(net, "b", 2);
-    x = AddNode(net, 274, "x", 2, {a, b}, {0.9, 0.1, 0, 1, 0.5, 0.5, 0, 1, 0.2, 0.8});
+struct TwoCauses : tarsk_test::TwoCauses {
+  TwoCauses() : tarsk_test::TwoCauses(274, {0.9, 0.1, 0, 1, 0.5, 0.5, 0, 1, 0.2, 0.8}) {
     Adder(net, x)->SetParentWeight(1, 3.0);
   }
 };
@@ -106,30 +93,30 @@ TEST(NoisyAdder, NewDefinition) {
   EXPECT_EQ(def->GetParentDistinguishedStates().GetSize(), 0);
   EXPECT_EQ(def->GetFunction(), 0);
   EXPECT_EQ(def->GetDistinguishedState(), 1);
-  EXPECT_EQ(Expanded(net, x), std::vector<double>({0.5, 0.5}));
+  EXPECT_EQ(ExpandedOf(net, x), std::vector<double>({0.5, 0.5}));
 }
 
 TEST(NoisyAdder, AverageCellByCell) {
   TwoCauses t;
   // (A0, B0): (1 * 0.2 + 1 * 0.9 + 3 * 0.5) / 5 = 0.52; (A0, B1): (0.2 +
   // 0.9) / 2 = 0.55; (A1, B0): (0.2 + 1.5) / 4 = 0.425; (A1, B1): the leak.
-  ExpectNear(Expanded(t.net, t.x), {0.52, 0.48, 0.55, 0.45, 0.425, 0.575, 0.2, 0.8}, 1e-15);
+  ExpectNear(ExpandedOf(t.net, t.x), {0.52, 0.48, 0.55, 0.45, 0.425, 0.575, 0.2, 0.8}, 1e-15);
 }
 
 TEST(NoisyAdder, SingleFaultCellByCell) {
   TwoCauses t;
   ASSERT_EQ(Adder(t.net, t.x)->SetFunction(VRK_noisyAdder::kSingleFault), 0);
   // Two active parents or none: the leak; one: its row.
-  ExpectNear(Expanded(t.net, t.x), {0.2, 0.8, 0.9, 0.1, 0.5, 0.5, 0.2, 0.8}, 0);
+  ExpectNear(ExpandedOf(t.net, t.x), {0.2, 0.8, 0.9, 0.1, 0.5, 0.5, 0.2, 0.8}, 0);
 }
 
 TEST(NoisyAdder, UnknownFunctionCodesAreRefused) {
   TwoCauses t;
   VRK_noisyAdder* def = Adder(t.net, t.x);
-  const std::vector<double> expanded = Expanded(t.net, t.x);
+  const std::vector<double> expanded = ExpandedOf(t.net, t.x);
   for (int code : {2, -1, 17}) EXPECT_EQ(def->SetFunction(code), -2) << code;
   EXPECT_EQ(def->GetFunction(), 0);
-  EXPECT_EQ(Expanded(t.net, t.x), expanded);
+  EXPECT_EQ(ExpandedOf(t.net, t.x), expanded);
 }
 
 TEST(NoisyAdder, Weights) {
@@ -142,14 +129,14 @@ TEST(NoisyAdder, Weights) {
   EXPECT_EQ(def->SetParentWeight(0, 0.0), -2);
   EXPECT_EQ(def->SetParentWeight(0, -1.0), -2);
   // (A0, B1) with the leak weight 2: (2 * 0.2 + 0.9) / 3.
-  EXPECT_NEAR(Expanded(t.net, t.x)[2], 1.3 / 3, 1e-15);
+  EXPECT_NEAR(ExpandedOf(t.net, t.x)[2], 1.3 / 3, 1e-15);
 
   // A new parent gets weight 1 before the leak weight, which stays last.
   int c = AddCpt(t.net, "c", 3);
   ASSERT_EQ(t.net.AddArc(c, t.x), 0);
   EXPECT_EQ(ToVector(def->GetWeights()), std::vector<double>({1.0, 3.0, 1.0, 2.0}));
   EXPECT_EQ(ToVector(def->GetParentDistinguishedStates()), std::vector<int>({1, 1, 2}));
-  ExpectNear(Expanded(t.net, t.x), ByFormula(t.net, t.x));
+  ExpectNear(ExpandedOf(t.net, t.x), ByFormula(t.net, t.x));
 }
 
 TEST(NoisyAdder, DistinguishedStates) {
@@ -169,8 +156,8 @@ TEST(NoisyAdder, DistinguishedStates) {
   EXPECT_EQ(def->SetParentDistinguishedState(0, 2), -2);
   EXPECT_EQ(def->SetParentDistinguishedState(2, 0), -2);
   // (A1, B0) both active now: (1 * 0.2 + 1 * 1 + 3 * 0.5) / 5.
-  EXPECT_NEAR(Expanded(t.net, t.x)[4], 2.7 / 5, 1e-15);
-  ExpectNear(Expanded(t.net, t.x), ByFormula(t.net, t.x));
+  EXPECT_NEAR(ExpandedOf(t.net, t.x)[4], 2.7 / 5, 1e-15);
+  ExpectNear(ExpandedOf(t.net, t.x), ByFormula(t.net, t.x));
 }
 
 TEST(NoisyAdder, DistinguishedItems) {
@@ -192,7 +179,7 @@ TEST(NoisyAdder, RemovingTheParentsDistinguishedOutcome) {
   // distinguished state.
   EXPECT_EQ(ToVector(Adder(net, x)->GetParentDistinguishedStates()), std::vector<int>({0}));
   EXPECT_EQ(Parameters(net, x), std::vector<double>({0, 1, 0.7, 0.3, 0.2, 0.8}));
-  ExpectNear(Expanded(net, x), {0.2, 0.8, 0.45, 0.55}, 1e-15);
+  ExpectNear(ExpandedOf(net, x), {0.2, 0.8, 0.45, 0.55}, 1e-15);
 }
 
 // A table through parent and outcome edits, compared after each with the
@@ -208,15 +195,15 @@ TEST(NoisyAdder, EditsKeepTheTableConsistent) {
   ASSERT_EQ(def->SetParentWeight(0, 2.0), 0);
   ASSERT_EQ(def->SetParentWeight(1, 0.5), 0);
   VRK_nodeDef* defA = net.GetNode(a)->GetDefinition();
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
 
   for (int function : {0, 1}) {
     ASSERT_EQ(def->SetFunction(function), 0);
     // a's outcomes rotated: the rows and the distinguished state follow
     // their outcomes, so the table's a-slices are rotated the same way.
-    std::vector<double> before = Expanded(net, x);
+    std::vector<double> before = ExpandedOf(net, x);
     ASSERT_EQ(defA->ChangeOrderOfOutcomes(Ints({1, 2, 0})), 0);
-    std::vector<double> after = Expanded(net, x);
+    std::vector<double> after = ExpandedOf(net, x);
     const int perm[] = {1, 2, 0};
     for (int ia = 0; ia < 3; ia++)
       for (int k = 0; k < 6; k++) EXPECT_NEAR(after[ia * 6 + k], before[perm[ia] * 6 + k], 1e-15);
@@ -231,30 +218,30 @@ TEST(NoisyAdder, EditsKeepTheTableConsistent) {
   EXPECT_EQ(ToVector(def->GetParentDistinguishedStates()), std::vector<int>({1, 1}));
   std::vector<double> p = Parameters(net, x);
   EXPECT_EQ(std::vector<double>(p.begin(), p.begin() + 3), std::vector<double>({0, 0, 1}));
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
 
   // Own outcomes: the distinguished state follows insertions, removals and
   // reorders; the fixed rows stay deterministic on it.
   VRK_nodeDef* defX = net.GetNode(x)->GetDefinition();
   ASSERT_EQ(defX->InsertOutcome(1, "x1"), 0);
   EXPECT_EQ(def->GetDistinguishedState(), 3);
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
   ASSERT_EQ(defX->ChangeOrderOfOutcomes(Ints({3, 0, 1, 2})), 0);
   EXPECT_EQ(def->GetDistinguishedState(), 0);
   p = Parameters(net, x);
   // a's fixed row (its distinguished outcome is 1, row 1).
   EXPECT_EQ(std::vector<double>(p.begin() + 4, p.begin() + 8), std::vector<double>({1, 0, 0, 0}));
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
   ASSERT_EQ(defX->RemoveOutcome(0), 0);
   EXPECT_EQ(def->GetDistinguishedState(), 2);
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
 
   // Parents swapped: blocks, distinguished states and weights follow.
-  std::vector<double> before = Expanded(net, x);
+  std::vector<double> before = ExpandedOf(net, x);
   ASSERT_EQ(net.PermuteParents(x, Ints({1, 0})), 0);
   EXPECT_EQ(ToVector(def->GetParentDistinguishedStates()), std::vector<int>({1, 1}));
   EXPECT_EQ(ToVector(def->GetWeights()), std::vector<double>({0.5, 2.0, 1.0}));
-  std::vector<double> after = Expanded(net, x);
+  std::vector<double> after = ExpandedOf(net, x);
   for (int ia = 0; ia < 4; ia++)
     for (int ib = 0; ib < 2; ib++)
       for (int k = 0; k < 3; k++)
@@ -264,7 +251,7 @@ TEST(NoisyAdder, EditsKeepTheTableConsistent) {
   ASSERT_EQ(net.RemoveArc(b, x), 0);
   EXPECT_EQ(ToVector(def->GetWeights()), std::vector<double>({2.0, 1.0}));
   EXPECT_EQ(ToVector(def->GetParentDistinguishedStates()), std::vector<int>({1}));
-  ExpectNear(Expanded(net, x), ByFormula(net, x));
+  ExpectNear(ExpandedOf(net, x), ByFormula(net, x));
 }
 
 TEST(NoisyAdder, ConversionFromACpt) {
@@ -278,7 +265,7 @@ TEST(NoisyAdder, ConversionFromACpt) {
   EXPECT_EQ(ToVector(def->GetWeights()), std::vector<double>({1.0, 1.0}));
   EXPECT_EQ(def->GetFunction(), 0);
   EXPECT_EQ(def->GetDistinguishedState(), 1);
-  EXPECT_EQ(Expanded(net, x), std::vector<double>(6, 0.5));
+  EXPECT_EQ(ExpandedOf(net, x), std::vector<double>(6, 0.5));
   // And back: the expanded table is handed over.
   ASSERT_EQ(net.GetNode(x)->ChangeType(18), 0);
   EXPECT_EQ(tarsk_test::TableOf(net, x), std::vector<double>(6, 0.5));

@@ -13,13 +13,10 @@ namespace {
 
 using tarsk_test::AddCpt;
 using tarsk_test::AddNode;
+using tarsk_test::ExpandedOf;
 
 VRK_noisyMAX* NoisyMax(VRK_network& net, int h) {
   return static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
-}
-
-std::vector<double> Expanded(VRK_network& net, int h) {
-  return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
 }
 
 // Every parameter row stays a distribution through the moves of the fit.
@@ -50,7 +47,7 @@ struct Converted {
                 {0.5, 0.3, 0.2, 0.1, 0.6, 0.3, 0, 0, 1,  // a
                  0.3, 0.3, 0.4, 0, 0, 1,                 // b
                  0.05, 0.15, 0.8});                      // leak
-    table = Expanded(net, x);
+    table = ExpandedOf(net, x);
     EXPECT_EQ(net.GetNode(x)->ChangeType(18), 0);
     EXPECT_EQ(net.GetNode(x)->ChangeType(146), 0);
   }
@@ -61,7 +58,7 @@ TEST(NoisyMaxFit, WithoutParentsTheLeakIsTheTable) {
   int x = AddCpt(net, "x", 3, {}, {0.2, 0.3, 0.5});
   ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
   EXPECT_EQ(ItemsOf(NoisyMax(net, x)->GetParameters()), std::vector<double>({0.2, 0.3, 0.5}));
-  const std::vector<double> expanded = Expanded(net, x);
+  const std::vector<double> expanded = ExpandedOf(net, x);
   for (int i = 0; i < 3; i++)
     EXPECT_NEAR(expanded[i], ItemsOf(NoisyMax(net, x)->GetParameters())[i], 1e-15);
 }
@@ -71,7 +68,7 @@ TEST(NoisyMaxFit, ReproducesATableThatCameFromANoisyMax) {
   VRK_noisyMAX* def = NoisyMax(c.net, c.x);
   EXPECT_EQ(SizesOf(def->GetParameters()), std::vector<int>({6, 3}));
   ExpectDistributions(def->GetParameters());
-  std::vector<double> fitted = Expanded(c.net, c.x);
+  std::vector<double> fitted = ExpandedOf(c.net, c.x);
   ASSERT_EQ(fitted.size(), c.table.size());
   for (size_t i = 0; i < fitted.size(); i++)
     EXPECT_NEAR(fitted[i], c.table[i], 2.5e-4) << "cell " << i;
@@ -102,7 +99,7 @@ TEST(NoisyMaxFit, TheFirstReadGivesTheFittedTable) {
   EXPECT_FALSE(def->IsCptValid());
   EXPECT_EQ(ItemsOf(def->GetCpt()), std::vector<double>({0.3, 0.7, 0.6, 0.4}));
   ExpectDistributions(def->GetParameters());
-  std::vector<double> fitted = Expanded(net, x);
+  std::vector<double> fitted = ExpandedOf(net, x);
   EXPECT_TRUE(def->IsCptValid());
   EXPECT_NE(fitted, std::vector<double>({0.3, 0.7, 0.6, 0.4}));
   ASSERT_EQ(fitted.size(), 4u);

@@ -12,6 +12,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/matrix_fixtures.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
 
@@ -19,43 +20,28 @@ namespace {
 
 using tarsk_test::AddCpt;
 using tarsk_test::AddNode;
+using tarsk_test::ExpandedOf;
+using tarsk_test::ExpectNear;
 using tarsk_test::NoisyMaxByEnumeration;
 
 VRK_noisyMAX* NoisyMax(VRK_network& net, int h) {
   return static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
 }
 
-std::vector<double> Expanded(VRK_network& net, int h) {
-  return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
-}
-
 std::vector<double> Parameters(VRK_network& net, int h) {
   return ItemsOf(NoisyMax(net, h)->GetParameters());
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tolerance = 1e-12) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++)
-    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // The expansion agrees with the enumeration of the definition's own
 // parameters and strength orders.
 void ExpectConsistent(VRK_network& net, int h) {
-  ExpectNear(Expanded(net, h), NoisyMaxByEnumeration(*NoisyMax(net, h)));
+  ExpectNear(ExpandedOf(net, h), NoisyMaxByEnumeration(*NoisyMax(net, h)));
 }
 
 // A and B with two outcomes each feeding the noisy-MAX node x: rows
 // A0 (0.8, 0.2), A1 fixed, B0 (0.6, 0.4), B1 fixed, leak (0.1, 0.9).
-struct TwoCauses {
-  VRK_network net;
-  int a, b, x;
-  TwoCauses() {
-    a = AddCpt(net, "a", 2);
-    b = AddCpt(net, "b", 2);
-    x = AddNode(net, 146, "x", 2, {a, b}, {0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9});
-  }
+struct TwoCauses : tarsk_test::TwoCauses {
+  TwoCauses() : tarsk_test::TwoCauses(146, {0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9}) {}
 };
 
 TEST(NoisyMax, NewDefinition) {
@@ -69,7 +55,7 @@ TEST(NoisyMax, NewDefinition) {
   EXPECT_EQ(SizesOf(def->GetParameters()), std::vector<int>({1, 2}));
   EXPECT_EQ(Parameters(net, x), std::vector<double>({0.5, 0.5}));
   EXPECT_TRUE(def->GetParentOutcomeStrengths().empty());
-  EXPECT_EQ(Expanded(net, x), std::vector<double>({0.5, 0.5}));
+  EXPECT_EQ(ExpandedOf(net, x), std::vector<double>({0.5, 0.5}));
   EXPECT_TRUE(def->IsParameterMatrixConsistent(-1));
 }
 
@@ -77,7 +63,7 @@ TEST(NoisyMax, ExpansionOfTwoCausesCellByCell) {
   TwoCauses t;
   // Worked by hand: P(outcome 1) = 0.2 * 0.4 * 0.9, 0.2 * 0.9, 0.4 * 0.9, 0.9.
   EXPECT_EQ(tarsk_test::DimensionsOf(t.net, t.x), std::vector<int>({5, 2}));
-  ExpectNear(Expanded(t.net, t.x), {0.928, 0.072, 0.82, 0.18, 0.64, 0.36, 0.1, 0.9}, 1e-15);
+  ExpectNear(ExpandedOf(t.net, t.x), {0.928, 0.072, 0.82, 0.18, 0.64, 0.36, 0.1, 0.9}, 1e-15);
   ExpectConsistent(t.net, t.x);
 }
 
@@ -91,7 +77,7 @@ TEST(NoisyMax, ExpansionIsComputedOnDemand) {
   // it from the new parameters.
   ASSERT_EQ(def->SetParameters(Doubles({1, 0, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9})), 0);
   EXPECT_FALSE(def->IsCptValid());
-  ExpectNear(Expanded(t.net, t.x), {1, 0, 1, 0, 0.64, 0.36, 0.1, 0.9}, 1e-15);
+  ExpectNear(ExpandedOf(t.net, t.x), {1, 0, 1, 0, 0.64, 0.36, 0.1, 0.9}, 1e-15);
   VRK_matrix* change = nullptr;
   ASSERT_EQ(def->GetDefinitionForChange(change), 0);
   EXPECT_FALSE(def->IsCptValid());
@@ -192,7 +178,7 @@ TEST(NoisyMax, StrengthOrders) {
   ASSERT_EQ(def->SetParentOutcomeStrengths(0, Ints({1, 0})), 0);
   EXPECT_EQ(Parameters(t.net, t.x),
             std::vector<double>({0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9}));
-  ExpectNear(Expanded(t.net, t.x), {0.64, 0.36, 0.1, 0.9, 0.928, 0.072, 0.82, 0.18}, 1e-15);
+  ExpectNear(ExpandedOf(t.net, t.x), {0.64, 0.36, 0.1, 0.9, 0.928, 0.072, 0.82, 0.18}, 1e-15);
   ExpectConsistent(t.net, t.x);
 
   VRK_intArray offsets;
@@ -212,7 +198,7 @@ TEST(NoisyMax, ReorderParentOutcomeRows) {
   EXPECT_EQ(ToVector(def->GetParentOutcomeStrengths()[0]), std::vector<int>({1, 2, 0}));
   // A0 distinguished: the leak; A1 (0.7, 0.3): 1 - 0.3 * 0.8; A2 fixed row
   // of the old order, now free: the leak.
-  ExpectNear(Expanded(net, x), {0.2, 0.8, 0.76, 0.24, 0.2, 0.8}, 1e-15);
+  ExpectNear(ExpandedOf(net, x), {0.2, 0.8, 0.76, 0.24, 0.2, 0.8}, 1e-15);
   EXPECT_EQ(def->ReorderParentOutcomeRows(0, Ints({0, 1})), -2);
   EXPECT_EQ(def->ReorderParentOutcomeRows(1, Ints({0, 1, 2})), -2);
 }
@@ -264,14 +250,14 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
                    0.05, 0.15, 0.8});                      // leak
   VRK_nodeDef* defA = net.GetNode(a)->GetDefinition();
   ExpectConsistent(net, x);
-  std::vector<double> before = Expanded(net, x);
+  std::vector<double> before = ExpandedOf(net, x);
 
   // a's outcomes reversed: every outcome keeps its parameters, so the
   // table's a-slices are reversed too. The distinguished outcome is now a0.
   ASSERT_EQ(defA->ChangeOrderOfOutcomes(Ints({2, 1, 0})), 0);
   EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
             std::vector<int>({2, 1, 0}));
-  std::vector<double> after = Expanded(net, x);
+  std::vector<double> after = ExpandedOf(net, x);
   for (int ia = 0; ia < 3; ia++)
     for (int k = 0; k < 6; k++) EXPECT_NEAR(after[ia * 6 + k], before[(2 - ia) * 6 + k], 1e-15);
   ExpectConsistent(net, x);
@@ -286,7 +272,7 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
              0);
   ExpectConsistent(net, x);
   before = after;
-  after = Expanded(net, x);
+  after = ExpandedOf(net, x);
   // a0, a2, a3 are the old a0, a1, a2.
   for (int k = 0; k < 6; k++) {
     EXPECT_NEAR(after[0 * 6 + k], before[0 * 6 + k], 1e-15);
@@ -333,13 +319,13 @@ TEST(NoisyMax, EditsKeepTheTableConsistent) {
 
   // Parents swapped: blocks and orders follow; the table's dimensions are
   // those of the new parent order.
-  before = Expanded(net, x);
+  before = ExpandedOf(net, x);
   ASSERT_EQ(net.PermuteParents(x, Ints({1, 0})), 0);
   EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[0]),
             std::vector<int>({0, 1, 2}));
   EXPECT_EQ(ToVector(NoisyMax(net, x)->GetParentOutcomeStrengths()[1]),
             std::vector<int>({2, 0, 1}));
-  after = Expanded(net, x);
+  after = ExpandedOf(net, x);
   for (int ia = 0; ia < 3; ia++)
     for (int ib = 0; ib < 3; ib++)
       for (int k = 0; k < 3; k++)
@@ -391,7 +377,7 @@ TEST(NoisyMax, CopiesAndParameterCopies) {
   EXPECT_EQ(ItemsOf(clone->GetParameters()), Parameters(t.net, t.x));
   EXPECT_EQ(ToVector(clone->GetParentOutcomeStrengths()[1]), std::vector<int>({1, 0}));
   EXPECT_TRUE(clone->IsCptValid());
-  EXPECT_EQ(ItemsOf(clone->GetCpt()), Expanded(t.net, t.x));
+  EXPECT_EQ(ItemsOf(clone->GetCpt()), ExpandedOf(t.net, t.x));
   delete copy;
 
   // Parameters copied into another noisy-MAX node of the same shape.
@@ -399,14 +385,14 @@ TEST(NoisyMax, CopiesAndParameterCopies) {
   ASSERT_EQ(def->CopyParameters(*t.net.GetNode(y)->GetDefinition()), 0);
   EXPECT_EQ(Parameters(t.net, y), Parameters(t.net, t.x));
   EXPECT_EQ(ToVector(NoisyMax(t.net, y)->GetParentOutcomeStrengths()[1]), std::vector<int>({1, 0}));
-  EXPECT_EQ(Expanded(t.net, y), Expanded(t.net, t.x));
+  EXPECT_EQ(ExpandedOf(t.net, y), ExpandedOf(t.net, t.x));
   EXPECT_EQ(def->CopyParameters(*t.net.GetNode(t.a)->GetDefinition()), -51);
   EXPECT_EQ(def->CopyParameters(*def), 0);
 }
 
 TEST(NoisyMax, ConversionToACptHandsOverTheExpansion) {
   TwoCauses t;
-  const std::vector<double> expanded = Expanded(t.net, t.x);
+  const std::vector<double> expanded = ExpandedOf(t.net, t.x);
   ASSERT_EQ(t.net.GetNode(t.x)->ChangeType(18), 0);
   EXPECT_EQ(t.net.GetNode(t.x)->GetDefinition()->GetType(), 18);
   EXPECT_EQ(tarsk_test::TableOf(t.net, t.x), expanded);

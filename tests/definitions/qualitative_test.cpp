@@ -12,10 +12,13 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/matrix_fixtures.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 
 namespace {
 
+using tarsk_test::ExpandedOf;
+using tarsk_test::ExpectNear;
 using tarsk_test::OutcomeIdsOf;
 
 VRK_demorgan* DeMorgan(VRK_network& net, int h) {
@@ -23,17 +26,6 @@ VRK_demorgan* DeMorgan(VRK_network& net, int h) {
 }
 VRK_cast* Cast(VRK_network& net, int h) {
   return static_cast<VRK_cast*>(net.GetNode(h)->GetDefinition());
-}
-
-std::vector<double> Expanded(VRK_network& net, int h) {
-  return ItemsOf(*net.GetNode(h)->GetDefinition()->GetExpandedDefinition());
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tolerance = 1e-15) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++)
-    EXPECT_NEAR(actual[i], expected[i], tolerance) << "item " << i;
 }
 
 // A qualitative node of the type with that many parents of the same type;
@@ -54,7 +46,7 @@ TEST(Qualitative, FixedOutcomesAndNoTable) {
     EXPECT_EQ(def->GetType(), type);
     EXPECT_STREQ(def->GetTypeName(), type == 50 ? "CAST" : "DEMORGAN");
     EXPECT_EQ(OutcomeIdsOf(net, x), std::vector<std::string>({"True", "False"}));
-    EXPECT_EQ(Expanded(net, x), std::vector<double>({0.5, 0.5}));
+    EXPECT_EQ(ExpandedOf(net, x), std::vector<double>({0.5, 0.5}));
     const VRK_matrix* table = nullptr;
     EXPECT_EQ(def->GetDefinition(table), -51);
     EXPECT_EQ(def->SetDefinition(std::vector<double>{0.3, 0.7}), -51);
@@ -103,7 +95,7 @@ TEST(DeMorgan, OneParentCases) {
     ASSERT_EQ(def->SetPriorBelief(c.prior), 0);
     ASSERT_EQ(def->SetParentType(0, c.type), 0);
     ASSERT_EQ(def->SetParentWeight(0, c.weight), 0);
-    ExpectNear(Expanded(net, x), {c.ifTrue, 1 - c.ifTrue, c.ifFalse, 1 - c.ifFalse});
+    ExpectNear(ExpandedOf(net, x), {c.ifTrue, 1 - c.ifTrue, c.ifFalse, 1 - c.ifFalse}, 1e-15);
   }
 }
 
@@ -111,7 +103,7 @@ TEST(DeMorgan, WithoutParentsTheTableIsThePrior) {
   VRK_network net;
   int x = net.AddNode(82, "x");
   ASSERT_EQ(DeMorgan(net, x)->SetPriorBelief(0.3), 0);
-  ExpectNear(Expanded(net, x), {0.3, 0.7});
+  ExpectNear(ExpandedOf(net, x), {0.3, 0.7}, 1e-15);
   EXPECT_EQ(DeMorgan(net, x)->SetPriorBelief(1.1), -4);
   EXPECT_EQ(DeMorgan(net, x)->SetPriorBelief(-0.1), -4);
   EXPECT_EQ(DeMorgan(net, x)->GetPriorBelief(), 0.3);
@@ -128,17 +120,17 @@ TEST(DeMorgan, TwoParentsCellByCell) {
   // New parents are causes of weight 0: no effect.
   EXPECT_EQ(ToVector(def->GetParentTypes()), std::vector<int>({2, 2}));
   EXPECT_EQ(ToVector(def->GetParentWeights()), std::vector<double>({0, 0}));
-  ExpectNear(Expanded(net, x), {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  ExpectNear(ExpandedOf(net, x), {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 1e-15);
   ASSERT_EQ(def->SetPriorBelief(0.2), 0);
   ASSERT_EQ(def->SetParentTypes(Ints({VRK_demorgan::kCause, VRK_demorgan::kInhibitor})), 0);
   ASSERT_EQ(def->SetParentWeights(Doubles({0.5, 0.5})), 0);
-  ExpectNear(Expanded(net, x), {0.3, 0.7, 0.6, 0.4, 0.1, 0.9, 0.2, 0.8});
+  ExpectNear(ExpandedOf(net, x), {0.3, 0.7, 0.6, 0.4, 0.1, 0.9, 0.2, 0.8}, 1e-15);
 
   // Parents swapped: the types and weights go with them, and the table is
   // the old one with its parent dimensions swapped.
   ASSERT_EQ(net.PermuteParents(x, Ints({1, 0})), 0);
   EXPECT_EQ(ToVector(def->GetParentTypes()), std::vector<int>({0, 2}));
-  ExpectNear(Expanded(net, x), {0.3, 0.7, 0.1, 0.9, 0.6, 0.4, 0.2, 0.8});
+  ExpectNear(ExpandedOf(net, x), {0.3, 0.7, 0.1, 0.9, 0.6, 0.4, 0.2, 0.8}, 1e-15);
   EXPECT_EQ(def->ChangeOrderOfParents(Ints({0, 0})), -2);
   EXPECT_EQ(def->ChangeOrderOfParents(Ints({0})), -2);
   EXPECT_EQ(ToVector(def->GetParentTypes()), std::vector<int>({0, 2}));
@@ -147,7 +139,7 @@ TEST(DeMorgan, TwoParentsCellByCell) {
   // Removing the inhibitor leaves the cause alone.
   ASSERT_EQ(net.RemoveArc(parents[1], x), 0);
   EXPECT_EQ(ToVector(def->GetParentTypes()), std::vector<int>({2}));
-  ExpectNear(Expanded(net, x), {0.6, 0.4, 0.2, 0.8});
+  ExpectNear(ExpandedOf(net, x), {0.6, 0.4, 0.2, 0.8}, 1e-15);
 }
 
 TEST(DeMorgan, AccessorsCheckTheirArguments) {
@@ -192,7 +184,7 @@ TEST(Cast, OneParentCases) {
     ASSERT_EQ(def->SetBaseline(c.baseline), 0);
     ASSERT_EQ(def->SetPositiveWeights(Doubles({c.positive})), 0);
     ASSERT_EQ(def->SetNegativeWeights(Doubles({c.negative})), 0);
-    ExpectNear(Expanded(net, x), {c.ifTrue, 1 - c.ifTrue, c.ifFalse, 1 - c.ifFalse});
+    ExpectNear(ExpandedOf(net, x), {c.ifTrue, 1 - c.ifTrue, c.ifFalse, 1 - c.ifFalse}, 1e-15);
   }
 }
 
@@ -210,17 +202,17 @@ TEST(Cast, TwoParentsCellByCell) {
   ASSERT_EQ(def->SetBaseline(0.4), 0);
   ASSERT_EQ(def->SetPositiveWeights(Doubles({0.5, 0.3})), 0);
   ASSERT_EQ(def->SetNegativeWeights(Doubles({-0.2, -0.6})), 0);
-  ExpectNear(Expanded(net, x), {0.79, 0.21, 0.32, 0.68, 0.475, 0.525, 0.128, 0.872});
+  ExpectNear(ExpandedOf(net, x), {0.79, 0.21, 0.32, 0.68, 0.475, 0.525, 0.128, 0.872}, 1e-15);
 
   ASSERT_EQ(net.PermuteParents(x, Ints({1, 0})), 0);
   EXPECT_EQ(ToVector(def->GetPositiveWeights()), std::vector<double>({0.3, 0.5}));
   EXPECT_EQ(ToVector(def->GetNegativeWeights()), std::vector<double>({-0.6, -0.2}));
-  ExpectNear(Expanded(net, x), {0.79, 0.21, 0.475, 0.525, 0.32, 0.68, 0.128, 0.872});
+  ExpectNear(ExpandedOf(net, x), {0.79, 0.21, 0.475, 0.525, 0.32, 0.68, 0.128, 0.872}, 1e-15);
 
   ASSERT_EQ(net.RemoveArc(parents[0], x), 0);
   EXPECT_EQ(ToVector(def->GetPositiveWeights()), std::vector<double>({0.3}));
   // B alone: True 0.4 + 0.6 * 0.3 = 0.58, False 0.4 * 0.4 = 0.16.
-  ExpectNear(Expanded(net, x), {0.58, 0.42, 0.16, 0.84});
+  ExpectNear(ExpandedOf(net, x), {0.58, 0.42, 0.16, 0.84}, 1e-15);
 }
 
 TEST(Cast, OpposedInfluences) {
@@ -232,9 +224,9 @@ TEST(Cast, OpposedInfluences) {
   // Equal and opposite: B = C, the baseline. Full and opposite: B + C = 0,
   // the baseline too.
   ASSERT_EQ(def->SetPositiveWeights(Doubles({0.5, -0.5})), 0);
-  EXPECT_NEAR(Expanded(net, x)[0], 0.3, 1e-15);
+  EXPECT_NEAR(ExpandedOf(net, x)[0], 0.3, 1e-15);
   ASSERT_EQ(def->SetPositiveWeights(Doubles({1, -1})), 0);
-  EXPECT_NEAR(Expanded(net, x)[0], 0.3, 1e-15);
+  EXPECT_NEAR(ExpandedOf(net, x)[0], 0.3, 1e-15);
 }
 
 TEST(Cast, AccessorsCheckTheirArguments) {
@@ -291,7 +283,7 @@ TEST(Qualitative, CopiesTakeEveryParameter) {
   ASSERT_EQ(def->CopyParameters(*net.GetNode(y)->GetDefinition()), 0);
   EXPECT_EQ(DeMorgan(net, y)->GetPriorBelief(), 0.2);
   EXPECT_EQ(ToVector(DeMorgan(net, y)->GetParentTypes()), std::vector<int>({1, 3}));
-  EXPECT_EQ(Expanded(net, y), Expanded(net, x));
+  EXPECT_EQ(ExpandedOf(net, y), ExpandedOf(net, x));
   VRK_network other;
   VRK_nodeDef* clone = def->Clone(&other);
   EXPECT_EQ(ToVector(static_cast<VRK_demorgan*>(clone)->GetParentWeights()),
@@ -306,7 +298,7 @@ TEST(Qualitative, CopiesTakeEveryParameter) {
   ASSERT_EQ(net.AddArc(castParents[0], d), 0);
   ASSERT_EQ(Cast(net, c)->CopyParameters(*net.GetNode(d)->GetDefinition()), 0);
   EXPECT_EQ(Cast(net, d)->GetBaseline(), 0.9);
-  EXPECT_EQ(Expanded(net, d), Expanded(net, c));
+  EXPECT_EQ(ExpandedOf(net, d), ExpandedOf(net, c));
   EXPECT_EQ(Cast(net, c)->CopyParameters(*def), -51);
 }
 

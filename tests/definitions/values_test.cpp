@@ -10,13 +10,14 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/value_validity.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::Value;
 using tarsk_test::ValueOf;
 
-VRK_nodeVal* Value(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
 VRK_discDef* Disc(VRK_network& net, int h) {
   return static_cast<VRK_discDef*>(net.GetNode(h)->GetDefinition());
 }

@@ -12,6 +12,7 @@
 #include "foundation/matrix.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -22,11 +23,6 @@ using tarsk_test::EquationOf;
 using tarsk_test::EquationValueOf;
 using tarsk_test::Intervals;
 using tarsk_test::TableOf;
-
-std::vector<double> Items(const VRK_matrix* m) {
-  if (m == nullptr) return {};
-  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
-}
 
 std::vector<int> Sizes(const VRK_matrix* m) {
   std::vector<int> out;
@@ -49,7 +45,7 @@ TEST(DiscretizedCpt, IdentityEquationGivesTheIdentityTable) {
     ASSERT_EQ(EquationOf(net, y)->SetDiscIntervals(Intervals({-0.2, 0.3, 1}), -1, 1), 0);
     const VRK_matrix* table = EquationOf(net, y)->GetDiscretizedCpt();
     EXPECT_EQ(Sizes(table), std::vector<int>({3, 3}));
-    EXPECT_EQ(Items(table), std::vector<double>({1, 0, 0, 0, 1, 0, 0, 0, 1})) << samples;
+    EXPECT_EQ(ItemsOf(table), std::vector<double>({1, 0, 0, 0, 1, 0, 0, 0, 1})) << samples;
     EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
   }
 }
@@ -65,7 +61,7 @@ TEST(DiscretizedCpt, SeededTablesRepeatAndAvoidZeros) {
     AddEquation(net, "x", "x = Uniform(-1, 1)");
     int y = AddEquation(net, "y", "y = x + Normal(0, 0.1)", -2, 2);
     ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(4), 0);
-    std::vector<double> items = Items(EquationOf(net, y)->GetDiscretizedCpt());
+    std::vector<double> items = ItemsOf(EquationOf(net, y)->GetDiscretizedCpt());
     ASSERT_EQ(items.size(), 8u);
     for (int row = 0; row < 2; row++) {
       double sum = 0;
@@ -114,7 +110,7 @@ TEST(DiscretizedCpt, ProblemReports) {
     net.GetLogger()->Flush();
     const VRK_matrix* table = EquationOf(net, y)->GetDiscretizedCpt();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(Items(table), c.table) << c.equation;
+    EXPECT_EQ(ItemsOf(table), c.table) << c.equation;
     ASSERT_GE(net.GetLogger()->GetNumberOfErrors(), 1) << c.equation;
     EXPECT_EQ(net.GetLogger()->GetLastError(), -4);
     EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.report);
@@ -141,7 +137,7 @@ TEST(DiscretizedCpt, KnownParentsAreHeldFixed) {
   const VRK_matrix* table = EquationOf(net, y)->GetDiscretizedCpt();
   EXPECT_EQ(Sizes(table), std::vector<int>({3}));
   // y = 0.5 + [1, 2) + 3 lies in [4.5, 5.5): both sides of 5.
-  std::vector<double> items = Items(table);
+  std::vector<double> items = ItemsOf(table);
   EXPECT_EQ(items[0], 0.0);
   EXPECT_NEAR(items[1], 0.5, 0.1);
   EXPECT_NEAR(items[1] + items[2], 1.0, 1e-12);

@@ -12,6 +12,7 @@
 #include "foundation/rand_gen.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -22,10 +23,6 @@ using tarsk_test::EquationOf;
 using tarsk_test::EquationValueOf;
 using tarsk_test::Intervals;
 using tarsk_test::ValueOf;
-
-std::vector<double> Items(const VRK_matrix* m) {
-  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
-}
 
 // Every discrete node observed and every equation deterministic in them: the
 // values are computed once and the generator draws nothing.
@@ -318,7 +315,7 @@ TEST(EquationSampler, UnsupportedEvidenceFallsBackToTheDiscretizedNetwork) {
   ASSERT_NE(factors[0].table, nullptr);
   ASSERT_NE(factors[1].table, nullptr);
   std::vector<std::vector<double>> expected = Enumerate({3, 3, 2}, factors, 1, 1);
-  std::vector<double> px = Items(EquationValueOf(net, x)->GetMatrix());
+  std::vector<double> px = ItemsOf(EquationValueOf(net, x)->GetMatrix());
   std::vector<double> pc = ValueOf(net, c);
   ASSERT_EQ(px.size(), 3u);
   ASSERT_EQ(pc.size(), 2u);
@@ -347,8 +344,8 @@ TEST(EquationSampler, ConstantParentsAreCutOffInTheDiscretizedNetwork) {
   ASSERT_NE(EquationOf(net, y)->GetCachedCpt(), nullptr);
   EXPECT_EQ(EquationOf(net, y)->GetCachedCpt()->GetNumberOfDimensions(), 2);
   // k's own table: the constant 0.5 lies in its upper interval [0, inf).
-  EXPECT_EQ(Items(EquationValueOf(net, k)->GetMatrix()), std::vector<double>({0, 1}));
-  std::vector<double> px = Items(EquationValueOf(net, x)->GetMatrix());
+  EXPECT_EQ(ItemsOf(EquationValueOf(net, k)->GetMatrix()), std::vector<double>({0, 1}));
+  std::vector<double> px = ItemsOf(EquationValueOf(net, x)->GetMatrix());
   ASSERT_EQ(px.size(), 3u);
   EXPECT_NEAR(px[0] + px[1] + px[2], 1.0, 1e-12);
   // y = x + 0.5 + noise observed in [1, 3] makes x's upper interval likely.

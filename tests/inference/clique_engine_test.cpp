@@ -20,6 +20,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
@@ -229,29 +230,18 @@ TEST(CliqueEngine, LargeSubnetworkMatchesTheJunctionTree) {
 }
 
 // A chain of a hundred thousand nodes: no step may cost the square of the
-// node count. A binary symmetric channel flipping with chance q keeps the
-// outcome after k steps with chance (1 + (1 - 2q)^k) / 2.
+// node count.
 TEST(CliqueEngine, LongChain) {
   const int n = 100000;
   const double q = 0.00002;
   VRK_network net;
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOn(false);
-  std::vector<int> chain;
-  chain.push_back(AddCpt(net, "c0", 2, {}, {0.5, 0.5}));
-  for (int i = 1; i < n; i++) {
-    std::string id = "c" + std::to_string(i);
-    chain.push_back(AddCpt(net, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
-  }
-  net.SetReadFlags(0);
-  net.SetRelevanceOn(true);
+  std::vector<int> chain = tarsk_test::AddFlipChain(net, n, q);
   ASSERT_EQ(net.GetNode(chain.back())->GetValue()->SetEvidence(0), 0);
   net.SetDefaultBNAlgorithm(10);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
-  for (int k : {1, 10, 1000, n - 1}) {
-    double keep = (1 + std::pow(1 - 2 * q, k)) / 2;
-    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], keep, 1e-9) << k;
-  }
+  for (int k : {1, 10, 1000, n - 1})
+    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], tarsk_test::FlipChainKeeps(q, k), 1e-9)
+        << k;
 }
 
 struct Case {
@@ -265,21 +255,6 @@ struct Case {
   int targets;  // 0 none, 1 one, 2 several
   bool impossible;
 };
-
-// A child of `parent` whose last outcome has probability 0 under every parent
-// outcome, observed there (with relevance reasoning off, which would refuse
-// it). Answers the node through which a target sees it: the parent, or the
-// new node when the parent's own observation cuts it off.
-int AddImpossibleObservation(VRK_network& net, int parent) {
-  int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
-  std::vector<double> table;
-  for (int i = 0; i < n; i++) table.insert(table.end(), {0.25 + 0.05 * i, 0.75 - 0.05 * i, 0.0});
-  int z = AddCpt(net, "impossible", 3, {parent}, table);
-  net.SetRelevanceOn(false);
-  EXPECT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
-  net.SetRelevanceOn(true);
-  return net.GetNode(parent)->GetValue()->HasEvidence() ? z : parent;
-}
 
 class CliqueEngineAgainstEnumeration : public ::testing::TestWithParam<Case> {};
 
@@ -301,32 +276,16 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
     int seen = -1;
     if (c.impossible)
-      seen = AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
-    std::vector<int> targets;
-    if (c.targets > 0) {
-      std::vector<int> order(handles);
-      std::shuffle(order.begin(), order.end(), rng);
-      size_t count = c.targets == 1 ? 1 : std::max<size_t>(2, order.size() / 2);
-      if (seen >= 0) targets.push_back(seen);
-      for (size_t i = 0; targets.size() < count && i < order.size(); i++)
-        if (order[i] != seen) targets.push_back(order[i]);
-      for (int t : targets) net.SetTarget(t, true);
-    }
+      seen = tarsk_test::AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
+    std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, c.targets, seen, rng);
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
     int oracle = tarsk_test::EnumeratePosteriors(net, truth, nullptr);
     ASSERT_EQ(oracle, c.impossible ? -43 : 0) << label;
-    net.SetDefaultBNAlgorithm(10);
-    net.InvalidateValues();
-    net.GetLogger()->Flush();
-    int status = net.UpdateBeliefs();
+    int status = tarsk_test::UpdateWithAlgorithm(net, 10);
     if (c.impossible) {
-      EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
-                    .rfind("All potential entries are zeros for node ", 0),
-                0u)
-          << label;
+      tarsk_test::ExpectImpossibleEvidenceFailure(net, status, label);
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
@@ -336,12 +295,8 @@ TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
     // sub-networks) holds the exact posterior.
     for (int h : handles) {
       if (!net.GetNode(h)->GetValue()->IsValid()) continue;
-      std::vector<double> belief = ValueOf(net, h);
-      const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-      ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
-      for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance)
-            << label << " node " << h << " outcome " << j;
+      ASSERT_NO_FATAL_FAILURE(
+          tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, label));
     }
   }
 }

@@ -17,10 +17,12 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
 
+using tarsk_test::MakeShape;
 using tarsk_test::RandomNetworkShape;
 
 const double kTolerance = 1e-12;
@@ -35,32 +37,6 @@ struct Case {
   bool impossible;        // add an observation of probability 0
   bool splitGroups;       // tiny decomposition groups and limits
 };
-
-RandomNetworkShape Shape(int nodes, int parents, int outcomes, double deterministic, double zeros) {
-  RandomNetworkShape s;
-  s.nodes = nodes;
-  s.maxParents = parents;
-  s.maxOutcomes = outcomes;
-  s.deterministicShare = deterministic;
-  s.zeroShare = zeros;
-  return s;
-}
-
-// A child of `parent` with three outcomes whose last has probability 0 under
-// every parent outcome, observed at that outcome (set while relevance
-// reasoning is off, which would refuse it). Answers
-// the node through which a target sees it: the parent, or the new node itself
-// when the parent's own observation cuts it off.
-int AddImpossibleObservation(VRK_network& net, int parent) {
-  int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
-  std::vector<double> table;
-  for (int i = 0; i < n; i++) table.insert(table.end(), {0.25 + 0.05 * i, 0.75 - 0.05 * i, 0.0});
-  int z = tarsk_test::AddCpt(net, "impossible", 3, {parent}, table);
-  net.SetRelevanceOn(false);
-  EXPECT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
-  net.SetRelevanceOn(true);
-  return net.GetNode(parent)->GetValue()->HasEvidence() ? z : parent;
-}
 
 class ExactInference : public ::testing::TestWithParam<Case> {};
 
@@ -77,22 +53,14 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     tarsk_test::ObserveSample(net, handles, sample, c.evidence, rng);
     tarsk_test::AddVirtualEvidence(net, handles, c.virtualShare, rng);
     int seen = -1;
-    if (c.impossible) seen = AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
+    if (c.impossible)
+      seen = tarsk_test::AddImpossibleObservation(net, handles[static_cast<size_t>(seed) % handles.size()]);
     if (c.splitGroups) {
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD", "2");
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD2", "4");
       net.GetUserProperties().AddProperty("VRK_REL_DECOMP_THRESHOLD3", "6");
     }
-    std::vector<int> targets;
-    if (c.targets > 0) {
-      std::vector<int> order(handles);
-      std::shuffle(order.begin(), order.end(), rng);
-      int count = c.targets == 1 ? 1 : std::max(2, static_cast<int>(order.size()) / 2);
-      if (seen >= 0) targets.push_back(seen);
-      for (int i = 0; static_cast<int>(targets.size()) < count && i < static_cast<int>(order.size()); i++)
-        if (order[i] != seen) targets.push_back(order[i]);
-      for (int t : targets) net.SetTarget(t, true);
-    }
+    std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, c.targets, seen, rng);
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
@@ -103,19 +71,12 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
 
     for (unsigned code : {0u, 11u, 12u}) {
       std::string where = label + " code " + std::to_string(code);
-      net.SetDefaultBNAlgorithm(code);
-      net.InvalidateValues();
-      net.GetLogger()->Flush();
-      int status = net.UpdateBeliefs();
+      int status = tarsk_test::UpdateWithAlgorithm(net, code);
       // The decomposition algorithms put the targets back as they were.
       ASSERT_EQ(net.GetNumberOfTargets(), static_cast<int>(targets.size())) << where;
       for (int t : targets) ASSERT_EQ(net.IsTarget(t), 1) << where;
       if (c.impossible) {
-        EXPECT_EQ(status, -43) << where;
-        EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind(
-                      "All potential entries are zeros for node ", 0),
-                  0u)
-            << where;
+        tarsk_test::ExpectImpossibleEvidenceFailure(net, status, where);
         continue;
       }
       ASSERT_EQ(status, 0) << where;
@@ -124,11 +85,8 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
         if (!wanted) continue;
         const VRK_nodeVal* value = net.GetNode(h)->GetValue();
         ASSERT_TRUE(value->IsValid()) << where << " node " << h;
-        std::vector<double> belief = tarsk_test::ValueOf(net, h);
-        const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-        ASSERT_EQ(belief.size(), expected.size()) << where << " node " << h;
-        for (size_t j = 0; j < belief.size(); j++)
-          ASSERT_NEAR(belief[j], expected[j], kTolerance) << where << " node " << h << " outcome " << j;
+        ASSERT_NO_FATAL_FAILURE(
+            tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, where));
       }
     }
 
@@ -145,23 +103,23 @@ TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
 INSTANTIATE_TEST_SUITE_P(
     RandomNetworks, ExactInference,
     ::testing::Values(
-        Case{"no evidence", Shape(12, 3, 3, 0, 0), 0, 0, true, 0, false, false},
-        Case{"no evidence one target", Shape(12, 3, 3, 0, 0), 0, 0, true, 1, false, false},
-        Case{"no evidence several targets", Shape(12, 3, 3, 0, 0), 0, 0, true, 2, false, false},
-        Case{"hard evidence", Shape(12, 3, 3, 0, 0.1), 0.3, 0, true, 0, false, false},
-        Case{"hard evidence one target", Shape(12, 3, 3, 0, 0.1), 0.3, 0, true, 1, false, false},
-        Case{"hard evidence several targets", Shape(12, 4, 3, 0, 0.1), 0.3, 0, true, 2, false, false},
-        Case{"dense loops", Shape(11, 5, 2, 0, 0), 0.2, 0, true, 0, false, false},
-        Case{"virtual evidence", Shape(12, 3, 3, 0, 0), 0.2, 0.3, true, 0, false, false},
-        Case{"virtual evidence several targets", Shape(12, 3, 3, 0, 0), 0.2, 0.3, true, 2, false, false},
-        Case{"implied by the network", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, true, 0, false, false},
-        Case{"implied in the sub networks", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 0, false, false},
-        Case{"implied several targets", Shape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 2, false, false},
-        Case{"impossible evidence", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 0, true, false},
-        Case{"impossible evidence one target", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 1, true, false},
-        Case{"impossible evidence several targets", Shape(12, 3, 3, 0, 0), 0.2, 0, true, 2, true, false},
-        Case{"decomposition splits", Shape(12, 4, 3, 0.2, 0.1), 0.2, 0.1, false, 0, false, true},
-        Case{"decomposition splits several targets", Shape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true}),
+        Case{"no evidence", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 0, false, false},
+        Case{"no evidence one target", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 1, false, false},
+        Case{"no evidence several targets", MakeShape(12, 3, 3, 0, 0), 0, 0, true, 2, false, false},
+        Case{"hard evidence", MakeShape(12, 3, 3, 0, 0.1), 0.3, 0, true, 0, false, false},
+        Case{"hard evidence one target", MakeShape(12, 3, 3, 0, 0.1), 0.3, 0, true, 1, false, false},
+        Case{"hard evidence several targets", MakeShape(12, 4, 3, 0, 0.1), 0.3, 0, true, 2, false, false},
+        Case{"dense loops", MakeShape(11, 5, 2, 0, 0), 0.2, 0, true, 0, false, false},
+        Case{"virtual evidence", MakeShape(12, 3, 3, 0, 0), 0.2, 0.3, true, 0, false, false},
+        Case{"virtual evidence several targets", MakeShape(12, 3, 3, 0, 0), 0.2, 0.3, true, 2, false, false},
+        Case{"implied by the network", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, true, 0, false, false},
+        Case{"implied in the sub networks", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 0, false, false},
+        Case{"implied several targets", MakeShape(12, 3, 3, 0.4, 0.2), 0.3, 0, false, 2, false, false},
+        Case{"impossible evidence", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 0, true, false},
+        Case{"impossible evidence one target", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 1, true, false},
+        Case{"impossible evidence several targets", MakeShape(12, 3, 3, 0, 0), 0.2, 0, true, 2, true, false},
+        Case{"decomposition splits", MakeShape(12, 4, 3, 0.2, 0.1), 0.2, 0.1, false, 0, false, true},
+        Case{"decomposition splits several targets", MakeShape(12, 4, 3, 0, 0), 0.2, 0, true, 2, false, true}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

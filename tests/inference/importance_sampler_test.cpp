@@ -29,6 +29,7 @@
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::MakeShape;
 
 const int kSamplingMode = 3;
 
@@ -152,17 +153,6 @@ struct EngineCase {
   bool targets;
 };
 
-tarsk_test::RandomNetworkShape Shape(int nodes, int parents, int outcomes, double deterministic,
-                                     double zeros) {
-  tarsk_test::RandomNetworkShape s;
-  s.nodes = nodes;
-  s.maxParents = parents;
-  s.maxOutcomes = outcomes;
-  s.deterministicShare = deterministic;
-  s.zeroShare = zeros;
-  return s;
-}
-
 class ImportanceSamplerError : public ::testing::TestWithParam<EngineCase> {};
 
 // Runs the engine on every sub-network as the driver of codes 7 and 8 does,
@@ -240,13 +230,13 @@ TEST_P(ImportanceSamplerError, PosteriorsWithinTheErrorOfTheirTables) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomNetworks, ImportanceSamplerError,
-    ::testing::Values(EngineCase{"no evidence", Shape(9, 3, 3, 0, 0), 0, 0, false},
-                      EngineCase{"hard evidence", Shape(9, 3, 3, 0, 0.1), 0.3, 0, false},
-                      EngineCase{"dense loops", Shape(9, 5, 2, 0, 0), 0.3, 0, false},
-                      EngineCase{"target", Shape(9, 3, 3, 0, 0), 0.3, 0, true},
-                      EngineCase{"virtual evidence", Shape(9, 3, 3, 0, 0), 0.2, 0.3, false},
-                      EngineCase{"implied evidence", Shape(9, 3, 3, 0.4, 0.2), 0.3, 0, false},
-                      EngineCase{"many outcomes", Shape(6, 2, 12, 0, 0.1), 0.3, 0, false}),
+    ::testing::Values(EngineCase{"no evidence", MakeShape(9, 3, 3, 0, 0), 0, 0, false},
+                      EngineCase{"hard evidence", MakeShape(9, 3, 3, 0, 0.1), 0.3, 0, false},
+                      EngineCase{"dense loops", MakeShape(9, 5, 2, 0, 0), 0.3, 0, false},
+                      EngineCase{"target", MakeShape(9, 3, 3, 0, 0), 0.3, 0, true},
+                      EngineCase{"virtual evidence", MakeShape(9, 3, 3, 0, 0), 0.2, 0.3, false},
+                      EngineCase{"implied evidence", MakeShape(9, 3, 3, 0.4, 0.2), 0.3, 0, false},
+                      EngineCase{"many outcomes", MakeShape(6, 2, 12, 0, 0.1), 0.3, 0, false}),
     [](const ::testing::TestParamInfo<EngineCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

@@ -16,6 +16,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
 #include "support/random_network.h"
 
 namespace {
@@ -106,42 +107,24 @@ TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
     // Targets do not matter to this algorithm: every node is answered.
     if (c.targets) net.SetTarget(handles[0], true);
     if (c.impossible) {
-      // A child whose last outcome is impossible whatever its parent, observed there.
       int parent = handles[static_cast<size_t>(seed) % handles.size()];
-      int n = net.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
-      std::vector<double> table;
-      for (int i = 0; i < n; i++) table.insert(table.end(), {0.4, 0.6, 0.0});
-      int z = AddCpt(net, "impossible", 3, {parent}, table);
-      net.SetRelevanceOn(false);
-      ASSERT_EQ(net.GetNode(z)->GetValue()->SetEvidence(2), 0);
-      net.SetRelevanceOn(true);
+      ASSERT_GE(tarsk_test::AddImpossibleObservation(net, parent), 0);
     }
     std::string label = std::string(c.name) + " seed " + std::to_string(seed);
 
     std::vector<std::vector<double>> truth;
     ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, nullptr), c.impossible ? -43 : 0)
         << label;
-    net.SetDefaultBNAlgorithm(2);
-    net.InvalidateValues();
-    net.GetLogger()->Flush();
-    int status = net.UpdateBeliefs();
+    int status = tarsk_test::UpdateWithAlgorithm(net, 2);
     if (c.impossible) {
-      EXPECT_EQ(status, -43) << label;
-      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage())
-                    .rfind("All potential entries are zeros for node ", 0),
-                0u)
-          << label;
+      tarsk_test::ExpectImpossibleEvidenceFailure(net, status, label);
       continue;
     }
     ASSERT_EQ(status, 0) << label << ": " << net.GetLogger()->GetLastErrorMessage();
     for (int h : handles) {
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << label << " node " << h;
-      std::vector<double> belief = ValueOf(net, h);
-      const std::vector<double>& expected = truth[static_cast<size_t>(h)];
-      ASSERT_EQ(belief.size(), expected.size()) << label << " node " << h;
-      for (size_t j = 0; j < belief.size(); j++)
-        ASSERT_NEAR(belief[j], expected[j], kTolerance)
-            << label << " node " << h << " outcome " << j;
+      ASSERT_NO_FATAL_FAILURE(
+          tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], kTolerance, label));
     }
   }
 }
@@ -274,31 +257,18 @@ TEST(Polytree, ControlledNodeTellsItsParentsNothing) {
   EXPECT_NEAR(ValueOf(net, c)[0], 0.25, kTolerance);
 }
 
-// A chain far longer than any call stack could follow node by node; a binary
-// symmetric channel flipping with chance q keeps the outcome after k steps
-// with chance (1 + (1 - 2q)^k) / 2.
+// A chain far longer than any call stack could follow node by node.
 TEST(Polytree, LongChainNeedsNoDeepStack) {
   const int n = 100000;
   const double q = 0.00002;
   VRK_network net;
-  // Built as a reader would: the identifiers are unique and the arcs acyclic.
-  net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
-  net.SetRelevanceOn(false);
-  std::vector<int> chain;
-  chain.push_back(AddCpt(net, "c0", 2, {}, {0.5, 0.5}));
-  for (int i = 1; i < n; i++) {
-    std::string id = "c" + std::to_string(i);
-    chain.push_back(AddCpt(net, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
-  }
-  net.SetReadFlags(0);
-  net.SetRelevanceOn(true);
+  std::vector<int> chain = tarsk_test::AddFlipChain(net, n, q);
   ASSERT_EQ(net.GetNode(chain.back())->GetValue()->SetEvidence(0), 0);
   net.SetDefaultBNAlgorithm(2);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
-  for (int k : {1, 10, 1000, n - 1}) {
-    double keep = (1 + std::pow(1 - 2 * q, k)) / 2;
-    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], keep, 1e-9) << k;
-  }
+  for (int k : {1, 10, 1000, n - 1})
+    EXPECT_NEAR(ValueOf(net, chain[static_cast<size_t>(n - 1 - k)])[0], tarsk_test::FlipChainKeeps(q, k), 1e-9)
+        << k;
 }
 
 }  // namespace

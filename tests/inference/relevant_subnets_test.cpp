@@ -15,6 +15,7 @@
 #include "inference/subnet_builder.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
@@ -52,14 +53,10 @@ const VRK_subnetNode* Find(const VRK_subnetList* list, const char* id) {
   return nullptr;
 }
 
-std::vector<double> Items(const VRK_matrix* m) {
-  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
-}
-
 
 void ExpectItems(const VRK_matrix* m, const std::vector<double>& expected) {
   ASSERT_NE(m, nullptr);
-  std::vector<double> got = Items(m);
+  std::vector<double> got = ItemsOf(m);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 1e-15) << i;
 }

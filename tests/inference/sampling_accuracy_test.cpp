@@ -36,6 +36,7 @@
 
 namespace {
 
+using tarsk_test::MakeShape;
 using tarsk_test::RandomNetworkShape;
 
 const int kSamples = 20000;
@@ -49,16 +50,6 @@ struct Case {
   bool networkPropagation;
   bool targets;  // half of the nodes are targets
 };
-
-RandomNetworkShape Shape(int nodes, int parents, int outcomes, double deterministic, double zeros) {
-  RandomNetworkShape s;
-  s.nodes = nodes;
-  s.maxParents = parents;
-  s.maxOutcomes = outcomes;
-  s.deterministicShare = deterministic;
-  s.zeroShare = zeros;
-  return s;
-}
 
 std::vector<int> PickTargets(VRK_network& net, const std::vector<int>& handles, std::mt19937& rng) {
   std::vector<int> order(handles);
@@ -121,16 +112,16 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
 INSTANTIATE_TEST_SUITE_P(
     RandomNetworks, SamplerAccuracy,
     ::testing::Values(
-        Case{"no evidence", Shape(10, 3, 3, 0, 0), 0, 0, true, false},
-        Case{"hard evidence", Shape(10, 3, 3, 0, 0), 0.25, 0, true, false},
-        Case{"zero entries", Shape(10, 3, 4, 0, 0.2), 0.25, 0, true, false},
-        Case{"dense loops", Shape(9, 5, 2, 0, 0), 0.25, 0, true, false},
-        Case{"targets", Shape(10, 3, 3, 0, 0.1), 0.25, 0, true, true},
-        Case{"virtual evidence", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, false},
-        Case{"virtual evidence targets", Shape(10, 3, 3, 0, 0), 0.15, 0.3, true, true},
-        Case{"implied by the network", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, true, false},
-        Case{"implied in the sub networks", Shape(10, 3, 3, 0.4, 0.2), 0.25, 0, false, false},
-        Case{"many outcomes", Shape(7, 2, 12, 0, 0.1), 0.2, 0, true, false}),
+        Case{"no evidence", MakeShape(10, 3, 3, 0, 0), 0, 0, true, false},
+        Case{"hard evidence", MakeShape(10, 3, 3, 0, 0), 0.25, 0, true, false},
+        Case{"zero entries", MakeShape(10, 3, 4, 0, 0.2), 0.25, 0, true, false},
+        Case{"dense loops", MakeShape(9, 5, 2, 0, 0), 0.25, 0, true, false},
+        Case{"targets", MakeShape(10, 3, 3, 0, 0.1), 0.25, 0, true, true},
+        Case{"virtual evidence", MakeShape(10, 3, 3, 0, 0), 0.15, 0.3, true, false},
+        Case{"virtual evidence targets", MakeShape(10, 3, 3, 0, 0), 0.15, 0.3, true, true},
+        Case{"implied by the network", MakeShape(10, 3, 3, 0.4, 0.2), 0.25, 0, true, false},
+        Case{"implied in the sub networks", MakeShape(10, 3, 3, 0.4, 0.2), 0.25, 0, false, false},
+        Case{"many outcomes", MakeShape(7, 2, 12, 0, 0.1), 0.2, 0, true, false}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

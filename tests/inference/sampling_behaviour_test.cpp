@@ -15,11 +15,13 @@
 #include "network/algorithm_settings.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::ExpectNear;
 using tarsk_test::ValueOf;
 
 const unsigned kSamplers[] = {1, 3, 4, 5, 6, 7, 8};
@@ -289,24 +291,19 @@ struct Chain {
   int a, b;
 };
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t k = 0; k < expected.size(); k++) EXPECT_NEAR(actual[k], expected[k], 1e-15) << k;
-}
-
 TEST(LoopyPropagation, OneIterationAveragesTheRowsTwoGiveTheMarginal) {
   Chain n;
   n.PropagationLength(1);
   ASSERT_EQ(n.net.UpdateBeliefs(), 0);
   // a's message has not arrived: the rows weigh equally.
-  ExpectNear(ValueOf(n.net, n.b), {0.4, 0.3, 0.3});
-  ExpectNear(ValueOf(n.net, n.a), {0.3, 0.7});
+  ExpectNear(ValueOf(n.net, n.b), {0.4, 0.3, 0.3}, 1e-15);
+  ExpectNear(ValueOf(n.net, n.a), {0.3, 0.7}, 1e-15);
   for (int length : {2, 5}) {
     n.PropagationLength(length);
     n.net.InvalidateValues();
     ASSERT_EQ(n.net.UpdateBeliefs(), 0);
     ExpectNear(ValueOf(n.net, n.b),
-               {0.3 * 0.2 + 0.7 * 0.6, 0.3 * 0.5 + 0.7 * 0.1, 0.3 * 0.3 + 0.7 * 0.3});
+               {0.3 * 0.2 + 0.7 * 0.6, 0.3 * 0.5 + 0.7 * 0.1, 0.3 * 0.3 + 0.7 * 0.3}, 1e-15);
   }
 }
 
@@ -316,7 +313,7 @@ TEST(LoopyPropagation, ObservedChildUpdatesItsParent) {
   ASSERT_EQ(n.net.GetNode(n.b)->GetValue()->SetEvidence(1), 0);
   ASSERT_EQ(n.net.UpdateBeliefs(), 0);
   double pb = 0.3 * 0.5 + 0.7 * 0.1;
-  ExpectNear(ValueOf(n.net, n.a), {0.3 * 0.5 / pb, 0.7 * 0.1 / pb});
+  ExpectNear(ValueOf(n.net, n.a), {0.3 * 0.5 / pb, 0.7 * 0.1 / pb}, 1e-15);
   EXPECT_EQ(ValueOf(n.net, n.b), (std::vector<double>{0.0, 1.0, 0.0}));
 }
 

@@ -158,4 +158,82 @@ TEST(ObservationCosts, DeletingANodeRemovesItsCostArcsBothWays) {
   EXPECT_TRUE(net.IsTestGroupCost(e));
 }
 
+// A cost parent's dimension follows its outcome count through a change of
+// definition type. The child c has cost parents b (2 outcomes) and p (3
+// outcomes), with cost(b, p) = 10b + p; p changes type.
+TEST(ObservationCosts, TablesFollowATypeChangeOfACostParent) {
+  const std::vector<double> kCosts = {0, 1, 2, 10, 11, 12};
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<int> dims;
+    std::vector<double> costs;
+    bool keepsArc;
+  } cases[] = {
+      // Three outcomes stay three: nothing moves.
+      {"noisy-MAX", VRK_nodeDef::kNoisyMax, {2, 3, 1}, kCosts, true},
+      {"truth table", VRK_nodeDef::kTruthTable, {2, 3, 1}, kCosts, true},
+      {"decision", VRK_nodeDef::kDecision, {2, 3, 1}, kCosts, true},
+      // Two outcomes ("True"/"False" and the like): p's last outcome goes.
+      {"DeMorgan", VRK_nodeDef::kDemorgan, {2, 2, 1}, {0, 1, 10, 11}, true},
+      {"CAST", VRK_nodeDef::kCast, {2, 2, 1}, {0, 1, 10, 11}, true},
+      // No outcomes: the arc goes as if removed, keeping p's first outcome.
+      {"utility", VRK_nodeDef::kUtility, {2, 1}, {0, 10}, false},
+      {"MAU", VRK_nodeDef::kMau, {2, 1}, {0, 10}, false},
+      {"equation", VRK_nodeDef::kEquation, {2, 1}, {0, 10}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    VRK_network net;
+    int b = AddCpt(net, "b", 2), p = AddCpt(net, "p", 3), c = AddCpt(net, "c", 2);
+    ASSERT_EQ(net.AddArc(b, c, 1), 0);
+    ASSERT_EQ(net.AddArc(p, c, 1), 0);
+    ASSERT_EQ(net.GetNode(c)->SetCostValues(kCosts), 0);
+    net.GetNode(p)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "true");
+    ASSERT_EQ(net.GetNode(p)->ChangeType(k.type), 0);
+    ASSERT_EQ(net.GetNode(p)->GetType(), k.type);
+    EXPECT_EQ(Dims(net, c), k.dims);
+    EXPECT_EQ(Costs(net, c), k.costs);
+    const std::vector<int> parents = k.keepsArc ? std::vector<int>{b, p} : std::vector<int>{b};
+    EXPECT_EQ(List(net.GetNode(c)->GetCostParents()), parents);
+    EXPECT_EQ(List(net.GetNode(p)->GetCostChildren()), k.keepsArc ? std::vector<int>{c} : std::vector<int>{});
+    // The removal follows the rule of a removed arc for test groups too.
+    EXPECT_EQ(net.IsTestGroupCost(p), k.keepsArc);
+    // The table takes costs of its shape again.
+    std::vector<double> ones(k.costs.size(), 1.0);
+    EXPECT_EQ(net.GetNode(c)->SetCostValues(ones), 0);
+  }
+}
+
+// A cost child that loses its outcomes loses its cost arcs, as a node
+// without outcomes cannot get one; its table keeps the costs of its parents'
+// first outcomes. A node without outcomes is no cost parent either, until it
+// has outcomes again.
+TEST(ObservationCosts, ANodeWithoutOutcomesHasNoCostArcs) {
+  VRK_network net;
+  int b = AddCpt(net, "b", 2), p = AddCpt(net, "p", 3), c = AddCpt(net, "c", 2),
+      d = AddCpt(net, "d", 2);
+  ASSERT_EQ(net.AddArc(b, c, 1), 0);
+  ASSERT_EQ(net.AddArc(p, c, 1), 0);
+  ASSERT_EQ(net.AddArc(c, d, 1), 0);
+  ASSERT_EQ(net.GetNode(c)->SetCostValues({5, 6, 7, 8, 9, 10}), 0);
+  ASSERT_EQ(net.GetNode(d)->SetCostValues({3, 4}), 0);
+  ASSERT_EQ(net.GetNode(c)->ChangeType(VRK_nodeDef::kUtility), 0);
+  EXPECT_EQ(net.GetNode(c)->GetCostParents().GetSize(), 0);
+  EXPECT_EQ(net.GetNode(c)->GetCostChildren().GetSize(), 0);
+  EXPECT_EQ(net.GetNode(b)->GetCostChildren().GetSize(), 0);
+  EXPECT_EQ(net.GetNode(p)->GetCostChildren().GetSize(), 0);
+  EXPECT_EQ(net.GetNode(d)->GetCostParents().GetSize(), 0);
+  EXPECT_EQ(Dims(net, c), (std::vector<int>{1}));
+  EXPECT_EQ(Costs(net, c), (std::vector<double>{5}));
+  EXPECT_EQ(Dims(net, d), (std::vector<int>{1}));
+  EXPECT_EQ(Costs(net, d), (std::vector<double>{3}));
+  EXPECT_EQ(net.AddArc(p, c, 1), -19);
+  // Back to a chance node with two outcomes: arcs may be added again.
+  ASSERT_EQ(net.GetNode(c)->ChangeType(VRK_nodeDef::kCpt), 0);
+  EXPECT_EQ(net.AddArc(p, c, 1), 0);
+  EXPECT_EQ(Dims(net, c), (std::vector<int>{3, 1}));
+  EXPECT_EQ(Costs(net, c), (std::vector<double>{5, 5, 5}));
+}
+
 }  // namespace

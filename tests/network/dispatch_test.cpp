@@ -11,22 +11,14 @@
 #include "network/clique_joint.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/counting_listener.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
-
-class CountingListener : public VRK_updateListener {
- public:
-  void BeliefsUpdated(VRK_network*, int status) override {
-    calls++;
-    last = status;
-  }
-  int calls = 0;
-  int last = 1;
-};
+using tarsk_test::CountingListener;
 
 TEST(Dispatch, AlgorithmCodes) {
   VRK_network net;

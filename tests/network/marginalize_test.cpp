@@ -10,6 +10,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/joint_table.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 #include "support/progress_recorder.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using tarsk_test::AddCpt;
 using tarsk_test::DimensionsOf;
+using tarsk_test::ExpectNear;
 using tarsk_test::JointOf;
 using tarsk_test::ProgressRecorder;
 using tarsk_test::TableOf;
@@ -24,12 +26,6 @@ using tarsk_test::TableOf;
 std::vector<int> ParentsOf(VRK_network& net, int h) {
   const VRK_intArray& p = net.GetNode(h)->Parents();
   return std::vector<int>(p.Items(), p.Items() + p.GetSize());
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
-                double tolerance) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); i++) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
 }
 
 // A -> X -> C with X of three outcomes. Summing X out by hand:

@@ -8,24 +8,17 @@
 #include "network/node.h"
 #include "network/update_scope.h"
 #include "support/enumeration_oracle.h"
+#include "support/counting_listener.h"
 #include "support/network_builder.h"
+#include "support/value_validity.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
-
-void MarkAllValid(VRK_network& net) {
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) net.GetNode(h)->GetValue()->MarkValid();
-}
-
-std::vector<int> Invalid(VRK_network& net) {
-  std::vector<int> out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    if (!net.GetNode(h)->GetValue()->IsValid()) out.push_back(h);
-  return out;
-}
-
-VRK_nodeVal* Value(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
+using tarsk_test::CountingListener;
+using tarsk_test::Invalid;
+using tarsk_test::MarkAllValid;
+using tarsk_test::Value;
 
 // a -> b -> c with tables that fix nothing.
 struct Chain {
@@ -288,16 +281,6 @@ TEST(Relevance, SuspenderRestoresTheSwitch) {
   }
   EXPECT_FALSE(net.IsRelevanceOn());
 }
-
-class CountingListener : public VRK_updateListener {
- public:
-  void BeliefsUpdated(VRK_network*, int status) override {
-    calls++;
-    last = status;
-  }
-  int calls = 0;
-  int last = 1;
-};
 
 TEST(UpdateScope, OneOuterScopeRunsOneUpdate) {
   Chain t;

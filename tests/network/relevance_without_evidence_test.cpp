@@ -15,24 +15,14 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/value_validity.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
-
-void MarkAllValid(VRK_network& net) {
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    net.GetNode(h)->GetValue()->MarkValid();
-}
-
-std::vector<int> Invalid(VRK_network& net) {
-  std::vector<int> out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    if (!net.GetNode(h)->GetValue()->IsValid()) out.push_back(h);
-  return out;
-}
-
-VRK_nodeVal* Value(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
+using tarsk_test::Invalid;
+using tarsk_test::MarkAllValid;
+using tarsk_test::Value;
 
 // Puts the witness in a slot far above the twin's nodes, so that both twins
 // give new nodes the same handles.

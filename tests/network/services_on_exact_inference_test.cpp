@@ -13,18 +13,15 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/joint_table.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::ExpectNear;
 using tarsk_test::TableOf;
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); i++) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
-}
 
 // A -> X -> C with X of three outcomes. Summing X out by hand:
 // P(c0 | a0) = 0.2 * 0.9 + 0.5 * 0.4 + 0.3 * 0.25 = 0.455

@@ -38,6 +38,11 @@ inline std::vector<double> ToVector(const VRK_doubleArray& a) {
 }
 
 inline std::vector<double> ItemsOf(const VRK_matrix& m) { return ToVector(m.GetItems()); }
+// The items of a table given by address; none for a null address.
+inline std::vector<double> ItemsOf(const VRK_matrix* m) {
+  if (m == nullptr) return {};
+  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+}
 inline std::vector<int> SizesOf(const VRK_matrix& m) { return ToVector(m.GetDimensions()); }
 
 // A table with the given sizes and items (listed last dimension fastest).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "definitions/node_def.h"
@@ -9,6 +10,7 @@
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 
 namespace tarsk_test {
 
@@ -36,18 +38,52 @@ int AddNode(VRK_network& network, int type, const char* id, int outcomes,
   return h;
 }
 
-static std::vector<double> Items(const VRK_matrix* m) {
-  if (m == nullptr) return {};
-  return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+int AddWithOutcomes(VRK_network& network, int type, const char* id, const std::vector<const char*>& outcomes,
+                    const std::vector<int>& parents) {
+  int h = network.AddNode(type, id);
+  EXPECT_GE(h, 0) << id;
+  if (!outcomes.empty()) {
+    VRK_idArray ids;
+    for (const char* o : outcomes) ids.Add(o);
+    EXPECT_EQ(network.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids), 0) << id;
+  }
+  for (int p : parents) EXPECT_EQ(network.AddArc(p, h), 0) << id;
+  return h;
 }
 
+TwoCauses::TwoCauses(int type, const std::vector<double>& table) {
+  a = AddCpt(net, "a", 2);
+  b = AddCpt(net, "b", 2);
+  x = AddNode(net, type, "x", 2, {a, b}, table);
+}
+
+std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
+  network.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
+  network.SetRelevanceOn(false);
+  std::vector<int> chain;
+  chain.push_back(AddCpt(network, "c0", 2, {}, {0.5, 0.5}));
+  for (int i = 1; i < n; i++) {
+    std::string id = "c" + std::to_string(i);
+    chain.push_back(AddCpt(network, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
+  }
+  network.SetReadFlags(0);
+  network.SetRelevanceOn(true);
+  return chain;
+}
+
+double FlipChainKeeps(double q, int k) { return (1 + std::pow(1 - 2 * q, k)) / 2; }
+
 std::vector<double> TableOf(VRK_network& network, int handle) {
-  return Items(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());
+  return ItemsOf(network.GetNode(handle)->GetDefinition()->GetDefinitionMatrix());
 }
 
 std::vector<double> ValueOf(VRK_network& network, int handle) {
   const VRK_nodeVal* value = network.GetNode(handle)->GetValue();
-  return Items(value->GetMatrix());
+  return ItemsOf(value->GetMatrix());
+}
+
+std::vector<double> ExpandedOf(VRK_network& network, int handle) {
+  return ItemsOf(network.GetNode(handle)->GetDefinition()->GetExpandedDefinition());
 }
 
 std::vector<int> DimensionsOf(VRK_network& network, int handle) {

@@ -19,9 +19,35 @@ inline int AddCpt(VRK_network& network, const char* id, int outcomes,
   return AddNode(network, 18, id, outcomes, parents, table);
 }
 
+// Adds a node of the type with the named outcomes (none: the type's own
+// default outcomes) and arcs from the parents, in order. Each step the
+// network refuses fails the calling test; the handle is answered all the same.
+int AddWithOutcomes(VRK_network& network, int type, const char* id, const std::vector<const char*>& outcomes,
+                    const std::vector<int>& parents);
+
+// Two root causes "a" and "b" with two outcomes each and their child "x" of
+// the given type, with two outcomes and the given table.
+struct TwoCauses {
+  TwoCauses(int type, const std::vector<double>& table);
+  VRK_network net;
+  int a, b, x;
+};
+
+// A chain c0 -> c1 -> ... of n binary nodes: c0 uniform, every step a
+// symmetric channel that flips the outcome with chance q. Built as a reader
+// builds (identifiers and acyclicity known good, relevance off meanwhile) so
+// that long chains take linear time. The handles in chain order.
+std::vector<int> AddFlipChain(VRK_network& network, int n, double q);
+// The chance that such a chain shows after k steps the outcome it started
+// with: (1 + (1 - 2q)^k) / 2.
+double FlipChainKeeps(double q, int k);
+
 // The items of the node's definition table and of its value table.
 std::vector<double> TableOf(VRK_network& network, int handle);
 std::vector<double> ValueOf(VRK_network& network, int handle);
+// The items of the table the node's definition expands to (the definition's
+// own table for a CPT).
+std::vector<double> ExpandedOf(VRK_network& network, int handle);
 // Sizes of the node's definition table.
 std::vector<int> DimensionsOf(VRK_network& network, int handle);
 // The outcome identifiers of a discrete node.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "foundation/documentation.h"
+#include "foundation/double_array.h"
 #include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "foundation/screen_info.h"
@@ -21,6 +24,7 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 #include "support/definition_summary.h"
+#include "support/matrix_fixtures.h"
 
 namespace tarsk_test {
 namespace {
@@ -33,13 +37,6 @@ std::vector<std::string> Ids(const VRK_network& net, const VRK_intArray& handles
     const VRK_node* node = net.GetNode(handles[i]);
     out.push_back(node != nullptr ? Text(node->GetId()) : "<none>");
   }
-  return out;
-}
-
-std::vector<double> Items(const VRK_matrix* m) {
-  std::vector<double> out;
-  if (m == nullptr) return out;
-  for (int i = 0; i < m->GetSize(); i++) out.push_back(m->GetItem(i));
   return out;
 }
 
@@ -78,6 +75,19 @@ void ExpectSameDocumentation(const VRK_documentation* a, const VRK_documentation
   EXPECT_EQ(Entries(a->GetPaths()), Entries(b->GetPaths())) << where << ": documentation";
 }
 
+// The bit patterns of the values, so that NaN matches NaN and 0 differs
+// from -0.
+std::vector<uint64_t> Bits(const VRK_doubleArray* values) {
+  std::vector<uint64_t> out;
+  for (int i = 0; values != nullptr && i < values->GetSize(); i++) {
+    uint64_t bits;
+    double v = (*values)[i];
+    std::memcpy(&bits, &v, sizeof bits);
+    out.push_back(bits);
+  }
+  return out;
+}
+
 void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::string& where) {
   ASSERT_EQ(a.GetNumberOfOutcomes(), b.GetNumberOfOutcomes()) << where;
   if (a.GetOutcomeIds() != nullptr && b.GetOutcomeIds() != nullptr) {
@@ -87,6 +97,11 @@ void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
   const VRK_discDef* db = dynamic_cast<const VRK_discDef*>(&b);
   ASSERT_EQ(da == nullptr, db == nullptr) << where;
   if (da == nullptr) return;
+  EXPECT_EQ(da->HasIntervals(), db->HasIntervals()) << where << ": intervals";
+  EXPECT_EQ(da->HasPointValues(), db->HasPointValues()) << where << ": point values";
+  if (da->HasIntervals() || da->HasPointValues()) {
+    EXPECT_EQ(Bits(da->GetDiscretization()), Bits(db->GetDiscretization())) << where << ": discretization";
+  }
   EXPECT_EQ(da->GetDefaultOutcome(), db->GetDefaultOutcome()) << where << ": default outcome";
   for (int i = 0; i < da->GetNumberOfOutcomes(); i++) {
     std::string o = where + ", outcome " + std::to_string(i);
@@ -166,20 +181,20 @@ void ExpectSameNode(const VRK_network& na, const VRK_node& a, const VRK_network&
   // not written.
   bool weights = !(HasMauExpressions(*a.GetDefinition()) && HasMauExpressions(*b.GetDefinition()));
   if (weights) {
-    EXPECT_EQ(Items(a.GetDefinition()->GetDefinitionMatrix()),
-              Items(b.GetDefinition()->GetDefinitionMatrix()))
+    EXPECT_EQ(ItemsOf(a.GetDefinition()->GetDefinitionMatrix()),
+              ItemsOf(b.GetDefinition()->GetDefinitionMatrix()))
         << where << ": table";
   }
   ExpectSameSettings(*a.GetDefinition(), *b.GetDefinition(), where);
   EXPECT_EQ(EquationSummary(*a.GetDefinition()), EquationSummary(*b.GetDefinition())) << where;
   // The table inference uses, which lazy definitions compute.
   if (weights) {
-    EXPECT_EQ(Items(a.GetDefinition()->GetExpandedDefinition()),
-              Items(b.GetDefinition()->GetExpandedDefinition()))
+    EXPECT_EQ(ItemsOf(a.GetDefinition()->GetExpandedDefinition()),
+              ItemsOf(b.GetDefinition()->GetExpandedDefinition()))
         << where << ": expanded table";
   }
   EXPECT_EQ(Ids(na, a.GetCostParents()), Ids(nb, b.GetCostParents())) << where << ": cost parents";
-  EXPECT_EQ(Items(&a.GetCost()), Items(&b.GetCost())) << where << ": costs";
+  EXPECT_EQ(ItemsOf(&a.GetCost()), ItemsOf(&b.GetCost())) << where << ": costs";
 }
 
 std::vector<std::string> TextBoxes(const VRK_submodel& s) {

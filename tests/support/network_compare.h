@@ -14,7 +14,8 @@ namespace tarsk_test {
 // boxes and parent); then, with nodes matched by identifier and taken in the
 // order of a: type, header, display, target mark, submodel, diagnosis type,
 // flags and question, parents (by identifier), outcomes and their
-// information, the definition's table items (exact), the settings of
+// information, interval bounds and point values (bit for bit), the
+// definition's table items (exact), the settings of
 // canonical and qualitative definitions, equations with their bounds and
 // intervals, multi-attribute utility expressions, the expanded table, cost
 // parents and costs.

@@ -294,8 +294,9 @@ class Corpus {
         if (Coin(0.3)) disc.SetFaultOutcome(k, true);
       }
     }
-    // The text format carries no discretization of discrete nodes.
-    if (type == VRK_nodeDef::kCpt && !dyadic_ && Coin(0.4)) {
+    // Bounds and point values of any digits; the text format takes no
+    // blank outcome identifiers, so its nodes keep theirs.
+    if (type == VRK_nodeDef::kCpt && Coin(0.4)) {
       std::vector<double> values(static_cast<size_t>(outcomes + 1));
       double x = Real(-10, 10);
       for (double& v : values) {
@@ -303,7 +304,7 @@ class Corpus {
         x += Real(0.01, 5);
       }
       if (Coin()) {
-        disc.SetIntervals(values, Coin());
+        disc.SetIntervals(values, !dyadic_ && Coin());
       } else {
         values.pop_back();
         disc.SetPointValues(values);

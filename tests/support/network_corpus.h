@@ -21,7 +21,8 @@ namespace tarsk_test {
 void BuildCorpusNetwork(VRK_network& network, unsigned seed);
 
 // A smaller network of what both native formats carry, centred on equation
-// and multi-attribute utility nodes: user functions, discrete chance nodes,
+// and multi-attribute utility nodes: user functions, discrete chance nodes
+// (some with interval bounds or point values of any digits),
 // equation nodes (equations over their parents with built-in and user
 // functions, outcome literals and comparisons; bounds, nominal bounds,
 // default values; no, uniform or explicit intervals), decision, utility and

@@ -1,5 +1,7 @@
 #include "support/random_network.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 
@@ -10,6 +12,17 @@
 #include "support/network_builder.h"
 
 namespace tarsk_test {
+
+RandomNetworkShape MakeShape(int nodes, int maxParents, int maxOutcomes, double deterministicShare,
+                             double zeroShare) {
+  RandomNetworkShape s;
+  s.nodes = nodes;
+  s.maxParents = maxParents;
+  s.maxOutcomes = maxOutcomes;
+  s.deterministicShare = deterministicShare;
+  s.zeroShare = zeroShare;
+  return s;
+}
 
 std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,
                                    const RandomNetworkShape& shape) {
@@ -106,6 +119,36 @@ void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, d
     for (double& v : likelihoods) v = 0.05 + 0.95 * unit(rng);
     value->SetVirtualEvidence(likelihoods);
   }
+}
+
+int AddImpossibleObservation(VRK_network& network, int parent) {
+  int n = network.GetNode(parent)->GetDefinition()->GetNumberOfOutcomes();
+  std::vector<double> table;
+  for (int i = 0; i < n; i++) table.insert(table.end(), {0.25 + 0.05 * i, 0.75 - 0.05 * i, 0.0});
+  int z = AddCpt(network, "impossible", 3, {parent}, table);
+  if (z < 0) return -1;
+  network.SetRelevanceOn(false);
+  int status = network.GetNode(z)->GetValue()->SetEvidence(2);
+  network.SetRelevanceOn(true);
+  if (status != 0) {
+    ADD_FAILURE() << "the impossible observation was refused: " << status;
+    return -1;
+  }
+  return network.GetNode(parent)->GetValue()->HasEvidence() ? z : parent;
+}
+
+std::vector<int> ChooseTargets(VRK_network& network, const std::vector<int>& handles, int kind,
+                               int first, std::mt19937& rng) {
+  std::vector<int> targets;
+  if (kind <= 0) return targets;
+  std::vector<int> order(handles);
+  std::shuffle(order.begin(), order.end(), rng);
+  size_t count = kind == 1 ? 1 : std::max<size_t>(2, order.size() / 2);
+  if (first >= 0) targets.push_back(first);
+  for (size_t i = 0; targets.size() < count && i < order.size(); i++)
+    if (order[i] != first) targets.push_back(order[i]);
+  for (int t : targets) network.SetTarget(t, true);
+  return targets;
 }
 
 }  // namespace tarsk_test

@@ -22,6 +22,10 @@ struct RandomNetworkShape {
   double zeroShare = 0.0;
 };
 
+// A shape from its fields, for tables of cases.
+RandomNetworkShape MakeShape(int nodes, int maxParents, int maxOutcomes, double deterministicShare,
+                             double zeroShare);
+
 // Adds nodes "n0", "n1", ... to the network, each with up to maxParents
 // parents among the nodes before it; returns their handles in order.
 std::vector<int> MakeRandomNetwork(VRK_network& network, std::mt19937& rng,
@@ -41,6 +45,20 @@ std::vector<int> ObserveSample(VRK_network& network, const std::vector<int>& han
 // Gives each node without evidence virtual evidence with the given chance.
 void AddVirtualEvidence(VRK_network& network, const std::vector<int>& handles, double share,
                         std::mt19937& rng);
+
+// Adds a child "impossible" of `parent` with three outcomes, the last of
+// probability 0 under every parent outcome, and observes it there (with
+// relevance reasoning off meanwhile, which would refuse it). Answers the node
+// through which a target sees that evidence: the parent, or the new node when
+// the parent's own evidence cuts it off; -1, failing the calling test, when
+// the network refuses the observation.
+int AddImpossibleObservation(VRK_network& network, int parent);
+
+// Makes targets of none (kind 0), one (kind 1) or half, at least two (other
+// kinds), of the nodes, drawn at random; `first`, unless -1, is one of them
+// and comes first. Answers the targets.
+std::vector<int> ChooseTargets(VRK_network& network, const std::vector<int>& handles, int kind,
+                               int first, std::mt19937& rng);
 
 }  // namespace tarsk_test
 

@@ -97,6 +97,12 @@ class VRK_vrkReader {
   int ParseQuotedNumber(const char* text, double& value);
   // "label" "=" "upper end" inside DISCRETIZATION.
   int IntervalStatement(std::vector<VRK_discInterval>& intervals);
+  // ---- Discretization of discrete definitions (vrk_reader_discretization.cpp)
+  // INTERVALS and POINT_VALUES in the DEFINITION block.
+  int DiscretizationStatement(VRK_node& node);
+  // -4 (reported) for bounds that decrease or hold three equal values in a row.
+  int CheckBounds(const VRK_node& node, const VRK_stringArray& texts, const std::vector<double>& bounds);
+  // ---- Observation costs (vrk_reader_node.cpp) ------------------------------
   int CostBlock();
   int CostNodeStatement();
   int CostStatement(VRK_node& node);

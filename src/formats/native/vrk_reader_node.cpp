@@ -198,6 +198,8 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   if (r != -129) return r;
   r = ExpressionsStatement(node);
   if (r != -129) return r;
+  r = DiscretizationStatement(node);
+  if (r != -129) return r;
   return Unknown("Unknown Definition Statement");
 }
 

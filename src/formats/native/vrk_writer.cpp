@@ -422,6 +422,7 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
     default:
       break;
   }
+  if (const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def)) WriteDiscretization(*disc);
 }
 
 // Per parent in parent order, per outcome of the parent in outcome order,

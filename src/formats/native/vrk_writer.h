@@ -9,6 +9,10 @@
 // prior, parent types and weights and the noisy-adder distinguished states,
 // weights, function and parameters.
 //
+// The interval bounds or point values of discrete definitions are written
+// in statements of this writer too (INTERVALS, POINT_VALUES), only for
+// definitions that have them.
+//
 // Equation nodes (equation, bounds, nominal bounds, default value,
 // discretization intervals), multi-attribute utility nodes (weights, or
 // expressions) and the network's user functions are written in statements
@@ -37,6 +41,7 @@ class VRK_textFile;
 class VRK_noisyMAX;
 class VRK_equation;
 class VRK_mau;
+class VRK_discDef;
 struct VRK_screenInfo;
 
 class VRK_vrkWriter {
@@ -74,6 +79,12 @@ class VRK_vrkWriter {
   void WriteFunctions();
   void WriteEquation(const VRK_equation& def);
   void WriteMau(const VRK_mau& def);
+  // name = ("number", ...): numbers as quoted texts with every digit it takes
+  // to read back the same double ("inf", "-inf", "nan" as such).
+  void WriteExactNumbers(const char* name, const double* values, int count);
+  // ---- vrk_writer_discretization.cpp ----------------------------------------
+  // INTERVALS or POINT_VALUES of a discrete definition that has them.
+  void WriteDiscretization(const VRK_discDef& def);
   void WriteExtraDefinition(const VRK_node& node);
   void WriteCosts();
   // "node <id>" and the opening brace of a node block, two levels in.

@@ -73,6 +73,12 @@ int VRK_vrkWriter::CheckTexts(const VRK_node& node) {
 
 // ---- Statements ----------------------------------------------------------------------------
 
+void VRK_vrkWriter::WriteExactNumbers(const char* name, const double* values, int count) {
+  VRK_stringArray list;
+  for (int i = 0; i < count; i++) list.Add(NumberText(values[i]).c_str());
+  s_.WriteStringListAssignment(name, list);
+}
+
 // FUNCTIONS = ("f(x)=...", ...); only when the network has user functions.
 void VRK_vrkWriter::WriteFunctions() {
   std::vector<std::string> texts;
@@ -90,17 +96,11 @@ void VRK_vrkWriter::WriteEquation(const VRK_equation& def) {
   std::string text;
   def.GetEquation().ToString(text);
   s_.WriteQuotedAssignment("EQUATION", text.c_str());
-  double lower, upper;
-  def.GetBounds(lower, upper);
-  VRK_stringArray pair;
-  pair.Add(NumberText(lower).c_str());
-  pair.Add(NumberText(upper).c_str());
-  s_.WriteStringListAssignment("BOUNDS", pair);
-  def.GetNominalBounds(lower, upper);
-  pair.Flush();
-  pair.Add(NumberText(lower).c_str());
-  pair.Add(NumberText(upper).c_str());
-  s_.WriteStringListAssignment("NOMINAL_BOUNDS", pair);
+  double pair[2];
+  def.GetBounds(pair[0], pair[1]);
+  WriteExactNumbers("BOUNDS", pair, 2);
+  def.GetNominalBounds(pair[0], pair[1]);
+  WriteExactNumbers("NOMINAL_BOUNDS", pair, 2);
   double value;
   if (def.HasDefaultValue() && def.GetDefaultValue(value) == 0)
     s_.WriteQuotedAssignment("DEFAULT_VALUE", NumberText(value).c_str());

@@ -14,8 +14,9 @@ jclass FindJavaClass(JNIEnv* env, const char* className) {
   return cls;
 }
 
-jobject NewObjectOrThrow(JNIEnv* env, JavaConstructor constructor, va_list args) {
-  jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
+// What NewObjectV answered; throws when it made nothing or left an exception
+// pending. Callers end their argument list before this may throw.
+jobject CheckedNewObject(JNIEnv* env, jobject object) {
   if (!object || env->ExceptionCheck()) throw JavaExceptionPending();
   return object;
 }
@@ -38,15 +39,9 @@ JavaConstructor FindJavaConstructor(JNIEnv* env, const char* className, const ch
 jobject NewJavaObject(JNIEnv* env, JavaConstructor constructor, ...) {
   va_list args;
   va_start(args, constructor);
-  jobject object = nullptr;
-  try {
-    object = NewObjectOrThrow(env, constructor, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
+  jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
   va_end(args);
-  return object;
+  return CheckedNewObject(env, object);
 }
 
 jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature, ...) {
@@ -54,15 +49,9 @@ jobject NewJavaObject(JNIEnv* env, const char* className, const char* signature,
   LocalRef<jclass> cls(env, constructor.cls);
   va_list args;
   va_start(args, signature);
-  jobject object = nullptr;
-  try {
-    object = NewObjectOrThrow(env, constructor, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
+  jobject object = env->NewObjectV(constructor.cls, constructor.ctor, args);
   va_end(args);
-  return object;
+  return CheckedNewObject(env, object);
 }
 
 jobjectArray NewJavaObjectArray(JNIEnv* env, jclass cls, int n) {

@@ -21,6 +21,7 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+using tarsk_test::AddWithOutcomes;
 using tarsk_test::LogEntries;
 using tarsk_test::ReadVrkText;
 using tarsk_test::WriteVrkText;
@@ -28,19 +29,6 @@ using Entries = std::vector<std::string>;
 using Doubles = std::vector<double>;
 
 namespace {
-
-int Add(VRK_network& net, int type, const char* id, std::vector<const char*> outcomes,
-        std::vector<int> parents) {
-  int h = net.AddNode(type, id);
-  EXPECT_GE(h, 0) << id;
-  if (!outcomes.empty()) {
-    VRK_idArray ids;
-    for (const char* o : outcomes) ids.Add(o);
-    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids), 0) << id;
-  }
-  for (int p : parents) EXPECT_EQ(net.AddArc(p, h), 0) << id;
-  return h;
-}
 
 template <class T>
 T& Def(VRK_network& net, int h) {
@@ -62,18 +50,18 @@ VRK_intArray IntArray(std::vector<int> v) {
 std::vector<int> Ints(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
 
 void BuildCanonical(VRK_network& net) {
-  int p = Add(net, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
+  int p = AddWithOutcomes(net, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
   // Probabilities are written with eight decimals: values that read back exact.
   EXPECT_EQ(net.GetNode(p)->GetDefinition()->SetDefinition(std::vector<double>{0.25, 0.25, 0.5}), 0);
-  int q = Add(net, VRK_nodeDef::kCpt, "Q", {}, {});
-  int n = Add(net, VRK_nodeDef::kNoisyMax, "N", {"n0", "n1", "n2"}, {p, q});
+  int q = AddWithOutcomes(net, VRK_nodeDef::kCpt, "Q", {}, {});
+  int n = AddWithOutcomes(net, VRK_nodeDef::kNoisyMax, "N", {"n0", "n1", "n2"}, {p, q});
   VRK_noisyMAX& noisy = Def<VRK_noisyMAX>(net, n);
   EXPECT_EQ(noisy.SetParentOutcomeStrengths(0, IntArray({2, 0, 1})), 0);
   EXPECT_EQ(noisy.SetDefinition(std::vector<double>{0.5, 0.25, 0.25, 0.125, 0.375, 0.5, 0, 0, 1,
                                                     0.75, 0.125, 0.125, 0, 0, 1, 0.0625, 0.0625,
                                                     0.875}),
             0);
-  int a = Add(net, VRK_nodeDef::kNoisyAdder, "A", {"a0", "a1"}, {p, q});
+  int a = AddWithOutcomes(net, VRK_nodeDef::kNoisyAdder, "A", {"a0", "a1"}, {p, q});
   VRK_noisyAdder& adder = Def<VRK_noisyAdder>(net, a);
   EXPECT_EQ(adder.SetDistinguishedState(1), 0);
   EXPECT_EQ(adder.SetParentDistinguishedState(0, 0), 0);
@@ -85,25 +73,25 @@ void BuildCanonical(VRK_network& net) {
   EXPECT_EQ(adder.SetDefinition(std::vector<double>{0, 1, 0.25, 0.75, 0.5, 0.5, 0.875, 0.125, 0, 1,
                                                     0.125, 0.875}),
             0);
-  int c1 = Add(net, VRK_nodeDef::kCast, "C1", {}, {});
+  int c1 = AddWithOutcomes(net, VRK_nodeDef::kCast, "C1", {}, {});
   EXPECT_EQ(Def<VRK_cast>(net, c1).SetBaseline(0.25), 0);
-  int c2 = Add(net, VRK_nodeDef::kCast, "C2", {}, {c1});
+  int c2 = AddWithOutcomes(net, VRK_nodeDef::kCast, "C2", {}, {c1});
   VRK_cast& cast = Def<VRK_cast>(net, c2);
   EXPECT_EQ(cast.SetPositiveWeights(Array({0.5})), 0);
   EXPECT_EQ(cast.SetNegativeWeights(Array({-0.25})), 0);
   EXPECT_EQ(cast.SetBaseline(0.75), 0);
-  int d1 = Add(net, VRK_nodeDef::kDemorgan, "D1", {}, {});
+  int d1 = AddWithOutcomes(net, VRK_nodeDef::kDemorgan, "D1", {}, {});
   EXPECT_EQ(Def<VRK_demorgan>(net, d1).SetPriorBelief(0.125), 0);
-  int d2 = Add(net, VRK_nodeDef::kDemorgan, "D2", {}, {d1});
+  int d2 = AddWithOutcomes(net, VRK_nodeDef::kDemorgan, "D2", {}, {d1});
   VRK_demorgan& demorgan = Def<VRK_demorgan>(net, d2);
   EXPECT_EQ(demorgan.SetPriorBelief(0.375), 0);
   EXPECT_EQ(demorgan.SetParentTypes(IntArray({VRK_demorgan::kRequirement})), 0);
   EXPECT_EQ(demorgan.SetParentWeights(Array({0.625})), 0);
   // The other kinds, so that one network holds every kind the format carries.
-  int t = Add(net, VRK_nodeDef::kTruthTable, "T", {"t0", "t1"}, {p});
+  int t = AddWithOutcomes(net, VRK_nodeDef::kTruthTable, "T", {"t0", "t1"}, {p});
   EXPECT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 1, 0, 0, 1}), 0);
-  int choice = Add(net, VRK_nodeDef::kDecision, "Choice", {"left", "right"}, {q});
-  int u = Add(net, VRK_nodeDef::kUtility, "U", {}, {choice, t, n});
+  int choice = AddWithOutcomes(net, VRK_nodeDef::kDecision, "Choice", {"left", "right"}, {q});
+  int u = AddWithOutcomes(net, VRK_nodeDef::kUtility, "U", {}, {choice, t, n});
   std::vector<double> utilities;
   for (int i = 0; i < 12; i++) utilities.push_back(i * 0.5 - 2);
   EXPECT_EQ(net.GetNode(u)->GetDefinition()->SetDefinition(utilities), 0);

@@ -176,7 +176,8 @@ TEST(VrkEquationCorpusCoverage, TheSeedsWriteEveryStatementOfEquationAndUtilityN
   for (const char* piece :
        {" FUNCTIONS = (", "TYPE = EQUATION;", "EQUATION = \"", "BOUNDS = (\"", "NOMINAL_BOUNDS = (\"-inf\", \"inf\")",
         "NOMINAL_BOUNDS = (\"-1\", \"1.5\")", "\", \"inf\");", "DEFAULT_VALUE = \"", "DISCRETIZATION = ", "\"\" = \"",
-        "TYPE = MAU;", "WEIGHTS = (", "EXPRESSIONS = (\"", "\\\"", "f(", "Margin(", "g("})
+        "TYPE = MAU;", "WEIGHTS = (", "EXPRESSIONS = (\"", "\\\"", "f(", "Margin(", "g(", "INTERVALS = (\"",
+        "POINT_VALUES = (\""})
     EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 

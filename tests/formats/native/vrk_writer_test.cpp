@@ -26,6 +26,7 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+using tarsk_test::AddWithOutcomes;
 using tarsk_test::ExpectSameNetworks;
 using tarsk_test::LogEntries;
 using tarsk_test::ReadVrk;
@@ -39,19 +40,6 @@ void SetScreen(VRK_screenInfo& s, std::vector<int> v) {
   int* fields[] = {&s.centerX, &s.centerY, &s.width, &s.height, &s.color,
                    &s.selColor, &s.font, &s.fontColor, &s.borderThickness, &s.borderColor};
   for (size_t i = 0; i < v.size(); i++) *fields[i] = v[i];
-}
-
-int AddNode(VRK_network& net, int type, const char* id, std::vector<const char*> outcomes,
-            std::vector<int> parents) {
-  int h = net.AddNode(type, id);
-  EXPECT_GE(h, 0) << id;
-  if (!outcomes.empty()) {
-    VRK_idArray ids;
-    for (const char* o : outcomes) ids.Add(o);
-    EXPECT_EQ(net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids), 0) << id;
-  }
-  for (int p : parents) EXPECT_EQ(net.AddArc(p, h), 0) << id;
-  return h;
 }
 
 void SetTable(VRK_network& net, int h, std::vector<double> items) {
@@ -94,7 +82,7 @@ void BuildGolden(VRK_network& net) {
   for (int i = 0; i < 4; i++) second.window[i] = 61 + i;
   second.backgroundColor = 65;
 
-  int a = AddNode(net, VRK_nodeDef::kCpt, "A", {"lo", "hi"}, {});
+  int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {"lo", "hi"}, {});
   SetTable(net, a, {0.25, 0.75});
   VRK_node& na = *net.GetNode(a);
   na.Header().SetName("Node A");
@@ -115,17 +103,17 @@ void BuildGolden(VRK_network& net) {
   da.SetOutcomeDocumentation(1, &hiDoc);
   na.SetQuestion("Is it \"high\"?");
 
-  int c = AddNode(net, VRK_nodeDef::kCpt, "C", {"c0", "c1", "c2", "c3"}, {a});
+  int c = AddWithOutcomes(net, VRK_nodeDef::kCpt, "C", {"c0", "c1", "c2", "c3"}, {a});
   SetTable(net, c, {0.1, 0.2, 0.3, 0.4, 0.4, 0.3, 0.2, 0.1});
   EXPECT_EQ(net.GetNode(c)->SetSubmodel(s2), 0);
-  int d = AddNode(net, VRK_nodeDef::kDecision, "D", {"go", "stop"}, {a});
+  int d = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D", {"go", "stop"}, {a});
   net.GetNode(d)->SetDiagType(VRK_node::kDiagTarget);
-  int t = AddNode(net, VRK_nodeDef::kTruthTable, "T", {"t", "f"}, {a});
+  int t = AddWithOutcomes(net, VRK_nodeDef::kTruthTable, "T", {"t", "f"}, {a});
   VRK_stringArray states;
   states.Add("f");
   states.Add("t");
   EXPECT_EQ(dynamic_cast<VRK_cpt*>(net.GetNode(t)->GetDefinition())->SetResultingStatesByName(states), 0);
-  int u = AddNode(net, VRK_nodeDef::kUtility, "U", {}, {d, t});
+  int u = AddWithOutcomes(net, VRK_nodeDef::kUtility, "U", {}, {d, t});
   SetTable(net, u, {10, -5, VRK_UNDEFINED_VALUE, 2.5});
   EXPECT_EQ(net.AddArc(a, t, 1), 0);
   EXPECT_EQ(net.GetNode(t)->SetCostValues({1.5, 2}), 0);
@@ -215,7 +203,7 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
   for (int i = 0; i < 40; i++) words += "word" + std::to_string(i) + " \"q\"\t\\ ";
   net.Header().SetComment(words.c_str());
   std::string huge(12000, 'h');
-  int a = AddNode(net, VRK_nodeDef::kCpt, "A", {}, {});
+  int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
   net.GetNode(a)->Header().SetComment(huge.c_str());
   net.GetNode(a)->SetQuestion(words.c_str());
   VRK_network read;
@@ -228,6 +216,27 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
   EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->GetQuestion()), words);
   EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->Header().GetComment()),
             std::string(10210, 'h'));
+}
+
+// A cost parent changed into a type of fewer outcomes: the cost table that
+// is written fits the parent again, so it reads back without complaint.
+TEST(VrkWriter, CostTablesAfterATypeChangeReadBack) {
+  VRK_network original;
+  int p = AddWithOutcomes(original, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
+  int c = AddWithOutcomes(original, VRK_nodeDef::kCpt, "C", {}, {});
+  ASSERT_EQ(original.AddArc(p, c, 1), 0);
+  ASSERT_EQ(original.GetNode(c)->SetCostValues({1, 2, 3}), 0);
+  ASSERT_EQ(original.GetNode(p)->ChangeType(VRK_nodeDef::kDemorgan), 0);
+  int status = -1;
+  std::string first = WriteVrkText(original, &status, "typechange.vrk");
+  ASSERT_EQ(status, 0);
+  VRK_network read;
+  ASSERT_EQ(ReadVrk(read, TempFilePath("typechange.vrk")), 0);
+  EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
+  ExpectSameNetworks(original, read);
+  const VRK_matrix& costs = read.GetNode(read.FindNode("C"))->GetCost();
+  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
+            (std::vector<double>{1, 2}));
 }
 
 // ---- Failed and refused writes -----------------------------------------------------------
@@ -254,23 +263,23 @@ TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
     const char* message;
   } cases[] = {
       {"node",
-       [](VRK_network& net) { AddNode(net, VRK_nodeDef::kCpt, "Gr\xC3\xB6\xC3\x9F" "e", {}, {}); },
+       [](VRK_network& net) { AddWithOutcomes(net, VRK_nodeDef::kCpt, "Gr\xC3\xB6\xC3\x9F" "e", {}, {}); },
        "-30|Cannot write the identifier 'Gr\xC3\xB6\xC3\x9F" "e' of node 'Gr\xC3\xB6\xC3\x9F" "e' in the "
        "native text format, which takes only ASCII letters, digits and '_' in identifiers"},
       {"outcome",
-       [](VRK_network& net) { AddNode(net, VRK_nodeDef::kCpt, "A", {"ok", "\xC3\xA9t\xC3\xA9"}, {}); },
+       [](VRK_network& net) { AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {"ok", "\xC3\xA9t\xC3\xA9"}, {}); },
        "-30|Cannot write the outcome '\xC3\xA9t\xC3\xA9' of node 'A' in the native text format, which "
        "takes only ASCII letters, digits and '_' in identifiers"},
       {"node property",
        [](VRK_network& net) {
-         int a = AddNode(net, VRK_nodeDef::kCpt, "A", {}, {});
+         int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
          net.GetNode(a)->Header().GetUserProperties().AddProperty("\xC3\xA9", "v");
        },
        "-30|Cannot write the property '\xC3\xA9' of node 'A' in the native text format, which takes "
        "only ASCII letters, digits and '_' in identifiers"},
       {"blank outcome",
        [](VRK_network& net) {
-         int a = AddNode(net, VRK_nodeDef::kCpt, "A", {}, {});
+         int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
          EXPECT_EQ(Disc(net, a).SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
        },
        "-30|Cannot write node 'A' in the native text format, which cannot hold blank outcome identifiers"},

@@ -27,9 +27,11 @@
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/near_items.h"
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+using tarsk_test::ExpectNear;
 using tarsk_test::LoggedEntries;
 using tarsk_test::OutcomeIdsOf;
 using tarsk_test::ReadXvrk;
@@ -586,11 +588,6 @@ const T& DefinitionOf(VRK_network& net, const char* id) {
 std::vector<double> Expanded(VRK_network& net, const char* id) {
   const VRK_matrix* table = net.GetNode(net.FindNode(id))->GetDefinition()->GetExpandedDefinition();
   return std::vector<double>(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
 }
 
 class Canonical : public ::testing::Test {
