@@ -83,6 +83,18 @@ int HostileOperations::HostileInt(int ordinary) {
   }
 }
 
+VRK_intArray HostileOperations::Permutation(int n) {
+  VRK_intArray permutation;
+  permutation.SetIdentity(n);
+  for (int i = n - 1; i > 0; i--) {
+    int j = static_cast<int>(Pick(static_cast<uint32_t>(i + 1)));
+    int t = permutation[i];
+    permutation[i] = permutation[j];
+    permutation[j] = t;
+  }
+  return permutation;
+}
+
 double HostileOperations::HostileDouble() {
   if (Chance(3)) {
     const std::vector<double>& values = HostileDoubles();
@@ -184,15 +196,8 @@ std::string HostileOperations::Arcs() {
     case 6: return Status("DeleteNode", network_.DeleteNode(a));
     default: {
       VRK_node* node = network_.GetNode(a);
-      VRK_intArray permutation;
       int n = node != nullptr ? node->Parents().GetSize() : 2;
-      permutation.SetIdentity(n);
-      for (int i = n - 1; i > 0; i--) {
-        int j = static_cast<int>(Pick(static_cast<uint32_t>(i + 1)));
-        int t = permutation[i];
-        permutation[i] = permutation[j];
-        permutation[j] = t;
-      }
+      VRK_intArray permutation = Permutation(n);
       if (Chance(4) && n > 0) permutation[0] = HostileInt(n);
       if (Chance(6)) permutation.Add(0);
       return Status("PermuteParents", network_.PermuteParents(a, permutation));
@@ -219,15 +224,8 @@ std::string HostileOperations::Outcomes() {
       return Status("SetNumberOfOutcomes", def->SetNumberOfOutcomes(count));
     }
     case 5: {
-      VRK_intArray permutation;
       int n = outcomes > 0 ? outcomes : 2;
-      permutation.SetIdentity(n);
-      for (int i = n - 1; i > 0; i--) {
-        int j = static_cast<int>(Pick(static_cast<uint32_t>(i + 1)));
-        int t = permutation[i];
-        permutation[i] = permutation[j];
-        permutation[j] = t;
-      }
+      VRK_intArray permutation = Permutation(n);
       if (Chance(4)) permutation[Pick(static_cast<uint32_t>(n))] = HostileInt(0);
       if (Chance(6)) permutation.Add(1);
       return Status("ChangeOrderOfOutcomes", def->ChangeOrderOfOutcomes(permutation));

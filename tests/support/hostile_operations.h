@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/int_array.h"
+
 class VRK_network;
 
 namespace tarsk_test {
@@ -65,6 +67,8 @@ class HostileOperations {
   int AnyHandle();
   int LiveHandle();
   int HostileInt(int ordinary);
+  // A uniformly random permutation of 0..n-1.
+  VRK_intArray Permutation(int n);
   double HostileDouble();
   std::string Identifier();
   std::vector<double> Items(int ordinary);
