@@ -45,6 +45,19 @@ class GraphObj {
   int rect[4] = {0, 0, 0, 0};  // centre x, centre y, width, height
   std::string name;
   std::string comment;
+
+ protected:
+  // The rectangle and colours a node shares with a submodel.
+  void ApplyShape(VRK_screenInfo& screen) const {
+    screen.centerX = rect[0];
+    screen.centerY = rect[1];
+    screen.width = rect[2];
+    screen.height = rect[3];
+    screen.color = interiorColor;
+    screen.fontColor = textColor;
+    screen.borderColor = borderColor;
+    screen.borderThickness = borderWidth;
+  }
 };
 
 class NodeObj : public GraphObj {
@@ -57,14 +70,7 @@ class NodeObj : public GraphObj {
     header.SetName(name.c_str());
     header.SetComment(comment.c_str());
     VRK_screenInfo& screen = header.GetScreenInfo();
-    screen.centerX = rect[0];
-    screen.centerY = rect[1];
-    screen.width = rect[2];
-    screen.height = rect[3];
-    screen.color = interiorColor;
-    screen.fontColor = textColor;
-    screen.borderColor = borderColor;
-    screen.borderThickness = borderWidth;
+    ApplyShape(screen);
     screen.barchartActive = barchartActive;
     screen.barchartWidth = barchartWidth;
     screen.barchartHeight = barchartHeight;
@@ -82,15 +88,7 @@ class SubmodelObj : public GraphObj {
   void Apply(VRK_network* network, int submodel) override {
     VRK_submodel* target = network->GetSubmodelSet()->GetSubmodel(handle);
     if (target == nullptr) return;
-    VRK_screenInfo& screen = target->display;
-    screen.centerX = rect[0];
-    screen.centerY = rect[1];
-    screen.width = rect[2];
-    screen.height = rect[3];
-    screen.color = interiorColor;
-    screen.fontColor = textColor;
-    screen.borderColor = borderColor;
-    screen.borderThickness = borderWidth;
+    ApplyShape(target->display);
     target->header.SetName(name.c_str());
     target->header.SetComment(comment.c_str());
   }
