@@ -78,6 +78,15 @@ int VRK_tokenizer::NextLine() {
   return 0;
 }
 
+// A string or comment goes on into the next line: 0, or the failure, with
+// the end of the input inside it reported by the message.
+int VRK_tokenizer::NextLineInside(const char* unterminated) {
+  int r = NextLine();
+  if (r == -102) return Unterminated(unterminated);
+  if (r) return ReadFailed();
+  return 0;
+}
+
 // Passes over what is left of the current line, also in further pieces.
 int VRK_tokenizer::DropRestOfLine() {
   while (!lineStartsNext_) {
@@ -185,9 +194,8 @@ int VRK_tokenizer::ScanString(int pos) {
   bool escaped = false;
   for (;;) {
     if (pos >= lineLength_) {
-      int r = NextLine();
-      if (r == -102) return Unterminated(kUnterminatedString);
-      if (r) return ReadFailed();
+      int r = NextLineInside(kUnterminatedString);
+      if (r) return r;
       pos = 0;
       continue;
     }
@@ -271,9 +279,8 @@ int VRK_tokenizer::SkipBlockComment(int pos) {
   bool star = false;
   for (;;) {
     if (pos >= lineLength_) {
-      int r = NextLine();
-      if (r == -102) return Unterminated(kUnmatchedBlock);
-      if (r) return ReadFailed();
+      int r = NextLineInside(kUnmatchedBlock);
+      if (r) return r;
       pos = 0;
       continue;
     }
@@ -295,9 +302,8 @@ int VRK_tokenizer::SkipNestedComment(int pos) {
   unsigned char previous = 0;
   for (;;) {
     if (pos >= lineLength_) {
-      int r = NextLine();
-      if (r == -102) return Unterminated(kUnmatchedNested);
-      if (r) return ReadFailed();
+      int r = NextLineInside(kUnmatchedNested);
+      if (r) return r;
       pos = 0;
       continue;
     }

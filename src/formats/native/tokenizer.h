@@ -61,6 +61,7 @@ class VRK_tokenizer {
   int Scan(int* kind);
   int SkipBlanks();
   int NextLine();
+  int NextLineInside(const char* unterminated);
   int DropRestOfLine();
   int ScanString(int pos);
   int SkipBlockComment(int pos);
