@@ -160,40 +160,22 @@ int VRK_fileFormat::ReadNumber(double& value) {
 
 // ---- Looking at the next token ---------------------------------------------------
 
-namespace {
-
 // 1 when the look-ahead succeeded and the kind is one of the two, else 0;
 // the look-ahead's failure code otherwise.
-int KindTest(int lookAhead, int kind, int wanted, int alsoWanted) {
-  if (lookAhead) return lookAhead;
-  return (kind == wanted || kind == alsoWanted) ? 1 : 0;
-}
-
-}  // namespace
-
-int VRK_fileFormat::TokenIsIdentifier() {
+int VRK_fileFormat::TokenIsKind(int wanted, int alsoWanted) {
   if (tokenizer_ == nullptr) return -2;
   int r = LookAhead();
-  return KindTest(r, token_.kind, VRK_token::kIdentifier, VRK_token::kIdentifier);
+  if (r) return r;
+  return (token_.kind == wanted || token_.kind == alsoWanted) ? 1 : 0;
 }
 
-int VRK_fileFormat::TokenIsString() {
-  if (tokenizer_ == nullptr) return -2;
-  int r = LookAhead();
-  return KindTest(r, token_.kind, VRK_token::kString, VRK_token::kString);
-}
+int VRK_fileFormat::TokenIsIdentifier() { return TokenIsKind(VRK_token::kIdentifier, VRK_token::kIdentifier); }
 
-int VRK_fileFormat::TokenIsInteger() {
-  if (tokenizer_ == nullptr) return -2;
-  int r = LookAhead();
-  return KindTest(r, token_.kind, VRK_token::kInteger, VRK_token::kInteger);
-}
+int VRK_fileFormat::TokenIsString() { return TokenIsKind(VRK_token::kString, VRK_token::kString); }
 
-int VRK_fileFormat::TokenIsNumber() {
-  if (tokenizer_ == nullptr) return -2;
-  int r = LookAhead();
-  return KindTest(r, token_.kind, VRK_token::kInteger, VRK_token::kReal);
-}
+int VRK_fileFormat::TokenIsInteger() { return TokenIsKind(VRK_token::kInteger, VRK_token::kInteger); }
+
+int VRK_fileFormat::TokenIsNumber() { return TokenIsKind(VRK_token::kInteger, VRK_token::kReal); }
 
 int VRK_fileFormat::TokenEquals(const char* text) const {
   if (text == nullptr) return 0;

@@ -148,6 +148,11 @@ class VRK_fileFormat {
   static std::string CutText(const char* text);
 
  private:
+  // 1 when the next token is of either kind, 0 when not, or the look-ahead's
+  // failure code.
+  int TokenIsKind(int wanted, int alsoWanted);
+  // "(" tokens of the kind separated by "," ")" into out.
+  int ReadTextList(int kind, VRK_stringArray& out);
   bool Matches(int kind, const char* text) const;
   void FormatMismatch(int kind, const char* text, bool endOfInput);
 

@@ -21,29 +21,24 @@ constexpr int kPunct = VRK_token::kPunctuation;
 // not match returns the match's code without a report; the closing
 // parenthesis is expected (and reported when missing).
 
-int VRK_fileFormat::ReadIdentifierList(VRK_stringArray& out) {
+// Identifiers and strings alike: the token texts, as read.
+int VRK_fileFormat::ReadTextList(int kind, VRK_stringArray& out) {
   int r = Expect(kPunct, "(");
   if (r) return r;
-  if (TokenIsIdentifier() != 1) return Expect(kPunct, ")");
+  if (TokenIsKind(kind, kind) != 1) return Expect(kPunct, ")");
   do {
-    r = MatchToken(VRK_token::kIdentifier, nullptr);
+    r = MatchToken(kind, nullptr);
     if (r) return r;
     out.Add(std::string(TokenText(), CurrentToken().length).c_str());
   } while (AtComma() == 1 && MatchToken(kPunct, ",") == 0);
   return Expect(kPunct, ")");
 }
 
-int VRK_fileFormat::ReadStringList(VRK_stringArray& out) {
-  int r = Expect(kPunct, "(");
-  if (r) return r;
-  if (TokenIsString() != 1) return Expect(kPunct, ")");
-  do {
-    r = MatchToken(VRK_token::kString, nullptr);
-    if (r) return r;
-    out.Add(std::string(TokenText(), CurrentToken().length).c_str());
-  } while (AtComma() == 1 && MatchToken(kPunct, ",") == 0);
-  return Expect(kPunct, ")");
+int VRK_fileFormat::ReadIdentifierList(VRK_stringArray& out) {
+  return ReadTextList(VRK_token::kIdentifier, out);
 }
+
+int VRK_fileFormat::ReadStringList(VRK_stringArray& out) { return ReadTextList(VRK_token::kString, out); }
 
 int VRK_fileFormat::ReadDoubleList(VRK_doubleArray& out) {
   int r = Expect(kPunct, "(");
