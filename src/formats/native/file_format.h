@@ -153,6 +153,7 @@ class VRK_fileFormat {
   int TokenIsKind(int wanted, int alsoWanted);
   // "(" tokens of the kind separated by "," ")" into out.
   int ReadTextList(int kind, VRK_stringArray& out);
+  void WriteAssignmentName(const char* name);
   bool Matches(int kind, const char* text) const;
   void FormatMismatch(int kind, const char* text, bool endOfInput);
 

@@ -128,11 +128,16 @@ int VRK_fileFormat::WriteStringList(const VRK_stringArray& list) {
 
 // ---- Assignments -----------------------------------------------------------------
 
+// The name, indented, and " = ".
+void VRK_fileFormat::WriteAssignmentName(const char* name) {
+  WriteIdentifier(name, false);
+  output_.Write(" = ");
+}
+
 int VRK_fileFormat::WriteStringAssignment(const char* name, const char* text, bool quoted,
                                           bool escaped) {
   if (name == nullptr || text == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   if (quoted) {
     output_.Write("\"");
     WriteEscaped(text, escaped);
@@ -148,8 +153,7 @@ int VRK_fileFormat::WriteStringAssignment(const char* name, const char* text, bo
 
 int VRK_fileFormat::WriteQuotedAssignment(const char* name, const char* text) {
   if (name == nullptr || text == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   output_.Write("\"");
   WriteEscaped(text, true);
   output_.WriteUnwrapped("\"");
@@ -161,8 +165,7 @@ int VRK_fileFormat::WriteIntAssignment(const char* name, int value) {
   if (name == nullptr) return 0;
   char text[VRK_INT_TEXT_SIZE];
   VRK_intToText(value, text);
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   output_.Write(text);
   output_.Write(";\n");
   return 0;
@@ -170,8 +173,7 @@ int VRK_fileFormat::WriteIntAssignment(const char* name, int value) {
 
 int VRK_fileFormat::WriteBoolAssignment(const char* name, bool value) {
   if (name == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   output_.Write(value ? "TRUE" : "FALSE");
   output_.Write(";\n");
   return 0;
@@ -179,8 +181,7 @@ int VRK_fileFormat::WriteBoolAssignment(const char* name, bool value) {
 
 int VRK_fileFormat::WriteIdentifierListAssignment(const char* name, const VRK_stringArray& list) {
   if (name == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   WriteIdentifierList(list);
   output_.Write(";\n");
   return 0;
@@ -188,8 +189,7 @@ int VRK_fileFormat::WriteIdentifierListAssignment(const char* name, const VRK_st
 
 int VRK_fileFormat::WriteStringListAssignment(const char* name, const VRK_stringArray& list) {
   if (name == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   WriteStringList(list);
   output_.Write(";\n");
   return 0;
@@ -197,8 +197,7 @@ int VRK_fileFormat::WriteStringListAssignment(const char* name, const VRK_string
 
 int VRK_fileFormat::WriteDoubleListAssignment(const char* name, const VRK_doubleArray& list) {
   if (name == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   WriteDoubleList(list);
   output_.Write(";\n");
   return 0;
@@ -206,8 +205,7 @@ int VRK_fileFormat::WriteDoubleListAssignment(const char* name, const VRK_double
 
 int VRK_fileFormat::WriteIntListAssignment(const char* name, const VRK_intArray& list) {
   if (name == nullptr) return 0;
-  WriteIdentifier(name, false);
-  output_.Write(" = ");
+  WriteAssignmentName(name);
   WriteIntList(list);
   output_.Write(";\n");
   return 0;
