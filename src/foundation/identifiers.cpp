@@ -1,9 +1,19 @@
 #include "foundation/identifiers.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+
+// n > 0 bytes: a first byte that cannot start an identifier becomes 'x',
+// any later byte that cannot continue one '_'.
+void RepairBytes(char* text, size_t n) {
+  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) text[0] = 'x';
+  for (size_t i = 1; i < n; i++)
+    if (!VRK_isIdChar(static_cast<unsigned char>(text[i]), false)) text[i] = '_';
+}
 
 }  // namespace
 
@@ -37,17 +47,13 @@ void VRK_makeValidId(std::string& text, char fill) {
 
 bool VRK_repairIdInPlace(char* text) {
   if (!text || !*text) return false;
-  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) text[0] = 'x';
-  for (char* p = text + 1; *p; p++)
-    if (!VRK_isIdChar(static_cast<unsigned char>(*p), false)) *p = '_';
+  RepairBytes(text, strlen(text));
   return true;
 }
 
 bool VRK_repairIdString(std::string& text) {
   if (text.empty()) return false;
-  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) text[0] = 'x';
-  for (size_t i = 1; i < text.size(); i++)
-    if (!VRK_isIdChar(static_cast<unsigned char>(text[i]), false)) text[i] = '_';
+  RepairBytes(&text[0], text.size());
   return true;
 }
 
