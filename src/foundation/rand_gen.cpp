@@ -204,20 +204,23 @@ void VRK_randGen::Dirichlet(const double* alphas, int n, double* out) {
   for (int i = 0; i < n; i++) out[i] *= f;
 }
 
-double VRK_randGen::Exponential(double rate) {
+namespace {
+
+// ln U for a uniform U, redrawn while U is 0.
+double LogUniform(VRK_randGen& gen) {
   double l;
   do {
-    l = std::log(Uniform01());
+    l = std::log(gen.Uniform01());
   } while (!std::isfinite(l));
-  return -l / rate;
+  return l;
 }
 
+}  // namespace
+
+double VRK_randGen::Exponential(double rate) { return -LogUniform(*this) / rate; }
+
 double VRK_randGen::Weibull(double scale, double shape) {
-  double l;
-  do {
-    l = std::log(Uniform01());
-  } while (!std::isfinite(l));
-  return scale * std::pow(-l, 1 / shape);
+  return scale * std::pow(-LogUniform(*this), 1 / shape);
 }
 
 double VRK_randGen::Triangular(double min, double mode, double max) {
