@@ -8,14 +8,9 @@
 #include "foundation/checked_math.h"
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
+#include "support/matrix_fixtures.h"
 
 namespace {
-
-VRK_intArray Ints(std::initializer_list<int> v) {
-  VRK_intArray a;
-  for (int x : v) a.Add(x);
-  return a;
-}
 
 TEST(IntArray, GrowthByDoublingAndExactSizes) {
   VRK_intArray a;

@@ -8,6 +8,7 @@
 #include "foundation/int_array.h"
 #include "foundation/string_array.h"
 #include "foundation/text_copy.h"
+#include "support/matrix_fixtures.h"
 #include "support/string_lists.h"
 
 namespace {
@@ -15,12 +16,6 @@ namespace {
 VRK_stringArray Make(std::initializer_list<const char*> items) {
   VRK_stringArray a;
   FillRaw(a, items);
-  return a;
-}
-
-VRK_intArray Ints(std::initializer_list<int> v) {
-  VRK_intArray a;
-  for (int x : v) a.Add(x);
   return a;
 }
 

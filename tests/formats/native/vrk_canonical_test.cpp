@@ -16,6 +16,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
 #include "support/temp_files.h"
@@ -26,7 +27,7 @@ using tarsk_test::LogEntries;
 using tarsk_test::ReadVrkText;
 using tarsk_test::WriteVrkText;
 using Entries = std::vector<std::string>;
-using Doubles = std::vector<double>;
+using Numbers = std::vector<double>;
 
 namespace {
 
@@ -35,20 +36,6 @@ T& Def(VRK_network& net, int h) {
   return *dynamic_cast<T*>(net.GetNode(h)->GetDefinition());
 }
 
-VRK_doubleArray Array(std::vector<double> v) {
-  VRK_doubleArray a;
-  for (double d : v) a.Add(d);
-  return a;
-}
-
-VRK_intArray IntArray(std::vector<int> v) {
-  VRK_intArray a;
-  for (int i : v) a.Add(i);
-  return a;
-}
-
-std::vector<int> Ints(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
-
 void BuildCanonical(VRK_network& net) {
   int p = AddWithOutcomes(net, VRK_nodeDef::kCpt, "P", {"p0", "p1", "p2"}, {});
   // Probabilities are written with eight decimals: values that read back exact.
@@ -56,7 +43,7 @@ void BuildCanonical(VRK_network& net) {
   int q = AddWithOutcomes(net, VRK_nodeDef::kCpt, "Q", {}, {});
   int n = AddWithOutcomes(net, VRK_nodeDef::kNoisyMax, "N", {"n0", "n1", "n2"}, {p, q});
   VRK_noisyMAX& noisy = Def<VRK_noisyMAX>(net, n);
-  EXPECT_EQ(noisy.SetParentOutcomeStrengths(0, IntArray({2, 0, 1})), 0);
+  EXPECT_EQ(noisy.SetParentOutcomeStrengths(0, Ints({2, 0, 1})), 0);
   EXPECT_EQ(noisy.SetDefinition(std::vector<double>{0.5, 0.25, 0.25, 0.125, 0.375, 0.5, 0, 0, 1,
                                                     0.75, 0.125, 0.125, 0, 0, 1, 0.0625, 0.0625,
                                                     0.875}),
@@ -77,16 +64,16 @@ void BuildCanonical(VRK_network& net) {
   EXPECT_EQ(Def<VRK_cast>(net, c1).SetBaseline(0.25), 0);
   int c2 = AddWithOutcomes(net, VRK_nodeDef::kCast, "C2", {}, {c1});
   VRK_cast& cast = Def<VRK_cast>(net, c2);
-  EXPECT_EQ(cast.SetPositiveWeights(Array({0.5})), 0);
-  EXPECT_EQ(cast.SetNegativeWeights(Array({-0.25})), 0);
+  EXPECT_EQ(cast.SetPositiveWeights(Doubles({0.5})), 0);
+  EXPECT_EQ(cast.SetNegativeWeights(Doubles({-0.25})), 0);
   EXPECT_EQ(cast.SetBaseline(0.75), 0);
   int d1 = AddWithOutcomes(net, VRK_nodeDef::kDemorgan, "D1", {}, {});
   EXPECT_EQ(Def<VRK_demorgan>(net, d1).SetPriorBelief(0.125), 0);
   int d2 = AddWithOutcomes(net, VRK_nodeDef::kDemorgan, "D2", {}, {d1});
   VRK_demorgan& demorgan = Def<VRK_demorgan>(net, d2);
   EXPECT_EQ(demorgan.SetPriorBelief(0.375), 0);
-  EXPECT_EQ(demorgan.SetParentTypes(IntArray({VRK_demorgan::kRequirement})), 0);
-  EXPECT_EQ(demorgan.SetParentWeights(Array({0.625})), 0);
+  EXPECT_EQ(demorgan.SetParentTypes(Ints({VRK_demorgan::kRequirement})), 0);
+  EXPECT_EQ(demorgan.SetParentWeights(Doubles({0.625})), 0);
   // The other kinds, so that one network holds every kind the format carries.
   int t = AddWithOutcomes(net, VRK_nodeDef::kTruthTable, "T", {"t0", "t1"}, {p});
   EXPECT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 1, 0, 0, 1}), 0);
@@ -186,14 +173,14 @@ TEST(VrkCanonical, NoisyOrProbabilitiesAreInHenrionForm) {
   ASSERT_EQ(ReadVrkText(net, OneParent("NOISY_OR", "0.8, 0.2, 0.2, 0.8")), 0);
   EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
   const VRK_matrix& m = Def<VRK_noisyMAX>(net, net.FindNode("M")).GetParameters();
-  const Doubles expected = {0.75, 0.25, 0, 1, 0.2, 0.8};
+  const Numbers expected = {0.75, 0.25, 0, 1, 0.2, 0.8};
   ASSERT_EQ(m.GetSize(), 6);
   for (int i = 0; i < 6; i++) EXPECT_NEAR(m.GetItem(i), expected[i], 1e-12) << i;
 
   // After NOISY_MAX the same list is the parameter table itself.
   VRK_network plain;
   ASSERT_EQ(ReadVrkText(plain, OneParent("NOISY_MAX", "0.8, 0.2, 0, 1, 0.2, 0.8")), 0);
-  EXPECT_EQ(tarsk_test::TableOf(plain, plain.FindNode("M")), (Doubles{0.8, 0.2, 0, 1, 0.2, 0.8}));
+  EXPECT_EQ(tarsk_test::TableOf(plain, plain.FindNode("M")), (Numbers{0.8, 0.2, 0, 1, 0.2, 0.8}));
 }
 
 TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
@@ -207,8 +194,8 @@ TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
   int m = net.FindNode("M");
   EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, m), (std::vector<std::string>{"no", "yes"}));
   const VRK_noisyMAX& def = Def<VRK_noisyMAX>(net, m);
-  EXPECT_EQ(Ints(def.GetParentOutcomeStrengths()[0]), (std::vector<int>{1, 0}));
-  const Doubles expected = {0.75, 0.25, 0, 1, 0.6, 0.4};
+  EXPECT_EQ(ToVector(def.GetParentOutcomeStrengths()[0]), (std::vector<int>{1, 0}));
+  const Numbers expected = {0.75, 0.25, 0, 1, 0.6, 0.4};
   for (int i = 0; i < 6; i++) EXPECT_NEAR(def.GetParameters().GetItem(i), expected[i], 1e-12) << i;
 
   // A list of the wrong size changes nothing.
@@ -232,8 +219,8 @@ TEST(VrkCanonical, Strengths) {
   ASSERT_EQ(ReadVrkText(net, file), 0);
   EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
   const auto& orders = Def<VRK_noisyMAX>(net, net.FindNode("M")).GetParentOutcomeStrengths();
-  EXPECT_EQ(Ints(orders[0]), (std::vector<int>{1, 0}));
-  EXPECT_EQ(Ints(orders[1]), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(ToVector(orders[0]), (std::vector<int>{1, 0}));
+  EXPECT_EQ(ToVector(orders[1]), (std::vector<int>{1, 2, 0}));
 
   // Q's part is no permutation: reported; Q keeps its order.
   snprintf(file, sizeof file, text, "0, 1, 0, 0, 1");
@@ -242,8 +229,8 @@ TEST(VrkCanonical, Strengths) {
   EXPECT_EQ(LogEntries(*bad.GetLogger()),
             Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1"});
   const auto& kept = Def<VRK_noisyMAX>(bad, bad.FindNode("M")).GetParentOutcomeStrengths();
-  EXPECT_EQ(Ints(kept[0]), (std::vector<int>{0, 1}));
-  EXPECT_EQ(Ints(kept[1]), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ToVector(kept[0]), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ToVector(kept[1]), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(VrkCanonical, RefusedStatements) {

@@ -16,6 +16,7 @@
 #include "foundation/double_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
 #include "support/temp_files.h"
@@ -49,7 +50,7 @@ std::vector<uint64_t> Bits(const std::vector<double>& values) {
 std::vector<uint64_t> StoredBits(VRK_network& net, const char* id) {
   const VRK_doubleArray* values = Disc(net, id).GetDiscretization();
   if (values == nullptr) return {};
-  return Bits(std::vector<double>(values->Items(), values->Items() + values->GetSize()));
+  return Bits(ToVector(*values));
 }
 
 // Numbers that eight decimals would change: infinite outer bounds, a tiny

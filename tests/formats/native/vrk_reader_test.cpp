@@ -19,6 +19,7 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 #include "foundation/text_box.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
@@ -51,8 +52,7 @@ std::vector<int> Handles(const VRK_network& net, std::initializer_list<const cha
 }
 
 std::vector<int> ParentsOf(VRK_network& net, const char* id) {
-  const VRK_intArray& p = Node(net, id).Parents();
-  return std::vector<int>(p.Items(), p.Items() + p.GetSize());
+  return ToVector(Node(net, id).Parents());
 }
 
 const char kComplete[] =
@@ -203,8 +203,7 @@ TEST(VrkReader, EveryStatementOfACompleteFile) {
   ASSERT_EQ(costParents.GetSize(), 1);
   EXPECT_EQ(costParents[0], rain.GetHandle());
   const VRK_matrix& costs = wet.GetCost();
-  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
-            (std::vector<double>{1, 2.5, VRK_NOT_AVAILABLE}));
+  EXPECT_EQ(ItemsOf(costs), (std::vector<double>{1, 2.5, VRK_NOT_AVAILABLE}));
   EXPECT_EQ(Node(net, "Act").GetCost().GetItem(0), 7.0);
 
   // Text boxes take the first four integers; submodels are created under the

@@ -21,6 +21,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
 #include "support/temp_files.h"
@@ -235,8 +236,7 @@ TEST(VrkWriter, CostTablesAfterATypeChangeReadBack) {
   EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
   ExpectSameNetworks(original, read);
   const VRK_matrix& costs = read.GetNode(read.FindNode("C"))->GetCost();
-  EXPECT_EQ(std::vector<double>(costs.GetItems().Items(), costs.GetItems().Items() + costs.GetSize()),
-            (std::vector<double>{1, 2}));
+  EXPECT_EQ(ItemsOf(costs), (std::vector<double>{1, 2}));
 }
 
 // ---- Failed and refused writes -----------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
@@ -586,8 +587,7 @@ const T& DefinitionOf(VRK_network& net, const char* id) {
 }
 
 std::vector<double> Expanded(VRK_network& net, const char* id) {
-  const VRK_matrix* table = net.GetNode(net.FindNode(id))->GetDefinition()->GetExpandedDefinition();
-  return std::vector<double>(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+  return ItemsOf(net.GetNode(net.FindNode(id))->GetDefinition()->GetExpandedDefinition());
 }
 
 class Canonical : public ::testing::Test {
@@ -607,7 +607,7 @@ TEST_F(Canonical, NoisyMaxStrengthsAndParameters) {
   const VRK_noisyMAX& n = DefinitionOf<VRK_noisyMAX>(net, "n");
   ASSERT_EQ(n.GetParentOutcomeStrengths().size(), 1u);
   const VRK_intArray& order = n.GetParentOutcomeStrengths()[0];
-  EXPECT_EQ(std::vector<int>(order.Items(), order.Items() + order.GetSize()), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(ToVector(order), (std::vector<int>{1, 2, 0}));
   EXPECT_EQ(TableOf(net, net.FindNode("n")), (Numbers{0.3, 0.7, 0.6, 0.4, 0, 1, 0.1, 0.9}));
   ExpectNear(Expanded(net, "n"), {1 - 0.9, 0.9, 1 - 0.7 * 0.9, 0.7 * 0.9, 1 - 0.4 * 0.9, 0.4 * 0.9});
 }
