@@ -31,7 +31,7 @@ bool HasAnyFlag(JNIEnv* env, jobject self, jint node, int flags) {
 int EvidenceIndex(const VRK_node* node) {
   const VRK_nodeVal* value = node->GetValue();
   if (!value->HasEvidence())
-    throw std::runtime_error("Node '" + std::string(node->GetId() ? node->GetId() : "") + "' has no evidence set");
+    throw std::runtime_error("Node '" + NodeIdText(node) + "' has no evidence set");
   int index = value->GetEvidence();
   if (index < 0) ThrowEngineError("GetEvidence", index);
   return index;

@@ -14,6 +14,11 @@
 #include "network/network.h"
 #include "network/node.h"
 
+std::string NodeIdText(const VRK_node* node) {
+  const char* id = node->GetId();
+  return id ? id : "";
+}
+
 VRK_node* CheckNodeHandle(const VRK_network* net, int handle) {
   VRK_node* node = net->GetNode(handle);
   if (!node) ThrowInvalidNodeHandle(handle);

@@ -6,9 +6,14 @@
 
 #include <jni.h>
 
+#include <string>
+
 class VRK_network;
 class VRK_node;
 class VRK_intArray;
+
+// The node's identifier for messages; empty when it has none.
+std::string NodeIdText(const VRK_node* node);
 
 // The node of a handle: 0 <= handle < slot count and the slot holds a node;
 // else "Invalid node handle: <h>".
