@@ -46,9 +46,7 @@ int ControlledIndex(const VRK_nodeVal* value) {
 }
 
 jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
-  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
-  return Utf8ToJavaString(env, (*ids)[index]);
+  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // tarsk.Network: a node's outcomes: count, identifiers, insertion, removal
 // and the rebuilding of the whole list.
-#include <stdexcept>
 #include <string>
 
 #include "definitions/disc_def.h"
@@ -22,16 +21,6 @@
 #include "jni/natives/network.h"
 #include "network/network.h"
 #include "network/node.h"
-
-namespace {
-
-const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
-  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
-  return *ids;
-}
-
-}  // namespace
 
 // Definitions without outcomes answer -51, which is returned as it is.
 JNIEXPORT jint JNICALL Java_tarsk_Network_getOutcomeCount__I(JNIEnv* env, jobject self, jint node) {
