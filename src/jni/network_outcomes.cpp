@@ -1,6 +1,7 @@
 // tarsk.Network: a node's outcomes: count, identifiers, insertion, removal
 // and the rebuilding of the whole list.
 #include <string>
+#include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -14,7 +15,6 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
-#include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
@@ -100,14 +100,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I
                                                                                jintArray map) {
   Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
-    jsize count = JavaArrayLength(env, ids);
+    std::vector<std::string> texts = JavaStringArrayToVector(env, ids);
     VRK_stringArray newIds;
-    for (jsize i = 0; i < count; i++) {
-      LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
-      CheckJavaException(env);
-      std::string text = JavaStringToUtf8(env, id.get());
+    for (const std::string& text : texts)
       if (VRK_isValidId(text.c_str())) newIds.Add(text.c_str());
-    }
+    int count = static_cast<int>(texts.size());
     VRK_intArray newMap;
     newMap.SetSize(count);
     ReadJavaInts(env, map, count, newMap.Items());
