@@ -85,12 +85,8 @@ int VRK_equationEvaluation::GetContEvidence(double& value) const {
 void VRK_equationEvaluation::DropChildCptsOfRoot() const {
   const VRK_node* node = GetNetwork()->GetNode(GetHandle());
   if (node == nullptr || node->Parents().GetSize() > 0) return;
-  const VRK_intArray& children = node->Children();
-  for (int i = 0; i < children.GetSize(); i++) {
-    VRK_nodeDef* def = GetDefinitionOf(children[i]);
-    if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation)
-      static_cast<VRK_equation*>(def)->DropDiscretizedCpt();
-  }
+  VRK_nodeDef* def = node->GetDefinition();
+  if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation) static_cast<VRK_equation*>(def)->DropChildrenCpts();
 }
 
 int VRK_equationEvaluation::SetEvidence(double value) {
