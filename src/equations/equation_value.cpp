@@ -251,35 +251,26 @@ int VRK_equationEvaluation::DiscretizedMoments(const double* probabilities, doub
 
 // An observed node's value is its evidence, whatever results of an earlier
 // update the value still holds.
-int VRK_equationEvaluation::GetMean(double& mean) const {
+int VRK_equationEvaluation::ValueMoments(double* mean, double* stdDev) const {
   if (!IsValid()) return -4;
   if (HasEvidence()) {
-    mean = evidence_;
+    if (mean != nullptr) *mean = evidence_;
+    if (stdDev != nullptr) *stdDev = 0.0;
     return 0;
   }
   if (!HasDiscretizedValue()) {
-    mean = GetSampleMean();
+    if (mean != nullptr) *mean = GetSampleMean();
+    if (stdDev != nullptr) *stdDev = GetSampleStdDev();
     return 0;
   }
   int n = GetNodeDefinition()->GetNumberOfDiscreteStates();
   if (discretized_.GetSize() < n) return -4;
-  return DiscretizedMoments(discretized_.GetItems().Items(), &mean, nullptr);
+  return DiscretizedMoments(discretized_.GetItems().Items(), mean, stdDev);
 }
 
-int VRK_equationEvaluation::GetStdDev(double& stdDev) const {
-  if (!IsValid()) return -4;
-  if (HasEvidence()) {
-    stdDev = 0.0;
-    return 0;
-  }
-  if (!HasDiscretizedValue()) {
-    stdDev = GetSampleStdDev();
-    return 0;
-  }
-  int n = GetNodeDefinition()->GetNumberOfDiscreteStates();
-  if (discretized_.GetSize() < n) return -4;
-  return DiscretizedMoments(discretized_.GetItems().Items(), nullptr, &stdDev);
-}
+int VRK_equationEvaluation::GetMean(double& mean) const { return ValueMoments(&mean, nullptr); }
+
+int VRK_equationEvaluation::GetStdDev(double& stdDev) const { return ValueMoments(nullptr, &stdDev); }
 
 int VRK_equationEvaluation::GetDiscretizedMeanStdDev(double* means, double* stdDevs) const {
   int dims = discretized_.GetNumberOfDimensions();
