@@ -42,7 +42,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__I(JNIEnv* env, j
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_nodeVal& value = *n->GetValue();
     if (!value.IsValid()) throw std::runtime_error("Value not valid - node '" + NodeIdText(n) + "'");
-    if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaDoubleArray(env, EquationValueItems(value));
+    if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaEquationValueItems(env, value);
     const VRK_matrix* table = value.GetMatrix();
     if (!table) ThrowEngineError("GetValue", -51);
     return NewJavaDoubleArray(env, table->GetItems());
