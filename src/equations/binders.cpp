@@ -57,7 +57,7 @@ void VRK_networkEquationBinder::VisitFunction(VRK_function* node) {
     const VRK_discreteNodeView* states = network_->GetNodeStates(handle);
     if (states == nullptr || states->GetNumberOfOutcomes() < 2) return;
     if (!states->HasIntervals() && !states->HasPointValues()) return;
-    context_->BindExpression(variable, new DiscretizeNodeExpr(states, VariableIndex(variable->GetName())));
+    context_->BindExpression(variable, new DiscretizeNodeExpr(states, context_->AddVariable(variable->GetName())));
   }
 }
 
@@ -77,12 +77,7 @@ void VRK_networkEquationBinder::BindTextLiteral(bool first, VRK_variable* variab
   }
   context_->BindExpression(literal, new VRK_constant(outcome));
   if (states->HasIntervals() && first)
-    context_->BindExpression(variable, new DiscretizeNodeExpr(states, VariableIndex(variable->GetName())));
-}
-
-int VRK_networkEquationBinder::VariableIndex(const std::string& name) {
-  int index = context_->FindVariable(name);
-  return index >= 0 ? index : context_->AddVariable(name);
+    context_->BindExpression(variable, new DiscretizeNodeExpr(states, context_->AddVariable(variable->GetName())));
 }
 
 void VRK_networkEquationBinder::GetUnboundTextLiterals(std::vector<VRK_expression*>& out) const {

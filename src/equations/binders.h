@@ -43,7 +43,6 @@ class VRK_networkEquationBinder : public VRK_expressionBinder {
 
  private:
   void BindTextLiteral(bool first, VRK_variable* variable, VRK_textLiteral* literal);
-  int VariableIndex(const std::string& name);
 
   const VRK_equationNetworkView* network_;
   bool record_;

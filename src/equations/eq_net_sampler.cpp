@@ -53,8 +53,10 @@ struct VRK_eqNetSampler::NodeRecord {
   int state = -1;
   std::vector<int> counts;
   std::vector<double> firstInvalidInputs;
-  // Discrete nodes: outcome count, expanded table items, each outcome's value.
+  // Discrete nodes: outcome count, expanded table and its items, each
+  // outcome's value.
   int outcomes = 0;
+  const VRK_matrix* tableMatrix = nullptr;
   const double* table = nullptr;
   std::vector<double> outcomeValues;
   // Context indices of the parents, in parent order.
@@ -225,7 +227,8 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
       r.fixed = true;
       continue;
     }
-    r.table = def->GetExpandedDefinition()->GetItems().Items();
+    r.tableMatrix = def->GetExpandedDefinition();
+    r.table = r.tableMatrix->GetItems().Items();
     if (value->HasEvidence()) {
       r.evidenceColumn = r.table + GetColumnIndex(h);
       continue;
@@ -235,11 +238,6 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
       r.parentStates.push_back(&records[static_cast<size_t>(position[static_cast<size_t>(parents[k])])].state);
     r.parentStates.push_back(&kZero);
   }
-
-  std::vector<const VRK_matrix*> tables(static_cast<size_t>(count), nullptr);
-  for (int i = 0; i < count; i++)
-    if (records[static_cast<size_t>(i)].table != nullptr)
-      tables[static_cast<size_t>(i)] = records[static_cast<size_t>(i)].node->GetDefinition()->GetExpandedDefinition();
 
   std::vector<uint64_t> skip(static_cast<size_t>(slots + 63) / 64, 0);
   bool skipping = false;
@@ -280,7 +278,7 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
         values[r.contextIndex] = VRK_quietNaN();
         continue;
       }
-      const double* column = r.table + tables[static_cast<size_t>(i)]->CoordinatesToIndexIndirect(r.parentStates.data());
+      const double* column = r.table + r.tableMatrix->CoordinatesToIndexIndirect(r.parentStates.data());
       r.state = VRK_findCumulativeIndex(column, r.outcomes, generator.Uniform01());
       values[r.contextIndex] =
           r.intervalBounds.empty()

@@ -85,12 +85,8 @@ int VRK_equationEvaluation::GetContEvidence(double& value) const {
 void VRK_equationEvaluation::DropChildCptsOfRoot() const {
   const VRK_node* node = GetNetwork()->GetNode(GetHandle());
   if (node == nullptr || node->Parents().GetSize() > 0) return;
-  const VRK_intArray& children = node->Children();
-  for (int i = 0; i < children.GetSize(); i++) {
-    VRK_nodeDef* def = GetDefinitionOf(children[i]);
-    if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation)
-      static_cast<VRK_equation*>(def)->DropDiscretizedCpt();
-  }
+  VRK_nodeDef* def = node->GetDefinition();
+  if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation) static_cast<VRK_equation*>(def)->DropChildrenCpts();
 }
 
 int VRK_equationEvaluation::SetEvidence(double value) {
@@ -255,35 +251,26 @@ int VRK_equationEvaluation::DiscretizedMoments(const double* probabilities, doub
 
 // An observed node's value is its evidence, whatever results of an earlier
 // update the value still holds.
-int VRK_equationEvaluation::GetMean(double& mean) const {
+int VRK_equationEvaluation::ValueMoments(double* mean, double* stdDev) const {
   if (!IsValid()) return -4;
   if (HasEvidence()) {
-    mean = evidence_;
+    if (mean != nullptr) *mean = evidence_;
+    if (stdDev != nullptr) *stdDev = 0.0;
     return 0;
   }
   if (!HasDiscretizedValue()) {
-    mean = GetSampleMean();
+    if (mean != nullptr) *mean = GetSampleMean();
+    if (stdDev != nullptr) *stdDev = GetSampleStdDev();
     return 0;
   }
   int n = GetNodeDefinition()->GetNumberOfDiscreteStates();
   if (discretized_.GetSize() < n) return -4;
-  return DiscretizedMoments(discretized_.GetItems().Items(), &mean, nullptr);
+  return DiscretizedMoments(discretized_.GetItems().Items(), mean, stdDev);
 }
 
-int VRK_equationEvaluation::GetStdDev(double& stdDev) const {
-  if (!IsValid()) return -4;
-  if (HasEvidence()) {
-    stdDev = 0.0;
-    return 0;
-  }
-  if (!HasDiscretizedValue()) {
-    stdDev = GetSampleStdDev();
-    return 0;
-  }
-  int n = GetNodeDefinition()->GetNumberOfDiscreteStates();
-  if (discretized_.GetSize() < n) return -4;
-  return DiscretizedMoments(discretized_.GetItems().Items(), nullptr, &stdDev);
-}
+int VRK_equationEvaluation::GetMean(double& mean) const { return ValueMoments(&mean, nullptr); }
+
+int VRK_equationEvaluation::GetStdDev(double& stdDev) const { return ValueMoments(nullptr, &stdDev); }
 
 int VRK_equationEvaluation::GetDiscretizedMeanStdDev(double* means, double* stdDevs) const {
   int dims = discretized_.GetNumberOfDimensions();

@@ -80,6 +80,8 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   // evidence those tables are sampled with.
   void DropChildCptsOfRoot() const;
   int DiscretizedMoments(const double* probabilities, double* mean, double* stdDev) const;
+  // GetMean and GetStdDev: either output may be null.
+  int ValueMoments(double* mean, double* stdDev) const;
   template <class Out>
   int TemporalMeanStdDev(Out& means, Out& stdDevs) const;
 

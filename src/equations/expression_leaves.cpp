@@ -55,6 +55,14 @@ VRK_constant* VRK_constant::MakeSigned(double value) {
   return c;
 }
 
+VRK_constant* VRK_replaceByConstant(VRK_variable* variable, VRK_expression** owner, double value) {
+  VRK_constant* constant = VRK_constant::MakeSigned(value);
+  if (variable->GetSign() < 0) constant->FlipSign();
+  *owner = constant;
+  delete variable;
+  return constant;
+}
+
 VRK_expression* VRK_constant::Clone() const {
   VRK_constant* copy = new VRK_constant(value_);
   CopyBaseTo(copy);

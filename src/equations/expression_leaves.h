@@ -95,6 +95,10 @@ class VRK_textLiteral : public VRK_expression {
   std::string text_;
 };
 
+// Puts a constant of value, carrying the variable's sign, in the variable's
+// place at *owner and deletes the variable; answers the constant.
+VRK_constant* VRK_replaceByConstant(VRK_variable* variable, VRK_expression** owner, double value);
+
 // The first variable named name in tree's traversal order, or null.
 VRK_variable* VRK_findVariable(VRK_expression* tree, const std::string& name);
 

@@ -30,10 +30,7 @@ class VarToConstVisitor : public VRK_mutatingExpressionVisitor {
   void VisitVariable(VRK_variable* node, VRK_expression** owner) override {
     for (const auto& pair : pairs_) {
       if (pair.first != node->GetName()) continue;
-      VRK_constant* constant = VRK_constant::MakeSigned(pair.second);
-      if (node->GetSign() < 0) constant->FlipSign();
-      *owner = constant;
-      delete node;
+      VRK_replaceByConstant(node, owner, pair.second);
       return;
     }
   }

@@ -15,11 +15,7 @@ class ReplaceVariable : public VRK_mutatingExpressionVisitor {
   ReplaceVariable(const std::string& name, double value) : name_(name), value_(value) {}
   void VisitVariable(VRK_variable* node, VRK_expression** owner) override {
     if (node->GetName() != name_) return;
-    VRK_constant* constant = VRK_constant::MakeSigned(value_);
-    if (node->GetSign() < 0) constant->FlipSign();
-    *owner = constant;
-    delete node;
-    made.insert(constant);
+    made.insert(VRK_replaceByConstant(node, owner, value_));
   }
   // The constants that took a variable's place.
   std::set<const VRK_expression*> made;

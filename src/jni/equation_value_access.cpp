@@ -2,6 +2,7 @@
 
 #include "equations/equation_value.h"
 #include "foundation/matrix.h"
+#include "jni/glue/java_arrays.h"
 
 namespace {
 
@@ -15,14 +16,17 @@ const VRK_equationEvaluation& AsEquationValue(const VRK_nodeVal& value) {
 
 bool IsEquationValueDiscretized(const VRK_nodeVal& value) { return AsEquationValue(value).HasDiscretizedValue(); }
 
-std::vector<double> EquationValueItems(const VRK_nodeVal& value) {
+jdoubleArray NewJavaEquationValueItems(JNIEnv* env, const VRK_nodeVal& value) {
   const VRK_equationEvaluation& eval = AsEquationValue(value);
   if (eval.HasDiscretizedValue()) {
     const VRK_matrix* table = eval.GetMatrix();
-    return std::vector<double>(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+    return NewJavaDoubleArray(env, table->GetItems().Items(), table->GetSize());
   }
-  if (eval.GetSampleStdDev() == 0.0) return {eval.GetSampleMean()};
-  return eval.GetSamples();
+  if (eval.GetSampleStdDev() == 0.0) {
+    double mean = eval.GetSampleMean();
+    return NewJavaDoubleArray(env, &mean, 1);
+  }
+  return NewJavaDoubleArray(env, eval.GetSamples());
 }
 
 void EquationSampleStats(const VRK_nodeVal& value, double out[4]) {

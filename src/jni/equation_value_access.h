@@ -1,9 +1,12 @@
 // What the value natives read of the value of an equation node (value type
-// 8): whether it is discretized, its items for getNodeValue, its sample
+// 8): whether it is discretized, its items for getNodeValue (copied straight
+// into a Java array, as samples can be many), its sample
 // statistics and histogram. Kept apart so that the natives depend on the
 // equation subsystem through these four calls only.
 #ifndef TARSK_JNI_EQUATION_VALUE_ACCESS_H
 #define TARSK_JNI_EQUATION_VALUE_ACCESS_H
+
+#include <jni.h>
 
 #include <vector>
 
@@ -11,9 +14,10 @@ class VRK_nodeVal;
 
 // Its discretized value matrix has at least one dimension.
 bool IsEquationValueDiscretized(const VRK_nodeVal& value);
-// The discretized probabilities; else the sample mean alone when the samples'
-// standard deviation is 0; else every sample of the last update in order.
-std::vector<double> EquationValueItems(const VRK_nodeVal& value);
+// A new double[] of the discretized probabilities; else of the sample mean
+// alone when the samples' standard deviation is 0; else of every sample of
+// the last update in order.
+jdoubleArray NewJavaEquationValueItems(JNIEnv* env, const VRK_nodeVal& value);
 // Mean, standard deviation, minimum and maximum of the finite samples.
 void EquationSampleStats(const VRK_nodeVal& value, double out[4]);
 // The engine's histogram of the samples: 0 or its negative code.

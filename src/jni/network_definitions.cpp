@@ -21,7 +21,7 @@ namespace {
 
 std::string NoTableMessage(const VRK_node* node) {
   return std::string("Cannot get node definition '") + node->GetDefinition()->GetTypeName() + "' of node '" +
-         (node->GetId() ? node->GetId() : "") + "' as an array of doubles";
+         NodeIdText(node) + "' as an array of doubles";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ bool HasAnyFlag(JNIEnv* env, jobject self, jint node, int flags) {
 int EvidenceIndex(const VRK_node* node) {
   const VRK_nodeVal* value = node->GetValue();
   if (!value->HasEvidence())
-    throw std::runtime_error("Node '" + std::string(node->GetId() ? node->GetId() : "") + "' has no evidence set");
+    throw std::runtime_error("Node '" + NodeIdText(node) + "' has no evidence set");
   int index = value->GetEvidence();
   if (index < 0) ThrowEngineError("GetEvidence", index);
   return index;
@@ -46,9 +46,7 @@ int ControlledIndex(const VRK_nodeVal* value) {
 }
 
 jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
-  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
-  return Utf8ToJavaString(env, (*ids)[index]);
+  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
 }
 
 }  // namespace

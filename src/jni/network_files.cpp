@@ -27,23 +27,23 @@ void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
   logger.Flush();
   std::string utf8 = JavaStringToUtf8(env, text);
   NumericLocaleGuard locale;
+  int status = 0;
+  const char* op = "";
   switch (what) {
-    case Transfer::kReadFile: {
-      int status = net->ReadFile(utf8.c_str(), 0, nullptr);
-      if (status != 0) ThrowEngineErrorWithLog("ReadFile", status, logger);
+    case Transfer::kReadFile:
+      op = "ReadFile";
+      status = net->ReadFile(utf8.c_str(), 0, nullptr);
       break;
-    }
-    case Transfer::kReadString: {
-      int status = net->ReadString(utf8.c_str(), nullptr);
-      if (status != 0) ThrowEngineErrorWithLog("ReadString", status, logger);
+    case Transfer::kReadString:
+      op = "ReadString";
+      status = net->ReadString(utf8.c_str(), nullptr);
       break;
-    }
-    case Transfer::kWriteFile: {
-      int status = net->WriteFile(utf8.c_str(), 0, nullptr);
-      if (status != 0) ThrowEngineErrorWithLog("WriteFile", status, logger);
+    case Transfer::kWriteFile:
+      op = "WriteFile";
+      status = net->WriteFile(utf8.c_str(), 0, nullptr);
       break;
-    }
   }
+  if (status != 0) ThrowEngineErrorWithLog(op, status, logger);
 }
 
 jstring WriteToString(JNIEnv* env, jobject self, void* extension) {

@@ -1,7 +1,7 @@
 // tarsk.Network: a node's outcomes: count, identifiers, insertion, removal
 // and the rebuilding of the whole list.
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -15,23 +15,12 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
-#include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
 #include "network/node.h"
-
-namespace {
-
-const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
-  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
-  return *ids;
-}
-
-}  // namespace
 
 // Definitions without outcomes answer -51, which is returned as it is.
 JNIEXPORT jint JNICALL Java_tarsk_Network_getOutcomeCount__I(JNIEnv* env, jobject self, jint node) {
@@ -111,14 +100,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I
                                                                                jintArray map) {
   Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
-    jsize count = JavaArrayLength(env, ids);
+    std::vector<std::string> texts = JavaStringArrayToVector(env, ids);
     VRK_stringArray newIds;
-    for (jsize i = 0; i < count; i++) {
-      LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
-      CheckJavaException(env);
-      std::string text = JavaStringToUtf8(env, id.get());
+    for (const std::string& text : texts)
       if (VRK_isValidId(text.c_str())) newIds.Add(text.c_str());
-    }
+    int count = static_cast<int>(texts.size());
     VRK_intArray newMap;
     newMap.SetSize(count);
     ReadJavaInts(env, map, count, newMap.Items());

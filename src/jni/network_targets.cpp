@@ -16,8 +16,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTarget__IZ(JNIEnv* env, jobject sel
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_node* n = CheckNodeHandle(net, node);
     if (net->SetTarget(node, on != JNI_FALSE) != 0)
-      throw std::runtime_error("Cannot change target status for node '" + std::string(n->GetId() ? n->GetId() : "") +
-                               "'");
+      throw std::runtime_error("Cannot change target status for node '" + NodeIdText(n) + "'");
   });
 }
 

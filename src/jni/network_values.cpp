@@ -23,17 +23,15 @@
 
 namespace {
 
-std::string IdOf(const VRK_node* node) { return node->GetId() ? node->GetId() : ""; }
-
 // The value of an equation node whose samples are wanted: valid and not
 // discretized.
 const VRK_nodeVal& SampledEquationValue(const VRK_network* net, int handle) {
   CheckDefinitionType(net, handle, VRK_nodeDef::kEquation, "Equation");
   const VRK_node* node = net->GetNode(handle);
   const VRK_nodeVal& value = *node->GetValue();
-  if (!value.IsValid()) throw std::runtime_error("Value of node " + IdOf(node) + " is not valid");
+  if (!value.IsValid()) throw std::runtime_error("Value of node " + NodeIdText(node) + " is not valid");
   if (IsEquationValueDiscretized(value))
-    throw std::runtime_error("Node " + IdOf(node) + " was discretized and has no samples");
+    throw std::runtime_error("Node " + NodeIdText(node) + " was discretized and has no samples");
   return value;
 }
 
@@ -43,8 +41,8 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__I(JNIEnv* env, j
   return Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_nodeVal& value = *n->GetValue();
-    if (!value.IsValid()) throw std::runtime_error("Value not valid - node '" + IdOf(n) + "'");
-    if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaDoubleArray(env, EquationValueItems(value));
+    if (!value.IsValid()) throw std::runtime_error("Value not valid - node '" + NodeIdText(n) + "'");
+    if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaEquationValueItems(env, value);
     const VRK_matrix* table = value.GetMatrix();
     if (!table) ThrowEngineError("GetValue", -51);
     return NewJavaDoubleArray(env, table->GetItems());

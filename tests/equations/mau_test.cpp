@@ -12,21 +12,18 @@
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
+#include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::DimensionsOf;
+using tarsk_test::ParentsOf;
 using tarsk_test::TableOf;
 
 VRK_mau* Mau(VRK_network& net, int h) { return static_cast<VRK_mau*>(net.GetNode(h)->GetDefinition()); }
 VRK_mauExpectedUtility* MauValue(VRK_network& net, int h) {
   return static_cast<VRK_mauExpectedUtility*>(net.GetNode(h)->GetValue());
-}
-
-std::vector<int> Parents(VRK_network& net, int h) {
-  const VRK_intArray& p = net.GetNode(h)->Parents();
-  return std::vector<int>(p.Items(), p.Items() + p.GetSize());
 }
 
 std::vector<std::string> Texts(VRK_network& net, int h) {
@@ -76,7 +73,7 @@ TEST(Mau, WeightsFollowParentAndOutcomeEdits) {
   // follow their parents.
   VRK_intArray permutation;
   for (int i : {2, 1, 0}) permutation.Add(i);  // A, D, C -> C, D, A
-  ASSERT_EQ(Parents(net, m), std::vector<int>({a, d, c}));
+  ASSERT_EQ(ParentsOf(net, m), std::vector<int>({a, d, c}));
   ASSERT_EQ(net.PermuteParents(m, permutation), 0);
   EXPECT_EQ(TableOf(net, m), std::vector<double>({1, 2, 1, 2}));
   ASSERT_EQ(net.RemoveArc(d, m), 0);
@@ -95,7 +92,7 @@ TEST(Mau, ExpressionsFollowParentAndOutcomeEdits) {
   ASSERT_EQ(net.AddArc(d, m), 0);
   std::string error;
   ASSERT_EQ(Mau(net, m)->SetExpressions({"B+A", "2*A"}, &error), 0) << error;
-  EXPECT_EQ(Parents(net, m), std::vector<int>({d, a, b}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d, a, b}));
   EXPECT_EQ(TableOf(net, m), std::vector<double>({1, 1, 1, 1}));
 
   ASSERT_EQ(net.AddArc(c, m), 0);
@@ -114,7 +111,7 @@ TEST(Mau, ExpressionsFollowParentAndOutcomeEdits) {
   ASSERT_EQ(Mau(net, m)->SetExpressions({"Beta", "C", "Beta"}, &error), 0) << error;
   ASSERT_EQ(net.GetNode(d)->GetDefinition()->RemoveOutcome(1), 0);
   EXPECT_EQ(Texts(net, m), std::vector<std::string>({"Beta", "Beta"}));
-  EXPECT_EQ(Parents(net, m), std::vector<int>({d, b}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d, b}));
   EXPECT_EQ(TableOf(net, m), std::vector<double>({1, 1}));
 
   // Removing the only decision keeps the first outcome's expression.
@@ -143,13 +140,13 @@ TEST(Mau, InstallingExpressions) {
   EXPECT_EQ(untouched, std::vector<std::string>({"keep"}));
   std::string error;
   ASSERT_EQ(Mau(net, m)->SetExpressions({"B * 0.5 + A"}, &error), 0);
-  EXPECT_EQ(Parents(net, m), std::vector<int>({a, b}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({a, b}));
   EXPECT_EQ(TableOf(net, m), std::vector<double>({1, 1}));
   EXPECT_EQ(Texts(net, m), std::vector<std::string>({"B*0.5+A"}));
   // Back to weights mode: parents and weights stay.
   EXPECT_EQ(Mau(net, m)->SetExpressions({}, &error), 0);
   EXPECT_EQ(Mau(net, m)->GetExpressionMatrix(), nullptr);
-  EXPECT_EQ(Parents(net, m), std::vector<int>({a, b}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({a, b}));
 
   // A prepared matrix is the file readers' way in.
   VRK_expressionMatrix prepared;
@@ -157,7 +154,7 @@ TEST(Mau, InstallingExpressions) {
   EXPECT_EQ(prepared.GetNumberOfCells(), 1);
   prepared.SetCell(0, VRK_expression::Parse("C-A", nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(Mau(net, m)->SetExpressionMatrix(&prepared, &error), 0);
-  EXPECT_EQ(Parents(net, m), std::vector<int>({a, c}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({a, c}));
   EXPECT_EQ(Texts(net, m), std::vector<std::string>({"C-A"}));
 }
 
@@ -203,7 +200,7 @@ TEST(Mau, RefusedExpressionsChangeNothing) {
     std::string error = "old";
     EXPECT_EQ(Mau(net, m)->SetExpressions(c.texts, &error), c.code) << c.error;
     EXPECT_EQ(error, c.error);
-    EXPECT_EQ(Parents(net, m), std::vector<int>({d, d2, a}));
+    EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d, d2, a}));
     EXPECT_EQ(TableOf(net, m), weights);
     EXPECT_EQ(Mau(net, m)->GetExpressionMatrix(), nullptr);
   }
@@ -213,7 +210,7 @@ TEST(Mau, RefusedExpressionsChangeNothing) {
   EXPECT_EQ(error, "Wrong matrix dimensions");
   // Text 1 belongs to D's first and D2's second outcome.
   ASSERT_EQ(Mau(net, m)->SetExpressions({"A", "B", "A", "A", "A", "A"}, &error), 0) << error;
-  EXPECT_EQ(Parents(net, m), std::vector<int>({d, d2, a, b}));
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d, d2, a, b}));
   (void)ch;
 }
 
@@ -279,7 +276,7 @@ TEST(Mau, ConvertedNodesGetShapedWeights) {
   int p = tarsk_test::AddCpt(net, "p", 2);
   int x = tarsk_test::AddCpt(net, "x", 2, {d, p});
   ASSERT_EQ(net.GetNode(x)->ChangeType(520), 0);
-  EXPECT_EQ(Parents(net, x), std::vector<int>({d}));
+  EXPECT_EQ(ParentsOf(net, x), std::vector<int>({d}));
   EXPECT_EQ(DimensionsOf(net, x), std::vector<int>({2}));
   EXPECT_EQ(TableOf(net, x), std::vector<double>({1, 1}));
   int u = net.AddNode(8, "U");
@@ -300,7 +297,7 @@ TEST(Mau, CopiesCarryWeightsAndExpressions) {
   ASSERT_EQ(Mau(net, m)->SetExpressions({"A*3"}, &error), 0);
   VRK_network copy(net);
   EXPECT_EQ(Texts(copy, m), std::vector<std::string>({"A*3"}));
-  EXPECT_EQ(Parents(copy, m), std::vector<int>({a}));
+  EXPECT_EQ(ParentsOf(copy, m), std::vector<int>({a}));
   EXPECT_EQ(TableOf(copy, m), std::vector<double>({1}));
 }
 

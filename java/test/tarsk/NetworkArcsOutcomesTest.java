@@ -13,13 +13,11 @@ import org.junit.After;
 import org.junit.Test;
 
 /** Arcs, parents and children, outcomes, point values and interval bounds. */
-public class NetworkArcsOutcomesTest {
-    private final Network net = new Network();
+public class NetworkArcsOutcomesTest extends NetworkFixture {
     private final GlueProbe probe = new GlueProbe();
 
     @After
-    public void close() {
-        net.close();
+    public void closeProbe() {
         probe.close();
     }
 

@@ -9,18 +9,10 @@ import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
 
-import org.junit.After;
 import org.junit.Test;
 
 /** Definition tables in and out, values, means and deviations, and the equation-only queries. */
-public class NetworkDefinitionsValuesTest {
-    private final Network net = new Network();
-
-    @After
-    public void close() {
-        net.close();
-    }
-
+public class NetworkDefinitionsValuesTest extends NetworkFixture {
     @Test
     public void tableItemsRunOverParentsInOrderWithTheOwnOutcomesLast() {
         Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));

@@ -9,18 +9,10 @@ import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
 
-import org.junit.After;
 import org.junit.Test;
 
 /** Targets, evidence of every kind and controlled values. */
-public class NetworkEvidenceTest {
-    private final Network net = new Network();
-
-    @After
-    public void close() {
-        net.close();
-    }
-
+public class NetworkEvidenceTest extends NetworkFixture {
     /** A -> B -> C; B is a copy of A (a deterministic table), C depends on B by chance. */
     private void chain() {
         Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.4, 0.6));

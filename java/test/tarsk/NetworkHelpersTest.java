@@ -9,13 +9,11 @@ import org.junit.After;
 import org.junit.Test;
 
 /** The argument helpers of the network natives that no native of this library uses yet. */
-public class NetworkHelpersTest {
-    private final Network net = new Network();
+public class NetworkHelpersTest extends NetworkFixture {
     private final GlueProbe probe = new GlueProbe();
 
     @After
-    public void close() {
-        net.close();
+    public void closeProbe() {
         probe.close();
     }
 

@@ -16,13 +16,11 @@ import org.junit.After;
 import org.junit.Test;
 
 /** The network's life, its settings, identifier, name and description, and belief updating. */
-public class NetworkLifeCycleTest {
-    private final Network net = new Network();
+public class NetworkLifeCycleTest extends NetworkFixture {
     private final GlueProbe probe = new GlueProbe();
 
     @After
-    public void close() {
-        net.close();
+    public void closeProbe() {
         probe.close();
     }
 

@@ -8,18 +8,10 @@ import static tarsk.Nets.failsWithCode;
 
 import java.util.ArrayList;
 import java.util.List;
-import org.junit.After;
 import org.junit.Test;
 
 /** Adding, retyping and deleting nodes, walking them, their identifiers, names and descriptions. */
-public class NetworkNodesTest {
-    private final Network net = new Network();
-
-    @After
-    public void close() {
-        net.close();
-    }
-
+public class NetworkNodesTest extends NetworkFixture {
     private List<Integer> walk() {
         List<Integer> handles = new ArrayList<>();
         for (int h = net.getFirstNode(); h != -1; h = net.getNextNode(h)) {

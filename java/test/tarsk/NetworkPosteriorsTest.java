@@ -8,7 +8,6 @@ import static tarsk.Nets.d;
 import static tarsk.Nets.ids;
 
 import java.util.Arrays;
-import org.junit.After;
 import org.junit.Before;
 import org.junit.Test;
 
@@ -16,9 +15,7 @@ import org.junit.Test;
  * A network built from Java, given evidence of every kind and updated; its posteriors are compared
  * with a brute-force enumeration written here over the same tables, and with published values.
  */
-public class NetworkPosteriorsTest {
-    private final Network net = new Network();
-
+public class NetworkPosteriorsTest extends NetworkFixture {
     private final Enumerator model = new Enumerator(net);
 
     private void add(String id, String[] outcomes, String[] parents, double[] table) {
@@ -33,11 +30,6 @@ public class NetworkPosteriorsTest {
         add("Rain", ids("yes", "no"), ids("Cloudy"), d(0.8, 0.2, 0.2, 0.8));
         add("WetGrass", ids("wet", "dry"), ids("Sprinkler", "Rain"), d(0.99, 0.01, 0.9, 0.1, 0.9, 0.1, 0, 1));
         add("Puddle", ids("present", "absent"), ids("Rain"), d(1, 0, 0, 1));
-    }
-
-    @After
-    public void close() {
-        net.close();
     }
 
     private void update() {

@@ -11,27 +11,18 @@
 #include "network/network.h"
 #include "network/node.h"
 
-namespace {
-
-std::string IdOf(const VRK_node* node) {
-  const char* id = node->GetId();
-  return id ? id : "";
-}
-
-}  // namespace
-
 VRK_nodeDef* CheckDefinitionType(const VRK_network* net, int handle, int typeCode, const char* typeName) {
   VRK_node* node = CheckNodeHandle(net, handle);
   VRK_nodeDef* definition = node->GetDefinition();
   if (definition->GetType() != typeCode)
-    throw std::invalid_argument("Node '" + IdOf(node) + "' must be of type " + typeName);
+    throw std::invalid_argument("Node '" + NodeIdText(node) + "' must be of type " + typeName);
   return definition;
 }
 
 void CheckDefinitionArraySize(JNIEnv* env, const VRK_node* node, int itemCount, jdoubleArray array) {
   jsize length = JavaArrayLength(env, array);
   if (length == itemCount) return;
-  std::string message = "Invalid definition array size for node '" + IdOf(node) + "': expected " +
+  std::string message = "Invalid definition array size for node '" + NodeIdText(node) + "': expected " +
                         std::to_string(itemCount) + " and got " + std::to_string(length);
   if (node->GetDefinition()->GetType() == VRK_nodeDef::kNoisyMax)
     message +=
@@ -47,7 +38,7 @@ VRK_discDef* GetDiscreteDefinition(const VRK_network* net, int handle) {
   VRK_discDef* discrete =
       definition->GetNumberOfOutcomes() > 1 ? dynamic_cast<VRK_discDef*>(definition) : nullptr;
   if (!discrete)
-    throw std::invalid_argument("Node " + IdOf(node) + " has invalid definition type: " +
+    throw std::invalid_argument("Node " + NodeIdText(node) + " has invalid definition type: " +
                                 definition->GetTypeName());
   return discrete;
 }
@@ -57,7 +48,7 @@ VRK_nodeVal* GetBeliefVectorValue(const VRK_network* net, int handle) {
   VRK_nodeVal* value = node->GetValue();
   int type = value->GetType();
   if (type != VRK_nodeVal::kBeliefVector)
-    throw std::invalid_argument("Node " + IdOf(node) + " has invalid value type id: " + std::to_string(type) +
+    throw std::invalid_argument("Node " + NodeIdText(node) + " has invalid value type id: " + std::to_string(type) +
                                 ", belief vector expected");
   return value;
 }

@@ -1,5 +1,6 @@
 #include "jni/glue/node_checks.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "definitions/node_def.h"
@@ -14,6 +15,11 @@
 #include "network/network.h"
 #include "network/node.h"
 
+std::string NodeIdText(const VRK_node* node) {
+  const char* id = node->GetId();
+  return id ? id : "";
+}
+
 VRK_node* CheckNodeHandle(const VRK_network* net, int handle) {
   VRK_node* node = net->GetNode(handle);
   if (!node) ThrowInvalidNodeHandle(handle);
@@ -24,6 +30,12 @@ VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome) {
   VRK_node* node = CheckNodeHandle(net, handle);
   CheckOutcomeInRange(outcome, node->GetId(), node->GetDefinition()->GetNumberOfOutcomes());
   return node;
+}
+
+const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
+  const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
+  return *ids;
 }
 
 void CheckSlice(const VRK_network* net, int slice) { CheckSliceInRange(slice, net->GetNumberOfSlices()); }

@@ -6,9 +6,15 @@
 
 #include <jni.h>
 
+#include <string>
+
 class VRK_network;
 class VRK_node;
 class VRK_intArray;
+class VRK_idArray;
+
+// The node's identifier for messages; empty when it has none.
+std::string NodeIdText(const VRK_node* node);
 
 // The node of a handle: 0 <= handle < slot count and the slot holds a node;
 // else "Invalid node handle: <h>".
@@ -16,6 +22,9 @@ VRK_node* CheckNodeHandle(const VRK_network* net, int handle);
 // CheckNodeHandle, then 0 <= outcome < the definition's outcome count; else
 // "Invalid outcome index <i> for node '<id>', valid indices are 0..<n - 1>".
 VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
+// The node's outcome identifiers; a definition without them throws
+// std::runtime_error "NULL array returned from GetOutcomeIds".
+const VRK_idArray& OutcomeIdsOf(const VRK_node* node);
 // 0 <= slice < the network's slice count (0 without a dynamic part).
 void CheckSlice(const VRK_network* net, int slice);
 

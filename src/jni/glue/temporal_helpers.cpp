@@ -21,9 +21,8 @@ int CheckTemporalChild(JNIEnv* env, VRK_network* net, int child, int order, jstr
   net->GetDbnImpl()->GetTemporalParents(child, order, parents);
   int position = parents.FindPosition(parent);
   if (position < 0)
-    throw std::invalid_argument("Node '" + std::string(node->GetId() ? node->GetId() : "") +
-                                "' is not a temporal child of node '" + parentText + "' with order " +
-                                std::to_string(order));
+    throw std::invalid_argument("Node '" + NodeIdText(node) + "' is not a temporal child of node '" + parentText +
+                                "' with order " + std::to_string(order));
   return position;
 }
 
