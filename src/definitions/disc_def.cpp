@@ -20,12 +20,6 @@
 
 namespace {
 
-void InsertAt(VRK_doubleArray& a, int index, double value) {
-  a.Add(value);
-  for (int i = a.GetSize() - 1; i > index; i--) a[i] = a[i - 1];
-  a[index] = value;
-}
-
 // The discrete value of the node, null when the node is not (yet) in its
 // network or its value is of another kind.
 VRK_discVal* DiscreteValueOf(VRK_network* network, int handle) {
@@ -123,11 +117,11 @@ int VRK_discDef::InsertOutcome(int position, const char* id) {
     // The new outcome takes the lower half of the interval it enters; a new
     // last outcome takes the upper half of the last interval.
     if (position < count)
-      InsertAt(b, position + 1, (b[position] + b[position + 1]) / 2);
+      b.Insert(position + 1, (b[position] + b[position + 1]) / 2);
     else
-      InsertAt(b, count, (b[count - 1] + b[count]) / 2);
+      b.Insert(count, (b[count - 1] + b[count]) / 2);
   } else if (points) {
-    InsertAt(*discretization_, position, 0.0);
+    discretization_->Insert(position, 0.0);
   }
   return FollowInsertion(position);
 }
