@@ -99,9 +99,7 @@ int VRK_cpt::ReorderOutcomesInTable(const VRK_intArray& permutation) {
 }
 
 int VRK_cpt::ResetOutcomesInTable() {
-  int n = GetNumberOfOutcomes();
-  GetNetwork()->InitUniformTable(GetHandle(), n, table_);
-  table_.FillWith(1.0 / n);
+  GetNetwork()->InitUniformTable(GetHandle(), GetNumberOfOutcomes(), table_);
   return 0;
 }
 
