@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "definitions/conversion_data.h"
+#include "definitions/table_entries.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
@@ -219,8 +220,7 @@ int VRK_ciDef::RemoveParentOutcomeRow(int position, int index) {
 
 int VRK_ciDef::InsertOutcomeInTable(int position) {
   InvalidateCpt();
-  int status = parameters_.AppendEntry(1);
-  if (status == 0) status = parameters_.InsertEntry(1, position, 0.0);
+  int status = VRK_insertTableEntry(parameters_, 1, position);
   if (status != 0) return status;
   FixDistinguishedRows();
   return 0;
@@ -228,8 +228,7 @@ int VRK_ciDef::InsertOutcomeInTable(int position) {
 
 int VRK_ciDef::RemoveOutcomeFromTable(int position) {
   InvalidateCpt();
-  int status = parameters_.RemoveEntry(1, position);
-  if (status == 0) status = parameters_.RemoveLastEntry(1);
+  int status = VRK_removeTableEntry(parameters_, 1, position);
   if (status != 0) return status;
   FixDistinguishedRows();
   return 0;
