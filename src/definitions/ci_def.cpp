@@ -115,8 +115,14 @@ bool VRK_ciDef::IsDistinguishedItem(const VRK_matrix& matrix, int index) const {
   int parents = GetNumberOfParents();
   if (parents == 0 || row == rows - 1) return false;
   if (row == rows - 2) return true;
-  for (int i = 1; i <= parents; i++)
-    if (row == GetParentRowOffset(i) - 1) return true;
+  // The last row of each parent's block; the offsets are summed on the way
+  // rather than each summed again from the first parent.
+  int end = 0;
+  for (int i = 0; i < parents; i++) {
+    int n = GetParentOutcomeCount(i);
+    if (n > 0) end += n;
+    if (row == end - 1) return true;
+  }
   return false;
 }
 

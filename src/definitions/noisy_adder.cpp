@@ -62,10 +62,12 @@ bool VRK_noisyAdder::IsDistinguishedItem(int index) const {
 
 void VRK_noisyAdder::GetFreeRows(std::vector<int>& rows) const {
   rows.clear();
+  int offset = 0;
   for (int p = 0; p < GetNumberOfParents(); p++) {
-    int offset = GetParentRowOffset(p), count = GetParentOutcomeCount(p);
+    int count = GetParentOutcomeCount(p);
     for (int k = 0; k < count; k++)
       if (p >= parentStates_.GetSize() || k != parentStates_[p]) rows.push_back(offset + k);
+    if (count > 0) offset += count;
   }
   rows.push_back(GetParameters().GetSizeOfDimension(0) - 1);
 }
