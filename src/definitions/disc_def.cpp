@@ -10,6 +10,7 @@
 #include "definitions/conversion_data.h"
 #include "definitions/disc_val.h"
 #include "definitions/outcome_info.h"
+#include "definitions/permute_entries.h"
 #include "foundation/default_outcome_ids.h"
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
@@ -296,10 +297,7 @@ int VRK_discDef::ChangeOrderOfOutcomes(const VRK_intArray& permutation) {
     }
     outcomeInfos_->records.swap(records);
   }
-  if (HasPointValues()) {
-    VRK_doubleArray old(*discretization_);
-    for (int i = 0; i < permutation.GetSize(); i++) (*discretization_)[i] = old[permutation[i]];
-  }
+  if (HasPointValues()) VRK_permuteLeading(*discretization_, permutation);
   return FollowReordering(permutation);
 }
 

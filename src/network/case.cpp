@@ -4,6 +4,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/permute_entries.h"
 #include "foundation/int_array.h"
 #include "network/case_library.h"
 #include "network/network.h"
@@ -515,9 +516,7 @@ void VRK_case::OnOutcomesReordered(int node, const VRK_intArray& permutation) {
         }
       }
     }
-    if (e.kind == VRK_caseEvidence::kVirtual && static_cast<int>(e.likelihoods.size()) == n) {
-      std::vector<double> old = e.likelihoods;
-      for (int i = 0; i < n; i++) e.likelihoods[i] = old[permutation[i]];
-    }
+    if (e.kind == VRK_caseEvidence::kVirtual && static_cast<int>(e.likelihoods.size()) == n)
+      VRK_permuteLeading(e.likelihoods, permutation);
   }
 }
