@@ -32,8 +32,8 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   for (const VRK_node* node : slots_) {
     if (node == nullptr) continue;
     int type = node->GetType();
-    if (type == VRK_nodeDef::kEquation || type == VRK_nodeDef::kUtility ||
-        type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kMau)
+    if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type) ||
+        VRK_nodeDef::IsUtilityType(type))
       return -51;
   }
   bool ok = false;
