@@ -110,9 +110,7 @@ int VRK_noisyMAX::AddParentOutcome(int parent, int position) {
   if (q < 0) q = length;
   for (int j = 0; j < length; j++)
     if (order[j] >= position) order[j]++;
-  order.Add(0);
-  for (int j = length; j > q; j--) order[j] = order[j - 1];
-  order[q] = position;
+  order.Insert(q, position);
   return 0;
 }
 
