@@ -13,8 +13,6 @@
 
 namespace {
 
-const int kPlate = 3;
-
 VRK_caseEvidence StateEntry(int state) {
   VRK_caseEvidence e;
   e.kind = VRK_caseEvidence::kState;
@@ -76,7 +74,7 @@ int VRK_case::SetName(const std::string& name) {
 bool VRK_case::IsValidNode(int node) const { return network_->IsValidHandle(node); }
 
 bool VRK_case::IsPlate(int node) const {
-  return network_->GetNode(node)->GetTemporalType() == kPlate;
+  return network_->GetNode(node)->GetTemporalType() == VRK_node::kPlate;
 }
 
 int VRK_case::Outcomes(int node) const {
@@ -385,7 +383,7 @@ int VRK_case::ApplyToNetwork() {
     VRK_node* node = network_->GetNode(list.node);
     if (node == nullptr || list.entries.empty()) continue;
     VRK_nodeVal* value = node->GetValue();
-    if (node->GetTemporalType() == kPlate) {
+    if (node->GetTemporalType() == VRK_node::kPlate) {
       VRK_sliceOutcomeList states;
       VRK_sliceValueList values;
       VRK_sliceVirtualList virtuals;
@@ -415,7 +413,7 @@ int VRK_case::StoreFromNetwork() {
     const VRK_node* node = network_->GetNode(h);
     if (node->IsTarget()) AddTarget(h);
     const VRK_nodeVal* value = node->GetValue();
-    if (node->GetTemporalType() == kPlate && value->HasTemporalEvidence()) {
+    if (node->GetTemporalType() == VRK_node::kPlate && value->HasTemporalEvidence()) {
       VRK_sliceOutcomeList states;
       VRK_sliceValueList values;
       VRK_sliceVirtualList virtuals;
@@ -464,7 +462,7 @@ void VRK_case::OnTypeChanged(int node, int oldType) {
 }
 
 void VRK_case::OnTemporalTypeChanged(int node, int oldType) {
-  if (oldType != kPlate) return;
+  if (oldType != VRK_node::kPlate) return;
   NodeEvidence* list = FindList(node);
   if (list == nullptr) return;
   if (!list->entries.empty() && list->entries.front().slice == 0)

@@ -26,7 +26,7 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
     } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0) {
       e.kind = kVirtual;
     }
-    if (node->GetTemporalType() == 3) {
+    if (node->GetTemporalType() == VRK_node::kPlate) {
       value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, e.sliceVirtuals);
       // Slice 0 is the value's own evidence, kept above.
       auto laterOnly = [](auto& list) {
