@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "definitions/node_def.h"
+#include "definitions/permute_entries.h"
 #include "definitions/saved_evidence.h"
 #include "foundation/double_array.h"
 #include "network/network.h"
@@ -112,8 +113,6 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
       for (double& x : v) x *= 1 / sum;
     return;
   }
-  if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size())) {
-    std::vector<double> old(v);
-    for (int i = 0; i < permutation->GetSize(); i++) v[i] = old[(*permutation)[i]];
-  }
+  if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size()))
+    VRK_permuteLeading(v, *permutation);
 }
