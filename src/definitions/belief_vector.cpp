@@ -9,6 +9,16 @@
 #include "network/network.h"
 #include "network/update_scope.h"
 
+namespace {
+
+// Likelihoods that do not already sum to 1 (within rounding) are scaled to.
+void NormalizeLikelihoods(std::vector<double>& v, double sum) {
+  if (std::fabs(sum - 1) > 5e-6)
+    for (double& x : v) x *= 1 / sum;
+}
+
+}  // namespace
+
 VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
   const VRK_nodeDef* def = GetNodeDefinition();
   int n = def != nullptr ? def->GetNumberOfOutcomes() : -1;
@@ -59,8 +69,7 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   std::vector<double>* stored = new std::vector<double>(values, values + count);
   delete virtual_;
   virtual_ = stored;
-  if (std::fabs(sum - 1) > 5e-6)
-    for (double& v : *virtual_) v *= 1 / sum;
+  NormalizeLikelihoods(*virtual_, sum);
   return GetNetwork()->InvalidateValuesIfRelevance();
 }
 
@@ -109,8 +118,7 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
       SetFlags(GetFlags() & ~kVirtual);
       return;
     }
-    if (std::fabs(sum - 1) > 5e-6)
-      for (double& x : v) x *= 1 / sum;
+    NormalizeLikelihoods(v, sum);
     return;
   }
   if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size()))
