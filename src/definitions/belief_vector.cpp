@@ -3,10 +3,21 @@
 #include <cmath>
 
 #include "definitions/node_def.h"
+#include "definitions/permute_entries.h"
 #include "definitions/saved_evidence.h"
 #include "foundation/double_array.h"
 #include "network/network.h"
 #include "network/update_scope.h"
+
+namespace {
+
+// Likelihoods that do not already sum to 1 (within rounding) are scaled to.
+void NormalizeLikelihoods(std::vector<double>& v, double sum) {
+  if (std::fabs(sum - 1) > 5e-6)
+    for (double& x : v) x *= 1 / sum;
+}
+
+}  // namespace
 
 VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal(saved) {
   const VRK_nodeDef* def = GetNodeDefinition();
@@ -58,8 +69,7 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   std::vector<double>* stored = new std::vector<double>(values, values + count);
   delete virtual_;
   virtual_ = stored;
-  if (std::fabs(sum - 1) > 5e-6)
-    for (double& v : *virtual_) v *= 1 / sum;
+  NormalizeLikelihoods(*virtual_, sum);
   return GetNetwork()->InvalidateValuesIfRelevance();
 }
 
@@ -108,12 +118,9 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
       SetFlags(GetFlags() & ~kVirtual);
       return;
     }
-    if (std::fabs(sum - 1) > 5e-6)
-      for (double& x : v) x *= 1 / sum;
+    NormalizeLikelihoods(v, sum);
     return;
   }
-  if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size())) {
-    std::vector<double> old(v);
-    for (int i = 0; i < permutation->GetSize(); i++) v[i] = old[(*permutation)[i]];
-  }
+  if (permutation != nullptr && permutation->GetSize() == static_cast<int>(v.size()))
+    VRK_permuteLeading(v, *permutation);
 }

@@ -1,5 +1,7 @@
 #include "definitions/cast.h"
 
+#include "definitions/permute_entries.h"
+
 VRK_cast::VRK_cast(VRK_network* network, int handle) : VRK_qualDef(network, handle) {
   for (int i = 0; i < GetParents().GetSize(); i++) {
     positive_.Add(0.0);
@@ -60,11 +62,8 @@ int VRK_cast::ChangeOrderOfParents(const VRK_intArray& permutation) {
   if (permutation.GetSize() != positive_.GetSize() ||
       permutation.GetSize() != negative_.GetSize() || !permutation.IsPermutation())
     return -2;
-  VRK_doubleArray positive(positive_), negative(negative_);
-  for (int i = 0; i < permutation.GetSize(); i++) {
-    positive_[i] = positive[permutation[i]];
-    negative_[i] = negative[permutation[i]];
-  }
+  VRK_permuteLeading(positive_, permutation);
+  VRK_permuteLeading(negative_, permutation);
   InvalidateCpt();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "definitions/conversion_data.h"
+#include "definitions/table_entries.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
@@ -114,8 +115,14 @@ bool VRK_ciDef::IsDistinguishedItem(const VRK_matrix& matrix, int index) const {
   int parents = GetNumberOfParents();
   if (parents == 0 || row == rows - 1) return false;
   if (row == rows - 2) return true;
-  for (int i = 1; i <= parents; i++)
-    if (row == GetParentRowOffset(i) - 1) return true;
+  // The last row of each parent's block; the offsets are summed on the way
+  // rather than each summed again from the first parent.
+  int end = 0;
+  for (int i = 0; i < parents; i++) {
+    int n = GetParentOutcomeCount(i);
+    if (n > 0) end += n;
+    if (row == end - 1) return true;
+  }
   return false;
 }
 
@@ -219,8 +226,7 @@ int VRK_ciDef::RemoveParentOutcomeRow(int position, int index) {
 
 int VRK_ciDef::InsertOutcomeInTable(int position) {
   InvalidateCpt();
-  int status = parameters_.AppendEntry(1);
-  if (status == 0) status = parameters_.InsertEntry(1, position, 0.0);
+  int status = VRK_insertTableEntry(parameters_, 1, position);
   if (status != 0) return status;
   FixDistinguishedRows();
   return 0;
@@ -228,8 +234,7 @@ int VRK_ciDef::InsertOutcomeInTable(int position) {
 
 int VRK_ciDef::RemoveOutcomeFromTable(int position) {
   InvalidateCpt();
-  int status = parameters_.RemoveEntry(1, position);
-  if (status == 0) status = parameters_.RemoveLastEntry(1);
+  int status = VRK_removeTableEntry(parameters_, 1, position);
   if (status != 0) return status;
   FixDistinguishedRows();
   return 0;

@@ -1,6 +1,7 @@
 #include "definitions/cpt.h"
 
 #include "definitions/conversion_data.h"
+#include "definitions/table_entries.h"
 #include "foundation/double_array.h"
 #include "foundation/rand_gen.h"
 #include "foundation/string_array.h"
@@ -53,8 +54,7 @@ int VRK_cpt::RemoveParent(int parent) {
 int VRK_cpt::AddParentOutcome(int parent, int position) {
   int d = FindParent(parent);
   if (d < 0) return d;
-  int status = table_.AppendEntry(d);
-  if (status == 0) status = table_.InsertEntry(d, position, 0.0);
+  int status = VRK_insertTableEntry(table_, d, position);
   if (status != 0) return status;
   // The rows of the new parent state start uniform.
   return table_.Normalize();
@@ -63,9 +63,7 @@ int VRK_cpt::AddParentOutcome(int parent, int position) {
 int VRK_cpt::RemoveParentOutcome(int parent, int position) {
   int d = FindParent(parent);
   if (d < 0) return d;
-  int status = table_.RemoveEntry(d, position);
-  if (status != 0) return status;
-  return table_.RemoveLastEntry(d);
+  return VRK_removeTableEntry(table_, d, position);
 }
 
 int VRK_cpt::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
@@ -73,25 +71,17 @@ int VRK_cpt::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permuta
 }
 
 int VRK_cpt::ChangeOrderOfParents(const VRK_intArray& permutation) {
-  VRK_intArray dimensions(permutation);
-  dimensions.Add(permutation.GetSize());
-  return table_.PermuteDimensions(dimensions);
+  return VRK_permuteParentDimensions(table_, permutation);
 }
 
 // ---- The node's own outcomes -------------------------------------------------
 
 int VRK_cpt::InsertOutcomeInTable(int position) {
-  int last = table_.GetNumberOfDimensions() - 1;
-  int status = table_.AppendEntry(last);
-  if (status != 0 || position == GetNumberOfOutcomes() - 1) return status;
-  return table_.InsertEntry(last, position, 0.0);
+  return VRK_insertTableEntry(table_, table_.GetNumberOfDimensions() - 1, position);
 }
 
 int VRK_cpt::RemoveOutcomeFromTable(int position) {
-  int last = table_.GetNumberOfDimensions() - 1;
-  int status = table_.RemoveEntry(last, position);
-  if (status != 0) return status;
-  return table_.RemoveLastEntry(last);
+  return VRK_removeTableEntry(table_, table_.GetNumberOfDimensions() - 1, position);
 }
 
 int VRK_cpt::ReorderOutcomesInTable(const VRK_intArray& permutation) {
@@ -99,9 +89,7 @@ int VRK_cpt::ReorderOutcomesInTable(const VRK_intArray& permutation) {
 }
 
 int VRK_cpt::ResetOutcomesInTable() {
-  int n = GetNumberOfOutcomes();
-  GetNetwork()->InitUniformTable(GetHandle(), n, table_);
-  table_.FillWith(1.0 / n);
+  GetNetwork()->InitUniformTable(GetHandle(), GetNumberOfOutcomes(), table_);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "definitions/demorgan.h"
 
+#include "definitions/permute_entries.h"
 #include "dynamic/dbn_impl.h"
 #include "network/network.h"
 
@@ -68,8 +69,7 @@ int VRK_demorgan::ChangeOrderOfParents(const VRK_intArray& permutation) {
       !permutation.IsPermutation())
     return -2;
   types_.Permute(permutation);
-  VRK_doubleArray old(weights_);
-  for (int i = 0; i < permutation.GetSize(); i++) weights_[i] = old[permutation[i]];
+  VRK_permuteLeading(weights_, permutation);
   InvalidateCpt();
   return 0;
 }

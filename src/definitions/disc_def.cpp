@@ -10,6 +10,7 @@
 #include "definitions/conversion_data.h"
 #include "definitions/disc_val.h"
 #include "definitions/outcome_info.h"
+#include "definitions/permute_entries.h"
 #include "foundation/default_outcome_ids.h"
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
@@ -19,12 +20,6 @@
 #include "network/update_scope.h"
 
 namespace {
-
-void InsertAt(VRK_doubleArray& a, int index, double value) {
-  a.Add(value);
-  for (int i = a.GetSize() - 1; i > index; i--) a[i] = a[i - 1];
-  a[index] = value;
-}
 
 // The discrete value of the node, null when the node is not (yet) in its
 // network or its value is of another kind.
@@ -123,11 +118,11 @@ int VRK_discDef::InsertOutcome(int position, const char* id) {
     // The new outcome takes the lower half of the interval it enters; a new
     // last outcome takes the upper half of the last interval.
     if (position < count)
-      InsertAt(b, position + 1, (b[position] + b[position + 1]) / 2);
+      b.Insert(position + 1, (b[position] + b[position + 1]) / 2);
     else
-      InsertAt(b, count, (b[count - 1] + b[count]) / 2);
+      b.Insert(count, (b[count - 1] + b[count]) / 2);
   } else if (points) {
-    InsertAt(*discretization_, position, 0.0);
+    discretization_->Insert(position, 0.0);
   }
   return FollowInsertion(position);
 }
@@ -302,10 +297,7 @@ int VRK_discDef::ChangeOrderOfOutcomes(const VRK_intArray& permutation) {
     }
     outcomeInfos_->records.swap(records);
   }
-  if (HasPointValues()) {
-    VRK_doubleArray old(*discretization_);
-    for (int i = 0; i < permutation.GetSize(); i++) (*discretization_)[i] = old[permutation[i]];
-  }
+  if (HasPointValues()) VRK_permuteLeading(*discretization_, permutation);
   return FollowReordering(permutation);
 }
 

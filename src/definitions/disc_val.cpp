@@ -4,6 +4,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/saved_evidence.h"
+#include "definitions/table_entries.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "network/network.h"
@@ -253,9 +254,7 @@ void VRK_discVal::OnOutcomeInserted(int position) {
     if (!valid) MarkInvalid();
   } else if (dims > 0) {
     // The new outcome has probability 0 wherever it was inserted.
-    int last = dims - 1;
-    if (table_.AppendEntry(last) == 0 && position < table_.GetSizeOfDimension(last) - 1)
-      table_.InsertEntry(last, position, 0.0);
+    VRK_insertTableEntry(table_, dims - 1, position);
   }
 }
 
@@ -281,12 +280,10 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
   int dims = table_.GetNumberOfDimensions();
   if (dims == 0) return;
   int last = dims - 1;
-  if (table_.GetSizeOfDimension(last) < 2 || table_.RemoveEntry(last, position) != 0) {
+  if (table_.GetSizeOfDimension(last) < 2 || VRK_removeTableEntry(table_, last, position) != 0) {
     ResetValueTable(table_);
     MarkInvalid();
-    return;
   }
-  table_.RemoveLastEntry(last);
 }
 
 void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {

@@ -172,7 +172,7 @@ int VRK_nodeDef::SetDefinition(const std::vector<double>& items) {
 // ---- Temporal definitions of plate nodes --------------------------------------
 
 VRK_nodeDef* VRK_nodeDef::GetPlateTemporalDefinition(int order) const {
-  if (network_->GetTemporalType(handle_) != 3) return nullptr;
+  if (network_->GetTemporalType(handle_) != VRK_node::kPlate) return nullptr;
   return FindTemporalDefinition(order);
 }
 

@@ -124,6 +124,10 @@ class VRK_nodeDef {
   VRK_nodeDef* ConvertTo(int type);
   static bool IsValidType(int type);
   static bool IsArcAllowed(int parentType, int childType);
+  // Decision nodes carry bit 1; utility nodes, by table or by attributes,
+  // bit 8. Either makes the network an influence diagram.
+  static bool IsDecisionType(int type) { return (type & 1) != 0; }
+  static bool IsUtilityType(int type) { return (type & 8) != 0; }
 
   // ---- Table access ------------------------------------------------------
   int GetDefinition(const VRK_matrix*& table) const;

@@ -26,7 +26,9 @@ VRK_nodeVal* VRK_nodeVal::GetValueOf(int handle) const {
   return node != nullptr ? node->GetValue() : nullptr;
 }
 
-bool VRK_nodeVal::IsPlateNode() const { return network_->GetTemporalType(handle_) == 3; }
+bool VRK_nodeVal::IsPlateNode() const {
+  return network_->GetTemporalType(handle_) == VRK_node::kPlate;
+}
 
 void VRK_nodeVal::ResetValueTable(VRK_matrix& table) const {
   int n = GetNodeDefinition()->GetNumberOfOutcomes();

@@ -2,6 +2,7 @@
 // the two combination functions.
 #include "definitions/noisy_adder.h"
 
+#include "definitions/permute_entries.h"
 #include "network/update_scope.h"
 
 VRK_noisyAdder::VRK_noisyAdder(VRK_network* network, int handle)
@@ -62,10 +63,12 @@ bool VRK_noisyAdder::IsDistinguishedItem(int index) const {
 
 void VRK_noisyAdder::GetFreeRows(std::vector<int>& rows) const {
   rows.clear();
+  int offset = 0;
   for (int p = 0; p < GetNumberOfParents(); p++) {
-    int offset = GetParentRowOffset(p), count = GetParentOutcomeCount(p);
+    int count = GetParentOutcomeCount(p);
     for (int k = 0; k < count; k++)
       if (p >= parentStates_.GetSize() || k != parentStates_[p]) rows.push_back(offset + k);
+    if (count > 0) offset += count;
   }
   rows.push_back(GetParameters().GetSizeOfDimension(0) - 1);
 }
@@ -114,12 +117,9 @@ int VRK_noisyAdder::ChangeOrderOfParents(const VRK_intArray& permutation) {
     return -2;
   int status = ReorderParentBlocks(permutation);
   if (status != 0) return status;
-  VRK_intArray states(parentStates_);
-  VRK_doubleArray weights(weights_);
-  for (int i = 0; i < parents; i++) {
-    parentStates_[i] = states[permutation[i]];
-    weights_[i] = weights[permutation[i]];
-  }
+  // The leak weight stays last.
+  VRK_permuteLeading(parentStates_, permutation);
+  VRK_permuteLeading(weights_, permutation);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // table.
 #include "definitions/noisy_max.h"
 
+#include "definitions/permute_entries.h"
 #include "network/update_scope.h"
 
 VRK_noisyMAX::VRK_noisyMAX(VRK_network* network, int handle) : VRK_ciDef(network, handle) {
@@ -89,8 +90,7 @@ int VRK_noisyMAX::ChangeOrderOfParents(const VRK_intArray& permutation) {
     return -2;
   int status = ReorderParentBlocks(permutation);
   if (status != 0) return status;
-  std::vector<VRK_intArray> old(strengths_);
-  for (int i = 0; i < permutation.GetSize(); i++) strengths_[i] = old[permutation[i]];
+  VRK_permuteLeading(strengths_, permutation);
   return 0;
 }
 
@@ -110,9 +110,7 @@ int VRK_noisyMAX::AddParentOutcome(int parent, int position) {
   if (q < 0) q = length;
   for (int j = 0; j < length; j++)
     if (order[j] >= position) order[j]++;
-  order.Add(0);
-  for (int j = length; j > q; j--) order[j] = order[j - 1];
-  order[q] = position;
+  order.Insert(q, position);
   return 0;
 }
 
@@ -201,8 +199,7 @@ int VRK_noisyMAX::ReorderParentOutcomeRows(int position, const VRK_intArray& per
   VRK_matrix old(parameters);
   for (int i = 0; i < length; i++) parameters.CopyRows(old, offset + permutation[i], offset + i, 1);
   SetDeterministicRow(offset + length - 1, -1);
-  VRK_intArray oldOrder(order);
-  for (int i = 0; i < length; i++) order[i] = oldOrder[permutation[i]];
+  order.Permute(permutation);
   NotifyParametersChanged();
   return 0;
 }

@@ -43,49 +43,48 @@ bool VRK_nodeVal::IsTemporalVirtualEvidence(int slice) const {
   return dbn != nullptr && dbn->IsTemporalVirtualEvidence(GetHandle(), slice);
 }
 
-int VRK_nodeVal::SetTemporalEvidence(int slice, int outcome) {
-  if (!IsPlateNode()) return -51;
+namespace {
+
+// Slice 0 is the value's own evidence; a later slice goes to the dynamic
+// part inside an update scope. Either way a change leaves the value stale.
+template <class Own, class Later>
+int SetSliceEvidence(VRK_nodeVal& value, int slice, Own own, Later later) {
   int status;
   if (slice == 0) {
-    status = SetEvidence(outcome);
+    status = own();
   } else {
-    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
+    VRK_dbnImpl* dbn = value.GetNetwork()->FindDbnImpl();
     if (dbn == nullptr) return -2;
-    VRK_updateScope scope(GetNetwork(), true);
-    status = dbn->SetTemporalEvidence(GetHandle(), slice, outcome);
+    VRK_updateScope scope(value.GetNetwork(), true);
+    status = later(*dbn);
   }
-  if (status == 0) MarkInvalid();
+  if (status == 0) value.MarkInvalid();
   return status;
+}
+
+}  // namespace
+
+int VRK_nodeVal::SetTemporalEvidence(int slice, int outcome) {
+  if (!IsPlateNode()) return -51;
+  return SetSliceEvidence(
+      *this, slice, [&] { return SetEvidence(outcome); },
+      [&](VRK_dbnImpl& dbn) { return dbn.SetTemporalEvidence(GetHandle(), slice, outcome); });
 }
 
 int VRK_nodeVal::SetTemporalEvidence(int slice, double value) {
   if (!IsPlateNode()) return -51;
-  int status;
-  if (slice == 0) {
-    status = SetEvidence(value);
-  } else {
-    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
-    if (dbn == nullptr) return -2;
-    VRK_updateScope scope(GetNetwork(), true);
-    status = dbn->SetTemporalContEvidence(GetHandle(), slice, value);
-  }
-  if (status == 0) MarkInvalid();
-  return status;
+  return SetSliceEvidence(
+      *this, slice, [&] { return SetEvidence(value); },
+      [&](VRK_dbnImpl& dbn) { return dbn.SetTemporalContEvidence(GetHandle(), slice, value); });
 }
 
 int VRK_nodeVal::SetTemporalEvidence(int slice, const std::vector<double>& likelihoods) {
   if (!IsPlateNode()) return -51;
-  int status;
-  if (slice == 0) {
-    status = SetVirtualEvidence(likelihoods);
-  } else {
-    VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
-    if (dbn == nullptr) return -2;
-    VRK_updateScope scope(GetNetwork(), true);
-    status = dbn->SetTemporalVirtualEvidence(GetHandle(), slice, likelihoods);
-  }
-  if (status == 0) MarkInvalid();
-  return status;
+  return SetSliceEvidence(
+      *this, slice, [&] { return SetVirtualEvidence(likelihoods); },
+      [&](VRK_dbnImpl& dbn) {
+        return dbn.SetTemporalVirtualEvidence(GetHandle(), slice, likelihoods);
+      });
 }
 
 int VRK_nodeVal::ClearTemporalEvidence(int slice) {

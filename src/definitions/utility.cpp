@@ -4,6 +4,7 @@
 
 #include "definitions/conversion_data.h"
 #include "definitions/expected_utility.h"
+#include "definitions/table_entries.h"
 #include "foundation/matrix_cursor.h"
 #include "foundation/number_text.h"
 #include "foundation/rand_gen.h"
@@ -58,17 +59,13 @@ int VRK_utility::RemoveParent(int parent) {
 int VRK_utility::AddParentOutcome(int parent, int position) {
   int d = FindParent(parent);
   if (d < 0) return -2;
-  int status = table_.AppendEntry(d);
-  if (status != 0) return status;
-  return table_.InsertEntry(d, position, 0.0);
+  return VRK_insertTableEntry(table_, d, position);
 }
 
 int VRK_utility::RemoveParentOutcome(int parent, int position) {
   int d = FindParent(parent);
   if (d < 0) return -2;
-  int status = table_.RemoveEntry(d, position);
-  if (status != 0) return status;
-  return table_.RemoveLastEntry(d);
+  return VRK_removeTableEntry(table_, d, position);
 }
 
 int VRK_utility::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
@@ -76,9 +73,7 @@ int VRK_utility::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& per
 }
 
 int VRK_utility::ChangeOrderOfParents(const VRK_intArray& permutation) {
-  VRK_intArray dimensions(permutation);
-  dimensions.Add(permutation.GetSize());
-  return table_.PermuteDimensions(dimensions);
+  return VRK_permuteParentDimensions(table_, permutation);
 }
 
 int VRK_utility::IsParentRelevant(int position, bool& relevant, double epsilon) {

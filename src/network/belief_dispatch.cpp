@@ -18,6 +18,10 @@
 
 namespace {
 
+bool IsInfluenceDiagramType(int type) {
+  return VRK_nodeDef::IsDecisionType(type) || VRK_nodeDef::IsUtilityType(type);
+}
+
 // Clears the network's update-running flag on every way out.
 class RunningFlag {
  public:
@@ -53,11 +57,9 @@ int VRK_network::UpdateDispatch() {
   bool influenceDiagram = false, equations = false;
   for (const VRK_node* node : slots_) {
     if (node == nullptr) continue;
-    if (node->GetTemporalType() == 3) return GetDbnImpl()->UpdateBeliefs();
+    if (node->GetTemporalType() == VRK_node::kPlate) return GetDbnImpl()->UpdateBeliefs();
     int type = node->GetType();
-    if (type == VRK_nodeDef::kUtility || type == VRK_nodeDef::kDecision ||
-        type == VRK_nodeDef::kMau)
-      influenceDiagram = true;
+    if (IsInfluenceDiagramType(type)) influenceDiagram = true;
     if (type == VRK_nodeDef::kEquation) equations = true;
   }
   if (influenceDiagram) {
@@ -140,13 +142,8 @@ void VRK_network::ResetValuesForSolving() {
 }
 
 int VRK_network::IsInfluenceDiagram() const {
-  for (const VRK_node* node : slots_) {
-    if (node == nullptr) continue;
-    int type = node->GetType();
-    if (type == VRK_nodeDef::kUtility || type == VRK_nodeDef::kDecision ||
-        type == VRK_nodeDef::kMau)
-      return 1;
-  }
+  for (const VRK_node* node : slots_)
+    if (node != nullptr && IsInfluenceDiagramType(node->GetType())) return 1;
   return 0;
 }
 

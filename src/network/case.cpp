@@ -4,6 +4,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/permute_entries.h"
 #include "foundation/int_array.h"
 #include "network/case_library.h"
 #include "network/network.h"
@@ -11,8 +12,6 @@
 #include "network/update_scope.h"
 
 namespace {
-
-const int kPlate = 3;
 
 VRK_caseEvidence StateEntry(int state) {
   VRK_caseEvidence e;
@@ -75,7 +74,7 @@ int VRK_case::SetName(const std::string& name) {
 bool VRK_case::IsValidNode(int node) const { return network_->IsValidHandle(node); }
 
 bool VRK_case::IsPlate(int node) const {
-  return network_->GetNode(node)->GetTemporalType() == kPlate;
+  return network_->GetNode(node)->GetTemporalType() == VRK_node::kPlate;
 }
 
 int VRK_case::Outcomes(int node) const {
@@ -384,7 +383,7 @@ int VRK_case::ApplyToNetwork() {
     VRK_node* node = network_->GetNode(list.node);
     if (node == nullptr || list.entries.empty()) continue;
     VRK_nodeVal* value = node->GetValue();
-    if (node->GetTemporalType() == kPlate) {
+    if (node->GetTemporalType() == VRK_node::kPlate) {
       VRK_sliceOutcomeList states;
       VRK_sliceValueList values;
       VRK_sliceVirtualList virtuals;
@@ -414,7 +413,7 @@ int VRK_case::StoreFromNetwork() {
     const VRK_node* node = network_->GetNode(h);
     if (node->IsTarget()) AddTarget(h);
     const VRK_nodeVal* value = node->GetValue();
-    if (node->GetTemporalType() == kPlate && value->HasTemporalEvidence()) {
+    if (node->GetTemporalType() == VRK_node::kPlate && value->HasTemporalEvidence()) {
       VRK_sliceOutcomeList states;
       VRK_sliceValueList values;
       VRK_sliceVirtualList virtuals;
@@ -463,7 +462,7 @@ void VRK_case::OnTypeChanged(int node, int oldType) {
 }
 
 void VRK_case::OnTemporalTypeChanged(int node, int oldType) {
-  if (oldType != kPlate) return;
+  if (oldType != VRK_node::kPlate) return;
   NodeEvidence* list = FindList(node);
   if (list == nullptr) return;
   if (!list->entries.empty() && list->entries.front().slice == 0)
@@ -515,9 +514,7 @@ void VRK_case::OnOutcomesReordered(int node, const VRK_intArray& permutation) {
         }
       }
     }
-    if (e.kind == VRK_caseEvidence::kVirtual && static_cast<int>(e.likelihoods.size()) == n) {
-      std::vector<double> old = e.likelihoods;
-      for (int i = 0; i < n; i++) e.likelihoods[i] = old[permutation[i]];
-    }
+    if (e.kind == VRK_caseEvidence::kVirtual && static_cast<int>(e.likelihoods.size()) == n)
+      VRK_permuteLeading(e.likelihoods, permutation);
   }
 }

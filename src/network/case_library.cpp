@@ -4,6 +4,7 @@
 
 #include "network/case.h"
 #include "network/network.h"
+#include "network/node.h"
 
 VRK_caseLibrary::VRK_caseLibrary(const VRK_caseLibrary& other, VRK_network* network)
     : network_(network), tracking_(other.tracking_) {
@@ -66,7 +67,7 @@ void VRK_caseLibrary::OnTemporalTypeChanged(int handle, int oldType) {
   if (!tracking_) return;
   // Only a change into or out of the plate matters to the cases.
   int newType = network_->GetTemporalType(handle);
-  if (oldType != 3 && newType != 3) return;
+  if (oldType != VRK_node::kPlate && newType != VRK_node::kPlate) return;
   for (VRK_case* c : cases_) c->OnTemporalTypeChanged(handle, oldType);
 }
 

@@ -29,8 +29,8 @@ struct Frame {
 };
 
 bool TakesPropagatedEvidence(int type) {
-  return type != VRK_nodeDef::kEquation && type != VRK_nodeDef::kMau &&
-         type != VRK_nodeDef::kUtility && type != VRK_nodeDef::kDecision;
+  return type != VRK_nodeDef::kEquation && !VRK_nodeDef::IsDecisionType(type) &&
+         !VRK_nodeDef::IsUtilityType(type);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ class VRK_evidencePropagation {
     if (f.stage == 1) {
       int type = node->GetType();
       f.stage = 3;
-      if (type == VRK_nodeDef::kEquation || (type & 1) != 0) return 0;
+      if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type)) return 0;
       if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
       net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
       f.stage = 2;
@@ -113,7 +113,7 @@ class VRK_evidencePropagation {
       int k = f.parentIndex++;
       VRK_node* parent = net_.GetNode(parents[k]);
       int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
-      if ((parent->GetType() & 1) != 0 || outcomes < 1) return 0;
+      if (VRK_nodeDef::IsDecisionType(parent->GetType()) || outcomes < 1) return 0;
       const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
       int possible = -1, count = 0;
       for (int j = 0; j < outcomes && count < 2; j++) {

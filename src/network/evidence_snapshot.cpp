@@ -1,5 +1,7 @@
 #include "network/evidence_snapshot.h"
 
+#include <algorithm>
+
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
@@ -24,15 +26,13 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
     } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0) {
       e.kind = kVirtual;
     }
-    if (node->GetTemporalType() == 3) {
+    if (node->GetTemporalType() == VRK_node::kPlate) {
       value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, e.sliceVirtuals);
       // Slice 0 is the value's own evidence, kept above.
       auto laterOnly = [](auto& list) {
-        for (size_t i = 0; i < list.size();)
-          if (list[i].first == 0)
-            list.erase(list.begin() + static_cast<long>(i));
-          else
-            i++;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const auto& entry) { return entry.first == 0; }),
+                   list.end());
       };
       laterOnly(e.sliceOutcomes);
       laterOnly(e.sliceNumbers);

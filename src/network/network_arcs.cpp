@@ -19,8 +19,8 @@ int VRK_network::ValidateArc(int parent, int child) {
   // Temporal types: a terminal parent feeds only terminal children, a plate
   // parent only plate or terminal children.
   int pt = p->GetTemporalType(), ct = c->GetTemporalType();
-  if (pt == 2 && ct != 2) return -51;
-  if (pt == 3 && ct != 3 && ct != 2) return -51;
+  if (pt == VRK_node::kTerminal && ct != VRK_node::kTerminal) return -51;
+  if (pt == VRK_node::kPlate && ct != VRK_node::kPlate && ct != VRK_node::kTerminal) return -51;
   return 0;
 }
 

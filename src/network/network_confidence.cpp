@@ -17,9 +17,11 @@
 namespace {
 
 // Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
-// A draw whose sum is not a positive number keeps the row.
-void ResampleRow(const double* base, double* row, int d, int n, VRK_randGen& random) {
-  std::vector<double> x(static_cast<size_t>(d), 0.0);
+// A draw whose sum is not a positive number keeps the row. The draws go to
+// the caller's buffer, which every row of every sample reuses.
+void ResampleRow(const double* base, double* row, int d, int n, VRK_randGen& random,
+                 std::vector<double>& x) {
+  x.assign(static_cast<size_t>(d), 0.0);
   double sum = 0;
   for (int j = 0; j < d; j++) {
     if (base[j] != 0) x[static_cast<size_t>(j)] = random.Gamma(base[j] * n, 1.0);
@@ -84,6 +86,7 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
       if (table != nullptr)
         base.back().assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
     }
+    std::vector<double> draws;
     for (int s = 0; s < numSamples; s++) {
       for (size_t k = 0; k < handles.size(); k++) {
         VRK_matrix* table = nullptr;
@@ -97,7 +100,8 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
           int n = counts.GetCount(handles[k], r);
           const double* row = p.data() + static_cast<size_t>(r) * d;
           if (n <= 0 || std::find(row, row + d, 1.0) != row + d) continue;
-          ResampleRow(row, table->GetItems().Items() + static_cast<size_t>(r) * d, d, n, random);
+          ResampleRow(row, table->GetItems().Items() + static_cast<size_t>(r) * d, d, n, random,
+                      draws);
         }
       }
       copy.InvalidateValues();

@@ -72,10 +72,7 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   idIndex_.Invalidate();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
-    if (source.slots_[h] != nullptr) {
-      slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
-      IndexNode(static_cast<int>(h));
-    }
+    if (source.slots_[h] != nullptr) slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);
   firstFree_ = 0;
 
   liveNodes_ = source.liveNodes_;

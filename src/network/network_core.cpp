@@ -205,7 +205,7 @@ void VRK_network::ClearMarks(int bits) {
 
 bool VRK_network::IsDecisionNode(int handle) const {
   const VRK_node* node = GetNode(handle);
-  return node != nullptr && (node->GetType() & 1) != 0;
+  return node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType());
 }
 
 int VRK_network::InitUniformTable(int handle, int n, VRK_matrix& matrix) const {

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "definitions/node_def.h"
+#include "definitions/table_entries.h"
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
 #include "foundation/user_properties.h"
@@ -145,9 +146,7 @@ void VRK_node::NotifyCostOutcomeAdded(int position) {
     VRK_node* child = network_->GetNode(children[i]);
     if (child == nullptr || child->costInfo_ == nullptr) continue;
     int d = child->costInfo_->costParents.FindPosition(handle_);
-    VRK_matrix& table = child->costInfo_->costTable;
-    if (d < 0 || table.AppendEntry(d) != 0) continue;
-    if (position < table.GetSizeOfDimension(d) - 1) table.InsertEntry(d, position, 0.0);
+    if (d >= 0) VRK_insertTableEntry(child->costInfo_->costTable, d, position);
   }
 }
 
@@ -157,9 +156,7 @@ void VRK_node::NotifyCostOutcomeRemoved(int position) {
     VRK_node* child = network_->GetNode(children[i]);
     if (child == nullptr || child->costInfo_ == nullptr) continue;
     int d = child->costInfo_->costParents.FindPosition(handle_);
-    VRK_matrix& table = child->costInfo_->costTable;
-    if (d < 0 || table.RemoveEntry(d, position) != 0) continue;
-    table.RemoveLastEntry(d);
+    if (d >= 0) VRK_removeTableEntry(child->costInfo_->costTable, d, position);
   }
 }
 

@@ -109,7 +109,7 @@ int VRK_network::GetUnrolledParents(int handle, std::vector<std::pair<int, int>>
 
 int VRK_network::IsDynamic() const {
   for (const VRK_node* node : slots_)
-    if (node != nullptr && node->GetTemporalType() != 0) return 1;
+    if (node != nullptr && node->GetTemporalType() != VRK_node::kContemporal) return 1;
   return 0;
 }
 
@@ -209,7 +209,8 @@ int VRK_network::UniformizeParameters(const VRK_intArray* handles) {
     VRK_node* node = slots_[nodes[i]];
     // Definitions without parameters answer -51 and stay as they are.
     node->GetDefinition()->MakeUniform();
-    if (node->GetTemporalType() == 3) GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
+    if (node->GetTemporalType() == VRK_node::kPlate)
+      GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
     if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
   }
   return 0;
@@ -224,7 +225,8 @@ int VRK_network::RandomizeParameters(VRK_randGen* generator, const VRK_intArray*
   for (int i = 0; i < nodes.GetSize(); i++) {
     VRK_node* node = slots_[nodes[i]];
     node->GetDefinition()->Randomize(random);
-    if (node->GetTemporalType() == 3) GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
+    if (node->GetTemporalType() == VRK_node::kPlate)
+      GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
     if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
   }
   return 0;
@@ -239,14 +241,14 @@ int VRK_network::IsArcRelevant(int parent, int child, bool& relevant, double tol
   if (position < 0) return -3;
   int status = c->GetDefinition()->IsParentRelevant(position, relevant, tolerance);
   if (status != 0) return status;
-  if (c->GetTemporalType() != 3 || relevant) return 0;
+  if (c->GetTemporalType() != VRK_node::kPlate || relevant) return 0;
   return IsTemporalArcRelevant(parent, child, 0, relevant, tolerance);
 }
 
 int VRK_network::IsTemporalArcRelevant(int parent, int child, int order, bool& relevant,
                                        double tolerance) {
   if (!IsValidHandle(parent) || !IsValidHandle(child)) return -2;
-  if (slots_[child]->GetTemporalType() != 3) return -51;
+  if (slots_[child]->GetTemporalType() != VRK_node::kPlate) return -51;
   if (order < 0) return -4;
   if (order > 0 && !TemporalArcExists(parent, child, order)) return -3;
   VRK_intArray orders;

@@ -33,7 +33,7 @@ const char* OutcomeIdOf(const VRK_node* node, int outcome) {
 // deterministic node with outcomes (not a decision, utility or equation).
 bool HasProbabilityTable(const VRK_node* node) {
   int type = node->GetType();
-  if ((type & 1) != 0 || type == VRK_nodeDef::kUtility || type == VRK_nodeDef::kMau ||
+  if (VRK_nodeDef::IsDecisionType(type) || VRK_nodeDef::IsUtilityType(type) ||
       type == VRK_nodeDef::kEquation)
     return false;
   return node->GetDefinition()->GetNumberOfOutcomes() >= 1;

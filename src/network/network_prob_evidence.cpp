@@ -19,7 +19,7 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   if (probability == nullptr) return -2;
   bool plate = false;
   for (const VRK_node* node : slots_)
-    if (node != nullptr && node->GetTemporalType() == 3) plate = true;
+    if (node != nullptr && node->GetTemporalType() == VRK_node::kPlate) plate = true;
   if (dbn_ != nullptr && plate) {
     // Evidence of later slices counts: the answer is that of the unrolled
     // network.
@@ -32,8 +32,8 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   for (const VRK_node* node : slots_) {
     if (node == nullptr) continue;
     int type = node->GetType();
-    if (type == VRK_nodeDef::kEquation || type == VRK_nodeDef::kUtility ||
-        type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kMau)
+    if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type) ||
+        VRK_nodeDef::IsUtilityType(type))
       return -51;
   }
   bool ok = false;

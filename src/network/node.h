@@ -27,6 +27,11 @@ class VRK_node {
   static constexpr int kDiagTarget = 0;
   static constexpr int kDiagObservation = 1;
   static constexpr int kDiagAuxiliary = 2;
+  // Temporal types: outside the plate (contemporal), after the last slice
+  // (terminal), or inside the plate, repeated in every slice.
+  static constexpr int kContemporal = 0;
+  static constexpr int kTerminal = 2;
+  static constexpr int kPlate = 3;
 
   VRK_node(int typeCode, int handle, const char* id, VRK_network* network);
   // Copy for another network: flag 1 drops question and documentation, flag 2

@@ -23,9 +23,6 @@ const int kFromChild = 0x80;
 const int kFromParent = 0x100;
 const int kJustCleared = 0x200;
 
-bool IsDecisionType(int type) { return (type & 1) != 0; }
-bool IsUtilityType(int type) { return (type & 8) != 0; }
-
 }  // namespace
 
 class VRK_relevanceWalk {
@@ -73,7 +70,7 @@ class VRK_relevanceWalk {
 
   bool UtilityReached() const { return utilityReached_; }
   void NoteUtility(int type) {
-    if (IsUtilityType(type)) utilityReached_ = true;
+    if (VRK_nodeDef::IsUtilityType(type)) utilityReached_ = true;
   }
 
  private:
@@ -95,7 +92,7 @@ class VRK_relevanceWalk {
     bool evidenceAncestor = node->HasMarks(kEvidenceAncestor);
     int type = node->GetType();
     bool blocking;  // n behaves as observed
-    if (fromChild && IsDecisionType(type)) {
+    if (fromChild && VRK_nodeDef::IsDecisionType(type)) {
       if (!evidence) {
         value->MarkInvalid();
         return false;
@@ -185,7 +182,7 @@ int VRK_network::UpdateRelevance(int handle) {
     value->MarkInvalid();
     walk.NoteUtility(node->GetType());
   }
-  bool upward = !IsDecisionType(node->GetType()) &&
+  bool upward = !VRK_nodeDef::IsDecisionType(node->GetType()) &&
                 (evidence || node->HasMarks(kEvidenceAncestor | kJustCleared));
   walk.Run(handle, !evidence, upward);
   // A changed definition can change what other evidence implies. A node
@@ -217,7 +214,7 @@ void VRK_network::UpdateRelevanceWithoutEvidence(VRK_node* node) {
   node->AddMarks(kVisited);
   node->GetValue()->MarkInvalid();
   walk.NoteUtility(node->GetType());
-  bool upward = !IsDecisionType(node->GetType()) && node->HasMarks(kJustCleared);
+  bool upward = !VRK_nodeDef::IsDecisionType(node->GetType()) && node->HasMarks(kJustCleared);
   walk.Run(handle, true, upward);
   if (walk.UtilityReached()) InvalidateDecisionValues();
 }
@@ -310,7 +307,8 @@ int VRK_network::InvalidateOtherValues(int handle) {
 
 void VRK_network::InvalidateDecisionValues() {
   for (VRK_node* node : slots_)
-    if (node != nullptr && IsDecisionType(node->GetType()) && node->GetValue()->IsValid())
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) &&
+        node->GetValue()->IsValid())
       node->GetValue()->MarkInvalid();
 }
 
@@ -360,7 +358,8 @@ int VRK_network::ClearAllEvidence() {
 int VRK_network::ClearAllDecisions() {
   VRK_updateScope scope(this, true);
   for (VRK_node* node : slots_)
-    if (node != nullptr && IsDecisionType(node->GetType())) node->GetValue()->ClearEvidence();
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()))
+      node->GetValue()->ClearEvidence();
   return 0;
 }
 
@@ -372,7 +371,8 @@ int VRK_network::IsThereAnyEvidence() const {
 
 int VRK_network::IsThereAnyDecision() const {
   for (const VRK_node* node : slots_)
-    if (node != nullptr && IsDecisionType(node->GetType()) && node->GetValue()->HasEvidence())
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) &&
+        node->GetValue()->HasEvidence())
       return 1;
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "network/node.h"
 #include "network/update_scope.h"
 #include "support/counting_listener.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -21,8 +22,6 @@ using tarsk_test::DimensionsOf;
 using tarsk_test::TableOf;
 
 VRK_nodeDef* Def(VRK_network& net, int h) { return net.GetNode(h)->GetDefinition(); }
-std::vector<int> List(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
-
 TEST(DefinitionBase, ValidTypes) {
   for (int type : {4, 8, 17, 18, 20, 50, 82, 146, 274, 520}) EXPECT_TRUE(VRK_nodeDef::IsValidType(type));
   for (int type : {0, 1, 2, 16, 19, 21, 7, -1, 1024}) EXPECT_FALSE(VRK_nodeDef::IsValidType(type));
@@ -33,8 +32,8 @@ TEST(DefinitionBase, NeighboursAndIdentity) {
   int a = AddCpt(net, "a", 2), b = AddCpt(net, "b", 3);
   int x = AddCpt(net, "x", 2, {a, b});
   VRK_nodeDef* def = Def(net, x);
-  EXPECT_EQ(List(def->GetParents()), std::vector<int>({a, b}));
-  EXPECT_EQ(List(Def(net, a)->GetChildren()), std::vector<int>({x}));
+  EXPECT_EQ(ToVector(def->GetParents()), std::vector<int>({a, b}));
+  EXPECT_EQ(ToVector(Def(net, a)->GetChildren()), std::vector<int>({x}));
   EXPECT_EQ(def->FindParent(b), 1);
   EXPECT_EQ(def->FindParent(x), -2);
   EXPECT_STREQ(def->GetNodeId(), "x");
@@ -138,8 +137,8 @@ TEST(ChangeType, ArcsTheNewTypeRefusesAreRemovedFirst) {
   node->SetRanked(true);
   ASSERT_EQ(node->ChangeType(8), 0);
   // A utility may have chance and decision parents but no chance children.
-  EXPECT_EQ(List(node->Parents()), std::vector<int>({p, d}));
-  EXPECT_EQ(List(node->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(node->Parents()), std::vector<int>({p, d}));
+  EXPECT_EQ(ToVector(node->Children()), std::vector<int>());
   EXPECT_EQ(DimensionsOf(net, c), std::vector<int>({2}));
   EXPECT_EQ(DimensionsOf(net, x), std::vector<int>({2, 2, 1}));
   EXPECT_EQ(node->GetDiagFlags(), 2);
@@ -149,8 +148,8 @@ TEST(ChangeType, ArcsTheNewTypeRefusesAreRemovedFirst) {
   // A decision that becomes a utility loses its chance children.
   ASSERT_EQ(net.AddArc(d, c), 0);
   ASSERT_EQ(net.GetNode(d)->ChangeType(8), 0);
-  EXPECT_EQ(List(net.GetNode(d)->Children()), std::vector<int>());
-  EXPECT_EQ(List(net.GetNode(c)->Parents()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(d)->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(c)->Parents()), std::vector<int>());
 }
 
 TEST(ChangeType, EvidenceThatStillFitsIsKept) {
@@ -178,10 +177,10 @@ TEST(ChangeType, ArcsTheNewTypeRefusesAreDropped) {
   // A MAU node takes only the decision among these parents and no child.
   EXPECT_EQ(net.GetNode(x)->ChangeType(520), 0);
   EXPECT_EQ(Def(net, x)->GetType(), 520);
-  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({d}));
-  EXPECT_EQ(List(net.GetNode(x)->Children()), std::vector<int>());
-  EXPECT_EQ(List(net.GetNode(p)->Children()), std::vector<int>());
-  EXPECT_EQ(List(net.GetNode(c)->Parents()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(x)->Parents()), std::vector<int>({d}));
+  EXPECT_EQ(ToVector(net.GetNode(x)->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(p)->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(c)->Parents()), std::vector<int>());
   EXPECT_EQ(DimensionsOf(net, c), std::vector<int>({3}));
   EXPECT_EQ(net.IsAcyclic(), 1);
 
@@ -189,10 +188,10 @@ TEST(ChangeType, ArcsTheNewTypeRefusesAreDropped) {
   // node takes parents again.
   int e = tarsk_test::AddNode(net, 17, "e", 2, {p, q});
   EXPECT_EQ(net.GetNode(e)->ChangeType(4), 0);
-  EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(e)->Parents()), std::vector<int>());
   EXPECT_EQ(Def(net, e)->GetType(), 4);
   EXPECT_EQ(net.AddArc(q, e), 0);
-  EXPECT_EQ(List(net.GetNode(e)->Parents()), std::vector<int>({q}));
+  EXPECT_EQ(ToVector(net.GetNode(e)->Parents()), std::vector<int>({q}));
 }
 
 }  // namespace

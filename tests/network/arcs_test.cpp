@@ -6,6 +6,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 using tarsk_test::AddCpt;
 using tarsk_test::DimensionsOf;
 using tarsk_test::TableOf;
-
-std::vector<int> List(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
 
 TEST(Arcs, PermissionTable) {
   const int types[] = {4, 8, 17, 18, 20, 50, 82, 146, 274, 520};
@@ -73,8 +72,8 @@ TEST(Arcs, ArcClosingACycleIsRefusedAndChangesNothing) {
   std::vector<double> tableA = TableOf(net, a);
   EXPECT_EQ(net.AddArc(c, a), -11);
   EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
-  EXPECT_EQ(List(net.GetNode(a)->Parents()), std::vector<int>());
-  EXPECT_EQ(List(net.GetNode(c)->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(a)->Parents()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(c)->Children()), std::vector<int>());
   EXPECT_EQ(TableOf(net, a), tableA);
   EXPECT_EQ(net.IsAcyclic(), 1);
   EXPECT_EQ(net.ArcKeepsAcyclic(c, a), 0);
@@ -131,8 +130,8 @@ TEST(Arcs, RemovingArcs) {
   EXPECT_EQ(net.RemoveArc(a, 9), -2);
   EXPECT_EQ(net.RemoveArc(b, x), 0);
   EXPECT_EQ(net.RemoveArc(b, x), -2);
-  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({a, c}));
-  EXPECT_EQ(List(net.GetNode(b)->Children()), std::vector<int>());
+  EXPECT_EQ(ToVector(net.GetNode(x)->Parents()), std::vector<int>({a, c}));
+  EXPECT_EQ(ToVector(net.GetNode(b)->Children()), std::vector<int>());
   EXPECT_EQ(DimensionsOf(net, x), std::vector<int>({2, 2, 2}));
   EXPECT_EQ(net.RemoveAllArcs(), 0);
   for (int h : {a, b, c, x}) {
@@ -149,7 +148,7 @@ TEST(Arcs, AddParentArcsSkipsExistingParentsAndStopsAtTheFirstRefusal) {
   VRK_intArray list;
   for (int h : {a, b, c, c}) list.Add(h);
   EXPECT_EQ(net.AddParentArcs(x, list), -2);
-  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({a, b, c}));
+  EXPECT_EQ(ToVector(net.GetNode(x)->Parents()), std::vector<int>({a, b, c}));
 }
 
 TEST(Arcs, PermuteParentsReordersTheTableDimensions) {
@@ -161,7 +160,7 @@ TEST(Arcs, PermuteParentsReordersTheTableDimensions) {
   swap.Add(1);
   swap.Add(0);
   ASSERT_EQ(net.PermuteParents(x, swap), 0);
-  EXPECT_EQ(List(net.GetNode(x)->Parents()), std::vector<int>({b, a}));
+  EXPECT_EQ(ToVector(net.GetNode(x)->Parents()), std::vector<int>({b, a}));
   EXPECT_EQ(DimensionsOf(net, x), std::vector<int>({3, 2, 2}));
   // Row (b, a) of the new table is row (a, b) of the old one.
   EXPECT_EQ(TableOf(net, x), std::vector<double>({0.0, 1.0, 0.3, 0.7, 0.1, 0.9, 0.4, 0.6, 0.2,
@@ -173,7 +172,7 @@ TEST(Arcs, PermuteParentsReordersTheTableDimensions) {
   // A decision has no table to reorder and keeps its parent order.
   int d = tarsk_test::AddNode(net, 17, "d", 2, {a, b});
   EXPECT_EQ(net.PermuteParents(d, swap), -51);
-  EXPECT_EQ(List(net.GetNode(d)->Parents()), std::vector<int>({a, b}));
+  EXPECT_EQ(ToVector(net.GetNode(d)->Parents()), std::vector<int>({a, b}));
 }
 
 TEST(Arcs, CostArcsFormASeparateLayer) {
@@ -187,11 +186,11 @@ TEST(Arcs, CostArcsFormASeparateLayer) {
   EXPECT_EQ(net.AddArc(c, a, 1), 0);  // cost arcs may form cycles
   EXPECT_EQ(net.GetNode(c)->Parents().GetSize(), 0);
   EXPECT_EQ(net.GetNode(a)->Children().GetSize(), 0);
-  EXPECT_EQ(List(net.GetNode(c)->GetCostParents()), std::vector<int>({a, b}));
+  EXPECT_EQ(ToVector(net.GetNode(c)->GetCostParents()), std::vector<int>({a, b}));
   EXPECT_EQ(net.GetNode(c)->GetCost().GetSize(), 6);
   EXPECT_EQ(net.RemoveArc(c, b, 1), -2);
   EXPECT_EQ(net.RemoveArc(a, c, 1), 0);
-  EXPECT_EQ(List(net.GetNode(c)->GetCostParents()), std::vector<int>({b}));
+  EXPECT_EQ(ToVector(net.GetNode(c)->GetCostParents()), std::vector<int>({b}));
   VRK_intArray order;
   net.GetCostOrder(order);
   EXPECT_EQ(order.GetSize(), 4);

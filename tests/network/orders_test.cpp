@@ -7,13 +7,12 @@
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
 
 using tarsk_test::AddCpt;
-
-std::vector<int> List(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
 
 TEST(Orders, AncestorsAndDescendants) {
   VRK_network net;
@@ -25,15 +24,15 @@ TEST(Orders, AncestorsAndDescendants) {
   VRK_intArray out;
   out.Add(77);
   EXPECT_EQ(net.GetAncestors(n0, out), 0);
-  EXPECT_EQ(List(out), std::vector<int>());
+  EXPECT_EQ(ToVector(out), std::vector<int>());
   EXPECT_EQ(net.GetAncestors(n4, out), 0);
-  EXPECT_EQ(List(out), std::vector<int>({0, 1, 2, 3}));
+  EXPECT_EQ(ToVector(out), std::vector<int>({0, 1, 2, 3}));
   EXPECT_EQ(net.GetDescendants(n0, out), 0);
-  EXPECT_EQ(List(out), std::vector<int>({2, 3, 4}));
+  EXPECT_EQ(ToVector(out), std::vector<int>({2, 3, 4}));
   out.Flush();
   out.Add(77);
   EXPECT_EQ(net.GetAncestors(9, out), -2);
-  EXPECT_EQ(List(out), std::vector<int>({77}));
+  EXPECT_EQ(ToVector(out), std::vector<int>({77}));
   EXPECT_TRUE(net.AreAdjacent(n3, n1));
   EXPECT_TRUE(net.AreAdjacent(n1, n3));
   EXPECT_FALSE(net.AreAdjacent(n0, n3));
@@ -69,12 +68,12 @@ TEST(Orders, PartialOrderPlacesParentsFirstAndLowHandlesEarly) {
       n3 = AddCpt(net, "n3", 2);
   net.AddArc(n2, n0);
   net.AddArc(n3, n2);
-  EXPECT_EQ(List(net.GetPartialOrder()), std::vector<int>({3, 2, 0, 1}));
+  EXPECT_EQ(ToVector(net.GetPartialOrder()), std::vector<int>({3, 2, 0, 1}));
   EXPECT_EQ(net.CheckPartialOrder(), 0);
   VRK_intArray list;
   for (int h : {n1, 7, n0, n3, n0, -1}) list.Add(h);
   EXPECT_EQ(net.SortByPartialOrder(list), 0);
-  EXPECT_EQ(List(list), std::vector<int>({3, 0, 1}));
+  EXPECT_EQ(ToVector(list), std::vector<int>({3, 0, 1}));
 }
 
 TEST(Orders, SortByPartialOrderDropsRepeats) {
@@ -84,7 +83,7 @@ TEST(Orders, SortByPartialOrderDropsRepeats) {
   VRK_intArray list;
   for (int h : {5, 2, 5}) list.Add(h);
   net.SortByPartialOrder(list);
-  EXPECT_EQ(List(list), std::vector<int>({2, 5}));
+  EXPECT_EQ(ToVector(list), std::vector<int>({2, 5}));
 }
 
 TEST(Orders, DecisionOrder) {
@@ -94,17 +93,17 @@ TEST(Orders, DecisionOrder) {
   (void)z;
   VRK_intArray order;
   EXPECT_EQ(net.GetDecisionOrder(order), 0);
-  EXPECT_EQ(List(order), std::vector<int>({x, y, d, z}));
+  EXPECT_EQ(ToVector(order), std::vector<int>({x, y, d, z}));
   VRK_intArray list;
   for (int h : {z, d, x}) list.Add(h);
   net.SortByDecisionOrder(list);
-  EXPECT_EQ(List(list), std::vector<int>({x, d, z}));
+  EXPECT_EQ(ToVector(list), std::vector<int>({x, d, z}));
 
   VRK_network plain;
   for (int i = 0; i < 3; i++) AddCpt(plain, nullptr, 2);
   plain.AddArc(2, 0);
   plain.GetDecisionOrder(order);
-  EXPECT_EQ(List(order), List(plain.GetPartialOrder()));
+  EXPECT_EQ(ToVector(order), ToVector(plain.GetPartialOrder()));
 }
 
 TEST(Orders, CostOrderFollowsCostParents) {
@@ -114,12 +113,12 @@ TEST(Orders, CostOrderFollowsCostParents) {
   net.AddArc(b, c, 1);
   VRK_intArray order;
   net.GetCostOrder(order);
-  EXPECT_EQ(List(order), std::vector<int>({b, c, a}));
+  EXPECT_EQ(ToVector(order), std::vector<int>({b, c, a}));
   VRK_intArray list;
   list.Add(a);
   list.Add(b);
   net.SortByCostOrder(list);
-  EXPECT_EQ(List(list), std::vector<int>({b, a}));
+  EXPECT_EQ(ToVector(list), std::vector<int>({b, a}));
 }
 
 TEST(Orders, GraphLevels) {
@@ -164,9 +163,9 @@ TEST(Orders, CyclicGraphIsDetectedNotLoopedOver) {
   EXPECT_EQ(net.SortByPartialOrder(list), -11);
   VRK_intArray out;
   EXPECT_EQ(net.GetAncestors(a, out), 0);
-  EXPECT_EQ(List(out), std::vector<int>({b, c}));
+  EXPECT_EQ(ToVector(out), std::vector<int>({b, c}));
   EXPECT_EQ(net.GetDescendants(a, out), 0);
-  EXPECT_EQ(List(out), std::vector<int>({b, c}));
+  EXPECT_EQ(ToVector(out), std::vector<int>({b, c}));
   EXPECT_EQ(net.IsSinglyConnected(), 0);
   // Evidence and relevance reasoning on the cycle end too.
   EXPECT_EQ(net.GetNode(a)->GetValue()->SetEvidence(1), 0);

@@ -113,11 +113,6 @@ void ExpectSameOutcomes(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
   }
 }
 
-std::vector<int> Ints(const VRK_intArray& a) { return std::vector<int>(a.Items(), a.Items() + a.GetSize()); }
-std::vector<double> Doubles(const VRK_doubleArray& a) {
-  return std::vector<double>(a.Items(), a.Items() + a.GetSize());
-}
-
 // The settings of the canonical and qualitative definitions beside their
 // parameter tables.
 void ExpectSameSettings(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::string& where) {
@@ -127,23 +122,26 @@ void ExpectSameSettings(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
       const auto& x = static_cast<const VRK_noisyMAX&>(a).GetParentOutcomeStrengths();
       const auto& y = static_cast<const VRK_noisyMAX&>(b).GetParentOutcomeStrengths();
       ASSERT_EQ(x.size(), y.size()) << where;
-      for (size_t i = 0; i < x.size(); i++) EXPECT_EQ(Ints(x[i]), Ints(y[i])) << where << ": strengths";
+      for (size_t i = 0; i < x.size(); i++)
+        EXPECT_EQ(ToVector(x[i]), ToVector(y[i])) << where << ": strengths";
       break;
     }
     case VRK_nodeDef::kNoisyAdder: {
       const auto& x = static_cast<const VRK_noisyAdder&>(a);
       const auto& y = static_cast<const VRK_noisyAdder&>(b);
       EXPECT_EQ(x.GetDistinguishedState(), y.GetDistinguishedState()) << where;
-      EXPECT_EQ(Ints(x.GetParentDistinguishedStates()), Ints(y.GetParentDistinguishedStates())) << where;
-      EXPECT_EQ(Doubles(x.GetWeights()), Doubles(y.GetWeights())) << where;
+      EXPECT_EQ(ToVector(x.GetParentDistinguishedStates()),
+                ToVector(y.GetParentDistinguishedStates()))
+          << where;
+      EXPECT_EQ(ToVector(x.GetWeights()), ToVector(y.GetWeights())) << where;
       EXPECT_EQ(x.GetFunction(), y.GetFunction()) << where;
       break;
     }
     case VRK_nodeDef::kCast: {
       const auto& x = static_cast<const VRK_cast&>(a);
       const auto& y = static_cast<const VRK_cast&>(b);
-      EXPECT_EQ(Doubles(x.GetPositiveWeights()), Doubles(y.GetPositiveWeights())) << where;
-      EXPECT_EQ(Doubles(x.GetNegativeWeights()), Doubles(y.GetNegativeWeights())) << where;
+      EXPECT_EQ(ToVector(x.GetPositiveWeights()), ToVector(y.GetPositiveWeights())) << where;
+      EXPECT_EQ(ToVector(x.GetNegativeWeights()), ToVector(y.GetNegativeWeights())) << where;
       EXPECT_EQ(x.GetBaseline(), y.GetBaseline()) << where;
       break;
     }
@@ -151,8 +149,8 @@ void ExpectSameSettings(const VRK_nodeDef& a, const VRK_nodeDef& b, const std::s
       const auto& x = static_cast<const VRK_demorgan&>(a);
       const auto& y = static_cast<const VRK_demorgan&>(b);
       EXPECT_EQ(x.GetPriorBelief(), y.GetPriorBelief()) << where;
-      EXPECT_EQ(Ints(x.GetParentTypes()), Ints(y.GetParentTypes())) << where;
-      EXPECT_EQ(Doubles(x.GetParentWeights()), Doubles(y.GetParentWeights())) << where;
+      EXPECT_EQ(ToVector(x.GetParentTypes()), ToVector(y.GetParentTypes())) << where;
+      EXPECT_EQ(ToVector(x.GetParentWeights()), ToVector(y.GetParentWeights())) << where;
       break;
     }
     default:

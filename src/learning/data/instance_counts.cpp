@@ -1,5 +1,6 @@
 #include "learning/data/instance_counts.h"
 
+#include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/unavailable_service.h"
@@ -7,7 +8,7 @@
 int VRK_instanceCounts::Calculate() {
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     int type = network_->GetNode(h)->GetType();
-    if (type != 18 && type != 20) return -51;
+    if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable) return -51;
   }
   return VRK_unavailableService(network_, "Instance counts");
 }
