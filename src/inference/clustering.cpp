@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <new>
 
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
@@ -32,23 +31,6 @@ class ListGuard {
   VRK_subnetList** list_;
 };
 
-// The steps of VRK_jointree::Compile after a successful triangulation.
-bool Propagate(VRK_jointree& tree, unsigned char* pending) {
-  bool ok = true;
-  try {
-    tree.BuildCliques();
-    tree.InitCliques();
-    tree.CollectEvidence();
-    tree.SelectMarginals(pending);
-    tree.DistributeEvidence();
-    tree.ExtractMarginals(pending);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
-  tree.FreeTables();
-  return ok;
-}
-
 // An unlimited triangulation fails the limit exactly when a limited one with
 // the same criterion would, so the tree is triangulated once and then held
 // against the limit.
@@ -62,7 +44,7 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
   if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(limit)) return false;
-  return Propagate(*tree, pending);
+  return tree->Propagate(pending);
 }
 
 }  // namespace
