@@ -89,12 +89,6 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   return tree;
 }
 
-void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter) {
-  if (adapter.HasHeuristicProperty()) return;
-  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
-  if (!tree) adapter.SetTriangulationHeuristic(1);
-}
-
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
