@@ -21,16 +21,6 @@ namespace {
 const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
                           VRK_subnetBuilder::kDecomposeNoisyMax;
 
-// Frees the list on every way out.
-class ListGuard {
- public:
-  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
-  ~ListGuard() { DeleteSubnetList(list_); }
-
- private:
-  VRK_subnetList** list_;
-};
-
 // An unlimited triangulation fails the limit exactly when a limited one with
 // the same criterion would, so the tree is triangulated once and then held
 // against the limit.
@@ -93,7 +83,7 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
   if (list == nullptr) return true;
-  ListGuard guard(&list);
+  VRK_subnetListOwner owner(list);
   ReportImpossibleObservations(network, *list, zeroCount);
   if (network->GetNumberOfTargets() == 1) limit = -1;
   for (int i = 0; i < list->GetSize(); i++) {
