@@ -76,8 +76,10 @@ class VRK_cliqueStore {
   void Clear();
 
  private:
-  // Cliques come in chunks so they never move and few allocations are made.
-  static constexpr int kShift = 8;
+  // Cliques come in chunks so they never move and few allocations are made;
+  // a chunk is small because most trees are: every sub-network of an update
+  // builds one, often of a few cliques, and a chunk is constructed whole.
+  static constexpr int kShift = 6;
   static constexpr int kMask = (1 << kShift) - 1;
   std::vector<std::unique_ptr<VRK_clique[]>> chunks_;
   int count_ = 0;

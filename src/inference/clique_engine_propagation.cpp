@@ -55,22 +55,12 @@ void SetupTable(VRK_matrix& table, const int* sizes, int count) {
   }
 }
 
-// Frees the list on every way out, exceptions included.
-class ListGuard {
- public:
-  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
-  ~ListGuard() { DeleteSubnetList(list_); }
-
- private:
-  VRK_subnetList** list_;
-};
-
 }  // namespace
 
 int VRK_network::UpdateBeliefsCliqueEngine() {
   VRK_subnetList* list = BuildRelevantSubnets(kCliqueEngineMode);
   if (list == nullptr) return 0;
-  ListGuard guard(&list);
+  VRK_subnetListOwner owner(list);
   int zeros = 0;
   ReportImpossibleObservations(this, *list, &zeros);
   for (int i = 0; i < list->GetSize(); i++) {

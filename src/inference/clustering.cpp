@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <new>
 
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
@@ -22,33 +21,6 @@ namespace {
 const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
                           VRK_subnetBuilder::kDecomposeNoisyMax;
 
-// Frees the list on every way out.
-class ListGuard {
- public:
-  explicit ListGuard(VRK_subnetList** list) : list_(list) {}
-  ~ListGuard() { DeleteSubnetList(list_); }
-
- private:
-  VRK_subnetList** list_;
-};
-
-// The steps of VRK_jointree::Compile after a successful triangulation.
-bool Propagate(VRK_jointree& tree, unsigned char* pending) {
-  bool ok = true;
-  try {
-    tree.BuildCliques();
-    tree.InitCliques();
-    tree.CollectEvidence();
-    tree.SelectMarginals(pending);
-    tree.DistributeEvidence();
-    tree.ExtractMarginals(pending);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
-  tree.FreeTables();
-  return ok;
-}
-
 // An unlimited triangulation fails the limit exactly when a limited one with
 // the same criterion would, so the tree is triangulated once and then held
 // against the limit.
@@ -62,7 +34,7 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
   if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(limit)) return false;
-  return Propagate(*tree, pending);
+  return tree->Propagate(pending);
 }
 
 }  // namespace
@@ -107,17 +79,11 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   return tree;
 }
 
-void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter) {
-  if (adapter.HasHeuristicProperty()) return;
-  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
-  if (!tree) adapter.SetTriangulationHeuristic(1);
-}
-
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
   if (list == nullptr) return true;
-  ListGuard guard(&list);
+  VRK_subnetListOwner owner(list);
   ReportImpossibleObservations(network, *list, zeroCount);
   if (network->GetNumberOfTargets() == 1) limit = -1;
   for (int i = 0; i < list->GetSize(); i++) {

@@ -46,7 +46,5 @@ static constexpr double kFillInGain = 1.4;
 class VRK_jointree;
 class VRK_subnetJointreeAdapter;
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);
-// The same choice, for callers that triangulate themselves.
-void ChooseTriangulationCriterion(VRK_subnetJointreeAdapter& adapter);
 
 #endif

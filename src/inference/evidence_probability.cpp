@@ -5,6 +5,7 @@
 // the parents of the observed nodes the targets, so every other observed node
 // shares a sub-network with its parents.
 #include <exception>
+#include <memory>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -73,9 +74,8 @@ double JointreeEvidenceProbability(VRK_network* network) {
         (*subnet)[0]->StorePotentialAsBelief();
       } else {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
-        ChooseTriangulationCriterion(adapter);
-        VRK_jointree tree(&adapter);
-        double q = tree.ProbabilityOfEvidence();
+        std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+        double q = tree ? tree->CollectProbability() : -1.0;
         p = q < 0 ? q : p * q;
       }
       DeleteSubnetAt(&list, i);

@@ -688,9 +688,17 @@ void VRK_jointree::FreeTables() {
 // ---- Drivers ----------------------------------------------------------------
 
 bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
-  bool ok = false;
   try {
-    ok = Triangulate(limit);
+    Triangulate(limit);
+  } catch (const std::bad_alloc&) {
+    triangulated_ = false;
+  }
+  return Propagate(pending);
+}
+
+bool VRK_jointree::Propagate(unsigned char* pending) {
+  bool ok = triangulated_;
+  try {
     if (ok) {
       BuildCliques();
       InitCliques();
@@ -707,9 +715,18 @@ bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
 }
 
 double VRK_jointree::ProbabilityOfEvidence() {
+  try {
+    Triangulate(-1);
+  } catch (const std::bad_alloc&) {
+    triangulated_ = false;
+  }
+  return CollectProbability();
+}
+
+double VRK_jointree::CollectProbability() {
   double answer = -1.0;
   try {
-    if (Triangulate(-1)) {
+    if (triangulated_) {
       BuildCliques();
       PlanTables();
       scaleExponent_ = 0;

@@ -58,6 +58,13 @@ class VRK_jointree {
   // Reads the sub-network and triangulates; false on failure (including a
   // sub-network the adapter describes inconsistently).
   bool Triangulate(int64_t limit);
+  // The rest of Compile, on the tree of the last Triangulate (so a caller
+  // that triangulated to compare trees does not triangulate again): false
+  // when that triangulation failed or memory ran out.
+  bool Propagate(unsigned char* pending);
+  // The rest of ProbabilityOfEvidence, on the tree of the last Triangulate:
+  // -1.0 when that triangulation failed or memory ran out.
+  double CollectProbability();
   // After a successful Triangulate: the last clique becomes the root, the
   // cliques are ordered by ascending weight (then member count) and every node
   // is assigned to the first clique that holds its family.

@@ -10,5 +10,3 @@ bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList
   for (int i = 0; i < count; i++) network->GetLogger()->Error(-5, VRK_kNoUsefulSamples);
   return count > 0;
 }
-
-VRK_subnetListOwner::~VRK_subnetListOwner() { DeleteSubnetList(&list_); }

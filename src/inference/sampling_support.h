@@ -1,6 +1,5 @@
 // What the stochastic algorithms and loopy propagation share besides their
-// engines: the report of a sub-network without useful samples, and the
-// ownership of a sub-network list during a run.
+// engines: the report of a sub-network without useful samples.
 #ifndef TARSK_INFERENCE_SAMPLING_SUPPORT_H
 #define TARSK_INFERENCE_SAMPLING_SUPPORT_H
 
@@ -13,17 +12,5 @@ extern const char* const VRK_kNoUsefulSamples;
 // reports as impossible and cut off from every other node (nothing of it is
 // left to sample); true when there was one.
 bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list);
-
-// Deletes the list and the sub-networks left in it on every way out.
-class VRK_subnetListOwner {
- public:
-  explicit VRK_subnetListOwner(VRK_subnetList*& list) : list_(list) {}
-  ~VRK_subnetListOwner();
-  VRK_subnetListOwner(const VRK_subnetListOwner&) = delete;
-  VRK_subnetListOwner& operator=(const VRK_subnetListOwner&) = delete;
-
- private:
-  VRK_subnetList*& list_;
-};
 
 #endif

@@ -76,4 +76,16 @@ void DeleteSubnetList(VRK_subnetList** list);
 // Destroys the sub-network at the index and sets the entry to null.
 void DeleteSubnetAt(VRK_subnetList** list, int index);
 
+// Deletes the list and the sub-networks left in it on every way out.
+class VRK_subnetListOwner {
+ public:
+  explicit VRK_subnetListOwner(VRK_subnetList*& list) : list_(list) {}
+  ~VRK_subnetListOwner() { DeleteSubnetList(&list_); }
+  VRK_subnetListOwner(const VRK_subnetListOwner&) = delete;
+  VRK_subnetListOwner& operator=(const VRK_subnetListOwner&) = delete;
+
+ private:
+  VRK_subnetList*& list_;
+};
+
 #endif

@@ -76,13 +76,6 @@ void VRK_subnetNode::StorePotentialAsBelief() {
   value->MarkValid();
 }
 
-VRK_matrix* VRK_subnetNode::OwnedPotential() {
-  if (potentialKind == kOwned) return owned_;
-  std::unique_ptr<VRK_matrix> copy(new VRK_matrix(*potential_));
-  SetOwnedPotential(std::move(copy));
-  return owned_;
-}
-
 void VRK_subnetNode::AbsorbParentEvidence(const VRK_subnetNode* parent) {
   int d = FindParent(parent);
   if (d < 0 || potential_ == nullptr || parent->evidence < 0) return;

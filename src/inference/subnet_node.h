@@ -110,8 +110,6 @@ class VRK_subnetNode {
   void Unlink();
 
  private:
-  // The potential made owned (a copy of a shared table) so that it can change.
-  VRK_matrix* OwnedPotential();
   void ReleasePotential();
 
   // Keeps outcomes_ in step with a new potential.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "inference/evidence_saver.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -224,6 +226,38 @@ TEST(EvidenceProbability, NothingObservedIsCertain) {
   VRK_network empty;
   ASSERT_EQ(empty.ProbabilityOfEvidenceJointree(p), 0);
   EXPECT_EQ(p, 1.0);
+}
+
+// Eight nodes of four outcomes, each a child of all before it, and an
+// observed child of all eight: a clique of 4^8 entries, large enough that the
+// smallest-weight criterion is weighed against fewest fill-in edges. The
+// probability comes from the tree the comparison kept and must match
+// enumeration.
+TEST(EvidenceProbability, LargeTreeMatchesEnumeration) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> entry(0.05, 1.0);
+  VRK_network net;
+  std::vector<int> nodes;
+  size_t rows = 1;
+  for (int i = 0; i <= 8; i++, rows *= 4) {
+    std::string id = "N" + std::to_string(i);
+    int h = tarsk_test::AddWithOutcomes(net, 18, id.c_str(), {"a", "b", "c", "d"}, nodes);
+    std::vector<double> table(rows * 4);
+    for (size_t r = 0; r < rows; r++) {
+      double total = 0;
+      for (size_t k = 0; k < 4; k++) total += table[r * 4 + k] = entry(rng);
+      for (size_t k = 0; k < 4; k++) table[r * 4 + k] /= total;
+    }
+    ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(table), 0);
+    nodes.push_back(h);
+  }
+  ASSERT_EQ(net.GetNode(nodes.back())->GetValue()->SetEvidence(2), 0);
+  std::vector<std::vector<double>> posteriors;
+  double expected = -1;
+  ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, posteriors, &expected), 0);
+  double p = -2;
+  ASSERT_TRUE(net.CalcProbEvidence(p));
+  EXPECT_NEAR(p, expected, 1e-12 * expected);
 }
 
 // ---- Evidence saver ---------------------------------------------------------------
