@@ -151,6 +151,74 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
         failsWithCode(-2, "TARSK error -2 in function GetHistogram", () -> net.getNodeSampleHistogram(x, 1, 1, 4));
     }
 
+    // x is Normal(10, 2); the discrete D decides y exactly; A depends on y's interval.
+    private static final String EQUATIONS = String.join("\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<tarsk version=\"1.0\" id=\"Eq\">",
+        "  <nodes>",
+        "    <equation id=\"x\">",
+        "      <definition lower=\"-10\" upper=\"30\">x = Normal(10, 2)</definition>",
+        "    </equation>",
+        "    <cpt id=\"D\">",
+        "      <state id=\"Low\"/>",
+        "      <state id=\"High\"/>",
+        "      <probabilities>0.3 0.7</probabilities>",
+        "    </cpt>",
+        "    <equation id=\"y\">",
+        "      <parents>D</parents>",
+        "      <definition lower=\"0\" upper=\"20\">y = If(D = \"High\", 15, 5)</definition>",
+        "      <discretization>",
+        "        <interval label=\"Small\" upper=\"10\"/>",
+        "        <interval label=\"Large\" upper=\"20\"/>",
+        "      </discretization>",
+        "    </equation>",
+        "    <cpt id=\"A\">",
+        "      <state id=\"off\"/>",
+        "      <state id=\"on\"/>",
+        "      <parents>y</parents>",
+        "      <probabilities>0.8 0.2 0.1 0.9</probabilities>",
+        "    </cpt>",
+        "  </nodes>",
+        "</tarsk>");
+
+    @Test
+    public void sampledEquationValuesComeAsTheirSamples() {
+        net.readString(EQUATIONS);
+        net.setRandSeed(7);
+        net.setSampleCount(20000);
+        net.updateBeliefs();
+        assertFalse(net.isValueDiscretized("x"));
+        double[] samples = net.getNodeValue("x");
+        assertEquals(20000, samples.length);
+        double sum = 0, min = Double.POSITIVE_INFINITY, max = Double.NEGATIVE_INFINITY;
+        for (double v : samples) {
+            sum += v;
+            min = Math.min(min, v);
+            max = Math.max(max, v);
+        }
+        double mean = sum / samples.length;
+        double squares = 0;
+        for (double v : samples) squares += (v - mean) * (v - mean);
+        // Five standard errors of the mean of Normal(10, 2) over 20,000 draws.
+        assertEquals(10, mean, 5 * 2 / Math.sqrt(20000));
+        double[] stats = net.getNodeSampleStats("x");
+        assertEquals(mean, stats[0], 1e-9);
+        assertEquals(Math.sqrt(squares / samples.length), stats[1], 0.01);
+        assertEquals(min, stats[2], 0);
+        assertEquals(max, stats[3], 0);
+    }
+
+    @Test
+    public void equationValuesUnderEvidenceTheSamplerCannotHonourAreDiscretized() {
+        net.readString(EQUATIONS);
+        net.setEvidence("A", "on");
+        net.updateBeliefs();
+        assertTrue(net.isValueDiscretized("y"));
+        // P(y small | A on) = 0.3 * 0.2 / (0.3 * 0.2 + 0.7 * 0.9).
+        double small = 0.06 / 0.69;
+        assertArrayEquals(d(small, 1 - small), net.getNodeValue("y"), 1e-9);
+    }
+
     @Test
     public void chanceNodesHaveNoIndexingParents() {
         Nets.cpt(net, "A", ids("x", "y"), ids(), null);
