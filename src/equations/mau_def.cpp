@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "definitions/table_entries.h"
 #include "equations/expression.h"
 #include "equations/expression_matrix.h"
 #include "equations/mau_value.h"
@@ -11,11 +12,9 @@
 
 namespace {
 
-bool IsDecision(const VRK_nodeDef* def) { return def != nullptr && def->GetType() == VRK_nodeDef::kDecision; }
+bool IsDecision(const VRK_nodeDef* def) { return def != nullptr && VRK_nodeDef::IsDecisionType(def->GetType()); }
 
-bool IsUtilityKind(const VRK_nodeDef* def) {
-  return def != nullptr && (def->GetType() == VRK_nodeDef::kUtility || def->GetType() == VRK_nodeDef::kMau);
-}
+bool IsUtilityKind(const VRK_nodeDef* def) { return def != nullptr && VRK_nodeDef::IsUtilityType(def->GetType()); }
 
 }  // namespace
 
@@ -147,8 +146,8 @@ int VRK_mau::RemoveParent(int parent) {
   int last = weights_.GetNumberOfDimensions() - 1;
   if (count == 1) {
     weights_.RemoveDimension(last);
-  } else if (weights_.RemoveEntry(last, k) == 0) {
-    weights_.RemoveLastEntry(last);
+  } else {
+    VRK_removeTableEntry(weights_, last, k);
   }
   if (expressions_) {
     // The user's expressions stay; the removed parent's utility reads 0, so a
@@ -172,9 +171,9 @@ int VRK_mau::AddParentOutcome(int parent, int position) {
 int VRK_mau::RemoveParentOutcome(int parent, int position) {
   int d = PositionAmong(*this, GetParents(), parent, true, nullptr);
   if (d >= 0) {
-    if (weights_.RemoveEntry(d, position) == 0) weights_.RemoveLastEntry(d);
-    if (expressions_ && expressions_->Remap([d, position](VRK_matrix& m) { return m.RemoveEntry(d, position); }) == 0)
-      expressions_->Remap([d](VRK_matrix& m) { return m.RemoveLastEntry(d); });
+    VRK_removeTableEntry(weights_, d, position);
+    if (expressions_)
+      expressions_->Remap([d, position](VRK_matrix& m) { return VRK_removeTableEntry(m, d, position); });
   }
   if (expressions_) PruneUnusedParents();
   return 0;

@@ -21,7 +21,7 @@ void SetError(std::string* error, const std::string& text) {
 
 bool IsDecisionNode(const VRK_network* network, int handle) {
   const VRK_node* node = network->GetNode(handle);
-  return node != nullptr && node->GetType() == VRK_nodeDef::kDecision;
+  return node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType());
 }
 
 }  // namespace
