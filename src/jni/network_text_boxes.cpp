@@ -27,7 +27,8 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getTextBoxCount__I(JNIEnv* env, jobjec
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_Network_getTextBox__II(JNIEnv* env, jobject self, jint submodel, jint index) {
-  return Guard(env, [&] { return NewJavaTextBox(env, CheckSubmodelHandle(GetNetworkPeer(env, self), submodel, index)); });
+  return Guard(env,
+               [&] { return NewJavaTextBox(env, CheckSubmodelHandle(GetNetworkPeer(env, self), submodel, index)); });
 }
 
 // The record is read into a copy first, so a box that cannot be read leaves

@@ -103,6 +103,9 @@ final class GlueProbe extends Wrapper {
 
     native TemporalInfo[] temporalInfos(Network net, int[] handles, int[] orders);
 
-    /** The network's annealed MAP tuning: speed, Tmin, Tinit, kReheat, kMAP, kRFC, numCycle, iReheatSteps, iStopSteps. */
+    /**
+     * The network's annealed MAP tuning: speed, Tmin, Tinit, kReheat, kMAP, kRFC, numCycle,
+     * iReheatSteps, iStopSteps.
+     */
     native double[] annealedMapTuning(Network net);
 }

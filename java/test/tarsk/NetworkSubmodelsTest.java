@@ -115,9 +115,11 @@ public class NetworkSubmodelsTest extends NetworkFixture {
         assertEquals(a, net.getSubmodelOfSubmodel(b));
         net.setSubmodelOfSubmodel("Unnamed", "A");
         assertEquals(MAIN, net.getSubmodelOfSubmodel("A"));
-        failsWithCode(-2, "TARSK error -2 in function SetSubmodel", () -> net.setSubmodelOfSubmodel(b, a));
-        failsWithCode(-2, "TARSK error -2 in function SetSubmodel", () -> net.setSubmodelOfSubmodel(a, a));
-        failsWithCode(-2, "TARSK error -2 in function SetSubmodel", () -> net.setSubmodelOfSubmodel(a, MAIN));
+        // (new parent, moved): under its own child, under itself, and the root moved at all.
+        for (int[] move : new int[][] {{b, a}, {a, a}, {a, MAIN}}) {
+            failsWithCode(-2, "TARSK error -2 in function SetSubmodel",
+                    () -> net.setSubmodelOfSubmodel(move[0], move[1]));
+        }
         assertEquals(MAIN, net.getSubmodelOfSubmodel(a));
         assertEquals(a, net.getSubmodelOfSubmodel(b));
     }
