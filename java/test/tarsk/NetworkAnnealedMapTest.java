@@ -54,12 +54,16 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
 
     /** Sets the case's evidence in the network; the evidence per enumeration index. */
     private int[] setEvidence(String[] items) {
-        net.clearAllEvidence();
+        return setEvidence(net, items);
+    }
+
+    private int[] setEvidence(Network n, String[] items) {
+        n.clearAllEvidence();
         int[] evidence = joint.noEvidence();
         for (String item : items) {
             String[] parts = item.split("=");
             int outcome = Integer.parseInt(parts[1]);
-            net.setEvidence(parts[0], outcome);
+            n.setEvidence(parts[0], outcome);
             evidence[joint.indexOf(parts[0])] = outcome;
         }
         return evidence;
@@ -90,6 +94,14 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
             AnnealedMapResults byId = net.annealedMap(c[1], null);
             assertArrayEquals(name + " by identifier, clock seed", expected, byId.outcomes);
             assertEquals(name, scores[0] / pe, byId.firstScore, 1e-9);
+            // A network read from what this one writes answers the same under the same evidence.
+            try (Network read = new Network()) {
+                read.readString(net.writeString());
+                setEvidence(read, c[0]);
+                AnnealedMapResults again = read.annealedMap(c[1], seeded(11));
+                assertArrayEquals(name + " after reading", expected, again.outcomes);
+                assertEquals(name, pe, again.secondScore, 1e-9);
+            }
         }
     }
 

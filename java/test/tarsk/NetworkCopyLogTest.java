@@ -11,6 +11,8 @@ import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
 
+import java.awt.Color;
+import java.awt.Rectangle;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -74,10 +76,17 @@ public class NetworkCopyLogTest extends NetworkFixture {
     @Test
     public void cloneIsACompleteAndIndependentCopy() {
         buildSmallNetwork();
+        int part = net.addSubmodel(net.getMainSubmodel(), "Part");
+        net.setSubmodelOfNode(part, 1);
+        net.addTextBox(part, new TextBox("note", new Rectangle(1, 2, 30, 10)));
+        net.setNodePosition(0, 10, 20, 77, 35);
+        net.setNodeBgColor(0, Color.ORANGE);
         net.setEvidence("B", "b2");
         net.updateBeliefs();
         try (Network copy = net.cloneme()) {
             assertNotSame(net, copy);
+            // Everything a file carries is the same in the copy.
+            assertEquals(net.writeString(), copy.writeString());
             assertArrayEquals(net.getAllNodeIds(), copy.getAllNodeIds());
             assertEquals(2, copy.getEvidence(1));
             assertTrue(copy.isValueValid("A"));
@@ -170,6 +179,11 @@ public class NetworkCopyLogTest extends NetworkFixture {
         // Its own identifier is accepted and changes nothing.
         net.setNodeId("Effect", "Effect");
         assertEquals(1, net.getNode("Effect"));
+        try (Network read = new Network()) {
+            read.readString(net.writeString());
+            assertArrayEquals(new String[] {"Cause", "Effect"}, read.getAllNodeIds());
+            assertArrayEquals(new String[] {"Cause"}, read.getParentIds("Effect"));
+        }
     }
 
     @Test
