@@ -27,6 +27,7 @@
 #include "jni/glue/peer.h"
 #include "jni/glue/submodel_helpers.h"
 #include "jni/glue/temporal_helpers.h"
+#include "network/algorithm_settings.h"
 #include "network/network.h"
 
 namespace {
@@ -329,6 +330,17 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_GlueProbe_temporalInfos(JNIEnv* env, j
     std::vector<std::pair<int, int>> items;
     for (size_t i = 0; i < h.size() && i < o.size(); i++) items.emplace_back(h[i], o[i]);
     return NewTemporalInfoArray(env, GetNetworkPeer(env, network), items);
+  });
+}
+
+// The annealed MAP tuning the network keeps, in the order of its fields.
+JNIEXPORT jdoubleArray JNICALL Java_tarsk_GlueProbe_annealedMapTuning(JNIEnv* env, jobject, jobject network) {
+  return Guard(env, [&] {
+    const VRK_annealedMapTuning& t = GetNetworkPeer(env, network)->GetAnnealedMapTuning();
+    std::vector<double> values = {t.speed, t.Tmin, t.Tinit, t.kReheat, t.kMAP, t.kRFC,
+                                  static_cast<double>(t.numCycle), static_cast<double>(t.iReheatSteps),
+                                  static_cast<double>(t.iStopSteps)};
+    return NewJavaDoubleArray(env, values);
   });
 }
 

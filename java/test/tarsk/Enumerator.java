@@ -81,6 +81,43 @@ final class Enumerator {
         return total[0];
     }
 
+    /**
+     * The most probable joint outcome of the MAP nodes (indexes into the enumeration) given the
+     * evidence: the configuration with the largest P(configuration, evidence), found by trying
+     * every configuration. out[0] receives that probability, out[1] the second largest.
+     */
+    int[] mostProbable(int[] evidence, int[] mapVars, double[] out) {
+        int[] x = new int[mapVars.length];
+        int[] best = x.clone();
+        double first = -1;
+        double second = -1;
+        double[][] noLikelihoods = new double[vars.size()][];
+        while (true) {
+            int[] assignment = evidence.clone();
+            for (int i = 0; i < mapVars.length; i++) {
+                assignment[mapVars[i]] = x[i];
+            }
+            double p = probabilityOfEvidence(assignment, noLikelihoods);
+            if (p > first) {
+                second = first;
+                first = p;
+                best = x.clone();
+            } else if (p > second) {
+                second = p;
+            }
+            int d = 0;
+            while (d < x.length && ++x[d] == vars.get(mapVars[d]).outcomes) {
+                x[d++] = 0;
+            }
+            if (d == x.length) {
+                break;
+            }
+        }
+        out[0] = first;
+        out[1] = second;
+        return best;
+    }
+
     private double[][] enumerate(int[] evidence, double[][] likelihoods, double[] totalOut) {
         int n = vars.size();
         double[][] sums = new double[n][];

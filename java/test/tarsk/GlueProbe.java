@@ -102,4 +102,10 @@ final class GlueProbe extends Wrapper {
     native int temporalChild(Network net, int child, int order, String parent);
 
     native TemporalInfo[] temporalInfos(Network net, int[] handles, int[] orders);
+
+    /**
+     * The network's annealed MAP tuning: speed, Tmin, Tinit, kReheat, kMAP, kRFC, numCycle,
+     * iReheatSteps, iStopSteps.
+     */
+    native double[] annealedMapTuning(Network net);
 }

@@ -113,6 +113,11 @@ public class HostileArgumentsTest {
             if (m.getName().equals("createNative") || m.getName().equals("deleteNative")) {
                 continue;
             }
+            // Opening the path it is given for appending is its job: hostile texts would leave
+            // files in the working folder. NetworkCopyLogTest drives it in a temporary folder.
+            if (m.getName().equals("redirectLog") && m.getParameterTypes()[0] == String.class) {
+                continue;
+            }
             m.setAccessible(true);
             methods.add(m);
         }

@@ -1,5 +1,5 @@
 // The identifier overloads of the tarsk.Network natives: a native that takes a
-// node (or outcome) identifier where its twin takes a handle (or index)
+// node, outcome or submodel identifier where its twin takes a handle (or index)
 // resolves the identifier under its own Guard, then calls the twin's exported
 // function with the same environment and object. The twin translates its own
 // failures and returns its default result with the Java exception pending;
@@ -17,6 +17,7 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
+#include "jni/glue/submodel_helpers.h"
 
 // twin(env, self, handle of node, rest...)
 template <class Twin, class... Rest>
@@ -28,6 +29,13 @@ auto WithNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest
 template <class Twin>
 auto WithOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin) noexcept {
   return Guard(env, [&] { return twin(env, self, node, OutcomeIdToIndex(env, GetNetworkPeer(env, self), node, outcome)); });
+}
+
+// twin(env, self, handle of submodel, rest...)
+template <class Twin, class... Rest>
+auto WithSubmodelId(JNIEnv* env, jobject self, jstring submodel, Twin twin, Rest... rest) noexcept {
+  return Guard(env,
+               [&] { return twin(env, self, SubmodelIdToHandle(env, GetNetworkPeer(env, self), submodel), rest...); });
 }
 
 #endif

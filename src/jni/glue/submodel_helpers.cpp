@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/text_box.h"
+#include "jni/glue/awt_objects.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "network/network.h"
@@ -23,9 +24,14 @@ int SubmodelIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
   return handle;
 }
 
+VRK_submodel& CheckSubmodel(const VRK_network* net, int handle) {
+  VRK_submodel* s = net->GetSubmodelSet()->GetSubmodel(handle);
+  if (!s) throw std::invalid_argument("Invalid submodel handle: " + std::to_string(handle));
+  return *s;
+}
+
 VRK_textBox& CheckSubmodelHandle(const VRK_network* net, int submodel, int textBox) {
-  VRK_submodel* s = net->GetSubmodelSet()->GetSubmodel(submodel);
-  if (!s) throw std::invalid_argument("Invalid submodel handle: " + std::to_string(submodel));
+  VRK_submodel* s = &CheckSubmodel(net, submodel);
   if (textBox < 0) throw std::invalid_argument("Negative textbox index");
   if (static_cast<size_t>(textBox) >= s->textBoxes.size())
     throw std::invalid_argument("Invalid textbox index: " + std::to_string(textBox));
@@ -41,9 +47,14 @@ void ReadJavaTextBox(JNIEnv* env, jobject textBox, VRK_textBox& out) {
   jint x = GetJavaIntField(env, position.get(), "x");
   jint y = GetJavaIntField(env, position.get(), "y");
   out.text = std::move(text);
-  // In 64 bits: a corner near the int limits must not overflow.
-  out.centerX = static_cast<int>(static_cast<long long>(x) + width / 2);
-  out.centerY = static_cast<int>(static_cast<long long>(y) + height / 2);
+  out.centerX = CentreFromCorner(x, width);
+  out.centerY = CentreFromCorner(y, height);
   out.width = width;
   out.height = height;
+}
+
+jobject NewJavaTextBox(JNIEnv* env, const VRK_textBox& box) {
+  LocalRef<jstring> text(env, Utf8ToJavaString(env, box.text));
+  LocalRef<jobject> position(env, NewJavaRectangle(env, box.centerX, box.centerY, box.width, box.height));
+  return NewJavaObject(env, "tarsk/TextBox", "(Ljava/lang/String;Ljava/awt/Rectangle;)V", text.get(), position.get());
 }

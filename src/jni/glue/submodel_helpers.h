@@ -6,6 +6,7 @@
 #include <jni.h>
 
 class VRK_network;
+class VRK_submodel;
 struct VRK_textBox;
 
 // The handle of the main submodel, 32768; std::runtime_error "Main submodel
@@ -16,10 +17,18 @@ int GetMainSubmodel(const VRK_network* net);
 // JavaStringToUtf8, an unknown one with "Invalid submodel id: '<id>'".
 int SubmodelIdToHandle(JNIEnv* env, const VRK_network* net, jstring id);
 
+// The live submodel of a handle; else std::invalid_argument "Invalid submodel
+// handle: <h>".
+VRK_submodel& CheckSubmodel(const VRK_network* net, int handle);
+
 // The text box at that index of the submodel, for reading or removal; else
 // std::invalid_argument "Invalid submodel handle: <h>", "Negative textbox
 // index" or "Invalid textbox index: <i>".
 VRK_textBox& CheckSubmodelHandle(const VRK_network* net, int submodel, int textBox);
+
+// A new tarsk.TextBox of the record: its text and a java.awt.Rectangle of its
+// top-left corner and size.
+jobject NewJavaTextBox(JNIEnv* env, const VRK_textBox& box);
 
 // Fills the record from a tarsk.TextBox: its String "text" and its
 // java.awt.Rectangle "position" (top-left corner and size) become the text,
