@@ -180,7 +180,8 @@ def java_block(rows, package):
     for r in rows:
         params = ", ".join("%s %s" % (java_type(t, package), n)
                            for t, n in zip(r.param_types, r.param_names))
-        mods = access_of(r) + (" static" if r.static else "") + " native"
+        # Instance methods lock their object: the engine serves one thread at a time per peer.
+        mods = access_of(r) + (" static" if r.static else " synchronized") + " native"
         lines.append("    %s %s %s(%s);" % (mods, java_type(r.result_type, package), r.method, params))
     return lines
 

@@ -12,7 +12,7 @@ public class DiagNetwork extends Wrapper {
 
     public DiagNetwork(Network net) {
         this.net = Objects.requireNonNull(net, "net");
-        attach(createNative(net));
+        attach(createNative(net), DiagNetwork::deleteNative, net);
     }
 
     public Network getNetwork() {
@@ -20,40 +20,40 @@ public class DiagNetwork extends Wrapper {
     }
 
     // <generated natives>
-    private native long createNative(Network net);
-    protected native void deleteNative(long peer);
-    public native int getSingleFaultAlgorithm();
-    public native void setSingleFaultAlgorithm(int code);
-    public native int getMultiFaultAlgorithm();
-    public native void setMultiFaultAlgorithm(int code);
-    public native boolean getDSep();
-    public native void setDSep(boolean on);
-    public native void setPursuedFault(int fault);
-    public native void setPursuedFaults(int[] faults);
-    public native int getPursuedFault();
-    public native int[] getPursuedFaults();
-    public native int findMostLikelyFault();
-    public native int getFaultCount();
-    public native FaultInfo getFault(int fault);
-    public native int getFaultNode(int fault);
-    public native String getFaultNodeId(int fault);
-    public native int getFaultOutcome(int fault);
-    public native String getFaultOutcomeId(int fault);
-    public native int getFaultIndex(int node, int outcome);
-    public native int getFaultIndex(int node, String outcome);
-    public native int getFaultIndex(String node, int outcome);
-    public native int getFaultIndex(String node, String outcome);
-    public native void restart();
-    public native DiagResults update();
-    public native int getUnperformedTestCount();
-    public native int[] getUnperformedObservations();
-    public native String[] getUnperformedObservationIds();
-    public native boolean mandatoriesInstantiated();
-    public native void instantiateObservation(int node, int outcome);
-    public native void instantiateObservation(int node, String outcome);
-    public native void instantiateObservation(String node, int outcome);
-    public native void instantiateObservation(String node, String outcome);
-    public native void releaseObservation(int node);
-    public native void releaseObservation(String node);
+    private synchronized native long createNative(Network net);
+    protected static native void deleteNative(long peer);
+    public synchronized native int getSingleFaultAlgorithm();
+    public synchronized native void setSingleFaultAlgorithm(int code);
+    public synchronized native int getMultiFaultAlgorithm();
+    public synchronized native void setMultiFaultAlgorithm(int code);
+    public synchronized native boolean getDSep();
+    public synchronized native void setDSep(boolean on);
+    public synchronized native void setPursuedFault(int fault);
+    public synchronized native void setPursuedFaults(int[] faults);
+    public synchronized native int getPursuedFault();
+    public synchronized native int[] getPursuedFaults();
+    public synchronized native int findMostLikelyFault();
+    public synchronized native int getFaultCount();
+    public synchronized native FaultInfo getFault(int fault);
+    public synchronized native int getFaultNode(int fault);
+    public synchronized native String getFaultNodeId(int fault);
+    public synchronized native int getFaultOutcome(int fault);
+    public synchronized native String getFaultOutcomeId(int fault);
+    public synchronized native int getFaultIndex(int node, int outcome);
+    public synchronized native int getFaultIndex(int node, String outcome);
+    public synchronized native int getFaultIndex(String node, int outcome);
+    public synchronized native int getFaultIndex(String node, String outcome);
+    public synchronized native void restart();
+    public synchronized native DiagResults update();
+    public synchronized native int getUnperformedTestCount();
+    public synchronized native int[] getUnperformedObservations();
+    public synchronized native String[] getUnperformedObservationIds();
+    public synchronized native boolean mandatoriesInstantiated();
+    public synchronized native void instantiateObservation(int node, int outcome);
+    public synchronized native void instantiateObservation(int node, String outcome);
+    public synchronized native void instantiateObservation(String node, int outcome);
+    public synchronized native void instantiateObservation(String node, String outcome);
+    public synchronized native void releaseObservation(int node);
+    public synchronized native void releaseObservation(String node);
     // </generated natives>
 }

@@ -11,7 +11,7 @@ public class ValueOfInfo extends Wrapper {
 
     public ValueOfInfo(Network net) {
         this.net = Objects.requireNonNull(net, "net");
-        attach(createNative(net));
+        attach(createNative(net), ValueOfInfo::deleteNative, net);
     }
 
     public Network getNetwork() {
@@ -19,29 +19,29 @@ public class ValueOfInfo extends Wrapper {
     }
 
     // <generated natives>
-    private native long createNative(Network net);
-    protected native void deleteNative(long peer);
-    public native void update();
-    public native void addNode(int node);
-    public native void addNode(String node);
-    public native void removeNode(int node);
-    public native void removeNode(String node);
-    public native void setDecision(int node);
-    public native void setDecision(String node);
-    public native void setPointOfView(int node);
-    public native void setPointOfView(String node);
-    public native int[] getAllNodes();
-    public native String[] getAllNodeIds();
-    public native int getDecision();
-    public native String getDecisionId();
-    public native int[] getAllDecisions();
-    public native String[] getAllDecisionIds();
-    public native int[] getAllActions();
-    public native String[] getAllActionIds();
-    public native int getPointOfView();
-    public native String getPointOfViewId();
-    public native int[] getIndexingNodes();
-    public native String[] getIndexingNodeIds();
-    public native double[] getValues();
+    private synchronized native long createNative(Network net);
+    protected static native void deleteNative(long peer);
+    public synchronized native void update();
+    public synchronized native void addNode(int node);
+    public synchronized native void addNode(String node);
+    public synchronized native void removeNode(int node);
+    public synchronized native void removeNode(String node);
+    public synchronized native void setDecision(int node);
+    public synchronized native void setDecision(String node);
+    public synchronized native void setPointOfView(int node);
+    public synchronized native void setPointOfView(String node);
+    public synchronized native int[] getAllNodes();
+    public synchronized native String[] getAllNodeIds();
+    public synchronized native int getDecision();
+    public synchronized native String getDecisionId();
+    public synchronized native int[] getAllDecisions();
+    public synchronized native String[] getAllDecisionIds();
+    public synchronized native int[] getAllActions();
+    public synchronized native String[] getAllActionIds();
+    public synchronized native int getPointOfView();
+    public synchronized native String getPointOfViewId();
+    public synchronized native int[] getIndexingNodes();
+    public synchronized native String[] getIndexingNodeIds();
+    public synchronized native double[] getValues();
     // </generated natives>
 }

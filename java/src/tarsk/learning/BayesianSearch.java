@@ -11,7 +11,7 @@ public class BayesianSearch extends Wrapper {
     private double lastScore;
 
     public BayesianSearch() {
-        attach(createNative());
+        attach(createNative(), BayesianSearch::deleteNative);
     }
 
     public double getLastScore() {
@@ -19,24 +19,24 @@ public class BayesianSearch extends Wrapper {
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setMaxParents(int value);
-    public native int getMaxParents();
-    public native void setMaxSearchTime(int value);
-    public native int getMaxSearchTime();
-    public native void setRandSeed(int value);
-    public native int getRandSeed();
-    public native void setIterationCount(int value);
-    public native int getIterationCount();
-    public native void setPriorSampleSize(int value);
-    public native int getPriorSampleSize();
-    public native void setLinkProbability(double value);
-    public native double getLinkProbability();
-    public native void setPriorLinkProbability(double value);
-    public native double getPriorLinkProbability();
-    public native BkKnowledge getBkKnowledge();
-    public native void setBkKnowledge(BkKnowledge knowledge);
-    public native tarsk.Network learn(DataSet data);
+    private synchronized native long createNative();
+    protected static native void deleteNative(long peer);
+    public synchronized native void setMaxParents(int value);
+    public synchronized native int getMaxParents();
+    public synchronized native void setMaxSearchTime(int value);
+    public synchronized native int getMaxSearchTime();
+    public synchronized native void setRandSeed(int value);
+    public synchronized native int getRandSeed();
+    public synchronized native void setIterationCount(int value);
+    public synchronized native int getIterationCount();
+    public synchronized native void setPriorSampleSize(int value);
+    public synchronized native int getPriorSampleSize();
+    public synchronized native void setLinkProbability(double value);
+    public synchronized native double getLinkProbability();
+    public synchronized native void setPriorLinkProbability(double value);
+    public synchronized native double getPriorLinkProbability();
+    public synchronized native BkKnowledge getBkKnowledge();
+    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

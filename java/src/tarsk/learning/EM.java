@@ -11,7 +11,7 @@ public class EM extends Wrapper {
     private double lastScore;
 
     public EM() {
-        attach(createNative());
+        attach(createNative(), EM::deleteNative);
     }
 
     public double getLastScore() {
@@ -19,21 +19,21 @@ public class EM extends Wrapper {
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setEqSampleSize(int size);
-    public native int getEqSampleSize();
-    public native void setRandomizeParameters(boolean on);
-    public native boolean getRandomizeParameters();
-    public native void setSeed(int seed);
-    public native int getSeed();
-    public native void setUniformizeParameters(boolean on);
-    public native boolean getUniformizeParameters();
-    public native void setRelevance(boolean on);
-    public native boolean getRelevance();
-    public native void setAutoSlices(boolean on);
-    public native boolean getAutoSlices();
-    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
-    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
+    private synchronized native long createNative();
+    protected static native void deleteNative(long peer);
+    public synchronized native void setEqSampleSize(int size);
+    public synchronized native int getEqSampleSize();
+    public synchronized native void setRandomizeParameters(boolean on);
+    public synchronized native boolean getRandomizeParameters();
+    public synchronized native void setSeed(int seed);
+    public synchronized native int getSeed();
+    public synchronized native void setUniformizeParameters(boolean on);
+    public synchronized native boolean getUniformizeParameters();
+    public synchronized native void setRelevance(boolean on);
+    public synchronized native boolean getRelevance();
+    public synchronized native void setAutoSlices(boolean on);
+    public synchronized native boolean getAutoSlices();
+    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
+    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>
 }

@@ -5,16 +5,16 @@ import tarsk.Wrapper;
 /** The greedy thick thinning structure learner. */
 public class GreedyThickThinning extends Wrapper {
     public GreedyThickThinning() {
-        attach(createNative());
+        attach(createNative(), GreedyThickThinning::deleteNative);
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setMaxParents(int value);
-    public native int getMaxParents();
-    public native BkKnowledge getBkKnowledge();
-    public native void setBkKnowledge(BkKnowledge knowledge);
-    public native tarsk.Network learn(DataSet data);
+    private synchronized native long createNative();
+    protected static native void deleteNative(long peer);
+    public synchronized native void setMaxParents(int value);
+    public synchronized native int getMaxParents();
+    public synchronized native BkKnowledge getBkKnowledge();
+    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

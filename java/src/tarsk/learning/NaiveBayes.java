@@ -5,14 +5,14 @@ import tarsk.Wrapper;
 /** The naive Bayes learner. */
 public class NaiveBayes extends Wrapper {
     public NaiveBayes() {
-        attach(createNative());
+        attach(createNative(), NaiveBayes::deleteNative);
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setClassVariableId(String id);
-    public native String getClassVariableId();
-    public native tarsk.Network learn(DataSet data);
+    private synchronized native long createNative();
+    protected static native void deleteNative(long peer);
+    public synchronized native void setClassVariableId(String id);
+    public synchronized native String getClassVariableId();
+    public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

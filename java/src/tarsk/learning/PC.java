@@ -5,20 +5,20 @@ import tarsk.Wrapper;
 /** The PC structure learner; its result is a pattern. */
 public class PC extends Wrapper {
     public PC() {
-        attach(createNative());
+        attach(createNative(), PC::deleteNative);
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setMaxAdjacency(int value);
-    public native int getMaxAdjacency();
-    public native void setMaxSearchTime(int value);
-    public native int getMaxSearchTime();
-    public native void setSignificance(double value);
-    public native double getSignificance();
-    public native BkKnowledge getBkKnowledge();
-    public native void setBkKnowledge(BkKnowledge knowledge);
-    public native Pattern learn(DataSet data);
+    private synchronized native long createNative();
+    protected static native void deleteNative(long peer);
+    public synchronized native void setMaxAdjacency(int value);
+    public synchronized native int getMaxAdjacency();
+    public synchronized native void setMaxSearchTime(int value);
+    public synchronized native int getMaxSearchTime();
+    public synchronized native void setSignificance(double value);
+    public synchronized native double getSignificance();
+    public synchronized native BkKnowledge getBkKnowledge();
+    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public synchronized native Pattern learn(DataSet data);
     // </generated natives>
 }
