@@ -138,6 +138,11 @@ public abstract class Wrapper implements AutoCloseable {
     }
 
     // <generated natives>
+    /**
+     * Initialises the native library; the class does it once when it loads, before any other native method.
+     *
+     * @return the library's version text, for example "2.4.0"
+     */
     public static native String staticInitNative();
     // </generated natives>
 }
