@@ -21,6 +21,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "src", "jni", "natives.tsv")
+DOCS = os.path.join(ROOT, "src", "jni", "native_docs.tsv")
 JAVA_SRC = os.path.join(ROOT, "java", "src")
 HEADER_DIR = os.path.join(ROOT, "src", "jni", "natives")
 BEGIN = "// <generated natives>"
@@ -175,12 +176,102 @@ def access_of(r):
     return "public"
 
 
-def java_block(rows, package):
+def html(text):
+    """Escapes text for a javadoc comment; {@...} tags pass through."""
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def read_docs():
+    """The comments of the natives: per method (class, method) and per parameter (name, type)."""
+    methods, params = {}, {}
+    with open(DOCS, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            kind = fields[0]
+            if kind == "param" and len(fields) == 4:
+                params[(fields[1], fields[2])] = fields[3]
+            elif kind == "method" and len(fields) in (4, 5, 6):
+                fields += [""] * (6 - len(fields))
+                key = (fields[1], fields[2])
+                if key in methods:
+                    sys.exit("%s:%d: %s.%s is documented twice" % (DOCS, n, key[0], key[1]))
+                overrides = {}
+                for item in filter(None, fields[5].split(";")):
+                    name, _, text = item.partition("=")
+                    overrides[name.strip()] = text.strip()
+                methods[key] = (fields[3], fields[4], overrides)
+            else:
+                sys.exit("%s:%d: expected 'param name type text' or 'method class name summary [returns] [overrides]'"
+                         % (DOCS, n))
+    return methods, params
+
+
+def param_kind(t):
+    if t == "I":
+        return "int"
+    if t == "Ljava/lang/String;":
+        return "String"
+    return "*"
+
+
+def javadoc(r, package, docs):
+    """The comment of one native: summary, parameters, result and the exception it can raise."""
+    methods, params = docs
+    simple = r.java_class.rpartition(".")[2]
+    entry = methods.get((simple, r.method))
+    if entry is None:
+        missing_docs.append("%s.%s" % (simple, r.method))
+        return []
+    summary, returns, overrides = entry
+    out = ["    /**"] + ["     * " + html(part).strip() for part in summary.split("\\n")]
+    if r.param_names or r.result_type != "V":
+        out.append("     *")
+    for t, name in zip(r.param_types, r.param_names):
+        text = overrides.get(name) or params.get((name, param_kind(t))) or params.get((name, "*"))
+        if not text:
+            missing_docs.append("parameter %s of %s.%s" % (name, simple, r.method))
+            text = name
+        out.append("     * @param %s %s" % (name, html(text)))
+    if r.result_type != "V":
+        if not returns:
+            missing_docs.append("result of %s.%s" % (simple, r.method))
+        out.append("     * @return " + html(returns or "the result"))
+    exception = "TARSKException" if package == "tarsk" else "tarsk.TARSKException"
+    causes = []
+    if not r.static:
+        causes.append("this object was closed")
+    kinds = set(r.param_names)
+    if kinds & {"node", "parent", "child", "nodeId", "handle"}:
+        causes.append("a node handle or identifier is unknown")
+    if kinds & {"outcome", "outcomeId"}:
+        causes.append("an outcome index or identifier is out of range")
+    if any(t.startswith("[") or t.startswith("L") for t in r.param_types):
+        causes.append("a required argument is null or an array is too short")
+    if r.op:
+        causes.append('the engine refuses ("TARSK error <code> in function %s", followed by its messages '
+                      'where it logged any)' % r.op)
+    if causes:
+        out.append("     * @throws " + exception + " when " + html(", ".join(causes[:-1]) +
+                                                      (" or " if len(causes) > 1 else "") + causes[-1]))
+    out.append("     */")
+    return out
+
+
+missing_docs = []
+
+
+def java_block(rows, package, docs):
     lines = []
     for r in rows:
         params = ", ".join("%s %s" % (java_type(t, package), n)
                            for t, n in zip(r.param_types, r.param_names))
-        mods = access_of(r) + (" static" if r.static else "") + " native"
+        # Instance methods lock their object: the engine serves one thread at a time per peer.
+        mods = access_of(r) + (" static" if r.static else " synchronized") + " native"
+        if access_of(r) != "private":
+            lines += javadoc(r, package, docs)
         lines.append("    %s %s %s(%s);" % (mods, java_type(r.result_type, package), r.method, params))
     return lines
 
@@ -213,7 +304,7 @@ def java_path(java_class):
     return os.path.join(JAVA_SRC, *java_class.split(".")) + ".java"
 
 
-def java_text(path, java_class, rows):
+def java_text(path, java_class, rows, docs):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     try:
@@ -224,13 +315,14 @@ def java_text(path, java_class, rows):
     if end < begin:
         sys.exit("%s: %r comes before %r" % (path, END, BEGIN))
     package = java_class.rpartition(".")[0]
-    return "\n".join(lines[:begin + 1] + java_block(rows, package) + lines[end:])
+    return "\n".join(lines[:begin + 1] + java_block(rows, package, docs) + lines[end:])
 
 
 def main():
     check = "--check" in sys.argv[1:]
     rows = read_table()
     check_names(rows)
+    docs = read_docs()
     by_class = {}
     for r in rows:
         by_class.setdefault(r.java_class, []).append(r)
@@ -239,7 +331,7 @@ def main():
         path = java_path(java_class)
         if not os.path.exists(path):
             sys.exit("%s: no Java source for %s" % (path, java_class))
-        wanted[path] = java_text(path, java_class, class_rows)
+        wanted[path] = java_text(path, java_class, class_rows, docs)
         wanted[os.path.join(HEADER_DIR, header_name(java_class))] = header_text(java_class, class_rows)
     stale = []
     for path, text in sorted(wanted.items()):
@@ -256,6 +348,11 @@ def main():
         stale.append(os.path.relpath(path, ROOT) + " (no class of the table)")
         if not check:
             os.remove(path)
+    if missing_docs:
+        for m in missing_docs:
+            print("undocumented: " + m)
+        print("%d natives or parameters have no comment in %s" % (len(missing_docs), os.path.relpath(DOCS, ROOT)))
+        return 1
     if check:
         for s in stale:
             print("out of date: " + s)

@@ -13,7 +13,7 @@ JNIEXPORT jlong JNICALL Java_tarsk_Network_createNative(JNIEnv* env, jobject sel
 }
 
 // 0 (a network that was never made) is ignored.
-JNIEXPORT void JNICALL Java_tarsk_Network_deleteNative(JNIEnv* env, jobject self, jlong peer) {
+JNIEXPORT void JNICALL Java_tarsk_Network_deleteNative(JNIEnv* env, jclass, jlong peer) {
   Guard(env, [&] { delete reinterpret_cast<VRK_network*>(peer); });
 }
 

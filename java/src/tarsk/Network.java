@@ -7,505 +7,4078 @@ package tarsk;
  */
 public class Network extends Wrapper {
     public Network() {
-        attach(createNative());
+        attach(createNative(), Network::deleteNative);
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void readFile(String path);
-    public native void readString(String text);
-    public native void writeFile(String path);
-    public native String writeString();
-    public native String writeMinString();
-    public native void updateBeliefs();
-    public native double probEvidence();
-    public native MpeResults mostProbableExplanation();
-    public native int getRandSeed();
-    public native void setRandSeed(int value);
-    public native int getSampleCount();
-    public native void setSampleCount(int value);
-    public native int getDiscretizationSampleCount();
-    public native void setDiscretizationSampleCount(int value);
-    public native boolean isOutlierRejectionEnabled();
-    public native void setOutlierRejectionEnabled(boolean flag);
-    public native boolean isZeroAvoidanceEnabled();
-    public native void setZeroAvoidanceEnabled(boolean flag);
-    public native boolean isNoisyDecompositionEnabled();
-    public native void setNoisyDecompositionEnabled(boolean flag);
-    public native int getNoisyDecompositionLimit();
-    public native void setNoisyDecompositionLimit(int value);
-    public native void setBayesianAlgorithm(int value);
-    public native int getBayesianAlgorithm();
-    public native void setInfluenceDiagramAlgorithm(int value);
-    public native int getInfluenceDiagramAlgorithm();
-    public native void setId(String id);
-    public native String getId();
-    public native void setName(String name);
-    public native String getName();
-    public native void setDescription(String text);
-    public native String getDescription();
-    public native int addNode(int typeCode, String id);
-    public native int addNode(int typeCode);
-    public native int getNodeType(int node);
-    public native int getNodeType(String node);
-    public native void setNodeType(int node, int typeCode);
-    public native void setNodeType(String node, int typeCode);
-    public native void deleteNode(int node);
-    public native void deleteNode(String node);
-    public native void marginalizeNode(int node);
-    public native void marginalizeNode(String node);
-    public native int getNodeCount();
-    public native int getFirstNode();
-    public native int getNextNode(int handle);
-    public native int getNode(String id);
-    public native String getNodeId(int handle);
-    public native void setNodeName(int node, String name);
-    public native void setNodeName(String node, String name);
-    public native String getNodeName(int node);
-    public native String getNodeName(String node);
-    public native void setNodeDescription(int node, String text);
-    public native void setNodeDescription(String node, String text);
-    public native String getNodeDescription(int node);
-    public native String getNodeDescription(String node);
-    public native int[] getAllNodes();
-    public native String[] getAllNodeIds();
-    public native void addArc(int parent, int child);
-    public native void addArc(String parent, String child);
-    public native void deleteArc(int parent, int child);
-    public native void deleteArc(String parent, String child);
-    public native int[] getParents(int node);
-    public native int[] getParents(String node);
-    public native String[] getParentIds(int node);
-    public native String[] getParentIds(String node);
-    public native int[] getChildren(int node);
-    public native int[] getChildren(String node);
-    public native String[] getChildIds(int node);
-    public native String[] getChildIds(String node);
-    public native int getOutcomeCount(int node);
-    public native int getOutcomeCount(String node);
-    public native void addOutcome(int node, String id);
-    public native void addOutcome(String node, String id);
-    public native void insertOutcome(int node, int position, String id);
-    public native void insertOutcome(String node, int position, String id);
-    public native void deleteOutcome(int node, int outcome);
-    public native void deleteOutcome(String node, int outcome);
-    public native void deleteOutcome(int node, String outcome);
-    public native void deleteOutcome(String node, String outcome);
-    public native void setOutcomes(int node, String[] ids, int[] map);
-    public native void setOutcomes(String node, String[] ids, int[] map);
-    public native void setOutcomeId(int node, int outcome, String id);
-    public native void setOutcomeId(String node, int outcome, String id);
-    public native String getOutcomeId(int node, int outcome);
-    public native String getOutcomeId(String node, int outcome);
-    public native String[] getOutcomeIds(int node);
-    public native String[] getOutcomeIds(String node);
-    public native boolean hasOutcomeIds(int node);
-    public native boolean hasOutcomeIds(String node);
-    public native boolean hasPointValues(int node);
-    public native boolean hasPointValues(String node);
-    public native void removePointValues(int node);
-    public native void removePointValues(String node);
-    public native void setPointValues(int node, double[] values);
-    public native void setPointValues(String node, double[] values);
-    public native double[] getPointValues(int node);
-    public native double[] getPointValues(String node);
-    public native boolean hasIntervals(int node);
-    public native boolean hasIntervals(String node);
-    public native void removeIntervals(int node);
-    public native void removeIntervals(String node);
-    public native void setIntervals(int node, double[] bounds, boolean flag);
-    public native void setIntervals(String node, double[] bounds, boolean flag);
-    public native double[] getIntervals(int node);
-    public native double[] getIntervals(String node);
-    public native void setNodeDefinition(int node, double[] table);
-    public native void setNodeDefinition(String node, double[] table);
-    public native double[] getNodeDefinition(int node);
-    public native double[] getNodeDefinition(String node);
-    public native double[] getNodeValue(int node);
-    public native double[] getNodeValue(String node);
-    public native double getNodeMean(int node);
-    public native double getNodeMean(String node);
-    public native double getNodeStdDev(int node);
-    public native double getNodeStdDev(String node);
-    public native double[] getNodeTemporalMean(int node);
-    public native double[] getNodeTemporalMean(String node);
-    public native double[] getNodeTemporalStdDev(int node);
-    public native double[] getNodeTemporalStdDev(String node);
-    public native boolean isValueValid(int node);
-    public native boolean isValueValid(String node);
-    public native boolean isValueDiscretized(int node);
-    public native boolean isValueDiscretized(String node);
-    public native double[] getNodeSampleStats(int node);
-    public native double[] getNodeSampleStats(String node);
-    public native int[] getNodeSampleHistogram(int node, double low, double high, int binCount);
-    public native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
-    public native int[] getValueIndexingParents(int node);
-    public native int[] getValueIndexingParents(String node);
-    public native String[] getValueIndexingParentIds(int node);
-    public native String[] getValueIndexingParentIds(String node);
-    public native void setNoisyParentStrengths(int node, int parentPosition, int[] strengths);
-    public native void setNoisyParentStrengths(String node, int parentPosition, int[] strengths);
-    public native void setNoisyParentStrengths(int node, String parentPosition, int[] strengths);
-    public native void setNoisyParentStrengths(String node, String parentPosition, int[] strengths);
-    public native int[] getNoisyParentStrengths(int node, int parentPosition);
-    public native int[] getNoisyParentStrengths(String node, int parent);
-    public native int[] getNoisyParentStrengths(int node, String parent);
-    public native int[] getNoisyParentStrengths(String node, String parent);
-    public native boolean isNoisySynchronized(int node);
-    public native boolean isNoisySynchronized(String node);
-    public native boolean isNoisyExpanded(int node);
-    public native boolean isNoisyExpanded(String node);
-    public native void setNoisySynchronized(int value, boolean flag);
-    public native void setNoisySynchronized(String text, boolean flag);
-    public native double[] getNoisyExpandedDefinition(int node);
-    public native double[] getNoisyExpandedDefinition(String node);
-    public native double[] getNoisyHenrionDefinition(int node);
-    public native double[] getNoisyHenrionDefinition(String node);
-    public native void setNoisyHenrionDefinition(int value, double[] values);
-    public native void setNoisyHenrionDefinition(String text, double[] values);
-    public native void setTarget(int node, boolean on);
-    public native void setTarget(String node, boolean on);
-    public native boolean isTarget(int node);
-    public native boolean isTarget(String node);
-    public native void clearAllTargets();
-    public native void setEvidence(int node, int outcome);
-    public native void setEvidence(String node, int outcome);
-    public native void setEvidence(int node, String outcome);
-    public native void setEvidence(String node, String outcome);
-    public native int getEvidence(int node);
-    public native int getEvidence(String node);
-    public native String getEvidenceId(int node);
-    public native String getEvidenceId(String node);
-    public native boolean isEvidence(int node);
-    public native boolean isEvidence(String node);
-    public native boolean isRealEvidence(int node);
-    public native boolean isRealEvidence(String node);
-    public native boolean isPropagatedEvidence(int node);
-    public native boolean isPropagatedEvidence(String node);
-    public native boolean isVirtualEvidence(int node);
-    public native boolean isVirtualEvidence(String node);
-    public native void clearEvidence(int node);
-    public native void clearEvidence(String node);
-    public native void clearAllEvidence();
-    public native void setVirtualEvidence(int node, double[] likelihoods);
-    public native void setVirtualEvidence(String node, double[] likelihoods);
-    public native double[] getVirtualEvidence(int node);
-    public native double[] getVirtualEvidence(String node);
-    public native boolean isControlled(int node);
-    public native boolean isControlled(String node);
-    public native void setControlledValue(int node, int outcome);
-    public native void setControlledValue(String node, int outcome);
-    public native void setControlledValue(int node, String outcome);
-    public native void setControlledValue(String node, String outcome);
-    public native int getControlledValue(int node);
-    public native int getControlledValue(String node);
-    public native String getControlledValueId(int node);
-    public native String getControlledValueId(String node);
-    public native void clearControlledValue(int node);
-    public native void clearControlledValue(String node);
-    public native void setNodePosition(int node, int x, int y, int width, int height);
-    public native void setNodePosition(String node, int x, int y, int width, int height);
-    public native java.awt.Rectangle getNodePosition(int node);
-    public native java.awt.Rectangle getNodePosition(String node);
-    public native boolean isNodeChartEnabled(int node);
-    public native boolean isNodeChartEnabled(String node);
-    public native void setNodeChartEnabled(int node, boolean flag);
-    public native void setNodeChartEnabled(String node, boolean flag);
-    public native void setNodeChartSize(int node, int width, int height);
-    public native void setNodeChartSize(String node, int width, int height);
-    public native java.awt.Dimension getNodeChartSize(int node);
-    public native java.awt.Dimension getNodeChartSize(String node);
-    public native void setNodeBgColor(int node, java.awt.Color color);
-    public native void setNodeBgColor(String node, java.awt.Color color);
-    public native java.awt.Color getNodeBgColor(int node);
-    public native java.awt.Color getNodeBgColor(String node);
-    public native void setNodeTextColor(int node, java.awt.Color color);
-    public native void setNodeTextColor(String node, java.awt.Color color);
-    public native java.awt.Color getNodeTextColor(int node);
-    public native java.awt.Color getNodeTextColor(String node);
-    public native void setNodeBorderColor(int node, java.awt.Color color);
-    public native void setNodeBorderColor(String node, java.awt.Color color);
-    public native java.awt.Color getNodeBorderColor(int node);
-    public native java.awt.Color getNodeBorderColor(String node);
-    public native void setNodeBorderWidth(int node, int width);
-    public native void setNodeBorderWidth(String node, int width);
-    public native int getNodeBorderWidth(int node);
-    public native int getNodeBorderWidth(String node);
-    public native int getSubmodel(String id);
-    public native int getMainSubmodel();
-    public native String getMainSubmodelId();
-    public native int getFirstSubmodel();
-    public native int getNextSubmodel(int handle);
-    public native int getSubmodelCount();
-    public native int addSubmodel(int parent, String id);
-    public native int addSubmodel(String parentid, String id);
-    public native void deleteSubmodel(int submodel);
-    public native void deleteSubmodel(String submodel);
-    public native void setSubmodelId(int handle, String id);
-    public native String getSubmodelId(int handle);
-    public native void setSubmodelName(int submodel, String name);
-    public native void setSubmodelName(String submodel, String name);
-    public native String getSubmodelName(int submodel);
-    public native String getSubmodelName(String submodel);
-    public native void setSubmodelDescription(int handle, String text);
-    public native void setSubmodelDescrpition(String id, String text);
-    public native String getSubmodelDescription(int submodel);
-    public native String getSubmodelDescription(String submodel);
-    public native void setSubmodelOfNode(int submodel, int node);
-    public native void setSubmodelOfNode(String submodel, String node);
-    public native void setSubmodelOfSubmodel(int parent, int submodel);
-    public native void setSubmodelOfSubmodel(String parent, String submodel);
-    public native int getSubmodelOfNode(int node);
-    public native int getSubmodelOfNode(String node);
-    public native int getSubmodelOfSubmodel(int submodel);
-    public native int getSubmodelOfSubmodel(String submodel);
-    public native java.awt.Rectangle getSubmodelPosition(int submodel);
-    public native java.awt.Rectangle getSubmodelPosition(String submodel);
-    public native void setSubmodelPosition(int submodel, int x, int y, int width, int height);
-    public native void setSubmodelPosition(String submodel, int x, int y, int width, int height);
-    public native void setNodeDiagType(int node, int type);
-    public native void setNodeDiagType(String node, int type);
-    public native int getNodeDiagType(int node);
-    public native int getNodeDiagType(String node);
-    public native String getNodeQuestion(int node);
-    public native String getNodeQuestion(String node);
-    public native void setNodeQuestion(int node, String text);
-    public native void setNodeQuestion(String node, String text);
-    public native boolean isRanked(int node);
-    public native boolean isRanked(String node);
-    public native void setRanked(int value, boolean flag);
-    public native void setRanked(String text, boolean flag);
-    public native boolean isMandatory(int node);
-    public native boolean isMandatory(String node);
-    public native void setMandatory(int value, boolean flag);
-    public native void setMandatory(String text, boolean flag);
-    public native String getOutcomeFix(int node, int outcome);
-    public native String getOutcomeFix(String node, int outcome);
-    public native String getOutcomeFix(int node, String outcome);
-    public native String getOutcomeFix(String node, String outcome);
-    public native void setOutcomeFix(int node, int outcome, String text);
-    public native void setOutcomeFix(String node, int outcome, String text);
-    public native void setOutcomeFix(int node, String outcome, String text);
-    public native void setOutcomeFix(String node, String outcome, String text);
-    public native String getOutcomeDescription(int node, int outcome);
-    public native String getOutcomeDescription(String node, int outcome);
-    public native String getOutcomeDescription(int node, String outcome);
-    public native String getOutcomeDescription(String node, String outcome);
-    public native void setOutcomeDescription(int node, int outcome, String text);
-    public native void setOutcomeDescription(String node, int outcome, String text);
-    public native void setOutcomeDescription(int node, String outcome, String text);
-    public native void setOutcomeDescription(String node, String outcome, String text);
-    public native String getOutcomeLabel(int node, int outcome);
-    public native String getOutcomeLabel(String node, int outcome);
-    public native String getOutcomeLabel(int node, String outcome);
-    public native String getOutcomeLabel(String node, String outcome);
-    public native void setOutcomeLabel(int node, int outcome, String text);
-    public native void setOutcomeLabel(String node, int outcome, String text);
-    public native void setOutcomeLabel(int node, String outcome, String text);
-    public native void setOutcomeLabel(String node, String outcome, String text);
-    public native boolean isFaultOutcome(int node, int outcome);
-    public native boolean isFaultOutcome(String node, int outcome);
-    public native boolean isFaultOutcome(int node, String outcome);
-    public native boolean isFaultOutcome(String node, String outcome);
-    public native void setFaultOutcome(int node, int outcome, boolean flag);
-    public native void setFaultOutcome(String node, int outcome, boolean flag);
-    public native void setFaultOutcome(int node, String outcome, boolean flag);
-    public native void setFaultOutcome(String node, String outcome, boolean flag);
-    public native void setDefaultOutcome(int node, int outcome);
-    public native void setDefaultOutcome(String node, int outcome);
-    public native void setDefaultOutcome(int node, String outcome);
-    public native void setDefaultOutcome(String node, String outcome);
-    public native DocItemInfo[] getOutcomeDocumentation(int node, int outcome);
-    public native DocItemInfo[] getOutcomeDocumentation(String node, int outcome);
-    public native DocItemInfo[] getOutcomeDocumentation(int node, String outcome);
-    public native DocItemInfo[] getOutcomeDocumentation(String node, String outcome);
-    public native void setOutcomeDocumentation(int node, int outcome, DocItemInfo[] values);
-    public native void setOutcomeDocumentation(String node, int outcome, DocItemInfo[] values);
-    public native void setOutcomeDocumentation(int node, String outcome, DocItemInfo[] values);
-    public native void setOutcomeDocumentation(String node, String outcome, DocItemInfo[] values);
-    public native int getDefaultOutcome(int node);
-    public native int getDefaultOutcome(String node);
-    public native String getDefaultOutcomeId(int node);
-    public native String getDefaultOutcomeId(String node);
-    public native UserProperty[] getUserProperties();
-    public native void setUserProperties(UserProperty[] values);
-    public native UserProperty[] getNodeUserProperties(int node);
-    public native UserProperty[] getNodeUserProperties(String node);
-    public native void setNodeUserProperties(int node, UserProperty[] values);
-    public native void setNodeUserProperties(String node, UserProperty[] values);
-    public native DocItemInfo[] getNodeDocumentation(int node);
-    public native DocItemInfo[] getNodeDocumentation(String node);
-    public native void setNodeDocumentation(int node, DocItemInfo[] values);
-    public native void setNodeDocumentation(String node, DocItemInfo[] values);
-    public native void addCostArc(int parent, int child);
-    public native void addCostArc(String parent, String child);
-    public native void deleteCostArc(int parent, int child);
-    public native void deleteCostArc(String parent, String child);
-    public native int[] getCostParents(int node);
-    public native int[] getCostParents(String node);
-    public native String[] getCostParentIds(int node);
-    public native String[] getCostParentIds(String node);
-    public native int[] getCostChildren(int node);
-    public native int[] getCostChildren(String node);
-    public native String[] getCostChildIds(int node);
-    public native String[] getCostChildIds(String node);
-    public native double[] getNodeCost(int node);
-    public native double[] getNodeCost(String node);
-    public native void setNodeCost(int node, double[] values);
-    public native void setNodeCost(String node, double[] values);
-    public native int getSliceCount();
-    public native void setSliceCount(int count);
-    public native int getNodeTemporalType(int node);
-    public native int getNodeTemporalType(String node);
-    public native void setNodeTemporalType(int node, int type);
-    public native void setNodeTemporalType(String node, int type);
-    public native void addTemporalArc(int parent, int child, int order);
-    public native void addTemporalArc(String parent, String child, int order);
-    public native void deleteTemporalArc(int parent, int child, int order);
-    public native void deleteTemporalArc(String parent, String child, int order);
-    public native boolean temporalArcExists(int parent, int child, int order);
-    public native boolean temporalArcExists(String parent, String child, int order);
-    public native int getMaxTemporalOrder();
-    public native int getMaxNodeTemporalOrder(int node);
-    public native int getMaxNodeTemporalOrder(String node);
-    public native int[] getTemporalOrders(int node);
-    public native int[] getTemporalOrders(String node);
-    public native TemporalInfo[] getTemporalChildren(int node);
-    public native TemporalInfo[] getTemporalChildren(String node);
-    public native TemporalInfo[] getTemporalParents(int node, int order);
-    public native TemporalInfo[] getTemporalParents(String node, int order);
-    public native TemporalInfo[] getUnrolledParents(int node, int order);
-    public native TemporalInfo[] getUnrolledParents(String node, int order);
-    public native TemporalInfo[] getUnrolledParents(int node);
-    public native TemporalInfo[] getUnrolledParents(String node);
-    public native UnrollResults unroll();
-    public native boolean hasTemporalEvidence(int node);
-    public native boolean hasTemporalEvidence(String node);
-    public native boolean isTemporalEvidence(int node, int slice);
-    public native boolean isTemporalEvidence(String node, int slice);
-    public native boolean isTemporalVirtualEvidence(int node, int slice);
-    public native boolean isTemporalVirtualEvidence(String node, int slice);
-    public native boolean isTemporalContEvidence(int node, int slice);
-    public native boolean isTemporalContEvidence(String node, int slice);
-    public native int getTemporalEvidence(int node, int slice);
-    public native int getTemporalEvidence(String node, int slice);
-    public native String getTemporalEvidenceId(int node, int slice);
-    public native String getTemporalEvidenceId(String node, int slice);
-    public native double[] getTemporalVirtualEvidence(int node, int slice);
-    public native double[] getTemporalVirtualEvidence(String node, int slice);
-    public native double getTemporalContEvidence(int node, int slice);
-    public native double getTemporalContEvidence(String node, int slice);
-    public native void setTemporalEvidence(int node, int slice, int outcome);
-    public native void setTemporalEvidence(String node, int slice, int outcome);
-    public native void setTemporalEvidence(int node, int slice, String outcome);
-    public native void setTemporalEvidence(String node, int slice, String outcome);
-    public native void setTemporalVirtualEvidence(int node, int slice, double[] values);
-    public native void setTemporalVirtualEvidence(String node, int slice, double[] values);
-    public native void setTemporalContEvidence(int node, int slice, double value);
-    public native void setTemporalContEvidence(String node, int slice, double value);
-    public native void clearTemporalEvidence(int node, int slice);
-    public native void clearTemporalEvidence(String node, int slice);
-    public native double[] getNodeTemporalDefinition(int node, int order);
-    public native double[] getNodeTemporalDefinition(String node, int order);
-    public native void setNodeTemporalDefinition(int node, int order, double[] values);
-    public native void setNodeTemporalDefinition(String node, int order, double[] values);
-    public native void setNodeEquation(int node, String equation);
-    public native String getNodeEquation(int node);
-    public native double getNodeEquationConstant(int node);
-    public native boolean isNodeEquationConstant(int node);
-    public native boolean isNodeEquationDeterministic(int node);
-    public native String[] getNodeTemporalEquations(int node);
-    public native void setNodeTemporalEquations(int node, String[] equations);
-    public native String[] getExtFunctions();
-    public native void setExtFunctions(String[] definitions);
-    public native String[] getMauExpressions(int node);
-    public native void setMauExpressions(int node, String[] expressions);
-    public native void setNodeEquation(String node, String equation);
-    public native String getNodeEquation(String node);
-    public native double getNodeEquationConstant(String node);
-    public native boolean isNodeEquationConstant(String node);
-    public native boolean isNodeEquationDeterministic(String node);
-    public native String[] getNodeTemporalEquations(String node);
-    public native void setNodeTemporalEquations(String node, String[] equations);
-    public native String[] getMauExpressions(String node);
-    public native void setMauExpressions(String node, String[] expressions);
-    public native void setNodeEquationBounds(int node, double lower, double upper);
-    public native double[] getNodeEquationBounds(int node);
-    public native DiscretizationInterval[] getNodeEquationDiscretization(int node);
-    public native void setNodeEquationUniformDiscretization(int node, int count);
-    public native void setNodeEquationDiscretization(int node, DiscretizationInterval[] intervals);
-    public native void setContEvidence(int node, double value);
-    public native double getContEvidence(int node);
-    public native void setNodeEquationBounds(String node, double lower, double upper);
-    public native double[] getNodeEquationBounds(String node);
-    public native DiscretizationInterval[] getNodeEquationDiscretization(String node);
-    public native void setNodeEquationUniformDiscretization(String node, int count);
-    public native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
-    public native void setContEvidence(String node, double value);
-    public native double getContEvidence(String node);
-    public native void setDeMorganPriorBelief(int node, double belief);
-    public native double getDeMorganPriorBelief(int node);
-    public native void setDeMorganParentType(int node, int position, int type);
-    public native int getDeMorganParentType(int node, int position);
-    public native void setDeMorganParentWeight(int node, int position, double weight);
-    public native double getDeMorganParentWeight(int node, int position);
-    public native int getDeMorganTemporalParentType(int node, int order, int position);
-    public native void setDeMorganTemporalParentType(int node, int order, int position, int type);
-    public native double getDeMorganTemporalParentWeight(int node, int order, int position);
-    public native void setDeMorganTemporalParentWeight(int node, int order, int position, double weight);
-    public native int[][] getNoisyTemporalParentStrengths(int node, int order);
-    public native void setNoisyTemporalParentStrengths(int node, int order, int[][] strengths);
-    public native void setDeMorganParentType(int node, String parent, int type);
-    public native int getDeMorganParentType(int node, String parent);
-    public native void setDeMorganParentWeight(int node, String parent, double weight);
-    public native double getDeMorganParentWeight(int node, String parent);
-    public native int getDeMorganTemporalParentType(int node, int order, String parent);
-    public native void setDeMorganTemporalParentType(int node, int order, String parent, int type);
-    public native double getDeMorganTemporalParentWeight(int node, int order, String parent);
-    public native void setDeMorganTemporalParentWeight(int node, int order, String parent, double weight);
-    public native void setDeMorganPriorBelief(String node, double belief);
-    public native double getDeMorganPriorBelief(String node);
-    public native void setDeMorganParentType(String node, int position, int type);
-    public native void setDeMorganParentType(String node, String position, int type);
-    public native int getDeMorganParentType(String node, int position);
-    public native int getDeMorganParentType(String node, String position);
-    public native void setDeMorganParentWeight(String node, int position, double weight);
-    public native void setDeMorganParentWeight(String node, String position, double weight);
-    public native double getDeMorganParentWeight(String node, int position);
-    public native double getDeMorganParentWeight(String node, String position);
-    public native int getDeMorganTemporalParentType(String node, int order, int position);
-    public native int getDeMorganTemporalParentType(String node, int order, String position);
-    public native void setDeMorganTemporalParentType(String node, int order, int position, int type);
-    public native void setDeMorganTemporalParentType(String node, int order, String position, int type);
-    public native double getDeMorganTemporalParentWeight(String node, int order, int position);
-    public native double getDeMorganTemporalParentWeight(String node, int order, String position);
-    public native void setDeMorganTemporalParentWeight(String node, int order, int position, double weight);
-    public native void setDeMorganTemporalParentWeight(String node, int order, String position, double weight);
-    public native int[][] getNoisyTemporalParentStrengths(String node, int order);
-    public native void setNoisyTemporalParentStrengths(String node, int order, int[][] strengths);
-    public native Network cloneme();
-    public native void redirectLog(String path);
-    public native void redirectLog(int descriptor);
-    public native String getLibraryBuild();
-    public native boolean isRelevanceEnabled();
-    public native void setRelevanceEnabled(boolean enabled);
-    public native void setNodeId(int node, String identifier);
-    public native void setNodeId(String node, String identifier);
-    public native int getTextBoxCount(int submodel);
-    public native TextBox getTextBox(int submodel, int index);
-    public native void setTextBox(int submodel, int index, TextBox box);
-    public native void addTextBox(int submodel, TextBox box);
-    public native void deleteTextBox(int submodel, int index);
-    public native int getTextBoxCount(String submodel);
-    public native TextBox getTextBox(String submodel, int index);
-    public native void setTextBox(String submodel, int index, TextBox box);
-    public native void addTextBox(String submodel, TextBox box);
-    public native void deleteTextBox(String submodel, int index);
-    public native AnnealedMapResults annealedMap(int[] nodes, AnnealedMapTuning tuning);
-    public native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
-    public native void distributedHelperEM(double[] counts);
-    public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
-    public native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    private synchronized native long createNative();
+    /**
+     * Destroys a native object of this class by its address; {@link #close()} and the cleaner call it, programs never need to.
+     *
+     * @param peer the address of the native object; 0 is ignored
+     */
+    protected static native void deleteNative(long peer);
+    /**
+     * Reads a network from a file, replacing this network's contents. The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was.
+     *
+     * @param path the file's path
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadFile", followed by its messages where it logged any)
+     */
+    public synchronized native void readFile(String path);
+    /**
+     * Reads a network in the native XML format from a text, replacing this network's contents. A failed read leaves the network as it was.
+     *
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadString", followed by its messages where it logged any)
+     */
+    public synchronized native void readString(String text);
+    /**
+     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them).
+     *
+     * @param path the file's path
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function WriteFile", followed by its messages where it logged any)
+     */
+    public synchronized native void writeFile(String path);
+    /**
+     * Writes the network in the native XML format, with its layout.
+     *
+     * @return the XML text
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function WriteString", followed by its messages where it logged any)
+     */
+    public synchronized native String writeString();
+    /**
+     * Writes the network in the native XML format without its layout.
+     *
+     * @return the XML text
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function WriteString", followed by its messages where it logged any)
+     */
+    public synchronized native String writeMinString();
+    /**
+     * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. Read the results with {@link #getNodeValue(int)}.
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UpdateBeliefs", followed by its messages where it logged any)
+     */
+    public synchronized native void updateBeliefs();
+    /**
+     * Computes the probability of the evidence now set.
+     *
+     * @return the probability of the evidence, from 0 to 1
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function ProbEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double probEvidence();
+    /**
+     * Finds the most probable configuration of all nodes given the evidence (annealed search).
+     *
+     * @return the configuration and its probability
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMPE", followed by its messages where it logged any)
+     */
+    public synchronized native MpeResults mostProbableExplanation();
+    /**
+     * Gets the seed of the sampling algorithms' random generator.
+     *
+     * @return the seed; 0 means seeded from the clock
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getRandSeed();
+    /**
+     * Sets the seed of the sampling algorithms' random generator; the same seed gives the same samples.
+     *
+     * @param value the seed
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setRandSeed(int value);
+    /**
+     * Gets how many samples the sampling algorithms draw.
+     *
+     * @return the sample count
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getSampleCount();
+    /**
+     * Sets how many samples the sampling algorithms draw.
+     *
+     * @param value the sample count, 1 or more
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setSampleCount(int value);
+    /**
+     * Gets how many samples are drawn per parent configuration when an equation node is discretized.
+     *
+     * @return the sample count
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getDiscretizationSampleCount();
+    /**
+     * Sets how many samples are drawn per parent configuration when an equation node is discretized.
+     *
+     * @param value the sample count, 1 or more
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setDiscretizationSampleCount(int value);
+    /**
+     * Tells whether samples of equation nodes outside their bounds are rejected.
+     *
+     * @return true when outliers are rejected
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native boolean isOutlierRejectionEnabled();
+    /**
+     * Switches the rejection of equation-node samples outside their bounds.
+     *
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setOutlierRejectionEnabled(boolean flag);
+    /**
+     * Tells whether discretized tables avoid zero probabilities.
+     *
+     * @return true when zeros are avoided
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native boolean isZeroAvoidanceEnabled();
+    /**
+     * Switches the avoidance of zero probabilities in discretized tables.
+     *
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setZeroAvoidanceEnabled(boolean flag);
+    /**
+     * Tells whether exact inference decomposes noisy-MAX nodes to save memory.
+     *
+     * @return true when it does
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native boolean isNoisyDecompositionEnabled();
+    /**
+     * Switches the decomposition of noisy-MAX nodes in exact inference.
+     *
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setNoisyDecompositionEnabled(boolean flag);
+    /**
+     * Gets the number of parents above which a noisy-MAX node is decomposed.
+     *
+     * @return the parent count
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getNoisyDecompositionLimit();
+    /**
+     * Sets the number of parents above which a noisy-MAX node is decomposed.
+     *
+     * @param value the parent count
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setNoisyDecompositionLimit(int value);
+    /**
+     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12); other codes are ignored.
+     *
+     * @param value the algorithm code
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setBayesianAlgorithm(int value);
+    /**
+     * Gets the belief-update algorithm of Bayesian networks.
+     *
+     * @return the algorithm code, one of {@link Algorithm}
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getBayesianAlgorithm();
+    /**
+     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}.
+     *
+     * @param value the algorithm code
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setInfluenceDiagramAlgorithm(int value);
+    /**
+     * Gets the influence-diagram algorithm.
+     *
+     * @return 0 for policies and expected utilities, 1 for the best policy
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getInfluenceDiagramAlgorithm();
+    /**
+     * Sets the network's identifier.
+     *
+     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     */
+    public synchronized native void setId(String id);
+    /**
+     * Gets the network's identifier.
+     *
+     * @return the identifier
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getId();
+    /**
+     * Sets the network's name, any text.
+     *
+     * @param name the name, any text
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     */
+    public synchronized native void setName(String name);
+    /**
+     * Gets the network's name.
+     *
+     * @return the name
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getName();
+    /**
+     * Sets the network's description.
+     *
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     */
+    public synchronized native void setDescription(String text);
+    /**
+     * Gets the network's description.
+     *
+     * @return the description, or null when there is none
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getDescription();
+    /**
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     *
+     * @param typeCode the node type code, one of {@link NodeType}
+     * @param id the identifier
+     * @return the new node's handle
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddNode", followed by its messages where it logged any)
+     */
+    public synchronized native int addNode(int typeCode, String id);
+    /**
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     *
+     * @param typeCode the node type code, one of {@link NodeType}
+     * @return the new node's handle
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function AddNode", followed by its messages where it logged any)
+     */
+    public synchronized native int addNode(int typeCode);
+    /**
+     * Gets a node's type.
+     *
+     * @param node the node's handle
+     * @return the node type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNodeType(int node);
+    /**
+     * Gets a node's type.
+     *
+     * @param node the node's identifier
+     * @return the node type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getNodeType(String node);
+    /**
+     * Changes a node's type, converting its definition where it can.
+     *
+     * @param node the node's handle
+     * @param typeCode the node type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function setNodeType", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeType(int node, int typeCode);
+    /**
+     * Changes a node's type, converting its definition where it can.
+     *
+     * @param node the node's identifier
+     * @param typeCode the node type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function setNodeType", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeType(String node, int typeCode);
+    /**
+     * Deletes a node with its arcs; the other nodes keep their handles.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void deleteNode(int node);
+    /**
+     * Deletes a node with its arcs; the other nodes keep their handles.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void deleteNode(String node);
+    /**
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function MarginalizeNode", followed by its messages where it logged any)
+     */
+    public synchronized native void marginalizeNode(int node);
+    /**
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MarginalizeNode", followed by its messages where it logged any)
+     */
+    public synchronized native void marginalizeNode(String node);
+    /**
+     * Counts the nodes.
+     *
+     * @return the number of nodes
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getNodeCount();
+    /**
+     * Starts a walk over the nodes in handle order.
+     *
+     * @return the first node's handle, or -1 when there is none
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getFirstNode();
+    /**
+     * Continues a walk over the nodes in handle order.
+     *
+     * @param handle the handle returned last
+     * @return the next node's handle, or -1 after the last
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNextNode(int handle);
+    /**
+     * Finds a node by its identifier.
+     *
+     * @param id the node's identifier
+     * @return the node's handle
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native int getNode(String id);
+    /**
+     * Gets a node's identifier.
+     *
+     * @param handle the node's handle
+     * @return the identifier
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getNodeId(int handle);
+    /**
+     * Sets a node's name, any text.
+     *
+     * @param node the node's handle
+     * @param name the name, any text
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeName(int node, String name);
+    /**
+     * Sets a node's name, any text.
+     *
+     * @param node the node's identifier
+     * @param name the name, any text
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeName(String node, String name);
+    /**
+     * Gets a node's name.
+     *
+     * @param node the node's handle
+     * @return the name
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getNodeName(int node);
+    /**
+     * Gets a node's name.
+     *
+     * @param node the node's identifier
+     * @return the name
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String getNodeName(String node);
+    /**
+     * Sets a node's description.
+     *
+     * @param node the node's handle
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDescription(int node, String text);
+    /**
+     * Sets a node's description.
+     *
+     * @param node the node's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDescription(String node, String text);
+    /**
+     * Gets a node's description.
+     *
+     * @param node the node's handle
+     * @return the description, or null when there is none
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getNodeDescription(int node);
+    /**
+     * Gets a node's description.
+     *
+     * @param node the node's identifier
+     * @return the description, or null when there is none
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String getNodeDescription(String node);
+    /**
+     * Lists the nodes in handle order.
+     *
+     * @return the nodes' handles
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int[] getAllNodes();
+    /**
+     * Lists the nodes in handle order.
+     *
+     * @return the nodes' identifiers
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String[] getAllNodeIds();
+    /**
+     * Adds an arc from parent to child; the child's definition gains the parent's dimension. An arc that would close a cycle is refused with -11.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addArc(int parent, int child);
+    /**
+     * Adds an arc from parent to child; the child's definition gains the parent's dimension. An arc that would close a cycle is refused with -11.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addArc(String parent, String child);
+    /**
+     * Deletes the arc from parent to child; the child's definition loses the parent's dimension.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteArc(int parent, int child);
+    /**
+     * Deletes the arc from parent to child; the child's definition loses the parent's dimension.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteArc(String parent, String child);
+    /**
+     * Lists a node's parents in their order, which is the order of the definition's dimensions.
+     *
+     * @param node the node's handle
+     * @return the parents' handles
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getParents(int node);
+    /**
+     * Lists a node's parents in their order, which is the order of the definition's dimensions.
+     *
+     * @param node the node's identifier
+     * @return the parents' handles
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getParents(String node);
+    /**
+     * Lists a node's parents in their order, which is the order of the definition's dimensions.
+     *
+     * @param node the node's handle
+     * @return the parents' identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getParentIds(int node);
+    /**
+     * Lists a node's parents in their order, which is the order of the definition's dimensions.
+     *
+     * @param node the node's identifier
+     * @return the parents' identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getParentIds(String node);
+    /**
+     * Lists a node's children.
+     *
+     * @param node the node's handle
+     * @return the children's handles
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getChildren(int node);
+    /**
+     * Lists a node's children.
+     *
+     * @param node the node's identifier
+     * @return the children's handles
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getChildren(String node);
+    /**
+     * Lists a node's children.
+     *
+     * @param node the node's handle
+     * @return the children's identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getChildIds(int node);
+    /**
+     * Lists a node's children.
+     *
+     * @param node the node's identifier
+     * @return the children's identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getChildIds(String node);
+    /**
+     * Counts a node's outcomes.
+     *
+     * @param node the node's handle
+     * @return the number of outcomes
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getOutcomeCount(int node);
+    /**
+     * Counts a node's outcomes.
+     *
+     * @param node the node's identifier
+     * @return the number of outcomes
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getOutcomeCount(String node);
+    /**
+     * Adds an outcome after the last one; the definitions of the node and its children grow to match.
+     *
+     * @param node the node's handle
+     * @param id the new outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void addOutcome(int node, String id);
+    /**
+     * Adds an outcome after the last one; the definitions of the node and its children grow to match.
+     *
+     * @param node the node's identifier
+     * @param id the new outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void addOutcome(String node, String id);
+    /**
+     * Inserts an outcome before the one at the position; the definitions of the node and its children grow to match.
+     *
+     * @param node the node's handle
+     * @param position the new outcome's index, from 0
+     * @param id the new outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InsertOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void insertOutcome(int node, int position, String id);
+    /**
+     * Inserts an outcome before the one at the position; the definitions of the node and its children grow to match.
+     *
+     * @param node the node's identifier
+     * @param position the new outcome's index, from 0
+     * @param id the new outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InsertOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void insertOutcome(String node, int position, String id);
+    /**
+     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteOutcome(int node, int outcome);
+    /**
+     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteOutcome(String node, int outcome);
+    /**
+     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteOutcome(int node, String outcome);
+    /**
+     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteOutcome(String node, String outcome);
+    /**
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along.
+     *
+     * @param node the node's handle
+     * @param ids the outcome identifiers, in their new order
+     * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ChangeOrderOfOutcomesWithAddAndRemove", followed by its messages where it logged any)
+     */
+    public synchronized native void setOutcomes(int node, String[] ids, int[] map);
+    /**
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along.
+     *
+     * @param node the node's identifier
+     * @param ids the outcome identifiers, in their new order
+     * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ChangeOrderOfOutcomesWithAddAndRemove", followed by its messages where it logged any)
+     */
+    public synchronized native void setOutcomes(String node, String[] ids, int[] map);
+    /**
+     * Renames an outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param id the outcome's new identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RenameOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void setOutcomeId(int node, int outcome, String id);
+    /**
+     * Renames an outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param id the outcome's new identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RenameOutcome", followed by its messages where it logged any)
+     */
+    public synchronized native void setOutcomeId(String node, int outcome, String id);
+    /**
+     * Gets an outcome's identifier.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return the identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native String getOutcomeId(int node, int outcome);
+    /**
+     * Gets an outcome's identifier.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return the identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeId(String node, int outcome);
+    /**
+     * Lists a node's outcomes in order.
+     *
+     * @param node the node's handle
+     * @return the outcome identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getOutcomeIds(int node);
+    /**
+     * Lists a node's outcomes in order.
+     *
+     * @param node the node's identifier
+     * @return the outcome identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getOutcomeIds(String node);
+    /**
+     * Tells whether a node's outcomes have identifiers (nodes discretized into intervals may have none).
+     *
+     * @param node the node's handle
+     * @return true when they have
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean hasOutcomeIds(int node);
+    /**
+     * Tells whether a node's outcomes have identifiers (nodes discretized into intervals may have none).
+     *
+     * @param node the node's identifier
+     * @return true when they have
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean hasOutcomeIds(String node);
+    /**
+     * Tells whether a node's outcomes stand for numbers.
+     *
+     * @param node the node's handle
+     * @return true when they have point values
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean hasPointValues(int node);
+    /**
+     * Tells whether a node's outcomes stand for numbers.
+     *
+     * @param node the node's identifier
+     * @return true when they have point values
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean hasPointValues(String node);
+    /**
+     * Removes the numbers a node's outcomes stand for.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemovePointValues", followed by its messages where it logged any)
+     */
+    public synchronized native void removePointValues(int node);
+    /**
+     * Removes the numbers a node's outcomes stand for.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemovePointValues", followed by its messages where it logged any)
+     */
+    public synchronized native void removePointValues(String node);
+    /**
+     * Sets the number each outcome of a node stands for.
+     *
+     * @param node the node's handle
+     * @param values one number per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetPointValues", followed by its messages where it logged any)
+     */
+    public synchronized native void setPointValues(int node, double[] values);
+    /**
+     * Sets the number each outcome of a node stands for.
+     *
+     * @param node the node's identifier
+     * @param values one number per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetPointValues", followed by its messages where it logged any)
+     */
+    public synchronized native void setPointValues(String node, double[] values);
+    /**
+     * Gets the numbers a node's outcomes stand for.
+     *
+     * @param node the node's handle
+     * @return one number per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetPointValues", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getPointValues(int node);
+    /**
+     * Gets the numbers a node's outcomes stand for.
+     *
+     * @param node the node's identifier
+     * @return one number per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetPointValues", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getPointValues(String node);
+    /**
+     * Tells whether a node's outcomes stand for intervals of a number.
+     *
+     * @param node the node's handle
+     * @return true when they have intervals
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean hasIntervals(int node);
+    /**
+     * Tells whether a node's outcomes stand for intervals of a number.
+     *
+     * @param node the node's identifier
+     * @return true when they have intervals
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean hasIntervals(String node);
+    /**
+     * Removes the intervals a node's outcomes stand for.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void removeIntervals(int node);
+    /**
+     * Removes the intervals a node's outcomes stand for.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void removeIntervals(String node);
+    /**
+     * Sets the intervals a node's outcomes stand for.
+     *
+     * @param node the node's handle
+     * @param bounds the interval bounds in ascending order, one more than the number of outcomes
+     * @param flag true to keep the outcome identifiers, false to clear them
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setIntervals(int node, double[] bounds, boolean flag);
+    /**
+     * Sets the intervals a node's outcomes stand for.
+     *
+     * @param node the node's identifier
+     * @param bounds the interval bounds in ascending order, one more than the number of outcomes
+     * @param flag true to keep the outcome identifiers, false to clear them
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setIntervals(String node, double[] bounds, boolean flag);
+    /**
+     * Gets the intervals a node's outcomes stand for.
+     *
+     * @param node the node's handle
+     * @return the bounds in ascending order, one more than the outcomes
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getIntervals(int node);
+    /**
+     * Gets the intervals a node's outcomes stand for.
+     *
+     * @param node the node's identifier
+     * @return the bounds in ascending order, one more than the outcomes
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getIntervals(String node);
+    /**
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node.
+     *
+     * @param node the node's handle
+     * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDefinition(int node, double[] table);
+    /**
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node.
+     *
+     * @param node the node's identifier
+     * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDefinition(String node, double[] table);
+    /**
+     * Gets a node's definition table.
+     *
+     * @param node the node's handle
+     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNodeDefinition(int node);
+    /**
+     * Gets a node's definition table.
+     *
+     * @param node the node's identifier
+     * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNodeDefinition(String node);
+    /**
+     * Gets a node's value after an update: the posterior probabilities of its outcomes, the expected utilities of a decision or utility node (one per configuration of the indexing parents), or, for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     *
+     * @param node the node's handle
+     * @return the value table; an invalid value raises an exception
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetValue", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeValue(int node);
+    /**
+     * Gets a node's value after an update: the posterior probabilities of its outcomes, the expected utilities of a decision or utility node (one per configuration of the indexing parents), or, for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     *
+     * @param node the node's identifier
+     * @return the value table; an invalid value raises an exception
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetValue", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeValue(String node);
+    /**
+     * Gets the mean of an equation node's value.
+     *
+     * @param node the node's handle
+     * @return the mean
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetMean", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeMean(int node);
+    /**
+     * Gets the mean of an equation node's value.
+     *
+     * @param node the node's identifier
+     * @return the mean
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetMean", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeMean(String node);
+    /**
+     * Gets the standard deviation of an equation node's value.
+     *
+     * @param node the node's handle
+     * @return the standard deviation
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeStdDev(int node);
+    /**
+     * Gets the standard deviation of an equation node's value.
+     *
+     * @param node the node's identifier
+     * @return the standard deviation
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeStdDev(String node);
+    /**
+     * Gets the mean of an equation node's value in each slice of a dynamic network.
+     *
+     * @param node the node's handle
+     * @return one mean per slice
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeTemporalMean(int node);
+    /**
+     * Gets the mean of an equation node's value in each slice of a dynamic network.
+     *
+     * @param node the node's identifier
+     * @return one mean per slice
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeTemporalMean(String node);
+    /**
+     * Gets the standard deviation of an equation node's value in each slice of a dynamic network.
+     *
+     * @param node the node's handle
+     * @return one standard deviation per slice
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeTemporalStdDev(int node);
+    /**
+     * Gets the standard deviation of an equation node's value in each slice of a dynamic network.
+     *
+     * @param node the node's identifier
+     * @return one standard deviation per slice
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getNodeTemporalStdDev(String node);
+    /**
+     * Tells whether a node's value is up to date with the evidence.
+     *
+     * @param node the node's handle
+     * @return true when the value is valid
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isValueValid(int node);
+    /**
+     * Tells whether a node's value is up to date with the evidence.
+     *
+     * @param node the node's identifier
+     * @return true when the value is valid
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isValueValid(String node);
+    /**
+     * Tells whether an equation node's value holds discretized probabilities rather than samples.
+     *
+     * @param node the node's handle
+     * @return true when it holds probabilities
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isValueDiscretized(int node);
+    /**
+     * Tells whether an equation node's value holds discretized probabilities rather than samples.
+     *
+     * @param node the node's identifier
+     * @return true when it holds probabilities
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isValueDiscretized(String node);
+    /**
+     * Gets the statistics of an equation node's samples.
+     *
+     * @param node the node's handle
+     * @return mean, standard deviation, minimum and maximum
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNodeSampleStats(int node);
+    /**
+     * Gets the statistics of an equation node's samples.
+     *
+     * @param node the node's identifier
+     * @return mean, standard deviation, minimum and maximum
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNodeSampleStats(String node);
+    /**
+     * Counts an equation node's samples in bins of equal width.
+     *
+     * @param node the node's handle
+     * @param low the lower end of the histogram
+     * @param high the upper end of the histogram
+     * @param binCount the number of bins
+     * @return one count per bin
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetHistogram", followed by its messages where it logged any)
+     */
+    public synchronized native int[] getNodeSampleHistogram(int node, double low, double high, int binCount);
+    /**
+     * Counts an equation node's samples in bins of equal width.
+     *
+     * @param node the node's identifier
+     * @param low the lower end of the histogram
+     * @param high the upper end of the histogram
+     * @param binCount the number of bins
+     * @return one count per bin
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetHistogram", followed by its messages where it logged any)
+     */
+    public synchronized native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
+    /**
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first.
+     *
+     * @param node the node's handle
+     * @return the indexing nodes' handles
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getValueIndexingParents(int node);
+    /**
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first.
+     *
+     * @param node the node's identifier
+     * @return the indexing nodes' handles
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getValueIndexingParents(String node);
+    /**
+     * Lists the nodes that index a node's value table, slowest first.
+     *
+     * @param node the node's handle
+     * @return the indexing nodes' identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getValueIndexingParentIds(int node);
+    /**
+     * Lists the nodes that index a node's value table, slowest first.
+     *
+     * @param node the node's identifier
+     * @return the indexing nodes' identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getValueIndexingParentIds(String node);
+    /**
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's handle
+     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNoisyParentStrengths(int node, int parentPosition, int[] strengths);
+    /**
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's identifier
+     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNoisyParentStrengths(String node, int parentPosition, int[] strengths);
+    /**
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's handle
+     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNoisyParentStrengths(int node, String parentPosition, int[] strengths);
+    /**
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's identifier
+     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNoisyParentStrengths(String node, String parentPosition, int[] strengths);
+    /**
+     * Gets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's handle
+     * @param parentPosition the parent's position among the node's parents, from 0
+     * @return the parent's outcome indices, strongest first
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getNoisyParentStrengths(int node, int parentPosition);
+    /**
+     * Gets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's identifier
+     * @param parent the parent node's identifier or its position among the parents
+     * @return the parent's outcome indices, strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getNoisyParentStrengths(String node, int parent);
+    /**
+     * Gets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's handle
+     * @param parent the parent node's identifier or its position among the parents
+     * @return the parent's outcome indices, strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getNoisyParentStrengths(int node, String parent);
+    /**
+     * Gets the order of strength of a noisy-MAX node's parent's outcomes.
+     *
+     * @param node the node's identifier
+     * @param parent the parent node's identifier or its position among the parents
+     * @return the parent's outcome indices, strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getNoisyParentStrengths(String node, String parent);
+    /**
+     * Tells whether a noisy-MAX node's expanded table is in step with its parameters.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isNoisySynchronized(int node);
+    /**
+     * Tells whether a noisy-MAX node's expanded table is in step with its parameters.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isNoisySynchronized(String node);
+    /**
+     * Tells whether a noisy-MAX node keeps its expanded table.
+     *
+     * @param node the node's handle
+     * @return true when it does
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isNoisyExpanded(int node);
+    /**
+     * Tells whether a noisy-MAX node keeps its expanded table.
+     *
+     * @param node the node's identifier
+     * @return true when it does
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isNoisyExpanded(String node);
+    /**
+     * Switches whether a noisy-MAX node keeps its expanded table in step with its parameters.
+     *
+     * @param value the node's handle
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setNoisySynchronized(int value, boolean flag);
+    /**
+     * Switches whether a noisy-MAX node keeps its expanded table in step with its parameters.
+     *
+     * @param text the node's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setNoisySynchronized(String text, boolean flag);
+    /**
+     * Gets a noisy-MAX node's full conditional probability table, expanded from its parameters.
+     *
+     * @param node the node's handle
+     * @return the table, laid out as {@link #getNodeDefinition(int)}
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNoisyExpandedDefinition(int node);
+    /**
+     * Gets a noisy-MAX node's full conditional probability table, expanded from its parameters.
+     *
+     * @param node the node's identifier
+     * @return the table, laid out as {@link #getNodeDefinition(int)}
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNoisyExpandedDefinition(String node);
+    /**
+     * Gets a noisy-MAX node's parameters in the form where each parameter includes the leak.
+     *
+     * @param node the node's handle
+     * @return the parameters
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNoisyHenrionDefinition(int node);
+    /**
+     * Gets a noisy-MAX node's parameters in the form where each parameter includes the leak.
+     *
+     * @param node the node's identifier
+     * @return the parameters
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNoisyHenrionDefinition(String node);
+    /**
+     * Sets a noisy-MAX node's parameters from the form where each parameter includes the leak.
+     *
+     * @param value the node's handle
+     * @param values the parameters
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetHenrionProbabilities", followed by its messages where it logged any)
+     */
+    public synchronized native void setNoisyHenrionDefinition(int value, double[] values);
+    /**
+     * Sets a noisy-MAX node's parameters from the form where each parameter includes the leak.
+     *
+     * @param text the node's identifier
+     * @param values the parameters
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetHenrionProbabilities", followed by its messages where it logged any)
+     */
+    public synchronized native void setNoisyHenrionDefinition(String text, double[] values);
+    /**
+     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets).
+     *
+     * @param node the node's handle
+     * @param on true to make it a target
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setTarget(int node, boolean on);
+    /**
+     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets).
+     *
+     * @param node the node's identifier
+     * @param on true to make it a target
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setTarget(String node, boolean on);
+    /**
+     * Tells whether a node is a target.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isTarget(int node);
+    /**
+     * Tells whether a node is a target.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isTarget(String node);
+    /**
+     * Makes no node a target, so that an update computes every value.
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void clearAllTargets();
+    /**
+     * Observes an outcome of a node.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setEvidence(int node, int outcome);
+    /**
+     * Observes an outcome of a node.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setEvidence(String node, int outcome);
+    /**
+     * Observes an outcome of a node.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setEvidence(int node, String outcome);
+    /**
+     * Observes an outcome of a node.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setEvidence(String node, String outcome);
+    /**
+     * Gets the outcome observed at a node.
+     *
+     * @param node the node's handle
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native int getEvidence(int node);
+    /**
+     * Gets the outcome observed at a node.
+     *
+     * @param node the node's identifier
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native int getEvidence(String node);
+    /**
+     * Gets the outcome observed at a node.
+     *
+     * @param node the node's handle
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native String getEvidenceId(int node);
+    /**
+     * Gets the outcome observed at a node.
+     *
+     * @param node the node's identifier
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native String getEvidenceId(String node);
+    /**
+     * Tells whether a node has evidence of any kind.
+     *
+     * @param node the node's handle
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isEvidence(int node);
+    /**
+     * Tells whether a node has evidence of any kind.
+     *
+     * @param node the node's identifier
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isEvidence(String node);
+    /**
+     * Tells whether a node's evidence was set by the user (not implied by other evidence).
+     *
+     * @param node the node's handle
+     * @return true when it was
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isRealEvidence(int node);
+    /**
+     * Tells whether a node's evidence was set by the user (not implied by other evidence).
+     *
+     * @param node the node's identifier
+     * @return true when it was
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isRealEvidence(String node);
+    /**
+     * Tells whether a node's evidence is implied by other evidence through deterministic nodes.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isPropagatedEvidence(int node);
+    /**
+     * Tells whether a node's evidence is implied by other evidence through deterministic nodes.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isPropagatedEvidence(String node);
+    /**
+     * Tells whether a node has virtual (likelihood) evidence.
+     *
+     * @param node the node's handle
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isVirtualEvidence(int node);
+    /**
+     * Tells whether a node has virtual (likelihood) evidence.
+     *
+     * @param node the node's identifier
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isVirtualEvidence(String node);
+    /**
+     * Removes a node's evidence.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void clearEvidence(int node);
+    /**
+     * Removes a node's evidence.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void clearEvidence(String node);
+    /**
+     * Removes the evidence of every node.
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void clearAllEvidence();
+    /**
+     * Sets virtual evidence: a likelihood for each outcome of a node.
+     *
+     * @param node the node's handle
+     * @param likelihoods one likelihood per outcome, each from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetVirtualEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
+    /**
+     * Sets virtual evidence: a likelihood for each outcome of a node.
+     *
+     * @param node the node's identifier
+     * @param likelihoods one likelihood per outcome, each from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetVirtualEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setVirtualEvidence(String node, double[] likelihoods);
+    /**
+     * Gets a node's virtual evidence.
+     *
+     * @param node the node's handle
+     * @return one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetVirtualEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getVirtualEvidence(int node);
+    /**
+     * Gets a node's virtual evidence.
+     *
+     * @param node the node's identifier
+     * @return one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetVirtualEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getVirtualEvidence(String node);
+    /**
+     * Tells whether a node's value is set by intervention.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isControlled(int node);
+    /**
+     * Tells whether a node's value is set by intervention.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isControlled(String node);
+    /**
+     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     */
+    public synchronized native void setControlledValue(int node, int outcome);
+    /**
+     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     */
+    public synchronized native void setControlledValue(String node, int outcome);
+    /**
+     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     */
+    public synchronized native void setControlledValue(int node, String outcome);
+    /**
+     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     */
+    public synchronized native void setControlledValue(String node, String outcome);
+    /**
+     * Gets the outcome a node is set to by intervention.
+     *
+     * @param node the node's handle
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native int getControlledValue(int node);
+    /**
+     * Gets the outcome a node is set to by intervention.
+     *
+     * @param node the node's identifier
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native int getControlledValue(String node);
+    /**
+     * Gets the outcome a node is set to by intervention.
+     *
+     * @param node the node's handle
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native String getControlledValueId(int node);
+    /**
+     * Gets the outcome a node is set to by intervention.
+     *
+     * @param node the node's identifier
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native String getControlledValueId(String node);
+    /**
+     * Removes an intervention on a node.
+     *
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native void clearControlledValue(int node);
+    /**
+     * Removes an intervention on a node.
+     *
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearControlledValue", followed by its messages where it logged any)
+     */
+    public synchronized native void clearControlledValue(String node);
+    /**
+     * Places a node's box in its submodel's window.
+     *
+     * @param node the node's handle
+     * @param x the left edge in pixels
+     * @param y the top edge in pixels
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodePosition(int node, int x, int y, int width, int height);
+    /**
+     * Places a node's box in its submodel's window.
+     *
+     * @param node the node's identifier
+     * @param x the left edge in pixels
+     * @param y the top edge in pixels
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodePosition(String node, int x, int y, int width, int height);
+    /**
+     * Gets where a node's box lies.
+     *
+     * @param node the node's handle
+     * @return the box, in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native java.awt.Rectangle getNodePosition(int node);
+    /**
+     * Gets where a node's box lies.
+     *
+     * @param node the node's identifier
+     * @return the box, in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Rectangle getNodePosition(String node);
+    /**
+     * Tells whether a node is drawn as a bar chart.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isNodeChartEnabled(int node);
+    /**
+     * Tells whether a node is drawn as a bar chart.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isNodeChartEnabled(String node);
+    /**
+     * Switches drawing a node as a bar chart.
+     *
+     * @param node the node's handle
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodeChartEnabled(int node, boolean flag);
+    /**
+     * Switches drawing a node as a bar chart.
+     *
+     * @param node the node's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeChartEnabled(String node, boolean flag);
+    /**
+     * Sets the size of a node's bar chart.
+     *
+     * @param node the node's handle
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodeChartSize(int node, int width, int height);
+    /**
+     * Sets the size of a node's bar chart.
+     *
+     * @param node the node's identifier
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeChartSize(String node, int width, int height);
+    /**
+     * Gets the size of a node's bar chart.
+     *
+     * @param node the node's handle
+     * @return the size in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native java.awt.Dimension getNodeChartSize(int node);
+    /**
+     * Gets the size of a node's bar chart.
+     *
+     * @param node the node's identifier
+     * @return the size in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Dimension getNodeChartSize(String node);
+    /**
+     * Sets the colour of a node's background.
+     *
+     * @param node the node's handle
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeBgColor(int node, java.awt.Color color);
+    /**
+     * Sets the colour of a node's background.
+     *
+     * @param node the node's identifier
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeBgColor(String node, java.awt.Color color);
+    /**
+     * Gets the colour of a node's background.
+     *
+     * @param node the node's handle
+     * @return the colour
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native java.awt.Color getNodeBgColor(int node);
+    /**
+     * Gets the colour of a node's background.
+     *
+     * @param node the node's identifier
+     * @return the colour
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Color getNodeBgColor(String node);
+    /**
+     * Sets the colour of a node's text.
+     *
+     * @param node the node's handle
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeTextColor(int node, java.awt.Color color);
+    /**
+     * Sets the colour of a node's text.
+     *
+     * @param node the node's identifier
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeTextColor(String node, java.awt.Color color);
+    /**
+     * Gets the colour of a node's text.
+     *
+     * @param node the node's handle
+     * @return the colour
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native java.awt.Color getNodeTextColor(int node);
+    /**
+     * Gets the colour of a node's text.
+     *
+     * @param node the node's identifier
+     * @return the colour
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Color getNodeTextColor(String node);
+    /**
+     * Sets the colour of a node's border.
+     *
+     * @param node the node's handle
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeBorderColor(int node, java.awt.Color color);
+    /**
+     * Sets the colour of a node's border.
+     *
+     * @param node the node's identifier
+     * @param color the colour (its alpha is ignored)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeBorderColor(String node, java.awt.Color color);
+    /**
+     * Gets the colour of a node's border.
+     *
+     * @param node the node's handle
+     * @return the colour
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native java.awt.Color getNodeBorderColor(int node);
+    /**
+     * Gets the colour of a node's border.
+     *
+     * @param node the node's identifier
+     * @return the colour
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Color getNodeBorderColor(String node);
+    /**
+     * Sets the width of a node's border.
+     *
+     * @param node the node's handle
+     * @param width the width in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodeBorderWidth(int node, int width);
+    /**
+     * Sets the width of a node's border.
+     *
+     * @param node the node's identifier
+     * @param width the width in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeBorderWidth(String node, int width);
+    /**
+     * Gets the width of a node's border.
+     *
+     * @param node the node's handle
+     * @return the width in pixels
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNodeBorderWidth(int node);
+    /**
+     * Gets the width of a node's border.
+     *
+     * @param node the node's identifier
+     * @return the width in pixels
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getNodeBorderWidth(String node);
+    /**
+     * Finds a submodel by its identifier.
+     *
+     * @param id the submodel's identifier
+     * @return the submodel's handle
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native int getSubmodel(String id);
+    /**
+     * Gets the main submodel, which holds every other.
+     *
+     * @return its handle
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getMainSubmodel();
+    /**
+     * Gets the main submodel's identifier.
+     *
+     * @return the identifier
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getMainSubmodelId();
+    /**
+     * Starts a walk over the submodels.
+     *
+     * @return the first submodel's handle, or -1 when there is none
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getFirstSubmodel();
+    /**
+     * Continues a walk over the submodels.
+     *
+     * @param handle the handle returned last
+     * @return the next submodel's handle, or -1 after the last
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNextSubmodel(int handle);
+    /**
+     * Counts the submodels, the main one included.
+     *
+     * @return the number of submodels
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getSubmodelCount();
+    /**
+     * Adds a submodel inside another.
+     *
+     * @param parent the handle of the submodel that will hold the new one
+     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @return the new submodel's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CreateSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native int addSubmodel(int parent, String id);
+    /**
+     * Adds a submodel inside another.
+     *
+     * @param parentid the identifier of the submodel that will hold the new one
+     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @return the new submodel's handle
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CreateSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native int addSubmodel(String parentid, String id);
+    /**
+     * Deletes a submodel; what it held moves to its parent submodel.
+     *
+     * @param submodel the submodel's handle
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function DeleteSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteSubmodel(int submodel);
+    /**
+     * Deletes a submodel; what it held moves to its parent submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function DeleteSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteSubmodel(String submodel);
+    /**
+     * Renames a submodel.
+     *
+     * @param handle the submodel's handle
+     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelId(int handle, String id);
+    /**
+     * Gets a submodel's identifier.
+     *
+     * @param handle the submodel's handle
+     * @return the identifier
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getSubmodelId(int handle);
+    /**
+     * Sets a submodel's name, any text.
+     *
+     * @param submodel the submodel's handle
+     * @param name the name, any text
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelName(int submodel, String name);
+    /**
+     * Sets a submodel's name, any text.
+     *
+     * @param submodel the submodel's identifier
+     * @param name the name, any text
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelName(String submodel, String name);
+    /**
+     * Gets a submodel's name.
+     *
+     * @param submodel the submodel's handle
+     * @return the name
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getSubmodelName(int submodel);
+    /**
+     * Gets a submodel's name.
+     *
+     * @param submodel the submodel's identifier
+     * @return the name
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native String getSubmodelName(String submodel);
+    /**
+     * Sets a submodel's description.
+     *
+     * @param handle the submodel's handle
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelDescription(int handle, String text);
+    /**
+     * Sets a submodel's description (the submodel named by its identifier).
+     *
+     * @param id the submodel's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelDescrpition(String id, String text);
+    /**
+     * Gets a submodel's description.
+     *
+     * @param submodel the submodel's handle
+     * @return the description, or null when there is none
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getSubmodelDescription(int submodel);
+    /**
+     * Gets a submodel's description.
+     *
+     * @param submodel the submodel's identifier
+     * @return the description, or null when there is none
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native String getSubmodelDescription(String submodel);
+    /**
+     * Moves a node into a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @param node the node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelOfNode(int submodel, int node);
+    /**
+     * Moves a node into a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @param node the node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelOfNode(String submodel, String node);
+    /**
+     * Moves a submodel into another; a move that would put a submodel inside itself is refused.
+     *
+     * @param parent the submodel that will hold it
+     * @param submodel the submodel's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelOfSubmodel(int parent, int submodel);
+    /**
+     * Moves a submodel into another; a move that would put a submodel inside itself is refused.
+     *
+     * @param parent the submodel that will hold it
+     * @param submodel the submodel's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     */
+    public synchronized native void setSubmodelOfSubmodel(String parent, String submodel);
+    /**
+     * Gets the submodel that holds a node.
+     *
+     * @param node the node's handle
+     * @return the submodel's handle
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getSubmodelOfNode(int node);
+    /**
+     * Gets the submodel that holds a node.
+     *
+     * @param node the node's identifier
+     * @return the submodel's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getSubmodelOfNode(String node);
+    /**
+     * Gets the submodel that holds a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @return the holding submodel's handle
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getSubmodelOfSubmodel(int submodel);
+    /**
+     * Gets the submodel that holds a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @return the holding submodel's handle
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native int getSubmodelOfSubmodel(String submodel);
+    /**
+     * Gets where a submodel's box lies.
+     *
+     * @param submodel the submodel's handle
+     * @return the box, in pixels
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native java.awt.Rectangle getSubmodelPosition(int submodel);
+    /**
+     * Gets where a submodel's box lies.
+     *
+     * @param submodel the submodel's identifier
+     * @return the box, in pixels
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native java.awt.Rectangle getSubmodelPosition(String submodel);
+    /**
+     * Places a submodel's box in its parent's window.
+     *
+     * @param submodel the submodel's handle
+     * @param x the left edge in pixels
+     * @param y the top edge in pixels
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setSubmodelPosition(int submodel, int x, int y, int width, int height);
+    /**
+     * Places a submodel's box in its parent's window.
+     *
+     * @param submodel the submodel's identifier
+     * @param x the left edge in pixels
+     * @param y the top edge in pixels
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setSubmodelPosition(String submodel, int x, int y, int width, int height);
+    /**
+     * Sets a node's role in diagnosis: 0 target (fault node), 1 observation, 2 auxiliary.
+     *
+     * @param node the node's handle
+     * @param type the diagnosis type
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodeDiagType(int node, int type);
+    /**
+     * Sets a node's role in diagnosis: 0 target (fault node), 1 observation, 2 auxiliary.
+     *
+     * @param node the node's identifier
+     * @param type the diagnosis type
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDiagType(String node, int type);
+    /**
+     * Gets a node's role in diagnosis.
+     *
+     * @param node the node's handle
+     * @return 0 target (fault node), 1 observation, 2 auxiliary
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNodeDiagType(int node);
+    /**
+     * Gets a node's role in diagnosis.
+     *
+     * @param node the node's identifier
+     * @return 0 target (fault node), 1 observation, 2 auxiliary
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getNodeDiagType(String node);
+    /**
+     * Gets the question a diagnosis session asks for an observation node.
+     *
+     * @param node the node's handle
+     * @return the question, or null
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getNodeQuestion(int node);
+    /**
+     * Gets the question a diagnosis session asks for an observation node.
+     *
+     * @param node the node's identifier
+     * @return the question, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String getNodeQuestion(String node);
+    /**
+     * Sets the question a diagnosis session asks for an observation node.
+     *
+     * @param node the node's handle
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeQuestion(int node, String text);
+    /**
+     * Sets the question a diagnosis session asks for an observation node.
+     *
+     * @param node the node's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeQuestion(String node, String text);
+    /**
+     * Tells whether an observation node is ranked among the tests of a diagnosis session.
+     *
+     * @param node the node's handle
+     * @return true when it is
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isRanked(int node);
+    /**
+     * Tells whether an observation node is ranked among the tests of a diagnosis session.
+     *
+     * @param node the node's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isRanked(String node);
+    /**
+     * Sets whether an observation node is ranked among the tests of a diagnosis session.
+     *
+     * @param value the node's handle
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setRanked(int value, boolean flag);
+    /**
+     * Sets whether an observation node is ranked among the tests of a diagnosis session.
+     *
+     * @param text the node's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setRanked(String text, boolean flag);
+    /**
+     * Tells whether an observation must be made before a diagnosis ranks tests.
+     *
+     * @param node the node's handle
+     * @return true when it must
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isMandatory(int node);
+    /**
+     * Tells whether an observation must be made before a diagnosis ranks tests.
+     *
+     * @param node the node's identifier
+     * @return true when it must
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isMandatory(String node);
+    /**
+     * Sets whether an observation must be made before a diagnosis ranks tests.
+     *
+     * @param value the node's handle
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setMandatory(int value, boolean flag);
+    /**
+     * Sets whether an observation must be made before a diagnosis ranks tests.
+     *
+     * @param text the node's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setMandatory(String text, boolean flag);
+    /**
+     * Gets the repair text of a fault outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return the text, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native String getOutcomeFix(int node, int outcome);
+    /**
+     * Gets the repair text of a fault outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return the text, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeFix(String node, int outcome);
+    /**
+     * Gets the repair text of a fault outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @return the text, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeFix(int node, String outcome);
+    /**
+     * Gets the repair text of a fault outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @return the text, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeFix(String node, String outcome);
+    /**
+     * Sets the repair text of a fault outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeFix(int node, int outcome, String text);
+    /**
+     * Sets the repair text of a fault outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeFix(String node, int outcome, String text);
+    /**
+     * Sets the repair text of a fault outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeFix(int node, String outcome, String text);
+    /**
+     * Sets the repair text of a fault outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeFix(String node, String outcome, String text);
+    /**
+     * Gets an outcome's description.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return the description, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native String getOutcomeDescription(int node, int outcome);
+    /**
+     * Gets an outcome's description.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return the description, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeDescription(String node, int outcome);
+    /**
+     * Gets an outcome's description.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @return the description, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeDescription(int node, String outcome);
+    /**
+     * Gets an outcome's description.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @return the description, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeDescription(String node, String outcome);
+    /**
+     * Sets an outcome's description.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDescription(int node, int outcome, String text);
+    /**
+     * Sets an outcome's description.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDescription(String node, int outcome, String text);
+    /**
+     * Sets an outcome's description.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDescription(int node, String outcome, String text);
+    /**
+     * Sets an outcome's description.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDescription(String node, String outcome, String text);
+    /**
+     * Gets an outcome's label, its short display text.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return the label, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native String getOutcomeLabel(int node, int outcome);
+    /**
+     * Gets an outcome's label, its short display text.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return the label, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeLabel(String node, int outcome);
+    /**
+     * Gets an outcome's label, its short display text.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @return the label, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeLabel(int node, String outcome);
+    /**
+     * Gets an outcome's label, its short display text.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @return the label, or null
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native String getOutcomeLabel(String node, String outcome);
+    /**
+     * Sets an outcome's label, its short display text.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeLabel(int node, int outcome, String text);
+    /**
+     * Sets an outcome's label, its short display text.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeLabel(String node, int outcome, String text);
+    /**
+     * Sets an outcome's label, its short display text.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeLabel(int node, String outcome, String text);
+    /**
+     * Sets an outcome's label, its short display text.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @param text the text; null is refused
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeLabel(String node, String outcome, String text);
+    /**
+     * Tells whether an outcome is a fault that diagnosis looks for.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native boolean isFaultOutcome(int node, int outcome);
+    /**
+     * Tells whether an outcome is a fault that diagnosis looks for.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isFaultOutcome(String node, int outcome);
+    /**
+     * Tells whether an outcome is a fault that diagnosis looks for.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isFaultOutcome(int node, String outcome);
+    /**
+     * Tells whether an outcome is a fault that diagnosis looks for.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @return true when it is
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isFaultOutcome(String node, String outcome);
+    /**
+     * Marks an outcome as a fault that diagnosis looks for, or not.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native void setFaultOutcome(int node, int outcome, boolean flag);
+    /**
+     * Marks an outcome as a fault that diagnosis looks for, or not.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setFaultOutcome(String node, int outcome, boolean flag);
+    /**
+     * Marks an outcome as a fault that diagnosis looks for, or not.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setFaultOutcome(int node, String outcome, boolean flag);
+    /**
+     * Marks an outcome as a fault that diagnosis looks for, or not.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @param flag true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setFaultOutcome(String node, String outcome, boolean flag);
+    /**
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native void setDefaultOutcome(int node, int outcome);
+    /**
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setDefaultOutcome(String node, int outcome);
+    /**
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setDefaultOutcome(int node, String outcome);
+    /**
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setDefaultOutcome(String node, String outcome);
+    /**
+     * Gets the documentation links of an outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     */
+    public synchronized native DocItemInfo[] getOutcomeDocumentation(int node, int outcome);
+    /**
+     * Gets the documentation links of an outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native DocItemInfo[] getOutcomeDocumentation(String node, int outcome);
+    /**
+     * Gets the documentation links of an outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native DocItemInfo[] getOutcomeDocumentation(int node, String outcome);
+    /**
+     * Gets the documentation links of an outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native DocItemInfo[] getOutcomeDocumentation(String node, String outcome);
+    /**
+     * Replaces the documentation links of an outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's index, from 0
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDocumentation(int node, int outcome, DocItemInfo[] values);
+    /**
+     * Replaces the documentation links of an outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's index, from 0
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDocumentation(String node, int outcome, DocItemInfo[] values);
+    /**
+     * Replaces the documentation links of an outcome.
+     *
+     * @param node the node's handle
+     * @param outcome the outcome's identifier
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDocumentation(int node, String outcome, DocItemInfo[] values);
+    /**
+     * Replaces the documentation links of an outcome.
+     *
+     * @param node the node's identifier
+     * @param outcome the outcome's identifier
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     */
+    public synchronized native void setOutcomeDocumentation(String node, String outcome, DocItemInfo[] values);
+    /**
+     * Gets the outcome a node has when nothing is known.
+     *
+     * @param node the node's handle
+     * @return the outcome's index, or -1 when none is set
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getDefaultOutcome(int node);
+    /**
+     * Gets the outcome a node has when nothing is known.
+     *
+     * @param node the node's identifier
+     * @return the outcome's index, or -1 when none is set
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getDefaultOutcome(String node);
+    /**
+     * Gets the outcome a node has when nothing is known.
+     *
+     * @param node the node's handle
+     * @return the outcome's identifier, or null when none is set
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getDefaultOutcomeId(int node);
+    /**
+     * Gets the outcome a node has when nothing is known.
+     *
+     * @param node the node's identifier
+     * @return the outcome's identifier, or null when none is set
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String getDefaultOutcomeId(String node);
+    /**
+     * Gets the network's user properties.
+     *
+     * @return the properties (identifier and value) in order
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native UserProperty[] getUserProperties();
+    /**
+     * Replaces the network's user properties.
+     *
+     * @param values the properties (identifier and value)
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setUserProperties(UserProperty[] values);
+    /**
+     * Gets a node's user properties.
+     *
+     * @param node the node's handle
+     * @return the properties (identifier and value) in order
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native UserProperty[] getNodeUserProperties(int node);
+    /**
+     * Gets a node's user properties.
+     *
+     * @param node the node's identifier
+     * @return the properties (identifier and value) in order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native UserProperty[] getNodeUserProperties(String node);
+    /**
+     * Replaces a node's user properties.
+     *
+     * @param node the node's handle
+     * @param values the properties (identifier and value)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeUserProperties(int node, UserProperty[] values);
+    /**
+     * Replaces a node's user properties.
+     *
+     * @param node the node's identifier
+     * @param values the properties (identifier and value)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeUserProperties(String node, UserProperty[] values);
+    /**
+     * Gets the documentation links of a node.
+     *
+     * @param node the node's handle
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native DocItemInfo[] getNodeDocumentation(int node);
+    /**
+     * Gets the documentation links of a node.
+     *
+     * @param node the node's identifier
+     * @return the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native DocItemInfo[] getNodeDocumentation(String node);
+    /**
+     * Replaces the documentation links of a node.
+     *
+     * @param node the node's handle
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDocumentation(int node, DocItemInfo[] values);
+    /**
+     * Replaces the documentation links of a node.
+     *
+     * @param node the node's identifier
+     * @param values the links (title and path)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeDocumentation(String node, DocItemInfo[] values);
+    /**
+     * Adds an observation-cost arc: the cost of observing the child depends on the parent.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addCostArc(int parent, int child);
+    /**
+     * Adds an observation-cost arc: the cost of observing the child depends on the parent.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addCostArc(String parent, String child);
+    /**
+     * Deletes an observation-cost arc.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteCostArc(int parent, int child);
+    /**
+     * Deletes an observation-cost arc.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteCostArc(String parent, String child);
+    /**
+     * Lists the nodes the cost of observing a node depends on.
+     *
+     * @param node the node's handle
+     * @return their handles
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getCostParents(int node);
+    /**
+     * Lists the nodes the cost of observing a node depends on.
+     *
+     * @param node the node's identifier
+     * @return their handles
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getCostParents(String node);
+    /**
+     * Lists the nodes the cost of observing a node depends on.
+     *
+     * @param node the node's handle
+     * @return their identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getCostParentIds(int node);
+    /**
+     * Lists the nodes the cost of observing a node depends on.
+     *
+     * @param node the node's identifier
+     * @return their identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getCostParentIds(String node);
+    /**
+     * Lists the nodes whose observation cost depends on a node.
+     *
+     * @param node the node's handle
+     * @return their handles
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[] getCostChildren(int node);
+    /**
+     * Lists the nodes whose observation cost depends on a node.
+     *
+     * @param node the node's identifier
+     * @return their handles
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[] getCostChildren(String node);
+    /**
+     * Lists the nodes whose observation cost depends on a node.
+     *
+     * @param node the node's handle
+     * @return their identifiers
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getCostChildIds(int node);
+    /**
+     * Lists the nodes whose observation cost depends on a node.
+     *
+     * @param node the node's identifier
+     * @return their identifiers
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getCostChildIds(String node);
+    /**
+     * Gets the cost of observing a node, one entry per configuration of its cost parents.
+     *
+     * @param node the node's handle
+     * @return the costs
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNodeCost(int node);
+    /**
+     * Gets the cost of observing a node, one entry per configuration of its cost parents.
+     *
+     * @param node the node's identifier
+     * @return the costs
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNodeCost(String node);
+    /**
+     * Sets the cost of observing a node, one entry per configuration of its cost parents.
+     *
+     * @param node the node's handle
+     * @param values the costs
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeCost(int node, double[] values);
+    /**
+     * Sets the cost of observing a node, one entry per configuration of its cost parents.
+     *
+     * @param node the node's identifier
+     * @param values the costs
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeCost(String node, double[] values);
+    /**
+     * Gets the number of time slices of a dynamic network.
+     *
+     * @return the slice count
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getSliceCount();
+    /**
+     * Sets the number of time slices of a dynamic network.
+     *
+     * @param count the slice count, 1 or more
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setSliceCount(int count);
+    /**
+     * Gets a node's place in time: 0 contemporal, 1 anchor, 2 terminal, 3 plate.
+     *
+     * @param node the node's handle
+     * @return the temporal type
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getNodeTemporalType(int node);
+    /**
+     * Gets a node's place in time: 0 contemporal, 1 anchor, 2 terminal, 3 plate.
+     *
+     * @param node the node's identifier
+     * @return the temporal type
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getNodeTemporalType(String node);
+    /**
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice).
+     *
+     * @param node the node's handle
+     * @param type the temporal type
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function setNodeTemporalType", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalType(int node, int type);
+    /**
+     * Sets a node's place in time: 0 contemporal (outside the plate, once), 1 anchor (before the first slice), 2 terminal (after the last slice), 3 plate (once per slice).
+     *
+     * @param node the node's identifier
+     * @param type the temporal type
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function setNodeTemporalType", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalType(String node, int type);
+    /**
+     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddTemporalArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addTemporalArc(int parent, int child, int order);
+    /**
+     * Adds a temporal arc: the parent in slice t - order influences the child in slice t; the child gets a definition for that order.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddTemporalArc", followed by its messages where it logged any)
+     */
+    public synchronized native void addTemporalArc(String parent, String child, int order);
+    /**
+     * Deletes a temporal arc.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveTemporalArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteTemporalArc(int parent, int child, int order);
+    /**
+     * Deletes a temporal arc.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveTemporalArc", followed by its messages where it logged any)
+     */
+    public synchronized native void deleteTemporalArc(String parent, String child, int order);
+    /**
+     * Tells whether a temporal arc exists.
+     *
+     * @param parent the parent node's handle
+     * @param child the child node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return true when it does
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean temporalArcExists(int parent, int child, int order);
+    /**
+     * Tells whether a temporal arc exists.
+     *
+     * @param parent the parent node's identifier
+     * @param child the child node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return true when it does
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean temporalArcExists(String parent, String child, int order);
+    /**
+     * Gets the largest order of the network's temporal arcs.
+     *
+     * @return the order, 0 when there is none
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getMaxTemporalOrder();
+    /**
+     * Gets the largest order of the temporal arcs into a node.
+     *
+     * @param node the node's handle
+     * @return the order, 0 when there is none
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int getMaxNodeTemporalOrder(int node);
+    /**
+     * Gets the largest order of the temporal arcs into a node.
+     *
+     * @param node the node's identifier
+     * @return the order, 0 when there is none
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int getMaxNodeTemporalOrder(String node);
+    /**
+     * Lists the orders of the temporal arcs into a node.
+     *
+     * @param node the node's handle
+     * @return the orders, ascending
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalOrders", followed by its messages where it logged any)
+     */
+    public synchronized native int[] getTemporalOrders(int node);
+    /**
+     * Lists the orders of the temporal arcs into a node.
+     *
+     * @param node the node's identifier
+     * @return the orders, ascending
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalOrders", followed by its messages where it logged any)
+     */
+    public synchronized native int[] getTemporalOrders(String node);
+    /**
+     * Lists the nodes a node reaches over temporal arcs.
+     *
+     * @param node the node's handle
+     * @return the children with the arcs' orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalChildren", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getTemporalChildren(int node);
+    /**
+     * Lists the nodes a node reaches over temporal arcs.
+     *
+     * @param node the node's identifier
+     * @return the children with the arcs' orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalChildren", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getTemporalChildren(String node);
+    /**
+     * Lists a node's parents over temporal arcs of one order.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return the parents with the order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getTemporalParents(int node, int order);
+    /**
+     * Lists a node's parents over temporal arcs of one order.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return the parents with the order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getTemporalParents(String node, int order);
+    /**
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     *
+     * @param node the node's handle
+     * @param order the largest temporal order included (without it, every order)
+     * @return the parents with their orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getUnrolledParents(int node, int order);
+    /**
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     *
+     * @param node the node's identifier
+     * @param order the largest temporal order included (without it, every order)
+     * @return the parents with their orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getUnrolledParents(String node, int order);
+    /**
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     *
+     * @param node the node's handle
+     * @return the parents with their orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getUnrolledParents(int node);
+    /**
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     *
+     * @param node the node's identifier
+     * @return the parents with their orders
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     */
+    public synchronized native TemporalInfo[] getUnrolledParents(String node);
+    /**
+     * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice.
+     *
+     * @return the unrolled network and the map from (slice, node) to its handles
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UnrollNetwork", followed by its messages where it logged any)
+     */
+    public synchronized native UnrollResults unroll();
+    /**
+     * Tells whether a plate node has evidence in any slice.
+     *
+     * @param node the node's handle
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean hasTemporalEvidence(int node);
+    /**
+     * Tells whether a plate node has evidence in any slice.
+     *
+     * @param node the node's identifier
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean hasTemporalEvidence(String node);
+    /**
+     * Tells whether a plate node has outcome evidence in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isTemporalEvidence(int node, int slice);
+    /**
+     * Tells whether a plate node has outcome evidence in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isTemporalEvidence(String node, int slice);
+    /**
+     * Tells whether a plate node has virtual evidence in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isTemporalVirtualEvidence(int node, int slice);
+    /**
+     * Tells whether a plate node has virtual evidence in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isTemporalVirtualEvidence(String node, int slice);
+    /**
+     * Tells whether a plate equation node has a number observed in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isTemporalContEvidence(int node, int slice);
+    /**
+     * Tells whether a plate equation node has a number observed in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return true when it has
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isTemporalContEvidence(String node, int slice);
+    /**
+     * Gets the outcome observed at a plate node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native int getTemporalEvidence(int node, int slice);
+    /**
+     * Gets the outcome observed at a plate node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return the outcome's index
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native int getTemporalEvidence(String node, int slice);
+    /**
+     * Gets the outcome observed at a plate node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native String getTemporalEvidenceId(int node, int slice);
+    /**
+     * Gets the outcome observed at a plate node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native String getTemporalEvidenceId(String node, int slice);
+    /**
+     * Gets a plate node's virtual evidence in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getTemporalVirtualEvidence(int node, int slice);
+    /**
+     * Gets a plate node's virtual evidence in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double[] getTemporalVirtualEvidence(String node, int slice);
+    /**
+     * Gets the number observed at a plate equation node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @return the number
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double getTemporalContEvidence(int node, int slice);
+    /**
+     * Gets the number observed at a plate equation node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @return the number
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double getTemporalContEvidence(String node, int slice);
+    /**
+     * Observes an outcome of a plate node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
+    /**
+     * Observes an outcome of a plate node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @param outcome the outcome's index, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
+    /**
+     * Observes an outcome of a plate node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
+    /**
+     * Observes an outcome of a plate node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @param outcome the outcome's identifier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
+    /**
+     * Sets virtual evidence of a plate node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @param values one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalVirtualEvidence(int node, int slice, double[] values);
+    /**
+     * Sets virtual evidence of a plate node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @param values one likelihood per outcome
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalVirtualEvidence(String node, int slice, double[] values);
+    /**
+     * Observes a number at a plate equation node in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @param value the number observed
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalContEvidence(int node, int slice, double value);
+    /**
+     * Observes a number at a plate equation node in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @param value the number observed
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setTemporalContEvidence(String node, int slice, double value);
+    /**
+     * Removes a plate node's evidence in a slice.
+     *
+     * @param node the node's handle
+     * @param slice the time slice, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void clearTemporalEvidence(int node, int slice);
+    /**
+     * Removes a plate node's evidence in a slice.
+     *
+     * @param node the node's identifier
+     * @param slice the time slice, from 0
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearTemporalEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void clearTemporalEvidence(String node, int slice);
+    /**
+     * Gets a plate node's definition for the temporal arcs of one order.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNodeTemporalDefinition(int node, int order);
+    /**
+     * Gets a plate node's definition for the temporal arcs of one order.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNodeTemporalDefinition(String node, int order);
+    /**
+     * Sets a plate node's definition for the temporal arcs of one order.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalDefinition;GetTemporalCiWeights;SetTemporalCiWeights", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
+    /**
+     * Sets a plate node's definition for the temporal arcs of one order.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalDefinition;GetTemporalCiWeights;SetTemporalCiWeights", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalDefinition(String node, int order, double[] values);
+    /**
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     *
+     * @param node the node's handle
+     * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEquation", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquation(int node, String equation);
+    /**
+     * Gets an equation node's equation.
+     *
+     * @param node the node's handle
+     * @return the equation text
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String getNodeEquation(int node);
+    /**
+     * Evaluates an equation that names no node and draws nothing.
+     *
+     * @param node the node's handle
+     * @return its value
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function EvaluateConstant", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeEquationConstant(int node);
+    /**
+     * Tells whether an equation names no node and draws nothing.
+     *
+     * @param node the node's handle
+     * @return true when it is constant
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isNodeEquationConstant(int node);
+    /**
+     * Tells whether an equation draws nothing at random.
+     *
+     * @param node the node's handle
+     * @return true when it is deterministic
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native boolean isNodeEquationDeterministic(int node);
+    /**
+     * Gets a plate equation node's equations, one per temporal order.
+     *
+     * @param node the node's handle
+     * @return the equations
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEquations", followed by its messages where it logged any)
+     */
+    public synchronized native String[] getNodeTemporalEquations(int node);
+    /**
+     * Sets a plate equation node's equations, one per temporal order.
+     *
+     * @param node the node's handle
+     * @param equations the equations, one per temporal order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEquations", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalEquations(int node, String[] equations);
+    /**
+     * Gets the network's user-defined functions.
+     *
+     * @return one definition per function, for example "f(x) = 2*x"
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String[] getExtFunctions();
+    /**
+     * Replaces the network's user-defined functions.
+     *
+     * @param definitions one definition per function, for example "f(x) = 2*x"
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExtFunctions", followed by its messages where it logged any)
+     */
+    public synchronized native void setExtFunctions(String[] definitions);
+    /**
+     * Gets a multi-attribute utility node's expressions.
+     *
+     * @param node the node's handle
+     * @return the expressions
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native String[] getMauExpressions(int node);
+    /**
+     * Sets a multi-attribute utility node's expressions over its parents' utilities.
+     *
+     * @param node the node's handle
+     * @param expressions the expressions
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExpressions", followed by its messages where it logged any)
+     */
+    public synchronized native void setMauExpressions(int node, String[] expressions);
+    /**
+     * Sets an equation node's equation, for example "y = a*x + Normal(0, 1)"; the node's parents become exactly the nodes it names. Numbers are read with a decimal point whatever the locale.
+     *
+     * @param node the node's identifier
+     * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEquation", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquation(String node, String equation);
+    /**
+     * Gets an equation node's equation.
+     *
+     * @param node the node's identifier
+     * @return the equation text
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String getNodeEquation(String node);
+    /**
+     * Evaluates an equation that names no node and draws nothing.
+     *
+     * @param node the node's identifier
+     * @return its value
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function EvaluateConstant", followed by its messages where it logged any)
+     */
+    public synchronized native double getNodeEquationConstant(String node);
+    /**
+     * Tells whether an equation names no node and draws nothing.
+     *
+     * @param node the node's identifier
+     * @return true when it is constant
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isNodeEquationConstant(String node);
+    /**
+     * Tells whether an equation draws nothing at random.
+     *
+     * @param node the node's identifier
+     * @return true when it is deterministic
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native boolean isNodeEquationDeterministic(String node);
+    /**
+     * Gets a plate equation node's equations, one per temporal order.
+     *
+     * @param node the node's identifier
+     * @return the equations
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEquations", followed by its messages where it logged any)
+     */
+    public synchronized native String[] getNodeTemporalEquations(String node);
+    /**
+     * Sets a plate equation node's equations, one per temporal order.
+     *
+     * @param node the node's identifier
+     * @param equations the equations, one per temporal order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEquations", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeTemporalEquations(String node, String[] equations);
+    /**
+     * Gets a multi-attribute utility node's expressions.
+     *
+     * @param node the node's identifier
+     * @return the expressions
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native String[] getMauExpressions(String node);
+    /**
+     * Sets a multi-attribute utility node's expressions over its parents' utilities.
+     *
+     * @param node the node's identifier
+     * @param expressions the expressions
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExpressions", followed by its messages where it logged any)
+     */
+    public synchronized native void setMauExpressions(String node, String[] expressions);
+    /**
+     * Sets the range of an equation node's values.
+     *
+     * @param node the node's handle
+     * @param lower the lower bound
+     * @param upper the upper bound
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setNodeEquationBounds(int node, double lower, double upper);
+    /**
+     * Gets the range of an equation node's values.
+     *
+     * @param node the node's handle
+     * @return the lower and the upper bound
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double[] getNodeEquationBounds(int node);
+    /**
+     * Gets the intervals an equation node is discretized into.
+     *
+     * @param node the node's handle
+     * @return the intervals in ascending order
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(int node);
+    /**
+     * Discretizes an equation node into intervals of equal width between its bounds.
+     *
+     * @param node the node's handle
+     * @param count the number of intervals
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetUniformDiscIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquationUniformDiscretization(int node, int count);
+    /**
+     * Sets the intervals an equation node is discretized into.
+     *
+     * @param node the node's handle
+     * @param intervals the intervals in ascending order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetDiscIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquationDiscretization(int node, DiscretizationInterval[] intervals);
+    /**
+     * Observes a number at an equation node.
+     *
+     * @param node the node's handle
+     * @param value the number observed
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setContEvidence(int node, double value);
+    /**
+     * Gets the number observed at an equation node.
+     *
+     * @param node the node's handle
+     * @return the number
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double getContEvidence(int node);
+    /**
+     * Sets the range of an equation node's values.
+     *
+     * @param node the node's identifier
+     * @param lower the lower bound
+     * @param upper the upper bound
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setNodeEquationBounds(String node, double lower, double upper);
+    /**
+     * Gets the range of an equation node's values.
+     *
+     * @param node the node's identifier
+     * @return the lower and the upper bound
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double[] getNodeEquationBounds(String node);
+    /**
+     * Gets the intervals an equation node is discretized into.
+     *
+     * @param node the node's identifier
+     * @return the intervals in ascending order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(String node);
+    /**
+     * Discretizes an equation node into intervals of equal width between its bounds.
+     *
+     * @param node the node's identifier
+     * @param count the number of intervals
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetUniformDiscIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquationUniformDiscretization(String node, int count);
+    /**
+     * Sets the intervals an equation node is discretized into.
+     *
+     * @param node the node's identifier
+     * @param intervals the intervals in ascending order
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetDiscIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
+    /**
+     * Observes a number at an equation node.
+     *
+     * @param node the node's identifier
+     * @param value the number observed
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native void setContEvidence(String node, double value);
+    /**
+     * Gets the number observed at an equation node.
+     *
+     * @param node the node's identifier
+     * @return the number
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     */
+    public synchronized native double getContEvidence(String node);
+    /**
+     * Sets a DeMorgan node's prior belief.
+     *
+     * @param node the node's handle
+     * @param belief the prior belief, from 0 to 1
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native void setDeMorganPriorBelief(int node, double belief);
+    /**
+     * Gets a DeMorgan node's prior belief.
+     *
+     * @param node the node's handle
+     * @return the belief
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native double getDeMorganPriorBelief(int node);
+    /**
+     * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
+     *
+     * @param node the node's handle
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentType(int node, int position, int type);
+    /**
+     * Gets the kind of influence of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganParentType(int node, int position);
+    /**
+     * Sets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentWeight(int node, int position, double weight);
+    /**
+     * Gets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganParentWeight(int node, int position);
+    /**
+     * Gets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganTemporalParentType(int node, int order, int position);
+    /**
+     * Sets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentType(int node, int order, int position, int type);
+    /**
+     * Gets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganTemporalParentWeight(int node, int order, int position);
+    /**
+     * Sets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentWeight(int node, int order, int position, double weight);
+    /**
+     * Gets the strength orders of a noisy-MAX plate node's temporal parents of one order.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return per temporal parent, its outcome indices strongest first
+     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     */
+    public synchronized native int[][] getNoisyTemporalParentStrengths(int node, int order);
+    /**
+     * Sets the strength orders of a noisy-MAX plate node's temporal parents of one order.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param strengths per temporal parent, its outcome indices strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentOutcomeStrengths", followed by its messages where it logged any)
+     */
+    public synchronized native void setNoisyTemporalParentStrengths(int node, int order, int[][] strengths);
+    /**
+     * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
+     *
+     * @param node the node's handle
+     * @param parent the parent node's identifier
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentType(int node, String parent, int type);
+    /**
+     * Gets the kind of influence of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param parent the parent node's identifier
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganParentType(int node, String parent);
+    /**
+     * Sets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param parent the parent node's identifier
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentWeight(int node, String parent, double weight);
+    /**
+     * Gets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's handle
+     * @param parent the parent node's identifier
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganParentWeight(int node, String parent);
+    /**
+     * Gets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param parent the parent node's identifier
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganTemporalParentType(int node, int order, String parent);
+    /**
+     * Sets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param parent the parent node's identifier
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentType(int node, int order, String parent, int type);
+    /**
+     * Gets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param parent the parent node's identifier
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganTemporalParentWeight(int node, int order, String parent);
+    /**
+     * Sets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's handle
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param parent the parent node's identifier
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentWeight(int node, int order, String parent, double weight);
+    /**
+     * Sets a DeMorgan node's prior belief.
+     *
+     * @param node the node's identifier
+     * @param belief the prior belief, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native void setDeMorganPriorBelief(String node, double belief);
+    /**
+     * Gets a DeMorgan node's prior belief.
+     *
+     * @param node the node's identifier
+     * @return the belief
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native double getDeMorganPriorBelief(String node);
+    /**
+     * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentType(String node, int position, int type);
+    /**
+     * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentType(String node, String position, int type);
+    /**
+     * Gets the kind of influence of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganParentType(String node, int position);
+    /**
+     * Gets the kind of influence of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganParentType(String node, String position);
+    /**
+     * Sets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentWeight(String node, int position, double weight);
+    /**
+     * Sets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganParentWeight(String node, String position, double weight);
+    /**
+     * Gets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganParentWeight(String node, int position);
+    /**
+     * Gets the weight of a DeMorgan node's parent.
+     *
+     * @param node the node's identifier
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganParentWeight(String node, String position);
+    /**
+     * Gets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganTemporalParentType(String node, int order, int position);
+    /**
+     * Gets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native int getDeMorganTemporalParentType(String node, int order, String position);
+    /**
+     * Sets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentType(String node, int order, int position, int type);
+    /**
+     * Sets the kind of influence of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param type the kind of influence
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentType(String node, int order, String position, int type);
+    /**
+     * Gets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, int position);
+    /**
+     * Gets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @return the weight
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String position);
+    /**
+     * Sets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, int position, double weight);
+    /**
+     * Sets the weight of a DeMorgan plate node's temporal parent.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param position the position, from 0
+     * @param weight the weight, from 0 to 1
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     */
+    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String position, double weight);
+    /**
+     * Gets the strength orders of a noisy-MAX plate node's temporal parents of one order.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @return per temporal parent, its outcome indices strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     */
+    public synchronized native int[][] getNoisyTemporalParentStrengths(String node, int order);
+    /**
+     * Sets the strength orders of a noisy-MAX plate node's temporal parents of one order.
+     *
+     * @param node the node's identifier
+     * @param order the temporal order: how many slices back the parent lies (1 or more)
+     * @param strengths per temporal parent, its outcome indices strongest first
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentOutcomeStrengths", followed by its messages where it logged any)
+     */
+    public synchronized native void setNoisyTemporalParentStrengths(String node, int order, int[][] strengths);
+    /**
+     * Copies the network.
+     *
+     * @return a new network equal to this one; close it when done
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native Network cloneme();
+    /**
+     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     *
+     * @param path the log file's path, opened for appending
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)
+     */
+    public synchronized native void redirectLog(String path);
+    /**
+     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     *
+     * @param descriptor 1 for standard output, 2 for standard error
+     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)
+     */
+    public synchronized native void redirectLog(int descriptor);
+    /**
+     * Gets the library's build text.
+     *
+     * @return the build text
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native String getLibraryBuild();
+    /**
+     * Tells whether updates skip the nodes that cannot influence the targets.
+     *
+     * @return true when they do
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native boolean isRelevanceEnabled();
+    /**
+     * Switches skipping the nodes that cannot influence the targets (on by default).
+     *
+     * @param enabled true to switch it on, false to switch it off
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void setRelevanceEnabled(boolean enabled);
+    /**
+     * Renames a node.
+     *
+     * @param node the node's handle
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeId(int node, String identifier);
+    /**
+     * Renames a node.
+     *
+     * @param node the node's identifier
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
+     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     */
+    public synchronized native void setNodeId(String node, String identifier);
+    /**
+     * Counts the text boxes of a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @return the number of text boxes
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native int getTextBoxCount(int submodel);
+    /**
+     * Gets a text box of a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @param index the index, from 0
+     * @return the text box
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native TextBox getTextBox(int submodel, int index);
+    /**
+     * Replaces a text box of a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @param index the index, from 0
+     * @param box the text box
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setTextBox(int submodel, int index, TextBox box);
+    /**
+     * Adds a text box to a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @param box the text box
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void addTextBox(int submodel, TextBox box);
+    /**
+     * Deletes a text box of a submodel.
+     *
+     * @param submodel the submodel's handle
+     * @param index the index, from 0
+     * @throws TARSKException when this object was closed
+     */
+    public synchronized native void deleteTextBox(int submodel, int index);
+    /**
+     * Counts the text boxes of a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @return the number of text boxes
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native int getTextBoxCount(String submodel);
+    /**
+     * Gets a text box of a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @param index the index, from 0
+     * @return the text box
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native TextBox getTextBox(String submodel, int index);
+    /**
+     * Replaces a text box of a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @param index the index, from 0
+     * @param box the text box
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setTextBox(String submodel, int index, TextBox box);
+    /**
+     * Adds a text box to a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @param box the text box
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void addTextBox(String submodel, TextBox box);
+    /**
+     * Deletes a text box of a submodel.
+     *
+     * @param submodel the submodel's identifier
+     * @param index the index, from 0
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void deleteTextBox(String submodel, int index);
+    /**
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence.
+     *
+     * @param nodes the nodes
+     * @param tuning the search's tuning, or null for the network's
+     * @return the configuration found and its probability
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMAP", followed by its messages where it logged any)
+     */
+    public synchronized native AnnealedMapResults annealedMap(int[] nodes, AnnealedMapTuning tuning);
+    /**
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence.
+     *
+     * @param nodes the nodes
+     * @param tuning the search's tuning, or null for the network's
+     * @return the configuration found and its probability
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMAP", followed by its messages where it logged any)
+     */
+    public synchronized native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
+    /**
+     * Performs one expectation step of EM for the evidence now set and writes the expected counts of every node's family into the array, node after node in handle order, each laid out as the node's definition; an EM spread over several processes adds these up.
+     *
+     * @param counts the array that receives the counts
+     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void distributedHelperEM(double[] counts);
+    /**
+     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level.
+     *
+     * @param nodes the nodes
+     * @param counts the instance counts behind the tables
+     * @param level the confidence level, between 0 and 1 (0.95 for 95%)
+     * @param samples the number of samples drawn (1 or more)
+     * @param seed the random seed; 0 seeds from the clock
+     * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    /**
+     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level.
+     *
+     * @param nodes the nodes
+     * @param counts the instance counts behind the tables
+     * @param level the confidence level, between 0 and 1 (0.95 for 95%)
+     * @param samples the number of samples drawn (1 or more)
+     * @param seed the random seed; 0 seeds from the clock
+     * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
+     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
+     */
+    public synchronized native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
     // </generated natives>
 }

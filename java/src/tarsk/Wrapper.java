@@ -1,10 +1,23 @@
 package tarsk;
 
+import java.lang.ref.Cleaner;
+import java.util.function.LongConsumer;
+
 /**
  * Base of every Java object that owns an engine object (its native peer). The peer's address lives
  * in {@code ptrNative}; the subclass makes it with its {@code createNative} in the constructor and
  * {@link #close()} destroys it. A closed object keeps 0 there, and every native method called on it
  * throws a {@link TARSKException} instead of touching freed memory.
+ *
+ * <p>Closing is the way to free the engine's memory at once. An object that is never closed is
+ * freed all the same once it becomes unreachable (through a {@link Cleaner}); whichever comes
+ * first, the peer is destroyed exactly once.
+ *
+ * <p>The engine serves one thread at a time per object: the native methods of an object, and its
+ * {@link #close()}, are synchronized on it, so that two threads sharing one object wait for each
+ * other instead of corrupting it. Objects attached to a {@link Network} (diagnosis sessions,
+ * value-of-information requests, validators) also hold their network's lock while they work on
+ * it. Different objects on different threads run in parallel.
  *
  * <p>Loading this class loads the native library: from the absolute path in the system property
  * {@value #LIBRARY_PROPERTY} when it is set, otherwise with {@code System.loadLibrary("tarsk")}
@@ -15,6 +28,9 @@ public abstract class Wrapper implements AutoCloseable {
     public static final String LIBRARY_PROPERTY = "tarsk.library";
 
     private static final String VERSION;
+
+    /** One daemon thread frees the peers of every object that was dropped without close(). */
+    private static final Cleaner CLEANER = Cleaner.create();
 
     static {
         String path = System.getProperty(LIBRARY_PROPERTY);
@@ -29,41 +45,104 @@ public abstract class Wrapper implements AutoCloseable {
     /** Address of the native peer; 0 before creation and after {@link #close()}. */
     protected long ptrNative;
 
+    /** Destroys the peer exactly once, from close() or from the cleaner. */
+    private Cleaner.Cleanable release;
+
+    /** Makes an object without a peer; the subclass's constructor attaches one. */
     protected Wrapper() {
     }
 
-    /** The version of the loaded library, for example "2.4.0". */
+    /**
+     * The version of the loaded library.
+     *
+     * @return the version text, for example "2.4.0"
+     */
     public static String getLibraryVersion() {
         return VERSION;
     }
 
-    /** Stores the peer made by the subclass's createNative; 0 means it could not be made. */
-    protected final void attach(long peer) {
+    /**
+     * Stores the peer made by the subclass's createNative and arranges for its destruction.
+     *
+     * @param peer the address createNative returned; 0 means it could not be made
+     * @param deleter the class's static deleteNative, which destroys a peer by its address
+     * @throws TARSKException when the peer is 0
+     */
+    protected final void attach(long peer, LongConsumer deleter) {
+        attach(peer, deleter, null);
+    }
+
+    /**
+     * Stores the peer of an object that works on a network and arranges for its destruction under
+     * that network's lock. The release keeps the network reachable until this object's peer is
+     * gone, so that a network dropped together with its attached objects is freed after them.
+     *
+     * @param peer the address createNative returned; 0 means it could not be made
+     * @param deleter the class's static deleteNative, which destroys a peer by its address
+     * @param owner the network the peer refers to, or null for an object of its own
+     * @throws TARSKException when the peer is 0
+     */
+    protected final void attach(long peer, LongConsumer deleter, Object owner) {
         if (peer == 0) {
             throw new TARSKException("Could not create the native object of " + getClass().getName());
         }
         ptrNative = peer;
+        release = CLEANER.register(this, new PeerRelease(peer, deleter, owner));
     }
 
-    /** Destroys the native peer at that address; 0 is ignored. */
-    protected abstract void deleteNative(long peer);
-
-    /** True once {@link #close()} has run. */
-    public boolean isClosed() {
+    /**
+     * Tells whether the peer is gone.
+     *
+     * @return true once {@link #close()} has run (or when the peer was never made)
+     */
+    public synchronized boolean isClosed() {
         return ptrNative == 0;
     }
 
-    /** Destroys the native peer; later calls do nothing. */
+    /** Destroys the native peer at once; later calls do nothing. */
     @Override
-    public void close() {
-        long peer = ptrNative;
+    public synchronized void close() {
+        Cleaner.Cleanable r = release;
         ptrNative = 0;
-        if (peer != 0) {
-            deleteNative(peer);
+        release = null;
+        if (r != null) {
+            r.clean();
+        }
+    }
+
+    /**
+     * The cleaning action: it must not refer to the wrapper itself, or the wrapper would never
+     * become unreachable.
+     */
+    private static final class PeerRelease implements Runnable {
+        private final long peer;
+        private final LongConsumer deleter;
+        private final Object owner;
+
+        PeerRelease(long peer, LongConsumer deleter, Object owner) {
+            this.peer = peer;
+            this.deleter = deleter;
+            this.owner = owner;
+        }
+
+        @Override
+        public void run() {
+            if (owner == null) {
+                deleter.accept(peer);
+            } else {
+                synchronized (owner) {
+                    deleter.accept(peer);
+                }
+            }
         }
     }
 
     // <generated natives>
+    /**
+     * Initialises the native library; the class does it once when it loads, before any other native method.
+     *
+     * @return the library's version text, for example "2.4.0"
+     */
     public static native String staticInitNative();
     // </generated natives>
 }

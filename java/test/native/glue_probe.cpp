@@ -4,6 +4,7 @@
 // natives exist. Built into a library of its own; libtarsk never holds it.
 #include <jni.h>
 
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,9 @@
 
 namespace {
 
+std::atomic<long long> g_probesMade{0};
+std::atomic<long long> g_probesDeleted{0};
+
 VRK_logger* Log(JNIEnv* env, jobject self) { return GetNativePeer<VRK_logger>(env, self); }
 
 std::string Bytes(JNIEnv* env, jbyteArray bytes) {
@@ -51,12 +55,24 @@ JNIEXPORT jboolean JNICALL Java_tarsk_GlueProbe_init(JNIEnv* env, jclass, jclass
 }
 
 JNIEXPORT jlong JNICALL Java_tarsk_GlueProbe_createNative(JNIEnv* env, jobject) {
-  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_logger()); });
+  return Guard(env, [&] {
+    jlong peer = reinterpret_cast<jlong>(new VRK_logger());
+    g_probesMade.fetch_add(1);
+    return peer;
+  });
 }
 
-JNIEXPORT void JNICALL Java_tarsk_GlueProbe_deleteNative(JNIEnv*, jobject, jlong peer) {
+// Counts every destruction, so that a test can see that each peer is destroyed
+// exactly once whether close() or the cleaner comes first.
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_deleteNative(JNIEnv*, jclass, jlong peer) {
+  if (peer == 0) return;
   delete reinterpret_cast<VRK_logger*>(peer);
+  g_probesDeleted.fetch_add(1);
 }
+
+JNIEXPORT jlong JNICALL Java_tarsk_GlueProbe_peersMade(JNIEnv*, jclass) { return g_probesMade.load(); }
+
+JNIEXPORT jlong JNICALL Java_tarsk_GlueProbe_peersDeleted(JNIEnv*, jclass) { return g_probesDeleted.load(); }
 
 JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_echo(JNIEnv* env, jobject, jstring text) {
   return Guard(env, [&] { return Utf8ToJavaString(env, JavaStringToUtf8(env, text)); });

@@ -15,15 +15,20 @@ final class GlueProbe extends Wrapper {
     }
 
     GlueProbe() {
-        attach(createNative());
+        attach(createNative(), GlueProbe::deleteNative);
     }
 
     private static native boolean init(Class<?> wrapperClass);
 
     private native long createNative();
 
-    @Override
-    protected native void deleteNative(long peer);
+    private static native void deleteNative(long peer);
+
+    /** How many probe peers were made since the library was loaded. */
+    static native long peersMade();
+
+    /** How many probe peers were destroyed since the library was loaded. */
+    static native long peersDeleted();
 
     native String echo(String text);
 

@@ -373,9 +373,6 @@ public class HostileArgumentsTest {
     /** The one peer address that can be checked: 0 is ignored. */
     @Test
     public void deletingTheNullPeerDoesNothing() {
-        try (Network net = new Network()) {
-            net.deleteNative(0);
-            assertFalse(net.isClosed());
-        }
+        Network.deleteNative(0);
     }
 }

@@ -27,10 +27,12 @@
 #include <type_traits>
 
 #include "jni/glue/java_exception.h"
+#include "jni/glue/monitor_scope.h"
 
 template <class Body>
 auto Guard(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
   using Result = decltype(body());
+  MonitorScope monitors(env);
   try {
     return body();
   } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/monitor_scope.h"
 
 namespace {
 
@@ -73,8 +74,11 @@ VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
   if (!field) throw JavaExceptionPending();
   jobject net = env->GetObjectField(attached, field);
   if (!net) throw std::invalid_argument(JavaClassName(env, attached) + " has no network");
+  // The call works on the network from here on: hold its lock (and the
+  // reference) until the call returns, and read its peer under the lock so that
+  // a close() on another thread cannot slip in between.
+  HoldMonitorForCall(env, net);
   jlong peer = env->GetLongField(net, peerField);
-  env->DeleteLocalRef(net);
   if (peer == 0)
     throw std::invalid_argument("The tarsk.Network of this " + JavaClassName(env, attached) +
                                 " was closed: its native network is gone");

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject self, jobject net);
-JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getSingleFaultAlgorithm(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setSingleFaultAlgorithm(JNIEnv* env, jobject self, jint code);
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getMultiFaultAlgorithm(JNIEnv* env, jobject self);

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_InstanceCounts_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_setUniform(JNIEnv* env, jobject self, jobject net, jint count);
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject self, jobject net, jobject data, jobjectArray matching);
 

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_BayesianSearch_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setMaxParents(JNIEnv* env, jobject self, jint value);
 JNIEXPORT jint JNICALL Java_tarsk_learning_BayesianSearch_getMaxParents(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setMaxSearchTime(JNIEnv* env, jobject self, jint value);

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_BkKnowledge_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_readFile(JNIEnv* env, jobject self, jstring path);
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_writeFile(JNIEnv* env, jobject self, jstring path);
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_matchData(JNIEnv* env, jobject self, jobject data);

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_DataSet_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT jint JNICALL Java_tarsk_learning_DataSet_getRecordCount(JNIEnv* env, jobject self);
 JNIEXPORT jint JNICALL Java_tarsk_learning_DataSet_getVariableCount(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_addEmptyRecord(JNIEnv* env, jobject self);

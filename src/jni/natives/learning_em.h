@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_EM_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_EM_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setEqSampleSize(JNIEnv* env, jobject self, jint size);
 JNIEXPORT jint JNICALL Java_tarsk_learning_EM_getEqSampleSize(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRandomizeParameters(JNIEnv* env, jobject self, jboolean on);

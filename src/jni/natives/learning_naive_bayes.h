@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_NaiveBayes_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_NaiveBayes_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_NaiveBayes_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_NaiveBayes_setClassVariableId(JNIEnv* env, jobject self, jstring id);
 JNIEXPORT jstring JNICALL Java_tarsk_learning_NaiveBayes_getClassVariableId(JNIEnv* env, jobject self);
 JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobject self, jobject data);

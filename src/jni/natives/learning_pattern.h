@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_Pattern_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT jint JNICALL Java_tarsk_learning_Pattern_getSize(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_setSize(JNIEnv* env, jobject self, jint size);
 JNIEXPORT jint JNICALL Java_tarsk_learning_Pattern_getEdge(JNIEnv* env, jobject self, jint from, jint to);

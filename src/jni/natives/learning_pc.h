@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_PC_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_PC_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_PC_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setMaxAdjacency(JNIEnv* env, jobject self, jint value);
 JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxAdjacency(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setMaxSearchTime(JNIEnv* env, jobject self, jint value);

@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_TAN_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_learning_TAN_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_TAN_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_TAN_setMaxSearchTime(JNIEnv* env, jobject self, jint value);
 JNIEXPORT jint JNICALL Java_tarsk_learning_TAN_getMaxSearchTime(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_TAN_setRandSeed(JNIEnv* env, jobject self, jint value);

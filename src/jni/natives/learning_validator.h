@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_Validator_createNative(JNIEnv* env, jobject self, jobject parameter);
-JNIEXPORT void JNICALL Java_tarsk_learning_Validator_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_learning_Validator_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__I(JNIEnv* env, jobject self, jint node);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring nodeId);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_test(JNIEnv* env, jobject self);

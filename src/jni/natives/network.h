@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_Network_createNative(JNIEnv* env, jobject self);
-JNIEXPORT void JNICALL Java_tarsk_Network_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_Network_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_Network_readFile(JNIEnv* env, jobject self, jstring path);
 JNIEXPORT void JNICALL Java_tarsk_Network_readString(JNIEnv* env, jobject self, jstring text);
 JNIEXPORT void JNICALL Java_tarsk_Network_writeFile(JNIEnv* env, jobject self, jstring path);

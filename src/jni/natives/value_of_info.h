@@ -14,7 +14,7 @@
 extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_ValueOfInfo_createNative(JNIEnv* env, jobject self, jobject net);
-JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_deleteNative(JNIEnv* env, jobject self, jlong peer);
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_update(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_addNode__I(JNIEnv* env, jobject self, jint node);
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_addNode__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring node);

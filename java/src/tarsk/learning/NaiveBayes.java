@@ -5,14 +5,38 @@ import tarsk.Wrapper;
 /** The naive Bayes learner. */
 public class NaiveBayes extends Wrapper {
     public NaiveBayes() {
-        attach(createNative());
+        attach(createNative(), NaiveBayes::deleteNative);
     }
 
     // <generated natives>
-    private native long createNative();
-    protected native void deleteNative(long peer);
-    public native void setClassVariableId(String id);
-    public native String getClassVariableId();
-    public native tarsk.Network learn(DataSet data);
+    private synchronized native long createNative();
+    /**
+     * Destroys a native object of this class by its address; {@link #close()} and the cleaner call it, programs never need to.
+     *
+     * @param peer the address of the native object; 0 is ignored
+     */
+    protected static native void deleteNative(long peer);
+    /**
+     * Sets the class variable.
+     *
+     * @param id the class variable's identifier
+     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     */
+    public synchronized native void setClassVariableId(String id);
+    /**
+     * Gets the class variable.
+     *
+     * @return its identifier, or null when none is set
+     * @throws tarsk.TARSKException when this object was closed
+     */
+    public synchronized native String getClassVariableId();
+    /**
+     * Learns a naive Bayes network from a data set; the data set is left as it was.
+     *
+     * @param data the data set
+     * @return the learned network; close it when done
+     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     */
+    public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>
 }
