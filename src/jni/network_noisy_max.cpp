@@ -106,23 +106,45 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getNoisyParentStrengths__Ljava_la
 }
 
 // The expanded table is never out of step with the parameters, so every node
-// counts as synchronized and expanded, whatever its type.
-JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisySynchronized__I(JNIEnv*, jobject, jint) { return JNI_TRUE; }
+// counts as synchronized and expanded, whatever its type or handle. Only the
+// peer is read: a closed network refuses these calls like every other.
+namespace {
 
-JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisySynchronized__Ljava_lang_String_2(JNIEnv*, jobject, jstring) {
-  return JNI_TRUE;
+jboolean AlwaysTrue(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean {
+    GetNetworkPeer(env, self);
+    return JNI_TRUE;
+  });
 }
 
-JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisyExpanded__I(JNIEnv*, jobject, jint) { return JNI_TRUE; }
+}  // namespace
 
-JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisyExpanded__Ljava_lang_String_2(JNIEnv*, jobject, jstring) {
-  return JNI_TRUE;
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisySynchronized__I(JNIEnv* env, jobject self, jint) {
+  return AlwaysTrue(env, self);
 }
 
-JNIEXPORT void JNICALL Java_tarsk_Network_setNoisySynchronized__IZ(JNIEnv*, jobject, jint, jboolean) {}
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisySynchronized__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                     jstring) {
+  return AlwaysTrue(env, self);
+}
 
-JNIEXPORT void JNICALL Java_tarsk_Network_setNoisySynchronized__Ljava_lang_String_2Z(JNIEnv*, jobject, jstring,
-                                                                                   jboolean) {}
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisyExpanded__I(JNIEnv* env, jobject self, jint) {
+  return AlwaysTrue(env, self);
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNoisyExpanded__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                 jstring) {
+  return AlwaysTrue(env, self);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setNoisySynchronized__IZ(JNIEnv* env, jobject self, jint, jboolean) {
+  AlwaysTrue(env, self);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setNoisySynchronized__Ljava_lang_String_2Z(JNIEnv* env, jobject self,
+                                                                                   jstring, jboolean) {
+  AlwaysTrue(env, self);
+}
 
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNoisyExpandedDefinition__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
