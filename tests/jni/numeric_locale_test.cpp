@@ -36,8 +36,15 @@ locale_t CommaLocale() {
   std::string command = "localedef -c -i " + source + " -f ANSI_X3.4-1968 " + dir + "/comma >/dev/null 2>&1";
   locale_t comma = static_cast<locale_t>(0);
   if (std::system(command.c_str()) != -1) {
+    // Taken through the process locale for a moment: newlocale keeps the
+    // search path it builds from LOCPATH (a leak the sanitizer reports),
+    // setlocale frees it.
+    std::string previous = setlocale(LC_NUMERIC, nullptr);
     setenv("LOCPATH", dir, 1);
-    comma = newlocale(LC_NUMERIC_MASK, "comma", static_cast<locale_t>(0));
+    if (setlocale(LC_NUMERIC, "comma")) {
+      comma = duplocale(LC_GLOBAL_LOCALE);
+      setlocale(LC_NUMERIC, previous.c_str());
+    }
     unsetenv("LOCPATH");
   }
   std::error_code ignored;
