@@ -21,10 +21,6 @@ VRK_demorgan* DeMorganOf(JNIEnv* env, jobject self, jint node) {
   return CheckDefinition<VRK_demorgan>(GetNetworkPeer(env, self), node, VRK_nodeDef::kDemorgan, "DeMorgan");
 }
 
-void RaiseIfFailed(const char* op, int status) {
-  if (status != 0) ThrowEngineError(op, status);
-}
-
 // A type getter answers the type, or a negative code.
 int CheckedType(const char* op, int answer) {
   if (answer < 0) ThrowEngineError(op, answer);

@@ -61,8 +61,7 @@ std::vector<VRK_discInterval> ReadIntervals(JNIEnv* env, jobjectArray array) {
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationBounds__IDD(JNIEnv* env, jobject self, jint node,
                                                                    jdouble lower, jdouble upper) {
   Guard(env, [&] {
-    int status = EquationOf(env, self, node)->SetBounds(lower, upper);
-    if (status != 0) ThrowEngineError("SetBounds", status);
+    RaiseIfFailed("SetBounds", EquationOf(env, self, node)->SetBounds(lower, upper));
   });
 }
 
@@ -112,8 +111,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNodeEquationDiscretization_
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationUniformDiscretization__II(JNIEnv* env, jobject self,
                                                                                  jint node, jint count) {
   Guard(env, [&] {
-    int status = EquationOf(env, self, node)->SetUniformDiscIntervals(count);
-    if (status != 0) ThrowEngineError("SetUniformDiscIntervals", status);
+    RaiseIfFailed("SetUniformDiscIntervals", EquationOf(env, self, node)->SetUniformDiscIntervals(count));
   });
 }
 
@@ -131,8 +129,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationDiscretization__I_3Ltar
   Guard(env, [&] {
     VRK_equation* def = EquationOf(env, self, node);
     std::vector<VRK_discInterval> list = ReadIntervals(env, intervals);
-    int status = def->SetDiscIntervals(list, def->GetLowerBound(), def->GetUpperBound());
-    if (status != 0) ThrowEngineError("SetDiscIntervals", status);
+    RaiseIfFailed("SetDiscIntervals", def->SetDiscIntervals(list, def->GetLowerBound(), def->GetUpperBound()));
   });
 }
 
@@ -145,8 +142,8 @@ Java_tarsk_Network_setNodeEquationDiscretization__Ljava_lang_String_2_3Ltarsk_Di
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setContEvidence__ID(JNIEnv* env, jobject self, jint node, jdouble value) {
   Guard(env, [&] {
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->SetEvidence(static_cast<double>(value));
-    if (status != 0) ThrowEngineError("SetEvidence", status);
+    VRK_nodeVal* v = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue();
+    RaiseIfFailed("SetEvidence", v->SetEvidence(static_cast<double>(value)));
   });
 }
 
@@ -161,8 +158,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getContEvidence__I(JNIEnv* env, job
     const VRK_nodeVal* value = n->GetValue();
     if (!value->HasEvidence()) throw std::runtime_error("Node '" + NodeIdText(n) + "' has no evidence set");
     double number = 0.0;
-    int status = value->GetContEvidence(number);
-    if (status != 0) ThrowEngineError("GetEvidence", status);
+    RaiseIfFailed("GetEvidence", value->GetContEvidence(number));
     return number;
   });
 }

@@ -87,8 +87,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getNodeEquation__Ljava_lang_String_
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeEquationConstant__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double value = 0.0;
-    int status = EquationOf(env, self, node)->EvaluateConstant(&value);
-    if (status != 0) ThrowEngineError("EvaluateConstant", status);
+    RaiseIfFailed("EvaluateConstant", EquationOf(env, self, node)->EvaluateConstant(&value));
     return value;
   });
 }
@@ -120,8 +119,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isNodeEquationDeterministic__Ljava
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNodeTemporalEquations__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     std::vector<std::string> texts;
-    int status = PlateEquationOf(env, self, node)->GetTemporalEquations(texts);
-    if (status != 0) ThrowEngineError("GetTemporalEquations", status);
+    RaiseIfFailed("GetTemporalEquations", PlateEquationOf(env, self, node)->GetTemporalEquations(texts));
     return StringsToJavaArray(env, texts);
   });
 }

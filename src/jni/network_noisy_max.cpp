@@ -59,8 +59,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyParentStrengths__II_3I(JNIEnv*
     CheckArraySize(env, "Invalid parent strength array size", def, def->GetParentOutcomeCount(parent), strengths);
     VRK_intArray order;
     CopyJavaInts(env, strengths, order);
-    int status = def->SetParentOutcomeStrengths(parent, order);
-    if (status != 0) ThrowEngineError("SetParentOutcomeStrengths", status);
+    RaiseIfFailed("SetParentOutcomeStrengths", def->SetParentOutcomeStrengths(parent, order));
   });
 }
 
@@ -180,8 +179,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyHenrionDefinition__I_3D(JNIEnv
     VRK_matrix henrion(def->GetParameters());
     CheckArraySize(env, "Invalid Henrion probabilities array size", def, henrion.GetSize(), probabilities);
     CopyJavaDoubles(env, probabilities, henrion.GetItems());
-    int status = def->SetHenrionProbabilities(henrion);
-    if (status != 0) ThrowEngineError("SetHenrionProbabilities", status);
+    RaiseIfFailed("SetHenrionProbabilities", def->SetHenrionProbabilities(henrion));
   });
 }
 

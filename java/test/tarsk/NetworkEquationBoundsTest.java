@@ -6,12 +6,11 @@ import static org.junit.Assert.assertTrue;
 import static tarsk.IdForms.done;
 import static tarsk.IdForms.form;
 import static tarsk.Nets.d;
-import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
+import static tarsk.Refusals.refused;
 
 import org.junit.Test;
-import org.junit.function.ThrowingRunnable;
 
 /** Bounds and discretization intervals of equation nodes, and continuous evidence. */
 public class NetworkEquationBoundsTest extends NetworkFixture {
@@ -32,8 +31,7 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
      * D (Low, High) -> y = 2.5 D + 1.5 on [0, 5], cut at 2.5 into Small and Large -> A (off, on); x
      * an equation node alone.
      */
-    private static Network fixture() {
-        Network n = new Network();
+    private static Network fixture(Network n) {
         Nets.cpt(n, "D", ids("Low", "High"), ids(), d(0.3, 0.7));
         int y = n.addNode(Nets.EQUATION, "y");
         n.setNodeEquationBounds(y, 0, 5);
@@ -46,26 +44,22 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
 
     @Test
     public void discretizedEquationsGivePosteriorsOverTheirIntervals() {
-        Network n = fixture();
-        try {
-            // y is 1.5 (Small) when D is Low and 4 (Large) when D is High.
-            n.setEvidence("A", "on");
-            n.updateBeliefs();
-            double low = 0.3 * 0.2 / (0.3 * 0.2 + 0.7 * 0.9);
-            assertArrayEquals(d(low, 1 - low), n.getNodeValue("D"), 1e-9);
-            assertTrue(n.isValueDiscretized("y"));
-            assertArrayEquals(d(low, 1 - low), n.getNodeValue("y"), 1e-9);
+        Network n = fixture(net);
+        // y is 1.5 (Small) when D is Low and 4 (Large) when D is High.
+        n.setEvidence("A", "on");
+        n.updateBeliefs();
+        double low = 0.3 * 0.2 / (0.3 * 0.2 + 0.7 * 0.9);
+        assertArrayEquals(d(low, 1 - low), n.getNodeValue("D"), 1e-9);
+        assertTrue(n.isValueDiscretized("y"));
+        assertArrayEquals(d(low, 1 - low), n.getNodeValue("y"), 1e-9);
 
-            // A number observed for y picks its interval: only D = High leads there.
-            n.clearEvidence("A");
-            n.setContEvidence("y", 4.0);
-            assertEquals(4.0, n.getContEvidence("y"), 0);
-            n.updateBeliefs();
-            assertArrayEquals(d(0, 1), n.getNodeValue("D"), 1e-9);
-            assertArrayEquals(d(0.1, 0.9), n.getNodeValue("A"), 1e-9);
-        } finally {
-            n.close();
-        }
+        // A number observed for y picks its interval: only D = High leads there.
+        n.clearEvidence("A");
+        n.setContEvidence("y", 4.0);
+        assertEquals(4.0, n.getContEvidence("y"), 0);
+        n.updateBeliefs();
+        assertArrayEquals(d(0, 1), n.getNodeValue("D"), 1e-9);
+        assertArrayEquals(d(0.1, 0.9), n.getNodeValue("A"), 1e-9);
     }
 
     @Test
@@ -100,78 +94,64 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
 
     @Test
     public void refusalsKeepWhatWasThere() {
-        Network n = fixture();
-        try {
-            int x = n.getNode("x");
-            int y = n.getNode("y");
-            String before = "Small<2.5 Large<5.0";
-            Object[][] cases = {
-                // Bounds: lower above upper, NaN, and bounds that no longer hold y's cut at 2.5.
-                {-2, "TARSK error -2 in function SetBounds", (ThrowingRunnable) () -> n.setNodeEquationBounds(y, 3, 2)},
-                {-2, "TARSK error -2 in function SetBounds",
-                 (ThrowingRunnable) () -> n.setNodeEquationBounds("y", Double.NaN, 1)},
-                {-4, "TARSK error -4 in function SetBounds", (ThrowingRunnable) () -> n.setNodeEquationBounds(y, 3, 10)},
-                {-19, "TARSK error -19 in function SetUniformDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationUniformDiscretization(y, 1)},
-                {-2, "TARSK error -2 in function SetDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {iv("a", 5)})},
-                {-32, "TARSK error -32 in function SetDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
-                     iv("a", 1), iv("a", 5)})},
-                {-4, "TARSK error -4 in function SetDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization("y", new DiscretizationInterval[] {
-                     iv("a", 2), iv("b", 2), iv("c", 5)})},
-                {-4, "TARSK error -4 in function SetDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
-                     iv("a", 0), iv("b", 5)})},
-                // A's table is over y's intervals.
-                {-51, "TARSK error -51 in function SetDiscIntervals",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization(y, null)},
-            };
-            for (Object[] c : cases) {
-                failsWithCode((Integer) c[0], (String) c[1], (ThrowingRunnable) c[2]);
-                assertArrayEquals(d(0, 5), n.getNodeEquationBounds(y), 0);
-                assertEquals(before, intervals(n, "y"));
-            }
-            // A bound that is not finite gives no width to divide.
-            n.setNodeEquationBounds(x, 0, Double.POSITIVE_INFINITY);
-            failsWithCode(-2, "TARSK error -2 in function SetUniformDiscIntervals",
-                          () -> n.setNodeEquationUniformDiscretization(x, 3));
-            assertEquals("", intervals(n, "x"));
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        int x = n.getNode("x");
+        int y = n.getNode("y");
+        Refusals.each(() -> {
+            assertArrayEquals(d(0, 5), n.getNodeEquationBounds(y), 0);
+            assertEquals("Small<2.5 Large<5.0", intervals(n, "y"));
+        },
+            // Bounds: lower above upper, NaN, and bounds that no longer hold y's cut at 2.5.
+            refused(-2, "TARSK error -2 in function SetBounds", () -> n.setNodeEquationBounds(y, 3, 2)),
+            refused(-2, "TARSK error -2 in function SetBounds",
+                    () -> n.setNodeEquationBounds("y", Double.NaN, 1)),
+            refused(-4, "TARSK error -4 in function SetBounds", () -> n.setNodeEquationBounds(y, 3, 10)),
+            refused(-19, "TARSK error -19 in function SetUniformDiscIntervals",
+                    () -> n.setNodeEquationUniformDiscretization(y, 1)),
+            refused(-2, "TARSK error -2 in function SetDiscIntervals",
+                    () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {iv("a", 5)})),
+            refused(-32, "TARSK error -32 in function SetDiscIntervals",
+                    () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
+                        iv("a", 1), iv("a", 5)})),
+            refused(-4, "TARSK error -4 in function SetDiscIntervals",
+                    () -> n.setNodeEquationDiscretization("y", new DiscretizationInterval[] {
+                        iv("a", 2), iv("b", 2), iv("c", 5)})),
+            refused(-4, "TARSK error -4 in function SetDiscIntervals",
+                    () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
+                        iv("a", 0), iv("b", 5)})),
+            // A's table is over y's intervals.
+            refused(-51, "TARSK error -51 in function SetDiscIntervals",
+                    () -> n.setNodeEquationDiscretization(y, null))
+        );
+        // A bound that is not finite gives no width to divide.
+        n.setNodeEquationBounds(x, 0, Double.POSITIVE_INFINITY);
+        failsWithCode(-2, "TARSK error -2 in function SetUniformDiscIntervals",
+                      () -> n.setNodeEquationUniformDiscretization(x, 3));
+        assertEquals("", intervals(n, "x"));
     }
 
     @Test
     public void argumentChecks() {
-        Network n = fixture();
-        try {
-            int y = n.getNode("y");
-            String notEquation = "Node 'D' must be of type Equation";
-            Object[][] cases = {
-                {notEquation, (ThrowingRunnable) () -> n.setNodeEquationBounds(0, 0, 1)},
-                {notEquation, (ThrowingRunnable) () -> n.getNodeEquationBounds("D")},
-                {notEquation, (ThrowingRunnable) () -> n.getNodeEquationDiscretization(0)},
-                {notEquation, (ThrowingRunnable) () -> n.setNodeEquationUniformDiscretization("D", 3)},
-                {notEquation, (ThrowingRunnable) () -> n.setNodeEquationDiscretization(0, null)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.getNodeEquationBounds(99)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.setContEvidence(99, 1)},
-                {"Invalid node handle: -1", (ThrowingRunnable) () -> n.getContEvidence(-1)},
-                {"Invalid node identifier: 'q'", (ThrowingRunnable) () -> n.setContEvidence("q", 1)},
-                {"Discretization interval is null at index 2",
-                 (ThrowingRunnable) () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
-                     iv("a", 1), iv("b", 2), null, iv("d", 5)})},
-                {"Node 'y' has no evidence set", (ThrowingRunnable) () -> n.getContEvidence(y)},
-                {"Node 'D' has no evidence set", (ThrowingRunnable) () -> n.getContEvidence("D")},
-            };
-            for (Object[] c : cases) {
-                fails((String) c[0], (ThrowingRunnable) c[1]);
-            }
-            assertEquals("Small<2.5 Large<5.0", intervals(n, "y"));
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        int y = n.getNode("y");
+        String notEquation = "Node 'D' must be of type Equation";
+        Refusals.all(
+            refused(notEquation, () -> n.setNodeEquationBounds(0, 0, 1)),
+            refused(notEquation, () -> n.getNodeEquationBounds("D")),
+            refused(notEquation, () -> n.getNodeEquationDiscretization(0)),
+            refused(notEquation, () -> n.setNodeEquationUniformDiscretization("D", 3)),
+            refused(notEquation, () -> n.setNodeEquationDiscretization(0, null)),
+            refused("Invalid node handle: 99", () -> n.getNodeEquationBounds(99)),
+            refused("Invalid node handle: 99", () -> n.setContEvidence(99, 1)),
+            refused("Invalid node handle: -1", () -> n.getContEvidence(-1)),
+            refused("Invalid node identifier: 'q'", () -> n.setContEvidence("q", 1)),
+            refused("Discretization interval is null at index 2",
+                    () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
+                        iv("a", 1), iv("b", 2), null, iv("d", 5)})),
+            refused("Node 'y' has no evidence set", () -> n.getContEvidence(y)),
+            refused("Node 'D' has no evidence set", () -> n.getContEvidence("D"))
+        );
+        assertEquals("Small<2.5 Large<5.0", intervals(n, "y"));
     }
 
     @Test
@@ -204,7 +184,7 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
     @Test
     public void identifierFormsAnswerAsHandleForms() {
         DiscretizationInterval[] two = {iv("p", -0.5), iv("q", 1)};
-        IdForms.sameAsHandleForms(NetworkEquationBoundsTest::fixture, NetworkEquationBoundsTest::state,
+        IdForms.sameAsHandleForms(() -> fixture(new Network()), NetworkEquationBoundsTest::state,
             form("setNodeEquationBounds", n -> { n.setNodeEquationBounds(3, -2, 3); return done(); },
                  n -> { n.setNodeEquationBounds("x", -2, 3); return done(); }),
             form("setNodeEquationBounds(refused)", n -> { n.setNodeEquationBounds(1, 4, 4.5); return done(); },

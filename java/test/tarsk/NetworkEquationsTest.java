@@ -8,21 +8,19 @@ import static org.junit.Assert.assertTrue;
 import static tarsk.IdForms.done;
 import static tarsk.IdForms.form;
 import static tarsk.Nets.d;
-import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
+import static tarsk.Refusals.refused;
 
 import java.util.Arrays;
 import org.junit.Test;
-import org.junit.function.ThrowingRunnable;
 
 /** Equation texts of equation nodes, user-defined functions and the expressions of MAU nodes. */
 public class NetworkEquationsTest extends NetworkFixture {
     static final int MAU = 520;
 
     /** a, b chance nodes; x an equation node; M a MAU node over utilities U and V. */
-    private static Network fixture() {
-        Network n = new Network();
+    private static Network fixture(Network n) {
         Nets.cpt(n, "a", ids("a0", "a1"), ids(), d(0.5, 0.5));
         Nets.cpt(n, "b", ids("b0", "b1"), ids(), d(0.5, 0.5));
         n.addNode(Nets.EQUATION, "x");
@@ -58,61 +56,50 @@ public class NetworkEquationsTest extends NetworkFixture {
 
     @Test
     public void aRefusedEquationNamesItsPositionAndLeavesTheNodeAsItWas() {
-        Network n = fixture();
-        try {
-            n.setNodeEquation("x", "x = a + b");
-            // The first unknown name, at position 4.
-            failsWithCode(-2, "TARSK error -2 in function SetEquation. Invalid equation, error at position 4: "
-                    + "Unknown node identifier: 'r'", () -> n.setNodeEquation("x", "x = r + q"));
-            TARSKException e = assertThrows(TARSKException.class, () -> n.setNodeEquation(2, "x = a +"));
-            assertEquals(-2, e.getErrorCode());
-            assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "TARSK error -2 in function SetEquation. Invalid equation, error at position "));
-            assertEquals("x=a+b", n.getNodeEquation("x"));
-            assertArrayEquals(ids("a", "b"), n.getParentIds("x"));
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        n.setNodeEquation("x", "x = a + b");
+        // The first unknown name, at position 4.
+        failsWithCode(-2, "TARSK error -2 in function SetEquation. Invalid equation, error at position 4: "
+                + "Unknown node identifier: 'r'", () -> n.setNodeEquation("x", "x = r + q"));
+        TARSKException e = assertThrows(TARSKException.class, () -> n.setNodeEquation(2, "x = a +"));
+        assertEquals(-2, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().startsWith(
+                "TARSK error -2 in function SetEquation. Invalid equation, error at position "));
+        assertEquals("x=a+b", n.getNodeEquation("x"));
+        assertArrayEquals(ids("a", "b"), n.getParentIds("x"));
     }
 
     @Test
     public void argumentChecks() {
-        Network n = fixture();
-        try {
-            String notEquation = "Node 'a' must be of type Equation";
-            String notMau = "Node 'x' must be of type MAU";
-            String notPlate = "Only equation plate nodes have temporal equations";
-            Object[][] cases = {
-                {notEquation, (ThrowingRunnable) () -> n.setNodeEquation(0, "a = 1")},
-                {notEquation, (ThrowingRunnable) () -> n.getNodeEquation("a")},
-                {notEquation, (ThrowingRunnable) () -> n.getNodeEquationConstant(0)},
-                {notEquation, (ThrowingRunnable) () -> n.isNodeEquationConstant("a")},
-                {notEquation, (ThrowingRunnable) () -> n.isNodeEquationDeterministic(0)},
-                {notEquation, (ThrowingRunnable) () -> n.getNodeTemporalEquations(0)},
-                {notEquation, (ThrowingRunnable) () -> n.setNodeTemporalEquations("a", null)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.setNodeEquation(99, null)},
-                {"Invalid node handle: -1", (ThrowingRunnable) () -> n.getNodeEquation(-1)},
-                {"Invalid node identifier: 'q'", (ThrowingRunnable) () -> n.setNodeEquation("q", "q = 1")},
-                {"Unexpected null Java string.", (ThrowingRunnable) () -> n.setNodeEquation(2, null)},
-                // The node is checked for a plate before the array is looked at.
-                {notPlate, (ThrowingRunnable) () -> n.getNodeTemporalEquations("x")},
-                {notPlate, (ThrowingRunnable) () -> n.setNodeTemporalEquations(2, null)},
-                {notPlate, (ThrowingRunnable) () -> n.setNodeTemporalEquations("x", ids("x[1] = 1"))},
-                {"Function definition array cannot be null", (ThrowingRunnable) () -> n.setExtFunctions(null)},
-                {"Unexpected null Java string.", (ThrowingRunnable) () -> n.setExtFunctions(ids("f(y) = y", null))},
-                {notMau, (ThrowingRunnable) () -> n.getMauExpressions(2)},
-                {notMau, (ThrowingRunnable) () -> n.setMauExpressions("x", ids("U"))},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.setMauExpressions(99, null)},
-                {"Unexpected null Java string.", (ThrowingRunnable) () -> n.setMauExpressions("M", ids((String) null))},
-            };
-            for (Object[] c : cases) {
-                fails((String) c[0], (ThrowingRunnable) c[1]);
-            }
-            assertArrayEquals(ids(), n.getExtFunctions());
-            assertArrayEquals(ids(), n.getMauExpressions("M"));
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        String notEquation = "Node 'a' must be of type Equation";
+        String notMau = "Node 'x' must be of type MAU";
+        String notPlate = "Only equation plate nodes have temporal equations";
+        Refusals.all(
+            refused(notEquation, () -> n.setNodeEquation(0, "a = 1")),
+            refused(notEquation, () -> n.getNodeEquation("a")),
+            refused(notEquation, () -> n.getNodeEquationConstant(0)),
+            refused(notEquation, () -> n.isNodeEquationConstant("a")),
+            refused(notEquation, () -> n.isNodeEquationDeterministic(0)),
+            refused(notEquation, () -> n.getNodeTemporalEquations(0)),
+            refused(notEquation, () -> n.setNodeTemporalEquations("a", null)),
+            refused("Invalid node handle: 99", () -> n.setNodeEquation(99, null)),
+            refused("Invalid node handle: -1", () -> n.getNodeEquation(-1)),
+            refused("Invalid node identifier: 'q'", () -> n.setNodeEquation("q", "q = 1")),
+            refused("Unexpected null Java string.", () -> n.setNodeEquation(2, null)),
+            // The node is checked for a plate before the array is looked at.
+            refused(notPlate, () -> n.getNodeTemporalEquations("x")),
+            refused(notPlate, () -> n.setNodeTemporalEquations(2, null)),
+            refused(notPlate, () -> n.setNodeTemporalEquations("x", ids("x[1] = 1"))),
+            refused("Function definition array cannot be null", () -> n.setExtFunctions(null)),
+            refused("Unexpected null Java string.", () -> n.setExtFunctions(ids("f(y) = y", null))),
+            refused(notMau, () -> n.getMauExpressions(2)),
+            refused(notMau, () -> n.setMauExpressions("x", ids("U"))),
+            refused("Invalid node handle: 99", () -> n.setMauExpressions(99, null)),
+            refused("Unexpected null Java string.", () -> n.setMauExpressions("M", ids((String) null)))
+        );
+        assertArrayEquals(ids(), n.getExtFunctions());
+        assertArrayEquals(ids(), n.getMauExpressions("M"));
     }
 
     @Test
@@ -141,29 +128,25 @@ public class NetworkEquationsTest extends NetworkFixture {
 
     @Test
     public void mauExpressionsReplaceTheWeights() {
-        Network n = fixture();
-        try {
-            int m = n.getNode("M");
-            assertArrayEquals(ids(), n.getMauExpressions(m));
-            n.setMauExpressions(m, ids("U * 2 + V"));
-            assertArrayEquals(ids("U*2+V"), n.getMauExpressions("M"));
-            assertArrayEquals(ids("U", "V"), n.getParentIds(m));
-            // One expression per configuration of the decision parents; there are none.
-            failsWithCode(-2, "TARSK error -2 in function SetExpressions. Wrong vector size",
-                          () -> n.setMauExpressions(m, ids("U", "V")));
-            TARSKException e = assertThrows(TARSKException.class, () -> n.setMauExpressions("M", ids("U *")));
-            assertEquals(-2, e.getErrorCode());
-            assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "TARSK error -2 in function SetExpressions. Can't parse expression at index 0, error at position "));
-            assertArrayEquals(ids("U*2+V"), n.getMauExpressions(m));
-            n.setMauExpressions(m, null);
-            assertArrayEquals(ids(), n.getMauExpressions(m));
-            n.setMauExpressions("M", ids("V"));
-            n.setMauExpressions("M", ids());
-            assertArrayEquals(ids(), n.getMauExpressions("M"));
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        int m = n.getNode("M");
+        assertArrayEquals(ids(), n.getMauExpressions(m));
+        n.setMauExpressions(m, ids("U * 2 + V"));
+        assertArrayEquals(ids("U*2+V"), n.getMauExpressions("M"));
+        assertArrayEquals(ids("U", "V"), n.getParentIds(m));
+        // One expression per configuration of the decision parents; there are none.
+        failsWithCode(-2, "TARSK error -2 in function SetExpressions. Wrong vector size",
+                      () -> n.setMauExpressions(m, ids("U", "V")));
+        TARSKException e = assertThrows(TARSKException.class, () -> n.setMauExpressions("M", ids("U *")));
+        assertEquals(-2, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().startsWith(
+                "TARSK error -2 in function SetExpressions. Can't parse expression at index 0, error at position "));
+        assertArrayEquals(ids("U*2+V"), n.getMauExpressions(m));
+        n.setMauExpressions(m, null);
+        assertArrayEquals(ids(), n.getMauExpressions(m));
+        n.setMauExpressions("M", ids("V"));
+        n.setMauExpressions("M", ids());
+        assertArrayEquals(ids(), n.getMauExpressions("M"));
     }
 
     @Test
@@ -194,7 +177,7 @@ public class NetworkEquationsTest extends NetworkFixture {
 
     @Test
     public void identifierFormsAnswerAsHandleForms() {
-        IdForms.sameAsHandleForms(NetworkEquationsTest::fixture, NetworkEquationsTest::state,
+        IdForms.sameAsHandleForms(() -> fixture(new Network()), NetworkEquationsTest::state,
             form("setNodeEquation", n -> { n.setNodeEquation(2, "x = a * b"); return done(); },
                  n -> { n.setNodeEquation("x", "x = a * b"); return done(); }),
             form("setNodeEquation(refused)", n -> { n.setNodeEquation(2, "x = +"); return done(); },

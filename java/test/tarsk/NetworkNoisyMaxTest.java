@@ -5,13 +5,12 @@ import static org.junit.Assert.assertTrue;
 import static tarsk.IdForms.done;
 import static tarsk.IdForms.form;
 import static tarsk.Nets.d;
-import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
 import static tarsk.Nets.ids;
+import static tarsk.Refusals.refused;
 
 import java.util.Arrays;
 import org.junit.Test;
-import org.junit.function.ThrowingRunnable;
 
 /** The parameters of noisy-MAX nodes: parent strength orders, the expanded table and Henrion's form. */
 public class NetworkNoisyMaxTest extends NetworkFixture {
@@ -27,8 +26,7 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
     };
 
     /** A -> Y <- B, C apart; Y's parameters as above, default strength orders. */
-    private static Network fixture() {
-        Network n = new Network();
+    private static Network fixture(Network n) {
         Nets.cpt(n, "A", ids("a0", "a1"), ids(), d(0.3, 0.7));
         Nets.cpt(n, "B", ids("b0", "b1", "b2"), ids(), d(0.2, 0.5, 0.3));
         Nets.cpt(n, "C", ids("c0", "c1"), ids(), d(0.5, 0.5));
@@ -119,76 +117,65 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
 
     @Test
     public void argumentChecksComeInOrder() {
-        Network n = fixture();
-        try {
-            int a = n.getNode("A");
-            int y = n.getNode("Y");
-            String notNoisy = "Node 'A' must be of type NoisyMax";
-            Object[][] cases = {
-                // The null array is refused before anything is looked at.
-                {"Parent strenghts array cannot be null", (ThrowingRunnable) () -> n.setNoisyParentStrengths(99, 0, null)},
-                {"Parent strenghts array cannot be null", (ThrowingRunnable) () -> n.setNoisyParentStrengths(a, 7, null)},
-                {"Henrion probabilities array cannot be null", (ThrowingRunnable) () -> n.setNoisyHenrionDefinition(99, null)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.setNoisyParentStrengths(99, 0, new int[2])},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.getNoisyParentStrengths(99, 0)},
-                {"Invalid node handle: -1", (ThrowingRunnable) () -> n.getNoisyExpandedDefinition(-1)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.getNoisyHenrionDefinition(99)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.setNoisyHenrionDefinition(99, d(1))},
-                {notNoisy, (ThrowingRunnable) () -> n.setNoisyParentStrengths(a, 0, new int[] {0, 1})},
-                {notNoisy, (ThrowingRunnable) () -> n.getNoisyParentStrengths("A", 0)},
-                {notNoisy, (ThrowingRunnable) () -> n.getNoisyExpandedDefinition("A")},
-                {notNoisy, (ThrowingRunnable) () -> n.getNoisyHenrionDefinition(a)},
-                {notNoisy, (ThrowingRunnable) () -> n.setNoisyHenrionDefinition("A", d(1))},
-                {"Invalid parent index 2 for node Y", (ThrowingRunnable) () -> n.setNoisyParentStrengths(y, 2, new int[3])},
-                {"Invalid parent index -1 for node Y", (ThrowingRunnable) () -> n.getNoisyParentStrengths(y, -1)},
-                {"Invalid parent index 2 for node Y", (ThrowingRunnable) () -> n.getNoisyParentStrengths("Y", 2)},
-                {"Invalid parent strength array size for node 'Y': expected 3 and got 2",
-                 (ThrowingRunnable) () -> n.setNoisyParentStrengths(y, 1, new int[] {1, 0})},
-                {"Invalid parent strength array size for node 'Y': expected 2 and got 0",
-                 (ThrowingRunnable) () -> n.setNoisyParentStrengths("Y", "A", new int[0])},
-                {"Invalid Henrion probabilities array size for node 'Y': expected 18 and got 17",
-                 (ThrowingRunnable) () -> n.setNoisyHenrionDefinition(y, Arrays.copyOf(PARAMETERS, 17))},
-                // Parents given by identifier: the child is named first.
-                {"Node 'Y' is not a child of node 'C'", (ThrowingRunnable) () -> n.setNoisyParentStrengths(y, "C", new int[2])},
-                {"Node 'Y' is not a child of node 'C'", (ThrowingRunnable) () -> n.getNoisyParentStrengths("Y", "C")},
-                {"Node 'A' is not a child of node 'Y'", (ThrowingRunnable) () -> n.getNoisyParentStrengths(a, "Y")},
-                {"Invalid node identifier: 'Z'", (ThrowingRunnable) () -> n.getNoisyParentStrengths(y, "Z")},
-                {"Unexpected null Java string.", (ThrowingRunnable) () -> n.getNoisyParentStrengths(y, (String) null)},
-                {"Invalid node handle: 99", (ThrowingRunnable) () -> n.getNoisyParentStrengths(99, "A")},
-                {"Invalid node identifier: 'Z'", (ThrowingRunnable) () -> n.setNoisyParentStrengths("Z", "A", new int[2])},
-                {"Invalid node identifier: null", (ThrowingRunnable) () -> n.getNoisyHenrionDefinition((String) null)},
-            };
-            for (Object[] c : cases) {
-                fails((String) c[0], (ThrowingRunnable) c[1]);
-            }
-            assertArrayEquals(PARAMETERS, n.getNodeDefinition(y), 0);
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        int a = n.getNode("A");
+        int y = n.getNode("Y");
+        String notNoisy = "Node 'A' must be of type NoisyMax";
+        Refusals.all(
+            // The null array is refused before anything is looked at.
+            refused("Parent strenghts array cannot be null", () -> n.setNoisyParentStrengths(99, 0, null)),
+            refused("Parent strenghts array cannot be null", () -> n.setNoisyParentStrengths(a, 7, null)),
+            refused("Henrion probabilities array cannot be null", () -> n.setNoisyHenrionDefinition(99, null)),
+            refused("Invalid node handle: 99", () -> n.setNoisyParentStrengths(99, 0, new int[2])),
+            refused("Invalid node handle: 99", () -> n.getNoisyParentStrengths(99, 0)),
+            refused("Invalid node handle: -1", () -> n.getNoisyExpandedDefinition(-1)),
+            refused("Invalid node handle: 99", () -> n.getNoisyHenrionDefinition(99)),
+            refused("Invalid node handle: 99", () -> n.setNoisyHenrionDefinition(99, d(1))),
+            refused(notNoisy, () -> n.setNoisyParentStrengths(a, 0, new int[] {0, 1})),
+            refused(notNoisy, () -> n.getNoisyParentStrengths("A", 0)),
+            refused(notNoisy, () -> n.getNoisyExpandedDefinition("A")),
+            refused(notNoisy, () -> n.getNoisyHenrionDefinition(a)),
+            refused(notNoisy, () -> n.setNoisyHenrionDefinition("A", d(1))),
+            refused("Invalid parent index 2 for node Y", () -> n.setNoisyParentStrengths(y, 2, new int[3])),
+            refused("Invalid parent index -1 for node Y", () -> n.getNoisyParentStrengths(y, -1)),
+            refused("Invalid parent index 2 for node Y", () -> n.getNoisyParentStrengths("Y", 2)),
+            refused("Invalid parent strength array size for node 'Y': expected 3 and got 2",
+                    () -> n.setNoisyParentStrengths(y, 1, new int[] {1, 0})),
+            refused("Invalid parent strength array size for node 'Y': expected 2 and got 0",
+                    () -> n.setNoisyParentStrengths("Y", "A", new int[0])),
+            refused("Invalid Henrion probabilities array size for node 'Y': expected 18 and got 17",
+                    () -> n.setNoisyHenrionDefinition(y, Arrays.copyOf(PARAMETERS, 17))),
+            // Parents given by identifier: the child is named first.
+            refused("Node 'Y' is not a child of node 'C'", () -> n.setNoisyParentStrengths(y, "C", new int[2])),
+            refused("Node 'Y' is not a child of node 'C'", () -> n.getNoisyParentStrengths("Y", "C")),
+            refused("Node 'A' is not a child of node 'Y'", () -> n.getNoisyParentStrengths(a, "Y")),
+            refused("Invalid node identifier: 'Z'", () -> n.getNoisyParentStrengths(y, "Z")),
+            refused("Unexpected null Java string.", () -> n.getNoisyParentStrengths(y, (String) null)),
+            refused("Invalid node handle: 99", () -> n.getNoisyParentStrengths(99, "A")),
+            refused("Invalid node identifier: 'Z'", () -> n.setNoisyParentStrengths("Z", "A", new int[2])),
+            refused("Invalid node identifier: null", () -> n.getNoisyHenrionDefinition((String) null))
+        );
+        assertArrayEquals(PARAMETERS, n.getNodeDefinition(y), 0);
     }
 
     @Test
     public void engineRefusalsAreRaisedAndChangeNothing() {
-        Network n = fixture();
-        try {
-            int y = n.getNode("Y");
-            // A repeated index is no order of B's outcomes.
-            failsWithCode(-4, "TARSK error -4 in function SetParentOutcomeStrengths",
-                          () -> n.setNoisyParentStrengths(y, 1, new int[] {0, 0, 1}));
-            failsWithCode(-4, "TARSK error -4 in function SetParentOutcomeStrengths",
-                          () -> n.setNoisyParentStrengths("Y", "B", new int[] {0, 1, 3}));
-            assertArrayEquals(new int[] {0, 1, 2}, n.getNoisyParentStrengths(y, 1));
-            // A stored fixed row that is not 0, ..., 0, 1 has no Henrion form to come back from.
-            double[] odd = PARAMETERS.clone();
-            odd[3] = 0.5;
-            odd[5] = 0.5;
-            n.setNodeDefinition(y, odd);
-            failsWithCode(-2, "TARSK error -2 in function SetHenrionProbabilities",
-                          () -> n.setNoisyHenrionDefinition(y, PARAMETERS));
-            assertArrayEquals(odd, n.getNodeDefinition(y), 0);
-        } finally {
-            n.close();
-        }
+        Network n = fixture(net);
+        int y = n.getNode("Y");
+        // A repeated index is no order of B's outcomes.
+        failsWithCode(-4, "TARSK error -4 in function SetParentOutcomeStrengths",
+                      () -> n.setNoisyParentStrengths(y, 1, new int[] {0, 0, 1}));
+        failsWithCode(-4, "TARSK error -4 in function SetParentOutcomeStrengths",
+                      () -> n.setNoisyParentStrengths("Y", "B", new int[] {0, 1, 3}));
+        assertArrayEquals(new int[] {0, 1, 2}, n.getNoisyParentStrengths(y, 1));
+        // A stored fixed row that is not 0, ..., 0, 1 has no Henrion form to come back from.
+        double[] odd = PARAMETERS.clone();
+        odd[3] = 0.5;
+        odd[5] = 0.5;
+        n.setNodeDefinition(y, odd);
+        failsWithCode(-2, "TARSK error -2 in function SetHenrionProbabilities",
+                      () -> n.setNoisyHenrionDefinition(y, PARAMETERS));
+        assertArrayEquals(odd, n.getNodeDefinition(y), 0);
     }
 
     @Test
@@ -210,7 +197,7 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
     public void identifierFormsAnswerAsHandleForms() {
         int[] order = {2, 0, 1};
         double[] henrion = {0.6, 0.3, 0.1, 0, 0, 1, 0.7, 0.2, 0.1, 0.3, 0.3, 0.4, 0, 0, 1, 0.1, 0.2, 0.7};
-        IdForms.sameAsHandleForms(NetworkNoisyMaxTest::fixture, NetworkNoisyMaxTest::state,
+        IdForms.sameAsHandleForms(() -> fixture(new Network()), NetworkNoisyMaxTest::state,
             form("setNoisyParentStrengths(node id)",
                  n -> { n.setNoisyParentStrengths(3, 1, order); return done(); },
                  n -> { n.setNoisyParentStrengths("Y", 1, order); return done(); }),
