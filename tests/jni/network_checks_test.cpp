@@ -137,4 +137,29 @@ TEST_F(NetworkChecks, IdentifierOverloadCallsItsTwin) {
   EXPECT_EQ(fake.charsHeld, 0);
 }
 
+// Parents given by identifier: the child is checked first, then the
+// identifier converted (null is no node name here) and looked up.
+TEST_F(NetworkChecks, ParentIdentifiersGiveTheirPositionAmongTheParents) {
+  ASSERT_EQ(net.AddArc(0, 3), 0);
+  ASSERT_EQ(net.AddArc(2, 3), 0);
+  EXPECT_EQ(ParentIdToPosition(env, &net, 3, S(u"Act")), 1);
+  EXPECT_EQ(ParentIdToPosition(env, &net, 3, S(u"Rain")), 0);
+  EXPECT_EQ(Refusal([&] { ParentIdToPosition(env, &net, 2, S(u"Worth")); }), "Node 'Act' is not a child of node 'Worth'");
+  EXPECT_EQ(Refusal([&] { ParentIdToPosition(env, &net, 3, S(u"Gone")); }), "Invalid node identifier: 'Gone'");
+  EXPECT_EQ(Refusal([&] { ParentIdToPosition(env, &net, 3, nullptr); }), "Unexpected null Java string.");
+  EXPECT_EQ(Refusal([&] { ParentIdToPosition(env, &net, 1, nullptr); }), "Invalid node handle: 1");
+
+  ASSERT_TRUE(InitPeerField(env, reinterpret_cast<jclass>(&fake)));
+  jobject self = fake.MakeWrapper(reinterpret_cast<jlong>(&net));
+  auto twin = [](JNIEnv*, jobject, jint node, jint position, jint extra) -> jint {
+    return node * 100 + position * 10 + extra;
+  };
+  EXPECT_EQ(WithParentId(env, self, 3, S(u"Act"), twin, 7), 317);
+  EXPECT_FALSE(fake.pending);
+  EXPECT_EQ(WithParentId(env, self, 0, S(u"Act"), twin, 7), 0);
+  EXPECT_TRUE(fake.pending);
+  EXPECT_EQ(fake.thrownBytes, "Node 'Rain' is not a child of node 'Act'");
+  EXPECT_EQ(fake.charsHeld, 0);
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include <jni.h>
 
 #include <atomic>
+#include <locale.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -271,6 +274,49 @@ JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_formatHalf(JNIEnv* env, jobject) 
     NumericLocaleGuard guard;
     char text[32];
     std::snprintf(text, sizeof text, "%g", 0.5);
+    return Utf8ToJavaString(env, text);
+  });
+}
+
+// The calling thread's numeric locale, for tests that run engine calls under a
+// decimal comma. The locale is looked up in dir (LOCPATH) when one is given.
+namespace {
+locale_t probeLocale = static_cast<locale_t>(0);
+locale_t probePrevious = static_cast<locale_t>(0);
+}  // namespace
+
+JNIEXPORT jboolean JNICALL Java_tarsk_GlueProbe_useNumericLocale(JNIEnv* env, jobject, jstring dir, jstring name) {
+  return Guard(env, [&]() -> jboolean {
+    if (probeLocale != static_cast<locale_t>(0)) return false;
+    std::string localeName = JavaStringToUtf8(env, name);
+    if (dir) setenv("LOCPATH", JavaStringToUtf8(env, dir).c_str(), 1);
+    locale_t base = duplocale(uselocale(static_cast<locale_t>(0)));
+    locale_t numeric = base == static_cast<locale_t>(0)
+                           ? base
+                           : newlocale(LC_NUMERIC_MASK, localeName.c_str(), base);
+    if (dir) unsetenv("LOCPATH");
+    if (numeric == static_cast<locale_t>(0)) {
+      if (base != static_cast<locale_t>(0)) freelocale(base);
+      return false;
+    }
+    probeLocale = numeric;
+    probePrevious = uselocale(numeric);
+    return true;
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_restoreNumericLocale(JNIEnv*, jobject) {
+  if (probeLocale == static_cast<locale_t>(0)) return;
+  uselocale(probePrevious);
+  freelocale(probeLocale);
+  probeLocale = static_cast<locale_t>(0);
+}
+
+// "%g" of the number in the thread's current locale.
+JNIEXPORT jstring JNICALL Java_tarsk_GlueProbe_formatInLocale(JNIEnv* env, jobject, jdouble x) {
+  return Guard(env, [&] {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", x);
     return Utf8ToJavaString(env, text);
   });
 }

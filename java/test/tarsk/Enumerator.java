@@ -34,12 +34,20 @@ final class Enumerator {
      * order with the node's own outcome fastest.
      */
     void add(int type, String id, String[] outcomes, String[] parents, double[] table) {
+        add(type, id, outcomes, parents, table, table);
+    }
+
+    /**
+     * The same for a node whose definition is not its table (a canonical node's parameters): the
+     * network gets the definition, the enumeration the table computed from it.
+     */
+    void add(int type, String id, String[] outcomes, String[] parents, double[] definition, double[] table) {
         int[] indexes = new int[parents.length];
         for (int i = 0; i < parents.length; i++) {
             indexes[i] = indexOf(parents[i]);
         }
         vars.add(new Var(id, outcomes.length, indexes, table));
-        Nets.node(net, type, id, outcomes, parents, table);
+        Nets.node(net, type, id, outcomes, parents, definition);
     }
 
     int size() {

@@ -113,4 +113,16 @@ final class GlueProbe extends Wrapper {
      * iReheatSteps, iStopSteps.
      */
     native double[] annealedMapTuning(Network net);
+
+    /**
+     * Switches the calling thread's numeric locale to the named one, looked up in dir when not
+     * null; false when there is no such locale (or one is already switched to).
+     */
+    native boolean useNumericLocale(String dir, String name);
+
+    /** Puts back the thread's locale of before useNumericLocale. */
+    native void restoreNumericLocale();
+
+    /** The number as C's "%g" writes it in the thread's numeric locale. */
+    native String formatInLocale(double x);
 }

@@ -14,6 +14,11 @@ class VRK_nodeVal;
 // CheckNodeHandle, then the definition's type code must be the given one;
 // else std::invalid_argument "Node '<id>' must be of type <typeName>".
 VRK_nodeDef* CheckDefinitionType(const VRK_network* net, int handle, int typeCode, const char* typeName);
+// The same, typed: Def is the definition class of that type code.
+template <class Def>
+Def* CheckDefinition(const VRK_network* net, int handle, int typeCode, const char* typeName) {
+  return static_cast<Def*>(CheckDefinitionType(net, handle, typeCode, typeName));
+}
 
 // The Java array must hold exactly itemCount items; else std::invalid_argument
 // "Invalid definition array size for node '<id>': expected <n> and got <m>",

@@ -19,6 +19,10 @@ tarsk_exception::tarsk_exception(const char* op, int code, const char* text)
 
 void ThrowEngineError(const char* op, int code) { throw tarsk_exception(op, code); }
 
+void RaiseIfFailed(const char* op, int status) {
+  if (status != 0) throw tarsk_exception(op, status);
+}
+
 void ThrowEngineError(const char* op, int code, const char* text) {
   throw tarsk_exception(op, code, text);
 }

@@ -18,6 +18,9 @@ class tarsk_exception : public std::runtime_error {
   int code;
 };
 
+// Raises the operation's error when the engine status is not 0.
+void RaiseIfFailed(const char* op, int status);
+
 // The message of a tarsk_exception; a null or empty text adds nothing.
 std::string EngineErrorMessage(const char* op, int code, const char* text);
 

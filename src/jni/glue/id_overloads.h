@@ -18,6 +18,7 @@
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/glue/submodel_helpers.h"
+#include "jni/glue/temporal_helpers.h"
 
 // twin(env, self, handle of node, rest...)
 template <class Twin, class... Rest>
@@ -36,6 +37,25 @@ template <class Twin, class... Rest>
 auto WithSubmodelId(JNIEnv* env, jobject self, jstring submodel, Twin twin, Rest... rest) noexcept {
   return Guard(env,
                [&] { return twin(env, self, SubmodelIdToHandle(env, GetNetworkPeer(env, self), submodel), rest...); });
+}
+
+// twin(env, self, node, position of the parent in the node's parent list, rest...)
+template <class Twin, class... Rest>
+auto WithParentId(JNIEnv* env, jobject self, jint node, jstring parent, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] {
+    return twin(env, self, node, ParentIdToPosition(env, GetNetworkPeer(env, self), node, parent), rest...);
+  });
+}
+
+// twin(env, self, node, order, position of the parent among the node's
+// temporal parents of that order, rest...)
+template <class Twin, class... Rest>
+auto WithTemporalParentId(JNIEnv* env, jobject self, jint node, jint order, jstring parent, Twin twin,
+                          Rest... rest) noexcept {
+  return Guard(env, [&] {
+    return twin(env, self, node, order, CheckTemporalChild(env, GetNetworkPeer(env, self), node, order, parent),
+                rest...);
+  });
 }
 
 #endif

@@ -58,6 +58,17 @@ int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id
   return index;
 }
 
+int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring parentId) {
+  VRK_node* node = CheckNodeHandle(net, child);
+  std::string parentText = JavaStringToUtf8(env, parentId);
+  int parent = net->FindNode(parentText.c_str());
+  if (parent < 0) ThrowInvalidNodeId(parentText.c_str());
+  int position = node->Parents().FindPosition(parent);
+  if (position < 0)
+    throw std::invalid_argument("Node '" + NodeIdText(node) + "' is not a child of node '" + parentText + "'");
+  return position;
+}
+
 jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
   const VRK_network* net = GetNetworkPeer(env, network);
   jsize n = JavaArrayLength(env, ids);

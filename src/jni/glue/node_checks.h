@@ -35,6 +35,13 @@ int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id);
 // null identifier is refused before the handle is checked.
 int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id);
 
+// The position of the parent among the child's parents (the first entry of
+// its handle in the parent list). The child is checked like CheckNodeHandle;
+// the parent identifier is converted first (null: "Unexpected null Java
+// string."), then looked up ("Invalid node identifier: '<id>'"); a node that
+// is not a parent gives "Node '<child>' is not a child of node '<parent>'".
+int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring parentId);
+
 // int[] of the handles of the identifiers, in array order (the network is the
 // peer of the Java network object).
 jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids);
