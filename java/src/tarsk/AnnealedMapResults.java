@@ -2,10 +2,20 @@ package tarsk;
 
 /** The result of an annealed MAP search: the two scores of the search and one outcome index per MAP node. */
 public class AnnealedMapResults {
+    /** The probability of the configuration found given the evidence, P(MAP nodes | evidence). */
     public final double firstScore;
+    /** The probability of the evidence, P(evidence). */
     public final double secondScore;
+    /** One outcome index per MAP node, in the order the nodes were given. */
     public final int[] outcomes;
 
+    /**
+     * Makes a result; the engine calls it.
+     *
+     * @param firstScore P(MAP nodes | evidence)
+     * @param secondScore P(evidence)
+     * @param outcomes one outcome index per MAP node
+     */
     public AnnealedMapResults(double firstScore, double secondScore, int[] outcomes) {
         this.firstScore = firstScore;
         this.secondScore = secondScore;

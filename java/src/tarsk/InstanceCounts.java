@@ -2,6 +2,7 @@ package tarsk;
 
 /** Per node, the number of data records behind each configuration of its parents. */
 public class InstanceCounts extends Wrapper {
+    /** Makes empty instance counts. */
     public InstanceCounts() {
         attach(createNative(), InstanceCounts::deleteNative);
     }

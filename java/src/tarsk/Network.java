@@ -6,6 +6,7 @@ package tarsk;
  * validators) must be closed before it.
  */
 public class Network extends Wrapper {
+    /** Makes an empty network: no nodes, identifier and name "Unnamed", the default settings. */
     public Network() {
         attach(createNative(), Network::deleteNative);
     }

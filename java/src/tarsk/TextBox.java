@@ -4,9 +4,17 @@ import java.awt.Rectangle;
 
 /** A text shown in a submodel, with its rectangle (top-left corner and size). */
 public class TextBox {
+    /** The text. */
     public String text;
+    /** Where the box lies in the window of its submodel, in pixels. */
     public Rectangle position;
 
+    /**
+     * Makes a text box.
+     *
+     * @param text the text
+     * @param position where it lies, in pixels
+     */
     public TextBox(String text, Rectangle position) {
         this.text = text;
         this.position = position;

@@ -10,10 +10,16 @@ public class BayesianSearch extends Wrapper {
     /** Written by the native side after a successful learn. */
     private double lastScore;
 
+    /** Makes a Bayesian search learner with its default settings. */
     public BayesianSearch() {
         attach(createNative(), BayesianSearch::deleteNative);
     }
 
+    /**
+     * The score of the structure the last successful learn found.
+     *
+     * @return the score
+     */
     public double getLastScore() {
         return lastScore;
     }

@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** Background knowledge for structure learning: forced and forbidden arcs and tiers of variables. */
 public class BkKnowledge extends Wrapper {
+    /** Makes empty background knowledge. */
     public BkKnowledge() {
         attach(createNative(), BkKnowledge::deleteNative);
     }

@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** The greedy thick thinning structure learner. */
 public class GreedyThickThinning extends Wrapper {
+    /** Makes a greedy thick thinning learner with its default settings. */
     public GreedyThickThinning() {
         attach(createNative(), GreedyThickThinning::deleteNative);
     }

@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** The naive Bayes learner. */
 public class NaiveBayes extends Wrapper {
+    /** Makes a naive Bayes learner. */
     public NaiveBayes() {
         attach(createNative(), NaiveBayes::deleteNative);
     }

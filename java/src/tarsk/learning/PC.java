@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** The PC structure learner; its result is a pattern. */
 public class PC extends Wrapper {
+    /** Makes a PC learner with its default settings. */
     public PC() {
         attach(createNative(), PC::deleteNative);
     }

@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** A learned pattern: an equivalence class of network structures with directed and undirected edges. */
 public class Pattern extends Wrapper {
+    /** Makes an empty pattern. */
     public Pattern() {
         attach(createNative(), Pattern::deleteNative);
     }

@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** The tree-augmented naive Bayes learner. */
 public class TAN extends Wrapper {
+    /** Makes a tree-augmented naive Bayes learner. */
     public TAN() {
         attach(createNative(), TAN::deleteNative);
     }
