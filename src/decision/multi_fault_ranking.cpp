@@ -48,46 +48,17 @@ int VRK_diagRanker::RankByDistance(unsigned code) {
   if (adapter_->GetPursuedFaults().GetSize() == 0) return -2;
   PrepareMultiFault();
   const std::vector<double> u = PursuedProbabilities(first_);
-  const int N = static_cast<int>(u.size());
-  std::vector<double> posteriors, deltas;
-  for (int t = 0; t < tests_.GetSize(); t++) {
-    int test = tests_[t];
-    if (test < 0) {
-      StoreSkippedTest(test);
-      continue;
-    }
-    int n = OutcomeCount(test);
-    int C = adapter_->GetResultValueCount();
-    adapter_->AppendResultValues(Beliefs(first_, test), n);
-    posteriors.clear();
-    deltas.clear();
-    double best = 0;
-    for (int i = 0; i < n; i++) {
-      SetEvidence(second_, test, i);
-      // An outcome the evidence rules out leaves the faults at their priors.
-      std::vector<double> v = second_.UpdateBeliefs() == 0 ? PursuedProbabilities(second_) : u;
-      double d = Distance(code, u, v);
-      if (std::fabs(d) > std::fabs(best)) best = d;
-      deltas.push_back(d);
-      posteriors.insert(posteriors.end(), v.begin(), v.end());
-      ClearEvidence(second_, test);
-    }
-    adapter_->AppendResultValues(posteriors.data(), static_cast<int>(posteriors.size()));
-    adapter_->AppendResultValues(deltas.data(), n);
-    StoreTestResult(test, C + n, C, C + n + n * N, false, best, GetTestCost(test, second_));
-  }
-  if (adapter_->RatePerformedObservations())
-    for (int c : PerformedTests()) {
-      int outcome = first_.GetNode(c)->GetValue()->GetEvidence();
-      ClearEvidence(second_, c);
-      std::vector<double> v = second_.UpdateBeliefs() == 0 ? PursuedProbabilities(second_) : u;
-      double d = Distance(code, u, v);
-      VRK_diagTestResult row;
-      row.node = c;
-      row.strength = row.value = d;
-      adapter_->AddTestResult(row, true);
-      SetEvidence(second_, c, outcome);
-    }
+  // An outcome the evidence rules out leaves the faults at their priors.
+  auto posteriors = [&](bool updated) { return updated ? PursuedProbabilities(second_) : u; };
+  auto distance = [&](const std::vector<double>& v) { return Distance(code, u, v); };
+  StoreRatedTests(false, posteriors, distance,
+                  [](const std::vector<double>&, const std::vector<double>&, const std::vector<double>& deltas) {
+                    double best = 0;
+                    for (double d : deltas)
+                      if (std::fabs(d) > std::fabs(best)) best = d;
+                    return best;
+                  });
+  StorePerformedRatings([&](bool updated) { return distance(posteriors(updated)); });
   return 0;
 }
 
@@ -96,31 +67,36 @@ int VRK_diagRanker::RankByDistance(unsigned code) {
 int VRK_diagRanker::RankByMarginalMeasure(unsigned code) {
   if (adapter_->GetPursuedFaults().GetSize() == 0) return 0;
   PrepareMultiFault();
-  double M0 = MarginalMeasure(code, first_);
-  for (int t = 0; t < tests_.GetSize(); t++) {
-    int test = tests_[t];
-    if (test < 0) {
-      StoreSkippedTest(test);
-      continue;
-    }
-    int n = OutcomeCount(test);
-    std::vector<double> q(Beliefs(first_, test), Beliefs(first_, test) + n);
-    double x = 0;
-    for (int i = 0; i < n; i++) {
-      SetEvidence(second_, test, i);
-      x += q[i] * (second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0);
-      ClearEvidence(second_, test);
-    }
-    StoreMeasuredTest(test, M0, x);
-  }
-  if (adapter_->RatePerformedObservations())
-    for (int c : PerformedTests()) {
-      CopyEvidence(second_);
-      ClearEvidence(second_, c);
-      double m = second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0;
-      StorePerformedResult(c, M0, m);
-    }
+  const double M0 = MarginalMeasure(code, first_);
+  StoreExpectedChanges(M0, [&](int test, int i) {
+    SetEvidence(second_, test, i);
+    double m = second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0;
+    ClearEvidence(second_, test);
+    return m;
+  });
+  StorePerformedChanges(M0, [&](int c) {
+    CopyEvidence(second_);
+    ClearEvidence(second_, c);
+    return second_.UpdateBeliefs() == 0 ? MarginalMeasure(code, second_) : M0;
+  });
   return 0;
+}
+
+// Rows of the families that rate a test by the change from m0 to the
+// expectation of a measure over the test's outcomes (outcomes of probability
+// 0 weigh nothing and are not tried).
+void VRK_diagRanker::StoreExpectedChanges(double m0, const std::function<double(int, int)>& after) {
+  ForEachTest([&](int test, const std::vector<double>& q) {
+    double x = 0;
+    for (size_t i = 0; i < q.size(); i++)
+      if (q[i] > 0) x += q[i] * after(test, static_cast<int>(i));
+    StoreMeasuredTest(test, m0, x);
+  });
+}
+
+void VRK_diagRanker::StorePerformedChanges(double m0, const std::function<double(int)>& without) {
+  if (!adapter_->RatePerformedObservations()) return;
+  for (int c : PerformedTests()) StorePerformedResult(c, m0, without(c));
 }
 
 // ---- Fault nodes and configurations ----------------------------------------------------------
@@ -198,30 +174,17 @@ int VRK_diagRanker::RankByIndependentEntropy(unsigned code) {
   PrepareMultiFault();
   const std::vector<FaultNode> nodes = GroupFaultsByNode(false);
   const int mode = FaultMode(code);
-  double H0 = IndependentFaultEntropy(first_, nodes, mode);
-  for (int t = 0; t < tests_.GetSize(); t++) {
-    int test = tests_[t];
-    if (test < 0) {
-      StoreSkippedTest(test);
-      continue;
-    }
-    int n = OutcomeCount(test);
-    std::vector<double> q(Beliefs(first_, test), Beliefs(first_, test) + n);
-    double x = 0;
-    for (int i = 0; i < n; i++) {
-      CopyEvidence(second_);
-      SetEvidence(second_, test, i);
-      x += q[i] * (second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0);
-    }
-    StoreMeasuredTest(test, H0, x);
-  }
-  if (adapter_->RatePerformedObservations())
-    for (int c : PerformedTests()) {
-      CopyEvidence(second_);
-      ClearEvidence(second_, c);
-      double h = second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0;
-      StorePerformedResult(c, H0, h);
-    }
+  const double H0 = IndependentFaultEntropy(first_, nodes, mode);
+  StoreExpectedChanges(H0, [&](int test, int i) {
+    CopyEvidence(second_);
+    SetEvidence(second_, test, i);
+    return second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0;
+  });
+  StorePerformedChanges(H0, [&](int c) {
+    CopyEvidence(second_);
+    ClearEvidence(second_, c);
+    return second_.UpdateBeliefs() == 0 ? IndependentFaultEntropy(second_, nodes, mode) : H0;
+  });
   return 0;
 }
 
@@ -315,33 +278,21 @@ int VRK_diagRanker::RankByJointEntropy(unsigned code) {
   PrepareMultiFault();
   second_.UpdateBeliefs();
   const std::vector<FaultNode> nodes = GroupFaultsByNode(true);
+  const std::vector<int> noneFixed(nodes.size(), -1);
   const int mode = FaultMode(code);
   VRK_matrix joint;
   ComputeFaultJoint(nodes, -1, -1, -1, joint);
   const std::vector<int> S = SelectJointEntries(joint, nodes, mode);
-  double H0 = EntropyOfEntries(joint.GetItems().Items(), S);
-  for (int t = 0; t < tests_.GetSize(); t++) {
-    int test = tests_[t];
-    if (test < 0) {
-      StoreSkippedTest(test);
-      continue;
-    }
-    int n = OutcomeCount(test);
-    std::vector<double> q(Beliefs(first_, test), Beliefs(first_, test) + n);
-    double x = 0;
-    for (int i = 0; i < n; i++) {
-      if (q[static_cast<size_t>(i)] <= 0) continue;  // weight 0; the evidence is impossible
-      RebuildSecondCopy(nodes, std::vector<int>(nodes.size(), -1), test, i, -1);
-      ComputeFaultJoint(nodes, test, i, -1, joint);
-      x += q[static_cast<size_t>(i)] * EntropyOfEntries(joint.GetItems().Items(), S);
-    }
-    StoreMeasuredTest(test, H0, x);
-  }
-  if (adapter_->RatePerformedObservations())
-    for (int c : PerformedTests()) {
-      RebuildSecondCopy(nodes, std::vector<int>(nodes.size(), -1), -1, -1, c);
-      ComputeFaultJoint(nodes, -1, -1, c, joint);
-      StorePerformedResult(c, H0, EntropyOfEntries(joint.GetItems().Items(), S));
-    }
+  const double H0 = EntropyOfEntries(joint.GetItems().Items(), S);
+  StoreExpectedChanges(H0, [&](int test, int i) {
+    RebuildSecondCopy(nodes, noneFixed, test, i, -1);
+    ComputeFaultJoint(nodes, test, i, -1, joint);
+    return EntropyOfEntries(joint.GetItems().Items(), S);
+  });
+  StorePerformedChanges(H0, [&](int c) {
+    RebuildSecondCopy(nodes, noneFixed, -1, -1, c);
+    ComputeFaultJoint(nodes, -1, -1, c, joint);
+    return EntropyOfEntries(joint.GetItems().Items(), S);
+  });
   return 0;
 }

@@ -256,6 +256,57 @@ void VRK_diagRanker::StoreMeasuredTest(int node, double a, double b) {
 
 // ---- Single-fault rankings --------------------------------------------------------------
 
+void VRK_diagRanker::StoreRatedTests(
+    bool strengthGiven, const std::function<std::vector<double>(bool)>& posteriors,
+    const std::function<double(const std::vector<double>&)>& measure,
+    const std::function<double(const std::vector<double>&, const std::vector<double>&, const std::vector<double>&)>&
+        strength) {
+  std::vector<double> all, measures;
+  ForEachTest([&](int test, const std::vector<double>& q) {
+    int n = static_cast<int>(q.size());
+    int C = adapter_->GetResultValueCount();
+    adapter_->AppendResultValues(q.data(), n);
+    all.clear();
+    measures.clear();
+    for (int i = 0; i < n; i++) {
+      SetEvidence(second_, test, i);
+      std::vector<double> R = posteriors(second_.UpdateBeliefs() == 0);
+      measures.push_back(measure(R));
+      all.insert(all.end(), R.begin(), R.end());
+      ClearEvidence(second_, test);
+    }
+    adapter_->AppendResultValues(all.data(), static_cast<int>(all.size()));
+    adapter_->AppendResultValues(measures.data(), n);
+    StoreTestResult(test, C + n, C, C + n + static_cast<int>(all.size()), strengthGiven, strength(q, all, measures),
+                    GetTestCost(test, second_));
+  });
+}
+
+void VRK_diagRanker::ForEachTest(const std::function<void(int, const std::vector<double>&)>& rate) {
+  for (int t = 0; t < tests_.GetSize(); t++) {
+    int test = tests_[t];
+    if (test < 0) {
+      StoreSkippedTest(test);
+      continue;
+    }
+    const double* q = Beliefs(first_, test);
+    rate(test, std::vector<double>(q, q + OutcomeCount(test)));
+  }
+}
+
+void VRK_diagRanker::StorePerformedRatings(const std::function<double(bool)>& measure) {
+  if (!adapter_->RatePerformedObservations()) return;
+  for (int w : PerformedTests()) {
+    int outcome = first_.GetNode(w)->GetValue()->GetEvidence();
+    ClearEvidence(second_, w);
+    VRK_diagTestResult row;
+    row.node = w;
+    row.strength = row.value = measure(second_.UpdateBeliefs() == 0);
+    adapter_->AddTestResult(row, true);
+    SetEvidence(second_, w, outcome);
+  }
+}
+
 int VRK_diagRanker::RankSingleFault(unsigned code) {
   int f = adapter_->GetPursuedFault();
   if (f < 0) return 0;
@@ -314,53 +365,40 @@ int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& 
   second_.SetTarget(faultNode, true);
 
   const int nK = static_cast<int>(K.size());
-  std::vector<double> posteriors, measures;
-  for (int t = 0; t < tests_.GetSize(); t++) {
-    int test = tests_[t];
-    if (test < 0) {
-      StoreSkippedTest(test);
-      continue;
-    }
-    int n = OutcomeCount(test);
-    const double* qp = Beliefs(first_, test);
-    std::vector<double> q(qp, qp + n);
-    int C = adapter_->GetResultValueCount();
-    adapter_->AppendResultValues(q.data(), n);
-    posteriors.clear();
-    measures.clear();
-    double best = 0, E = 0;
-    for (int i = 0; i < n; i++) {
-      SetEvidence(second_, test, i);
-      // An outcome the evidence rules out leaves the fault at its prior.
-      const double* R = second_.UpdateBeliefs() == 0 ? Beliefs(second_, faultNode) : P.data();
-      if (change) {
-        measures.push_back(nK > 0 ? R[K.back()] - P[K.back()] : 0.0);
-        best = LargestChange(P.data(), R, K, best);
-      } else {
-        double e = RestrictedEntropy(R, K);
-        measures.push_back(std::fabs(e - H0));
-        E += q[i] * e;
-      }
-      for (int k : K) posteriors.push_back(R[k]);
-      ClearEvidence(second_, test);
-    }
-    adapter_->AppendResultValues(posteriors.data(), static_cast<int>(posteriors.size()));
-    adapter_->AppendResultValues(measures.data(), n);
-    double strength = change ? best : EntropyMeasure(code, E, H0);
-    StoreTestResult(test, C + n, C, C + n + n * nK, !change, strength, GetTestCost(test, second_));
-  }
+  auto posteriors = [&](bool updated) {
+    // An outcome the evidence rules out leaves the fault at its prior.
+    const double* R = updated ? Beliefs(second_, faultNode) : P.data();
+    std::vector<double> out;
+    for (int k : K) out.push_back(R[k]);
+    return out;
+  };
+  // The entropy of the pursued outcomes from their posteriors, the rest of
+  // the node's mass counted as one outcome.
+  std::vector<int> own(K.size());
+  for (int k = 0; k < nK; k++) own[static_cast<size_t>(k)] = k;
+  auto entropy = [&](const double* R) { return RestrictedEntropy(R, own); };
+  std::vector<double> pursuedPrior;
+  for (int k : K) pursuedPrior.push_back(P[static_cast<size_t>(k)]);
+  auto largestChange = [&](const double* R, double best) { return LargestChange(pursuedPrior.data(), R, own, best); };
 
-  if (adapter_->RatePerformedObservations())
-    for (int w : PerformedTests()) {
-      int outcome = first_.GetNode(w)->GetValue()->GetEvidence();
-      ClearEvidence(second_, w);
-      const double* R = second_.UpdateBeliefs() == 0 ? Beliefs(second_, faultNode) : P.data();
-      double measure = change ? LargestChange(P.data(), R, K, 0.0) : EntropyMeasure(code, RestrictedEntropy(R, K), H0);
-      VRK_diagTestResult row;
-      row.node = w;
-      row.strength = row.value = measure;
-      adapter_->AddTestResult(row, true);
-      SetEvidence(second_, w, outcome);
+  auto measure = [&](const std::vector<double>& R) {
+    if (change) return nK > 0 ? R.back() - pursuedPrior.back() : 0.0;
+    return std::fabs(entropy(R.data()) - H0);
+  };
+  auto strength = [&](const std::vector<double>& q, const std::vector<double>& R, const std::vector<double>&) {
+    if (change) {
+      double best = 0;
+      for (size_t i = 0; i < q.size(); i++) best = largestChange(R.data() + i * K.size(), best);
+      return best;
     }
+    double E = 0;
+    for (size_t i = 0; i < q.size(); i++) E += q[i] * entropy(R.data() + i * K.size());
+    return EntropyMeasure(code, E, H0);
+  };
+  StoreRatedTests(!change, posteriors, measure, strength);
+  StorePerformedRatings([&](bool updated) {
+    std::vector<double> R = posteriors(updated);
+    return change ? largestChange(R.data(), 0.0) : EntropyMeasure(code, entropy(R.data()), H0);
+  });
   return 0;
 }

@@ -13,6 +13,7 @@
 #ifndef TARSK_DECISION_TEST_RANKER_H
 #define TARSK_DECISION_TEST_RANKER_H
 
+#include <functional>
 #include <vector>
 
 #include "decision/diag_types.h"
@@ -85,6 +86,24 @@ class VRK_diagRanker {
                          int testNode, int testOutcome, int retracted);
   static std::vector<int> SelectJointEntries(const VRK_matrix& joint,
                                              const std::vector<FaultNode>& nodes, int mode);
+  // Calls rate(test, q) for every rated test of the list in order, q its
+  // outcome probabilities in the first copy, and stores a marker row for
+  // each of the others.
+  void ForEachTest(const std::function<void(int test, const std::vector<double>& q)>& rate);
+  // Rates every test of the list with per-outcome result values: for each
+  // outcome i the second copy gets t = i and is updated, posteriors(updated)
+  // gives the pursued posteriors to store and measure(those posteriors) the
+  // outcome's measure; strength(q, posteriors of all outcomes, measures)
+  // gives the row's strength.
+  void StoreRatedTests(bool strengthGiven, const std::function<std::vector<double>(bool updated)>& posteriors,
+                       const std::function<double(const std::vector<double>&)>& measure,
+                       const std::function<double(const std::vector<double>& q, const std::vector<double>& posteriors,
+                                                  const std::vector<double>& measures)>& strength);
+  // Rates every performed test by measure(updated) after its evidence is
+  // taken back in the second copy (and put back afterwards).
+  void StorePerformedRatings(const std::function<double(bool updated)>& measure);
+  void StoreExpectedChanges(double m0, const std::function<double(int test, int outcome)>& after);
+  void StorePerformedChanges(double m0, const std::function<double(int performed)>& without);
   // The handles of the first copy's performed tests, in handle order.
   std::vector<int> PerformedTests();
 

@@ -36,6 +36,12 @@ void CheckFaultIndex(const VRK_diagNetwork* session, int index) {
                                 std::to_string(session->GetNumberOfFaults() - 1));
 }
 
+// The fault at a checked index.
+const VRK_diagFault& CheckedFault(const VRK_diagNetwork* session, int index) {
+  CheckFaultIndex(session, index);
+  return session->GetFault(index);
+}
+
 void Check(const char* op, int status) {
   if (status != 0) ThrowEngineError(op, status);
 }
@@ -235,8 +241,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultCount(JNIEnv* env, jobject
 JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_getFault(JNIEnv* env, jobject self, jint fault) {
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckFaultIndex(session, fault);
-    const VRK_diagFault& f = session->GetFault(fault);
+    const VRK_diagFault& f = CheckedFault(session, fault);
     bool pursued = session->GetPursuedFaults().FindPosition(fault) >= 0;
     return NewJavaObject(env, "tarsk/FaultInfo", "(IIIDZ)V", static_cast<jint>(fault), static_cast<jint>(f.node),
                          static_cast<jint>(f.outcome), FaultProbability(session, fault, 0.0),
@@ -245,11 +250,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_getFault(JNIEnv* env, jobject s
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultNode(JNIEnv* env, jobject self, jint fault) {
-  return Guard(env, [&] {
-    VRK_diagNetwork* session = Session(env, self);
-    CheckFaultIndex(session, fault);
-    return static_cast<jint>(session->GetFault(fault).node);
-  });
+  return Guard(env, [&] { return static_cast<jint>(CheckedFault(Session(env, self), fault).node); });
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultNodeId(JNIEnv* env, jobject self, jint fault) {
@@ -261,18 +262,12 @@ JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultNodeId(JNIEnv* env, job
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultOutcome(JNIEnv* env, jobject self, jint fault) {
-  return Guard(env, [&] {
-    VRK_diagNetwork* session = Session(env, self);
-    CheckFaultIndex(session, fault);
-    return static_cast<jint>(session->GetFault(fault).outcome);
-  });
+  return Guard(env, [&] { return static_cast<jint>(CheckedFault(Session(env, self), fault).outcome); });
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, jobject self, jint fault) {
   return Guard(env, [&] {
-    VRK_diagNetwork* session = Session(env, self);
-    CheckFaultIndex(session, fault);
-    const VRK_diagFault& f = session->GetFault(fault);
+    const VRK_diagFault& f = CheckedFault(Session(env, self), fault);
     const VRK_node* node = CheckOutcomeIndex(GetOwnerNetwork(env, self), f.node, f.outcome);
     return Utf8ToJavaString(env, OutcomeIdsOf(node)[f.outcome]);
   });

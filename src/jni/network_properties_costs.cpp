@@ -4,9 +4,8 @@
 #include <string>
 
 #include "foundation/double_array.h"
-#include "foundation/logger.h"
 #include "foundation/matrix.h"
-#include "jni/glue/engine_error.h"
+#include "jni/glue/arc_natives.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
@@ -77,54 +76,28 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDocumentation__Ljava_lang_Strin
 
 // The exception carries the messages the engine logged.
 JNIEXPORT void JNICALL Java_tarsk_Network_addCostArc__II(JNIEnv* env, jobject self, jint parent, jint child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->AddArc(parent, child, 1);
-    if (status != 0) ThrowEngineErrorWithLog("AddArc", status, logger);
-  });
+  AddArcNative(env, self, parent, child, 1);
 }
 
-// The child's identifier is resolved first, so that it is the one reported
-// when both are unknown.
 JNIEXPORT void JNICALL Java_tarsk_Network_addCostArc__Ljava_lang_String_2Ljava_lang_String_2(JNIEnv* env, jobject self,
                                                                                             jstring parent,
                                                                                             jstring child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    Java_tarsk_Network_addCostArc__II(env, self, p, c);
-  });
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_addCostArc__II);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteCostArc__II(JNIEnv* env, jobject self, jint parent, jint child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->RemoveArc(parent, child, 1);
-    if (status != 0) ThrowEngineError("RemoveArc", status);
-  });
+  RemoveArcNative(env, self, parent, child, 1);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteCostArc__Ljava_lang_String_2Ljava_lang_String_2(JNIEnv* env,
                                                                                                jobject self,
                                                                                                jstring parent,
                                                                                                jstring child) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    Java_tarsk_Network_deleteCostArc__II(env, self, p, c);
-  });
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_deleteCostArc__II);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostParents__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Node(env, self, node)->GetCostParents()); });
+  return LinkHandles(env, self, node, &VRK_node::GetCostParents);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostParents__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -133,10 +106,7 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostParents__Ljava_lang_String
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getCostParentIds__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    return NodeHandlesToJavaIds(env, net, CheckNodeHandle(net, node)->GetCostParents());
-  });
+  return LinkIds(env, self, node, &VRK_node::GetCostParents);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getCostParentIds__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -145,7 +115,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getCostParentIds__Ljava_lang_S
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostChildren__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Node(env, self, node)->GetCostChildren()); });
+  return LinkHandles(env, self, node, &VRK_node::GetCostChildren);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostChildren__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -154,10 +124,7 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getCostChildren__Ljava_lang_Strin
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getCostChildIds__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    return NodeHandlesToJavaIds(env, net, CheckNodeHandle(net, node)->GetCostChildren());
-  });
+  return LinkIds(env, self, node, &VRK_node::GetCostChildren);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getCostChildIds__Ljava_lang_String_2(JNIEnv* env, jobject self,
