@@ -225,4 +225,15 @@ TEST(DiagSession, AlphaValuesAreNetworkProperties) {
   EXPECT_EQ(session.GetAlphaValue(), 0.25);
 }
 
+TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.SetPursuedFault(2), 0);
+  dynamic_cast<VRK_discDef*>(n.net.GetNode(n.b)->GetDefinition())->SetFaultOutcome(0, false);
+  EXPECT_EQ(session.Restart(), 0);
+  EXPECT_EQ(session.GetNumberOfFaults(), 2);
+  EXPECT_EQ(session.GetPursuedFaults().GetSize(), 0);
+  EXPECT_EQ(session.UpdateTestStrengths(), -2);
+}
+
 }  // namespace

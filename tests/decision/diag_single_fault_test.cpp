@@ -274,4 +274,18 @@ TEST(SingleFaultRanking, CostParentWithoutEvidenceGivesTheExpectedCost) {
   }
 }
 
+TEST(SingleFaultRanking, AnImpossibleTestOutcomeLeavesTheFaultAtItsPrior) {
+  OneFaultOneTest fx;
+  VRK_network& net = fx.net;
+  int never = AddCpt(net, "N", 2, {fx.fault}, {1.0, 0.0, 1.0, 0.0});  // N = 1 cannot happen
+  MakeTest(net, never);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const VRK_diagTestResult& row = session.GetTestResults()[1];
+  ASSERT_EQ(row.node, never);
+  ExpectNear(Values(session, row.probabilitiesAt, 6), {1.0, 0.0, 0.1, 0.1, 0.0, 0.0});
+  EXPECT_NEAR(row.value, 0.0, 1e-12);
+}
+
 }  // namespace
