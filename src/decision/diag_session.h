@@ -29,6 +29,9 @@ class VRK_diagNetwork {
   VRK_diagNetwork& operator=(const VRK_diagNetwork&) = delete;
 
   VRK_network* GetNetwork() const { return network_; }
+  // For a session that outlived its network: the destructor then leaves the
+  // (gone) network alone instead of restoring its automatic updating.
+  void ForgetNetwork() { savedAutoUpdate_ = false; }
 
   // ---- Algorithm codes and options -------------------------------------------
   int SetSingleFaultAlgorithm(unsigned code);  // 0, -2 for a code of another kind

@@ -28,7 +28,14 @@ namespace {
 // A probability that could not be read (the fault's value is not valid).
 constexpr double kUnreadProbability = 5 * 0x1p-1022;
 
-VRK_diagNetwork* Session(JNIEnv* env, jobject self) { return GetNativePeer<VRK_diagNetwork>(env, self); }
+// The session, once its network is known to be open: a session whose
+// tarsk.Network was closed would work on a network that is gone.
+VRK_diagNetwork* Session(JNIEnv* env, jobject self) {
+  VRK_network* net = GetOwnerNetwork(env, self);
+  VRK_diagNetwork* session = GetNativePeer<VRK_diagNetwork>(env, self);
+  if (session->GetNetwork() != net) throw std::invalid_argument("tarsk.DiagNetwork is not attached to its network");
+  return session;
+}
 
 void CheckFaultIndex(const VRK_diagNetwork* session, int index) {
   if (!session->IsValidFaultIndex(index))
@@ -170,9 +177,19 @@ JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject
   });
 }
 
-// Restores the network's automatic updating; 0 is ignored.
+// Restores the network's automatic updating, unless the network was closed
+// first; 0 is ignored.
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_deleteNative(JNIEnv* env, jobject self, jlong peer) {
-  Guard(env, [&] { delete reinterpret_cast<VRK_diagNetwork*>(peer); });
+  Guard(env, [&] {
+    std::unique_ptr<VRK_diagNetwork> session(reinterpret_cast<VRK_diagNetwork*>(peer));
+    if (!session) return;
+    bool networkOpen = false;
+    try {
+      networkOpen = GetOwnerNetwork(env, self) == session->GetNetwork();
+    } catch (const std::invalid_argument&) {
+    }
+    if (!networkOpen) session->ForgetNetwork();
+  });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getSingleFaultAlgorithm(JNIEnv* env, jobject self) {

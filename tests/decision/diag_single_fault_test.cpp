@@ -264,7 +264,9 @@ TEST(SingleFaultRanking, CostParentWithoutEvidenceGivesTheExpectedCost) {
     int p = AddCpt(fx.net, "P", 2, {}, {0.25, 0.75});
     ASSERT_EQ(fx.net.AddArc(p, fx.test, 1), 0);
     SetCosts(fx.net, fx.test, c.costs);
-    if (c.evidence >= 0) ASSERT_EQ(fx.net.GetNode(p)->GetValue()->SetEvidence(c.evidence), 0);
+    if (c.evidence >= 0) {
+      ASSERT_EQ(fx.net.GetNode(p)->GetValue()->SetEvidence(c.evidence), 0);
+    }
     VRK_diagNetwork session(&fx.net);
     ASSERT_EQ(session.SetPursuedFault(0), 0);
     ASSERT_EQ(session.UpdateTestStrengths(), 0);

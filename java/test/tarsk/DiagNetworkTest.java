@@ -150,6 +150,15 @@ public class DiagNetworkTest extends NetworkFixture {
     }
 
     @Test
+    public void aSessionWhoseNetworkWasClosedRefusesAndClosesSafely() {
+        net.close();
+        fails("The tarsk.Network of this tarsk.DiagNetwork was closed: its native network is gone",
+            () -> diag.getFaultCount());
+        diag.close();
+        assertTrue(diag.isClosed());
+    }
+
+    @Test
     public void closingTheSessionLeavesTheNetworkUsable() {
         diag.close();
         net.updateBeliefs();
