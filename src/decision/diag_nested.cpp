@@ -64,7 +64,9 @@ void VRK_diagNetwork::MapPursuedFaultsToNested() {
   VRK_intArray outcomes;
   for (int i = 0; i < pursued_.GetSize(); i++) {
     const VRK_diagFault& fault = GetFault(pursued_[i]);
-    if (network_->GetNode(fault.node)->GetType() != VRK_nodeDef::kEquation) {
+    const VRK_node* node = network_->GetNode(fault.node);
+    if (node == nullptr) continue;  // deleted since the faults were collected
+    if (node->GetType() != VRK_nodeDef::kEquation) {
       int index = nestedSession_->FindFault(fault.node, fault.outcome);
       if (index >= 0) nested.Add(index);
       continue;

@@ -29,6 +29,13 @@ bool IsFinite(double x) { return !std::isnan(x) && x >= -DBL_MAX && x <= DBL_MAX
 
 bool HasEvidence(const VRK_node* node) { return node->GetValue()->HasEvidence(); }
 
+// Whether the fault node's value holds valid beliefs; false for a node
+// deleted from the network since the faults were collected.
+bool IsValidValue(const VRK_network* network, int node) {
+  const VRK_node* n = network->GetNode(node);
+  return n != nullptr && n->GetValue()->IsValid();
+}
+
 // The session's side of the ranker's interface: forwards every operation.
 class Adapter : public VRK_diagSessionAdapter {
  public:
@@ -145,7 +152,7 @@ double VRK_diagNetwork::ReadFaultProbability(const VRK_diagFault& fault) const {
 int VRK_diagNetwork::GetFaultProbability(int index, double& probability) const {
   if (!IsValidFaultIndex(index)) return -2;
   const VRK_diagFault& fault = GetFault(index);
-  if (!network_->GetNode(fault.node)->GetValue()->IsValid()) return -4;
+  if (!IsValidValue(network_, fault.node)) return -4;
   probability = ReadFaultProbability(fault);
   return 0;
 }
@@ -153,13 +160,13 @@ int VRK_diagNetwork::GetFaultProbability(int index, double& probability) const {
 int VRK_diagNetwork::FindMostLikelyFault() {
   bool stale = false;
   for (const VRK_diagFault& fault : faults_)
-    if (!network_->GetNode(fault.node)->GetValue()->IsValid()) stale = true;
+    if (!IsValidValue(network_, fault.node)) stale = true;
   if (stale) UpdateFaultBeliefs();
   double best = -1.0;
   int result = -2;
   for (size_t i = 0; i < faults_.size(); i++) {
     const VRK_diagFault& fault = faults_[i];
-    double p = network_->GetNode(fault.node)->GetValue()->IsValid() ? ReadFaultProbability(fault) : 0.0;
+    double p = IsValidValue(network_, fault.node) ? ReadFaultProbability(fault) : 0.0;
     if (p > best) {
       best = p;
       result = static_cast<int>(i);
@@ -309,15 +316,18 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
     }
     if (observed) {
       bool any = false;
+      auto isMarked = [&](int node) { return node < static_cast<int>(marked.size()) && marked[static_cast<size_t>(node)]; };
       for (const VRK_diagFault& fault : faults_)
-        if (marked[static_cast<size_t>(fault.node)]) {
+        if (isMarked(fault.node)) {
           network_->SetTarget(fault.node, true);
           any = true;
         }
       if (!any && !faults_.empty()) network_->SetTarget(faults_[0].node, true);
       int status = network_->UpdateBeliefs();
-      for (const VRK_diagFault& fault : faults_)
-        if (!marked[static_cast<size_t>(fault.node)]) network_->GetNode(fault.node)->GetValue()->MarkInvalid();
+      for (const VRK_diagFault& fault : faults_) {
+        VRK_node* node = network_->GetNode(fault.node);
+        if (node != nullptr && !isMarked(fault.node)) node->GetValue()->MarkInvalid();
+      }
       return status;
     }
   }

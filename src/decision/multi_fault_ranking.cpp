@@ -33,7 +33,8 @@ std::vector<double> VRK_diagRanker::PursuedProbabilities(VRK_network& copy) {
   std::vector<double> x;
   for (int i = 0; i < pursued.GetSize(); i++) {
     VRK_diagFault fault = adapter_->GetFault(pursued[i]);
-    x.push_back(Beliefs(copy, fault.node)[fault.outcome]);
+    bool known = fault.outcome >= 0 && fault.outcome < OutcomeCount(fault.node);
+    x.push_back(known ? Beliefs(copy, fault.node)[fault.outcome] : 0.0);
   }
   return x;
 }
@@ -108,7 +109,9 @@ std::vector<VRK_diagRanker::FaultNode> VRK_diagRanker::GroupFaultsByNode(bool so
     int node = adapter_->GetFault(pursued[i]).node;
     bool listed = false;
     for (const FaultNode& f : nodes) listed = listed || f.node == node;
-    if (listed) continue;
+    // A fault node the working copies lack (made after they were taken)
+    // cannot be rated.
+    if (listed || OutcomeCount(node) == 0) continue;
     FaultNode entry{node, OutcomeCount(node), {}};
     auto at = nodes.end();
     if (sorted)
@@ -227,6 +230,10 @@ void MultiplyMatching(VRK_matrix& joint, const std::vector<int>& fixed, double c
 void VRK_diagRanker::ComputeFaultJoint(const std::vector<FaultNode>& nodes, int testNode, int testOutcome,
                                        int retracted, VRK_matrix& joint) {
   const int m = static_cast<int>(nodes.size());
+  if (m == 0) {
+    joint = VRK_matrix();
+    return;
+  }
   std::vector<int> sizes;
   for (const FaultNode& f : nodes) sizes.push_back(f.outcomeCount);
   joint.Setup(sizes.data(), m);

@@ -2,6 +2,7 @@
 // test groups, result rows) and the single-fault rankings.
 #include "decision/test_ranker.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -47,9 +48,12 @@ const double* VRK_diagRanker::Beliefs(VRK_network& copy, int node) {
   return table != nullptr ? table->GetItems().Items() : nullptr;
 }
 
+// From the working copy whose tables the ranking reads: the session's node
+// may have gained or lost outcomes (or been deleted) since the copies were
+// taken.
 int VRK_diagRanker::OutcomeCount(int node) const {
-  VRK_node* n = adapter_->GetNetwork()->GetNode(node);
-  return n != nullptr ? n->GetDefinition()->GetNumberOfOutcomes() : 0;
+  VRK_node* n = first_.GetNode(node);
+  return n != nullptr ? std::max(n->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
 }
 
 void VRK_diagRanker::CopyEvidence(VRK_network& copy) {
@@ -96,7 +100,8 @@ void VRK_diagRanker::MarkTestsNotBelow(const std::vector<int>& faultNodes) {
     for (int i = 0; i < descendants.GetSize(); i++) below[static_cast<size_t>(descendants[i])] = 1;
   }
   for (int i = 0; i < tests_.GetSize(); i++)
-    if (tests_[i] >= 0 && !below[static_cast<size_t>(tests_[i])]) tests_[i] = VRK_diagTestResult::kSkipNotBelowFault;
+    if (tests_[i] >= 0 && (tests_[i] >= static_cast<int>(below.size()) || !below[static_cast<size_t>(tests_[i])]))
+      tests_[i] = VRK_diagTestResult::kSkipNotBelowFault;
 }
 
 void VRK_diagRanker::TargetCostParents(const VRK_intArray& extra) {
@@ -174,6 +179,7 @@ void VRK_diagRanker::ApplyTestGroupCosts() {
     if (member != nullptr) member->SetCost(session->GetNode(members[i])->GetCost());
   }
   for (int g = 0; g < groups.GetSize(); g++) {
+    if (second_.GetNode(groups[g]) == nullptr) continue;  // a group made after the copies were taken
     SetEvidence(second_, groups[g], 1);
     second_.GetCostDescendants(groups[g], descendants);
     bool started = false;
@@ -342,8 +348,13 @@ double EntropyMeasure(unsigned code, double h, double h0) {
 
 }  // namespace
 
-int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& K, unsigned code) {
+int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& pursued, unsigned code) {
   const bool change = code == VRK_diagCodes::kProbabilityChange;
+  // Pursued outcomes the working copy does not have (added to the session's
+  // node after the copies were taken) cannot be rated.
+  std::vector<int> K;
+  for (int k : pursued)
+    if (k >= 0 && k < OutcomeCount(faultNode)) K.push_back(k);
   PrepareCopies();
   if (adapter_->GetDSep()) MarkTestsNotBelow({faultNode});
 

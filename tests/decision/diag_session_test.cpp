@@ -237,3 +237,43 @@ TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// The network may change under a session; its working copies do not follow,
+// but no operation may read past what either side holds.
+TEST(DiagSession, NodesDeletedOrChangedDuringASession) {
+  for (unsigned code : {0x800u, 0x101u, 0x41u, 0x0au, 0x0cu}) {
+    SCOPED_TRACE(code);
+    TwoFaultNodes n;
+    int z = AddCpt(n.net, "Z", 5, {n.a});
+    MakeTest(n.net, z);
+    VRK_diagNetwork session(&n.net);
+    session.dSep = true;
+    ASSERT_EQ(session.SetMultiFaultAlgorithm(code == 0x800 ? 0x101 : code), 0);
+    VRK_intArray pursued;
+    pursued.Add(1);
+    if (code != 0x800) pursued.Add(2);
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+    ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+    // Z gains outcomes, A gains one that is a fault, B disappears.
+    for (const char* id : {"z5", "z6", "z7", "z8", "z9", "z10", "z11", "z12"})
+      ASSERT_EQ(n.net.GetNode(z)->GetDefinition()->AddOutcome(id), 0);
+    ASSERT_EQ(n.net.GetNode(n.a)->GetDefinition()->AddOutcome("worse"), 0);
+    dynamic_cast<VRK_discDef*>(n.net.GetNode(n.a)->GetDefinition())->SetFaultOutcome(3, true);
+    ASSERT_EQ(n.net.DeleteNode(n.b), 0);
+    double p;
+    EXPECT_EQ(session.GetFaultProbability(2, p), -4);
+    session.FindMostLikelyFault();
+    session.UpdateFaultBeliefs();
+    EXPECT_EQ(session.UpdateTestStrengths(), 0);
+    EXPECT_EQ(session.Restart(), 0);
+    ASSERT_EQ(session.FindFault(n.a, 3), 2);
+    ASSERT_EQ(session.SetPursuedFault(2), 0);
+    EXPECT_EQ(session.UpdateTestStrengths(), 0);
+    for (const VRK_diagTestResult& row : session.GetTestResults())
+      EXPECT_LE(row.outcomeMeasuresAt, static_cast<int>(session.GetResultValues().size()));
+  }
+}
+
+}  // namespace
