@@ -111,10 +111,15 @@ jobject NewObservationInfo(JNIEnv* env, JavaConstructor ctor, const VRK_diagNetw
   const std::vector<double>& values = session->GetResultValues();
   jdoubleArray arrays[3] = {nullptr, nullptr, nullptr};
   if (!values.empty()) {
+    // The blocks follow each other, so their positions give their lengths:
+    // the counts the ranking used, also when the node's outcomes changed
+    // since the session's working copies were taken.
     const VRK_node* node = session->GetNetwork()->GetNode(r.node);
     int n = node != nullptr ? std::max(node->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
+    if (r.at[0] >= 0 && r.at[1] >= r.at[0]) n = r.at[1] - r.at[0];
+    int posteriors = r.at[1] >= 0 && r.at[2] >= r.at[1] ? r.at[2] - r.at[1] : n * pursuedCount;
     arrays[0] = ResultSlice(env, values, r.at[0], n);
-    arrays[1] = ResultSlice(env, values, r.at[1], n * pursuedCount);
+    arrays[1] = ResultSlice(env, values, r.at[1], posteriors);
     arrays[2] = ResultSlice(env, values, r.at[2], n);
   }
   LocalRef<jdoubleArray> a0(env, arrays[0]), a1(env, arrays[1]), a2(env, arrays[2]);
