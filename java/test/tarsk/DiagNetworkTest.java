@@ -159,6 +159,35 @@ public class DiagNetworkTest extends NetworkFixture {
     }
 
     @Test
+    public void observationsComeByDecreasingMagnitudeOfTheirValue() {
+        diag.close();
+        cpt(net, "T2", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
+        net.setNodeDiagType("T2", 1);
+        net.setRanked("T2", true);
+        net.setNodeCost("T2", d(1.0));
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(0);
+        ObservationInfo[] obs = diag.update().observations;
+        assertEquals(2, obs.length);
+        assertEquals(net.getNode("T2"), obs[0].node);
+        assertEquals(F_IF_POS - 0.1 - 1.0, obs[0].measure3, EPS);  // about -0.77 before +0.23
+        assertEquals(net.getNode("T"), obs[1].node);
+    }
+
+    @Test
+    public void aFaultLeftInvalidSortsLastWithTheUnreadMarker() {
+        diag.setDSep(true);
+        diag.setPursuedFault(0);
+        diag.instantiateObservation("T", "pos");  // evidence below F only: G is not updated
+        FaultInfo[] faults = diag.update().faults;
+        assertEquals(0, faults[0].index);
+        assertEquals(F_IF_POS, faults[0].probability, EPS);
+        assertEquals(1, faults[1].index);
+        assertEquals(5 * Double.MIN_NORMAL, faults[1].probability, 0.0);
+        assertEquals(0.0, diag.getFault(1).probability, 0.0);
+    }
+
+    @Test
     public void closingTheSessionLeavesTheNetworkUsable() {
         diag.close();
         net.updateBeliefs();
