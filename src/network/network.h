@@ -13,6 +13,7 @@
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,12 @@ class VRK_network {
   VRK_network(const VRK_network& source, int copyFlags = 0);
   // Copy with flags 0; assigning a network to itself changes nothing.
   VRK_network& operator=(const VRK_network& source);
+
+  // Lives exactly as long as this network object (copies get their own):
+  // objects that refer to the network without owning it, such as diagnosis
+  // sessions held by a garbage-collected language, keep a weak reference to
+  // it and can tell that the network is gone before touching it.
+  std::weak_ptr<const void> GetLifeToken() const { return lifeToken_; }
 
   // ---- Core -------------------------------------------------------------
   Logger* GetLogger() const { return logger_; }
@@ -509,6 +516,7 @@ class VRK_network {
   int IsTemporalArcRelevant(int parent, int child, int order, bool& relevant, double tolerance);
 
  private:
+  std::shared_ptr<const char> lifeToken_ = std::make_shared<const char>(0);
   friend class VRK_updateScope;
 
   void ConstructBody();

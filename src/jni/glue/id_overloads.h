@@ -26,10 +26,24 @@ auto WithNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest
   return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetNetworkPeer(env, self), node), rest...); });
 }
 
-// twin(env, self, node, index of outcome among the node's outcomes)
+// twin(env, self, node, index of outcome among the node's outcomes, rest...)
+template <class Twin, class... Rest>
+auto WithOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] {
+    return twin(env, self, node, OutcomeIdToIndex(env, GetNetworkPeer(env, self), node, outcome), rest...);
+  });
+}
+
+// The same for objects attached to a network (its field "net"), such as
+// tarsk.DiagNetwork: identifiers are resolved on the owning network.
+template <class Twin, class... Rest>
+auto WithOwnerNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetOwnerNetwork(env, self), node), rest...); });
+}
+
 template <class Twin>
-auto WithOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin) noexcept {
-  return Guard(env, [&] { return twin(env, self, node, OutcomeIdToIndex(env, GetNetworkPeer(env, self), node, outcome)); });
+auto WithOwnerOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin) noexcept {
+  return Guard(env, [&] { return twin(env, self, node, OutcomeIdToIndex(env, GetOwnerNetwork(env, self), node, outcome)); });
 }
 
 // twin(env, self, handle of submodel, rest...)

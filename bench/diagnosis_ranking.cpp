@@ -1,0 +1,104 @@
+// Ranking the unperformed tests of a diagnosis session on hepar2 (70 nodes):
+// its leaves (symptoms and test results) are the tests, its inner nodes (the
+// disorders, which have causes and effects) are fault nodes with outcome
+// "present" as the fault, its roots (risk factors) are auxiliary. The session
+// pursues the most likely fault, as a new session does from Java.
+//
+//   BM_RankSingleFault/0   every test unperformed (about 40 tests)
+//   BM_RankSingleFault/1   after five tests have been performed
+//   BM_RankMultiFault      the two most likely faults with code 0x101
+//   BM_NewSessionAndRank   construction (two working copies) plus the first
+//                          ranking, as after opening a session
+// Goal: a ranking well under 100 ms on one core. For the first call in a
+// fresh process run with --benchmark_filter=NewSession --benchmark_min_time=1x
+// (Iterations(1) below).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "decision/diag_session.h"
+#include "definitions/disc_def.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+std::unique_ptr<VRK_network> LoadDiagnosticHepar() {
+  std::unique_ptr<VRK_network> net(new VRK_network());
+  std::string path = std::string(TARSK_BENCH_DATA) + "/hepar2.xvrk";
+  if (net->ReadFile(path.c_str()) != 0) return nullptr;
+  for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {
+    VRK_node* node = net->GetNode(h);
+    bool leaf = node->Children().GetSize() == 0, root = node->Parents().GetSize() == 0;
+    if (leaf) {
+      node->SetDiagType(VRK_node::kDiagObservation);
+      node->SetRanked(true);
+    } else if (!root) {
+      node->SetDiagType(VRK_node::kDiagTarget);
+      dynamic_cast<VRK_discDef*>(node->GetDefinition())->SetFaultOutcome(0, true);
+    }
+  }
+  return net;
+}
+
+struct Session {
+  Session() : net(LoadDiagnosticHepar()) {
+    if (net) {
+      session.reset(new VRK_diagNetwork(net.get()));
+      session->UpdateFaultBeliefs();
+      session->SetPursuedFault(session->FindMostLikelyFault());
+    }
+  }
+  std::unique_ptr<VRK_network> net;
+  std::unique_ptr<VRK_diagNetwork> session;
+};
+
+void BM_RankSingleFault(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  for (int i = 0; i < state.range(0) * 5; i++) {
+    const VRK_intArray& tests = s.session->GetUnperformedObservations();
+    s.session->InstantiateObservation(tests[0], 0);
+  }
+  for (auto _ : state)
+    if (s.session->UpdateTestStrengths() != 0) return state.SkipWithError("ranking failed");
+  state.counters["tests"] = static_cast<double>(s.session->GetTestResults().size());
+  state.counters["faults"] = s.session->GetNumberOfFaults();
+}
+BENCHMARK(BM_RankSingleFault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RankMultiFault(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  std::vector<VRK_diagFaultProbability> faults;
+  s.session->GetFaultsByProbability(faults, false);
+  s.session->SetPursuedFault(faults[0].faultIndex);
+  for (const VRK_diagFaultProbability& f : faults)
+    if (f.node != faults[0].node) {
+      s.session->AddPursuedFault(f.faultIndex);
+      break;
+    }
+  for (auto _ : state)
+    if (s.session->UpdateTestStrengths() != 0) return state.SkipWithError("ranking failed");
+  state.counters["tests"] = static_cast<double>(s.session->GetTestResults().size());
+}
+BENCHMARK(BM_RankMultiFault)->Unit(benchmark::kMillisecond);
+
+void BM_NewSessionAndRank(benchmark::State& state) {
+  std::unique_ptr<VRK_network> net = LoadDiagnosticHepar();
+  if (!net) return state.SkipWithError("hepar2.xvrk not readable");
+  for (auto _ : state) {
+    VRK_diagNetwork session(net.get());
+    session.UpdateFaultBeliefs();
+    session.SetPursuedFault(session.FindMostLikelyFault());
+    if (session.UpdateTestStrengths() != 0) return state.SkipWithError("ranking failed");
+  }
+}
+BENCHMARK(BM_NewSessionAndRank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSessionAndRank)->Name("BM_NewSessionAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

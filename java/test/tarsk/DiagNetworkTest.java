@@ -1,0 +1,196 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.cpt;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import org.junit.After;
+import org.junit.Before;
+import org.junit.Test;
+
+/**
+ * A diagnosis session driven from Java: fault F (prior 0.1) with test T (P(pos | F) = 0.9,
+ * P(pos | ok) = 0.2), and a second fault G (prior 0.3) that no test sees. The ranking equals the
+ * one worked by hand in the engine's own tests.
+ */
+public class DiagNetworkTest extends NetworkFixture {
+    private static final double EPS = 1e-12;
+    private static final double POS = 0.27;
+    private static final double F_IF_POS = 0.09 / 0.27;
+    private static final double F_IF_NEG = 0.01 / 0.73;
+
+    private DiagNetwork diag;
+
+    @Before
+    public void build() {
+        cpt(net, "F", ids("faulty", "ok"), ids(), d(0.1, 0.9));
+        cpt(net, "G", ids("broken", "fine"), ids(), d(0.3, 0.7));
+        cpt(net, "T", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
+        net.setNodeDiagType("F", 0);
+        net.setFaultOutcome("F", "faulty", true);
+        net.setNodeDiagType("G", 0);
+        net.setFaultOutcome("G", 0, true);
+        net.setNodeDiagType("T", 1);
+        net.setRanked("T", true);
+        diag = new DiagNetwork(net);
+    }
+
+    @After
+    public void closeSession() {
+        diag.close();
+    }
+
+    @Test
+    public void theMostLikelyFaultIsPursuedFromTheStart() {
+        assertEquals(2, diag.getFaultCount());
+        assertEquals(1, diag.getFaultIndex("G", "broken"));
+        assertEquals(1, diag.getPursuedFault());
+        assertEquals(1, diag.findMostLikelyFault());
+        FaultInfo g = diag.getFault(1);
+        assertEquals(net.getNode("G"), g.node);
+        assertEquals(0.3, g.probability, EPS);
+        assertTrue(g.isPursued);
+        assertEquals("G", diag.getFaultNodeId(1));
+        assertEquals("broken", diag.getFaultOutcomeId(1));
+    }
+
+    @Test
+    public void rankingEqualsTheHandWorkedValues() {
+        diag.setPursuedFault(diag.getFaultIndex("F", 0));
+        DiagResults results = diag.update();
+        assertEquals(1, results.observations.length);
+        ObservationInfo t = results.observations[0];
+        assertEquals(net.getNode("T"), t.node);
+        // Code 0x800: no strength of its own, so the first measure is the value.
+        assertEquals(F_IF_POS - 0.1, t.measure3, EPS);
+        assertEquals(F_IF_POS - 0.1, t.measure1, EPS);
+        assertEquals(0.0, t.measure2, 0.0);
+        assertArrayEquals(d(POS, 1 - POS), t.details1, EPS);
+        assertArrayEquals(d(F_IF_POS, F_IF_NEG), t.details2, EPS);
+        assertArrayEquals(d(F_IF_POS - 0.1, F_IF_NEG - 0.1), t.details3, EPS);
+        // Faults by decreasing probability.
+        assertEquals(2, results.faults.length);
+        assertEquals(1, results.faults[0].index);
+        assertEquals(0.3, results.faults[0].probability, EPS);
+        assertEquals(0, results.faults[1].index);
+        assertTrue(results.faults[1].isPursued);
+        assertFalse(results.faults[0].isPursued);
+    }
+
+    @Test
+    public void entropyCodeGivesItsStrengthAsFirstMeasure() {
+        // The session ranks on copies taken when it was made: costs come first.
+        diag.close();
+        net.setNodeCost("T", d(0.05));
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(0);
+        diag.setSingleFaultAlgorithm(0x400);
+        ObservationInfo t = diag.update().observations[0];
+        double h0 = h2(0.1);
+        double strength = Math.abs(POS * h2(F_IF_POS) + (1 - POS) * h2(F_IF_NEG) - h0);
+        assertEquals(strength, t.measure1, EPS);
+        assertEquals(0.05, t.measure2, 0.0);
+        assertEquals(strength - 0.05, t.measure3, EPS);
+    }
+
+    private static double h2(double p) {
+        return -p * Math.log(p) / Math.log(2) - (1 - p) * Math.log(1 - p) / Math.log(2);
+    }
+
+    @Test
+    public void observationsByHandleAndIdentifier() {
+        assertArrayEquals(ids("T"), diag.getUnperformedObservationIds());
+        diag.instantiateObservation("T", "neg");
+        assertEquals(0, diag.getUnperformedTestCount());
+        diag.releaseObservation("T");
+        assertArrayEquals(new int[] {net.getNode("T")}, diag.getUnperformedObservations());
+        failsWithCode(-2, "TARSK error -2 in function ReleaseObservation", () -> diag.releaseObservation("T"));
+        fails("Invalid outcome index 2 for node 'T', valid indices are 0..1",
+            () -> diag.instantiateObservation("T", 2));
+        diag.restart();
+        assertEquals(1, diag.getUnperformedTestCount());
+    }
+
+    @Test
+    public void refusals() {
+        fails("Invalid fault index 2; valid indices are 0..1", () -> diag.getFault(2));
+        fails("Fault indices array cannot be null", () -> diag.setPursuedFaults(null));
+        failsWithCode(-2, "TARSK error -2 in function SetPursuedFaults", () -> diag.setPursuedFaults(new int[0]));
+        failsWithCode(-2, "TARSK error -2 in function SetSingleFaultAlgorithm",
+            () -> diag.setSingleFaultAlgorithm(0x101));
+        failsWithCode(-2, "TARSK error -2 in function FindFault", () -> diag.getFaultIndex("T", 0));
+        assertArrayEquals(new int[] {1}, diag.getPursuedFaults());
+        net.setMandatory("T", true);
+        assertFalse(diag.mandatoriesInstantiated());
+        failsWithCode(-2, "TARSK error -2 in function UpdateTestStrengths", () -> diag.update());
+    }
+
+    @Test
+    public void optionsAndSeveralPursuedFaults() {
+        assertEquals(0x800, diag.getSingleFaultAlgorithm());
+        assertEquals(0x101, diag.getMultiFaultAlgorithm());
+        diag.setMultiFaultAlgorithm(0x24);
+        assertEquals(0x24, diag.getMultiFaultAlgorithm());
+        diag.setDSep(true);
+        assertTrue(diag.getDSep());
+        diag.setPursuedFaults(new int[] {0, 1});
+        assertEquals(-2, diag.getPursuedFault());
+        DiagResults results = diag.update();
+        // The joint-entropy family writes no per-outcome values.
+        assertNull(results.observations[0].details1);
+        assertNull(results.observations[0].details2);
+        assertEquals(results.observations[0].measure3, results.observations[0].measure1, 0.0);
+    }
+
+    @Test
+    public void aSessionWhoseNetworkWasClosedRefusesAndClosesSafely() {
+        net.close();
+        fails("The tarsk.Network of this tarsk.DiagNetwork was closed: its native network is gone",
+            () -> diag.getFaultCount());
+        diag.close();
+        assertTrue(diag.isClosed());
+    }
+
+    @Test
+    public void observationsComeByDecreasingMagnitudeOfTheirValue() {
+        diag.close();
+        cpt(net, "T2", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
+        net.setNodeDiagType("T2", 1);
+        net.setRanked("T2", true);
+        net.setNodeCost("T2", d(1.0));
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(0);
+        ObservationInfo[] obs = diag.update().observations;
+        assertEquals(2, obs.length);
+        assertEquals(net.getNode("T2"), obs[0].node);
+        assertEquals(F_IF_POS - 0.1 - 1.0, obs[0].measure3, EPS);  // about -0.77 before +0.23
+        assertEquals(net.getNode("T"), obs[1].node);
+    }
+
+    @Test
+    public void aFaultLeftInvalidSortsLastWithTheUnreadMarker() {
+        diag.setDSep(true);
+        diag.setPursuedFault(0);
+        diag.instantiateObservation("T", "pos");  // evidence below F only: G is not updated
+        FaultInfo[] faults = diag.update().faults;
+        assertEquals(0, faults[0].index);
+        assertEquals(F_IF_POS, faults[0].probability, EPS);
+        assertEquals(1, faults[1].index);
+        assertEquals(5 * Double.MIN_NORMAL, faults[1].probability, 0.0);
+        assertEquals(0.0, diag.getFault(1).probability, 0.0);
+    }
+
+    @Test
+    public void closingTheSessionLeavesTheNetworkUsable() {
+        diag.close();
+        net.updateBeliefs();
+        assertEquals(0.1, net.getNodeValue("F")[0], EPS);
+    }
+}

@@ -1,0 +1,128 @@
+// Diagnosis of networks with equation nodes. Fault beliefs and rankings need
+// discrete tables, so a session over such a network keeps a discretized copy
+// (the nested network, same handles) with a second session over it, hands its
+// evidence, options and pursued faults down before every use and maps the
+// results back. The nested network is taken once, at construction.
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "equations/equation_def.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+
+void VRK_diagNetwork::CreateNested() {
+  nestedNetwork_ = new VRK_network(*network_, 0);
+  nestedNetwork_->DiscretizeEquationNodes();
+}
+
+void VRK_diagNetwork::GetEquationFaultOutcomes(int node, int side, VRK_intArray& out) const {
+  out.Flush();
+  const VRK_node* outer = network_->GetNode(node);
+  if (outer == nullptr || outer->GetType() != VRK_nodeDef::kEquation || nestedNetwork_ == nullptr) return;
+  double lowerNominal, upperNominal;
+  static_cast<const VRK_equation*>(outer->GetDefinition())->GetNominalBounds(lowerNominal, upperNominal);
+  const VRK_node* inner = nestedNetwork_->GetNode(node);
+  const VRK_discDef* def = inner != nullptr ? dynamic_cast<const VRK_discDef*>(inner->GetDefinition()) : nullptr;
+  if (def == nullptr) return;
+  int n = def->GetNumberOfOutcomes();
+  for (int i = 0; i < n; i++) {
+    double lower, upper;
+    if (!def->IsFaultOutcome(i) || def->GetInterval(i, lower, upper) != 0) continue;
+    if ((side == -1 && lowerNominal >= upper) || (side == 1 && lower >= upperNominal)) out.Add(i);
+  }
+}
+
+void VRK_diagNetwork::CopyEvidenceToNested() {
+  nestedNetwork_->ClearAllEvidence();
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    VRK_node* node = network_->GetNode(h);
+    if (!node->GetValue()->HasEvidence()) continue;
+    int outcome = -1;
+    if (node->GetType() == VRK_nodeDef::kEquation) {
+      VRK_equation* eq = static_cast<VRK_equation*>(node->GetDefinition());
+      double value;
+      if (!eq->GetEquation().IsConstant() && node->GetValue()->GetContEvidence(value) == 0)
+        outcome = eq->FindInterval(value);
+    } else {
+      outcome = node->GetValue()->GetEvidence();
+    }
+    VRK_node* inner = nestedNetwork_->GetNode(h);
+    if (outcome >= 0 && inner != nullptr) inner->GetValue()->SetEvidence(outcome);
+  }
+  nestedSession_->unperformed_.Flush();
+  nestedSession_->ClearResultRows();
+  nestedSession_->CollectUnperformedObservations();
+}
+
+void VRK_diagNetwork::MapPursuedFaultsToNested() {
+  VRK_intArray& nested = nestedSession_->pursued_;
+  nested.Flush();
+  VRK_intArray outcomes;
+  for (int i = 0; i < pursued_.GetSize(); i++) {
+    const VRK_diagFault& fault = GetFault(pursued_[i]);
+    const VRK_node* node = network_->GetNode(fault.node);
+    if (node == nullptr) continue;  // deleted since the faults were collected
+    if (node->GetType() != VRK_nodeDef::kEquation) {
+      int index = nestedSession_->FindFault(fault.node, fault.outcome);
+      if (index >= 0) nested.Add(index);
+      continue;
+    }
+    GetEquationFaultOutcomes(fault.node, fault.outcome, outcomes);
+    for (int k = 0; k < outcomes.GetSize(); k++) {
+      int index = nestedSession_->FindFault(fault.node, outcomes[k]);
+      if (index >= 0) nested.Add(index);
+    }
+  }
+}
+
+int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
+  CopyEvidenceToNested();
+  nestedSession_->dSep = dSep;
+  int status = nestedSession_->UpdateFaultBeliefs();
+  network_->InvalidateValues();
+  for (int h = nestedNetwork_->GetFirstNode(); h >= 0; h = nestedNetwork_->GetNextNode(h)) {
+    VRK_node* inner = nestedNetwork_->GetNode(h);
+    VRK_node* outer = network_->GetNode(h);
+    if (outer == nullptr || inner->GetDiagType() != VRK_node::kDiagTarget || !inner->GetValue()->IsValid()) continue;
+    const VRK_matrix* source = inner->GetValue()->GetMatrix();
+    VRK_matrix* target = outer->GetValue()->GetMatrix();
+    if (source == nullptr || target == nullptr) continue;
+    *target = *source;
+    outer->GetValue()->MarkValid();
+  }
+  return status;
+}
+
+int VRK_diagNetwork::UpdateNested(unsigned code) {
+  nestedSession_->ratePerformedObservations = ratePerformedObservations;
+  nestedSession_->dSep = dSep;
+  nestedSession_->negativeCostRanksFirst = negativeCostRanksFirst;
+  double maxAlpha = GetMaxAlphaValue();
+  double alpha = GetAlphaValue();
+  nestedSession_->SetAlphaValues(alpha, maxAlpha);
+  MapPursuedFaultsToNested();
+  CopyEvidenceToNested();
+  int status = nestedSession_->Update(code);
+  if (status != 0) return status;
+  testResults_.resize(static_cast<size_t>(unperformed_.GetSize()));
+  const VRK_intArray& nestedList = nestedSession_->unperformed_;
+  for (int i = 0; i < unperformed_.GetSize(); i++) {
+    int at = nestedList.FindPosition(unperformed_[i]);
+    VRK_diagTestResult row;
+    if (at >= 0 && at < static_cast<int>(nestedSession_->testResults_.size())) {
+      row = nestedSession_->testResults_[static_cast<size_t>(at)];
+    } else {
+      row.node = unperformed_[i];
+      row.strength = -1.0;
+      row.value = -1.0;
+    }
+    testResults_[static_cast<size_t>(i)] = row;
+  }
+  resultValues_ = nestedSession_->resultValues_;
+  if (ratePerformedObservations) performedResults_ = nestedSession_->performedResults_;
+  return 0;
+}

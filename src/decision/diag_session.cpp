@@ -1,0 +1,426 @@
+// The diagnosis session: faults, pursued faults, observations, fault beliefs
+// and the dispatch of rankings to the test ranker.
+#include "decision/diag_session.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "decision/test_ranker.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "equations/equation_def.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "inference/evidence_saver.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+const char kAlphaProperty[] = "DIAG_alphaValue";
+const char kMaxAlphaProperty[] = "DIAG_maxAlphaValue";
+constexpr double kDefaultAlpha = 1.0;
+constexpr double kDefaultMaxAlpha = 10.0;
+
+bool IsFinite(double x) { return !std::isnan(x) && x >= -DBL_MAX && x <= DBL_MAX; }
+
+bool HasEvidence(const VRK_node* node) { return node->GetValue()->HasEvidence(); }
+
+// Whether the fault node's value holds valid beliefs; false for a node
+// deleted from the network since the faults were collected.
+bool IsValidValue(const VRK_network* network, int node) {
+  const VRK_node* n = network->GetNode(node);
+  return n != nullptr && n->GetValue()->IsValid();
+}
+
+// The session's side of the ranker's interface: forwards every operation.
+class Adapter : public VRK_diagSessionAdapter {
+ public:
+  explicit Adapter(VRK_diagNetwork* session) : session_(session) {}
+  VRK_network* GetNetwork() override { return session_->GetNetwork(); }
+  int GetDescendants(int node, VRK_intArray& out) override {
+    return session_->GetNetwork()->GetDescendants(node, out);
+  }
+  void GetTestGroups(VRK_intArray& groups, VRK_intArray& members) override {
+    session_->GetTestGroups(groups, members);
+  }
+  const VRK_intArray& GetUnperformedObservations() override { return session_->GetUnperformedObservations(); }
+  int GetPursuedFault() override { return session_->GetPursuedFault(); }
+  const VRK_intArray& GetPursuedFaults() override { return session_->GetPursuedFaults(); }
+  VRK_diagFault GetFault(int index) override { return session_->GetFault(index); }
+  bool GetDSep() override { return session_->dSep; }
+  bool RatePerformedObservations() override { return session_->ratePerformedObservations; }
+  bool NegativeCostRanksFirst() override { return session_->negativeCostRanksFirst; }
+  double GetAlphaValue() override { return session_->GetAlphaValue(); }
+  int GetResultValueCount() override { return session_->GetResultValueCount(); }
+  void AddTestResult(const VRK_diagTestResult& row, bool performed) override {
+    if (performed)
+      session_->AddPerformedResult(row);
+    else
+      session_->AddTestResult(row);
+  }
+  void AppendResultValues(const double* values, int n) override { session_->AppendResultValues(values, n); }
+
+ private:
+  VRK_diagNetwork* session_;
+};
+
+}  // namespace
+
+VRK_diagNetwork::VRK_diagNetwork(VRK_network* network) : network_(network), networkAlive_(network->GetLifeToken()) {
+  savedAutoUpdate_ = network_->IsAutoUpdateOn();
+  network_->SetAutoUpdate(false);
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
+    if (network_->GetNode(h)->GetType() == VRK_nodeDef::kEquation) {
+      CreateNested();
+      break;
+    }
+  CollectFaults();
+  InstantiateDefaultObservations();
+  CollectUnperformedObservations();
+  if (nestedNetwork_ != nullptr)
+    nestedSession_ = new VRK_diagNetwork(nestedNetwork_);
+  else
+    ranker_ = new VRK_diagRanker(new Adapter(this));
+}
+
+VRK_diagNetwork::~VRK_diagNetwork() {
+  delete ranker_;
+  delete nestedSession_;
+  delete nestedNetwork_;
+  if (savedAutoUpdate_ && !networkAlive_.expired()) network_->SetAutoUpdate(true);
+}
+
+int VRK_diagNetwork::SetSingleFaultAlgorithm(unsigned code) {
+  if (!VRK_diagCodes::IsSingleFaultCode(code)) return -2;
+  singleCode_ = code;
+  return 0;
+}
+
+int VRK_diagNetwork::SetMultiFaultAlgorithm(unsigned code) {
+  if (!VRK_diagCodes::IsMultiFaultCode(code)) return -2;
+  multiCode_ = code;
+  return 0;
+}
+
+// ---- Faults ------------------------------------------------------------------
+
+void VRK_diagNetwork::CollectFaults() {
+  faults_.clear();
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    VRK_node* node = network_->GetNode(h);
+    if (node->GetDiagType() != VRK_node::kDiagTarget) continue;
+    if (node->GetType() == VRK_nodeDef::kEquation) {
+      double lower, upper;
+      static_cast<VRK_equation*>(node->GetDefinition())->GetNominalBounds(lower, upper);
+      if (IsFinite(lower)) faults_.push_back({h, -1});
+      if (IsFinite(upper)) faults_.push_back({h, 1});
+      continue;
+    }
+    const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+    if (def == nullptr) continue;
+    int n = def->GetNumberOfOutcomes();
+    for (int i = 0; i < n; i++)
+      if (def->IsFaultOutcome(i)) faults_.push_back({h, i});
+  }
+}
+
+int VRK_diagNetwork::FindFault(int node, int outcome) const {
+  for (size_t i = 0; i < faults_.size(); i++)
+    if (faults_[i].node == node && faults_[i].outcome == outcome) return static_cast<int>(i);
+  return -2;
+}
+
+double VRK_diagNetwork::ReadFaultProbability(const VRK_diagFault& fault) const {
+  const VRK_node* node = network_->GetNode(fault.node);
+  if (node == nullptr) return 0.0;
+  const VRK_matrix* table = node->GetValue()->GetMatrix();
+  if (table == nullptr) return 0.0;
+  if (node->GetType() != VRK_nodeDef::kEquation)
+    return fault.outcome >= 0 && fault.outcome < table->GetSize() ? table->GetItem(fault.outcome) : 0.0;
+  VRK_intArray outcomes;
+  GetEquationFaultOutcomes(fault.node, fault.outcome, outcomes);
+  double sum = 0;
+  for (int i = 0; i < outcomes.GetSize(); i++)
+    if (outcomes[i] < table->GetSize()) sum += table->GetItem(outcomes[i]);
+  return sum;
+}
+
+int VRK_diagNetwork::GetFaultProbability(int index, double& probability) const {
+  if (!IsValidFaultIndex(index)) return -2;
+  const VRK_diagFault& fault = GetFault(index);
+  if (!IsValidValue(network_, fault.node)) return -4;
+  probability = ReadFaultProbability(fault);
+  return 0;
+}
+
+int VRK_diagNetwork::FindMostLikelyFault() {
+  bool stale = false;
+  for (const VRK_diagFault& fault : faults_)
+    if (!IsValidValue(network_, fault.node)) stale = true;
+  if (stale) UpdateFaultBeliefs();
+  double best = -1.0;
+  int result = -2;
+  for (size_t i = 0; i < faults_.size(); i++) {
+    const VRK_diagFault& fault = faults_[i];
+    double p = IsValidValue(network_, fault.node) ? ReadFaultProbability(fault) : 0.0;
+    if (p > best) {
+      best = p;
+      result = static_cast<int>(i);
+    }
+  }
+  return result;
+}
+
+void VRK_diagNetwork::GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict,
+                                             double low, double high) {
+  UpdateFaultBeliefs();
+  out.clear();
+  for (size_t i = 0; i < faults_.size(); i++) {
+    double p = ReadFaultProbability(faults_[i]);
+    bool keep = strict ? (low < p && p < high) : (low <= p && p <= high);
+    if (keep) out.push_back({faults_[i].node, faults_[i].outcome, static_cast<int>(i), p});
+  }
+  std::sort(out.begin(), out.end(), [](const VRK_diagFaultProbability& a, const VRK_diagFaultProbability& b) {
+    if (a.probability != b.probability) return a.probability > b.probability;
+    if (a.node != b.node) return a.node < b.node;
+    return a.outcome < b.outcome;
+  });
+}
+
+// ---- Pursued faults --------------------------------------------------------------
+
+int VRK_diagNetwork::SetPursuedFault(int index) {
+  if (!IsValidFaultIndex(index)) return -2;
+  pursued_.Flush();
+  pursued_.Add(index);
+  return 0;
+}
+
+int VRK_diagNetwork::SetPursuedFaults(const VRK_intArray& indices) {
+  if (indices.GetSize() == 0) return -2;
+  for (int i = 0; i < indices.GetSize(); i++)
+    if (!IsValidFaultIndex(indices[i])) return -2;
+  if (&indices != &pursued_) pursued_ = indices;
+  return 0;
+}
+
+int VRK_diagNetwork::AddPursuedFault(int index) {
+  if (!IsValidFaultIndex(index) || IsPursued(index)) return -2;
+  pursued_.Add(index);
+  return 0;
+}
+
+int VRK_diagNetwork::RemovePursuedFault(int index) {
+  if (!IsValidFaultIndex(index) || !IsPursued(index)) return -2;
+  pursued_.DeleteByContent(index);
+  return 0;
+}
+
+int VRK_diagNetwork::GetPursuedFault() const { return pursued_.GetSize() == 1 ? pursued_[0] : -2; }
+
+// ---- Observations ------------------------------------------------------------------
+
+void VRK_diagNetwork::InstantiateDefaultObservations() {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    VRK_node* node = network_->GetNode(h);
+    if (node->GetDiagType() != VRK_node::kDiagObservation || HasEvidence(node)) continue;
+    if (node->GetType() == VRK_nodeDef::kEquation) {
+      VRK_equation* eq = static_cast<VRK_equation*>(node->GetDefinition());
+      double value;
+      if (!eq->GetEquation().IsConstant() && eq->HasDefaultValue() && eq->GetDefaultValue(value) == 0)
+        node->GetValue()->SetEvidence(value);
+      continue;
+    }
+    const VRK_discDef* def = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+    if (def != nullptr && def->GetDefaultOutcome() >= 0) node->GetValue()->SetEvidence(def->GetDefaultOutcome());
+  }
+}
+
+void VRK_diagNetwork::CollectUnperformedObservations() {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    VRK_node* node = network_->GetNode(h);
+    if (node->GetDiagType() == VRK_node::kDiagObservation && node->IsRanked() && !HasEvidence(node))
+      unperformed_.Add(h);
+  }
+}
+
+bool VRK_diagNetwork::MandatoriesInstantiated() const {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    VRK_node* node = network_->GetNode(h);
+    if (node->GetDiagType() == VRK_node::kDiagObservation && node->IsMandatory() && !HasEvidence(node))
+      return false;
+  }
+  return true;
+}
+
+void VRK_diagNetwork::ClearResultRows() {
+  testResults_.clear();
+  performedResults_.clear();
+}
+
+int VRK_diagNetwork::InstantiateObservation(int node, int outcome) {
+  VRK_node* n = network_->GetNode(node);
+  if (n == nullptr) return -2;
+  if (n->GetType() == VRK_nodeDef::kEquation) return -51;
+  if (n->GetValue()->HasPropagatedEvidence()) return -4;
+  int status = n->GetValue()->SetEvidence(outcome);
+  if (status != 0) return status;
+  unperformed_.DeleteByContent(node);
+  ClearResultRows();
+  return 0;
+}
+
+int VRK_diagNetwork::InstantiateObservation(int node, double value) {
+  VRK_node* n = network_->GetNode(node);
+  if (n == nullptr) return -2;
+  if (n->GetType() != VRK_nodeDef::kEquation) return -51;
+  int status = n->GetValue()->SetEvidence(value);
+  if (status != 0) return status;
+  unperformed_.DeleteByContent(node);
+  ClearResultRows();
+  return 0;
+}
+
+int VRK_diagNetwork::ReleaseObservation(int node) {
+  VRK_node* n = network_->GetNode(node);
+  if (n == nullptr) return -2;
+  int status = n->GetValue()->ClearEvidence();
+  if (status != 0) return status;
+  if (n->GetDiagType() == VRK_node::kDiagObservation && n->IsRanked() && unperformed_.FindPosition(node) < 0)
+    unperformed_.Add(node);
+  ClearResultRows();
+  return 0;
+}
+
+// ---- Beliefs and ranking -------------------------------------------------------------
+
+int VRK_diagNetwork::UpdateFaultBeliefs() {
+  if (nestedSession_ != nullptr) return UpdateNestedFaultBeliefs();
+  VRK_evidenceSaver saver(network_, true);
+  network_->ClearAllTargets();
+  network_->InvalidateValues();
+  if (dSep) {
+    std::vector<char> marked(static_cast<size_t>(network_->GetSlotCount()), 0);
+    bool observed = false;
+    VRK_intArray ancestors;
+    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+      VRK_node* node = network_->GetNode(h);
+      if (node->GetDiagType() != VRK_node::kDiagObservation || !HasEvidence(node)) continue;
+      observed = true;
+      network_->GetAncestors(h, ancestors);
+      for (int i = 0; i < ancestors.GetSize(); i++) marked[static_cast<size_t>(ancestors[i])] = 1;
+    }
+    if (observed) {
+      bool any = false;
+      auto isMarked = [&](int node) { return node < static_cast<int>(marked.size()) && marked[static_cast<size_t>(node)]; };
+      for (const VRK_diagFault& fault : faults_)
+        if (isMarked(fault.node)) {
+          network_->SetTarget(fault.node, true);
+          any = true;
+        }
+      if (!any && !faults_.empty()) network_->SetTarget(faults_[0].node, true);
+      int status = network_->UpdateBeliefs();
+      for (const VRK_diagFault& fault : faults_) {
+        VRK_node* node = network_->GetNode(fault.node);
+        if (node != nullptr && !isMarked(fault.node)) node->GetValue()->MarkInvalid();
+      }
+      return status;
+    }
+  }
+  for (const VRK_diagFault& fault : faults_) network_->SetTarget(fault.node, true);
+  return network_->UpdateBeliefs();
+}
+
+int VRK_diagNetwork::Update(unsigned code) {
+  if (!MandatoriesInstantiated() || pursued_.GetSize() == 0) return -2;
+  if (nestedSession_ != nullptr) return UpdateNested(code);
+  resultValues_.clear();
+  resultValues_.reserve(3 * static_cast<size_t>(unperformed_.GetSize()));
+  ClearResultRows();
+  if (pursued_.GetSize() == 1) {
+    if (code == VRK_diagCodes::kStoredCode) code = singleCode_;
+    // A code of the other kind has no single-fault meaning.
+    if (!VRK_diagCodes::IsSingleFaultCode(code)) return -2;
+    return ranker_->RankSingleFault(code);
+  }
+  int node = GetFault(pursued_[0]).node;
+  bool oneNode = true;
+  for (int i = 1; i < pursued_.GetSize(); i++)
+    if (GetFault(pursued_[i]).node != node) oneNode = false;
+  if (oneNode) return ranker_->RankSameNodeFaults();
+  if (code == VRK_diagCodes::kStoredCode) code = multiCode_;
+  if (code & 0x100) return ranker_->RankByDistance(code);
+  if (code & 0x1) return ranker_->RankByMarginalMeasure(code);
+  if (code & 0x2) return ranker_->RankByIndependentEntropy(code);
+  if (code & 0x4) return ranker_->RankByJointEntropy(code);
+  return -2;
+}
+
+int VRK_diagNetwork::UpdateTestStrengths() {
+  return Update(pursued_.GetSize() < 2 ? singleCode_ : multiCode_);
+}
+
+int VRK_diagNetwork::Restart() {
+  unperformed_.Flush();
+  ClearResultRows();
+  network_->ClearAllEvidence();
+  CollectFaults();
+  InstantiateDefaultObservations();
+  CollectUnperformedObservations();
+  // Pursued indices that no longer name a fault would send the ranker past
+  // the end of the fault list.
+  for (int i = pursued_.GetSize() - 1; i >= 0; i--)
+    if (!IsValidFaultIndex(pursued_[i])) pursued_.Delete(i);
+  return 0;
+}
+
+void VRK_diagNetwork::AppendResultValues(const double* values, int n) {
+  if (n > 0) resultValues_.insert(resultValues_.end(), values, values + n);
+}
+
+void VRK_diagNetwork::GetTestGroups(VRK_intArray& groups, VRK_intArray& members) const {
+  groups.Flush();
+  members.Flush();
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
+    if (network_->IsTestGroupCost(h) && network_->GetNode(h)->GetCostChildren().GetSize() > 0) groups.Add(h);
+  network_->SortByTopologicalOrder(groups);
+  VRK_intArray descendants;
+  for (int g = 0; g < groups.GetSize(); g++) {
+    network_->GetCostDescendants(groups[g], descendants);
+    for (int i = 0; i < descendants.GetSize(); i++)
+      if (members.FindPosition(descendants[i]) < 0) members.Add(descendants[i]);
+  }
+  network_->SortByTopologicalOrder(members);
+}
+
+// ---- Alpha values ----------------------------------------------------------------------
+
+double VRK_diagNetwork::ReadDiagProperty(const char* id, double defaultValue) {
+  VRK_userProperties& props = network_->GetUserProperties();
+  int at = props.FindProperty(id);
+  if (at < 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", defaultValue);
+    props.AddProperty(id, text);
+    return defaultValue;
+  }
+  double value = 0;
+  VRK_parseSpecialDouble(props.GetValue(at), value);
+  return value;
+}
+
+double VRK_diagNetwork::GetAlphaValue() { return ReadDiagProperty(kAlphaProperty, kDefaultAlpha); }
+
+double VRK_diagNetwork::GetMaxAlphaValue() { return ReadDiagProperty(kMaxAlphaProperty, kDefaultMaxAlpha); }
+
+void VRK_diagNetwork::SetAlphaValues(double alpha, double maxAlpha) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", alpha);
+  network_->GetUserProperties().AddProperty(kAlphaProperty, text);
+  std::snprintf(text, sizeof text, "%g", maxAlpha);
+  network_->GetUserProperties().AddProperty(kMaxAlphaProperty, text);
+}

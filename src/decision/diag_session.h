@@ -1,0 +1,143 @@
+// VRK_diagNetwork: a diagnosis session over a network whose nodes carry
+// diagnosis roles. Nodes of diagnosis type 0 carry faults (fault-flagged
+// outcomes; for equation nodes the regions beyond the nominal bounds), ranked
+// nodes of type 1 without evidence are the unperformed tests. The session
+// keeps the faults, the pursued faults and the unperformed tests, computes
+// fault beliefs and has its test ranker (test_ranker.h) rate the unperformed
+// tests against the pursued faults.
+//
+// The session refers to its network without owning it (the network must
+// outlive it) and switches the network's automatic updating off for its
+// lifetime. A network with equation nodes is diagnosed through a nested
+// session over a discretized copy (diag_nested.cpp).
+#ifndef TARSK_DECISION_DIAG_SESSION_H
+#define TARSK_DECISION_DIAG_SESSION_H
+
+#include <memory>
+#include <vector>
+
+#include "decision/diag_types.h"
+#include "foundation/int_array.h"
+
+class VRK_network;
+class VRK_diagRanker;
+
+class VRK_diagNetwork {
+ public:
+  explicit VRK_diagNetwork(VRK_network* network);
+  ~VRK_diagNetwork();
+  VRK_diagNetwork(const VRK_diagNetwork&) = delete;
+  VRK_diagNetwork& operator=(const VRK_diagNetwork&) = delete;
+
+  VRK_network* GetNetwork() const { return network_; }
+  // A session that outlives its network (a caller that frees objects in any
+  // order) notices in its destructor and leaves the freed network alone.
+
+  // ---- Algorithm codes and options -------------------------------------------
+  int SetSingleFaultAlgorithm(unsigned code);  // 0, -2 for a code of another kind
+  unsigned GetSingleFaultAlgorithm() const { return singleCode_; }
+  int SetMultiFaultAlgorithm(unsigned code);
+  unsigned GetMultiFaultAlgorithm() const { return multiCode_; }
+  bool dSep = false;
+  bool negativeCostRanksFirst = false;
+  bool ratePerformedObservations = false;
+
+  // ---- Faults ------------------------------------------------------------------
+  int GetNumberOfFaults() const { return static_cast<int>(faults_.size()); }
+  const VRK_diagFault& GetFault(int index) const { return faults_[static_cast<size_t>(index)]; }
+  const std::vector<VRK_diagFault>& GetFaults() const { return faults_; }
+  bool IsValidFaultIndex(int index) const { return index >= 0 && index < GetNumberOfFaults(); }
+  int FindFault(int node, int outcome) const;
+  // 0; -2 for an invalid index; -4 when the fault node's value is not valid.
+  int GetFaultProbability(int index, double& probability) const;
+  // The most probable fault (ties keep the lower index); -2 without faults.
+  // Fault beliefs are brought up to date first when some fault value is
+  // stale; a fault whose value stays invalid counts as probability 0.
+  int FindMostLikelyFault();
+  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict, double low,
+                              double high);
+  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict) {
+    GetFaultsByProbability(out, strict, 0.0, 1.0);
+  }
+  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, double low, double high) {
+    GetFaultsByProbability(out, false, low, high);
+  }
+
+  // ---- Pursued faults ----------------------------------------------------------
+  int SetPursuedFault(int index);
+  int SetPursuedFaults(const VRK_intArray& indices);
+  int AddPursuedFault(int index);
+  int RemovePursuedFault(int index);
+  int GetPursuedFault() const;  // the index when exactly one is pursued, else -2
+  const VRK_intArray& GetPursuedFaults() const { return pursued_; }
+
+  // ---- Observations --------------------------------------------------------------
+  const VRK_intArray& GetUnperformedObservations() const { return unperformed_; }
+  bool MandatoriesInstantiated() const;
+  int InstantiateObservation(int node, int outcome);
+  int InstantiateObservation(int node, double value);
+  // Puts a ranked observation back on the unperformed list (once: a node
+  // already listed is not listed again).
+  int ReleaseObservation(int node);
+
+  // ---- Beliefs and ranking -------------------------------------------------------
+  int UpdateFaultBeliefs();
+  int Update(unsigned code);
+  int UpdateTestStrengths();
+  int Restart();
+  const std::vector<VRK_diagTestResult>& GetTestResults() const { return testResults_; }
+  const std::vector<VRK_diagTestResult>& GetPerformedResults() const { return performedResults_; }
+  const std::vector<double>& GetResultValues() const { return resultValues_; }
+
+  // ---- Alpha values (network properties) ------------------------------------------
+  double GetAlphaValue();
+  double GetMaxAlphaValue();
+  void SetAlphaValues(double alpha, double maxAlpha);
+
+  // ---- What the ranker's adapter writes --------------------------------------------
+  void AddTestResult(const VRK_diagTestResult& row) { testResults_.push_back(row); }
+  void AddPerformedResult(const VRK_diagTestResult& row) { performedResults_.push_back(row); }
+  void AppendResultValues(const double* values, int n);
+  int GetResultValueCount() const { return static_cast<int>(resultValues_.size()); }
+  void GetTestGroups(VRK_intArray& groups, VRK_intArray& members) const;
+
+  // ---- Networks with equation nodes (diag_nested.cpp) --------------------------------
+  // The nested node's outcomes that make up the equation fault (node, side).
+  void GetEquationFaultOutcomes(int node, int side, VRK_intArray& out) const;
+  VRK_network* GetNestedNetwork() const { return nestedNetwork_; }
+  VRK_diagNetwork* GetNestedSession() const { return nestedSession_; }
+
+ private:
+  void CollectFaults();
+  void InstantiateDefaultObservations();
+  void CollectUnperformedObservations();
+  void ClearResultRows();
+  // The probability of a fault from its node's value table (no validity check).
+  double ReadFaultProbability(const VRK_diagFault& fault) const;
+  bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
+  double ReadDiagProperty(const char* id, double defaultValue);
+
+  // Nested session (diag_nested.cpp).
+  void CreateNested();
+  void CopyEvidenceToNested();
+  void MapPursuedFaultsToNested();
+  int UpdateNestedFaultBeliefs();
+  int UpdateNested(unsigned code);
+
+  VRK_network* network_;
+  std::weak_ptr<const void> networkAlive_;
+  VRK_diagRanker* ranker_ = nullptr;
+  VRK_intArray unperformed_;
+  std::vector<VRK_diagTestResult> testResults_;
+  std::vector<VRK_diagTestResult> performedResults_;
+  std::vector<VRK_diagFault> faults_;
+  VRK_intArray pursued_;
+  std::vector<double> resultValues_;
+  unsigned singleCode_ = VRK_diagCodes::kDefaultSingle;
+  unsigned multiCode_ = VRK_diagCodes::kDefaultMulti;
+  bool savedAutoUpdate_ = false;
+  VRK_network* nestedNetwork_ = nullptr;
+  VRK_diagNetwork* nestedSession_ = nullptr;
+};
+
+#endif

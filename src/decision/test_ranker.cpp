@@ -1,0 +1,415 @@
+// The test ranker's common machinery (working copies, test list, costs and
+// test groups, result rows) and the single-fault rankings.
+#include "decision/test_ranker.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "decision/diag_measures.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "network/node.h"
+
+using VRK_diagMeasures::RestrictedEntropy;
+
+VRK_diagRanker::VRK_diagRanker(VRK_diagSessionAdapter* adapter) : adapter_(adapter) { CopySessionNetwork(); }
+
+VRK_diagRanker::~VRK_diagRanker() { delete adapter_; }
+
+void VRK_diagRanker::CopySessionNetwork() {
+  const int allParts = VRK_network::kCopyNoDocumentation | VRK_network::kCopyNoDynamicPart |
+                       VRK_network::kCopyNoCases | VRK_network::kCopyNoListener;
+  for (VRK_network* copy : {&second_, &first_}) {
+    copy->SetRelevanceOn(false);
+    copy->Copy(*adapter_->GetNetwork(), allParts);
+    copy->SetRelevanceOn(false);
+    copy->SetAutoUpdate(false);
+  }
+}
+
+// ---- Evidence and beliefs on the copies ------------------------------------------
+
+void VRK_diagRanker::SetEvidence(VRK_network& copy, int node, int outcome) {
+  VRK_node* n = copy.GetNode(node);
+  if (n != nullptr) n->GetValue()->SetEvidence(outcome);
+}
+
+void VRK_diagRanker::ClearEvidence(VRK_network& copy, int node) {
+  VRK_node* n = copy.GetNode(node);
+  if (n != nullptr) n->GetValue()->ClearEvidence();
+}
+
+const double* VRK_diagRanker::Beliefs(VRK_network& copy, int node) {
+  VRK_node* n = copy.GetNode(node);
+  const VRK_matrix* table = n != nullptr ? n->GetValue()->GetMatrix() : nullptr;
+  return table != nullptr ? table->GetItems().Items() : nullptr;
+}
+
+// From the working copy whose tables the ranking reads: the session's node
+// may have gained or lost outcomes (or been deleted) since the copies were
+// taken.
+int VRK_diagRanker::OutcomeCount(int node) const {
+  VRK_node* n = first_.GetNode(node);
+  return n != nullptr ? std::max(n->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
+}
+
+void VRK_diagRanker::CopyEvidence(VRK_network& copy) {
+  copy.ClearAllEvidence();
+  VRK_network* session = adapter_->GetNetwork();
+  for (int h = session->GetFirstNode(); h >= 0; h = session->GetNextNode(h)) {
+    const VRK_nodeVal* value = session->GetNode(h)->GetValue();
+    if (!value->HasEvidence()) continue;
+    int outcome = value->GetEvidence();
+    if (outcome >= 0) SetEvidence(copy, h, outcome);
+  }
+}
+
+void VRK_diagRanker::PrepareCopies() {
+  CopyEvidence(second_);
+  CopyEvidence(first_);
+  tests_ = adapter_->GetUnperformedObservations();
+  DropUnavailableTests();
+  first_.ClearAllTargets();
+  second_.ClearAllTargets();
+}
+
+void VRK_diagRanker::DropUnavailableTests() {
+  VRK_intArray pattern;
+  for (int i = 0; i < tests_.GetSize(); i++) {
+    VRK_node* test = second_.GetNode(tests_[i]);
+    if (tests_[i] < 0 || test == nullptr) continue;
+    const VRK_intArray& parents = test->GetCostParents();
+    pattern.Flush();
+    for (int p = 0; p < parents.GetSize(); p++) {
+      const VRK_nodeVal* value = second_.GetNode(parents[p])->GetValue();
+      pattern.Add(value->HasEvidence() ? value->GetEvidence() : -1);
+    }
+    pattern.Add(0);
+    if (test->GetCost().AllItemsEqual(pattern, VRK_NOT_AVAILABLE) == 1) tests_[i] = VRK_diagTestResult::kSkipNoCost;
+  }
+}
+
+void VRK_diagRanker::MarkTestsNotBelow(const std::vector<int>& faultNodes) {
+  std::vector<char> below(static_cast<size_t>(adapter_->GetNetwork()->GetSlotCount()), 0);
+  VRK_intArray descendants;
+  for (int node : faultNodes) {
+    adapter_->GetDescendants(node, descendants);
+    for (int i = 0; i < descendants.GetSize(); i++) below[static_cast<size_t>(descendants[i])] = 1;
+  }
+  for (int i = 0; i < tests_.GetSize(); i++)
+    if (tests_[i] >= 0 && (tests_[i] >= static_cast<int>(below.size()) || !below[static_cast<size_t>(tests_[i])]))
+      tests_[i] = VRK_diagTestResult::kSkipNotBelowFault;
+}
+
+void VRK_diagRanker::TargetCostParents(const VRK_intArray& extra) {
+  auto targetParents = [this](int node) {
+    VRK_node* n = first_.GetNode(node);
+    if (n == nullptr) return;
+    const VRK_intArray& parents = n->GetCostParents();
+    for (int p = 0; p < parents.GetSize(); p++)
+      if (!first_.IsTarget(parents[p])) first_.SetTarget(parents[p], true);
+  };
+  for (int i = 0; i < tests_.GetSize(); i++)
+    if (tests_[i] >= 0) targetParents(tests_[i]);
+  for (int i = 0; i < extra.GetSize(); i++) targetParents(extra[i]);
+}
+
+// The cost at the cost parents' evidence in the copy. A cost parent without
+// evidence has no single coordinate: the cost is then the expectation over
+// the posterior of such parents in the first copy (taken as independent when
+// there are several), leaving out entries that are not available. Without
+// valid posteriors the parent's outcomes weigh equally.
+double VRK_diagRanker::GetTestCost(int node, VRK_network& copy) {
+  VRK_node* n = copy.GetNode(node);
+  if (n == nullptr) return 0.0;
+  const VRK_matrix& cost = n->GetCost();
+  const VRK_intArray& parents = n->GetCostParents();
+  int np = parents.GetSize();
+  VRK_intArray coords;
+  coords.SetSize(np + 1);
+  std::vector<int> free;
+  for (int p = 0; p < np; p++) {
+    const VRK_nodeVal* value = copy.GetNode(parents[p])->GetValue();
+    coords[p] = value->HasEvidence() ? value->GetEvidence() : -1;
+    if (coords[p] < 0 || coords[p] >= cost.GetSizeOfDimension(p)) {
+      coords[p] = 0;
+      free.push_back(p);
+    }
+  }
+  coords[np] = 0;
+  if (free.empty()) return cost.GetItemAt(coords);
+  std::vector<const double*> weights;
+  for (int p : free) {
+    VRK_node* parent = first_.GetNode(parents[p]);
+    weights.push_back(parent != nullptr && parent->GetValue()->IsValid() ? Beliefs(first_, parents[p]) : nullptr);
+  }
+  double sum = 0, mass = 0;
+  while (true) {
+    double w = 1.0;
+    for (size_t f = 0; f < free.size(); f++) {
+      int size = cost.GetSizeOfDimension(free[f]);
+      w *= weights[f] != nullptr ? weights[f][coords[free[f]]] : 1.0 / size;
+    }
+    double item = cost.GetItemAt(coords);
+    if (item != VRK_NOT_AVAILABLE && w > 0) {
+      sum += w * item;
+      mass += w;
+    }
+    size_t f = free.size();
+    while (f > 0) {
+      int d = free[f - 1];
+      if (++coords[d] < cost.GetSizeOfDimension(d)) break;
+      coords[d] = 0;
+      f--;
+    }
+    if (f == 0) break;
+  }
+  return mass > 0 ? sum / mass : VRK_NOT_AVAILABLE;
+}
+
+void VRK_diagRanker::ApplyTestGroupCosts() {
+  VRK_intArray groups, members, descendants;
+  adapter_->GetTestGroups(groups, members);
+  VRK_network* session = adapter_->GetNetwork();
+  for (int i = 0; i < members.GetSize(); i++) {
+    VRK_node* member = second_.GetNode(members[i]);
+    if (member != nullptr) member->SetCost(session->GetNode(members[i])->GetCost());
+  }
+  for (int g = 0; g < groups.GetSize(); g++) {
+    if (second_.GetNode(groups[g]) == nullptr) continue;  // a group made after the copies were taken
+    SetEvidence(second_, groups[g], 1);
+    second_.GetCostDescendants(groups[g], descendants);
+    bool started = false;
+    for (int i = 0; i < descendants.GetSize(); i++) {
+      const VRK_node* d = second_.GetNode(descendants[i]);
+      if (d->GetDiagType() == VRK_node::kDiagObservation && d->GetValue()->HasEvidence()) started = true;
+    }
+    if (started) continue;
+    double c = GetTestCost(groups[g], second_);
+    if (c == VRK_NOT_AVAILABLE) continue;
+    const VRK_intArray& children = second_.GetNode(groups[g])->GetCostChildren();
+    for (int i = 0; i < children.GetSize(); i++) {
+      VRK_node* child = second_.GetNode(children[i]);
+      VRK_matrix table = child->GetCost();
+      for (int k = 0; k < table.GetSize(); k++)
+        if (table[k] != VRK_NOT_AVAILABLE) table[k] += c;
+      child->SetCost(table);
+    }
+  }
+}
+
+bool VRK_diagRanker::IsPerformedTest(int node) {
+  const VRK_node* n = first_.GetNode(node);
+  if (n == nullptr || n->GetDiagType() != VRK_node::kDiagObservation || !n->IsRanked()) return false;
+  int flags = n->GetValue()->GetFlags();
+  return (flags & VRK_nodeVal::kEvidence) && !(flags & VRK_nodeVal::kPropagated);
+}
+
+std::vector<int> VRK_diagRanker::PerformedTests() {
+  std::vector<int> out;
+  for (int h = first_.GetFirstNode(); h >= 0; h = first_.GetNextNode(h))
+    if (IsPerformedTest(h)) out.push_back(h);
+  return out;
+}
+
+// ---- Result rows --------------------------------------------------------------------
+
+void VRK_diagRanker::StoreTestResult(int node, int posteriorsAt, int probabilitiesAt, int outcomeMeasuresAt,
+                                     bool strengthGiven, double strength, double cost) {
+  VRK_diagTestResult row;
+  row.node = node;
+  row.posteriorsAt = posteriorsAt;
+  row.probabilitiesAt = probabilitiesAt;
+  row.outcomeMeasuresAt = outcomeMeasuresAt;
+  row.strength = strengthGiven ? strength : -1.0;
+  if (cost < 0 && !adapter_->NegativeCostRanksFirst()) {
+    row.cost = 0.0;
+    row.value = strength;
+  } else {
+    row.cost = cost;
+    if (cost > 0)
+      row.value = strength - adapter_->GetAlphaValue() * cost;
+    else if (cost < 0)
+      row.value = DBL_MAX;
+    else
+      row.value = strength;
+  }
+  adapter_->AddTestResult(row, false);
+}
+
+void VRK_diagRanker::StoreSkippedTest(int marker) {
+  VRK_diagTestResult row;
+  row.node = marker;
+  if (marker == VRK_diagTestResult::kSkipNoCost) row.strength = row.cost = row.value = VRK_NOT_AVAILABLE;
+  adapter_->AddTestResult(row, false);
+}
+
+void VRK_diagRanker::StorePerformedResult(int node, double a, double b) {
+  VRK_diagTestResult row;
+  row.node = node;
+  row.strength = row.value = std::fabs(a - b);
+  adapter_->AddTestResult(row, true);
+}
+
+void VRK_diagRanker::StoreMeasuredTest(int node, double a, double b) {
+  VRK_node* n = first_.GetNode(node);
+  double cost = n != nullptr && n->GetCost().GetSize() > 0 ? n->GetCost()[0] : 0.0;
+  StoreTestResult(node, -1, -1, -1, false, std::fabs(a - b), cost);
+}
+
+// ---- Single-fault rankings --------------------------------------------------------------
+
+void VRK_diagRanker::StoreRatedTests(
+    bool strengthGiven, const std::function<std::vector<double>(bool)>& posteriors,
+    const std::function<double(const std::vector<double>&)>& measure,
+    const std::function<double(const std::vector<double>&, const std::vector<double>&, const std::vector<double>&)>&
+        strength) {
+  std::vector<double> all, measures;
+  ForEachTest([&](int test, const std::vector<double>& q) {
+    int n = static_cast<int>(q.size());
+    int C = adapter_->GetResultValueCount();
+    adapter_->AppendResultValues(q.data(), n);
+    all.clear();
+    measures.clear();
+    for (int i = 0; i < n; i++) {
+      SetEvidence(second_, test, i);
+      std::vector<double> R = posteriors(second_.UpdateBeliefs() == 0);
+      measures.push_back(measure(R));
+      all.insert(all.end(), R.begin(), R.end());
+      ClearEvidence(second_, test);
+    }
+    adapter_->AppendResultValues(all.data(), static_cast<int>(all.size()));
+    adapter_->AppendResultValues(measures.data(), n);
+    StoreTestResult(test, C + n, C, C + n + static_cast<int>(all.size()), strengthGiven, strength(q, all, measures),
+                    GetTestCost(test, second_));
+  });
+}
+
+void VRK_diagRanker::ForEachTest(const std::function<void(int, const std::vector<double>&)>& rate) {
+  for (int t = 0; t < tests_.GetSize(); t++) {
+    int test = tests_[t];
+    if (test < 0) {
+      StoreSkippedTest(test);
+      continue;
+    }
+    const double* q = Beliefs(first_, test);
+    rate(test, std::vector<double>(q, q + OutcomeCount(test)));
+  }
+}
+
+void VRK_diagRanker::StorePerformedRatings(const std::function<double(bool)>& measure) {
+  if (!adapter_->RatePerformedObservations()) return;
+  for (int w : PerformedTests()) {
+    int outcome = first_.GetNode(w)->GetValue()->GetEvidence();
+    ClearEvidence(second_, w);
+    VRK_diagTestResult row;
+    row.node = w;
+    row.strength = row.value = measure(second_.UpdateBeliefs() == 0);
+    adapter_->AddTestResult(row, true);
+    SetEvidence(second_, w, outcome);
+  }
+}
+
+int VRK_diagRanker::RankSingleFault(unsigned code) {
+  int f = adapter_->GetPursuedFault();
+  if (f < 0) return 0;
+  VRK_diagFault fault = adapter_->GetFault(f);
+  return ComputeTestStrengths(fault.node, {fault.outcome}, code);
+}
+
+int VRK_diagRanker::RankSameNodeFaults() {
+  const VRK_intArray& pursued = adapter_->GetPursuedFaults();
+  if (pursued.GetSize() == 0) return -2;
+  int node = adapter_->GetFault(pursued[0]).node;
+  std::vector<int> outcomes;
+  for (int i = 0; i < pursued.GetSize(); i++) outcomes.push_back(adapter_->GetFault(pursued[i]).outcome);
+  return ComputeTestStrengths(node, outcomes, VRK_diagCodes::kRelativeEntropy);
+}
+
+namespace {
+
+// The signed change of largest magnitude over the pursued outcomes, starting
+// from best (the first of equal magnitudes stays).
+double LargestChange(const double* prior, const double* posterior, const std::vector<int>& K, double best) {
+  for (int k : K) {
+    double d = posterior[k] - prior[k];
+    if (std::fabs(d) > std::fabs(best)) best = d;
+  }
+  return best;
+}
+
+double EntropyMeasure(unsigned code, double h, double h0) {
+  if (code == VRK_diagCodes::kRelativeEntropy) return h0 == 0 ? 0.0 : std::fabs(h - h0) / h0;
+  return std::fabs(h - h0);
+}
+
+}  // namespace
+
+int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& pursued, unsigned code) {
+  const bool change = code == VRK_diagCodes::kProbabilityChange;
+  // Pursued outcomes the working copy does not have (added to the session's
+  // node after the copies were taken) cannot be rated.
+  std::vector<int> K;
+  for (int k : pursued)
+    if (k >= 0 && k < OutcomeCount(faultNode)) K.push_back(k);
+  PrepareCopies();
+  if (adapter_->GetDSep()) MarkTestsNotBelow({faultNode});
+
+  // First copy: one update gives the fault's prior and every test's outcome
+  // probabilities (and the posteriors that weigh costs with open cost parents).
+  VRK_intArray groups, members;
+  adapter_->GetTestGroups(groups, members);
+  first_.SetTarget(faultNode, true);
+  for (int i = 0; i < tests_.GetSize(); i++)
+    if (tests_[i] >= 0 && !first_.IsTarget(tests_[i])) first_.SetTarget(tests_[i], true);
+  TargetCostParents(groups);
+  first_.UpdateBeliefs();
+  int faultOutcomes = OutcomeCount(faultNode);
+  const double* prior = Beliefs(first_, faultNode);
+  std::vector<double> P(prior, prior + faultOutcomes);
+  double H0 = RestrictedEntropy(P.data(), K);
+
+  ApplyTestGroupCosts();
+  second_.SetTarget(faultNode, true);
+
+  const int nK = static_cast<int>(K.size());
+  auto posteriors = [&](bool updated) {
+    // An outcome the evidence rules out leaves the fault at its prior.
+    const double* R = updated ? Beliefs(second_, faultNode) : P.data();
+    std::vector<double> out;
+    for (int k : K) out.push_back(R[k]);
+    return out;
+  };
+  // The entropy of the pursued outcomes from their posteriors, the rest of
+  // the node's mass counted as one outcome.
+  std::vector<int> own(K.size());
+  for (int k = 0; k < nK; k++) own[static_cast<size_t>(k)] = k;
+  auto entropy = [&](const double* R) { return RestrictedEntropy(R, own); };
+  std::vector<double> pursuedPrior;
+  for (int k : K) pursuedPrior.push_back(P[static_cast<size_t>(k)]);
+  auto largestChange = [&](const double* R, double best) { return LargestChange(pursuedPrior.data(), R, own, best); };
+
+  auto measure = [&](const std::vector<double>& R) {
+    if (change) return nK > 0 ? R.back() - pursuedPrior.back() : 0.0;
+    return std::fabs(entropy(R.data()) - H0);
+  };
+  auto strength = [&](const std::vector<double>& q, const std::vector<double>& R, const std::vector<double>&) {
+    if (change) {
+      double best = 0;
+      for (size_t i = 0; i < q.size(); i++) best = largestChange(R.data() + i * K.size(), best);
+      return best;
+    }
+    double E = 0;
+    for (size_t i = 0; i < q.size(); i++) E += q[i] * entropy(R.data() + i * K.size());
+    return EntropyMeasure(code, E, H0);
+  };
+  StoreRatedTests(!change, posteriors, measure, strength);
+  StorePerformedRatings([&](bool updated) {
+    std::vector<double> R = posteriors(updated);
+    return change ? largestChange(R.data(), 0.0) : EntropyMeasure(code, entropy(R.data()), H0);
+  });
+  return 0;
+}

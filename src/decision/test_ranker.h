@@ -1,0 +1,116 @@
+// VRK_diagRanker: rates the unperformed tests of a diagnosis session by how
+// much their outcomes are expected to change the pursued faults, weighed
+// against their observation costs. It works on two private copies of the
+// session's network, taken once at construction: the first holds the
+// session's evidence and gives the priors of faults and test outcomes, the
+// second receives each hypothetical test outcome in turn and gives the
+// posteriors. The single-fault rankings live in test_ranker.cpp, the
+// multi-fault ones in multi_fault_ranking.cpp.
+//
+// Result values of a rated test t with n outcomes and K pursued fault
+// outcomes, from the count C before it: [C, C+n) P(t = i); then n*K
+// posteriors, outcome-major; then the n per-outcome measures.
+#ifndef TARSK_DECISION_TEST_RANKER_H
+#define TARSK_DECISION_TEST_RANKER_H
+
+#include <functional>
+#include <vector>
+
+#include "decision/diag_types.h"
+#include "foundation/int_array.h"
+#include "network/network.h"
+
+class VRK_matrix;
+
+class VRK_diagRanker {
+ public:
+  // Takes ownership of the adapter and copies the session's network twice.
+  explicit VRK_diagRanker(VRK_diagSessionAdapter* adapter);
+  ~VRK_diagRanker();
+  VRK_diagRanker(const VRK_diagRanker&) = delete;
+  VRK_diagRanker& operator=(const VRK_diagRanker&) = delete;
+
+  int RankSingleFault(unsigned code);
+  int RankSameNodeFaults();
+  int ComputeTestStrengths(int faultNode, const std::vector<int>& outcomes, unsigned code);
+
+  int RankByDistance(unsigned code);
+  int RankByMarginalMeasure(unsigned code);
+  int RankByIndependentEntropy(unsigned code);
+  int RankByJointEntropy(unsigned code);
+
+ private:
+  struct FaultNode {
+    int node;
+    int outcomeCount;
+    std::vector<int> pursued;  // pursued outcomes, in pursued order
+  };
+
+  void CopySessionNetwork();
+  void CopyEvidence(VRK_network& copy);
+  void PrepareCopies();
+  void DropUnavailableTests();
+  void MarkTestsNotBelow(const std::vector<int>& faultNodes);
+  // Makes the cost parents of the rated tests (and of the group nodes)
+  // targets of the first copy, whose posteriors weigh costs whose cost
+  // parents have no evidence.
+  void TargetCostParents(const VRK_intArray& extra);
+  double GetTestCost(int node, VRK_network& copy);
+  void ApplyTestGroupCosts();
+  bool IsPerformedTest(int node);
+  void StoreTestResult(int node, int posteriorsAt, int probabilitiesAt, int outcomeMeasuresAt,
+                       bool strengthGiven, double strength, double cost);
+  void StoreSkippedTest(int marker);
+  void StorePerformedResult(int node, double a, double b);
+  void StoreMeasuredTest(int node, double a, double b);
+
+  // Evidence operations on a copy that do nothing for a node whose value
+  // takes no evidence.
+  static void SetEvidence(VRK_network& copy, int node, int outcome);
+  static void ClearEvidence(VRK_network& copy, int node);
+  // The node's value table in the copy (null when none).
+  static const double* Beliefs(VRK_network& copy, int node);
+  int OutcomeCount(int node) const;
+
+  // Multi-fault machinery.
+  void PrepareMultiFault();
+  std::vector<double> PursuedProbabilities(VRK_network& copy);
+  double MarginalMeasure(unsigned code, VRK_network& copy);
+  std::vector<FaultNode> GroupFaultsByNode(bool sorted);
+  double IndependentFaultEntropy(VRK_network& copy, const std::vector<FaultNode>& nodes, int mode);
+  void ComputeFaultJoint(const std::vector<FaultNode>& nodes, int testNode, int testOutcome,
+                         int retracted, VRK_matrix& joint);
+  void JointLevel(const std::vector<FaultNode>& nodes, int level, std::vector<int>& fixed,
+                  int testNode, int testOutcome, int retracted, VRK_matrix& joint);
+  void RebuildSecondCopy(const std::vector<FaultNode>& nodes, const std::vector<int>& fixed,
+                         int testNode, int testOutcome, int retracted);
+  static std::vector<int> SelectJointEntries(const VRK_matrix& joint,
+                                             const std::vector<FaultNode>& nodes, int mode);
+  // Calls rate(test, q) for every rated test of the list in order, q its
+  // outcome probabilities in the first copy, and stores a marker row for
+  // each of the others.
+  void ForEachTest(const std::function<void(int test, const std::vector<double>& q)>& rate);
+  // Rates every test of the list with per-outcome result values: for each
+  // outcome i the second copy gets t = i and is updated, posteriors(updated)
+  // gives the pursued posteriors to store and measure(those posteriors) the
+  // outcome's measure; strength(q, posteriors of all outcomes, measures)
+  // gives the row's strength.
+  void StoreRatedTests(bool strengthGiven, const std::function<std::vector<double>(bool updated)>& posteriors,
+                       const std::function<double(const std::vector<double>&)>& measure,
+                       const std::function<double(const std::vector<double>& q, const std::vector<double>& posteriors,
+                                                  const std::vector<double>& measures)>& strength);
+  // Rates every performed test by measure(updated) after its evidence is
+  // taken back in the second copy (and put back afterwards).
+  void StorePerformedRatings(const std::function<double(bool updated)>& measure);
+  void StoreExpectedChanges(double m0, const std::function<double(int test, int outcome)>& after);
+  void StorePerformedChanges(double m0, const std::function<double(int performed)>& without);
+  // The handles of the first copy's performed tests, in handle order.
+  std::vector<int> PerformedTests();
+
+  VRK_diagSessionAdapter* adapter_;
+  VRK_network first_;
+  VRK_network second_;
+  VRK_intArray tests_;
+};
+
+#endif

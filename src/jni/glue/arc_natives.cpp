@@ -1,0 +1,53 @@
+#include "jni/glue/arc_natives.h"
+
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/java_arrays.h"
+#include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
+#include "network/network.h"
+#include "network/node.h"
+
+void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    VRK_network::Logger& logger = *net->GetLogger();
+    logger.Flush();
+    CheckNodeHandle(net, parent);
+    CheckNodeHandle(net, child);
+    int status = net->AddArc(parent, child, layer);
+    if (status != 0) ThrowEngineErrorWithLog("AddArc", status, logger);
+  });
+}
+
+void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    CheckNodeHandle(net, parent);
+    CheckNodeHandle(net, child);
+    int status = net->RemoveArc(parent, child, layer);
+    if (status != 0) ThrowEngineError("RemoveArc", status);
+  });
+}
+
+void WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, void (*twin)(JNIEnv*, jobject, jint, jint)) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    int c = NodeIdToHandle(env, net, child);
+    int p = NodeIdToHandle(env, net, parent);
+    twin(env, self, p, c);
+  });
+}
+
+jintArray LinkHandles(JNIEnv* env, jobject self, jint node, LinkList links) {
+  return Guard(env, [&] { return NewJavaIntArray(env, (CheckNodeHandle(GetNetworkPeer(env, self), node)->*links)()); });
+}
+
+jobjectArray LinkIds(JNIEnv* env, jobject self, jint node, LinkList links) {
+  return Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    return NodeHandlesToJavaIds(env, net, (CheckNodeHandle(net, node)->*links)());
+  });
+}

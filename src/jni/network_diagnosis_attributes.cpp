@@ -1,0 +1,269 @@
+// tarsk.Network: the diagnosis attributes of nodes (type, question, ranked,
+// mandatory) and of outcomes (fix, description, label, fault flag,
+// documentation, default outcome).
+//
+// Every outcome method has four forms; the (int, int) one does the work and
+// the identifier forms resolve their identifiers and call it:
+//   (String, int) -> (int, int), (int, String) -> (int, int),
+//   (String, String) -> (int, String).
+#include <string>
+
+#include "definitions/disc_def.h"
+#include "foundation/documentation.h"
+#include "jni/glue/definition_checks.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/id_overloads.h"
+#include "jni/glue/java_properties.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
+#include "jni/natives/network.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+VRK_node* Node(JNIEnv* env, jobject self, jint node) { return CheckNodeHandle(GetNetworkPeer(env, self), node); }
+
+// The definition of a node with at least two outcomes, after the outcome
+// index is checked.
+VRK_discDef* OutcomeOwner(JNIEnv* env, jobject self, jint node, jint outcome) {
+  VRK_network* net = GetNetworkPeer(env, self);
+  VRK_discDef* def = GetDiscreteDefinition(net, node);
+  CheckOutcomeIndex(net, node, outcome);
+  return def;
+}
+
+}  // namespace
+
+// ---- Node attributes -------------------------------------------------------------
+
+// The node keeps the two low bits of the type.
+JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDiagType__II(JNIEnv* env, jobject self, jint node, jint type) {
+  Guard(env, [&] { Node(env, self, node)->SetDiagType(type); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDiagType__Ljava_lang_String_2I(JNIEnv* env, jobject self,
+                                                                               jstring node, jint type) {
+  WithNodeId(env, self, node, Java_tarsk_Network_setNodeDiagType__II, type);
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeDiagType__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&] { return static_cast<jint>(Node(env, self, node)->GetDiagType()); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeDiagType__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                              jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_getNodeDiagType__I);
+}
+
+// The empty string when the node has no question.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getNodeQuestion__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&] {
+    const char* question = Node(env, self, node)->GetQuestion();
+    return Utf8ToJavaString(env, question != nullptr ? question : "");
+  });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getNodeQuestion__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                 jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_getNodeQuestion__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setNodeQuestion__ILjava_lang_String_2(JNIEnv* env, jobject self, jint node,
+                                                                               jstring text) {
+  Guard(env, [&] {
+    std::string question = JavaStringToUtf8(env, text);
+    Node(env, self, node)->SetQuestion(question.c_str());
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setNodeQuestion__Ljava_lang_String_2Ljava_lang_String_2(JNIEnv* env,
+                                                                                                 jobject self,
+                                                                                                 jstring node,
+                                                                                                 jstring text) {
+  WithNodeId(env, self, node, Java_tarsk_Network_setNodeQuestion__ILjava_lang_String_2, text);
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isRanked__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&]() -> jboolean { return Node(env, self, node)->IsRanked() != 0; });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isRanked__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_isRanked__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setRanked__IZ(JNIEnv* env, jobject self, jint node, jboolean on) {
+  Guard(env, [&] { Node(env, self, node)->SetRanked(on != JNI_FALSE); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setRanked__Ljava_lang_String_2Z(JNIEnv* env, jobject self, jstring node,
+                                                                        jboolean on) {
+  WithNodeId(env, self, node, Java_tarsk_Network_setRanked__IZ, on);
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isMandatory__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&]() -> jboolean { return Node(env, self, node)->IsMandatory() != 0; });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isMandatory__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                              jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_isMandatory__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setMandatory__IZ(JNIEnv* env, jobject self, jint node, jboolean on) {
+  Guard(env, [&] { Node(env, self, node)->SetMandatory(on != JNI_FALSE); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setMandatory__Ljava_lang_String_2Z(JNIEnv* env, jobject self, jstring node,
+                                                                           jboolean on) {
+  WithNodeId(env, self, node, Java_tarsk_Network_setMandatory__IZ, on);
+}
+
+// ---- Outcome attributes ------------------------------------------------------------
+
+// The identifier forms of an outcome method whose (int, int) form is
+// <name>__II<suffix> and whose (int, String) form is <name>__ILjava_lang_String_2<suffix>.
+#define TARSK_OUTCOME_ID_FORMS(Result, ret, name, suffix, ExtraParams, ...)                                     \
+  JNIEXPORT Result JNICALL Java_tarsk_Network_##name##__Ljava_lang_String_2I##suffix(                          \
+      JNIEnv* env, jobject self, jstring node, jint outcome ExtraParams) {                                        \
+    ret WithNodeId(env, self, node, Java_tarsk_Network_##name##__II##suffix, outcome __VA_ARGS__);               \
+  }                                                                                                              \
+  JNIEXPORT Result JNICALL Java_tarsk_Network_##name##__ILjava_lang_String_2##suffix(                          \
+      JNIEnv* env, jobject self, jint node, jstring outcome ExtraParams) {                                       \
+    ret WithOutcomeId(env, self, node, outcome, Java_tarsk_Network_##name##__II##suffix __VA_ARGS__);            \
+  }                                                                                                              \
+  JNIEXPORT Result JNICALL Java_tarsk_Network_##name##__Ljava_lang_String_2Ljava_lang_String_2##suffix(        \
+      JNIEnv* env, jobject self, jstring node, jstring outcome ExtraParams) {                                    \
+    ret WithNodeId(env, self, node, Java_tarsk_Network_##name##__ILjava_lang_String_2##suffix, outcome __VA_ARGS__); \
+  }
+
+#define TARSK_COMMA ,
+
+// Null when the outcome has no fix.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeFix__II(JNIEnv* env, jobject self, jint node, jint outcome) {
+  return Guard(env, [&] { return Utf8ToJavaString(env, OutcomeOwner(env, self, node, outcome)->GetOutcomeFix(outcome)); });
+}
+TARSK_OUTCOME_ID_FORMS(jstring, return, getOutcomeFix, , )
+
+// Setting the empty text removes it.
+JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeFix__IILjava_lang_String_2(JNIEnv* env, jobject self, jint node,
+                                                                              jint outcome, jstring text) {
+  Guard(env, [&] {
+    VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
+    def->SetOutcomeFix(outcome, JavaStringToUtf8(env, text).c_str());
+  });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setOutcomeFix, Ljava_lang_String_2, TARSK_COMMA jstring text, TARSK_COMMA text)
+
+// Null when the outcome has no description.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeDescription__II(JNIEnv* env, jobject self, jint node,
+                                                                      jint outcome) {
+  return Guard(env, [&] {
+    return Utf8ToJavaString(env, OutcomeOwner(env, self, node, outcome)->GetOutcomeDescription(outcome));
+  });
+}
+TARSK_OUTCOME_ID_FORMS(jstring, return, getOutcomeDescription, , )
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeDescription__IILjava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                      jint node, jint outcome,
+                                                                                      jstring text) {
+  Guard(env, [&] {
+    VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
+    def->SetOutcomeDescription(outcome, JavaStringToUtf8(env, text).c_str());
+  });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setOutcomeDescription, Ljava_lang_String_2, TARSK_COMMA jstring text, TARSK_COMMA text)
+
+// The empty string when the outcome has no label.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeLabel__II(JNIEnv* env, jobject self, jint node, jint outcome) {
+  return Guard(env, [&] {
+    const char* label = OutcomeOwner(env, self, node, outcome)->GetOutcomeLabel(outcome);
+    return Utf8ToJavaString(env, label != nullptr ? label : "");
+  });
+}
+TARSK_OUTCOME_ID_FORMS(jstring, return, getOutcomeLabel, , )
+
+// A label another outcome of the network already carries is not stored
+// (and not reported).
+JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeLabel__IILjava_lang_String_2(JNIEnv* env, jobject self, jint node,
+                                                                                jint outcome, jstring text) {
+  Guard(env, [&] {
+    VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
+    def->SetOutcomeLabel(outcome, JavaStringToUtf8(env, text).c_str());
+  });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setOutcomeLabel, Ljava_lang_String_2, TARSK_COMMA jstring text, TARSK_COMMA text)
+
+JNIEXPORT jboolean JNICALL Java_tarsk_Network_isFaultOutcome__II(JNIEnv* env, jobject self, jint node, jint outcome) {
+  return Guard(env, [&]() -> jboolean { return OutcomeOwner(env, self, node, outcome)->IsFaultOutcome(outcome); });
+}
+TARSK_OUTCOME_ID_FORMS(jboolean, return, isFaultOutcome, , )
+
+JNIEXPORT void JNICALL Java_tarsk_Network_setFaultOutcome__IIZ(JNIEnv* env, jobject self, jint node, jint outcome,
+                                                              jboolean fault) {
+  Guard(env, [&] { OutcomeOwner(env, self, node, outcome)->SetFaultOutcome(outcome, fault != JNI_FALSE); });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setFaultOutcome, Z, TARSK_COMMA jboolean fault, TARSK_COMMA fault)
+
+// -1 removes the default outcome; only other indices are range-checked.
+JNIEXPORT void JNICALL Java_tarsk_Network_setDefaultOutcome__II(JNIEnv* env, jobject self, jint node, jint outcome) {
+  Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    VRK_discDef* def = GetDiscreteDefinition(net, node);
+    if (outcome >= 0) CheckOutcomeIndex(net, node, outcome);
+    def->SetDefaultOutcome(outcome);
+  });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setDefaultOutcome, , )
+
+// An empty array when the outcome has no links.
+JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getOutcomeDocumentation__II(JNIEnv* env, jobject self, jint node,
+                                                                             jint outcome) {
+  return Guard(env, [&] {
+    return NewDocItemInfoArray(env, OutcomeOwner(env, self, node, outcome)->GetOutcomeDocumentation(outcome));
+  });
+}
+TARSK_OUTCOME_ID_FORMS(jobjectArray, return, getOutcomeDocumentation, , )
+
+// An empty array clears the outcome's links.
+JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeDocumentation__II_3Ltarsk_DocItemInfo_2(JNIEnv* env, jobject self,
+                                                                                           jint node, jint outcome,
+                                                                                           jobjectArray items) {
+  Guard(env, [&] {
+    VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
+    VRK_documentation documentation;
+    ReadDocItemArray(env, items, documentation);
+    def->SetOutcomeDocumentation(outcome, &documentation);
+  });
+}
+TARSK_OUTCOME_ID_FORMS(void, , setOutcomeDocumentation, _3Ltarsk_DocItemInfo_2, TARSK_COMMA jobjectArray items,
+                       TARSK_COMMA items)
+
+// ---- Default outcome of a node ----------------------------------------------------------
+
+JNIEXPORT jint JNICALL Java_tarsk_Network_getDefaultOutcome__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&] {
+    return static_cast<jint>(GetDiscreteDefinition(GetNetworkPeer(env, self), node)->GetDefaultOutcome());
+  });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_Network_getDefaultOutcome__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_getDefaultOutcome__I);
+}
+
+// Null when the node has no default outcome.
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getDefaultOutcomeId__I(JNIEnv* env, jobject self, jint node) {
+  return Guard(env, [&]() -> jstring {
+    VRK_network* net = GetNetworkPeer(env, self);
+    int outcome = GetDiscreteDefinition(net, node)->GetDefaultOutcome();
+    if (outcome < 0) return nullptr;
+    return Utf8ToJavaString(env, OutcomeIdsOf(net->GetNode(node))[outcome]);
+  });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_Network_getDefaultOutcomeId__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                     jstring node) {
+  return WithNodeId(env, self, node, Java_tarsk_Network_getDefaultOutcomeId__I);
+}

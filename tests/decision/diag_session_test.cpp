@@ -1,0 +1,300 @@
+// The diagnosis session's bookkeeping: faults, pursued faults, observations,
+// fault beliefs, the refusals of Update and the automatic-updating switch.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_val.h"
+#include "foundation/user_properties.h"
+#include "network/node.h"
+#include "support/diag_networks.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::MakeFaultNode;
+using tarsk_test::MakeTest;
+using tarsk_test::OneFaultOneTest;
+
+std::vector<int> List(const VRK_intArray& list) { return std::vector<int>(list.Items(), list.Items() + list.GetSize()); }
+
+// Two fault nodes A (outcomes 0 and 2 are faults) and B (outcome 0), a test
+// X below A, a test Y below B, and a test D with default outcome 1.
+struct TwoFaultNodes {
+  TwoFaultNodes() {
+    a = AddCpt(net, "A", 3, {}, {0.2, 0.5, 0.3});
+    b = AddCpt(net, "B", 2, {}, {0.6, 0.4});
+    x = AddCpt(net, "X", 2, {a}, {0.9, 0.1, 0.1, 0.9, 0.5, 0.5});
+    y = AddCpt(net, "Y", 2, {b}, {0.8, 0.2, 0.3, 0.7});
+    d = AddCpt(net, "D", 2, {b}, {0.5, 0.5, 0.5, 0.5});
+    MakeFaultNode(net, a, {0, 2});
+    MakeFaultNode(net, b, {0});
+    MakeTest(net, x);
+    MakeTest(net, y);
+    MakeTest(net, d);
+    dynamic_cast<VRK_discDef*>(net.GetNode(d)->GetDefinition())->SetDefaultOutcome(1);
+  }
+  VRK_network net;
+  int a, b, x, y, d;
+};
+
+TEST(DiagSession, ConstructionCollectsFaultsDefaultsAndTests) {
+  TwoFaultNodes n;
+  n.net.SetAutoUpdate(true);
+  {
+    VRK_diagNetwork session(&n.net);
+    EXPECT_FALSE(n.net.IsAutoUpdateOn());
+    ASSERT_EQ(session.GetNumberOfFaults(), 3);
+    EXPECT_TRUE((session.GetFault(0) == VRK_diagFault{n.a, 0}));
+    EXPECT_TRUE((session.GetFault(1) == VRK_diagFault{n.a, 2}));
+    EXPECT_TRUE((session.GetFault(2) == VRK_diagFault{n.b, 0}));
+    EXPECT_EQ(session.FindFault(n.a, 2), 1);
+    EXPECT_EQ(session.FindFault(n.a, 1), -2);
+    // D starts with its default outcome as evidence and is not a test to rank.
+    EXPECT_EQ(n.net.GetNode(n.d)->GetValue()->GetEvidence(), 1);
+    EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.x, n.y}));
+    EXPECT_EQ(session.GetSingleFaultAlgorithm(), 0x800u);
+    EXPECT_EQ(session.GetMultiFaultAlgorithm(), 0x101u);
+  }
+  EXPECT_TRUE(n.net.IsAutoUpdateOn());
+}
+
+TEST(DiagSession, AlgorithmCodesOfTheWrongKindAreRefused) {
+  OneFaultOneTest fx;
+  VRK_diagNetwork session(&fx.net);
+  EXPECT_EQ(session.SetSingleFaultAlgorithm(0x101), -2);
+  EXPECT_EQ(session.SetMultiFaultAlgorithm(0x800), -2);
+  EXPECT_EQ(session.SetMultiFaultAlgorithm(0x106), -2);
+  EXPECT_EQ(session.SetSingleFaultAlgorithm(0x400), 0);
+  EXPECT_EQ(session.SetMultiFaultAlgorithm(0x24), 0);
+  EXPECT_EQ(session.GetSingleFaultAlgorithm(), 0x400u);
+  EXPECT_EQ(session.GetMultiFaultAlgorithm(), 0x24u);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  // One pursued fault cannot be ranked with a multi-fault code.
+  EXPECT_EQ(session.Update(0x101), -2);
+}
+
+TEST(DiagSession, PursuedFaultEdits) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  VRK_intArray list;
+  EXPECT_EQ(session.SetPursuedFaults(list), -2);
+  list.Add(0);
+  list.Add(7);
+  EXPECT_EQ(session.SetPursuedFaults(list), -2);
+  EXPECT_EQ(session.GetPursuedFaults().GetSize(), 0);
+  list[1] = 0;  // a repeated index is kept
+  EXPECT_EQ(session.SetPursuedFaults(list), 0);
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{0, 0}));
+  EXPECT_EQ(session.GetPursuedFault(), -2);
+  EXPECT_EQ(session.SetPursuedFault(3), -2);
+  EXPECT_EQ(session.SetPursuedFault(2), 0);
+  EXPECT_EQ(session.GetPursuedFault(), 2);
+  EXPECT_EQ(session.AddPursuedFault(2), -2);
+  EXPECT_EQ(session.AddPursuedFault(0), 0);
+  EXPECT_EQ(session.RemovePursuedFault(1), -2);
+  EXPECT_EQ(session.RemovePursuedFault(2), 0);
+  EXPECT_EQ(List(session.GetPursuedFaults()), (std::vector<int>{0}));
+}
+
+TEST(DiagSession, ObservationsMoveBetweenPerformedAndUnperformed) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.InstantiateObservation(n.x, 1), 0);
+  EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y}));
+  ASSERT_EQ(session.ReleaseObservation(n.x), 0);
+  EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y, n.x}));
+  // Releasing a test that has no evidence leaves the list alone.
+  EXPECT_EQ(session.ReleaseObservation(n.x), -2);
+  EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y, n.x}));
+  // Evidence entered on the network directly keeps Y listed; releasing it
+  // through the session must not list it twice.
+  ASSERT_EQ(n.net.GetNode(n.y)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(session.ReleaseObservation(n.y), 0);
+  EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.y, n.x}));
+  // Propagated evidence cannot be replaced by an observation.
+  int flags = n.net.GetNode(n.x)->GetValue()->GetFlags();
+  n.net.GetNode(n.x)->GetValue()->SetFlags(flags | VRK_nodeVal::kPropagated);
+  EXPECT_EQ(session.InstantiateObservation(n.x, 0), -4);
+  n.net.GetNode(n.x)->GetValue()->SetFlags(flags);
+  EXPECT_EQ(session.InstantiateObservation(n.x, 5), n.net.GetNode(n.x)->GetValue()->SetEvidence(5));
+}
+
+TEST(DiagSession, RestartClearsEvidenceAndSetsTheDefaultsAgain) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.InstantiateObservation(n.x, 1), 0);
+  ASSERT_EQ(session.InstantiateObservation(n.d, 0), 0);
+  EXPECT_EQ(session.Restart(), 0);
+  EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->HasEvidence());
+  EXPECT_EQ(n.net.GetNode(n.d)->GetValue()->GetEvidence(), 1);
+  EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.x, n.y}));
+}
+
+TEST(DiagSession, FaultBeliefsAreUpdatedBeforeTheMostLikelyIsPicked) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  double p;
+  EXPECT_EQ(session.GetFaultProbability(0, p), -4);  // nothing computed yet
+  EXPECT_EQ(session.GetFaultProbability(3, p), -2);
+  EXPECT_EQ(session.FindMostLikelyFault(), 2);  // B's 0.6
+  ASSERT_EQ(session.GetFaultProbability(2, p), 0);
+  EXPECT_NEAR(p, 0.6, 1e-12);
+  // X = 0 raises A = 0 to 0.2*0.9 / (0.18 + 0.05 + 0.15) = 0.47 and Y = 1
+  // lowers B = 0 to 0.6*0.2 / (0.12 + 0.28) = 0.3.
+  ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+  ASSERT_EQ(session.InstantiateObservation(n.y, 1), 0);
+  EXPECT_EQ(session.FindMostLikelyFault(), 0);
+  ASSERT_EQ(session.GetFaultProbability(2, p), 0);
+  EXPECT_NEAR(p, 0.3, 1e-12);
+  ASSERT_EQ(session.GetFaultProbability(0, p), 0);
+  EXPECT_NEAR(p, 0.18 / 0.38, 1e-12);
+}
+
+TEST(DiagSession, FaultsByProbability) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  std::vector<VRK_diagFaultProbability> list;
+  session.GetFaultsByProbability(list, false);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].faultIndex, 2);
+  EXPECT_EQ(list[1].faultIndex, 1);
+  EXPECT_EQ(list[2].faultIndex, 0);
+  EXPECT_NEAR(list[1].probability, 0.3, 1e-12);
+  session.GetFaultsByProbability(list, 0.25, 0.35);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].faultIndex, 1);
+  // Strict bounds leave out faults at exactly 0 or 1.
+  ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+  n.net.GetNode(n.b)->GetValue()->SetEvidence(0);
+  session.GetFaultsByProbability(list, true);
+  for (const VRK_diagFaultProbability& f : list) EXPECT_NE(f.faultIndex, 2);
+}
+
+TEST(DiagSession, DSepLeavesFaultsAboveNoObservationInvalid) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  session.dSep = true;
+  // No observation yet (D's default is one: drop it): every fault is updated.
+  ASSERT_EQ(session.ReleaseObservation(n.d), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  double p;
+  EXPECT_EQ(session.GetFaultProbability(0, p), 0);
+  EXPECT_EQ(session.GetFaultProbability(2, p), 0);
+  ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  EXPECT_EQ(session.GetFaultProbability(0, p), 0);
+  EXPECT_EQ(session.GetFaultProbability(2, p), -4);
+  EXPECT_EQ(n.net.GetNumberOfTargets(), 0);  // the targets are put back
+}
+
+TEST(DiagSession, UpdateRefusals) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int t = AddCpt(net, "T", 2, {a});
+  MakeTest(net, t, true);
+  VRK_diagNetwork noFaults(&net);
+  EXPECT_EQ(noFaults.GetNumberOfFaults(), 0);
+  EXPECT_EQ(noFaults.FindMostLikelyFault(), -2);
+  EXPECT_EQ(noFaults.UpdateTestStrengths(), -2);
+
+  OneFaultOneTest fx;
+  MakeTest(fx.net, fx.test, true);
+  VRK_diagNetwork session(&fx.net);
+  EXPECT_EQ(session.UpdateTestStrengths(), -2);  // nothing pursued
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  EXPECT_FALSE(session.MandatoriesInstantiated());
+  EXPECT_EQ(session.UpdateTestStrengths(), -2);
+  ASSERT_EQ(session.InstantiateObservation(fx.test, 0), 0);
+  EXPECT_TRUE(session.MandatoriesInstantiated());
+  EXPECT_EQ(session.UpdateTestStrengths(), 0);
+}
+
+TEST(DiagSession, AlphaValuesAreNetworkProperties) {
+  OneFaultOneTest fx;
+  VRK_diagNetwork session(&fx.net);
+  EXPECT_EQ(session.GetMaxAlphaValue(), 10.0);
+  EXPECT_EQ(session.GetAlphaValue(), 1.0);
+  session.SetAlphaValues(0.25, 4);
+  const VRK_userProperties& props = fx.net.GetUserProperties();
+  EXPECT_STREQ(props.GetValue(props.FindProperty("DIAG_alphaValue")), "0.25");
+  EXPECT_STREQ(props.GetValue(props.FindProperty("DIAG_maxAlphaValue")), "4");
+  EXPECT_EQ(session.GetAlphaValue(), 0.25);
+}
+
+TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {
+  TwoFaultNodes n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.SetPursuedFault(2), 0);
+  dynamic_cast<VRK_discDef*>(n.net.GetNode(n.b)->GetDefinition())->SetFaultOutcome(0, false);
+  EXPECT_EQ(session.Restart(), 0);
+  EXPECT_EQ(session.GetNumberOfFaults(), 2);
+  EXPECT_EQ(session.GetPursuedFaults().GetSize(), 0);
+  EXPECT_EQ(session.UpdateTestStrengths(), -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The network may change under a session; its working copies do not follow,
+// but no operation may read past what either side holds.
+TEST(DiagSession, NodesDeletedOrChangedDuringASession) {
+  for (unsigned code : {0x800u, 0x101u, 0x41u, 0x0au, 0x0cu}) {
+    SCOPED_TRACE(code);
+    TwoFaultNodes n;
+    int z = AddCpt(n.net, "Z", 5, {n.a});
+    MakeTest(n.net, z);
+    VRK_diagNetwork session(&n.net);
+    session.dSep = true;
+    ASSERT_EQ(session.SetMultiFaultAlgorithm(code == 0x800 ? 0x101 : code), 0);
+    VRK_intArray pursued;
+    pursued.Add(1);
+    if (code != 0x800) pursued.Add(2);
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+    ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+    // Z gains outcomes, A gains one that is a fault, B disappears.
+    for (const char* id : {"z5", "z6", "z7", "z8", "z9", "z10", "z11", "z12"})
+      ASSERT_EQ(n.net.GetNode(z)->GetDefinition()->AddOutcome(id), 0);
+    ASSERT_EQ(n.net.GetNode(n.a)->GetDefinition()->AddOutcome("worse"), 0);
+    dynamic_cast<VRK_discDef*>(n.net.GetNode(n.a)->GetDefinition())->SetFaultOutcome(3, true);
+    ASSERT_EQ(n.net.DeleteNode(n.b), 0);
+    double p;
+    EXPECT_EQ(session.GetFaultProbability(2, p), -4);
+    session.FindMostLikelyFault();
+    session.UpdateFaultBeliefs();
+    EXPECT_EQ(session.UpdateTestStrengths(), 0);
+    EXPECT_EQ(session.Restart(), 0);
+    ASSERT_EQ(session.FindFault(n.a, 3), 2);
+    ASSERT_EQ(session.SetPursuedFault(2), 0);
+    EXPECT_EQ(session.UpdateTestStrengths(), 0);
+    for (const VRK_diagTestResult& row : session.GetTestResults())
+      EXPECT_LE(row.outcomeMeasuresAt, static_cast<int>(session.GetResultValues().size()));
+  }
+}
+
+}  // namespace
+
+// A session held by a garbage-collected caller can outlive its network: its
+// destruction must then leave the (freed) network alone.
+TEST(DiagSession, SessionThatOutlivesItsNetworkLeavesItAlone) {
+  auto* net = new VRK_network();
+  int a = AddCpt(*net, "A", 2, {}, {0.1, 0.9});
+  int x = AddCpt(*net, "X", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  MakeFaultNode(*net, a, {0});
+  MakeTest(*net, x);
+  net->SetAutoUpdate(true);
+  auto* session = new VRK_diagNetwork(net);
+  EXPECT_FALSE(net->IsAutoUpdateOn());
+  delete net;
+  delete session;  // AddressSanitizer reports any touch of the freed network
+
+  VRK_network kept;
+  AddCpt(kept, "A", 2, {}, {0.1, 0.9});
+  kept.SetAutoUpdate(true);
+  { VRK_diagNetwork s(&kept); }
+  EXPECT_TRUE(kept.IsAutoUpdateOn());
+}

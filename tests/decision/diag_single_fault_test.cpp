@@ -1,0 +1,293 @@
+// Single-fault test ranking: the three measures, the value of a test against
+// its cost, the rows of tests that are not rated, the positions of the result
+// values and the costs of test groups. Expected numbers come from Bayes' rule
+// worked by hand on the fixtures.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "foundation/user_properties.h"
+#include "network/node.h"
+#include "support/diag_networks.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::MakeTest;
+using tarsk_test::OneFaultOneTest;
+using tarsk_test::SetCosts;
+
+double Plogp(double p) { return p > 0 ? -p * std::log2(p) : 0.0; }
+double H2(double p) { return Plogp(p) + Plogp(1 - p); }
+
+// P(T = pos) = 0.1 * 0.9 + 0.9 * 0.2; P(F | pos) = 0.09 / 0.27; P(F | neg) = 0.01 / 0.73.
+constexpr double kPos = 0.27;
+constexpr double kFaultIfPos = 0.09 / 0.27;
+constexpr double kFaultIfNeg = 0.01 / 0.73;
+
+std::vector<double> Values(const VRK_diagNetwork& s, int at, int n) {
+  return std::vector<double>(s.GetResultValues().begin() + at, s.GetResultValues().begin() + at + n);
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); i++) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "item " << i;
+}
+
+TEST(SingleFaultRanking, EachMeasureMatchesBayesRuleByHand) {
+  const double h0 = H2(0.1), e0 = H2(kFaultIfPos), e1 = H2(kFaultIfNeg);
+  const double expectedEntropy = kPos * e0 + (1 - kPos) * e1;
+  struct Case {
+    unsigned code;
+    double strengthField, value;
+    std::vector<double> measures;
+  } cases[] = {
+      // The largest signed change: +0.2333 after a positive result.
+      {0x800, -1.0, kFaultIfPos - 0.1, {kFaultIfPos - 0.1, kFaultIfNeg - 0.1}},
+      {0x400, std::fabs(expectedEntropy - h0), std::fabs(expectedEntropy - h0), {std::fabs(e0 - h0), std::fabs(e1 - h0)}},
+      {0x200, std::fabs(h0 - expectedEntropy) / h0, std::fabs(h0 - expectedEntropy) / h0,
+       {std::fabs(e0 - h0), std::fabs(e1 - h0)}},
+  };
+  EXPECT_NEAR(kFaultIfPos - 0.1, 0.2333, 1e-4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    OneFaultOneTest fx;
+    VRK_diagNetwork session(&fx.net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(c.code), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    EXPECT_EQ(row.node, fx.test);
+    EXPECT_NEAR(row.strength, c.strengthField, 1e-12);
+    EXPECT_EQ(row.cost, 0.0);
+    EXPECT_NEAR(row.value, c.value, 1e-12);
+    EXPECT_EQ(row.probabilitiesAt, 0);
+    EXPECT_EQ(row.posteriorsAt, 2);
+    EXPECT_EQ(row.outcomeMeasuresAt, 4);
+    ExpectNear(session.GetResultValues(), {kPos, 1 - kPos, kFaultIfPos, kFaultIfNeg, c.measures[0], c.measures[1]});
+  }
+}
+
+TEST(SingleFaultRanking, ValueIsStrengthLessAlphaTimesCost) {
+  const double strength = kFaultIfPos - 0.1;
+  struct Case {
+    double cost;
+    const char* alpha;  // nullptr: the property is absent and reads as 1
+    bool negativeFirst;
+    double costField, value;
+  } cases[] = {
+      {0.0, nullptr, false, 0.0, strength},
+      {0.05, nullptr, false, 0.05, strength - 0.05},
+      {0.05, "2", false, 0.05, strength - 0.1},
+      {0.05, "cheap", false, 0.05, strength},  // a text that is no number reads as 0
+      {-1.0, nullptr, false, 0.0, strength},
+      {-1.0, nullptr, true, -1.0, DBL_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cost);
+    OneFaultOneTest fx;
+    SetCosts(fx.net, fx.test, {c.cost});
+    if (c.alpha != nullptr) fx.net.GetUserProperties().AddProperty("DIAG_alphaValue", c.alpha);
+    VRK_diagNetwork session(&fx.net);
+    session.negativeCostRanksFirst = c.negativeFirst;
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    EXPECT_EQ(row.cost, c.costField);
+    EXPECT_NEAR(row.value, c.value, 1e-12);
+  }
+}
+
+TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
+  OneFaultOneTest fx;
+  SetCosts(fx.net, fx.test, {0.5});
+  VRK_diagNetwork session(&fx.net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(fx.net.GetUserProperties().FindProperty("DIAG_alphaValue"), -2);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  int at = fx.net.GetUserProperties().FindProperty("DIAG_alphaValue");
+  ASSERT_GE(at, 0);
+  EXPECT_STREQ(fx.net.GetUserProperties().GetValue(at), "1");
+}
+
+// F with tests T1 (rated), T2 (no cost available), T3 (unrelated to F).
+struct ThreeTests {
+  ThreeTests() {
+    f = fx.fault;
+    t1 = fx.test;
+    t2 = AddCpt(fx.net, "T2", 2, {f}, {0.5, 0.5, 0.5, 0.5});
+    t3 = AddCpt(fx.net, "T3", 3, {}, {0.2, 0.3, 0.5});
+    MakeTest(fx.net, t2);
+    MakeTest(fx.net, t3);
+    SetCosts(fx.net, t2, {VRK_NOT_AVAILABLE});
+  }
+  OneFaultOneTest fx;
+  int f, t1, t2, t3;
+};
+
+TEST(SingleFaultRanking, TestsNotRatedKeepTheirRowsInListOrder) {
+  ThreeTests n;
+  VRK_diagNetwork session(&n.fx.net);
+  session.dSep = true;
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].node, n.t1);
+  EXPECT_EQ(rows[1].node, -1);
+  EXPECT_EQ(rows[1].strength, VRK_NOT_AVAILABLE);
+  EXPECT_EQ(rows[1].cost, VRK_NOT_AVAILABLE);
+  EXPECT_EQ(rows[1].value, VRK_NOT_AVAILABLE);
+  EXPECT_EQ(rows[2].node, -2);
+  EXPECT_EQ(rows[2].strength, 0.0);
+  EXPECT_EQ(rows[2].value, 0.0);
+  for (int i = 1; i < 3; i++) {
+    EXPECT_EQ(rows[i].probabilitiesAt, -1);
+    EXPECT_EQ(rows[i].posteriorsAt, -1);
+    EXPECT_EQ(rows[i].outcomeMeasuresAt, -1);
+  }
+  EXPECT_EQ(session.GetResultValues().size(), 6u);  // only T1's values
+}
+
+TEST(SingleFaultRanking, ResultValuesOfSeveralTestsFollowEachOther) {
+  ThreeTests n;
+  VRK_diagNetwork session(&n.fx.net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const VRK_diagTestResult& row = session.GetTestResults()[2];
+  ASSERT_EQ(row.node, n.t3);
+  // T1 took six values; T3 has three outcomes and leaves the fault at 0.1.
+  EXPECT_EQ(row.probabilitiesAt, 6);
+  EXPECT_EQ(row.posteriorsAt, 9);
+  EXPECT_EQ(row.outcomeMeasuresAt, 12);
+  ExpectNear(Values(session, 6, 9), {0.2, 0.3, 0.5, 0.1, 0.1, 0.1, 0.0, 0.0, 0.0});
+  EXPECT_EQ(session.GetResultValues().size(), 15u);
+}
+
+TEST(SingleFaultRanking, SeveralOutcomesOfOneNodeUseTheRelativeEntropy) {
+  VRK_network net;
+  int f = AddCpt(net, "F", 3, {}, {0.1, 0.2, 0.7});
+  int t = AddCpt(net, "T", 2, {f}, {0.9, 0.1, 0.5, 0.5, 0.2, 0.8});
+  tarsk_test::MakeFaultNode(net, f, {0, 1});
+  MakeTest(net, t);
+  VRK_diagNetwork session(&net);
+  VRK_intArray both;
+  both.Add(0);
+  both.Add(1);
+  ASSERT_EQ(session.SetPursuedFaults(both), 0);
+  ASSERT_EQ(session.SetSingleFaultAlgorithm(0x800), 0);  // ignored for one node's faults
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  // H over {0, 1} with the rest (outcome 2) counted as one more outcome.
+  auto h = [](double a, double b) { return Plogp(a) + Plogp(b) + Plogp(1 - a - b); };
+  double pos = 0.1 * 0.9 + 0.2 * 0.5 + 0.7 * 0.2;  // 0.33
+  double a0 = 0.09 / pos, b0 = 0.10 / pos, a1 = 0.01 / (1 - pos), b1 = 0.10 / (1 - pos);
+  double h0 = h(0.1, 0.2), e = pos * h(a0, b0) + (1 - pos) * h(a1, b1);
+  const VRK_diagTestResult& row = session.GetTestResults()[0];
+  EXPECT_NEAR(row.strength, std::fabs(h0 - e) / h0, 1e-12);
+  ExpectNear(Values(session, row.posteriorsAt, 4), {a0, b0, a1, b1});
+}
+
+TEST(SingleFaultRanking, PerformedObservationsAreRatedWhenAsked) {
+  OneFaultOneTest fx;
+  VRK_diagNetwork session(&fx.net);
+  ASSERT_EQ(session.InstantiateObservation(fx.test, 0), 0);
+  session.ratePerformedObservations = true;
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  EXPECT_TRUE(session.GetTestResults().empty());
+  ASSERT_EQ(session.GetPerformedResults().size(), 1u);
+  // Taking the positive result back moves the fault from 1/3 to 0.1.
+  EXPECT_NEAR(session.GetPerformedResults()[0].value, 0.1 - kFaultIfPos, 1e-12);
+}
+
+// Group node G (cost 3) over the tests T1 and T2: while neither has been
+// performed each is charged the group's cost on top of its own.
+struct GroupedTests {
+  GroupedTests() {
+    t2 = AddCpt(fx.net, "T2", 2, {fx.fault}, {0.6, 0.4, 0.3, 0.7});
+    g = AddCpt(fx.net, "G", 2, {}, {0.5, 0.5});
+    MakeTest(fx.net, t2);
+    fx.net.GetNode(g)->Header().GetUserProperties().AddProperty("DIAG_TESTGROUPCOST", "true");
+    EXPECT_EQ(fx.net.AddArc(g, fx.test, 1), 0);
+    EXPECT_EQ(fx.net.AddArc(g, t2, 1), 0);
+    SetCosts(fx.net, g, {3});
+    SetCosts(fx.net, fx.test, {10, 1});  // at G = 0 and G = 1
+    SetCosts(fx.net, t2, {20, 2});
+  }
+  OneFaultOneTest fx;
+  int t2, g;
+};
+
+TEST(SingleFaultRanking, TestGroupCostIsAddedUntilAMemberIsPerformed) {
+  GroupedTests n;
+  VRK_diagNetwork session(&n.fx.net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  for (int round = 0; round < 2; round++) {  // the second ranking does not add it twice
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    ASSERT_EQ(session.GetTestResults().size(), 2u);
+    EXPECT_EQ(session.GetTestResults()[0].cost, 4.0);
+    EXPECT_EQ(session.GetTestResults()[1].cost, 5.0);
+    EXPECT_NEAR(session.GetTestResults()[0].value, kFaultIfPos - 0.1 - 4.0, 1e-12);
+  }
+  ASSERT_EQ(session.InstantiateObservation(n.t2, 0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  ASSERT_EQ(session.GetTestResults().size(), 1u);
+  EXPECT_EQ(session.GetTestResults()[0].cost, 1.0);
+  // The session's own cost tables are never touched.
+  EXPECT_EQ(n.fx.net.GetNode(n.fx.test)->GetCost().GetItem(1), 1.0);
+}
+
+TEST(SingleFaultRanking, CostParentWithoutEvidenceGivesTheExpectedCost) {
+  struct Case {
+    std::vector<double> costs;  // at P = 0 and P = 1
+    int evidence;               // on P, -1 for none
+    int node;                   // the row's node field: the test, or -1 when skipped
+    double cost;
+  } cases[] = {
+      {{2, 6}, -1, 1, 0.25 * 2 + 0.75 * 6},
+      {{2, 6}, 0, 1, 2},
+      {{2, 6}, 1, 1, 6},
+      {{VRK_NOT_AVAILABLE, 6}, -1, 1, 6},  // the entry that is not available is left out
+      {{VRK_NOT_AVAILABLE, 6}, 0, -1, VRK_NOT_AVAILABLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.evidence);
+    OneFaultOneTest fx;
+    int p = AddCpt(fx.net, "P", 2, {}, {0.25, 0.75});
+    ASSERT_EQ(fx.net.AddArc(p, fx.test, 1), 0);
+    SetCosts(fx.net, fx.test, c.costs);
+    if (c.evidence >= 0) {
+      ASSERT_EQ(fx.net.GetNode(p)->GetValue()->SetEvidence(c.evidence), 0);
+    }
+    VRK_diagNetwork session(&fx.net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    EXPECT_EQ(row.node, c.node == 1 ? fx.test : c.node);
+    EXPECT_NEAR(row.cost, c.cost, 1e-12);
+  }
+}
+
+TEST(SingleFaultRanking, AnImpossibleTestOutcomeLeavesTheFaultAtItsPrior) {
+  OneFaultOneTest fx;
+  VRK_network& net = fx.net;
+  int never = AddCpt(net, "N", 2, {fx.fault}, {1.0, 0.0, 1.0, 0.0});  // N = 1 cannot happen
+  MakeTest(net, never);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const VRK_diagTestResult& row = session.GetTestResults()[1];
+  ASSERT_EQ(row.node, never);
+  ExpectNear(Values(session, row.probabilitiesAt, 6), {1.0, 0.0, 0.1, 0.1, 0.0, 0.0});
+  EXPECT_NEAR(row.value, 0.0, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Diagnosis roles for test networks, and the small diagnostic networks the
+// diagnosis tests share.
+#ifndef TARSK_TESTS_SUPPORT_DIAG_NETWORKS_H
+#define TARSK_TESTS_SUPPORT_DIAG_NETWORKS_H
+
+#include <initializer_list>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tarsk_test {
+
+// A fault node (diagnosis type 0) whose listed outcomes are faults.
+void MakeFaultNode(VRK_network& net, int handle, std::initializer_list<int> faultOutcomes);
+// A ranked observation node (a test); mandatory when asked.
+void MakeTest(VRK_network& net, int handle, bool mandatory = false);
+// Replaces the node's cost table items (cost data is created as needed).
+void SetCosts(VRK_network& net, int handle, const std::vector<double>& costs);
+
+// fault F (outcomes faulty, ok; prior 0.1 on faulty, a fault) and test T,
+// child of F, with P(T = pos | faulty) = 0.9 and P(T = pos | ok) = 0.2.
+struct OneFaultOneTest {
+  OneFaultOneTest();
+  VRK_network net;
+  int fault, test;
+};
+
+// Posteriors of every node under the network's evidence, by enumeration.
+std::vector<std::vector<double>> Enumerate(VRK_network& net);
+
+}  // namespace tarsk_test
+
+#endif
