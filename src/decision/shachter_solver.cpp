@@ -53,6 +53,9 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
     net.GetLogger()->Error(code, "Error when running Shachter's algorithm");
     return code;
   }
+  // The update reset every value; those with evidence hold it again.
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (VRK_CooperSolver::HasEvidence(net, h)) net.GetNode(h)->GetValue()->MarkValid();
   return 0;
 }
 

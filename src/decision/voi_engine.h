@@ -10,6 +10,7 @@
 #ifndef TARSK_DECISION_VOI_ENGINE_H
 #define TARSK_DECISION_VOI_ENGINE_H
 
+#include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 
@@ -29,7 +30,11 @@ class VRK_voiEngine {
  private:
   int FindUtilityNode();
   void AddAuxiliaryDecision(int pointOfView);
-  int Solve(VRK_matrix& table);
+  // Solves the working copy; the auxiliary decision's indexing parents and
+  // table of expected utilities.
+  int Solve(VRK_intArray& indexing, VRK_matrix& table);
+  int Difference();
+  int InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates);
 
   VRK_network* network_;
   VRK_valueOfInfo* request = nullptr;
@@ -38,6 +43,11 @@ class VRK_voiEngine {
   int auxiliaryDecision = -1;
   VRK_matrix withoutInformation;
   VRK_matrix withInformation;
+  // What indexes the two tables, and the result table and its indexing.
+  VRK_intArray withoutIndexing;
+  VRK_intArray withIndexing;
+  VRK_intArray resultIndexing;
+  VRK_matrix result;
 };
 
 #endif

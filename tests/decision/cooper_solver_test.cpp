@@ -120,63 +120,40 @@ TEST(CooperSolver, EvidenceMakesNoScenario) {
   EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), 0);
 }
 
-// H hidden, D1 chooses whether to test (a) or not (b), X the test's result,
-// seen before D2 (act c or wait d); the utility depends on D1, H and D2.
+// Backward induction by hand: EU(d2 | d1, x) from P(h | d1, x), its maximum,
+// then EU(d1) = sum over x of P(x | d1) times that maximum.
 TEST(CooperSolver, TwoDecisionsWithAnObservationBetweenThem) {
-  const double pH[2] = {0.6, 0.4};
-  // P(x | h, d1), order (h, d1, x).
-  const double pX[2][2][2] = {{{0.9, 0.1}, {0.5, 0.5}}, {{0.2, 0.8}, {0.5, 0.5}}};
-  // U(d1, h, d2).
-  const double u[2][2][2] = {{{45, -5}, {-35, -5}}, {{50, 0}, {-30, 0}}};
-  VRK_network net;
-  int h = AddNode(net, 18, "H", 2, {}, {pH[0], pH[1]});
-  int d1 = AddWithOutcomes(net, 17, "D1", {"test", "skip"}, {});
-  std::vector<double> xTable;
-  for (int i = 0; i < 2; i++)
-    for (int j = 0; j < 2; j++)
-      for (int k = 0; k < 2; k++) xTable.push_back(pX[i][j][k]);
-  int x = AddNode(net, 18, "X", 2, {h, d1}, xTable);
-  int d2 = AddWithOutcomes(net, 17, "D2", {"act", "wait"}, {x});
-  std::vector<double> uTable;
-  for (int i = 0; i < 2; i++)
-    for (int j = 0; j < 2; j++)
-      for (int k = 0; k < 2; k++) uTable.push_back(u[i][j][k]);
-  int ut = AddNode(net, 8, "U", 0, {d1, h, d2}, uTable);
-  ASSERT_EQ(net.UpdateBeliefs(), 0);
-
-  // Backward induction by hand: P(h | d1, x) by Bayes, EU(d2 | d1, x), its
-  // maximum, then EU(d1) = sum over x of P(x | d1) times that maximum.
+  tarsk_test::TestAndActDiagram g;
+  using G = tarsk_test::TestAndActDiagram;
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
   std::vector<double> policy2, posteriorH, policy1, beliefX;
   for (int a = 0; a < 2; a++) {
     double eu1 = 0;
-    for (int xi = 0; xi < 2; xi++) {
-      double joint[2], px = 0;
-      for (int hi = 0; hi < 2; hi++) px += joint[hi] = pH[hi] * pX[hi][a][xi];
-      beliefX.push_back(px);
+    for (int x = 0; x < 2; x++) {
+      beliefX.push_back(G::ProbX(a, x));
       double best = -1e300;
       for (int c = 0; c < 2; c++) {
-        double eu = 0;
-        for (int hi = 0; hi < 2; hi++) eu += joint[hi] / px * u[a][hi][c];
+        double eu = G::PosteriorH(a, x, 0) * G::u[a][0][c] + G::PosteriorH(a, x, 1) * G::u[a][1][c];
         policy2.push_back(eu);
         best = std::max(best, eu);
       }
-      for (int hi = 0; hi < 2; hi++) posteriorH.push_back(joint[hi] / px);
-      eu1 += px * best;
+      for (int h = 0; h < 2; h++) posteriorH.push_back(G::PosteriorH(a, x, h));
+      eu1 += G::ProbX(a, x) * best;
     }
     policy1.push_back(eu1);
   }
-  EXPECT_EQ(IndexingOf(net, d1), std::vector<int>{});
-  ExpectNear(ValueOf(net, d1), policy1, 1e-9);
-  EXPECT_EQ(IndexingOf(net, d2), (std::vector<int>{d1, x}));
-  ExpectNear(ValueOf(net, d2), policy2, 1e-9);
-  EXPECT_EQ(IndexingOf(net, x), std::vector<int>{d1});
-  ExpectNear(ValueOf(net, x), beliefX, 1e-12);
-  EXPECT_EQ(IndexingOf(net, h), (std::vector<int>{d1, x}));
-  ExpectNear(ValueOf(net, h), posteriorH, 1e-12);
-  EXPECT_EQ(IndexingOf(net, ut), (std::vector<int>{d1, x, d2}));
+  EXPECT_EQ(IndexingOf(g.net, g.d1), std::vector<int>{});
+  ExpectNear(ValueOf(g.net, g.d1), policy1, 1e-9);
+  EXPECT_EQ(IndexingOf(g.net, g.d2), (std::vector<int>{g.d1, g.x}));
+  ExpectNear(ValueOf(g.net, g.d2), policy2, 1e-9);
+  EXPECT_EQ(IndexingOf(g.net, g.x), std::vector<int>{g.d1});
+  ExpectNear(ValueOf(g.net, g.x), beliefX, 1e-12);
+  EXPECT_EQ(IndexingOf(g.net, g.h), (std::vector<int>{g.d1, g.x}));
+  ExpectNear(ValueOf(g.net, g.h), posteriorH, 1e-12);
+  EXPECT_EQ(IndexingOf(g.net, g.ut), (std::vector<int>{g.d1, g.x, g.d2}));
   // The test is worth its cost here: EU(test) > EU(skip).
   EXPECT_GT(policy1[0], policy1[1]);
-  EXPECT_FALSE(Logged(net, "Temporal order assumed: node [D1] before node [D2]"));
+  EXPECT_FALSE(Logged(g.net, "Temporal order assumed: node [D1] before node [D2]"));
 }
 
 // Two decisions nothing links and two terminal utility nodes: the solver adds

@@ -20,6 +20,23 @@ struct OneDecisionDiagram {
   int d, c, u;
 };
 
+// H hidden with P = (0.6, 0.4); D1 chooses whether to test (outcome 0) or
+// not (1); X is the test's result, seen before D2 (act 0 or wait 1); the
+// utility U depends on D1, H and D2. The tables are public so that tests can
+// work the solution out by hand.
+struct TestAndActDiagram {
+  TestAndActDiagram();
+  // P(h), P(x | h, d1) and U(d1, h, d2).
+  static constexpr double pH[2] = {0.6, 0.4};
+  static constexpr double pX[2][2][2] = {{{0.9, 0.1}, {0.5, 0.5}}, {{0.2, 0.8}, {0.5, 0.5}}};
+  static constexpr double u[2][2][2] = {{{45, -5}, {-35, -5}}, {{50, 0}, {-30, 0}}};
+  // P(x | d1) and P(h | d1, x) by Bayes.
+  static double ProbX(int d1, int x);
+  static double PosteriorH(int d1, int x, int h);
+  VRK_network net;
+  int h, d1, x, d2, ut;
+};
+
 }  // namespace tarsk_test
 
 #endif
