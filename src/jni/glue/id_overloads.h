@@ -24,6 +24,13 @@ auto WithNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest
   return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetNetworkPeer(env, self), node), rest...); });
 }
 
+// The same for an object attached to a network (value of information,
+// diagnosis): the identifier names a node of the owner network (field "net").
+template <class Twin, class... Rest>
+auto WithOwnerNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetOwnerNetwork(env, self), node), rest...); });
+}
+
 // twin(env, self, node, index of outcome among the node's outcomes)
 template <class Twin>
 auto WithOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin) noexcept {
