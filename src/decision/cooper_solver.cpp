@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "decision/solver_scopes.h"
 #include "definitions/expected_utility.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -13,31 +14,7 @@
 #include "foundation/number_text.h"
 #include "network/node.h"
 
-namespace {
-
-// Clears the automatic-updating bit of a network for the life of the scope
-// and sets it again on every way out when it was set.
-class AutoUpdateOff {
- public:
-  explicit AutoUpdateOff(VRK_network& network) : network_(network) {
-    wasOn_ = (network.GetFlags() & VRK_network::kAutoUpdateOn) != 0;
-    network.SetFlags(network.GetFlags() & ~VRK_network::kAutoUpdateOn);
-  }
-  ~AutoUpdateOff() {
-    if (wasOn_) network_.SetFlags(network_.GetFlags() | VRK_network::kAutoUpdateOn);
-  }
-
- private:
-  VRK_network& network_;
-  bool wasOn_;
-};
-
-int TypeOf(const VRK_network& network, int handle) {
-  const VRK_node* node = network.GetNode(handle);
-  return node != nullptr ? node->GetType() : -1;
-}
-
-}  // namespace
+using vrk_decision::TypeOf;
 
 VRK_CooperSolver::VRK_CooperSolver() : network(nullptr) {}
 
@@ -117,13 +94,13 @@ void VRK_CooperSolver::ConvertUtilityNode(VRK_network& net, int handle) {
 // ---- Solve ----------------------------------------------------------------------
 
 int VRK_CooperSolver::Solve(VRK_network& net) {
-  AutoUpdateOff autoUpdate(net);
+  vrk_decision::AutoUpdateOff autoUpdate(net);
   network = &net;
   if (int code = PrepareUtilityNode()) {
     net.GetLogger()->Error(code, "Utilities not specified. Policies cannot be evaluated");
     utilitiesSpecified = false;
   }
-  int relevance = net.GetRelevanceOptions();
+  vrk_decision::RelevanceOptionsKeeper relevance(net);
   net.SetRelevanceOptions(0);
   CollectCandidates(net, candidates);
   OrderDecisions(net, candidates);
@@ -139,7 +116,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     if (evidence >= 0 && evidence < table->GetSize()) (*table)[evidence] = 1.0;
     value->MarkValid();
   }
-  net.SetRelevanceOptions(relevance);
+  relevance.Restore();
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
 
   FindIndexingParents();

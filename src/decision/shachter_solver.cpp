@@ -1,32 +1,14 @@
 #include "decision/shachter_solver.h"
 
 #include "decision/cooper_solver.h"
+#include "decision/solver_scopes.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "network/node.h"
 
-namespace {
-
-// Restores a network's relevance options on every way out.
-class RelevanceOptionsKeeper {
- public:
-  explicit RelevanceOptionsKeeper(VRK_network& network)
-      : network_(network), saved_(network.GetRelevanceOptions()) {}
-  ~RelevanceOptionsKeeper() { Restore(); }
-  void Restore() { network_.SetRelevanceOptions(saved_); }
-
- private:
-  VRK_network& network_;
-  int saved_;
-};
-
-int TypeOf(const VRK_network& network, int handle) {
-  const VRK_node* node = network.GetNode(handle);
-  return node != nullptr ? node->GetType() : -1;
-}
-
-}  // namespace
+using vrk_decision::RelevanceOptionsKeeper;
+using vrk_decision::TypeOf;
 
 VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 

@@ -279,6 +279,18 @@ TEST(CooperSolver, AFailingRunStopsTheSolve) {
   for (int h : {g.c, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
 }
 
+// The MAU node added for two terminal utilities goes also when the solve fails.
+TEST(CooperSolver, AFailedSolveTakesTheAddedMauNodeBack) {
+  OneDecisionDiagram g(false);
+  AddNode(g.net, 8, "U2", 0, {g.d}, {0, 20});
+  std::vector<std::pair<int, int>> arcs = Arcs(g.net);
+  tarsk_test::FailingAlgorithm failing;
+  g.net.SetAlgorithmOverride(0, &failing);
+  EXPECT_EQ(g.net.UpdateBeliefs(), -1);
+  EXPECT_EQ(g.net.GetNumberOfNodes(), 4);
+  EXPECT_EQ(Arcs(g.net), arcs);
+}
+
 TEST(CooperSolver, WithTargetsOnlyTheTargetsAndConvertedNodesAreComputed) {
   OneDecisionDiagram g(false);
   int y = AddNode(g.net, 18, "Y", 2, {g.c}, {0.5, 0.5, 0.1, 0.9});
