@@ -13,6 +13,7 @@ using vrk_decision::TypeOf;
 VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 
 int VRK_shachterSolver::Solve(VRK_network& net) {
+  vrk_decision::AutoUpdateOff autoUpdate(net);
   network = &net;
   if (!CheckSolvable()) return net.GetLogger()->Error(-2, "Can't solve this network using best policy algorithm");
   RelevanceOptionsKeeper keeper(net);
@@ -22,6 +23,8 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   VRK_CooperSolver::OrderDecisions(net, candidates);
   CollectDecisions();
   workingCopy = net;
+  // The copy's edits below must not start updates of the copy.
+  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   ApplyMauWeights();
   if (int code = MergeUtilityNodes()) return code;
   keeper.Restore();
