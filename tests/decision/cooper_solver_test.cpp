@@ -17,6 +17,7 @@
 #include "support/enumeration_oracle.h"
 #include "support/influence_diagrams.h"
 #include "support/near_items.h"
+#include "support/network_invariants.h"
 #include "support/network_builder.h"
 
 using tarsk_test::AddNode;
@@ -200,6 +201,23 @@ TEST(CooperSolver, AssumedOrderArcsStayAndTheAddedMauNodeGoes) {
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   EXPECT_EQ(Arcs(net), before);
   EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), messages);
+}
+
+// With automatic updating a node deletion solves the diagram once, after the
+// node is gone: a solve between the removals of its arcs would add the order
+// arc D1 -> D2 again and leave it behind on a deleted node.
+TEST(CooperSolver, DeletingADecisionUnderAutomaticUpdating) {
+  VRK_network net;
+  int d1 = AddWithOutcomes(net, 17, "D1", {"a", "b"}, {});
+  int d2 = AddWithOutcomes(net, 17, "D2", {"c", "d"}, {});
+  AddNode(net, 8, "U", 0, {d2}, {3, 7});
+  ASSERT_EQ(net.SetAutoUpdate(true), 0);
+  ASSERT_TRUE(net.AreAdjacent(d1, d2));
+  ASSERT_EQ(net.DeleteNode(d1), 0);
+  EXPECT_EQ(tarsk_test::CheckNetworkInvariants(net), "");
+  EXPECT_EQ(net.GetNode(d2)->Parents().GetSize(), 0);
+  EXPECT_TRUE(IsValid(net, d2));
+  ExpectNear(ValueOf(net, d2), {3, 7}, 1e-12);
 }
 
 // A MAU node of the user combines the utilities with its weights, and its
