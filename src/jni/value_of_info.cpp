@@ -31,6 +31,18 @@ void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char
   if ((request->*setter)(node) != 0) throw std::runtime_error(prefix + NodeIdText(n) + suffix);
 }
 
+// The request's node lists, as handles and as identifiers of the owner
+// network's nodes.
+typedef const VRK_intArray& (VRK_valueOfInfo::*NodeList)() const;
+
+jintArray Handles(JNIEnv* env, jobject self, NodeList list) {
+  return Guard(env, [&] { return NewJavaIntArray(env, (Request(env, self)->*list)()); });
+}
+
+jobjectArray Ids(JNIEnv* env, jobject self, NodeList list) {
+  return Guard(env, [&] { return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), (Request(env, self)->*list)()); });
+}
+
 // The identifier of a node the request names; null when it names none (never
 // set, or deleted since).
 jstring NodeIdOrNull(JNIEnv* env, jobject self, int handle) {
@@ -100,11 +112,11 @@ JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_setPointOfView__Ljava_lang_String_
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllNodes(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Request(env, self)->GetNodes()); });
+  return Handles(env, self, &VRK_valueOfInfo::GetNodes);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllNodeIds(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Request(env, self)->GetNodes()); });
+  return Ids(env, self, &VRK_valueOfInfo::GetNodes);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getDecision(JNIEnv* env, jobject self) {
@@ -116,23 +128,19 @@ JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getDecisionId(JNIEnv* env, jobj
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllDecisions(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Request(env, self)->GetDecisions()); });
+  return Handles(env, self, &VRK_valueOfInfo::GetDecisions);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllDecisionIds(JNIEnv* env, jobject self) {
-  return Guard(env, [&] {
-    return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Request(env, self)->GetDecisions());
-  });
+  return Ids(env, self, &VRK_valueOfInfo::GetDecisions);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllActions(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Request(env, self)->GetActions()); });
+  return Handles(env, self, &VRK_valueOfInfo::GetActions);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllActionIds(JNIEnv* env, jobject self) {
-  return Guard(env, [&] {
-    return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Request(env, self)->GetActions());
-  });
+  return Ids(env, self, &VRK_valueOfInfo::GetActions);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getPointOfView(JNIEnv* env, jobject self) {
@@ -144,13 +152,11 @@ JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getPointOfViewId(JNIEnv* env, j
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getIndexingNodes(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NewJavaIntArray(env, Request(env, self)->GetIndexingNodes()); });
+  return Handles(env, self, &VRK_valueOfInfo::GetIndexingNodes);
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getIndexingNodeIds(JNIEnv* env, jobject self) {
-  return Guard(env, [&] {
-    return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Request(env, self)->GetIndexingNodes());
-  });
+  return Ids(env, self, &VRK_valueOfInfo::GetIndexingNodes);
 }
 
 // The result cells, the last indexing node varying fastest.
