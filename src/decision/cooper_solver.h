@@ -1,14 +1,107 @@
-// VRK_CooperSolver: Cooper's influence-diagram algorithm, made and destroyed
-// around one solve (influence-diagram code 0). Until the decision subsystem
-// is built, Solve answers that the solver is not available.
+// VRK_CooperSolver: Cooper's influence-diagram algorithm (influence-diagram
+// code 0, the default), made and destroyed around one solve.
+//
+// The solver turns the diagram into a Bayesian network in a private working
+// copy (utility nodes become two-outcome chance nodes whose first outcome has
+// the normalised utility as its probability, decisions become uniform chance
+// roots) and instantiates, one combination after another, the outcomes of the
+// scenario nodes: the decisions and the chance nodes observed before a
+// decision on which the expected utility depends. One run of the network's
+// Bayesian-network algorithm per combination gives the beliefs and expected
+// utilities indexed by the scenario nodes each value depends on; a backward
+// induction over the utility node's table gives every scenario decision its
+// policy (expected utility per choice and earlier scenario).
+//
+// The candidate and decision-order rules are shared with the best-policy
+// solver, which is why they are static members here.
 #ifndef TARSK_DECISION_COOPER_SOLVER_H
 #define TARSK_DECISION_COOPER_SOLVER_H
 
-class VRK_network;
+#include <vector>
+
+#include "foundation/int_array.h"
+#include "network/network.h"
+
+class VRK_matrix;
 
 class VRK_CooperSolver {
  public:
+  VRK_CooperSolver();
+  // Takes back the MAU node a failed solve may have left in the network.
+  virtual ~VRK_CooperSolver();
+  VRK_CooperSolver(const VRK_CooperSolver&) = delete;
+  VRK_CooperSolver& operator=(const VRK_CooperSolver&) = delete;
+
+  // Solves the network in place: 0 or a negative code.
   int Solve(VRK_network& network);
+
+  // The nodes without evidence that are decisions or have a decision child,
+  // in decision order, each once.
+  static void CollectCandidates(VRK_network& network, VRK_intArray& candidates);
+  // The candidates after the key (from the start for -1) up to and including
+  // the next decision, or up to the end; empty when nothing follows.
+  static void GetNextSegment(VRK_network& network, const VRK_intArray& candidates, int key,
+                             VRK_intArray& segment);
+  // Adds the arcs of the assumed temporal order between consecutive
+  // decisions that nothing links yet, logging each; the arcs stay.
+  static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates);
+  // Turns a utility node into a two-outcome chance node whose first outcome
+  // has the normalised utility of each parent configuration as probability.
+  static void ConvertUtilityNode(VRK_network& network, int handle);
+  // Whether the value has real or propagated evidence.
+  static bool HasEvidence(const VRK_network& network, int handle);
+
+ protected:
+  // Hooks called at fixed points of a solve; they do nothing here.
+  virtual void OnWorkingCopyReady() {}
+  virtual void OnBeforeEvaluation(bool marginalOnly) {}
+  virtual void OnAfterEvaluation(bool marginalOnly) {}
+
+  const VRK_network& WorkingCopy() const { return workingCopy; }
+  const VRK_intArray& ScenarioNodes() const { return scenarioNodes; }
+
+ private:
+  int PrepareUtilityNode();
+  void CollectUtilityNodes(const VRK_network& from);
+  void FindIndexingParents();
+  bool DependsOn(int h, int d);
+  void Instantiate(int d);
+  void RemoveMauNodes();
+  void ConvertWorkingCopy();
+  int EvaluateScenario(bool marginalOnly);
+  int EvaluateScenarios(int depth);
+  void PrepareScenarioPositions();
+  void StoreValue(int h);
+  void StoreIndexedValues();
+  void StoreUnindexedValues();
+  void RescaleExpectedUtilities();
+  void ComputeMauValues();
+  void ComputePolicies();
+  static void MaximizeOverDimension(VRK_matrix& m, int dimension);
+  void ValidateValues();
+  void InvalidateDecisions();
+  bool IsScenarioNode(int h) const;
+
+  VRK_network* network;
+  VRK_network workingCopy;
+  VRK_intArray utilityNodes;
+  VRK_intArray scenarioNodes;
+  VRK_intArray scenarioStates;
+  VRK_intArray candidates;
+  int utilityNode = -1;
+  bool addedUtilityNode = false;
+  bool utilitiesSpecified = true;
+
+  // Bookkeeping of the enumeration, set up once before it so that a scenario
+  // costs no allocation beyond the tables it fills: per node handle, the
+  // positions of its value's indexing parents among the scenario nodes; the
+  // nodes with and without indexing parents in topological order; one
+  // coordinate buffer; the number of complete scenarios evaluated.
+  std::vector<VRK_intArray> scenarioPositions;
+  VRK_intArray indexedNodes;
+  VRK_intArray unindexedNodes;
+  VRK_intArray coordinates;
+  long long evaluatedScenarios = 0;
 };
 
 #endif

@@ -1,14 +1,47 @@
-// VRK_shachterSolver: Shachter's best-policy influence-diagram algorithm
-// (influence-diagram code 1). Until the decision subsystem is built, Solve
-// answers that the solver is not available.
+// VRK_shachterSolver: the best-policy influence-diagram algorithm
+// (influence-diagram code 1). It answers only what to do now: one
+// recommended choice for the first decision without evidence, all of whose
+// parents must have evidence.
+//
+// In a private working copy it folds MAU nodes into their utility parents,
+// merges every utility node into one (at most 20 parents together), turns
+// every node into a chance node (the merged utility into a two-outcome node
+// whose first outcome has the normalised utility as its probability, which is
+// then observed), and from the last decision to the first fixes each decision
+// to its most probable choice. The first decision's choice is written into
+// the solved network as a one-hot table.
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H
 
-class VRK_network;
+#include "foundation/int_array.h"
+#include "network/network.h"
 
 class VRK_shachterSolver {
  public:
+  // Most parents the merged utility node may have.
+  static constexpr int kMaxMergedParents = 20;
+
+  VRK_shachterSolver();
+  VRK_shachterSolver(const VRK_shachterSolver&) = delete;
+  VRK_shachterSolver& operator=(const VRK_shachterSolver&) = delete;
+
+  // 0 or a negative code.
   int Solve(VRK_network& network);
+
+ private:
+  bool CheckSolvable();
+  void CollectDecisions();
+  void ApplyMauWeights();
+  void CollectUtilityNodes(VRK_intArray& out);
+  int MergeUtilityNodes();
+  void ConvertToChanceNodes();
+  int ChooseBestPolicy();
+
+  VRK_network* network;
+  VRK_network workingCopy;
+  VRK_intArray decisions;
+  int mergedUtilityNode = -1;
+  VRK_intArray candidates;
 };
 
 #endif

@@ -227,11 +227,27 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
   if (count < 2) return -19;
   int old = GetNumberOfOutcomes();
   if (count == old) return 0;
-  if (GetChildren().GetSize() > 0) return ChangeNumberOfOutcomesStepwise(count);
-  VRK_idArray ids(outcomeIds_);
-  for (int i = old - 1; i >= count; i--) ids.DeleteByIndex(i);
-  for (int i = old; i < count; i++) ids.AddUniqueId(GetDefaultOutcomePrefix(), i);
-  return ReplaceOutcomeIds(ids);
+  // Outcomes known only by their intervals (blank identifiers) stay so while
+  // the intervals do, and get default identifiers when the intervals go: a
+  // mix of blank and named outcomes is no valid outcome list.
+  const char* first = outcomeIds_.Subscript(0);
+  bool blank = outcomeIds_.IsEmptyAllowed() && first != nullptr && first[0] == '\0';
+  int status;
+  if (GetChildren().GetSize() > 0) {
+    status = ChangeNumberOfOutcomesStepwise(count);
+  } else {
+    VRK_idArray ids(outcomeIds_);
+    for (int i = old - 1; i >= count; i--) ids.DeleteByIndex(i);
+    for (int i = old; i < count; i++) ids.AddUniqueId(GetDefaultOutcomePrefix(), i);
+    status = ReplaceOutcomeIds(ids);
+  }
+  if (status == 0 && blank) {
+    if (HasIntervals())
+      outcomeIds_.FillEmpty(-1);
+    else
+      RestoreDefaultOutcomeIds();
+  }
+  return status;
 }
 
 int VRK_discDef::SetNumberOfOutcomes(const VRK_idArray& ids) {

@@ -7,6 +7,7 @@
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/update_scope.h"
 
 int VRK_network::ChooseHandle(int typeCode, const char* id) {
   if (allocator_ != nullptr) {
@@ -55,6 +56,10 @@ int VRK_network::AddNode(int typeCode, const char* id) {
 int VRK_network::DeleteNode(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  // With automatic updating, the update runs once the node is gone, not after
+  // each of its arcs: an influence-diagram solve in between may add arcs
+  // (the assumed order of decisions), also to this node.
+  VRK_updateScope scope(this, true);
   InvalidatePartialOrder();
   if (dbn_ != nullptr) dbn_->OnNodeDeleted(handle);
   int childCount = node->Children().GetSize();

@@ -138,10 +138,20 @@ int VRK_node::ChangeType(int typeCode) {
     if (p != nullptr && !VRK_nodeDef::IsArcAllowed(p->GetType(), typeCode))
       dropParents.push_back(parents_[i]);
   }
+  // A MAU child keeps a decision parent and a utility parent in different
+  // parts of its table: when this node changes between the two roles, its
+  // arc into such a child is taken away and added again after the change.
+  std::vector<int> relinkChildren;
+  bool roleChanges = VRK_nodeDef::IsDecisionType(oldType) != VRK_nodeDef::IsDecisionType(typeCode);
   for (int i = children_.GetSize() - 1; i >= 0; i--) {
     VRK_node* c = network_->GetNode(children_[i]);
-    if (c != nullptr && !VRK_nodeDef::IsArcAllowed(typeCode, c->GetType()))
+    if (c == nullptr) continue;
+    if (!VRK_nodeDef::IsArcAllowed(typeCode, c->GetType())) {
       dropChildren.push_back(children_[i]);
+    } else if (roleChanges && c->GetType() == VRK_nodeDef::kMau) {
+      dropChildren.push_back(children_[i]);
+      relinkChildren.insert(relinkChildren.begin(), children_[i]);
+    }
   }
 
   ArcSnapshot snapshot;
@@ -215,6 +225,7 @@ int VRK_node::ChangeType(int typeCode) {
     question_ = nullptr;
   }
   network_->NotifyTypeChanged(handle_, oldType);
+  for (int c : relinkChildren) network_->AddArc(handle_, c);
   // Other values computed with the old definition are stale now.
   network_->RelevanceOnDefinitionChange(handle_, VRK_network::kOnTableChanged);
   return 0;

@@ -233,6 +233,17 @@ TEST(Outcomes, BlankIdentifiersAfterIntervals) {
   ASSERT_EQ(Disc(net, x)->SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
   EXPECT_FALSE(Disc(net, x)->HasOutcomeIds());
   EXPECT_EQ(OutcomeIdsOf(net, x), Ids({"", ""}));
+  // A new count keeps the outcomes blank while the intervals stay, and
+  // names them all when the intervals go; never a mix of both.
+  ASSERT_EQ(Disc(net, x)->SetNumberOfOutcomes(4), 0);
+  EXPECT_FALSE(Disc(net, x)->HasIntervals());
+  EXPECT_EQ(OutcomeIdsOf(net, x), Ids({"State0", "State1", "State2", "State3"}));
+  int y = net.AddNode(18, "y");
+  AddCpt(net, "child", 2, {y});
+  ASSERT_EQ(Disc(net, y)->SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
+  ASSERT_EQ(Disc(net, y)->SetNumberOfOutcomes(3), 0);
+  EXPECT_EQ(OutcomeIdsOf(net, y).size(), 3u);
+  EXPECT_EQ(OutcomeIdsOf(net, y), Disc(net, y)->HasIntervals() ? Ids({"", "", ""}) : Ids({"State0", "State1", "State2"}));
 }
 
 TEST(Outcomes, FitsMatrix) {

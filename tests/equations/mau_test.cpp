@@ -128,6 +128,22 @@ TEST(Mau, ExpressionsFollowParentAndOutcomeEdits) {
   EXPECT_EQ(Texts(net, m), std::vector<std::string>({"Beta", "Beta", "Beta", "C", "C", "C"}));
 }
 
+// A parent that changes between the decision and the utility role moves to
+// the other part of the weight table.
+TEST(Mau, WeightsFollowAParentChangingRole) {
+  VRK_network net;
+  int d = net.AddNode(17, "D");
+  int m = net.AddNode(520, "M");
+  ASSERT_EQ(net.AddArc(d, m), 0);
+  EXPECT_EQ(DimensionsOf(net, m), std::vector<int>({2}));
+  ASSERT_EQ(net.GetNode(d)->ChangeType(8), 0);
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d}));
+  EXPECT_EQ(TableOf(net, m), std::vector<double>({1}));
+  ASSERT_EQ(net.GetNode(d)->ChangeType(17), 0);
+  EXPECT_EQ(ParentsOf(net, m), std::vector<int>({d}));
+  EXPECT_EQ(DimensionsOf(net, m), std::vector<int>({2}));
+}
+
 TEST(Mau, InstallingExpressions) {
   VRK_network net;
   int a = net.AddNode(8, "A");

@@ -95,13 +95,12 @@ TEST(Dispatch, InfluenceDiagramsGoToTheirSolver) {
   int x = AddCpt(net, "x", 2);
   tarsk_test::AddNode(net, 8, "u", 0, {d, x});
   EXPECT_EQ(net.IsInfluenceDiagram(), 1);
-  EXPECT_EQ(net.UpdateBeliefs(), -1);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Cooper's influence-diagram algorithm is not available yet");
+  // Code 0 fills the policy of every choice, code 1 recommends one.
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(net.GetNode(d)->GetValue()->GetMatrix()->GetSize(), 2);
   net.SetDefaultIDAlgorithm(1);
-  EXPECT_EQ(net.UpdateBeliefs(), -1);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Shachter's influence-diagram algorithm is not available yet");
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_TRUE(net.GetNode(d)->GetValue()->IsValid());
   VRK_network plain;
   AddCpt(plain, "x", 2);
   EXPECT_EQ(plain.IsInfluenceDiagram(), 0);

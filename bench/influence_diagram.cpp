@@ -1,0 +1,103 @@
+// Cooper's influence-diagram solver on a chain of k binary decisions, k = 2
+// to 12: X1 is a fair coin; decision Di observes Xi; X(i+1) follows Xi and
+// Di (it keeps Xi's outcome with chance 0.8, or 0.6 after the second
+// choice); the utility U depends on every decision and on Xk. The utility
+// depends on D1 .. Dk and Xk, the earlier chance nodes being screened off,
+// so a solve evaluates 2^(k+1) complete scenarios (one run of the exact
+// Bayesian-network algorithm each) and one marginal run per configuration
+// before Xk.
+//
+// Counters of BM_CooperChain:
+//   scenarios       complete scenarios per solve
+//   us_per_scenario solve time / scenarios
+//   growth_B        heap bytes the solver keeps per scenario during the
+//                   enumeration (goal: 0; the value tables are sized before
+//                   it starts)
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "decision/cooper_solver.h"
+#include "definitions/node_def.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+void AddArcOrDie(VRK_network& net, int parent, int child) {
+  if (net.AddArc(parent, child) != 0) std::abort();
+}
+
+// The chain of k decisions; the handles of the decisions.
+std::vector<int> BuildChain(VRK_network& net, int k) {
+  std::vector<int> decisions;
+  int x = net.AddNode(VRK_nodeDef::kCpt, "X1");
+  net.GetNode(x)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5});
+  for (int i = 1; i <= k; i++) {
+    int d = net.AddNode(VRK_nodeDef::kDecision, ("D" + std::to_string(i)).c_str());
+    AddArcOrDie(net, x, d);
+    decisions.push_back(d);
+    if (i == k) break;
+    int next = net.AddNode(VRK_nodeDef::kCpt, ("X" + std::to_string(i + 1)).c_str());
+    AddArcOrDie(net, x, next);
+    AddArcOrDie(net, d, next);
+    // Order (X, D, next).
+    net.GetNode(next)->GetDefinition()->SetDefinition(
+        std::vector<double>{0.8, 0.2, 0.6, 0.4, 0.2, 0.8, 0.4, 0.6});
+    x = next;
+  }
+  int u = net.AddNode(VRK_nodeDef::kUtility, "U");
+  for (int d : decisions) AddArcOrDie(net, d, u);
+  AddArcOrDie(net, x, u);
+  // A reward for matching the last observation with the last decision and
+  // a small cost for every first choice.
+  std::vector<double> table(static_cast<size_t>(1) << (k + 1));
+  for (size_t cell = 0; cell < table.size(); cell++) {
+    int xk = static_cast<int>(cell & 1), dk = static_cast<int>((cell >> 1) & 1);
+    double value = xk == dk ? 10.0 : 0.0;
+    for (int i = 0; i < k; i++)
+      if (((cell >> (i + 1)) & 1) == 0) value -= 1.0;
+    table[cell] = value;
+  }
+  net.GetNode(u)->GetDefinition()->SetDefinition(table);
+  return decisions;
+}
+
+// Watches the heap between the first and the last complete scenario.
+class HeapWatcher : public VRK_CooperSolver {
+ public:
+  void OnBeforeEvaluation(bool marginalOnly) override {
+    if (marginalOnly) return;
+    if (scenarios++ == 0) first = tarsk_bench::liveBytes.load();
+    last = tarsk_bench::liveBytes.load();
+  }
+  long long scenarios = 0, first = 0, last = 0;
+};
+
+void BM_CooperChain(benchmark::State& state) {
+  int k = static_cast<int>(state.range(0));
+  VRK_network net;
+  BuildChain(net, k);
+  // The first solve adds the arcs of the assumed order, which stay.
+  if (net.UpdateBeliefs() != 0) state.SkipWithError("the solve failed");
+  HeapWatcher watcher;
+  net.ResetValuesForSolving();
+  watcher.Solve(net);
+  for (auto _ : state) {
+    int status = net.UpdateBeliefs();
+    benchmark::DoNotOptimize(status);
+  }
+  double scenarios = static_cast<double>(watcher.scenarios);
+  state.counters["scenarios"] = scenarios;
+  state.counters["us_per_scenario"] =
+      benchmark::Counter(scenarios * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["growth_B"] = scenarios > 1 ? static_cast<double>(watcher.last - watcher.first) / (scenarios - 1) : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CooperChain)->DenseRange(2, 12)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertNull;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import org.junit.Before;
+import org.junit.Test;
+
+/**
+ * Influence diagrams solved through updateBeliefs and value-of-information requests, over the
+ * diagram worked out by hand: D in {a, b}; C in {c1, c2} with P = (0.3, 0.7); U(a, c1) = 100,
+ * U(a, c2) = -20, U(b, .) = 10. Without information EU(a) = 16 and EU(b) = 10; seeing C before D
+ * is worth 0.3 * 100 + 0.7 * 10 - 16 = 21.
+ */
+public class ValueOfInfoTest extends NetworkFixture {
+    private static final double EPS = 1e-9;
+
+    @Before
+    public void buildDiagram() {
+        Nets.cpt(net, "C", ids("c1", "c2"), ids(), d(0.3, 0.7));
+        Nets.node(net, Nets.DECISION, "D", ids("a", "b"), ids(), null);
+        net.addNode(Nets.UTILITY, "U");
+        net.addArc("D", "U");
+        net.addArc("C", "U");
+        net.setNodeDefinition("U", d(100, -20, 10, 10));
+    }
+
+    @Test
+    public void updateBeliefsSolvesTheDiagram() {
+        net.updateBeliefs();
+        assertArrayEquals(d(16, 10), net.getNodeValue("D"), EPS);
+        assertArrayEquals(d(16, 10), net.getNodeValue("U"), EPS);
+        assertArrayEquals(ids("D"), net.getValueIndexingParentIds("U"));
+        // Seen before the decision, C indexes the policy: a after c1, b after c2.
+        net.addArc("C", "D");
+        net.updateBeliefs();
+        assertArrayEquals(ids("C"), net.getValueIndexingParentIds("D"));
+        assertArrayEquals(d(100, 10, -20, 10), net.getNodeValue("D"), EPS);
+    }
+
+    @Test
+    public void aSessionValuesTheObservation() {
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            assertEquals(-1, voi.getDecision());
+            assertEquals(-1, voi.getPointOfView());
+            assertNull(voi.getDecisionId());
+            assertNull(voi.getPointOfViewId());
+            assertEquals(0, voi.getAllNodes().length);
+            assertEquals(0, voi.getIndexingNodes().length);
+            assertEquals(0, voi.getValues().length);
+            assertArrayEquals(ids("D"), voi.getAllDecisionIds());
+            assertArrayEquals(new int[] {net.getNode("D")}, voi.getAllDecisions());
+            assertArrayEquals(ids("D"), voi.getAllActionIds());
+
+            voi.addNode("C");
+            voi.setDecision("D");
+            assertEquals("D", voi.getPointOfViewId());
+            assertEquals(net.getNode("D"), voi.getPointOfView());
+            assertArrayEquals(ids("C"), voi.getAllNodeIds());
+            voi.update();
+            assertArrayEquals(d(21), voi.getValues(), EPS);
+            assertEquals(0, voi.getIndexingNodeIds().length);
+            // The request's network is left as it was.
+            assertEquals(3, net.getNodeCount());
+            assertArrayEquals(ids("D", "C"), net.getParentIds("U"));
+            assertEquals(0, net.getParents("D").length);
+
+            voi.removeNode(net.getNode("C"));
+            voi.update();
+            assertArrayEquals(d(0), voi.getValues(), EPS);
+        }
+    }
+
+    @Test
+    public void refusalsNameTheNode() {
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.addNode("C");
+            fails("Cannot add node C to ValueOfInfo object", () -> voi.addNode("C"));
+            fails("Cannot remove node U to ValueOfInfo object", () -> voi.removeNode("U"));
+            fails("Cannot set decision on ValueOfInfo object to node C", () -> voi.setDecision("C"));
+            fails("Cannot set point of view on ValueOfInfo object to node U", () -> voi.setPointOfView("U"));
+            fails("Invalid node handle: 99", () -> voi.addNode(99));
+            assertArrayEquals(ids("C"), voi.getAllNodeIds());
+        }
+    }
+
+    @Test
+    public void aDiagramWithoutUtilityNodeIsRefused() {
+        net.deleteNode("U");
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.setDecision("D");
+            failsWithCode(-2, "TARSK error -2 in function Update", voi::update);
+            assertEquals(0, voi.getValues().length);
+        }
+    }
+}

@@ -1,0 +1,491 @@
+#include "decision/cooper_solver.h"
+
+#include <cfloat>
+
+#include "decision/solver_scopes.h"
+#include "definitions/expected_utility.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "definitions/utility.h"
+#include "equations/mau_value.h"
+#include "foundation/id_array.h"
+#include "foundation/matrix.h"
+#include "foundation/matrix_cursor.h"
+#include "foundation/number_text.h"
+#include "network/node.h"
+
+using vrk_decision::TypeOf;
+
+VRK_CooperSolver::VRK_CooperSolver() : network(nullptr) {}
+
+VRK_CooperSolver::~VRK_CooperSolver() {
+  if (addedUtilityNode && network != nullptr) network->DeleteNode(utilityNode);
+}
+
+bool VRK_CooperSolver::HasEvidence(const VRK_network& net, int handle) {
+  const VRK_node* node = net.GetNode(handle);
+  return node != nullptr && node->GetValue()->HasEvidence();
+}
+
+// ---- Candidates and the assumed order of decisions ---------------------------
+
+void VRK_CooperSolver::CollectCandidates(VRK_network& net, VRK_intArray& out) {
+  out.Flush();
+  VRK_intArray order;
+  net.GetDecisionOrder(order);
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    if (HasEvidence(net, h) || out.FindPosition(h) >= 0) continue;
+    bool take = VRK_nodeDef::IsDecisionType(TypeOf(net, h));
+    const VRK_intArray& children = net.GetNode(h)->Children();
+    for (int k = 0; k < children.GetSize() && !take; k++)
+      take = TypeOf(net, children[k]) == VRK_nodeDef::kDecision;
+    if (take) out.Add(h);
+  }
+}
+
+void VRK_CooperSolver::GetNextSegment(VRK_network& net, const VRK_intArray& list, int key,
+                                      VRK_intArray& segment) {
+  segment.Flush();
+  int start = key < 0 ? 0 : list.FindPosition(key) + 1;
+  if (key >= 0 && start == 0) return;
+  for (int i = start; i < list.GetSize(); i++) {
+    segment.Add(list[i]);
+    if (VRK_nodeDef::IsDecisionType(TypeOf(net, list[i]))) break;
+  }
+}
+
+void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list) {
+  VRK_intArray segment;
+  GetNextSegment(net, list, -1, segment);
+  if (segment.GetSize() == 0) return;
+  int a = segment[segment.GetSize() - 1];
+  for (;;) {
+    GetNextSegment(net, list, a, segment);
+    if (segment.GetSize() == 0) return;
+    int b = segment[segment.GetSize() - 1];
+    bool adjacent = false;
+    for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
+    if (!adjacent) {
+      net.AddArc(a, b);
+      net.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]",
+                              net.GetNode(a)->GetId(), net.GetNode(b)->GetId());
+    }
+    a = b;
+  }
+}
+
+void VRK_CooperSolver::ConvertUtilityNode(VRK_network& net, int handle) {
+  VRK_node* node = net.GetNode(handle);
+  VRK_utility* utility = static_cast<VRK_utility*>(node->GetDefinition());
+  utility->NormalizeUtilities();
+  VRK_matrix kept(*utility->GetDefinitionMatrix());
+  node->ChangeType(VRK_nodeDef::kCpt);
+  VRK_matrix* table = nullptr;
+  if (node->GetDefinition()->GetDefinitionForChange(table) != 0 || table == nullptr ||
+      table->GetSize() != 2 * kept.GetSize())
+    return;
+  for (int row = 0; row < kept.GetSize(); row++) {
+    (*table)[2 * row] = kept[row];
+    (*table)[2 * row + 1] = 1.0 - kept[row];
+  }
+}
+
+// ---- Solve ----------------------------------------------------------------------
+
+int VRK_CooperSolver::Solve(VRK_network& net) {
+  vrk_decision::AutoUpdateOff autoUpdate(net);
+  network = &net;
+  if (int code = PrepareUtilityNode()) {
+    net.GetLogger()->Error(code, "Utilities not specified. Policies cannot be evaluated");
+    utilitiesSpecified = false;
+  }
+  vrk_decision::RelevanceOptionsKeeper relevance(net);
+  net.SetRelevanceOptions(0);
+  CollectCandidates(net, candidates);
+  OrderDecisions(net, candidates);
+
+  workingCopy = net;
+  workingCopy.GetLogger()->Redirect(net.GetLogger());
+  for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
+    VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
+    if (!value->HasEvidence()) continue;
+    VRK_matrix* table = value->GetMatrix();
+    int evidence = value->GetEvidence();
+    table->FillWith(0.0);
+    if (evidence >= 0 && evidence < table->GetSize()) (*table)[evidence] = 1.0;
+    value->MarkValid();
+  }
+  relevance.Restore();
+  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
+
+  FindIndexingParents();
+  RemoveMauNodes();
+  ConvertWorkingCopy();
+
+  workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
+  workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+  workingCopy.InvalidateValues();
+
+  PrepareScenarioPositions();
+  evaluatedScenarios = 0;
+  int status = EvaluateScenarios(0);
+  // A decision as first scenario node hides the failure of every scenario
+  // below it: a solve in which no complete scenario was evaluated failed.
+  if (status == 0 && evaluatedScenarios == 0) status = -5;
+  if (status != 0) {
+    net.InvalidateValues();
+    net.GetLogger()->Error(status, "Error when running Cooper's algorithm");
+    return status;
+  }
+
+  StoreUnindexedValues();
+  RescaleExpectedUtilities();
+  ComputeMauValues();
+  if (utilitiesSpecified) ComputePolicies();
+  if (addedUtilityNode) {
+    net.DeleteNode(utilityNode);
+    addedUtilityNode = false;
+  }
+  ValidateValues();
+  if (!utilitiesSpecified) InvalidateDecisions();
+  if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
+  return 0;
+}
+
+void VRK_CooperSolver::CollectUtilityNodes(const VRK_network& from) {
+  utilityNodes.Flush();
+  const VRK_intArray& order = const_cast<VRK_network&>(from).GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (VRK_nodeDef::IsUtilityType(TypeOf(from, order[i]))) utilityNodes.Add(order[i]);
+}
+
+int VRK_CooperSolver::PrepareUtilityNode() {
+  utilityNode = -1;
+  CollectUtilityNodes(*network);
+  if (utilityNodes.GetSize() == 0) return -2;
+  VRK_intArray terminal;
+  for (int i = 0; i < utilityNodes.GetSize(); i++)
+    if (network->GetNode(utilityNodes[i])->Children().GetSize() == 0) terminal.Add(utilityNodes[i]);
+  if (terminal.GetSize() == 1) {
+    utilityNode = terminal[0];
+    return 0;
+  }
+  int mau = network->AddNode(VRK_nodeDef::kMau, nullptr);
+  if (mau < 0) return mau;
+  utilityNode = mau;
+  addedUtilityNode = true;
+  utilityNodes.Add(mau);
+  for (int i = 0; i < terminal.GetSize(); i++) network->AddArc(terminal[i], mau);
+  return 0;
+}
+
+// ---- Indexing parents -------------------------------------------------------------
+
+void VRK_CooperSolver::Instantiate(int d) {
+  workingCopy.GetNode(d)->GetValue()->SetEvidence(0);
+}
+
+// Whether the relevance reasoning of the working copy finds h's value
+// affected by releasing d; d is instantiated again afterwards without a
+// relevance reaction.
+bool VRK_CooperSolver::DependsOn(int h, int d) {
+  VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
+  value->MarkValid();
+  workingCopy.GetNode(d)->GetValue()->ClearEvidence();
+  bool affected = !value->IsValid();
+  int options = workingCopy.GetRelevanceOptions();
+  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
+  Instantiate(d);
+  workingCopy.SetRelevanceOptions(options);
+  return affected;
+}
+
+void VRK_CooperSolver::FindIndexingParents() {
+  int saved = workingCopy.GetRelevanceOptions();
+  workingCopy.SetRelevanceOptions(0);
+  for (int i = 0; i < candidates.GetSize(); i++) Instantiate(candidates[i]);
+  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
+  workingCopy.SetAutoUpdate(false);
+  workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
+  workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+  VRK_intArray found;  // L
+  VRK_intArray ui;
+  if (utilityNode >= 0) {
+    VRK_nodeVal* value = network->GetNode(utilityNode)->GetValue();
+    value->ClearIndexingParents();
+    for (int i = 0; i < candidates.GetSize(); i++) {
+      int d = candidates[i];
+      if (!DependsOn(utilityNode, d)) continue;
+      value->AddIndexingParent(d);
+      if (found.FindPosition(d) < 0) found.Add(d);
+    }
+    value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
+    ui = value->GetIndexingParents();
+  }
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  VRK_intArray topological = order;
+  for (int i = 0; i < topological.GetSize(); i++) {
+    int h = topological[i];
+    if (h == utilityNode || HasEvidence(workingCopy, h) || HasEvidence(*network, h)) continue;
+    VRK_nodeVal* value = network->GetNode(h)->GetValue();
+    value->ClearIndexingParents();
+    for (int k = 0; k < ui.GetSize(); k++) {
+      if (!DependsOn(h, ui[k])) continue;
+      value->AddIndexingParent(ui[k]);
+      if (found.FindPosition(ui[k]) < 0) found.Add(ui[k]);
+    }
+    value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
+  }
+  for (int c = candidates.GetSize() - 1; c >= 0; c--) {
+    int h = candidates[c];
+    VRK_nodeVal* value = network->GetNode(h)->GetValue();
+    value->ClearIndexingParents();
+    workingCopy.GetNode(h)->GetValue()->ClearEvidence();
+    for (int k = 0; k < c; k++) {
+      int d = candidates[k];
+      if (ui.FindPosition(d) < 0 || !DependsOn(h, d)) continue;
+      value->AddIndexingParent(d);
+      if (found.FindPosition(d) < 0) found.Add(d);
+    }
+    int options = workingCopy.GetRelevanceOptions();
+    workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
+    Instantiate(h);
+    workingCopy.SetRelevanceOptions(options);
+  }
+  workingCopy.SetRelevanceOptions(saved);
+  scenarioNodes.Flush();
+  for (int i = 0; i < candidates.GetSize(); i++)
+    if (found.FindPosition(candidates[i]) >= 0) scenarioNodes.Add(candidates[i]);
+  scenarioStates.SetSize(scenarioNodes.GetSize());
+  scenarioStates.Fill(0);
+  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+}
+
+void VRK_CooperSolver::RemoveMauNodes() {
+  VRK_intArray all;
+  workingCopy.GetAllNodes(all);
+  for (int i = 0; i < all.GetSize(); i++)
+    if (TypeOf(workingCopy, all[i]) == VRK_nodeDef::kMau) workingCopy.DeleteNode(all[i]);
+}
+
+void VRK_CooperSolver::ConvertWorkingCopy() {
+  VRK_intArray order = workingCopy.GetPartialOrder();
+  bool targets = network->GetNumberOfTargets() > 0;
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    VRK_node* node = workingCopy.GetNode(h);
+    int type = node->GetType();
+    if (type == VRK_nodeDef::kUtility) {
+      ConvertUtilityNode(workingCopy, h);
+    } else if (type == VRK_nodeDef::kDecision) {
+      node->ChangeType(VRK_nodeDef::kCpt);
+    } else {
+      continue;
+    }
+    if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);
+  }
+  OnWorkingCopyReady();
+}
+
+// ---- The enumeration ------------------------------------------------------------
+
+bool VRK_CooperSolver::IsScenarioNode(int h) const { return scenarioNodes.FindPosition(h) >= 0; }
+
+void VRK_CooperSolver::PrepareScenarioPositions() {
+  scenarioPositions.assign(static_cast<size_t>(network->GetSlotCount()), VRK_intArray());
+  indexedNodes.Flush();
+  unindexedNodes.Flush();
+  int most = 0;
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    const VRK_node* node = network->GetNode(h);
+    if (node == nullptr) continue;
+    const VRK_intArray& parents = node->GetValue()->GetIndexingParents();
+    VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
+    for (int k = 0; k < parents.GetSize(); k++) positions.Add(scenarioNodes.FindPosition(parents[k]));
+    if (parents.GetSize() > most) most = parents.GetSize();
+    (parents.GetSize() > 0 ? indexedNodes : unindexedNodes).Add(h);
+  }
+  coordinates.Reserve(most + 1);
+}
+
+int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
+  OnBeforeEvaluation(marginalOnly);
+  int status = workingCopy.RunBNAlgorithm();
+  OnAfterEvaluation(marginalOnly);
+  return status;
+}
+
+int VRK_CooperSolver::EvaluateScenarios(int depth) {
+  if (depth == scenarioNodes.GetSize()) {
+    int status = EvaluateScenario(false);
+    if (status == -5) {
+      VRK_logger* log = network->GetLogger();
+      log->Error(-5, "The following scenario could not be evaluated:");
+      for (int i = 0; i < scenarioNodes.GetSize(); i++) {
+        const VRK_node* node = network->GetNode(scenarioNodes[i]);
+        const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+        const char* outcome = ids != nullptr ? ids->Subscript(scenarioStates[i]) : nullptr;
+        log->ErrorF(-5, "%s = %s", node->GetId(), outcome != nullptr ? outcome : "");
+      }
+      return -5;
+    }
+    if (status == 0) {
+      evaluatedScenarios++;
+      StoreIndexedValues();
+    }
+    return status;
+  }
+  int x = scenarioNodes[depth];
+  VRK_nodeVal* value = workingCopy.GetNode(x)->GetValue();
+  int outcomes = workingCopy.GetNode(x)->GetDefinition()->GetNumberOfOutcomes();
+  for (int i = 0; i < outcomes; i++) {
+    if (value->SetEvidence(i) != 0) continue;
+    scenarioStates[depth] = i;
+    int status = EvaluateScenarios(depth + 1);
+    if (status != 0 && status != -5) return status;
+  }
+  if (TypeOf(*network, x) == VRK_nodeDef::kDecision) return 0;
+  value->ClearEvidence();
+  int status = EvaluateScenario(true);
+  if (status == 0) StoreValue(x);
+  return status;
+}
+
+void VRK_CooperSolver::StoreValue(int h) {
+  VRK_nodeVal* target = network->GetNode(h)->GetValue();
+  const VRK_node* source = workingCopy.GetNode(h);
+  if (source == nullptr || target->IsValid() || !source->GetValue()->IsValid()) return;
+  int type = target->GetType();
+  if (type != VRK_nodeVal::kBeliefVector && type != VRK_nodeVal::kExpectedUtility) return;
+  const VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
+  coordinates.SetSize(positions.GetSize() + 1);
+  for (int k = 0; k < positions.GetSize(); k++) coordinates[k] = scenarioStates[positions[k]];
+  VRK_matrix* table = target->GetMatrix();
+  const VRK_matrix* beliefs = source->GetValue()->GetMatrix();
+  int last = positions.GetSize();
+  if (type == VRK_nodeVal::kExpectedUtility) {
+    coordinates[last] = 0;
+    table->SubscriptAt(coordinates) = (*beliefs)[0];
+    return;
+  }
+  int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+  if (n > beliefs->GetSize()) n = beliefs->GetSize();
+  for (int i = 0; i < n; i++) {
+    coordinates[last] = i;
+    table->SubscriptAt(coordinates) = (*beliefs)[i];
+  }
+}
+
+void VRK_CooperSolver::StoreIndexedValues() {
+  for (int i = 0; i < indexedNodes.GetSize(); i++) StoreValue(indexedNodes[i]);
+}
+
+void VRK_CooperSolver::StoreUnindexedValues() {
+  for (int i = 0; i < unindexedNodes.GetSize(); i++) StoreValue(unindexedNodes[i]);
+}
+
+// ---- Results ------------------------------------------------------------------------
+
+void VRK_CooperSolver::RescaleExpectedUtilities() {
+  CollectUtilityNodes(*network);
+  for (int i = 0; i < utilityNodes.GetSize(); i++) {
+    VRK_node* node = network->GetNode(utilityNodes[i]);
+    if (node->GetType() != VRK_nodeDef::kUtility) continue;
+    const VRK_utility* utility = static_cast<const VRK_utility*>(node->GetDefinition());
+    VRK_expectedUtility* value = static_cast<VRK_expectedUtility*>(node->GetValue());
+    value->Rescale(0.0, 1.0, utility->GetMinUtility(), utility->GetMaxUtility());
+    value->MarkValid();
+  }
+}
+
+void VRK_CooperSolver::ComputeMauValues() {
+  CollectUtilityNodes(*network);
+  for (int i = 0; i < utilityNodes.GetSize(); i++) {
+    VRK_node* node = network->GetNode(utilityNodes[i]);
+    if (node->GetType() != VRK_nodeDef::kMau) continue;
+    static_cast<VRK_mauExpectedUtility*>(node->GetValue())->Compute();
+    node->GetValue()->MarkValid();
+  }
+}
+
+void VRK_CooperSolver::MaximizeOverDimension(VRK_matrix& m, int dimension) {
+  // Cells of scenarios that were never evaluated hold the undefined marker;
+  // they are no choice and take no part in the maximum.
+  VRK_matrixCursor cursor(m);
+  cursor.LockDimension(dimension);
+  cursor.GoFirst();
+  cursor.SyncIndex(m);
+  int n = m.GetSizeOfDimension(dimension);
+  int stride = m.GetStrides()[dimension];
+  do {
+    int start = cursor.GetIndex();
+    double best = -DBL_MAX;
+    bool any = false;
+    for (int j = 0; j < n; j++) {
+      double item = m[start + j * stride];
+      if (item == VRK_UNDEFINED_VALUE) continue;
+      if (!any || item > best) best = item;
+      any = true;
+    }
+    if (!any) best = VRK_UNDEFINED_VALUE;
+    for (int j = 0; j < n; j++) m[start + j * stride] = best;
+  } while (cursor.Next(m) == 0);
+}
+
+void VRK_CooperSolver::ComputePolicies() {
+  if (!network->IsValidHandle(utilityNode)) return;
+  VRK_matrix m(*network->GetNode(utilityNode)->GetValue()->GetMatrix());
+  m.RemoveDimension(m.GetNumberOfDimensions() - 1);
+  const VRK_intArray& utilityParents = network->GetNode(utilityNode)->GetValue()->GetIndexingParents();
+  for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {
+    int x = scenarioNodes[s];
+    int last = m.GetNumberOfDimensions() - 1;
+    if (last < 0) break;
+    VRK_nodeVal* value = network->GetNode(x)->GetValue();
+    if (TypeOf(*network, x) == VRK_nodeDef::kDecision) {
+      // The policy is indexed by every scenario node before the decision,
+      // the dimensions of the working table.
+      if (value->GetIndexingParents().GetSize() != s) {
+        value->ClearIndexingParents();
+        for (int k = 0; k < s; k++) value->AddIndexingParent(scenarioNodes[k]);
+      }
+      *value->GetMatrix() = m;
+      value->MarkValid();
+      MaximizeOverDimension(m, last);
+      m.RemoveDimension(last);
+      continue;
+    }
+    // Any discrete chance node is summed out with its beliefs, whatever
+    // its definition type: every scenario dimension must go before the
+    // decisions before it are maximised.
+    const VRK_intArray& parents = value->GetIndexingParents();
+    VRK_intArray map;
+    for (int k = 0; k < parents.GetSize(); k++) map.Add(utilityParents.FindPosition(parents[k]));
+    map.Add(last);
+    if (m.MultiplyAndSumOut(last, *value->GetMatrix(), map) != 0) m.RemoveDimension(last);
+  }
+}
+
+void VRK_CooperSolver::ValidateValues() {
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    const VRK_nodeVal* copy = workingCopy.GetNode(h)->GetValue();
+    if (!(copy->GetFlags() & (VRK_nodeVal::kEvidence | VRK_nodeVal::kValid | VRK_nodeVal::kPropagated))) continue;
+    VRK_node* node = network->GetNode(h);
+    if (node == nullptr) continue;
+    // A decision the utility does not depend on gets no policy: its table
+    // holds nothing worth reading, so it stays invalid.
+    if (VRK_nodeDef::IsDecisionType(node->GetType()) && !node->GetValue()->HasEvidence() && !IsScenarioNode(h))
+      continue;
+    node->GetValue()->MarkValid();
+  }
+}
+
+void VRK_CooperSolver::InvalidateDecisions() {
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h))
+    if (VRK_nodeDef::IsDecisionType(TypeOf(*network, h))) network->GetNode(h)->GetValue()->MarkInvalid();
+}

@@ -1,0 +1,193 @@
+#include "decision/shachter_solver.h"
+
+#include "decision/cooper_solver.h"
+#include "decision/solver_scopes.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/node.h"
+
+using vrk_decision::RelevanceOptionsKeeper;
+using vrk_decision::TypeOf;
+
+VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
+
+int VRK_shachterSolver::Solve(VRK_network& net) {
+  vrk_decision::AutoUpdateOff autoUpdate(net);
+  network = &net;
+  if (!CheckSolvable()) return net.GetLogger()->Error(-2, "Can't solve this network using best policy algorithm");
+  RelevanceOptionsKeeper keeper(net);
+  net.SetRelevanceOptions(0);
+  net.InvalidateValues();
+  VRK_CooperSolver::CollectCandidates(net, candidates);
+  VRK_CooperSolver::OrderDecisions(net, candidates);
+  CollectDecisions();
+  workingCopy = net;
+  // The copy's edits below must not start updates of the copy.
+  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
+  ApplyMauWeights();
+  if (int code = MergeUtilityNodes()) return code;
+  keeper.Restore();
+  workingCopy.SetAutoUpdate(false);
+  ConvertToChanceNodes();
+  workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn | VRK_network::kPropagationOn);
+  workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
+  workingCopy.InvalidateValues();
+  if (int code = ChooseBestPolicy()) {
+    net.InvalidateValues();
+    net.GetLogger()->Error(code, "Error when running Shachter's algorithm");
+    return code;
+  }
+  // The update reset every value; those with evidence hold it again.
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (VRK_CooperSolver::HasEvidence(net, h)) net.GetNode(h)->GetValue()->MarkValid();
+  return 0;
+}
+
+bool VRK_shachterSolver::CheckSolvable() {
+  VRK_intArray order;
+  network->GetDecisionOrder(order);
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(*network, h)) continue;
+    const VRK_intArray& parents = network->GetNode(h)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++)
+      if (!VRK_CooperSolver::HasEvidence(*network, parents[k])) return false;
+    return true;
+  }
+  return true;
+}
+
+void VRK_shachterSolver::CollectDecisions() {
+  decisions.Flush();
+  VRK_intArray order;
+  network->GetDecisionOrder(order);
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    if (TypeOf(*network, h) == VRK_nodeDef::kDecision && !VRK_CooperSolver::HasEvidence(*network, h) &&
+        decisions.FindPosition(h) < 0)
+      decisions.Add(h);
+  }
+}
+
+// Children before parents, so that a MAU parent's weights are scaled by its
+// MAU child's weight before they are applied to its own parents. Only the
+// utility and MAU parents carry a weight; a MAU whose weights also depend on
+// decision parents, or that is defined by expressions, cannot be folded into
+// one linear combination and leaves its parents unscaled.
+void VRK_shachterSolver::ApplyMauWeights() {
+  VRK_intArray order = workingCopy.GetPartialOrder();
+  for (int i = order.GetSize() - 1; i >= 0; i--) {
+    int h = order[i];
+    if (TypeOf(workingCopy, h) != VRK_nodeDef::kMau) continue;
+    VRK_nodeDef* mau = workingCopy.GetNode(h)->GetDefinition();
+    const VRK_matrix* weights = mau->GetDefinitionMatrix();
+    const VRK_intArray& parents = workingCopy.GetNode(h)->Parents();
+    if (weights != nullptr && weights->GetSize() == parents.GetSize()) {
+      for (int k = 0; k < parents.GetSize(); k++) {
+        VRK_matrix* table = nullptr;
+        VRK_nodeDef* def = workingCopy.GetNode(parents[k])->GetDefinition();
+        if (VRK_nodeDef::IsUtilityType(def->GetType()) && def->GetDefinitionForChange(table) == 0 && table != nullptr)
+          table->MultiplyBy((*weights)[k]);
+      }
+    }
+    workingCopy.DeleteNode(h);
+  }
+}
+
+void VRK_shachterSolver::CollectUtilityNodes(VRK_intArray& out) {
+  out.Flush();
+  const VRK_intArray& order = workingCopy.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (VRK_nodeDef::IsUtilityType(TypeOf(workingCopy, order[i]))) out.Add(order[i]);
+}
+
+int VRK_shachterSolver::MergeUtilityNodes() {
+  mergedUtilityNode = workingCopy.AddNode(VRK_nodeDef::kUtility, nullptr);
+  if (mergedUtilityNode < 0) return -2;
+  VRK_intArray utilities;
+  CollectUtilityNodes(utilities);
+  utilities.DeleteByContent(mergedUtilityNode);
+  VRK_intArray parents;
+  for (int i = 0; i < utilities.GetSize(); i++) {
+    const VRK_intArray& list = workingCopy.GetNode(utilities[i])->Parents();
+    for (int k = 0; k < list.GetSize(); k++)
+      if (parents.FindPosition(list[k]) < 0) parents.Add(list[k]);
+  }
+  if (parents.GetSize() > kMaxMergedParents)
+    return network->GetLogger()->Error(
+        -2, "Cannot solve this network using SHACHTER's algorithm. Error while merging utility nodes (too many parents)");
+  for (int k = 0; k < parents.GetSize(); k++) workingCopy.AddArc(parents[k], mergedUtilityNode);
+  VRK_matrix* merged = workingCopy.GetNode(mergedUtilityNode)->GetDefinition()->GetDefinitionMatrixForChange();
+  // For each utility node the merged table's stride of each of its parents:
+  // a cell of the merged table reads the cell of the utility table that
+  // agrees with it on the utility node's parents.
+  VRK_intArray position;
+  VRK_intArray coordinates;
+  coordinates.SetSize(merged->GetNumberOfDimensions());
+  for (int i = 0; i < utilities.GetSize(); i++) {
+    const VRK_node* node = workingCopy.GetNode(utilities[i]);
+    const VRK_matrix& table = *node->GetDefinition()->GetDefinitionMatrix();
+    const VRK_intArray& list = node->Parents();
+    position.Flush();
+    for (int k = 0; k < list.GetSize(); k++) position.Add(parents.FindPosition(list[k]));
+    coordinates.Fill(0);
+    int index = 0;
+    do {
+      int source = 0;
+      for (int k = 0; k < list.GetSize(); k++) source += coordinates[position[k]] * table.GetStrides()[k];
+      (*merged)[index++] += table[source];
+    } while (merged->NextCoordinates(coordinates) == 0);
+  }
+  for (int i = 0; i < utilities.GetSize(); i++) workingCopy.DeleteNode(utilities[i]);
+  return 0;
+}
+
+// With targets set, the algorithm computes only targets: the decisions become
+// targets too, since their posteriors are what the solver reads.
+void VRK_shachterSolver::ConvertToChanceNodes() {
+  VRK_intArray order = workingCopy.GetPartialOrder();
+  bool targets = workingCopy.GetNumberOfTargets() > 0;
+  for (int i = 0; i < order.GetSize(); i++) {
+    int h = order[i];
+    if (TypeOf(workingCopy, h) == VRK_nodeDef::kUtility)
+      VRK_CooperSolver::ConvertUtilityNode(workingCopy, h);
+    else
+      workingCopy.GetNode(h)->ChangeType(VRK_nodeDef::kCpt);
+    if (targets && decisions.FindPosition(h) >= 0 && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);
+  }
+}
+
+int VRK_shachterSolver::ChooseBestPolicy() {
+  workingCopy.GetNode(mergedUtilityNode)->GetValue()->SetEvidence(0);
+  if (decisions.GetSize() == 0) return -2;
+  int choice = -1;
+  for (int i = decisions.GetSize() - 1; i >= 0; i--) {
+    int d = decisions[i];
+    // A failed run leaves no posterior to choose from.
+    if (int status = workingCopy.RunBNAlgorithm()) return status;
+    const VRK_nodeVal* value = workingCopy.GetNode(d)->GetValue();
+    if (!value->IsValid()) return -2;
+    const VRK_matrix& posterior = *value->GetMatrix();
+    choice = 0;
+    for (int k = 1; k < posterior.GetSize(); k++)
+      if (posterior[k] >= posterior[choice]) choice = k;
+    VRK_matrix* table = nullptr;
+    if (workingCopy.GetNode(d)->GetDefinition()->GetDefinitionForChange(table) == 0 && table != nullptr) {
+      VRK_matrix fixed(*table);
+      int rows = fixed.GetSize() / fixed.GetSizeOfDimension(fixed.GetNumberOfDimensions() - 1);
+      for (int r = 0; r < rows; r++) fixed.SetRowIndicator(r, choice);
+      workingCopy.GetNode(d)->GetDefinition()->SetDefinition(fixed);
+    }
+    workingCopy.InvalidateValues();
+  }
+  VRK_nodeVal* value = network->GetNode(decisions[0])->GetValue();
+  VRK_matrix* table = value->GetMatrix();
+  int n = network->GetNode(decisions[0])->GetDefinition()->GetNumberOfOutcomes();
+  table->CleanUp();
+  table->AddDimension(n);
+  table->FillWith(0.0);
+  (*table)[choice] = 1.0;
+  value->MarkValid();
+  return 0;
+}

@@ -1,0 +1,129 @@
+#include "decision/voi_engine.h"
+
+#include "decision/value_of_info.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/number_text.h"
+#include "network/node.h"
+
+int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
+  request = &req;
+  VRK_network* source = req.GetNetwork();
+  if (source == nullptr) return -2;
+  // The copy leaves out the update listener: the solves of the copy are no
+  // updates of the caller's network.
+  workingCopy.Copy(*source, VRK_network::kCopyNoListener);
+  workingCopy.SetAutoUpdate(false);
+  // The expected utilities of the auxiliary decision come from Cooper's
+  // solver whatever the network selects: the best-policy solver gives none.
+  workingCopy.SetDefaultIDAlgorithm(0);
+  if (FindUtilityNode() < 0)
+    return source->GetLogger()->Error(-2, "Value of information can't be computed without utility nodes");
+  AddAuxiliaryDecision(req.GetPointOfView());
+  if (int status = Solve(withoutIndexing, withoutInformation)) return status;
+  const VRK_intArray& observed = req.GetNodes();
+  for (int i = 0; i < observed.GetSize(); i++) workingCopy.AddArc(observed[i], req.GetDecision());
+  if (int status = Solve(withIndexing, withInformation)) return status;
+  if (int status = Difference()) return status;
+  req.SetResult(resultIndexing, result);
+  return 0;
+}
+
+int VRK_voiEngine::FindUtilityNode() {
+  utilityNode = -1;
+  for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h))
+    if (workingCopy.GetNode(h)->GetType() == VRK_nodeDef::kUtility) return utilityNode = h;
+  return -1;
+}
+
+void VRK_voiEngine::AddAuxiliaryDecision(int pointOfView) {
+  auxiliaryDecision = workingCopy.AddNode(VRK_nodeDef::kDecision, nullptr);
+  const VRK_intArray& actions = request->GetActions();
+  int position = actions.FindPosition(pointOfView);
+  if (position > 0) workingCopy.AddArc(actions[position - 1], auxiliaryDecision);
+  workingCopy.AddArc(auxiliaryDecision, pointOfView);
+  workingCopy.AddArc(auxiliaryDecision, utilityNode);
+}
+
+// A failed solve leaves no expected utilities to compare: it fails the call.
+int VRK_voiEngine::Solve(VRK_intArray& indexing, VRK_matrix& table) {
+  if (int status = workingCopy.UpdateBeliefs()) return status;
+  const VRK_nodeVal* value = workingCopy.GetNode(auxiliaryDecision)->GetValue();
+  if (!value->IsValid()) return -2;
+  indexing = value->GetIndexingParents();
+  table = *value->GetMatrix();
+  return 0;
+}
+
+// The result is indexed by what is known at the point of view without the
+// observations (and by anything more the informed solve is indexed by). The
+// informed solve may be indexed by fewer nodes: an observation made at the
+// decision can make an earlier one irrelevant to the utility, although the
+// expected utility at the point of view still depends on it. Those nodes are
+// then set as evidence, one configuration after another, and the diagram is
+// solved again for each.
+int VRK_voiEngine::Difference() {
+  resultIndexing = withoutIndexing;
+  for (int i = 0; i < withIndexing.GetSize(); i++)
+    if (resultIndexing.FindPosition(withIndexing[i]) < 0) resultIndexing.Add(withIndexing[i]);
+  VRK_intArray sizes, missing;
+  for (int i = 0; i < resultIndexing.GetSize(); i++) {
+    int h = resultIndexing[i];
+    sizes.Add(workingCopy.GetNode(h)->GetDefinition()->GetNumberOfOutcomes());
+    if (withIndexing.FindPosition(h) < 0) missing.Add(h);
+  }
+  sizes.Add(1);
+  result.Setup(sizes.Items(), sizes.GetSize());
+  result.FillWith(VRK_UNDEFINED_VALUE);
+  if (missing.GetSize() == 0) return InformedValues(missing, missing);
+  VRK_intArray states;
+  states.SetSize(missing.GetSize());
+  states.Fill(0);
+  for (;;) {
+    bool possible = true;
+    for (int i = 0; i < missing.GetSize() && possible; i++)
+      possible = workingCopy.GetNode(missing[i])->GetValue()->SetEvidence(states[i]) == 0;
+    if (possible && Solve(withIndexing, withInformation) == 0) {
+      if (int status = InformedValues(missing, states)) return status;
+    }
+    for (int i = 0; i < missing.GetSize(); i++) workingCopy.GetNode(missing[i])->GetValue()->ClearEvidence();
+    int k = missing.GetSize() - 1;
+    while (k >= 0 && ++states[k] == workingCopy.GetNode(missing[k])->GetDefinition()->GetNumberOfOutcomes())
+      states[k--] = 0;
+    if (k < 0) return 0;
+  }
+}
+
+// Fills the result cells that agree with the missing nodes' states from the
+// informed table; cells undefined in either table stay undefined.
+int VRK_voiEngine::InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates) {
+  VRK_intArray withPositions, withoutPositions, missingPositions;
+  for (int i = 0; i < withIndexing.GetSize(); i++) {
+    int position = resultIndexing.FindPosition(withIndexing[i]);
+    if (position < 0) return -2;
+    withPositions.Add(position);
+  }
+  for (int i = 0; i < withoutIndexing.GetSize(); i++) withoutPositions.Add(resultIndexing.FindPosition(withoutIndexing[i]));
+  for (int i = 0; i < missing.GetSize(); i++) missingPositions.Add(resultIndexing.FindPosition(missing[i]));
+  VRK_intArray coordinates, with, without;
+  coordinates.SetSize(result.GetNumberOfDimensions());
+  coordinates.Fill(0);
+  with.SetSize(withIndexing.GetSize() + 1);
+  without.SetSize(withoutIndexing.GetSize() + 1);
+  int index = 0;
+  do {
+    bool agrees = true;
+    for (int i = 0; i < missing.GetSize() && agrees; i++) agrees = coordinates[missingPositions[i]] == missingStates[i];
+    if (agrees) {
+      for (int i = 0; i < withPositions.GetSize(); i++) with[i] = coordinates[withPositions[i]];
+      for (int i = 0; i < withoutPositions.GetSize(); i++) without[i] = coordinates[withoutPositions[i]];
+      with[withPositions.GetSize()] = 0;
+      without[withoutPositions.GetSize()] = 0;
+      double informed = withInformation.GetItemAt(with);
+      double uninformed = withoutInformation.GetItemAt(without);
+      if (informed != VRK_UNDEFINED_VALUE && uninformed != VRK_UNDEFINED_VALUE) result[index] = informed - uninformed;
+    }
+    index++;
+  } while (result.NextCoordinates(coordinates) == 0);
+  return 0;
+}

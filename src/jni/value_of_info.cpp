@@ -1,0 +1,165 @@
+// tarsk.ValueOfInfo: value-of-information requests over a network. The
+// request refers to the network of its field "net" without owning it.
+#include <stdexcept>
+#include <string>
+
+#include "decision/value_of_info.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/id_overloads.h"
+#include "jni/glue/java_arrays.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
+#include "jni/natives/value_of_info.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+VRK_valueOfInfo* Request(JNIEnv* env, jobject self) { return GetNativePeer<VRK_valueOfInfo>(env, self); }
+
+// The request operations that take a node, with the message Java sees when
+// the request refuses it (the node's identifier follows the prefix, then
+// the suffix).
+typedef int (VRK_valueOfInfo::*NodeSetter)(int);
+
+void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char* prefix, const char* suffix) {
+  VRK_valueOfInfo* request = Request(env, self);
+  VRK_network* net = GetOwnerNetwork(env, self);
+  VRK_node* n = CheckNodeHandle(net, node);
+  if ((request->*setter)(node) != 0) throw std::runtime_error(prefix + NodeIdText(n) + suffix);
+}
+
+// The request's node lists, as handles and as identifiers of the owner
+// network's nodes.
+typedef const VRK_intArray& (VRK_valueOfInfo::*NodeList)() const;
+
+jintArray Handles(JNIEnv* env, jobject self, NodeList list) {
+  return Guard(env, [&] { return NewJavaIntArray(env, (Request(env, self)->*list)()); });
+}
+
+jobjectArray Ids(JNIEnv* env, jobject self, NodeList list) {
+  return Guard(env, [&] { return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), (Request(env, self)->*list)()); });
+}
+
+// The identifier of a node the request names; null when it names none (never
+// set, or deleted since).
+jstring NodeIdOrNull(JNIEnv* env, jobject self, int handle) {
+  const VRK_node* node = GetOwnerNetwork(env, self)->GetNode(handle);
+  return node != nullptr ? Utf8ToJavaString(env, node->GetId()) : nullptr;
+}
+
+}  // namespace
+
+JNIEXPORT jlong JNICALL Java_tarsk_ValueOfInfo_createNative(JNIEnv* env, jobject self, jobject net) {
+  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_valueOfInfo(GetNetworkPeer(env, net))); });
+}
+
+// 0 is ignored; the network is untouched.
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_deleteNative(JNIEnv* env, jclass, jlong peer) {
+  Guard(env, [&] { delete reinterpret_cast<VRK_valueOfInfo*>(peer); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_update(JNIEnv* env, jobject self) {
+  Guard(env, [&] {
+    VRK_valueOfInfo* request = Request(env, self);
+    int status = GetOwnerNetwork(env, self)->ValueOfInfoUpdate(*request);
+    if (status != 0) ThrowEngineError("Update", status);
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_addNode__I(JNIEnv* env, jobject self, jint node) {
+  Guard(env, [&] { SetNode(env, self, node, &VRK_valueOfInfo::AddNode, "Cannot add node ", " to ValueOfInfo object"); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_addNode__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring node) {
+  WithOwnerNodeId(env, self, node, Java_tarsk_ValueOfInfo_addNode__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_removeNode__I(JNIEnv* env, jobject self, jint node) {
+  Guard(env, [&] {
+    SetNode(env, self, node, &VRK_valueOfInfo::RemoveNode, "Cannot remove node ", " to ValueOfInfo object");
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_removeNode__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                            jstring node) {
+  WithOwnerNodeId(env, self, node, Java_tarsk_ValueOfInfo_removeNode__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_setDecision__I(JNIEnv* env, jobject self, jint node) {
+  Guard(env, [&] {
+    SetNode(env, self, node, &VRK_valueOfInfo::SetDecision, "Cannot set decision on ValueOfInfo object to node ", "");
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_setDecision__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                             jstring node) {
+  WithOwnerNodeId(env, self, node, Java_tarsk_ValueOfInfo_setDecision__I);
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_setPointOfView__I(JNIEnv* env, jobject self, jint node) {
+  Guard(env, [&] {
+    SetNode(env, self, node, &VRK_valueOfInfo::SetPointOfView,
+            "Cannot set point of view on ValueOfInfo object to node ", "");
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_setPointOfView__Ljava_lang_String_2(JNIEnv* env, jobject self,
+                                                                                jstring node) {
+  WithOwnerNodeId(env, self, node, Java_tarsk_ValueOfInfo_setPointOfView__I);
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllNodes(JNIEnv* env, jobject self) {
+  return Handles(env, self, &VRK_valueOfInfo::GetNodes);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllNodeIds(JNIEnv* env, jobject self) {
+  return Ids(env, self, &VRK_valueOfInfo::GetNodes);
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getDecision(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return static_cast<jint>(Request(env, self)->GetDecision()); });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getDecisionId(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return NodeIdOrNull(env, self, Request(env, self)->GetDecision()); });
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllDecisions(JNIEnv* env, jobject self) {
+  return Handles(env, self, &VRK_valueOfInfo::GetDecisions);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllDecisionIds(JNIEnv* env, jobject self) {
+  return Ids(env, self, &VRK_valueOfInfo::GetDecisions);
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllActions(JNIEnv* env, jobject self) {
+  return Handles(env, self, &VRK_valueOfInfo::GetActions);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getAllActionIds(JNIEnv* env, jobject self) {
+  return Ids(env, self, &VRK_valueOfInfo::GetActions);
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getPointOfView(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return static_cast<jint>(Request(env, self)->GetPointOfView()); });
+}
+
+JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getPointOfViewId(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return NodeIdOrNull(env, self, Request(env, self)->GetPointOfView()); });
+}
+
+JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getIndexingNodes(JNIEnv* env, jobject self) {
+  return Handles(env, self, &VRK_valueOfInfo::GetIndexingNodes);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_tarsk_ValueOfInfo_getIndexingNodeIds(JNIEnv* env, jobject self) {
+  return Ids(env, self, &VRK_valueOfInfo::GetIndexingNodes);
+}
+
+// The result cells, the last indexing node varying fastest.
+JNIEXPORT jdoubleArray JNICALL Java_tarsk_ValueOfInfo_getValues(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return NewJavaDoubleArray(env, Request(env, self)->GetValues().GetItems()); });
+}

@@ -1,0 +1,157 @@
+// The best-policy solver (influence-diagram code 1): one recommended choice
+// for the first decision without evidence, its limits and its refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "network/node.h"
+#include "support/enumeration_oracle.h"
+#include "support/influence_diagrams.h"
+#include "support/near_items.h"
+#include "support/network_builder.h"
+#include "support/value_validity.h"
+
+using tarsk_test::AddNode;
+using tarsk_test::AddWithOutcomes;
+using tarsk_test::ExpectNear;
+using tarsk_test::OneDecisionDiagram;
+using tarsk_test::ValueOf;
+
+namespace {
+
+const char kTooManyParents[] =
+    "Cannot solve this network using SHACHTER's algorithm. Error while merging utility nodes (too many parents)";
+
+int Solve(VRK_network& net) {
+  net.SetDefaultIDAlgorithm(1);
+  return net.UpdateBeliefs();
+}
+
+// A decision D with the given utilities per choice, and nothing else.
+struct Choices {
+  explicit Choices(const std::vector<double>& utilities) {
+    d = AddNode(net, 17, "D", static_cast<int>(utilities.size()));
+    u = AddNode(net, 8, "U", 0, {d}, utilities);
+  }
+  VRK_network net;
+  int d, u;
+};
+
+}  // namespace
+
+TEST(ShachterSolver, RecommendsTheChoiceOfLargestExpectedUtility) {
+  // EU(a) = 16 against EU(b) = 10.
+  OneDecisionDiagram g(false);
+  ASSERT_EQ(Solve(g.net), 0);
+  ExpectNear(ValueOf(g.net, g.d), {1, 0}, 0);
+  // Only the first decision and the values with evidence are valid.
+  EXPECT_EQ(tarsk_test::Invalid(g.net), (std::vector<int>{g.c, g.u}));
+}
+
+TEST(ShachterSolver, ObservedParentsMustHaveEvidence) {
+  OneDecisionDiagram g(true);
+  int relevance = g.net.GetRelevanceOptions();
+  EXPECT_EQ(Solve(g.net), -2);
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Can't solve this network using best policy algorithm");
+  EXPECT_EQ(tarsk_test::Invalid(g.net), (std::vector<int>{g.c, g.d, g.u}));
+  EXPECT_EQ(g.net.GetRelevanceOptions(), relevance);
+  // Once C is seen the choice follows it: after c2, a is worth -20, b 10.
+  ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(Solve(g.net), 0);
+  ExpectNear(ValueOf(g.net, g.d), {0, 1}, 0);
+  EXPECT_EQ(tarsk_test::Invalid(g.net), std::vector<int>{g.u});
+  ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(Solve(g.net), 0);
+  ExpectNear(ValueOf(g.net, g.d), {1, 0}, 0);
+}
+
+TEST(ShachterSolver, EqualLargestChoicesTakeTheLaterOne) {
+  struct Case {
+    std::vector<double> utilities;
+    std::vector<double> choice;
+  };
+  for (const Case& c : std::vector<Case>{{{5, 5}, {0, 1}},
+                                         {{7, 7, 3}, {0, 1, 0}},
+                                         {{1, 9, 9}, {0, 0, 1}},
+                                         {{4, 4, 4}, {0, 0, 1}},
+                                         {{-3, -8}, {1, 0}}}) {
+    Choices g(c.utilities);
+    ASSERT_EQ(Solve(g.net), 0);
+    ExpectNear(ValueOf(g.net, g.d), c.choice, 0);
+  }
+  // Without any utility node every choice is as good: the last one.
+  VRK_network net;
+  int d = AddNode(net, 17, "D", 3);
+  AddNode(net, 18, "X", 2, {d});
+  ASSERT_EQ(Solve(net), 0);
+  ExpectNear(ValueOf(net, d), {0, 0, 1}, 0);
+}
+
+// Later decisions are fixed to their choice before the earlier ones choose:
+// D2 sees D1 (the assumed order arc) and the merged utility U1 + U2.
+TEST(ShachterSolver, TwoDecisionsAndAMauNodeOfWeights) {
+  VRK_network net;
+  int d1 = AddWithOutcomes(net, 17, "D1", {"a", "b"}, {});
+  int d2 = AddWithOutcomes(net, 17, "D2", {"c", "d"}, {});
+  int u1 = AddNode(net, 8, "U1", 0, {d1}, {0, 3});
+  int u2 = AddNode(net, 8, "U2", 0, {d1, d2}, {10, 0, 0, 1});
+  ASSERT_EQ(Solve(net), 0);
+  EXPECT_TRUE(net.AreAdjacent(d1, d2));
+  // U1 + U2 per (D1, D2): 10, 0, 3, 4: D1 = a is worth 10 with D2 = c.
+  ExpectNear(ValueOf(net, d1), {1, 0}, 0);
+  EXPECT_FALSE(net.GetNode(d2)->GetValue()->IsValid());
+
+  // Weights (10, 1) make it 10, 0, 30, 31: D2 takes c (10 + 30 against
+  // 0 + 31), and then D1 takes b.
+  int m = net.AddNode(520, "M");
+  ASSERT_EQ(net.AddArc(u1, m), 0);
+  ASSERT_EQ(net.AddArc(u2, m), 0);
+  ASSERT_EQ(net.GetNode(m)->GetDefinition()->SetDefinition(std::vector<double>{10, 1}), 0);
+  ASSERT_EQ(Solve(net), 0);
+  ExpectNear(ValueOf(net, d1), {0, 1}, 0);
+  // The caller's MAU and utility nodes are untouched.
+  EXPECT_EQ(net.GetNumberOfNodes(), 5);
+  ExpectNear(tarsk_test::TableOf(net, u2), {10, 0, 0, 1}, 0);
+}
+
+// The utility nodes together may have 20 parents; with 21 the merge is
+// refused with its message. The runs are replaced by a failing algorithm,
+// so that a merge that passes shows as the run's failure, cheaply.
+TEST(ShachterSolver, TheMergedUtilityTakesAtMostTwentyParents) {
+  for (int parents : {20, 21}) {
+    VRK_network net;
+    int d = AddNode(net, 17, "D", 2);
+    int u1 = AddNode(net, 8, "U1", 0, {d});
+    int u2 = AddNode(net, 8, "U2", 0, {d});
+    for (int i = 1; i < parents; i++) {
+      int c = AddNode(net, 18, ("C" + std::to_string(i)).c_str(), 2);
+      ASSERT_EQ(net.AddArc(c, i % 2 ? u1 : u2), 0);
+    }
+    tarsk_test::FailingAlgorithm failing;
+    net.SetAlgorithmOverride(0, &failing);
+    int relevance = net.GetRelevanceOptions();
+    int status = Solve(net);
+    EXPECT_EQ(net.GetRelevanceOptions(), relevance);
+    EXPECT_EQ(tarsk_test::Invalid(net).size(), static_cast<size_t>(parents + 2));
+    if (parents == 20) {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(failing.runs, 1);
+      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Error when running Shachter's algorithm");
+    } else {
+      EXPECT_EQ(status, -2);
+      EXPECT_EQ(failing.runs, 0);
+      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kTooManyParents);
+    }
+  }
+}
+
+TEST(ShachterSolver, AllDecisionsMadeIsAnError) {
+  OneDecisionDiagram g(false);
+  ASSERT_EQ(g.net.GetNode(g.d)->GetValue()->SetEvidence(1), 0);
+  EXPECT_EQ(Solve(g.net), -2);
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Shachter's algorithm");
+  EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), 1);
+}

@@ -1,0 +1,161 @@
+// Value-of-information requests: their rules, and the value of observations
+// against the value worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "decision/value_of_info.h"
+#include "definitions/node_def.h"
+#include "foundation/matrix.h"
+#include "network/node.h"
+#include "support/enumeration_oracle.h"
+#include "support/influence_diagrams.h"
+#include "support/matrix_fixtures.h"
+#include "support/near_items.h"
+#include "support/network_builder.h"
+#include "support/network_diff.h"
+
+using tarsk_test::AddNode;
+using tarsk_test::AddWithOutcomes;
+using tarsk_test::ExpectNear;
+using ::ItemsOf;
+using tarsk_test::OneDecisionDiagram;
+using ::ToVector;
+
+namespace {
+
+std::vector<int> V(const VRK_intArray& a) { return ToVector(a); }
+
+}  // namespace
+
+TEST(ValueOfInfo, ObservingTheChanceNodeIsWorthTwentyOne) {
+  OneDecisionDiagram g(false);
+  VRK_network before(g.net);
+  VRK_valueOfInfo request(&g.net);
+  EXPECT_EQ(V(request.GetDecisions()), std::vector<int>{g.d});
+  EXPECT_EQ(V(request.GetActions()), std::vector<int>{g.d});
+  ASSERT_EQ(request.AddNode(g.c), 0);
+  ASSERT_EQ(request.SetDecision(g.d), 0);
+  EXPECT_EQ(request.GetPointOfView(), g.d);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  // 0.3 * max(100, 10) + 0.7 * max(-20, 10) - max(16, 10) = 37 - 16.
+  EXPECT_EQ(V(request.GetIndexingNodes()), std::vector<int>{});
+  EXPECT_EQ(SizesOf(request.GetValues()), std::vector<int>{1});
+  ExpectNear(ItemsOf(request.GetValues()), {21}, 1e-9);
+  // Nothing of the computation reaches the network.
+  EXPECT_EQ(tarsk_test::NetworkDifferences(before, g.net), std::vector<std::string>{});
+
+  // Nothing observed is worth nothing.
+  ASSERT_EQ(request.RemoveNode(g.c), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  ExpectNear(ItemsOf(request.GetValues()), {0}, 1e-9);
+}
+
+// Seeing H before D2, for each configuration of what is known before D2
+// (D1 and X): E[max over d2 of U given h] - max over d2 of E[U].
+TEST(ValueOfInfo, TheResultIsIndexedByWhatIsKnownAtThePointOfView) {
+  tarsk_test::TestAndActDiagram g;
+  using G = tarsk_test::TestAndActDiagram;
+  VRK_valueOfInfo request(&g.net);
+  EXPECT_EQ(V(request.GetDecisions()), (std::vector<int>{g.d1, g.d2}));
+  EXPECT_EQ(V(request.GetActions()), (std::vector<int>{g.d1, g.x, g.d2}));
+  ASSERT_EQ(request.AddNode(g.h), 0);
+  ASSERT_EQ(request.SetDecision(g.d2), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  std::vector<double> expected;
+  for (int a = 0; a < 2; a++)
+    for (int x = 0; x < 2; x++) {
+      double informed = 0, uninformed = -1e300;
+      for (int h = 0; h < 2; h++) informed += G::PosteriorH(a, x, h) * std::max(G::u[a][h][0], G::u[a][h][1]);
+      for (int c = 0; c < 2; c++)
+        uninformed = std::max(uninformed, G::PosteriorH(a, x, 0) * G::u[a][0][c] + G::PosteriorH(a, x, 1) * G::u[a][1][c]);
+      expected.push_back(informed - uninformed);
+    }
+  EXPECT_EQ(V(request.GetIndexingNodes()), (std::vector<int>{g.d1, g.x}));
+  EXPECT_EQ(SizesOf(request.GetValues()), (std::vector<int>{2, 2, 1}));
+  ExpectNear(ItemsOf(request.GetValues()), expected, 1e-9);
+}
+
+TEST(ValueOfInfo, RequestRules) {
+  tarsk_test::TestAndActDiagram g;
+  VRK_valueOfInfo request(&g.net);
+  // Adding twice, removing what is not there, nodes that do not exist.
+  EXPECT_EQ(request.AddNode(g.h), 0);
+  EXPECT_EQ(request.AddNode(g.x), 0);
+  EXPECT_EQ(request.AddNode(g.h), -2);
+  EXPECT_EQ(request.AddNode(99), -2);
+  EXPECT_EQ(request.RemoveNode(g.ut), -2);
+  EXPECT_EQ(request.RemoveNode(g.h), 0);
+  EXPECT_EQ(V(request.GetNodes()), std::vector<int>{g.x});
+  // Only decisions can be the decision.
+  EXPECT_EQ(request.SetDecision(g.x), -2);
+  EXPECT_EQ(request.GetDecision(), -1);
+  // The point of view stays at or before the decision.
+  ASSERT_EQ(request.SetPointOfView(g.x), 0);
+  EXPECT_EQ(request.GetDecision(), g.x);
+  EXPECT_EQ(request.SetDecision(g.d1), -2);
+  EXPECT_EQ(request.SetDecision(g.d2), 0);
+  EXPECT_EQ(request.SetPointOfView(g.d1), 0);
+  EXPECT_EQ(request.GetPointOfView(), g.d1);
+  ASSERT_EQ(request.SetDecision(g.d1), 0);
+  EXPECT_EQ(request.SetPointOfView(g.x), -2);
+  EXPECT_EQ(request.SetPointOfView(g.ut), -2);
+  EXPECT_EQ(request.GetPointOfView(), g.d1);
+  // Clear forgets the network and the choices; decisions and actions stay.
+  request.Clear();
+  EXPECT_EQ(request.GetNetwork(), nullptr);
+  EXPECT_EQ(request.GetDecision(), -1);
+  EXPECT_EQ(request.GetNodes().GetSize(), 0);
+  EXPECT_EQ(request.GetDecisions().GetSize(), 2);
+  EXPECT_EQ(request.SetNetwork(nullptr), -2);
+  EXPECT_EQ(request.Refresh(), -2);
+  VRK_network plain;
+  int a = AddNode(plain, 18, "A", 2);
+  ASSERT_EQ(request.SetNetwork(&plain), 0);
+  EXPECT_EQ(request.GetDecisions().GetSize(), 0);
+  EXPECT_EQ(V(request.GetActions()), std::vector<int>{a});
+  EXPECT_EQ(request.SetPointOfView(a), 0);
+  EXPECT_EQ(request.SetDecision(a), -2);
+}
+
+// Refusals leave the previous result in place and are logged in the
+// request's own network.
+TEST(ValueOfInfo, RefusalsKeepThePreviousResult) {
+  OneDecisionDiagram g(false);
+  VRK_valueOfInfo request(&g.net);
+  ASSERT_EQ(request.AddNode(g.c), 0);
+  ASSERT_EQ(request.SetDecision(g.d), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+
+  tarsk_test::FailingAlgorithm failing;
+  g.net.SetAlgorithmOverride(0, &failing);
+  EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -1);
+  g.net.SetAlgorithmOverride(0, nullptr);
+  ExpectNear(ItemsOf(request.GetValues()), {21}, 1e-9);
+
+  // A MAU node is no utility node here.
+  VRK_network mauOnly;
+  int d = AddNode(mauOnly, 17, "D", 2);
+  int m = mauOnly.AddNode(520, "M");
+  ASSERT_GE(m, 0);
+  VRK_valueOfInfo other(&mauOnly);
+  ASSERT_EQ(other.SetDecision(d), 0);
+  EXPECT_EQ(mauOnly.ValueOfInfoUpdate(other), -2);
+  EXPECT_STREQ(mauOnly.GetLogger()->GetLastErrorMessage(),
+               "Value of information can't be computed without utility nodes");
+  EXPECT_EQ(other.GetValues().GetSize(), 0);
+}
+
+// The best-policy solver gives no expected utilities; the computation
+// solves with Cooper's algorithm whatever the network selects.
+TEST(ValueOfInfo, SameValueWhateverInfluenceDiagramAlgorithm) {
+  OneDecisionDiagram g(false);
+  g.net.SetDefaultIDAlgorithm(1);
+  VRK_valueOfInfo request(&g.net);
+  ASSERT_EQ(request.AddNode(g.c), 0);
+  ASSERT_EQ(request.SetDecision(g.d), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  ExpectNear(ItemsOf(request.GetValues()), {21}, 1e-9);
+  EXPECT_EQ(g.net.GetDefaultIDAlgorithm(), 1);
+}
