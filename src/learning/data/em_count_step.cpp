@@ -1,0 +1,129 @@
+// Expected family counts of one record, and
+// VRK_network::AccumulateExpectedCounts over the network's own evidence.
+//
+// The sub-networks are built with implied evidence but without absorbing
+// roots into their children: an absorbed root would vanish from every
+// junction tree, and neither it nor its child's family would get counts.
+#include "learning/data/em_count_step.h"
+
+#include <exception>
+#include <vector>
+
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/node.h"
+
+namespace {
+
+VRK_matrix* TableOf(const std::vector<VRK_countTableRef>& slots, std::vector<std::vector<VRK_matrix*>>& tables,
+                    int handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= slots.size()) return nullptr;
+  const VRK_countTableRef& ref = slots[static_cast<size_t>(handle)];
+  if (ref.slot < 0 || static_cast<size_t>(ref.slot) >= tables.size()) return nullptr;
+  std::vector<VRK_matrix*>& list = tables[static_cast<size_t>(ref.slot)];
+  if (ref.element < 0 || static_cast<size_t>(ref.element) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(ref.element)];
+}
+
+// Offset of the parents' evidence in the node's count table; -1 when a
+// parent has none.
+int ParentOffset(const VRK_network& net, const VRK_node* node, const VRK_matrix& table) {
+  const VRK_intArray& parents = node->Parents();
+  int offset = 0;
+  for (int k = 0; k < parents.GetSize(); k++) {
+    const VRK_nodeVal* value = net.GetNode(parents[k])->GetValue();
+    if (!value->HasEvidence()) return -1;
+    int e = value->GetEvidence();
+    if (e < 0 || e >= table.GetSizeOfDimension(k)) return -1;
+    offset += e * table.GetStrides()[k];
+  }
+  return offset;
+}
+
+}  // namespace
+
+int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slots,
+                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log) {
+  size_t count = static_cast<size_t>(net.GetSlotCount());
+  std::vector<bool> done(count, true);
+  bool pending = false;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    VRK_matrix* table = TableOf(slots, tables, h);
+    const VRK_nodeVal* value = node->GetValue();
+    int offset = table != nullptr && value->HasEvidence() ? ParentOffset(net, node, *table) : -1;
+    int own = value->HasEvidence() ? value->GetEvidence() : -1;
+    int n = table != nullptr ? table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1) : 0;
+    if (offset >= 0 && own >= 0 && own < n) {
+      table->GetItems()[offset + own] += 1.0;
+      continue;
+    }
+    done[static_cast<size_t>(h)] = false;
+    pending = true;
+  }
+  // A record observed in full needs no inference.
+  if (!pending) return 0;
+  VRK_subnetList* list = nullptr;
+  if (!TryBuildRelevantSubnets(&list, &net, VRK_subnetBuilder::kImpliedEvidence) || list == nullptr) {
+    log->Error(-1, "EM: rnet should not be null");
+    return -1;
+  }
+  VRK_subnetListOwner owner(list);
+  for (int i = 0; i < list->GetSize(); i++) {
+    VRK_subnet* subnet = (*list)[i];
+    if (subnet == nullptr) continue;
+    bool ok = true;
+    if (subnet->GetSize() == 1) {
+      VRK_subnetNode* record = (*subnet)[0];
+      VRK_node* node = record->node;
+      int h = node != nullptr ? node->GetHandle() : -1;
+      VRK_matrix* table = TableOf(slots, tables, h);
+      if (table != nullptr && !done[static_cast<size_t>(h)]) {
+        record->StorePotentialAsBelief();
+        int offset = ParentOffset(net, node, *table);
+        const VRK_matrix* belief = node->GetValue()->GetMatrix();
+        int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+        if (offset >= 0 && belief != nullptr && belief->GetSize() >= n) {
+          const double* b = belief->GetItems().Items() + (belief->GetSize() - n);
+          for (int o = 0; o < n; o++) table->GetItems()[offset + o] += b[o];
+          done[static_cast<size_t>(h)] = true;
+        }
+      }
+    } else {
+      try {
+        VRK_subnetJointreeAdapter adapter(subnet, nullptr);
+        VRK_jointree tree(&adapter);
+        ok = tree.CollectExpectedCounts(0, &net, slots, tables, done);
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    DeleteSubnetAt(&list, i);
+    if (!ok) {
+      log->Error(-42, "EM: inference cannot be performed");
+      return -42;
+    }
+  }
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (done[static_cast<size_t>(h)]) continue;
+    log->Error(-43, relevance ? "EM: not all counts updated" : "EM: please run with relevance enabled");
+    return -43;
+  }
+  return 0;
+}
+
+int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts) {
+  std::vector<VRK_countTableRef> slots(static_cast<size_t>(GetSlotCount()));
+  std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(GetSlotCount()));
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    if (static_cast<size_t>(h) >= counts.size()) return -2;
+    slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+    tables[static_cast<size_t>(h)].push_back(&counts[static_cast<size_t>(h)]);
+  }
+  int status = VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger());
+  return status == -1 ? -42 : status;
+}
