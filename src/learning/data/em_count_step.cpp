@@ -1,9 +1,11 @@
 // Expected family counts of one record, and
 // VRK_network::AccumulateExpectedCounts over the network's own evidence.
 //
-// The sub-networks are built with implied evidence but without absorbing
-// roots into their children: an absorbed root would vanish from every
-// junction tree, and neither it nor its child's family would get counts.
+// The sub-networks are built without absorbing roots into their children and
+// without adding the deterministic consequences of the evidence: an absorbed
+// root, or a node whose implied value is absorbed into its neighbours' tables
+// (the inhibitors behind an observed decomposed noisy-MAX node), would vanish
+// from every junction tree, and its family would get no counts.
 #include "learning/data/em_count_step.h"
 
 #include <exception>
@@ -68,7 +70,7 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
   // A record observed in full needs no inference.
   if (!pending) return 0;
   VRK_subnetList* list = nullptr;
-  if (!TryBuildRelevantSubnets(&list, &net, VRK_subnetBuilder::kImpliedEvidence) || list == nullptr) {
+  if (!TryBuildRelevantSubnets(&list, &net, 0) || list == nullptr) {
     log->Error(-1, "EM: rnet should not be null");
     return -1;
   }
