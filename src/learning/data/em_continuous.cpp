@@ -50,6 +50,12 @@ bool FitLeastSquares(const VRK_dataset& data, const std::vector<int>& regressors
       for (uint32_t j = 0; j < m; j++) xtx[i][j] += x[i] * x[j];
     }
   }
+  // X^T X is positive semi-definite: its determinant lies between 0 and the
+  // product of its diagonal, and a tiny ratio means dependent columns that
+  // rounding has only hidden.
+  double diagonal = 1;
+  for (uint32_t i = 0; i < m; i++) diagonal *= xtx[i][i];
+  if (!(diagonal > 0) || !(xtx.Determinant() > 1e-12 * diagonal)) return false;
   if (xtx.Invert() != 0) return false;
   VRK_denseMatrix coefficients;
   if (VRK_denseMatrix::Multiply(xtx, xty, coefficients) != 0) return false;

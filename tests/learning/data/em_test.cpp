@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
 #include "foundation/progress.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
@@ -187,6 +189,26 @@ TEST(Em, RefusedRequests) {
   EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "EM: node 'U' is of unsupported type");
   (void)u;
+}
+
+// Expected family counts over the network's own evidence: the joint of each
+// family, by hand for A -> B.
+TEST(Em, AccumulateExpectedCounts) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  std::vector<VRK_matrix> counts;
+  for (int h : {a, b}) counts.emplace_back(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetDimensions());
+  ASSERT_EQ(net.AccumulateExpectedCounts(0, counts), 0);
+  std::vector<double> joint = {0.27, 0.03, 0.14, 0.56};
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(counts[1][i], joint[static_cast<size_t>(i)], 1e-12);
+  EXPECT_NEAR(counts[0][0], 0.3, 1e-12);
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.AccumulateExpectedCounts(0, counts), 0);
+  double pe = 0.03 + 0.56;
+  EXPECT_NEAR(counts[1][1], 0.03 + 0.03 / pe, 1e-12);
+  EXPECT_NEAR(counts[1][3], 0.56 + 0.56 / pe, 1e-12);
+  EXPECT_NEAR(counts[0][1], 0.7 + 0.56 / pe, 1e-12);
 }
 
 TEST(Em, Options) {
