@@ -12,6 +12,8 @@
 // a value, and the column then gets a missing code that no value uses. The
 // read is made into a fresh data set that replaces the caller's only when the
 // whole file has been read.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -33,12 +35,56 @@ namespace {
 constexpr int kReadMissing = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool EqualsNoCase(const char* a, size_t n, const std::string& b) {
   if (n != b.size()) return false;
-  for (size_t i = 0; i < n; i++) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y && std::tolower(x) != std::tolower(y)) return false;
+  for (size_t i = 0; i < n; i++)
+    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+// A plain decimal number ([sign] digits [. digits], at most 15 significant
+// digits, followed by nothing but spaces), exactly as strtod reads it: the
+// digits form an integer below 2^53 and the power of ten is exact, so one
+// division rounds correctly. False when the text needs strtod.
+bool ParsePlainDecimal(const char* s, double& out) {
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  long long mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool any = false;
+  while (*p == '0') {
+    p++;
+    any = true;
   }
+  while (*p >= '0' && *p <= '9') {
+    mantissa = mantissa * 10 + (*p++ - '0');
+    any = true;
+    if (++digits > 15) return false;
+  }
+  if (*p == '.') {
+    p++;
+    while (*p >= '0' && *p <= '9') {
+      if (mantissa == 0 && *p == '0') {
+        any = true;
+        if (++decimals > 15) return false;
+        p++;
+        continue;
+      }
+      mantissa = mantissa * 10 + (*p++ - '0');
+      any = true;
+      decimals++;
+      if (++digits > 15 || decimals > 15) return false;
+    }
+  }
+  if (!any) return false;
+  while (*p == ' ') p++;
+  if (*p != '\0') return false;
+  double value = static_cast<double>(mantissa) / kPowers[decimals];
+  out = negative ? -value : value;
   return true;
 }
 
@@ -73,8 +119,9 @@ struct VRK_datasetReader::Column {
   std::unordered_map<std::string_view, int> states;
 };
 
-VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params)
-    : data_(data), file_(file), params_(params), chunk_(kChunk + 1) {}
+VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
+                                     size_t sizeHint)
+    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {}
 
 VRK_datasetReader::~VRK_datasetReader() = default;
 
@@ -128,7 +175,11 @@ bool VRK_datasetReader::EndLine() {
 }
 
 bool VRK_datasetReader::SplitLine(bool firstLine) {
-  fields_.clear();
+  size_t count = 0;
+  auto add = [&](const Field& f) {
+    if (count == fields_.size()) fields_.resize(count * 2 + 32);
+    fields_[count++] = f;
+  };
   char* p = line_;
   char* end = line_ + lineLength_;
   const char sep = separator_;
@@ -156,32 +207,38 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       *w = '\0';
       p = r + 1;  // the separator or the end
     } else {
-      char* stop = sep != 0 ? static_cast<char*>(std::memchr(p, sep, static_cast<size_t>(end - p))) : nullptr;
-      if (stop == nullptr) stop = end;
+      // Fields are short: a plain scan beats a library search per field.
+      char* stop = p;
+      if (sep != 0)
+        while (stop < end && *stop != sep) stop++;
+      else
+        stop = end;
       field.text = p;
       field.length = static_cast<size_t>(stop - p);
       p = stop;
     }
-    fields_.push_back(field);
+    add(field);
     if (p >= end) break;
     *p++ = '\0';  // the separator
     if (p == end) {
       // A separator at the end of the line: one more, empty field.
-      fields_.push_back(Field{p, 0, false});
+      add(Field{p, 0, false});
       break;
     }
   }
+  fieldCount_ = count;
   if (firstLine) {
-    if (fields_.back().length == 0)
-      return Fail(fields_.size() == 1 ? "The header line is empty"
+    if (fields_[count - 1].length == 0)
+      return Fail(count == 1 ? "The header line is empty"
                                       : "Trailing separator found in the header line");
-  } else if (fields_.size() != columns_.size()) {
+  } else if (count != columns_.size()) {
     char message[128];
     std::snprintf(message, sizeof message, "Line %d: expected %d columns of data but found %d", lineNumber_,
-                  static_cast<int>(columns_.size()), static_cast<int>(fields_.size()));
+                  static_cast<int>(columns_.size()), static_cast<int>(count));
     return Fail(message);
   }
-  for (Field& f : fields_) {
+  for (size_t i = 0; i < count; i++) {
+    Field& f = fields_[i];
     if (f.quoted) continue;
     while (f.length > 0 && *f.text == ' ') {
       f.text++;
@@ -205,9 +262,8 @@ bool VRK_datasetReader::ReadHeader() {
     return Fail("First line has more than 128 characters and no separators were found");
   std::vector<char> firstLine;
   if (!params_.hasHeader) firstLine.assign(line_, line_ + lineLength_ + 1);
-  fields_.reserve(32);
   if (!SplitLine(true)) return false;
-  for (size_t i = 0; i < fields_.size(); i++) {
+  for (size_t i = 0; i < fieldCount_; i++) {
     std::string id(fields_[i].text, fields_[i].length);
     if (params_.hasHeader && id.empty()) {
       char message[64];
@@ -237,6 +293,12 @@ bool VRK_datasetReader::Read() {
 
 bool VRK_datasetReader::ReadRecord() {
   if (!SplitLine(false)) return false;
+  if (records_ == 0 && sizeHint_ > 0) {
+    // Room for the records the file size promises, judged by the first one.
+    size_t expected = sizeHint_ / (lineLength_ + 1) + 16;
+    if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
+    for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
+  }
   for (size_t c = 0; c < columns_.size(); c++) StoreField(static_cast<int>(c), fields_[c]);
   records_++;
   return true;
@@ -262,13 +324,16 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
     ints.push_back(whole);
     return;
   }
-  char* stop = nullptr;
-  double value = std::strtod(field.text, &stop);
-  while (*stop == ' ') stop++;
-  if (*stop != '\0') {
-    ConvertColumnToText(c);
-    ints.push_back(StateIndex(column, field.text, field.length));
-    return;
+  double value;
+  if (!ParsePlainDecimal(field.text, value)) {
+    char* stop = nullptr;
+    value = std::strtod(field.text, &stop);
+    while (*stop == ' ') stop++;
+    if (*stop != '\0') {
+      ConvertColumnToText(c);
+      ints.push_back(StateIndex(column, field.text, field.length));
+      return;
+    }
   }
   if (column.kind == Column::kInt) {
     // INT_MIN stays free as the reading mark of a missing cell.
@@ -381,7 +446,9 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
   bool ok;
   std::string message;
   {
-    VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults);
+    struct stat info;
+    size_t size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+    VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults, size);
     ok = reader.Read();
     if (!ok) message = reader.Error();
   }

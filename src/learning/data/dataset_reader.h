@@ -15,7 +15,9 @@ struct VRK_datasetParseParams;
 
 class VRK_datasetReader {
  public:
-  VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params);
+  // sizeHint: the file's size when known (0 otherwise), to make room for
+  // the records at once.
+  VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params, size_t sizeHint);
   ~VRK_datasetReader();
   VRK_datasetReader(const VRK_datasetReader&) = delete;
   VRK_datasetReader& operator=(const VRK_datasetReader&) = delete;
@@ -56,7 +58,9 @@ class VRK_datasetReader {
   std::vector<char> spill_;  // a line that crosses the end of the chunk
   char* line_ = nullptr;
   size_t lineLength_ = 0;
+  size_t sizeHint_;
   std::vector<Field> fields_;
+  size_t fieldCount_ = 0;
   std::vector<std::unique_ptr<Column>> columns_;
   int records_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +176,35 @@ TEST(DataFile, LinesLongerThanTheReadBuffer) {
   for (int i = 0; i < 100000; i += 997) {
     EXPECT_EQ(data.GetStateNames(0)[data.Int(0, i + 1)], "s" + std::to_string(i % 7));
     EXPECT_EQ(data.Int(1, i + 1), i);
+  }
+}
+
+// Numbers read exactly as strtod reads them, whatever their digits.
+TEST(DataFile, NumbersAsTheStandardLibraryReadsThem) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 19), point(-1, 19), sign(0, 3);
+  std::vector<std::string> texts = {"0.1", "-0", "1.", ".5", "-.25", "+7.0", "0.000001", "123456789012345.6",
+                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028236e38"};
+  for (int i = 0; i < 3000; i++) {
+    std::string t = sign(rng) == 0 ? "-" : "";
+    int n = length(rng), dot = point(rng);
+    for (int k = 0; k < n; k++) {
+      if (k == dot) t += '.';
+      t += static_cast<char>('0' + digit(rng));
+    }
+    texts.push_back(t);
+  }
+  std::string file = "x\n2.5\n";
+  for (const std::string& t : texts) file += t + "\n";
+  VRK_dataset data;
+  std::string error, path = WriteTempFile("numbers.txt", file);
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  ASSERT_FALSE(data.IsDiscrete(0));
+  for (size_t i = 0; i < texts.size(); i++) {
+    float expected = static_cast<float>(std::strtod(texts[i].c_str(), nullptr));
+    float got = data.Float(0, static_cast<int>(i) + 1);
+    EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << texts[i];
+    EXPECT_EQ(std::signbit(got), std::signbit(expected)) << texts[i];
   }
 }
 
