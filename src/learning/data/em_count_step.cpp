@@ -11,6 +11,7 @@
 #include <exception>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "inference/jointree.h"
@@ -46,15 +47,32 @@ int ParentOffset(const VRK_network& net, const VRK_node* node, const VRK_matrix&
   return offset;
 }
 
+// The probability table's entry at the observed outcomes of an observed
+// node and its parents; -1 when a parent is not observed.
+double ObservedEntry(const VRK_network& net, VRK_node* node) {
+  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  if (table == nullptr) return -1;
+  int offset = ParentOffset(net, node, *table);
+  int own = node->GetValue()->GetEvidence();
+  int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+  if (offset < 0 || own < 0 || own >= n) return -1;
+  return table->GetItem(offset + own);
+}
+
 }  // namespace
 
 int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slots,
-                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log) {
+                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log,
+                    double* probability) {
   size_t count = static_cast<size_t>(net.GetSlotCount());
   std::vector<bool> done(count, true);
   bool pending = false;
+  double p = 1.0;
+  // Observed nodes that no sub-network holds contribute their table entry.
+  std::vector<char> outside(count, 0);
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    const VRK_node* node = net.GetNode(h);
+    VRK_node* node = net.GetNode(h);
+    outside[static_cast<size_t>(h)] = node->GetValue()->HasEvidence() ? 1 : 0;
     VRK_matrix* table = TableOf(slots, tables, h);
     const VRK_nodeVal* value = node->GetValue();
     int offset = table != nullptr && value->HasEvidence() ? ParentOffset(net, node, *table) : -1;
@@ -67,8 +85,18 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
     done[static_cast<size_t>(h)] = false;
     pending = true;
   }
+  auto finish = [&](int status) {
+    if (probability == nullptr || status != 0) return status;
+    for (int h = net.GetFirstNode(); h >= 0 && p >= 0; h = net.GetNextNode(h)) {
+      if (!outside[static_cast<size_t>(h)]) continue;
+      double q = ObservedEntry(net, net.GetNode(h));
+      p = q < 0 ? -1.0 : p * q;
+    }
+    *probability = p;
+    return 0;
+  };
   // A record observed in full needs no inference.
-  if (!pending) return 0;
+  if (!pending) return finish(0);
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, &net, 0) || list == nullptr) {
     log->Error(-1, "EM: rnet should not be null");
@@ -79,11 +107,19 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
     VRK_subnet* subnet = (*list)[i];
     if (subnet == nullptr) continue;
     bool ok = true;
+    for (int k = 0; k < subnet->GetSize(); k++)
+      if ((*subnet)[k]->node != nullptr) outside[static_cast<size_t>((*subnet)[k]->node->GetHandle())] = 0;
     if (subnet->GetSize() == 1) {
       VRK_subnetNode* record = (*subnet)[0];
       VRK_node* node = record->node;
       int h = node != nullptr ? node->GetHandle() : -1;
       VRK_matrix* table = TableOf(slots, tables, h);
+      // A single observed node stands for its table entry; an unobserved one
+      // for a distribution that sums to 1.
+      if (node != nullptr && node->GetValue()->HasEvidence()) {
+        double q = ObservedEntry(net, node);
+        p = q < 0 || p < 0 ? -1.0 : p * q;
+      }
       if (table != nullptr && !done[static_cast<size_t>(h)]) {
         record->StorePotentialAsBelief();
         int offset = ParentOffset(net, node, *table);
@@ -99,7 +135,9 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
       try {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
         VRK_jointree tree(&adapter);
-        ok = tree.CollectExpectedCounts(0, &net, slots, tables, done);
+        double q = -1;
+        ok = tree.CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
+        p = q < 0 || p < 0 ? -1.0 : p * q;
       } catch (const std::exception&) {
         ok = false;
       }
@@ -115,7 +153,7 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
     log->Error(-43, relevance ? "EM: not all counts updated" : "EM: please run with relevance enabled");
     return -43;
   }
-  return 0;
+  return finish(0);
 }
 
 int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts) {

@@ -18,8 +18,12 @@ class VRK_matrix;
 // built; -42 "EM: inference cannot be performed" when a junction tree fails;
 // -43 when some node got no counts ("EM: not all counts updated" with the
 // relevance option, else "EM: please run with relevance enabled"). Messages
-// go to `log`.
+// go to `log`. When `probability` is given it receives the probability of
+// the evidence from the same trees (the product of their collected sums and
+// of the table entries of observed nodes outside them), or -1 when that
+// could not be told.
 int VRK_emCountStep(VRK_network& inference, const std::vector<VRK_countTableRef>& slots,
-                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log);
+                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log,
+                    double* probability = nullptr);
 
 #endif

@@ -55,11 +55,14 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     double likelihood = 0;
     for (int r = 0; r < records; r++) {
       work.SetRecordEvidence(data, matches, r);
+      // The trees that count also give the probability of the evidence;
+      // only when they cannot tell is it computed on its own.
       double p = -1;
-      if (work.Copy().ProbEvidence(&p, false) != 0 || !(p >= 0) || p > 1 + 1e-9) return fail(-42);
-      likelihood += std::log(p < 1 ? p : 1.0);
-      status = work.CountRecord();
+      status = work.CountRecord(&p);
       if (status == -1) return fail(-1);
+      if (status == 0 && p < 0 && work.Copy().ProbEvidence(&p, false) != 0) return fail(-42);
+      if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
+      if (status == 0) likelihood += std::log(p < 1 ? p : 1.0);
       if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
       if (status != 0) return fail(status);
     }

@@ -144,8 +144,8 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
   }
 }
 
-int VRK_emWork::CountRecord() {
-  return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger());
+int VRK_emWork::CountRecord(double* probability) {
+  return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
 }
 
 void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {

@@ -35,8 +35,9 @@ class VRK_emWork {
   // The record's values as evidence of the working copy (missing ones
   // skipped; refused ones reported in the copy's Logger).
   void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record);
-  // The expectation step on the working copy.
-  int CountRecord();
+  // The expectation step on the working copy; the probability of the
+  // record's evidence into *probability when asked (-1 when unknown).
+  int CountRecord(double* probability = nullptr);
   // Batch maximization: start x ess + counts, normalized per column.
   void Maximize(double ess);
   // Online step: (1 - eta) x current + eta x counts, normalized per column.

@@ -3,6 +3,7 @@
 // columns, and what a failed request leaves in the caller's network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_count_step.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -209,6 +211,34 @@ TEST(Em, AccumulateExpectedCounts) {
   EXPECT_NEAR(counts[1][1], 0.03 + 0.03 / pe, 1e-12);
   EXPECT_NEAR(counts[1][3], 0.56 + 0.56 / pe, 1e-12);
   EXPECT_NEAR(counts[0][1], 0.7 + 0.56 / pe, 1e-12);
+}
+
+// The probability of each record's evidence comes from the trees that count
+// it; it must equal the network's own probability of evidence.
+TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
+  for (int seed = 1; seed <= 40; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed * 13));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 3 + seed % 9;
+    shape.maxParents = 3;
+    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+    tarsk_test::ObserveSample(net, handles, sample, 0.1 + 0.1 * (seed % 8), rng);
+    std::vector<VRK_matrix> counts;
+    std::vector<VRK_countTableRef> slots(static_cast<size_t>(net.GetSlotCount()));
+    std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(net.GetSlotCount()));
+    counts.reserve(handles.size());
+    for (int h : handles) {
+      counts.emplace_back(net.GetNode(h)->GetDefinition()->GetExpandedDefinition()->GetDimensions());
+      slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+      tables[static_cast<size_t>(h)].push_back(&counts.back());
+    }
+    double p = -1, expected = -1;
+    ASSERT_EQ(VRK_emCountStep(net, slots, tables, false, net.GetLogger(), &p), 0) << seed;
+    ASSERT_EQ(net.ProbEvidence(&expected, false), 0) << seed;
+    EXPECT_NEAR(p, expected, 1e-12 * std::max(1.0, expected)) << "seed " << seed;
+  }
 }
 
 TEST(Em, Options) {
