@@ -3,10 +3,14 @@
 // into the node's count table, at the slice the observed members fix. Over a
 // data set (one record at a time as evidence) the tables accumulate the
 // expected counts that EM re-estimates the parameters from.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "inference/clique.h"
 #include "inference/expected_counts.h"
 #include "inference/jointree.h"
 #include "inference/jointree_adapter.h"
@@ -16,7 +20,7 @@
 bool VRK_jointree::CollectExpectedCounts(uint32_t limit, VRK_network* network,
                                          const std::vector<VRK_countTableRef>& refs,
                                          std::vector<std::vector<VRK_matrix*>>& tables,
-                                         std::vector<bool>& done) {
+                                         std::vector<bool>& done, double* probability) {
   bool ok = false;
   // Any exit, exceptions included, frees the tables.
   struct FreeOnExit {
@@ -28,6 +32,10 @@ bool VRK_jointree::CollectExpectedCounts(uint32_t limit, VRK_network* network,
     BuildCliques();
     InitCliques();
     CollectEvidence();
+    if (probability != nullptr) {
+      int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
+      *probability = root_ == nullptr ? 1.0 : std::ldexp(root_->potential.Sum(), static_cast<int>(exponent));
+    }
     DistributeEvidence();
     AddExpectedCounts(network, refs, tables, done);
   }

@@ -95,11 +95,13 @@ class VRK_jointree {
   // clear, the posterior of its family's unobserved members into its count
   // table tables[refs[h].slot][refs[h].element], at the slice its observed
   // members fix; the bit of every node counted is set. No value is written.
-  // False when the tree does not fit (nothing added). Exhausted memory
-  // throws.
+  // When `probability` is given it receives the probability of the
+  // sub-network's evidence (the collected root's sum). False when the tree
+  // does not fit (nothing added). Exhausted memory throws.
   bool CollectExpectedCounts(uint32_t limit, VRK_network* network,
                              const std::vector<VRK_countTableRef>& refs,
-                             std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done);
+                             std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done,
+                             double* probability = nullptr);
   // The counting step on calibrated tables.
   void AddExpectedCounts(VRK_network* network, const std::vector<VRK_countTableRef>& refs,
                          std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done);

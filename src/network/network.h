@@ -45,6 +45,8 @@ class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
 struct VRK_cliqueJoint;
+class VRK_dataset;
+struct VRK_dataMatch;
 struct VRK_layoutOptions;
 
 // Told the status of every finished VRK_network::UpdateBeliefs.
@@ -514,6 +516,23 @@ class VRK_network {
   // Whether the child's tables depend on the parent (within tolerance).
   int IsArcRelevant(int parent, int child, bool& relevant, double tolerance);
   int IsTemporalArcRelevant(int parent, int child, int order, bool& relevant, double tolerance);
+
+  // ---- Parameter learning (learning/data) ----
+  // Every CPT from the counts of complete data with a Dirichlet prior of
+  // `ess` times the old table (smoothing instead when ess is 0); the
+  // log-likelihood of the records under the new tables into *score.
+  int EstimateParameters(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, double* score,
+                         double ess);
+  // Adds every family's expected counts under the current evidence to
+  // counts[handle] (shaped like the node's table); 0, -42 or -43.
+  int AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts);
+  // Noisy-MAX nodes replaced by CPT nodes for learning, and back.
+  int DecomposeNoisyMax(int handle);
+  int DecomposeNoisyMaxDirect(int handle);
+  int DecomposeNoisyMaxLadder(int handle);
+  int RecomposeNoisyMax(int handle);
+  int RecomposeNoisyMaxDirect(int handle);
+  int RecomposeNoisyMaxLadder(int handle);
 
  private:
   std::shared_ptr<const char> lifeToken_ = std::make_shared<const char>(0);

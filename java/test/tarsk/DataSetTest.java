@@ -1,0 +1,176 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import org.junit.After;
+import org.junit.Test;
+import org.junit.function.ThrowingRunnable;
+import tarsk.learning.DataMatch;
+import tarsk.learning.DataSet;
+
+/** tarsk.learning.DataSet: cells and their checks, data files, matching and discretization. */
+public class DataSetTest {
+    private final DataSet data = new DataSet();
+    private Path dir;
+
+    private Path file(String name) throws IOException {
+        if (dir == null) {
+            dir = Files.createTempDirectory("tarsk-data");
+        }
+        return dir.resolve(name);
+    }
+
+    @After
+    public void close() throws IOException {
+        data.close();
+        if (dir != null) {
+            try (java.util.stream.Stream<Path> files = Files.list(dir)) {
+                for (Path f : (Iterable<Path>) files::iterator) {
+                    Files.delete(f);
+                }
+            }
+            Files.delete(dir);
+        }
+    }
+
+    private static final class Refused {
+        final String message;
+        final ThrowingRunnable call;
+
+        Refused(String message, ThrowingRunnable call) {
+            this.message = message;
+            this.call = call;
+        }
+    }
+
+    @Test
+    public void cellArgumentsAreChecked() {
+        Refused[] empty = {
+            new Refused("DataSet object has no variables", () -> data.getInt(0, 0)),
+            new Refused("Invalid variable index: -1", () -> data.getVariableId(-1)),
+            new Refused("Negative variable index", () -> data.isDiscrete(-1)),
+        };
+        for (Refused r : empty) {
+            fails(r.message, r.call);
+        }
+        data.addIntVariable("d", -1);
+        data.addFloatVariable("f", Float.NaN);
+        Refused[] noRecords = {
+            new Refused("DataSet object has no records", () -> data.getInt(0, 0)),
+            new Refused("Invalid variable index 2, valid range is 0..1", () -> data.setMissing(2, 0)),
+            new Refused("Variable does not exist in the dataset: 'x'", () -> data.isDiscrete("x")),
+        };
+        for (Refused r : noRecords) {
+            fails(r.message, r.call);
+        }
+        data.addEmptyRecord();
+        data.addEmptyRecord();
+        Refused[] cells = {
+            new Refused("Negative record index", () -> data.isMissing(0, -1)),
+            new Refused("Invalid record index 2, valid range is 0..1", () -> data.getFloat(1, 2)),
+            new Refused("Variable 'f' is continuous", () -> data.getInt(1, 0)),
+            new Refused("Variable 'd' is discrete", () -> data.setFloat(0, 0, 1f)),
+            new Refused("State name can't be null (index 1)", () -> data.setStateNames(0, new String[] {"a", null})),
+        };
+        for (Refused r : cells) {
+            fails(r.message, r.call);
+        }
+        failsWithCode(-32, "TARSK error -32 in function addIntVariable", () -> data.addIntVariable("d", -1));
+        failsWithCode(-4, "TARSK error -4 in function setStateNames", () -> data.setStateNames(1, ids("a")));
+        assertEquals(0, data.getStateNames(0).length);
+    }
+
+    @Test
+    public void cellsAndMissingValues() {
+        data.addIntVariable("d", -1);
+        data.addFloatVariable("f", Float.NaN);
+        data.addFloatVariable("g", -9f);
+        data.addEmptyRecord();
+        assertEquals(1, data.getRecordCount());
+        assertEquals(3, data.getVariableCount());
+        assertTrue(data.isMissing(0, 0));
+        data.setInt(0, 0, 3);
+        assertEquals(3, data.getInt(0, 0));
+        assertFalse(data.isMissing(0, 0));
+        data.setFloat(1, 0, Float.POSITIVE_INFINITY);
+        assertTrue(data.isMissing(1, 0));
+        data.setFloat(2, 0, Float.NaN);
+        assertFalse(data.isMissing(2, 0));
+        data.setMissing(2, 0);
+        assertEquals(-9f, data.getFloat(2, 0), 0);
+        assertEquals(1, data.findVariable("f"));
+        assertEquals(-1, data.findVariable("F"));
+        assertTrue(data.isDiscrete("d"));
+        assertFalse(data.isDiscrete(1));
+    }
+
+    @Test
+    public void dataFiles() throws IOException {
+        Path in = file("in.csv");
+        Files.write(in, "a,b,c\nyes,1.5,NA\nno,2,3\n".getBytes(StandardCharsets.UTF_8));
+        data.readFile(in.toString(), "na", -1, Float.NaN, true);
+        assertEquals(2, data.getRecordCount());
+        assertArrayEquals(ids("no", "yes"), data.getStateNames(0));
+        assertEquals(1, data.getInt(0, 0));
+        assertEquals(1.5f, data.getFloat(1, 0), 0);
+        assertTrue(data.isMissing(2, 0));
+        // Separator 0 writes tabs; a null token writes "*".
+        Path out = file("out.txt");
+        data.writeFile(out.toString(), (char) 0, null, true);
+        assertEquals("a\tb\tc\nyes\t1.5\t*\nno\t2\t3\n", new String(Files.readAllBytes(out), StandardCharsets.UTF_8));
+        data.writeFile(out.toString(), ';', "?", false);
+        assertEquals("yes;1.5;?\nno;2;3\n", new String(Files.readAllBytes(out), StandardCharsets.UTF_8));
+        String missing = file("none.csv").toString();
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. Can't open data file: " + missing,
+            () -> data.readFile(missing, null, -1, Float.NaN, true));
+        assertEquals(3, data.getVariableCount());
+        Path bad = file("bad.csv");
+        Files.write(bad, "a,b\n1\n".getBytes(StandardCharsets.UTF_8));
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. Line 2: expected 2 columns of data but found 1",
+            () -> data.readFile(bad.toString(), null, -1, Float.NaN, true));
+        assertEquals(3, data.getVariableCount());
+    }
+
+    @Test
+    public void matchingAndDiscretization() {
+        try (Network net = new Network()) {
+            Nets.cpt(net, "X", ids("low", "high"), ids(), null);
+            data.addIntVariable("Z", -1);
+            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. No matches found", () -> data.matchNetwork(net));
+            data.addIntVariable("X", -1);
+            data.addEmptyRecord();
+            data.setStateNames(1, ids("high", "low"));
+            data.setInt(1, 0, 0);
+            DataMatch[] matches = data.matchNetwork(net);
+            assertEquals(1, matches.length);
+            assertEquals(1, matches[0].column);
+            assertEquals(net.getNode("X"), matches[0].node);
+            assertEquals(0, matches[0].slice);
+            assertEquals(1, data.getInt(1, 0));
+        }
+        data.addFloatVariable("v", Float.NaN);
+        float[] values = {1, 1, 2, 5, 6, 10};
+        for (int r = 1; r < values.length; r++) {
+            data.addEmptyRecord();
+        }
+        for (int r = 0; r < values.length; r++) {
+            data.setFloat(2, r, values[r]);
+        }
+        assertArrayEquals(d(3.5, 8), data.discretize(2, 0, 3, "s"), 0);
+        assertArrayEquals(ids("s1_below_3_5", "s2_3_5_8", "s3_8_up"), data.getStateNames(2));
+        assertEquals(2, data.getInt(2, 5));
+        failsWithCode(-19, "TARSK error -19 in function Discretize", () -> data.discretize(2, 0, 1, null));
+        fails("Invalid variable index 3, valid range is 0..2", () -> data.discretize(3, 0, 2, null));
+    }
+}

@@ -1,0 +1,101 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import org.junit.After;
+import org.junit.Test;
+import tarsk.learning.DataMatch;
+import tarsk.learning.DataSet;
+import tarsk.learning.EM;
+
+/** tarsk.learning.EM: options, learning with fixed nodes, and refused requests. */
+public class EMTest {
+    private final EM em = new EM();
+    private final Network net = new Network();
+    private final DataSet data = new DataSet();
+
+    @After
+    public void close() {
+        em.close();
+        net.close();
+        data.close();
+    }
+
+    @Test
+    public void options() {
+        assertEquals(0, em.getEqSampleSize());
+        assertTrue(em.getRandomizeParameters());
+        assertFalse(em.getUniformizeParameters());
+        assertEquals(0, em.getSeed());
+        assertFalse(em.getRelevance());
+        assertTrue(em.getAutoSlices());
+        em.setEqSampleSize(10);
+        assertEquals(0, em.getEqSampleSize());
+        em.setRandomizeParameters(false);
+        em.setEqSampleSize(10);
+        assertEquals(10, em.getEqSampleSize());
+        em.setUniformizeParameters(true);
+        assertFalse(em.getRandomizeParameters());
+        assertEquals(1, em.getEqSampleSize());
+        em.setUniformizeParameters(false);
+        em.setEqSampleSize(-5);
+        assertEquals(-5, em.getEqSampleSize());
+        em.setSeed(42);
+        em.setRelevance(true);
+        em.setAutoSlices(false);
+        assertEquals(42, em.getSeed());
+        assertTrue(em.getRelevance());
+        assertFalse(em.getAutoSlices());
+    }
+
+    /** A -> B and nine complete records: A = 0 six times (B: 2 x 0, 4 x 1), A = 1 three times (B: 1 x 0, 2 x 1). */
+    private DataMatch[] counted() {
+        Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
+        Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.5, 0.5, 0.5, 0.5));
+        data.addIntVariable("A", -1);
+        data.addIntVariable("B", -1);
+        data.addIntVariable("unused", -1);
+        int[][] rows = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}};
+        for (int r = 0; r < rows.length; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, rows[r][0]);
+            data.setInt(1, r, rows[r][1]);
+        }
+        return data.matchNetwork(net);
+    }
+
+    @Test
+    public void learnsWithAndWithoutFixedNodes() {
+        DataMatch[] matches = counted();
+        em.setSeed(5);
+        em.learn(data, net, matches, new String[] {"A"});
+        assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("A"), 0);
+        assertArrayEquals(d(2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3), net.getNodeDefinition("B"), 1e-12);
+        em.learn(data, net, matches, (int[]) null);
+        assertArrayEquals(d(6.0 / 9, 3.0 / 9), net.getNodeDefinition("A"), 1e-12);
+        double expected = 6 * Math.log(6.0 / 9) + 3 * Math.log(3.0 / 9) + 2 * Math.log(2.0 / 6)
+            + 4 * Math.log(4.0 / 6) + Math.log(1.0 / 3) + 2 * Math.log(2.0 / 3);
+        assertEquals(expected, em.getLastScore(), 1e-9);
+    }
+
+    @Test
+    public void refusedRequestsChangeNothing() {
+        DataMatch[] matches = counted();
+        double[] a = net.getNodeDefinition("A");
+        fails("No matching specified", () -> em.learn(data, net, new DataMatch[0], (int[]) null));
+        fails("No matching specified", () -> em.learn(data, net, null, (String[]) null));
+        failsWithCode(-2, "TARSK error -2 in function Learn", () -> em.learn(data, net, matches, new int[] {999}));
+        TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
+            () -> em.learn(data, net, matches, new String[] {"Nope"}));
+        assertTrue(e.getMessage(), e.getMessage().contains("Nope"));
+        assertArrayEquals(a, net.getNodeDefinition("A"), 0);
+        assertEquals(0.0, em.getLastScore(), 0);
+    }
+}

@@ -1,0 +1,128 @@
+// tarsk.learning.EM: the options of parameter learning and the two learn
+// overloads (fixed nodes by identifier or by handle).
+#include <stdexcept>
+#include <vector>
+
+#include "jni/glue/data_match.h"
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/java_arrays.h"
+#include "jni/glue/java_objects.h"
+#include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
+#include "jni/natives/learning_em.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
+#include "network/network.h"
+
+namespace {
+
+VRK_em& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_em>(env, self); }
+
+template <class T>
+T* CheckedPeer(JNIEnv* env, jobject object) {
+  if (object == nullptr) throw std::invalid_argument("Unexpected null Java object.");
+  return GetNativePeer<T>(env, object);
+}
+
+// The body of both learn overloads: the score goes to "lastScore" only on
+// success.
+void RunEmLearn(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching,
+                const std::vector<int>& fixed) {
+  VRK_network* network = CheckedPeer<VRK_network>(env, net);
+  VRK_dataset* dataset = CheckedPeer<VRK_dataset>(env, data);
+  std::vector<VRK_dataMatch> matches;
+  for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
+    matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
+  double score = 0;
+  int status = Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr);
+  if (status != 0) ThrowEngineError("Learn", status);
+  SetJavaDoubleField(env, self, "lastScore", score);
+}
+
+}  // namespace
+
+JNIEXPORT jlong JNICALL Java_tarsk_learning_EM_createNative(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_em()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_deleteNative(JNIEnv* env, jclass, jlong peer) {
+  Guard(env, [&] { delete reinterpret_cast<VRK_em*>(peer); });
+}
+
+// Refused (and nothing reported) while randomizing or uniformizing is on.
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setEqSampleSize(JNIEnv* env, jobject self, jint size) {
+  Guard(env, [&] { Peer(env, self).SetEqSampleSize(static_cast<float>(size)); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_learning_EM_getEqSampleSize(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return static_cast<jint>(Peer(env, self).eqSampleSize); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRandomizeParameters(JNIEnv* env, jobject self, jboolean on) {
+  Guard(env, [&] { Peer(env, self).SetRandomizeParameters(on != JNI_FALSE); });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getRandomizeParameters(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).randomizeParameters ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setSeed(JNIEnv* env, jobject self, jint seed) {
+  Guard(env, [&] { Peer(env, self).seed = seed; });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_learning_EM_getSeed(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return static_cast<jint>(Peer(env, self).seed); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setUniformizeParameters(JNIEnv* env, jobject self, jboolean on) {
+  Guard(env, [&] { Peer(env, self).SetUniformizeParameters(on != JNI_FALSE); });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getUniformizeParameters(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).uniformizeParameters ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRelevance(JNIEnv* env, jobject self, jboolean on) {
+  Guard(env, [&] { Peer(env, self).relevance = on != JNI_FALSE; });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getRelevance(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).relevance ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_EM_setAutoSlices(JNIEnv* env, jobject self, jboolean on) {
+  Guard(env, [&] { Peer(env, self).autoSlices = on != JNI_FALSE; });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getAutoSlices(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).autoSlices ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT void JNICALL
+Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3Ljava_lang_String_2(
+    JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jobjectArray fixedNodes) {
+  Guard(env, [&] {
+    std::vector<int> fixed;
+    if (fixedNodes != nullptr) {
+      VRK_network* network = CheckedPeer<VRK_network>(env, net);
+      jsize count = JavaArrayLength(env, fixedNodes);
+      for (jsize i = 0; i < count; i++) {
+        LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(fixedNodes, i)));
+        fixed.push_back(NodeIdToHandle(env, network, id.get()));
+      }
+    }
+    RunEmLearn(env, self, data, net, matching, fixed);
+  });
+}
+
+JNIEXPORT void JNICALL
+Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3I(
+    JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jintArray fixedNodes) {
+  Guard(env, [&] {
+    std::vector<int> fixed;
+    if (fixedNodes != nullptr) fixed = JavaIntArrayToVector(env, fixedNodes);
+    RunEmLearn(env, self, data, net, matching, fixed);
+  });
+}

@@ -1,0 +1,462 @@
+// Reading a delimited text data file into a VRK_dataset.
+//
+// Line 1 decides the separator (tab, else comma, else semicolon, else space,
+// else none) and, by default, holds the column identifiers. Every column
+// starts as an int column and changes kind by the first field that demands
+// it: a number that is not a 32-bit integer makes it a float column, a field
+// that is not a number makes it a text column, whose distinct texts become
+// the sorted state names once the file has been read.
+//
+// Only the missing-value token (or an empty field) makes a cell missing: a
+// number that happens to equal the missing code of its int column is kept as
+// a value, and the column then gets a missing code that no value uses. The
+// read is made into a fresh data set that replaces the caller's only when the
+// whole file has been read.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "learning/data/data_file.h"
+#include "learning/data/dataset.h"
+#include "learning/data/dataset_reader.h"
+
+namespace {
+
+constexpr int kReadMissing = std::numeric_limits<int>::min();
+constexpr size_t kChunk = 1 << 20;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(const char* a, size_t n, const std::string& b) {
+  if (n != b.size()) return false;
+  for (size_t i = 0; i < n; i++)
+    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+// A plain decimal number ([sign] digits [. digits], at most 15 significant
+// digits, followed by nothing but spaces), exactly as strtod reads it: the
+// digits form an integer below 2^53 and the power of ten is exact, so one
+// division rounds correctly. False when the text needs strtod.
+bool ParsePlainDecimal(const char* s, double& out) {
+  static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  long long mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool any = false;
+  while (*p == '0') {
+    p++;
+    any = true;
+  }
+  while (*p >= '0' && *p <= '9') {
+    mantissa = mantissa * 10 + (*p++ - '0');
+    any = true;
+    if (++digits > 15) return false;
+  }
+  if (*p == '.') {
+    p++;
+    while (*p >= '0' && *p <= '9') {
+      if (mantissa == 0 && *p == '0') {
+        any = true;
+        if (++decimals > 15) return false;
+        p++;
+        continue;
+      }
+      mantissa = mantissa * 10 + (*p++ - '0');
+      any = true;
+      decimals++;
+      if (++digits > 15 || decimals > 15) return false;
+    }
+  }
+  if (!any) return false;
+  while (*p == ' ') p++;
+  if (*p != '\0') return false;
+  double value = static_cast<double>(mantissa) / kPowers[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+
+// A whole 32-bit integer of optional sign and decimal digits followed by
+// nothing but spaces, as strtod would read it; false when the text needs
+// strtod.
+bool ParsePlainInt(const char* s, int& out) {
+  const char* p = s;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  long long value = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = value * 10 + (*p++ - '0');
+    if (++digits > 10) return false;
+  }
+  while (*p == ' ') p++;
+  if (*p != '\0') return false;
+  if (negative) value = -value;
+  if (value <= std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+struct VRK_datasetReader::Column {
+  enum Kind { kInt, kFloat, kText } kind = kInt;
+  bool codeUsed = false;  // a present int equals the options' missing code
+  std::deque<std::string> texts;  // first-appearance order
+  std::unordered_map<std::string_view, int> states;
+};
+
+VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
+                                     size_t sizeHint)
+    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {}
+
+VRK_datasetReader::~VRK_datasetReader() = default;
+
+bool VRK_datasetReader::Fail(const std::string& message) {
+  error_ = message;
+  return false;
+}
+
+bool VRK_datasetReader::ReadLine() {
+  lineNumber_++;
+  spill_.clear();
+  bool any = false;
+  for (;;) {
+    if (pos_ == end_) {
+      if (eof_) break;
+      size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
+      if (got < kChunk) eof_ = true;
+      pos_ = 0;
+      end_ = got;
+      if (got == 0) break;
+    }
+    char* start = chunk_.data() + pos_;
+    char* nl = static_cast<char*>(std::memchr(start, '\n', end_ - pos_));
+    if (nl != nullptr) {
+      size_t n = static_cast<size_t>(nl - start);
+      pos_ += n + 1;
+      if (!any) {
+        // The whole line lies in the chunk: it is cut in place.
+        line_ = start;
+        lineLength_ = n;
+        return EndLine();
+      }
+      spill_.insert(spill_.end(), start, nl);
+      break;
+    }
+    spill_.insert(spill_.end(), start, chunk_.data() + end_);
+    pos_ = end_;
+    any = true;
+  }
+  if (!any) return false;
+  spill_.push_back('\0');
+  line_ = spill_.data();
+  lineLength_ = spill_.size() - 1;
+  return EndLine();
+}
+
+bool VRK_datasetReader::EndLine() {
+  if (lineLength_ > 0 && line_[lineLength_ - 1] == '\r') lineLength_--;
+  line_[lineLength_] = '\0';
+  return true;
+}
+
+bool VRK_datasetReader::SplitLine(bool firstLine) {
+  size_t count = 0;
+  auto add = [&](const Field& f) {
+    if (count == fields_.size()) fields_.resize(count * 2 + 32);
+    fields_[count++] = f;
+  };
+  char* p = line_;
+  char* end = line_ + lineLength_;
+  const char sep = separator_;
+  for (;;) {
+    Field field{nullptr, 0, false};
+    if (*p == '"' && p < end) {
+      char* w = p;
+      char* r = p + 1;
+      field.text = w;
+      field.quoted = true;
+      for (;;) {
+        if (r >= end) return Fail("Unexpected endline in the quoted string");
+        if (*r == '"') {
+          if (r + 1 < end && r[1] == '"') {
+            *w++ = '"';
+            r += 2;
+            continue;
+          }
+          if (r + 1 == end || r[1] == sep) break;
+          return Fail("Unexpected character in the quoted string");
+        }
+        *w++ = *r++;
+      }
+      field.length = static_cast<size_t>(w - field.text);
+      *w = '\0';
+      p = r + 1;  // the separator or the end
+    } else {
+      // Fields are short: a plain scan beats a library search per field.
+      char* stop = p;
+      if (sep != 0)
+        while (stop < end && *stop != sep) stop++;
+      else
+        stop = end;
+      field.text = p;
+      field.length = static_cast<size_t>(stop - p);
+      p = stop;
+    }
+    add(field);
+    if (p >= end) break;
+    *p++ = '\0';  // the separator
+    if (p == end) {
+      // A separator at the end of the line: one more, empty field.
+      add(Field{p, 0, false});
+      break;
+    }
+  }
+  fieldCount_ = count;
+  if (firstLine) {
+    if (fields_[count - 1].length == 0)
+      return Fail(count == 1 ? "The header line is empty"
+                                      : "Trailing separator found in the header line");
+  } else if (count != columns_.size()) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Line %d: expected %d columns of data but found %d", lineNumber_,
+                  static_cast<int>(columns_.size()), static_cast<int>(count));
+    return Fail(message);
+  }
+  for (size_t i = 0; i < count; i++) {
+    Field& f = fields_[i];
+    if (f.quoted) continue;
+    while (f.length > 0 && *f.text == ' ') {
+      f.text++;
+      f.length--;
+    }
+    if (!firstLine && EqualsNoCase(f.text, f.length, params_.missingValueToken)) f.length = 0;
+  }
+  return true;
+}
+
+bool VRK_datasetReader::ReadHeader() {
+  if (!ReadLine()) return Fail("Can't read first line of file");
+  const char* candidates = "\t,; ";
+  separator_ = 0;
+  for (const char* c = candidates; *c != '\0'; c++)
+    if (std::memchr(line_, *c, lineLength_) != nullptr) {
+      separator_ = *c;
+      break;
+    }
+  if (separator_ == 0 && lineLength_ > 128)
+    return Fail("First line has more than 128 characters and no separators were found");
+  std::vector<char> firstLine;
+  if (!params_.hasHeader) firstLine.assign(line_, line_ + lineLength_ + 1);
+  if (!SplitLine(true)) return false;
+  for (size_t i = 0; i < fieldCount_; i++) {
+    std::string id(fields_[i].text, fields_[i].length);
+    if (params_.hasHeader && id.empty()) {
+      char message[64];
+      std::snprintf(message, sizeof message, "Column name %d is empty", static_cast<int>(i + 1));
+      return Fail(message);
+    }
+    if (data_.AddIntVariable(params_.hasHeader ? id : std::string(), params_.missingInt) != 0)
+      return Fail("Duplicated column name: " + id);
+    columns_.emplace_back(new Column());
+  }
+  if (params_.hasHeader) return true;
+  // Line 1 is the first record as well.
+  spill_ = std::move(firstLine);
+  line_ = spill_.data();
+  lineLength_ = spill_.size() - 1;
+  return ReadRecord();
+}
+
+bool VRK_datasetReader::Read() {
+  if (!ReadHeader()) return false;
+  while (ReadLine())
+    if (!ReadRecord()) return false;
+  for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
+  data_.records_ = columns_.empty() ? 0 : records_;
+  return true;
+}
+
+bool VRK_datasetReader::ReadRecord() {
+  if (!SplitLine(false)) return false;
+  if (records_ == 0 && sizeHint_ > 0) {
+    // Room for the records the file size promises, judged by the first one.
+    size_t expected = sizeHint_ / (lineLength_ + 1) + 16;
+    if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
+    for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
+  }
+  for (size_t c = 0; c < columns_.size(); c++) StoreField(static_cast<int>(c), fields_[c]);
+  records_++;
+  return true;
+}
+
+void VRK_datasetReader::StoreField(int c, const Field& field) {
+  Column& column = *columns_[c];
+  std::vector<int>& ints = data_.ints_[c];
+  if (field.length == 0) {
+    if (column.kind == Column::kFloat)
+      data_.floats_[c].push_back(params_.missingFloat);
+    else
+      ints.push_back(column.kind == Column::kText ? -1 : kReadMissing);
+    return;
+  }
+  if (column.kind == Column::kText) {
+    ints.push_back(StateIndex(column, field.text, field.length));
+    return;
+  }
+  int whole;
+  if (column.kind == Column::kInt && ParsePlainInt(field.text, whole)) {
+    if (whole == params_.missingInt) column.codeUsed = true;
+    ints.push_back(whole);
+    return;
+  }
+  double value;
+  if (!ParsePlainDecimal(field.text, value)) {
+    char* stop = nullptr;
+    value = std::strtod(field.text, &stop);
+    while (*stop == ' ') stop++;
+    if (*stop != '\0') {
+      ConvertColumnToText(c);
+      ints.push_back(StateIndex(column, field.text, field.length));
+      return;
+    }
+  }
+  if (column.kind == Column::kInt) {
+    // INT_MIN stays free as the reading mark of a missing cell.
+    if (value > std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
+        static_cast<double>(static_cast<int>(value)) == value) {
+      if (static_cast<int>(value) == params_.missingInt) column.codeUsed = true;
+      ints.push_back(static_cast<int>(value));
+      return;
+    }
+    ConvertColumnToFloat(c);
+  }
+  data_.floats_[c].push_back(static_cast<float>(value));
+}
+
+int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
+  auto at = column.states.find(std::string_view(text, length));
+  if (at != column.states.end()) return at->second;
+  column.texts.emplace_back(text, length);
+  int index = static_cast<int>(column.texts.size()) - 1;
+  column.states.emplace(std::string_view(column.texts.back()), index);
+  return index;
+}
+
+void VRK_datasetReader::ConvertColumnToFloat(int c) {
+  Column& column = *columns_[c];
+  std::vector<int>& ints = data_.ints_[c];
+  std::vector<float>& floats = data_.floats_[c];
+  floats.reserve(ints.capacity());
+  for (int x : ints) floats.push_back(x == kReadMissing ? params_.missingFloat : static_cast<float>(x));
+  std::vector<int>().swap(ints);
+  VRK_datasetVarInfo& info = data_.vars_[c];
+  info.discrete = false;
+  info.missingFloat = params_.missingFloat;
+  column.kind = Column::kFloat;
+}
+
+void VRK_datasetReader::ConvertColumnToText(int c) {
+  Column& column = *columns_[c];
+  std::vector<int>& ints = data_.ints_[c];
+  char text[64];
+  if (column.kind == Column::kInt) {
+    for (int& x : ints) {
+      if (x == kReadMissing) {
+        x = -1;
+        continue;
+      }
+      int n = std::snprintf(text, sizeof text, "%d", x);
+      x = StateIndex(column, text, static_cast<size_t>(n));
+    }
+  } else {
+    std::vector<float>& floats = data_.floats_[c];
+    ints.reserve(floats.capacity());
+    for (float x : floats) {
+      if (VRK_dataset::IsMissingFloatValue(x, params_.missingFloat)) {
+        ints.push_back(-1);
+        continue;
+      }
+      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(x));
+      ints.push_back(StateIndex(column, text, static_cast<size_t>(n)));
+    }
+    std::vector<float>().swap(floats);
+  }
+  VRK_datasetVarInfo& info = data_.vars_[c];
+  info.discrete = true;
+  info.missingInt = -1;
+  column.kind = Column::kText;
+}
+
+void VRK_datasetReader::FinishColumn(int c) {
+  Column& column = *columns_[c];
+  std::vector<int>& ints = data_.ints_[c];
+  VRK_datasetVarInfo& info = data_.vars_[c];
+  if (column.kind == Column::kText) {
+    // Byte order of the texts (unsigned bytes; a prefix sorts first).
+    std::vector<int> order(column.texts.size());
+    for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return column.texts[a] < column.texts[b]; });
+    std::vector<int> position(order.size());
+    info.stateNames.clear();
+    for (size_t k = 0; k < order.size(); k++) {
+      position[static_cast<size_t>(order[k])] = static_cast<int>(k);
+      info.stateNames.push_back(column.texts[static_cast<size_t>(order[k])]);
+    }
+    for (int& x : ints)
+      if (x >= 0) x = position[static_cast<size_t>(x)];
+    return;
+  }
+  if (column.kind != Column::kInt) return;
+  int code = params_.missingInt;
+  if (column.codeUsed) {
+    // The options' code is a value of this column: take one below every value.
+    int low = std::numeric_limits<int>::max();
+    for (int x : ints)
+      if (x != kReadMissing && x < low) low = x;
+    code = low - 1;
+  }
+  info.missingInt = code;
+  for (int& x : ints)
+    if (x == kReadMissing) x = code;
+}
+
+int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
+  FILE* file = std::fopen(path, "rt");
+  if (file == nullptr) {
+    if (error != nullptr) *error = std::string("Can't open data file: ") + path;
+    return -103;
+  }
+  VRK_datasetParseParams defaults;
+  VRK_dataset fresh;
+  bool ok;
+  std::string message;
+  {
+    struct stat info;
+    size_t size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+    VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults, size);
+    ok = reader.Read();
+    if (!ok) message = reader.Error();
+  }
+  std::fclose(file);
+  if (!ok) {
+    if (error != nullptr) *error = message;
+    return -103;
+  }
+  Swap(fresh);
+  return 0;
+}

@@ -1,0 +1,167 @@
+// Writing a VRK_dataset as a delimited text data file.
+//
+// Identifiers and state names are quoted whenever reading them back would
+// otherwise change them: when they hold the separator or a double quote
+// (doubled inside the quotes), begin with a blank (which a reader drops), or,
+// for a state name, equal the missing-value token. The file is written next
+// to the target under a temporary name and renamed over it only after a
+// complete, flushed write, so that a failed write leaves the old file as it
+// was; every write error is reported.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "learning/data/data_file.h"
+#include "learning/data/dataset.h"
+
+namespace {
+
+constexpr size_t kFlushAt = 1 << 20;
+
+// The one road by which a data file reaches the disk: `write` fills the
+// temporary file and answers false on a failure of its own; the target is
+// replaced only when everything, the final flush included, succeeded.
+int WriteFileReplacing(const char* path, const std::function<bool(FILE*)>& write, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error != nullptr) *error = std::string(what) + path;
+    return -103;
+  };
+  // An existing target is followed through symbolic links; one that is not a
+  // regular file (a device, a pipe) is written in place.
+  std::string target = path;
+  struct stat old;
+  bool exists = stat(path, &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    FILE* file = std::fopen(path, "w");
+    if (file == nullptr) return fail("Can't open data file: ");
+    bool ok = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    return ok ? 0 : fail("Can't write data file: ");
+  }
+  if (exists) {
+    char* resolved = realpath(path, nullptr);
+    if (resolved != nullptr) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return fail("Can't open data file: ");
+  mode_t mode;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    close(fd);
+    unlink(temp.c_str());
+    return fail("Can't open data file: ");
+  }
+  bool ok = write(file);
+  ok = ok && std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fileno(file)) == 0;
+  ok = (std::fclose(file) == 0) && ok;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(temp.c_str());
+    return fail("Can't write data file: ");
+  }
+  return 0;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+void AppendText(std::string& out, const std::string& text, char separator, const std::string* token) {
+  bool quote = text.find('"') != std::string::npos || text.find(separator) != std::string::npos ||
+               (!text.empty() && text[0] == ' ') || (token != nullptr && EqualsNoCase(text, *token));
+  if (!quote) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendInt(std::string& out, int x) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%d", x);
+  out.append(text, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* params, std::string* error) const {
+  VRK_datasetWriteParams defaults;
+  const VRK_datasetWriteParams& p = params != nullptr ? *params : defaults;
+  return WriteFileReplacing(
+      path,
+      [&](FILE* file) {
+        std::string out;
+        auto flush = [&]() {
+          bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+          out.clear();
+          return ok;
+        };
+        int n = GetNumberOfVariables();
+        if (p.hasHeader && n > 0) {
+          for (int v = 0; v < n; v++) {
+            if (v > 0) out += p.separator;
+            AppendText(out, vars_[v].id, p.separator, nullptr);
+          }
+          out += '\n';
+        }
+        char number[512];
+        int records = GetNumberOfRecords();
+        for (int r = 0; r < records && n > 0; r++) {
+          for (int v = 0; v < n; v++) {
+            if (v > 0) out += p.separator;
+            const VRK_datasetVarInfo& info = vars_[v];
+            if (info.discrete) {
+              int x = Int(v, r);
+              if (x == info.missingInt)
+                out += p.missingValueToken;
+              else if (x >= 0 && x < static_cast<int>(info.stateNames.size()))
+                AppendText(out, info.stateNames[x], p.separator, &p.missingValueToken);
+              else
+                AppendInt(out, x);
+            } else {
+              float x = Float(v, r);
+              if (IsMissingFloatValue(x, info.missingFloat)) {
+                out += p.missingValueToken;
+              } else {
+                int k = std::snprintf(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
+                if (k > 0) out.append(number, static_cast<size_t>(k) < sizeof number ? static_cast<size_t>(k)
+                                                                                      : sizeof number - 1);
+              }
+            }
+          }
+          out += '\n';
+          if (out.size() >= kFlushAt && !flush()) return false;
+        }
+        return flush();
+      },
+      error);
+}

@@ -1,0 +1,68 @@
+// VRK_datasetReader: the state of one read of a text data file into a
+// VRK_dataset (made by VRK_dataset::ReadFile, discarded after it). Lines are
+// cut in place inside a large read buffer, so splitting a data line
+// allocates nothing.
+#ifndef TARSK_LEARNING_DATA_DATASET_READER_H
+#define TARSK_LEARNING_DATA_DATASET_READER_H
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VRK_dataset;
+struct VRK_datasetParseParams;
+
+class VRK_datasetReader {
+ public:
+  // sizeHint: the file's size when known (0 otherwise), to make room for
+  // the records at once.
+  VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params, size_t sizeHint);
+  ~VRK_datasetReader();
+  VRK_datasetReader(const VRK_datasetReader&) = delete;
+  VRK_datasetReader& operator=(const VRK_datasetReader&) = delete;
+
+  // Reads the whole file; false with Error() set.
+  bool Read();
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Column;
+  struct Field {
+    char* text;
+    size_t length;
+    bool quoted;
+  };
+
+  bool Fail(const std::string& message);
+  bool ReadLine();
+  bool EndLine();
+  bool ReadHeader();
+  bool SplitLine(bool firstLine);
+  bool ReadRecord();
+  void StoreField(int column, const Field& field);
+  int StateIndex(Column& column, const char* text, size_t length);
+  void ConvertColumnToFloat(int column);
+  void ConvertColumnToText(int column);
+  void FinishColumn(int column);
+
+  VRK_dataset& data_;
+  FILE* file_;
+  const VRK_datasetParseParams& params_;
+  std::string error_;
+  int lineNumber_ = 0;
+  char separator_ = 0;
+  std::vector<char> chunk_;
+  size_t pos_ = 0, end_ = 0;
+  bool eof_ = false;
+  std::vector<char> spill_;  // a line that crosses the end of the chunk
+  char* line_ = nullptr;
+  size_t lineLength_ = 0;
+  size_t sizeHint_;
+  std::vector<Field> fields_;
+  size_t fieldCount_ = 0;
+  std::vector<std::unique_ptr<Column>> columns_;
+  int records_ = 0;
+};
+
+#endif

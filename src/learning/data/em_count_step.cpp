@@ -1,0 +1,169 @@
+// Expected family counts of one record, and
+// VRK_network::AccumulateExpectedCounts over the network's own evidence.
+//
+// The sub-networks are built without absorbing roots into their children and
+// without adding the deterministic consequences of the evidence: an absorbed
+// root, or a node whose implied value is absorbed into its neighbours' tables
+// (the inhibitors behind an observed decomposed noisy-MAX node), would vanish
+// from every junction tree, and its family would get no counts.
+#include "learning/data/em_count_step.h"
+
+#include <exception>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_builder.h"
+#include "inference/subnet_jointree_adapter.h"
+#include "network/node.h"
+
+namespace {
+
+VRK_matrix* TableOf(const std::vector<VRK_countTableRef>& slots, std::vector<std::vector<VRK_matrix*>>& tables,
+                    int handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= slots.size()) return nullptr;
+  const VRK_countTableRef& ref = slots[static_cast<size_t>(handle)];
+  if (ref.slot < 0 || static_cast<size_t>(ref.slot) >= tables.size()) return nullptr;
+  std::vector<VRK_matrix*>& list = tables[static_cast<size_t>(ref.slot)];
+  if (ref.element < 0 || static_cast<size_t>(ref.element) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(ref.element)];
+}
+
+// Offset of the parents' evidence in the node's count table; -1 when a
+// parent has none.
+int ParentOffset(const VRK_network& net, const VRK_node* node, const VRK_matrix& table) {
+  const VRK_intArray& parents = node->Parents();
+  int offset = 0;
+  for (int k = 0; k < parents.GetSize(); k++) {
+    const VRK_nodeVal* value = net.GetNode(parents[k])->GetValue();
+    if (!value->HasEvidence()) return -1;
+    int e = value->GetEvidence();
+    if (e < 0 || e >= table.GetSizeOfDimension(k)) return -1;
+    offset += e * table.GetStrides()[k];
+  }
+  return offset;
+}
+
+// The probability table's entry at the observed outcomes of an observed
+// node and its parents; -1 when a parent is not observed.
+double ObservedEntry(const VRK_network& net, VRK_node* node) {
+  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  if (table == nullptr) return -1;
+  int offset = ParentOffset(net, node, *table);
+  int own = node->GetValue()->GetEvidence();
+  int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+  if (offset < 0 || own < 0 || own >= n) return -1;
+  return table->GetItem(offset + own);
+}
+
+}  // namespace
+
+int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slots,
+                    std::vector<std::vector<VRK_matrix*>>& tables, bool relevance, VRK_network::Logger* log,
+                    double* probability) {
+  size_t count = static_cast<size_t>(net.GetSlotCount());
+  std::vector<bool> done(count, true);
+  bool pending = false;
+  double p = 1.0;
+  // Observed nodes that no sub-network holds contribute their table entry.
+  std::vector<char> outside(count, 0);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_node* node = net.GetNode(h);
+    outside[static_cast<size_t>(h)] = node->GetValue()->HasEvidence() ? 1 : 0;
+    VRK_matrix* table = TableOf(slots, tables, h);
+    const VRK_nodeVal* value = node->GetValue();
+    int offset = table != nullptr && value->HasEvidence() ? ParentOffset(net, node, *table) : -1;
+    int own = value->HasEvidence() ? value->GetEvidence() : -1;
+    int n = table != nullptr ? table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1) : 0;
+    if (offset >= 0 && own >= 0 && own < n) {
+      table->GetItems()[offset + own] += 1.0;
+      continue;
+    }
+    done[static_cast<size_t>(h)] = false;
+    pending = true;
+  }
+  auto finish = [&](int status) {
+    if (probability == nullptr || status != 0) return status;
+    for (int h = net.GetFirstNode(); h >= 0 && p >= 0; h = net.GetNextNode(h)) {
+      if (!outside[static_cast<size_t>(h)]) continue;
+      double q = ObservedEntry(net, net.GetNode(h));
+      p = q < 0 ? -1.0 : p * q;
+    }
+    *probability = p;
+    return 0;
+  };
+  // A record observed in full needs no inference.
+  if (!pending) return finish(0);
+  VRK_subnetList* list = nullptr;
+  if (!TryBuildRelevantSubnets(&list, &net, 0) || list == nullptr) {
+    log->Error(-1, "EM: rnet should not be null");
+    return -1;
+  }
+  VRK_subnetListOwner owner(list);
+  for (int i = 0; i < list->GetSize(); i++) {
+    VRK_subnet* subnet = (*list)[i];
+    if (subnet == nullptr) continue;
+    bool ok = true;
+    for (int k = 0; k < subnet->GetSize(); k++)
+      if ((*subnet)[k]->node != nullptr) outside[static_cast<size_t>((*subnet)[k]->node->GetHandle())] = 0;
+    if (subnet->GetSize() == 1) {
+      VRK_subnetNode* record = (*subnet)[0];
+      VRK_node* node = record->node;
+      int h = node != nullptr ? node->GetHandle() : -1;
+      VRK_matrix* table = TableOf(slots, tables, h);
+      // A single observed node stands for its table entry; an unobserved one
+      // for a distribution that sums to 1.
+      if (node != nullptr && node->GetValue()->HasEvidence()) {
+        double q = ObservedEntry(net, node);
+        p = q < 0 || p < 0 ? -1.0 : p * q;
+      }
+      if (table != nullptr && !done[static_cast<size_t>(h)]) {
+        record->StorePotentialAsBelief();
+        int offset = ParentOffset(net, node, *table);
+        const VRK_matrix* belief = node->GetValue()->GetMatrix();
+        int n = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+        if (offset >= 0 && belief != nullptr && belief->GetSize() >= n) {
+          const double* b = belief->GetItems().Items() + (belief->GetSize() - n);
+          for (int o = 0; o < n; o++) table->GetItems()[offset + o] += b[o];
+          done[static_cast<size_t>(h)] = true;
+        }
+      }
+    } else {
+      try {
+        VRK_subnetJointreeAdapter adapter(subnet, nullptr);
+        VRK_jointree tree(&adapter);
+        double q = -1;
+        ok = tree.CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
+        p = q < 0 || p < 0 ? -1.0 : p * q;
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    DeleteSubnetAt(&list, i);
+    if (!ok) {
+      log->Error(-42, "EM: inference cannot be performed");
+      return -42;
+    }
+  }
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (done[static_cast<size_t>(h)]) continue;
+    log->Error(-43, relevance ? "EM: not all counts updated" : "EM: please run with relevance enabled");
+    return -43;
+  }
+  return finish(0);
+}
+
+int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts) {
+  std::vector<VRK_countTableRef> slots(static_cast<size_t>(GetSlotCount()));
+  std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(GetSlotCount()));
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    if (static_cast<size_t>(h) >= counts.size()) return -2;
+    slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+    tables[static_cast<size_t>(h)].push_back(&counts[static_cast<size_t>(h)]);
+  }
+  int status = VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger());
+  return status == -1 ? -42 : status;
+}

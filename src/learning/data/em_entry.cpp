@@ -1,0 +1,143 @@
+// The options of VRK_em and the examination of a learning request.
+#include <string>
+#include <vector>
+
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
+#include "network/network.h"
+#include "network/node.h"
+
+namespace {
+
+constexpr int kEquationType = 4;
+constexpr int kCptType = 18;
+constexpr int kTruthTableType = 20;
+constexpr int kNoisyAdderType = 274;
+
+bool IsLearnableDiscreteType(int type) { return type <= 255 && (type & 0x7f) == 18; }
+
+bool IsFixed(const std::vector<int>& fixed, int handle) {
+  for (int h : fixed)
+    if (h == handle) return true;
+  return false;
+}
+
+int CheckFixedHandles(VRK_network& network, const std::vector<int>& fixed) {
+  for (size_t i = 0; i < fixed.size(); i++) {
+    if (!network.IsValidHandle(fixed[i])) {
+      network.GetLogger()->Error(-2, ("EM: Invalid fixed node handle at index " + std::to_string(i)).c_str());
+      return -2;
+    }
+  }
+  return 0;
+}
+
+// Whether the matched columns are all discrete (kind 1), all continuous
+// (kind 2), both (3) or none (0).
+int MatchedColumnKinds(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches) {
+  int kinds = 0;
+  for (const VRK_dataMatch& m : matches) {
+    if (m.column < 0 || m.column >= data.GetNumberOfVariables()) continue;
+    kinds |= data.IsDiscrete(m.column) ? 1 : 2;
+  }
+  return kinds;
+}
+
+}  // namespace
+
+int VRK_em::SetEqSampleSize(float size) {
+  if (randomizeParameters || uniformizeParameters) return -4;
+  eqSampleSize = size;
+  return 0;
+}
+
+void VRK_em::SetRandomizeParameters(bool on) {
+  randomizeParameters = on;
+  if (on) {
+    uniformizeParameters = false;
+    eqSampleSize = 1.0f;
+  }
+}
+
+void VRK_em::SetUniformizeParameters(bool on) {
+  uniformizeParameters = on;
+  if (on) {
+    randomizeParameters = false;
+    eqSampleSize = 1.0f;
+  }
+}
+
+int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches,
+                  const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
+  VRK_network::Logger* log = network.GetLogger();
+  if (matches.empty()) {
+    log->Error(-3, "EM: no matching between node and data were specified");
+    return -3;
+  }
+  int status = CheckFixedHandles(network, fixed);
+  if (status != 0) return status;
+  bool discrete = true, continuous = true;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    VRK_node* node = network.GetNode(h);
+    int type = node->GetType();
+    if (type == kEquationType) {
+      discrete = false;
+      continue;
+    }
+    continuous = false;
+    if (IsLearnableDiscreteType(type)) continue;
+    if (type == kTruthTableType || type == kNoisyAdderType) {
+      if (IsFixed(fixed, h)) continue;
+      log->Error(-51, "EM: non-fixed deterministic and Noisy Adder nodes not supported");
+      return -51;
+    }
+    log->Error(-51, (std::string("EM: node '") + node->GetId() + "' is of unsupported type").c_str());
+    return -51;
+  }
+  // Matches must name live nodes and existing columns; the learners read
+  // them without checks.
+  for (const VRK_dataMatch& m : matches) {
+    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables()) {
+      log->Error(-2, "EM: the matching names a node or a column that does not exist");
+      return -2;
+    }
+  }
+  int kinds = MatchedColumnKinds(data, matches);
+  if (discrete && (kinds & 2) == 0) return LearnDiscrete(data, network, matches, fixed, score, progress);
+  if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
+    return LearnContinuous(data, network, matches, fixed, score, progress);
+  log->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");
+  return -4;
+}
+
+int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
+                          const std::vector<VRK_dataMatch>& matches, const std::vector<int>& fixed,
+                          double* score, VRK_progress* progress) const {
+  int status = CheckFixedHandles(network, fixed);
+  if (status != 0) return status;
+  bool discrete = true, continuous = true;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    int type = network.GetNode(h)->GetType();
+    if (type == kEquationType) {
+      discrete = false;
+      continue;
+    }
+    continuous = false;
+    if (IsLearnableDiscreteType(type)) continue;
+    if ((type == kTruthTableType || type == kNoisyAdderType) && IsFixed(fixed, h)) continue;
+    discrete = false;
+  }
+  for (const VRK_dataMatch& m : matches) {
+    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables()) {
+      network.GetLogger()->Error(-2, "EM: the matching names a node or a column that does not exist");
+      return -2;
+    }
+  }
+  int kinds = MatchedColumnKinds(data, matches);
+  if (discrete && (kinds & 2) == 0) return LearnOnline(data, network, matches, fixed, score, progress);
+  if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
+    return LearnContinuous(data, network, matches, fixed, score, progress);
+  network.GetLogger()->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");
+  return -4;
+}

@@ -1,0 +1,363 @@
+// The delimited text data file: one table of files read with their expected
+// content or error, writing and reading back, the published sample files,
+// and what a failed read or write leaves behind.
+#include <gtest/gtest.h>
+
+#include <glob.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "learning/data/data_file.h"
+#include "learning/data/dataset.h"
+#include "support/temp_files.h"
+
+namespace {
+
+// One line per variable: identifier, kind (i int, f float), state names in
+// brackets when present, then the cells of the visible records with ? for a
+// missing one.
+std::string Dump(const VRK_dataset& data) {
+  std::ostringstream out;
+  for (int v = 0; v < data.GetNumberOfVariables(); v++) {
+    if (v > 0) out << " | ";
+    out << data.GetVariableId(v) << ':' << (data.IsDiscrete(v) ? 'i' : 'f');
+    const std::vector<std::string>& names = data.GetStateNames(v);
+    if (!names.empty()) {
+      out << '[';
+      for (size_t k = 0; k < names.size(); k++) out << (k > 0 ? "," : "") << names[k];
+      out << ']';
+    }
+    out << '=';
+    for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+      if (r > 0) out << ',';
+      if (data.IsMissing(v, r))
+        out << '?';
+      else if (data.IsDiscrete(v))
+        out << data.Int(v, r);
+      else
+        out << data.Float(v, r);
+    }
+  }
+  return out.str();
+}
+
+struct FileCase {
+  const char* name;
+  const char* text;
+  const char* expected;  // Dump of the data set, or the error text
+  bool header = true;
+  const char* token = "*";
+};
+
+const FileCase kFileCases[] = {
+    // Separators: the first of tab, comma, semicolon, space found in line 1.
+    {"tab", "a\tb\n1\t2\n", "a:i=1 | b:i=2"},
+    {"comma after blank", "a, b\n1,2\n", "a:i=1 | b:i=2"},
+    {"blank kept before comma", "a ,b\n1,2\n", "a :i=1 | b:i=2"},
+    {"comma before semicolon", "x;y,z\n1,2\n", "x;y:i=1 | z:i=2"},
+    {"semicolon", "x;y\n1;2\n", "x:i=1 | y:i=2"},
+    {"space", "x y\n1 2\n", "x:i=1 | y:i=2"},
+    {"space runs not merged", "x y\n1  2\n", "Line 2: expected 2 columns of data but found 3"},
+    {"tab inside quotes counts", "\"a\tb\",c\n1\n", "Unexpected character in the quoted string"},
+    {"quoted tab", "\"a\tb\"\n1\n", "a\tb:i=1"},
+    {"no separator", "abc\n1\n\n2\n", "abc:i=1,?,2"},
+    {"crlf", "a,b\r\n1,2\r\n", "a:i=1 | b:i=2"},
+    {"no final line feed", "a,b\n1,2\n3,*", "a:i=1,3 | b:i=2,?"},
+    // Quoting.
+    {"quoted separator", "a,b\n\"x,y\",1\n", "a:i[x,y]=0 | b:i=1"},
+    {"doubled quote", "a\n\"say \"\"hi\"\"\"\n", "a:i[say \"hi\"]=0"},
+    {"quote inside unquoted", "a\nx\"y\n", "a:i[x\"y]=0"},
+    {"quote after blanks is plain", "a\n  \"x\n", "a:i[\"x]=0"},
+    {"quoted blanks read as 0", "a\n\"  \"\n5\n", "a:i=0,5"},
+    {"quoted identifiers", "\"a b\",\"c\"\n1,2\n", "a b:i=1 | c:i=2"},
+    {"bad character after quote", "a,b\n\"x\"y,1\n", "Unexpected character in the quoted string"},
+    {"line ends in quotes", "a,b\n\"x,1\n", "Unexpected endline in the quoted string"},
+    // Missing values.
+    {"token and empty fields", "a,b\n*,\n1,2\n", "a:i=?,1 | b:i=?,2"},
+    {"token without case", "a,b\nNA, na\nnA,1\n", "a:i=?,? | b:i=?,1", true, "na"},
+    {"quoted token is a state", "a\n\"*\"\n", "a:i[*]=0"},
+    {"token with blank is a state", "a\n* \n1\n", "a:i[* ,1]=0,1"},
+    {"minus one is a value", "a\n-1\n*\n2\n", "a:i=-1,?,2"},
+    {"minus one as text state", "a\n-1\nx\n", "a:i[-1,x]=0,1"},
+    {"all missing stays int", "a,b\n*,1\n,2\n", "a:i=?,? | b:i=1,2"},
+    // Typed columns and state order.
+    {"int becomes float", "a\n1\n2.5\n3\n", "a:f=1,2.5,3"},
+    {"int becomes text", "a\n1\n2\nabc\n", "a:i[1,2,abc]=0,1,2"},
+    {"float becomes text", "a\n0.1\n0.2\nabc\n", "a:i[0.1000000014901161,0.2000000029802322,abc]=0,1,2"},
+    {"byte order of states", "a\nb\na\nB\n", "a:i[B,a,b]=2,1,0"},
+    {"3 and 3.0 are two states", "a\nx\n3\n3.0\n", "a:i[3,3.0,x]=2,0,1"},
+    {"trailing blank after number", "a\n3 \n", "a:i=3"},
+    {"letter after number", "a\n3x\n", "a:i[3x]=0"},
+    {"exponent int", "a\n1e3\n", "a:i=1000"},
+    {"beyond 32 bits", "a\n1\n3000000000\n", "a:f=1,3e+09"},
+    {"only identifiers", "a,b\n", "a:i= | b:i="},
+    // Without identifier line.
+    {"no header", "1,2\n3,x\n", ":i=1,3 | :i[2,x]=0,1", false},
+    {"no header error names line", "1,2\n3,4\n5\n", "Line 3: expected 2 columns of data but found 1", false},
+    // Errors of line 1 and of the records.
+    {"empty file", "", "Can't read first line of file"},
+    {"empty header", "\n1\n", "The header line is empty"},
+    {"trailing separator", "a,b,\n1,2\n", "Trailing separator found in the header line"},
+    {"empty column name", "a, ,c\n1,2,3\n", "Column name 2 is empty"},
+    {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: a"},
+    {"empty line among records", "a,b\n1,2\n\n3,4\n", "Line 3: expected 2 columns of data but found 1"},
+    {"too many fields", "a,b\n1,2\n1,2,3\n", "Line 3: expected 2 columns of data but found 3"},
+};
+
+TEST(DataFile, TableOfFiles) {
+  for (const FileCase& c : kFileCases) {
+    std::string path = WriteTempFile("case.txt", c.text);
+    VRK_datasetParseParams params;
+    params.hasHeader = c.header;
+    params.missingValueToken = c.token;
+    VRK_dataset data;
+    std::string error;
+    int status = data.ReadFile(path.c_str(), &params, &error);
+    std::string got = status == 0 ? Dump(data) : error;
+    EXPECT_EQ(got, c.expected) << c.name;
+    EXPECT_EQ(status == 0, error.empty()) << c.name;
+    if (status != 0) EXPECT_EQ(status, -103) << c.name;
+  }
+}
+
+TEST(DataFile, LongFirstLineWithoutSeparator) {
+  VRK_dataset data;
+  std::string error;
+  std::string name128(128, 'a'), name129(129, 'a');
+  std::string path = WriteTempFile("long.txt", name128 + "\n1\n");
+  EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0);
+  EXPECT_EQ(data.GetVariableId(0), name128);
+  path = WriteTempFile("long.txt", name129 + "\n1\n");
+  EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "First line has more than 128 characters and no separators were found");
+}
+
+TEST(DataFile, MissingCodesOfTheOptions) {
+  // A column keeps the options' codes unless a value takes the int code.
+  VRK_datasetParseParams params;
+  params.missingInt = -9;
+  params.missingFloat = -99.0f;
+  VRK_dataset data;
+  std::string error;
+  std::string path = WriteTempFile("codes.txt", "a,b,c\n1,1.5,-9\n*,*,*\n");
+  ASSERT_EQ(data.ReadFile(path.c_str(), &params, &error), 0) << error;
+  EXPECT_EQ(data.GetMissingInt(0), -9);
+  EXPECT_EQ(data.Int(0, 1), -9);
+  EXPECT_EQ(data.GetMissingFloat(1), -99.0f);
+  EXPECT_EQ(data.Float(1, 1), -99.0f);
+  // Column c holds the value -9: its missing code moves below it.
+  EXPECT_FALSE(data.IsMissing(2, 0));
+  EXPECT_EQ(data.Int(2, 0), -9);
+  EXPECT_TRUE(data.IsMissing(2, 1));
+  EXPECT_LT(data.GetMissingInt(2), -9);
+}
+
+TEST(DataFile, LinesLongerThanTheReadBuffer) {
+  // Lines crossing the reader's buffer boundary, and a very long text.
+  std::string text = "a,b\n";
+  std::string big(3 << 20, 'q');
+  text += big + ",1\n";
+  for (int i = 0; i < 100000; i++) text += "s" + std::to_string(i % 7) + "," + std::to_string(i) + "\n";
+  std::string path = WriteTempFile("big.txt", text);
+  VRK_dataset data;
+  std::string error;
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  ASSERT_EQ(data.GetNumberOfRecords(), 100001);
+  EXPECT_TRUE(data.GetStateNames(0)[0] == big);
+  EXPECT_EQ(data.Int(0, 0), 0);
+  for (int i = 0; i < 100000; i += 997) {
+    EXPECT_EQ(data.GetStateNames(0)[data.Int(0, i + 1)], "s" + std::to_string(i % 7));
+    EXPECT_EQ(data.Int(1, i + 1), i);
+  }
+}
+
+// Numbers read exactly as strtod reads them, whatever their digits.
+TEST(DataFile, NumbersAsTheStandardLibraryReadsThem) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 19), point(-1, 19), sign(0, 3);
+  std::vector<std::string> texts = {"0.1", "-0", "1.", ".5", "-.25", "+7.0", "0.000001", "123456789012345.6",
+                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028236e38"};
+  for (int i = 0; i < 3000; i++) {
+    std::string t = sign(rng) == 0 ? "-" : "";
+    int n = length(rng), dot = point(rng);
+    for (int k = 0; k < n; k++) {
+      if (k == dot) t += '.';
+      t += static_cast<char>('0' + digit(rng));
+    }
+    texts.push_back(t);
+  }
+  std::string file = "x\n2.5\n";
+  for (const std::string& t : texts) file += t + "\n";
+  VRK_dataset data;
+  std::string error, path = WriteTempFile("numbers.txt", file);
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  ASSERT_FALSE(data.IsDiscrete(0));
+  for (size_t i = 0; i < texts.size(); i++) {
+    float expected = static_cast<float>(std::strtod(texts[i].c_str(), nullptr));
+    float got = data.Float(0, static_cast<int>(i) + 1);
+    EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << texts[i];
+    EXPECT_EQ(std::signbit(got), std::signbit(expected)) << texts[i];
+  }
+}
+
+TEST(DataFile, WriteThenReadGivesTheSameData) {
+  VRK_dataset data;
+  ASSERT_EQ(data.AddIntVariable("plain"), 0);
+  ASSERT_EQ(data.AddIntVariable("with,comma"), 0);
+  ASSERT_EQ(data.AddFloatVariable("x \"quoted\""), 0);
+  ASSERT_EQ(data.AddIntVariable(" lead"), 0);
+  data.SetNumberOfRecords(4);
+  ASSERT_EQ(data.SetStateNames(1, {"a,b", "q\"uote", " blank", "*", "zz"}), 0);
+  int plain[] = {-1, 3, 0, 7};
+  int named[] = {0, 1, 2, 3};
+  float x[] = {1.5f, -2.0f, 1e-5f, 0};
+  for (int r = 0; r < 4; r++) {
+    data.SetInt(0, r, plain[r]);
+    data.SetInt(1, r, named[r]);
+    data.SetFloat(2, r, x[r]);
+    data.SetInt(3, r, r);
+  }
+  data.SetMissing(2, 3);
+  data.SetMissing(3, 0);
+  // (Line 1 decides the separator by the first of tab, comma, semicolon and
+  // blank found anywhere in it, so a blank or semicolon separator cannot
+  // carry an identifier with a comma.)
+  for (char separator : {'\t', ','}) {
+    VRK_datasetWriteParams params;
+    params.separator = separator;
+    std::string path = TempFilePath("round.txt"), error;
+    ASSERT_EQ(data.WriteFile(path.c_str(), &params, &error), 0) << error;
+    VRK_dataset back;
+    ASSERT_EQ(back.ReadFile(path.c_str(), nullptr, &error), 0) << error << "\n" << ReadWholeFile(path);
+    // plain has no names and its -1 is the missing code; the names come
+    // back sorted (unused zz dropped), the cells follow them.
+    EXPECT_EQ(Dump(back),
+              "plain:i=?,3,0,7 | with,comma:i[ blank,*,a,b,q\"uote]=2,3,0,1 | x \"quoted\":f=1.5,-2,1e-05,? | "
+              " lead:i=?,1,2,3")
+        << "separator " << static_cast<int>(separator) << "\n"
+        << ReadWholeFile(path);
+  }
+}
+
+TEST(DataFile, WrittenText) {
+  VRK_dataset data;
+  data.AddIntVariable("a");
+  data.AddFloatVariable("b");
+  data.SetNumberOfRecords(3);
+  data.SetInt(0, 0, 1);
+  data.SetFloat(1, 0, 123456.7f);
+  data.SetInt(0, 1, 2);
+  data.SetFloat(1, 1, 0.25f);
+  data.SetRecordSubset({1, 0});
+  std::string path = TempFilePath("written.txt"), error;
+  ASSERT_EQ(data.WriteFile(path.c_str(), nullptr, &error), 0);
+  // Only the visible records, in subset order; "%g" for floats.
+  EXPECT_EQ(ReadWholeFile(path), "a\tb\n2\t0.25\n1\t123457\n");
+  VRK_datasetWriteParams params;
+  params.hasHeader = false;
+  params.missingValueToken = "NA";
+  params.floatFormat = "%.16g";
+  data.UseAllRecords();
+  ASSERT_EQ(data.WriteFile(path.c_str(), &params, &error), 0);
+  EXPECT_EQ(ReadWholeFile(path), "1\t123456.703125\n2\t0.25\nNA\tNA\n");
+  VRK_dataset empty;
+  ASSERT_EQ(empty.WriteFile(path.c_str(), nullptr, &error), 0);
+  EXPECT_EQ(ReadWholeFile(path), "");
+}
+
+TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
+  VRK_dataset data;
+  std::string error;
+  std::string good = WriteTempFile("good.txt", "a,b\nx,1\ny,2\n");
+  ASSERT_EQ(data.ReadFile(good.c_str(), nullptr, &error), 0);
+  std::string before = Dump(data);
+  std::string bad = WriteTempFile("bad.txt", "c,d\nz,1\n1\n");
+  EXPECT_EQ(data.ReadFile(bad.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(Dump(data), before);
+  std::string missing = TempFilePath("no-such-file.txt");
+  EXPECT_EQ(data.ReadFile(missing.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Can't open data file: " + missing);
+  EXPECT_EQ(Dump(data), before);
+
+  std::string target = WriteTempFile("target.txt", "old content\n");
+  std::string inMissingFolder = TempFilePath("no-folder") + "/x.txt";
+  EXPECT_EQ(data.WriteFile(inMissingFolder.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Can't open data file: " + inMissingFolder);
+  // A write that fails half way (file size limit): reported, the target
+  // keeps its old content and no temporary file is left.
+  for (int r = 0; r < 20000; r++) data.AddEmptyRecord();
+  struct rlimit limit, small;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  small = limit;
+  small.rlim_cur = 4096;
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int status = data.WriteFile(target.c_str(), nullptr, &error);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, -103);
+  EXPECT_EQ(error, "Can't write data file: " + target);
+  glob_t left;
+  EXPECT_EQ(glob((target + ".*").c_str(), 0, nullptr, &left), GLOB_NOMATCH);
+  globfree(&left);
+  EXPECT_EQ(ReadWholeFile(target), "old content\n");
+}
+
+// Every published sample reads as it stands; the malformed ones fail with
+// the reader's message.
+TEST(DataFile, PublishedSamples) {
+  const std::string dir = std::string(TARSK_TEST_DATA) + "/learning/";
+  struct Sample {
+    const char* file;
+    int records, variables;
+    const char* error;
+  } samples[] = {
+      {"asia3.csv", 934, 8, nullptr},
+      {"asia3-faulty.csv", 37, 8, nullptr},
+      {"EM.csv", 500, 4, nullptr},
+      {"database_missingvalue.csv", 9, 6, nullptr},
+      {"asia_250_1.csv", 250, 8, nullptr},
+      {"asia3_withguill.csv", 0, 0, "Unexpected endline in the quoted string"},
+  };
+  for (const Sample& s : samples) {
+    VRK_dataset data;
+    std::string error;
+    VRK_datasetParseParams params;
+    if (std::string(s.file) == "EM.csv") params.missingValueToken = "?";
+    int status = data.ReadFile((dir + s.file).c_str(), &params, &error);
+    if (s.error != nullptr) {
+      EXPECT_EQ(status, -103) << s.file;
+      EXPECT_EQ(error, s.error) << s.file;
+      continue;
+    }
+    ASSERT_EQ(status, 0) << s.file << ": " << error;
+    EXPECT_EQ(data.GetNumberOfRecords(), s.records) << s.file;
+    EXPECT_EQ(data.GetNumberOfVariables(), s.variables) << s.file;
+  }
+  VRK_dataset em;
+  std::string error;
+  VRK_datasetParseParams params;
+  params.missingValueToken = "?";
+  ASSERT_EQ(em.ReadFile((dir + "EM.csv").c_str(), &params, &error), 0);
+  int missing[4] = {0, 0, 0, 0};
+  for (int v = 0; v < 4; v++)
+    for (int r = 0; r < 500; r++) missing[v] += em.IsMissing(v, r) ? 1 : 0;
+  EXPECT_EQ(missing[0], 200);
+  EXPECT_EQ(missing[1], 300);
+  EXPECT_EQ(missing[2], 200);
+  EXPECT_EQ(missing[3], 100);
+  VRK_dataset faulty;
+  ASSERT_EQ(faulty.ReadFile((dir + "asia3-faulty.csv").c_str(), nullptr, &error), 0);
+  EXPECT_EQ(faulty.GetStateNames(faulty.FindVariable("smoking")),
+            (std::vector<std::string>{"BEURK", "false", "true"}));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Matching data-set columns to nodes, the recoding of named columns, nodes
+// built from variables and data sets built from saved cases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "network/case.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace {
+
+using tarsk_test::AddWithOutcomes;
+
+std::vector<std::string> Outcomes(const VRK_network& net, int h) {
+  std::vector<std::string> out;
+  const VRK_idArray* ids = net.GetNode(h)->GetDefinition()->GetOutcomeIds();
+  for (int i = 0; i < ids->GetSize(); i++) out.push_back((*ids)[i]);
+  return out;
+}
+
+TEST(DataMatch, RecodesEveryRecordToTheNodeOrder) {
+  VRK_network net;
+  int x = AddWithOutcomes(net, 18, "X", {"low", "medium", "high"}, {});
+  AddWithOutcomes(net, 18, "Y", {}, {});
+  VRK_dataset data;
+  data.AddIntVariable("Z");
+  data.AddIntVariable("X");
+  data.SetNumberOfRecords(4);
+  data.SetStateNames(1, {"high", "low"});
+  int cells[] = {0, 1, -1, 0};
+  for (int r = 0; r < 4; r++) data.SetInt(1, r, cells[r]);
+  // Records outside the subset are recoded too.
+  data.SetRecordSubset({0, 1});
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].node, x);
+  EXPECT_EQ(matches[0].column, 1);
+  EXPECT_EQ(matches[0].slice, 0);
+  EXPECT_EQ(data.IntColumn(1), (std::vector<int>{2, 0, -1, 2}));
+  EXPECT_EQ(data.GetStateNames(1), (std::vector<std::string>{"low", "medium", "high"}));
+  // A second run changes nothing.
+  std::vector<VRK_dataMatch> again;
+  ASSERT_EQ(data.MatchNetwork(net, again, error), 0);
+  EXPECT_EQ(data.IntColumn(1), (std::vector<int>{2, 0, -1, 2}));
+}
+
+TEST(DataMatch, Failures) {
+  VRK_network net;
+  AddWithOutcomes(net, 18, "X", {"low", "high"}, {});
+  int e = net.AddNode(4, "E");
+  ASSERT_GE(e, 0);
+  struct Case {
+    const char* column;
+    bool discrete;
+    std::vector<std::string> names;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"Q", true, {}, -2, "No matches found"},
+      {"X", false, {}, -51, "Dataset column 'X' is continous, but matching node is discrete"},
+      {"E", true, {"a"}, -51, "Dataset column 'E' is discrete, but matching node is continuous"},
+      {"X", true, {"low", "mid"}, -4, "Dataset column 'X' contains value 'mid' which doesn't map to any node outcome"},
+  };
+  for (const Case& c : cases) {
+    VRK_dataset data;
+    if (c.discrete)
+      data.AddIntVariable(c.column);
+    else
+      data.AddFloatVariable(c.column);
+    data.SetNumberOfRecords(1);
+    if (!c.names.empty()) {
+      data.SetStateNames(0, c.names);
+      data.SetInt(0, 0, 1);
+    }
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    EXPECT_EQ(data.MatchNetwork(net, matches, error), c.status) << c.column;
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(matches.size(), c.status == -2 ? 0u : 1u);
+    if (!c.names.empty()) {
+      EXPECT_EQ(data.GetStateNames(0), c.names);
+      EXPECT_EQ(data.Int(0, 0), 1);
+    }
+  }
+}
+
+TEST(DataMatch, CreateNetworkNodes) {
+  VRK_network net;
+  AddWithOutcomes(net, 18, "Old", {}, {});
+  VRK_dataset data;
+  data.AddIntVariable("v");
+  data.AddIntVariable("with space");
+  data.AddIntVariable("single");
+  data.SetNumberOfRecords(4);
+  int v[] = {9, 2, 5, -1};
+  for (int r = 0; r < 4; r++) {
+    data.SetInt(0, r, v[r]);
+    data.SetInt(1, r, r % 2);
+    data.SetInt(2, r, 7);
+  }
+  data.SetStateNames(1, {"0-3", "0+3"});
+  data.CreateNetworkNodes(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 3);
+  EXPECT_LT(net.FindNode("Old"), 0);
+  int h = net.FindNode("v");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(data.IntColumn(0), (std::vector<int>{2, 0, 1, -1}));
+  EXPECT_EQ(data.GetStateNames(0), Outcomes(net, h));
+  EXPECT_EQ(Outcomes(net, h).size(), 3u);
+  int s = net.FindNode("with_space");
+  ASSERT_GE(s, 0);
+  EXPECT_STREQ(net.GetNode(s)->Header().GetName(), "with space");
+  EXPECT_EQ(data.GetVariableId(1), "with_space");
+  // Repaired state names are valid and distinct.
+  std::vector<std::string> names = Outcomes(net, s);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_EQ(data.GetStateNames(1), names);
+  // A single value: one state name, the node keeps two default outcomes.
+  EXPECT_EQ(data.GetStateNames(2).size(), 1u);
+  EXPECT_EQ(Outcomes(net, net.FindNode("single")).size(), 2u);
+  // The data match the network they built.
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  EXPECT_EQ(data.MatchNetwork(net, matches, error), -4);  // "single": 7 is state 0, name "x7"
+  EXPECT_EQ(matches.size(), 3u);
+}
+
+TEST(DataMatch, FromNetworkCases) {
+  VRK_network net;
+  int a = AddWithOutcomes(net, 18, "A", {"yes", "no"}, {});
+  AddWithOutcomes(net, 18, "B", {}, {});
+  VRK_dataset data;
+  EXPECT_EQ(data.FromNetworkCases(net), -3);
+  VRK_case* first = net.AddCase("first");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->SetEvidence(a, 1), 0);
+  ASSERT_NE(net.AddCase("second"), nullptr);
+  ASSERT_EQ(data.FromNetworkCases(net), 0);
+  ASSERT_EQ(data.GetNumberOfVariables(), 2);
+  EXPECT_EQ(data.GetVariableId(0), "case_name");
+  EXPECT_EQ(data.GetStateNames(0), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(data.GetStateNames(1), (std::vector<std::string>{"yes", "no"}));
+  EXPECT_EQ(data.IntColumn(0), (std::vector<int>{0, 1}));
+  EXPECT_EQ(data.IntColumn(1), (std::vector<int>{1, -1}));
+}
+
+}  // namespace

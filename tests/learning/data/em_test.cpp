@@ -1,0 +1,260 @@
+// EM: recovery of known tables from seeded samples with values missing at
+// random, agreement with counting on complete data, the options, fixed
+// columns, and what a failed request leaves in the caller's network.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/progress.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
+#include "learning/data/em_count_step.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::TableOf;
+
+// A -> B, A -> C, B -> D, with moderate tables so that every parent
+// configuration is seen thousands of times in 10,000 records.
+struct Known {
+  Known() {
+    a = AddCpt(net, "A", 2, {}, {0.45, 0.55});
+    b = AddCpt(net, "B", 3, {a}, {0.2, 0.5, 0.3, 0.6, 0.3, 0.1});
+    c = AddCpt(net, "C", 2, {a}, {0.7, 0.3, 0.25, 0.75});
+    d = AddCpt(net, "D", 2, {b}, {0.35, 0.65, 0.8, 0.2, 0.5, 0.5});
+    handles = {a, b, c, d};
+  }
+  // Seeded forward samples, each value missing with the given chance.
+  VRK_dataset Sample(int records, double missing, unsigned seed) {
+    VRK_dataset data;
+    for (int h : handles) data.AddIntVariable(net.GetNode(h)->GetId());
+    data.SetNumberOfRecords(records);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int r = 0; r < records; r++) {
+      std::vector<int> x = tarsk_test::ForwardSample(net, handles, rng);
+      for (size_t v = 0; v < handles.size(); v++)
+        if (u(rng) >= missing) data.SetInt(static_cast<int>(v), r, x[static_cast<size_t>(handles[v])]);
+    }
+    return data;
+  }
+  std::vector<VRK_dataMatch> Matches(VRK_dataset& data) {
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    EXPECT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    return matches;
+  }
+  VRK_network net;
+  int a, b, c, d;
+  std::vector<int> handles;
+};
+
+TEST(Em, RecoversKnownTablesWithMissingValues) {
+  Known truth, learner;
+  VRK_dataset data = truth.Sample(10000, 0.2, 7);
+  std::vector<VRK_dataMatch> matches = learner.Matches(data);
+  VRK_em em;
+  em.seed = 11;
+  double score = 0;
+  ASSERT_EQ(em.Learn(data, learner.net, matches, {}, &score, nullptr), 0);
+  EXPECT_LT(score, 0);
+  for (int h : truth.handles) {
+    std::vector<double> expected = TableOf(truth.net, h), got = TableOf(learner.net, h);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); i++)
+      EXPECT_NEAR(got[i], expected[i], 0.02) << truth.net.GetNode(h)->GetId() << " entry " << i;
+  }
+}
+
+// Hand counts of complete data, (A, B) pairs: A = 0 six times (B: 2 x 0,
+// 4 x 1), A = 1 three times (B: 1 x 0, 2 x 1).
+struct Counted {
+  Counted() {
+    a = AddCpt(net, "A", 2);
+    b = AddCpt(net, "B", 2, {a});
+    data.AddIntVariable("A");
+    data.AddIntVariable("B");
+    int rows[][2] = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}};
+    for (auto& row : rows) {
+      data.AddEmptyRecord();
+      data.SetInt(0, data.GetNumberOfRecords() - 1, row[0]);
+      data.SetInt(1, data.GetNumberOfRecords() - 1, row[1]);
+    }
+    matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{b, 0, 1}};
+  }
+  VRK_network net;
+  int a, b;
+  VRK_dataset data;
+  std::vector<VRK_dataMatch> matches;
+};
+
+void ExpectTables(VRK_network& net, int h, const std::vector<double>& expected, double tolerance) {
+  std::vector<double> got = TableOf(net, h);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], tolerance) << "entry " << i;
+}
+
+TEST(Em, CompleteDataGivesTheCounts) {
+  // Straight counting, and the same through the passes (a variable with a
+  // missing value that no match uses sends the request there).
+  for (bool passes : {false, true}) {
+    Counted f;
+    if (passes) {
+      f.data.AddIntVariable("unused");
+    }
+    VRK_em em;
+    em.seed = 3;
+    double score = 0;
+    ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), 0);
+    ExpectTables(f.net, f.a, {6.0 / 9, 3.0 / 9}, 1e-12);
+    ExpectTables(f.net, f.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
+    double expected = 6 * std::log(6.0 / 9) + 3 * std::log(3.0 / 9) + 2 * std::log(2.0 / 6) +
+                      4 * std::log(4.0 / 6) + std::log(1.0 / 3) + 2 * std::log(2.0 / 3);
+    EXPECT_NEAR(score, expected, 1e-9) << passes;
+  }
+}
+
+TEST(Em, EquivalentSampleSizeAndFixedColumns) {
+  Counted f;
+  f.data.AddIntVariable("unused");
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  ASSERT_EQ(em.SetEqSampleSize(3), 0);
+  f.net.GetNode(f.b)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.9, 0.1});
+  // Column 1 of B (A = 1) is kept; the prior is 3 x the starting tables.
+  f.net.GetNode(f.b)->Header().GetUserProperties().AddProperty("VRK_NOLEARN", "1");
+  ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {f.a}, nullptr, nullptr), 0);
+  ExpectTables(f.net, f.a, {0.5, 0.5}, 0);
+  ExpectTables(f.net, f.b, {3.5 / 9, 5.5 / 9, 0.9, 0.1}, 1e-12);
+}
+
+class Refuse : public VRK_progress {
+ public:
+  bool Tick(const char*, double) override { return false; }
+};
+
+TEST(Em, FailureLeavesTheCallerAsItWas) {
+  Counted f;
+  f.data.AddIntVariable("unused");
+  std::vector<double> a = TableOf(f.net, f.a), b = TableOf(f.net, f.b);
+  VRK_em em;  // randomizing the start
+  Refuse refuse;
+  EXPECT_EQ(em.Learn(f.data, f.net, f.matches, {}, nullptr, &refuse), -99);
+  EXPECT_EQ(TableOf(f.net, f.a), a);
+  EXPECT_EQ(TableOf(f.net, f.b), b);
+}
+
+TEST(Em, RefusedRequests) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  int t = tarsk_test::AddNode(net, 20, "T", 2, {a});
+  VRK_dataset data;
+  data.AddIntVariable("A");
+  data.AddFloatVariable("F");
+  data.SetNumberOfRecords(2);
+  std::vector<VRK_dataMatch> matches = {VRK_dataMatch{a, 0, 0}};
+  VRK_em em;
+  struct Case {
+    std::vector<VRK_dataMatch> matches;
+    std::vector<int> fixed;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{}, {}, -3, "EM: no matching between node and data were specified"},
+      {matches, {t, 77}, -2, "EM: Invalid fixed node handle at index 1"},
+      {matches, {}, -51, "EM: non-fixed deterministic and Noisy Adder nodes not supported"},
+      {{VRK_dataMatch{a, 0, 1}}, {t}, -4, "EM: unsupported mix of discrete and continuous items in network and/or dataset"},
+  };
+  for (const Case& c : cases) {
+    net.GetLogger()->Flush();
+    EXPECT_EQ(em.Learn(data, net, c.matches, c.fixed, nullptr, nullptr), c.status) << c.message;
+    ASSERT_GT(net.GetLogger()->GetNumberOfErrors(), 0);
+    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.message);
+  }
+  // A fixed truth table is accepted.
+  EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), 0);
+  int u = net.AddNode(8, "U");
+  ASSERT_EQ(net.AddArc(a, u), 0);
+  EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "EM: node 'U' is of unsupported type");
+  (void)u;
+}
+
+// Expected family counts over the network's own evidence: the joint of each
+// family, by hand for A -> B.
+TEST(Em, AccumulateExpectedCounts) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+  std::vector<VRK_matrix> counts;
+  for (int h : {a, b}) counts.emplace_back(net.GetNode(h)->GetDefinition()->GetDefinitionMatrix()->GetDimensions());
+  ASSERT_EQ(net.AccumulateExpectedCounts(0, counts), 0);
+  std::vector<double> joint = {0.27, 0.03, 0.14, 0.56};
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(counts[1][i], joint[static_cast<size_t>(i)], 1e-12);
+  EXPECT_NEAR(counts[0][0], 0.3, 1e-12);
+  ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.AccumulateExpectedCounts(0, counts), 0);
+  double pe = 0.03 + 0.56;
+  EXPECT_NEAR(counts[1][1], 0.03 + 0.03 / pe, 1e-12);
+  EXPECT_NEAR(counts[1][3], 0.56 + 0.56 / pe, 1e-12);
+  EXPECT_NEAR(counts[0][1], 0.7 + 0.56 / pe, 1e-12);
+}
+
+// The probability of each record's evidence comes from the trees that count
+// it; it must equal the network's own probability of evidence.
+TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
+  for (int seed = 1; seed <= 40; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed * 13));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 3 + seed % 9;
+    shape.maxParents = 3;
+    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+    tarsk_test::ObserveSample(net, handles, sample, 0.1 + 0.1 * (seed % 8), rng);
+    std::vector<VRK_matrix> counts;
+    std::vector<VRK_countTableRef> slots(static_cast<size_t>(net.GetSlotCount()));
+    std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(net.GetSlotCount()));
+    counts.reserve(handles.size());
+    for (int h : handles) {
+      counts.emplace_back(net.GetNode(h)->GetDefinition()->GetExpandedDefinition()->GetDimensions());
+      slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+      tables[static_cast<size_t>(h)].push_back(&counts.back());
+    }
+    double p = -1, expected = -1;
+    ASSERT_EQ(VRK_emCountStep(net, slots, tables, false, net.GetLogger(), &p), 0) << seed;
+    ASSERT_EQ(net.ProbEvidence(&expected, false), 0) << seed;
+    EXPECT_NEAR(p, expected, 1e-12 * std::max(1.0, expected)) << "seed " << seed;
+  }
+}
+
+TEST(Em, Options) {
+  VRK_em em;
+  EXPECT_EQ(em.eqSampleSize, 0);
+  EXPECT_TRUE(em.randomizeParameters);
+  EXPECT_FALSE(em.uniformizeParameters);
+  EXPECT_EQ(em.SetEqSampleSize(10), -4);
+  EXPECT_EQ(em.eqSampleSize, 0);
+  em.SetUniformizeParameters(true);
+  EXPECT_FALSE(em.randomizeParameters);
+  EXPECT_EQ(em.eqSampleSize, 1.0f);
+  em.SetUniformizeParameters(false);
+  EXPECT_EQ(em.eqSampleSize, 1.0f);
+  EXPECT_EQ(em.SetEqSampleSize(-5), 0);
+  EXPECT_EQ(em.eqSampleSize, -5.0f);
+}
+
+}  // namespace
