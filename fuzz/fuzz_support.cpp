@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "definitions/node_def.h"
-#include "foundation/user_properties.h"
-#include "network/node.h"
 #include "network/network.h"
 
 namespace tarsk_fuzz {
@@ -54,19 +51,6 @@ std::string Snapshot(VRK_network& network) {
   std::string out;
   if (network.WriteString(out) != 0) Fail("a network could not be written", out, &network);
   return out;
-}
-
-void BuildBaseNetwork(VRK_network& network) {
-  int a = network.AddNode(VRK_nodeDef::kCpt, "base_a");
-  int b = network.AddNode(VRK_nodeDef::kCpt, "base_b");
-  if (a < 0 || b < 0 || network.AddArc(a, b) != 0) Fail("the base network could not be built");
-  network.GetNode(b)->GetDefinition()->SetDefinition(std::vector<double>{0.25, 0.75, 0.5, 0.5});
-  network.GetUserProperties().AddProperty("base_property", "kept");
-}
-
-void CapSlowSettings(VRK_network& network) {
-  if (network.GetNumberOfSamples() > 1000) network.SetNumberOfSamples(1000);
-  if (network.GetNumberOfDiscretizationSamples() > 1000) network.SetNumberOfDiscretizationSamples(1000);
 }
 
 }  // namespace tarsk_fuzz

@@ -26,14 +26,6 @@ std::string ReadText(const std::string& path);
 // The network as a native XML document (the layout extension included).
 std::string Snapshot(VRK_network& network);
 
-// A network with some content (two CPT nodes, an arc, a property): a read
-// that fails must leave it as it was.
-void BuildBaseNetwork(VRK_network& network);
-
-// Caps the settings a file can carry that only make an update slow (sample
-// counts), so that a fuzzer may update what it read.
-void CapSlowSettings(VRK_network& network);
-
 }  // namespace tarsk_fuzz
 
 #endif

@@ -59,18 +59,40 @@ int main(int argc, char** argv) {
     std::remove(path.c_str());
   }
 
+  std::mt19937 rng(7);
+  int count = 0;
   Save(root + "/xml_framework", "small.xml",
        "<?xml version=\"1.0\"?>\n<root version=\"1.5\">\n <item i=\"1\" d=\"2.5\" b=\"true\">text\\n</item>\n"
        " <item><item i=\"-3\"/></item>\n <words> a b  c\td </words>\n <tree><tree><words>x</words></tree></tree>\n"
        " <need id=\"n\"/>\n</root>\n");
 
-  std::mt19937 rng(7);
-  int count = 0;
   for (const std::string& text : tarsk_test::AdversarialExpressionTexts())
     if (text.size() < 3000) Save(root + "/expression", "adversarial" + std::to_string(count++), text);
   for (int i = 0; i < 200; i++)
     Save(root + "/expression", "random" + std::to_string(i), tarsk_test::RandomExpressionText(rng, 4));
   Save(root + "/expression", "functions", "f(x)=x^2+1\ng(a,b)=f(a)*b\ng(x,f(y{t-1}))+Normal(0,1)");
+
+  // Data files: byte 0 holds the reading options (bit 0 no header line, bits
+  // 1-2 the missing-value token), the rest is the file.
+  for (const char* name : {"EM.csv", "asia3-faulty.csv", "asia3_withguill.csv", "asia_250_1.csv",
+                           "database_missingvalue.csv"}) {
+    std::string text = tarsk_fuzz::ReadText(data + "/learning/" + name);
+    if (text.size() > 8000) text.resize(text.rfind('\n', 8000) + 1);
+    Save(root + "/data_file", name, std::string(1, '\0') + text);
+  }
+  Save(root + "/data_file", "options", std::string(1, '\x03') + "1\t2.5\t?\n\"a\"\"b\"\t-1e30\tx\n");
+  Save(root + "/data_file", "quoted", std::string(1, '\x04') + "\"id 1\",b,c\n\" x\",NA,3\nNA,\"y,z\",4.5\n");
+
+  // Equations: byte 0 picks the node (x, y or z), the rest is its equation.
+  count = 0;
+  for (int node = 0; node < 3; node++) {
+    for (int i = 0; i < 20; i++)
+      Save(root + "/equation", "random" + std::to_string(count++),
+           std::string(1, static_cast<char>(node)) + "xyz"[node] + "=" + tarsk_test::RandomExpressionText(rng, 3));
+  }
+  Save(root + "/equation", "parents", std::string(1, '\x02') + "z=If(d=1,Normal(x,1),y*Step(x))");
+  Save(root + "/equation", "self", std::string(1, '\x01') + "y=y+1");
+  Save(root + "/equation", "implicit", std::string(1, '\x00') + "x*y=3");
 
   std::mt19937 bytes(11);
   for (int i = 0; i < 50; i++) {

@@ -247,6 +247,62 @@ TEST(DataFile, WriteThenReadGivesTheSameData) {
   }
 }
 
+// A reader takes the separator from line 1, quoted parts included. A file of
+// one column has no separator of its own, so an identifier (or first cell)
+// with a blank or comma once made it read back as more columns; a file of
+// several columns whose line 1 holds a separator that comes before the one
+// written cannot be written so that it reads back, and is refused.
+TEST(DataFile, LineOneShowsTheSeparatorToAReader) {
+  struct Case {
+    std::vector<std::string> ids;
+    std::vector<std::string> names;  // state names of the first variable
+    bool header;
+    char separator;
+    const char* written;  // the file, or nullptr when the write is refused
+  };
+  const Case cases[] = {
+      {{"id 1"}, {"NA,\"y,z\",4.5", "b c"}, true, '\t', "\"id 1\"\n\"NA,\"\"y,z\"\",4.5\"\n\"b c\"\n"},
+      {{"id"}, {"b c", "x,y"}, false, '\t', "\"b c\"\nx,y\n"},
+      {{"id"}, {"b c", "x"}, true, '\t', "id\nb c\nx\n"},
+      {{"a,b", "c"}, {"x", "y"}, true, '\t', "a,b\tc\nx\t1\ny\t1\n"},
+      {{"a\tb", "c"}, {"x", "y"}, true, ',', nullptr},
+      {{"a", "c"}, {"x;y", "z"}, false, ' ', nullptr},
+      // Quoting makes a 120-character identifier longer than the 128
+      // characters a reader accepts on a line 1 without separator.
+      {{std::string(120, 'q') + "\"\"\"\"\""}, {"x", "y"}, true, '\t', nullptr},
+  };
+  for (const Case& c : cases) {
+    VRK_dataset data;
+    for (const std::string& id : c.ids) ASSERT_EQ(data.AddIntVariable(id), 0);
+    data.SetNumberOfRecords(2);
+    ASSERT_EQ(data.SetStateNames(0, c.names), 0);
+    for (int r = 0; r < 2; r++) {
+      data.SetInt(0, r, r);
+      if (c.ids.size() > 1) data.SetInt(1, r, 1);
+    }
+    VRK_datasetWriteParams params;
+    params.hasHeader = c.header;
+    params.separator = c.separator;
+    std::string path = WriteTempFile("line-one.txt", "old\n"), error;
+    int status = data.WriteFile(path.c_str(), &params, &error);
+    if (c.written == nullptr) {
+      EXPECT_EQ(status, -103) << c.ids[0];
+      EXPECT_EQ(error.rfind("Can't write data file, line 1 ", 0), 0u) << error;
+      EXPECT_EQ(ReadWholeFile(path), "old\n");
+      continue;
+    }
+    ASSERT_EQ(status, 0) << error;
+    EXPECT_EQ(ReadWholeFile(path), c.written);
+    VRK_datasetParseParams read;
+    read.hasHeader = c.header;
+    VRK_dataset back;
+    ASSERT_EQ(back.ReadFile(path.c_str(), &read, &error), 0) << error << "\n" << ReadWholeFile(path);
+    ASSERT_EQ(back.GetNumberOfVariables(), data.GetNumberOfVariables()) << ReadWholeFile(path);
+    if (c.header) EXPECT_EQ(back.GetVariableId(0), c.ids[0]);
+    EXPECT_EQ(back.GetStateNames(0), c.names);
+  }
+}
+
 TEST(DataFile, WrittenText) {
   VRK_dataset data;
   data.AddIntVariable("a");
