@@ -18,8 +18,10 @@
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
+#include "foundation/text_box.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 #include "support/xvrk_io.h"
 
 namespace {
@@ -250,13 +252,13 @@ TEST(GraphRegression, DeletedNodeLeavesThePartialOrder) {
 
 namespace {
 
-// ---- Texts that are not UTF-8 -----------------------------------------------------
+// ---- Texts in documents ------------------------------------------------------------
 
 // Identifiers take every byte from 0x80 up, and a text file may hold any; the
 // XML writer wrote such bytes as they were, and the document it made was not
 // well formed. Bytes outside a well-formed sequence are now written as the
 // characters of their codes, and the document reads back.
-TEST(Utf8Regression, BytesOutsideUtf8SequencesStillMakeAWellFormedDocument) {
+TEST(DocumentTextRegression, BytesOutsideUtf8SequencesStillMakeAWellFormedDocument) {
   VRK_network net;
   // 0xBD alone, a truncated sequence, a surrogate, U+FFFF; then valid "é".
   int a = net.AddNode(VRK_nodeDef::kCpt, "a\xBD");
@@ -275,6 +277,28 @@ TEST(Utf8Regression, BytesOutsideUtf8SequencesStillMakeAWellFormedDocument) {
   EXPECT_EQ(back.GetNumberOfNodes(), 4);
   // From then on the text stays the same.
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+}
+
+// Names are written in the layout section as they are, but were read with
+// the backslash escapes of comments resolved: a backslash in a name was lost
+// on every read. Captions of text boxes are written with escapes and keep
+// being read with them.
+TEST(DocumentTextRegression, BackslashesInNamesSurviveADocument) {
+  VRK_network net;
+  int a = net.AddNode(VRK_nodeDef::kCpt, "a");
+  ASSERT_EQ(net.GetNode(a)->Header().SetName("C:\\new\\table \\n"), 0);
+  VRK_textBox box;
+  box.text = "two\nlines \\ and a backslash";
+  box.width = box.height = 10;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  std::string text = tarsk_test::WriteXvrk(net);
+  VRK_network back;
+  ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "C:\\new\\table \\n");
+  const std::vector<VRK_textBox>& boxes = back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  // Line feeds of captions come back as carriage return and line feed.
+  EXPECT_EQ(boxes[0].text, "two\r\nlines \\ and a backslash");
 }
 
 }  // namespace

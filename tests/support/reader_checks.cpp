@@ -76,9 +76,12 @@ std::string MaybeUpdate(VRK_network& network) {
   return updated > 0 ? "UpdateBeliefs returned a positive status\n" + LogText(network) : "";
 }
 
-// A network that was read (or edited) must write as a document that reads
-// back and writes again as the same document.
-std::string CheckDocumentRoundTrip(VRK_network& network) {
+// A network that was read must write as a document that reads back and
+// writes again as the same document. A network that was edited may list its
+// nodes in the layout section in another order once read (a reader numbers
+// the nodes in document order): its nodes must write the same, and the
+// document read from it must write unchanged.
+std::string CheckDocumentRoundTrip(VRK_network& network, bool edited = false) {
   bool ok = false;
   std::string written = Snapshot(network, &ok);
   if (!ok) return "a network that was read cannot be written\n" + written + "\n" + LogText(network);
@@ -86,8 +89,10 @@ std::string CheckDocumentRoundTrip(VRK_network& network) {
   if (again.ReadString(written.c_str()) != 0)
     return "a written document does not read back\n" + written + "\n" + LogText(again);
   std::string rewritten = Snapshot(again, &ok);
-  if (!ok || rewritten != written)
+  auto nodes = [](const std::string& text) { return text.substr(0, text.find("<extensions>")); };
+  if (!ok || (edited ? nodes(rewritten) != nodes(written) : rewritten != written))
     return "a document changed on its way through the reader\nfirst:\n" + written + "\nsecond:\n" + rewritten;
+  if (edited) return CheckDocumentRoundTrip(again);
   return MaybeUpdate(network);
 }
 
@@ -211,7 +216,7 @@ std::string CheckEquation(const uint8_t* data, size_t size) {
     if (after != before) return "a refused equation changed the network\n" + message + "\n" + after;
     return "";
   }
-  return CheckDocumentRoundTrip(network);
+  return CheckDocumentRoundTrip(network, true);
 }
 
 // ---- Expressions -----------------------------------------------------------------
