@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -299,12 +300,13 @@ bool VRK_datasetReader::ReadRecord() {
     if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
     for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
   }
-  for (size_t c = 0; c < columns_.size(); c++) StoreField(static_cast<int>(c), fields_[c]);
+  for (size_t c = 0; c < columns_.size(); c++)
+    if (!StoreField(static_cast<int>(c), fields_[c])) return false;
   records_++;
   return true;
 }
 
-void VRK_datasetReader::StoreField(int c, const Field& field) {
+bool VRK_datasetReader::StoreField(int c, const Field& field) {
   Column& column = *columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   if (field.length == 0) {
@@ -312,17 +314,17 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
       data_.floats_[c].push_back(params_.missingFloat);
     else
       ints.push_back(column.kind == Column::kText ? -1 : kReadMissing);
-    return;
+    return true;
   }
   if (column.kind == Column::kText) {
     ints.push_back(StateIndex(column, field.text, field.length));
-    return;
+    return true;
   }
   int whole;
   if (column.kind == Column::kInt && ParsePlainInt(field.text, whole)) {
     if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
-    return;
+    return true;
   }
   double value;
   if (!ParsePlainDecimal(field.text, value)) {
@@ -332,7 +334,7 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
     if (*stop != '\0') {
       ConvertColumnToText(c);
       ints.push_back(StateIndex(column, field.text, field.length));
-      return;
+      return true;
     }
   }
   if (column.kind == Column::kInt) {
@@ -341,11 +343,22 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
         static_cast<double>(static_cast<int>(value)) == value) {
       if (static_cast<int>(value) == params_.missingInt) column.codeUsed = true;
       ints.push_back(static_cast<int>(value));
-      return;
+      return true;
     }
-    ConvertColumnToFloat(c);
   }
-  data_.floats_[c].push_back(static_cast<float>(value));
+  // A number beyond the range of a float would be stored as an infinity,
+  // which the missing-value test takes for a missing cell: the value would be
+  // lost without a word.
+  float stored = static_cast<float>(value);
+  if (std::isfinite(value) && !std::isfinite(stored)) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Line %d: number out of the range of a float: %.40s", lineNumber_,
+                  field.text);
+    return Fail(message);
+  }
+  if (column.kind == Column::kInt) ConvertColumnToFloat(c);
+  data_.floats_[c].push_back(stored);
+  return true;
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {

@@ -106,6 +106,10 @@ const FileCase kFileCases[] = {
     {"empty file", "", "Can't read first line of file"},
     {"empty header", "\n1\n", "The header line is empty"},
     {"trailing separator", "a,b,\n1,2\n", "Trailing separator found in the header line"},
+    // A float cannot hold it: an infinity would read as a missing cell.
+    {"beyond the floats", "a\tb\n5\t1\n-1e60\t2\n", "Line 3: number out of the range of a float: -1e60"},
+    {"beyond the floats in a float column", "a\n0.5\n3.5e38\n", "Line 3: number out of the range of a float: 3.5e38"},
+    {"largest float", "a\n3.4e38\n", "a:f=3.4e+38"},
     {"empty column name", "a, ,c\n1,2,3\n", "Column name 2 is empty"},
     {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: a"},
     {"empty line among records", "a,b\n1,2\n\n3,4\n", "Line 3: expected 2 columns of data but found 1"},
@@ -179,12 +183,13 @@ TEST(DataFile, LinesLongerThanTheReadBuffer) {
   }
 }
 
-// Numbers read exactly as strtod reads them, whatever their digits.
+// Numbers read exactly as strtod reads them, whatever their digits (up to the
+// largest float; beyond it the read fails, see the table of files).
 TEST(DataFile, NumbersAsTheStandardLibraryReadsThem) {
   std::mt19937 rng(3);
   std::uniform_int_distribution<int> digit(0, 9), length(1, 19), point(-1, 19), sign(0, 3);
   std::vector<std::string> texts = {"0.1", "-0", "1.", ".5", "-.25", "+7.0", "0.000001", "123456789012345.6",
-                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028236e38"};
+                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028235e38"};
   for (int i = 0; i < 3000; i++) {
     std::string t = sign(rng) == 0 ? "-" : "";
     int n = length(rng), dot = point(rng);
