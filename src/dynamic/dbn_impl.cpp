@@ -177,6 +177,9 @@ void VRK_dbnImpl::OnNodeTypeChanged(int handle) {
        ++it)
     targets.push_back(it->second);
   for (int d : targets) defNet_->GetNode(d)->ChangeType(type);
+  // A new type may refuse some parents (as the owner's own arcs are dropped):
+  // definitions left without their own parents go.
+  PruneTemporalDefinitions(-1);
 }
 
 void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {

@@ -396,18 +396,3 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 }
 
 }  // namespace
-
-// ---- Parts of the format whose subsystems the engine does not hold yet -------------
-
-namespace {
-
-// Equation and multi-attribute utility nodes exist now: their elements make
-// nodes of their types (reading their contents belongs to the reader).
-TEST(NotAvailableYet, TheDynamicPartIsRefusedClearly) {
-  VRK_network net;
-  EXPECT_EQ(ReadXvrk(net, Nodes("", "<dynamic numslices=\"3\"/>\n")), -103);
-  EXPECT_EQ(LoggedEntries(net),
-            (Entries{{-103, "Error at 5, 0: Dynamic networks are not available yet"}}));
-}
-
-}  // namespace
