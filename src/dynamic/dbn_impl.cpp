@@ -161,6 +161,21 @@ int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
 
 // ---- Hooks ---------------------------------------------------------------------------
 
+// The definition-network nodes of an owner node: its proxies and its
+// temporal definitions, in either order.
+std::vector<int> VRK_dbnImpl::DefinitionNodesOf(int handle, bool proxiesFirst) const {
+  std::vector<int> proxies, definitions;
+  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
+    proxies.push_back(it->second);
+  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
+       ++it)
+    definitions.push_back(it->second);
+  std::vector<int>& first = proxiesFirst ? proxies : definitions;
+  std::vector<int>& second = proxiesFirst ? definitions : proxies;
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 void VRK_dbnImpl::OnNodeIdChanged(const char* oldId, const char* newId) {
   if (oldId == nullptr || newId == nullptr) return;
   for (auto& e : equations_) e.second->RenameVariable(oldId, newId);
@@ -170,12 +185,7 @@ void VRK_dbnImpl::OnNodeTypeChanged(int handle) {
   const VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr) return;
   int type = node->GetType();
-  std::vector<int> targets;
-  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
-    targets.push_back(it->second);
-  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
-       ++it)
-    targets.push_back(it->second);
+  std::vector<int> targets = DefinitionNodesOf(handle, true);
   for (int d : targets) defNet_->GetNode(d)->ChangeType(type);
   // A new type may refuse some parents (as the owner's own arcs are dropped):
   // definitions left without their own parents go.
@@ -186,12 +196,7 @@ void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {
   const VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr) return;
   int count = node->GetDefinition()->GetNumberOfOutcomes();
-  std::vector<int> targets;
-  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
-    targets.push_back(it->second);
-  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
-       ++it)
-    targets.push_back(it->second);
+  std::vector<int> targets = DefinitionNodesOf(handle, true);
   for (int d : targets) {
     VRK_nodeDef* def = defNet_->GetNode(d)->GetDefinition();
     if (position + 1 == count)
@@ -202,22 +207,12 @@ void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {
 }
 
 void VRK_dbnImpl::OnOutcomeRemoved(int handle, int position) {
-  std::vector<int> targets;
-  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
-       ++it)
-    targets.push_back(it->second);
-  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
-    targets.push_back(it->second);
+  std::vector<int> targets = DefinitionNodesOf(handle, false);
   for (int d : targets) defNet_->GetNode(d)->GetDefinition()->RemoveOutcome(position);
 }
 
 void VRK_dbnImpl::OnOutcomesReordered(int handle, const VRK_intArray& permutation) {
-  std::vector<int> targets;
-  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
-       ++it)
-    targets.push_back(it->second);
-  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
-    targets.push_back(it->second);
+  std::vector<int> targets = DefinitionNodesOf(handle, false);
   for (int d : targets) defNet_->GetNode(d)->GetDefinition()->ChangeOrderOfOutcomes(permutation);
 }
 

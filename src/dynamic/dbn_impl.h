@@ -161,6 +161,7 @@ class VRK_dbnImpl {
   bool IsProxiedType(int handle) const;
   int CountProxiedParents(int child) const;
   int GetOwnerNode(int defHandle) const;
+  std::vector<int> DefinitionNodesOf(int handle, bool proxiesFirst) const;
   int GetOwnParentsStart(int child, int order) const;
   int FindDefinition(int child, int order) const;
   int AddNodeCopy(VRK_network& target, const VRK_network& source, int node, const char* id,

@@ -49,6 +49,11 @@ const VRK_matrix* TemporalTable(const VRK_network* net, int node, int order) {
   return table;
 }
 
+// A yes-or-no question about the evidence of one slice.
+jboolean SliceTest(JNIEnv* env, jobject self, jint node, jint slice, bool (VRK_nodeVal::*test)(int) const) {
+  return Guard(env, [&] { return static_cast<jboolean>((SliceValue(env, self, node, slice)->*test)(slice)); });
+}
+
 // Node identifier, slice, outcome identifier: the outcome identifier is
 // looked up among that node's outcomes.
 void SetEvidenceByOutcomeId(JNIEnv* env, jobject self, jint node, jint slice, jstring outcome) {
@@ -73,8 +78,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_hasTemporalEvidence__Ljava_lang_St
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalEvidence__II(JNIEnv* env, jobject self, jint node,
                                                                     jint slice) {
-  return Guard(env,
-               [&] { return static_cast<jboolean>(SliceValue(env, self, node, slice)->IsTemporalEvidence(slice)); });
+  return SliceTest(env, self, node, slice, &VRK_nodeVal::IsTemporalEvidence);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalEvidence__Ljava_lang_String_2I(JNIEnv* env, jobject self,
@@ -84,9 +88,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalEvidence__Ljava_lang_Str
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalVirtualEvidence__II(JNIEnv* env, jobject self, jint node,
                                                                            jint slice) {
-  return Guard(env, [&] {
-    return static_cast<jboolean>(SliceValue(env, self, node, slice)->IsTemporalVirtualEvidence(slice));
-  });
+  return SliceTest(env, self, node, slice, &VRK_nodeVal::IsTemporalVirtualEvidence);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalVirtualEvidence__Ljava_lang_String_2I(JNIEnv* env,
@@ -98,9 +100,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalVirtualEvidence__Ljava_l
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalContEvidence__II(JNIEnv* env, jobject self, jint node,
                                                                         jint slice) {
-  return Guard(env, [&] {
-    return static_cast<jboolean>(SliceValue(env, self, node, slice)->IsTemporalContEvidence(slice));
-  });
+  return SliceTest(env, self, node, slice, &VRK_nodeVal::IsTemporalContEvidence);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalContEvidence__Ljava_lang_String_2I(JNIEnv* env,

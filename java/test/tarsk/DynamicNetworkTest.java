@@ -121,6 +121,26 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertEquals(3, net.getSliceCount());
     }
 
+    @Test
+    public void temporalNoisyMaxStrengths() {
+        int n = Nets.node(net, 146, "N", ids("lo", "mid", "hi"), ids(), null);
+        net.setNodeTemporalType(n, 3);
+        net.addTemporalArc(n, n, 1);
+        int[][] strengths = net.getNoisyTemporalParentStrengths("N", 1);
+        assertEquals(1, strengths.length);
+        assertArrayEquals(new int[] {0, 1, 2}, strengths[0]);
+        net.setNoisyTemporalParentStrengths(n, 1, new int[][] {{2, 0, 1}});
+        assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
+        failsWithCode(-4, "TARSK error -4 in function SetTemporalParentOutcomeStrengths",
+                () -> net.setNoisyTemporalParentStrengths("N", 1, new int[][] {{0, 0, 1}}));
+        assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
+        assertEquals(0, net.getNoisyTemporalParentStrengths(n, 2).length);
+        failsWithCode(-51, "TARSK error -51 in function SetTemporalParentOutcomeStrengths",
+                () -> net.setNoisyTemporalParentStrengths(n, 2, new int[][] {{0, 1, 2}}));
+        Nets.cpt(net, "C", ids("a", "b"), ids(), d(0.5, 0.5));
+        fails("Node 'C' must be of type NoisyMax", () -> net.getNoisyTemporalParentStrengths("C", 1));
+    }
+
     private String getTemporalEvidenceIdQuietly(int node, int slice) {
         try {
             return net.getTemporalEvidenceId(node, slice);
