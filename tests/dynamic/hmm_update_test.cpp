@@ -2,6 +2,7 @@
 // forward-backward recursion computed here.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -107,6 +108,32 @@ TEST(DynamicUpdate, AThousandSlicesWithEvidenceEverywhere) {
   }
   ASSERT_EQ(hmm.net.UpdateBeliefs(), 0);
   ExpectPosteriors(*hmm.net.GetNode(hmm.rain)->GetValue()->GetMatrix(), ForwardBackward(pattern));
+}
+
+// Ten plate nodes in a row per slice, the last feeding the first of the next
+// slice: a chain of 10,000 nodes through 1,000 slices, walked without
+// running out of stack. Each step keeps its parent's outcome with chance
+// 0.9, so node k steps from the start shows the chain's closed form.
+TEST(DynamicUpdate, ALongChainThroughAThousandSlices) {
+  const int width = 10, slices = 1000;
+  VRK_network net;
+  std::vector<int> row;
+  for (int i = 0; i < width; i++) {
+    std::string id = "X" + std::to_string(i);
+    row.push_back(i == 0 ? AddCpt(net, id.c_str(), 2, {}, {1.0, 0.0})
+                         : AddCpt(net, id.c_str(), 2, {row.back()}, {0.9, 0.1, 0.1, 0.9}));
+  }
+  for (int i = width - 1; i >= 0; i--) ASSERT_EQ(net.SetTemporalType(row[i], 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(slices), 0);
+  ASSERT_EQ(net.AddTemporalArc(row.back(), row.front(), 1), 0);
+  ASSERT_EQ(net.GetNode(row.front())->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{0.9, 0.1, 0.1, 0.9}),
+            0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  const VRK_matrix& last = *net.GetNode(row.back())->GetValue()->GetMatrix();
+  for (int s : {0, 1, 7, slices - 1}) {
+    int steps = s * width + width - 1;
+    EXPECT_NEAR(last[s * 2], tarsk_test::FlipChainKeeps(0.1, steps), 1e-9) << s;
+  }
 }
 
 TEST(DynamicUpdate, AFailedUnrolledUpdateLeavesTheValuesAlone) {
