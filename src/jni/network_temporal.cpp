@@ -221,13 +221,17 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getUnrolledParents__Ljava_lang
 }
 
 // The unrolled network is a new Java network, whose own constructor made
-// the empty peer that the unrolling fills.
+// the empty peer that the unrolling fills. It lives as long as its Java
+// object, which may outlive this network: it keeps a log of its own instead
+// of the redirect to this network's log that the unrolling gave it.
 JNIEXPORT jobject JNICALL Java_tarsk_Network_unroll(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     LocalRef<jobject> unrolled(env, NewJavaNetwork(env));
+    VRK_network* target = GetNetworkPeer(env, unrolled.get());
     std::vector<int> map;
-    int status = net->UnrollNetwork(*GetNetworkPeer(env, unrolled.get()), map);
+    int status = net->UnrollNetwork(*target, map);
+    target->GetLogger()->SetRedirect(nullptr);
     if (status != 0) ThrowEngineError("UnrollNetwork", status);
     LocalRef<jintArray> mapping(env, NewJavaIntArray(env, map));
     return NewJavaObject(env, "tarsk/UnrollResults", "(Ltarsk/Network;[I)V", unrolled.get(), mapping.get());

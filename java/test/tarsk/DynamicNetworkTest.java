@@ -85,7 +85,15 @@ public class DynamicNetworkTest extends NetworkFixture {
         double[] third = unrolled.unrolled.getNodeValue(unrolled.mapping[6]);
         double[] expected = forwardBackward(new int[] {0, 1, -1, -1});
         assertArrayEquals(new double[] {expected[6], expected[7]}, third, 1e-12);
+        // The unrolled network outlives the dynamic one and keeps its own log.
+        net.close();
+        failsWithCode(-2, "TARSK error -2 in function AddArc", () -> unrolled.unrolled.addArc(0, 0));
         unrolled.unrolled.close();
+    }
+
+    @Test
+    public void perSliceEvidenceKinds() {
+        hmm(4);
 
         net.setTemporalVirtualEvidence("Rain", 3, d(0.5, 0.25));
         assertArrayEquals(d(0.5, 0.25), net.getTemporalVirtualEvidence(0, 3), 0);
