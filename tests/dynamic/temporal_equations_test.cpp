@@ -105,6 +105,18 @@ TEST(TemporalEquations, ValidationMessagesAndPositions) {
   EXPECT_EQ(t.index, -1);
 }
 
+TEST(TemporalEquations, ValidationUnderTheNodesFutureIdentifier) {
+  Plate t;
+  const VRK_dbnImpl& dbn = *t.net.GetDbnImpl();
+  VRK_equation* x = EquationOf(t.net, t.x);
+  EXPECT_TRUE(dbn.ValidateTemporalEquations(x, {"z{0} = 1", "z{t+1} = z{t} + y{t}"}, &t.index, &t.position,
+                                            &t.message, "z"));
+  EXPECT_FALSE(dbn.ValidateTemporalEquations(x, {"x{0} = 1", "x{t+1} = x{t}"}, &t.index, &t.position, &t.message,
+                                             "z"));
+  EXPECT_EQ(t.message, "Invalid variable on the LHS, expected 'z'");
+  EXPECT_FALSE(dbn.HasTemporalEquations(x));
+}
+
 TEST(TemporalEquations, InstalledEquationsGiveOrdersAndArcs) {
   Plate t;
   ASSERT_EQ(t.Set({"x{0} = c + 1", "x{t} = x{t-1} + y{t-2}"}), 0) << t.message;
@@ -194,6 +206,29 @@ TEST(TemporalEquations, UnrolledSlicesGetTheirOwnEquationsAndValues) {
   EXPECT_EQ(value->GetSliceSampleCounts(), (std::vector<int>{1, 1, 1, 1}));
   // x0 = 1, x1 = 1.5, x2 = 2.75, x3 = 4.375.
   EXPECT_EQ(value->GetSamples(), (std::vector<double>{1.0, 1.5, 2.75, 4.375}));
+}
+
+TEST(TemporalEquations, SampledSlicesAreConcatenatedWithTheirCounts) {
+  Plate t;
+  ASSERT_EQ(t.net.SetNumberOfSlices(3), 0);
+  ASSERT_EQ(t.Set({"x{0} = 1", "x{t+1} = x{t} * 0.5 + 1 + Normal(0, 0.1)"}), 0) << t.message;
+  t.net.SetNumberOfSamples(2000);
+  ASSERT_EQ(t.net.UpdateBeliefs(), 0);
+  VRK_equationEvaluation* value = tarsk_test::EquationValueOf(t.net, t.x);
+  ASSERT_TRUE(value->IsValid());
+  const std::vector<int>& counts = value->GetSliceSampleCounts();
+  ASSERT_EQ(counts.size(), 3u);
+  const std::vector<double>& samples = value->GetSamples();
+  ASSERT_EQ(static_cast<size_t>(counts[0] + counts[1] + counts[2]), samples.size());
+  // Slice means: 1, then 1.5, then 1.75 (the noise has mean 0, deviation
+  // 0.1 and 0.11 after one and two steps).
+  size_t at = 0;
+  const double means[3] = {1.0, 1.5, 1.75};
+  for (int s = 0; s < 3; s++) {
+    double sum = 0;
+    for (int k = 0; k < counts[s]; k++) sum += samples[at++];
+    EXPECT_NEAR(sum / counts[s], means[s], 0.02) << s;
+  }
 }
 
 }  // namespace
