@@ -133,9 +133,10 @@ int VRK_dbnUnroller::DetachTerminalNodes() {
 int VRK_dbnUnroller::AddSliceCopies(int slice) {
   for (int i = 0; i < n_; i++) {
     int x = map_[i];
+    // A taken identifier (-2) gives the copy a generated one.
     std::string id = SliceId(x, slice);
-    const char* wanted = u_.IdExists(id.c_str(), -1) ? nullptr : id.c_str();
-    int copy = dbn_.AddNodeCopy(u_, owner_, x, wanted, true);
+    int copy = dbn_.AddNodeCopy(u_, owner_, x, id.c_str(), true);
+    if (copy == -2) copy = dbn_.AddNodeCopy(u_, owner_, x, nullptr, true);
     if (copy < 0) return Fail(copy, "the copy of " + id + " could not be added");
     map_[static_cast<size_t>(slice) * n_ + i] = copy;
     if (u_.IsTarget(x) == 1) u_.SetTarget(copy, true);
