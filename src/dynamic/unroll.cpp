@@ -62,6 +62,9 @@ class VRK_dbnUnroller {
   std::vector<int>& map_;
   int n_ = 0;
   int slices_ = 1;
+  // Plate nodes whose slice equations use the slice number: their copies
+  // differ from slice to slice.
+  std::vector<bool> sliceDependent_;
 };
 
 std::string VRK_dbnUnroller::SliceId(int handle, int slice) const {
@@ -78,6 +81,7 @@ int VRK_dbnUnroller::Run() {
     if (owner_.GetTemporalType(h) == VRK_node::kPlate) map_.push_back(h);
   n_ = static_cast<int>(map_.size());
   map_.resize(static_cast<size_t>(n_) * slices_, 0);
+  sliceDependent_.assign(static_cast<size_t>(n_), false);
 
   u_.Copy(owner_, VRK_network::kCopyNoDynamicPart | VRK_network::kCopyNoListener);
   u_.GetLogger()->Redirect(owner_.GetLogger());
@@ -191,7 +195,10 @@ int VRK_dbnUnroller::ConnectEquation(int i, int slice) {
     chosen = &static_cast<const VRK_equation*>(owner_.GetNode(x)->GetDefinition())->GetEquation();
   }
   VRK_nodeEquation e(*chosen);
-  if (!v.empty() && e.UsesVariable(v)) e.SubstituteValues({{v, static_cast<double>(slice)}});
+  if (!v.empty() && e.UsesVariable(v)) {
+    e.SubstituteValues({{v, static_cast<double>(slice)}});
+    sliceDependent_[i] = true;
+  }
   PatchSliceEquation patcher(slice, owner_, u_, map_, n_);
   e.ApplyPatcher(patcher);
   if (patcher.Failed()) return Fail(-2, "the equation of " + SliceId(x, slice) + " refers to a slice before the first");
@@ -276,12 +283,16 @@ int VRK_dbnUnroller::EnterTemporalEvidence() {
   return 0;
 }
 
+// The equation definitions take copies carrying the same plate node for
+// interchangeable and share one discretized table among them; copies whose
+// equations hold their own slice number are not, and stay unmarked.
 void VRK_dbnUnroller::MarkPlateCopies() {
   int m = dbn_.GetMaxTemporalOrder();
   if (m < 1) return;
   for (int s = m; s < slices_; s++) {
     if (s == 0) continue;
     for (int i = 0; i < n_; i++) {
+      if (sliceDependent_[i]) continue;
       char text[32];
       std::snprintf(text, sizeof text, "%d %d", map_[i], s);
       u_.GetNode(map_[static_cast<size_t>(s) * n_ + i])->Header().GetUserProperties().AddProperty("VRK_PLATE_NODE",

@@ -11,6 +11,8 @@
 #include "equations/equation_value.h"
 #include "equations/node_equation.h"
 #include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
@@ -229,6 +231,30 @@ TEST(TemporalEquations, SampledSlicesAreConcatenatedWithTheirCounts) {
     for (int k = 0; k < counts[s]; k++) sum += samples[at++];
     EXPECT_NEAR(sum / counts[s], means[s], 0.02) << s;
   }
+}
+
+// Virtual evidence sends the unrolled network to the discretizing update.
+// Every slice copy has its own equation (the slice number is in it), so no
+// copy may borrow another's discretized table: x0 = 1, x1 = 1.5, x2 = 2.75
+// and x3 = 4.375 fall into the intervals 0, 0, 1 and 2 of [0,2) [2,4) [4,10].
+TEST(TemporalEquations, DiscretizedSlicesEachFollowTheirOwnEquation) {
+  Plate t;
+  ASSERT_EQ(EquationOf(t.net, t.x)->SetDiscIntervals(tarsk_test::Intervals({2, 4, 10}), 0, 10), 0);
+  int child = t.net.AddNode(18, "seen");
+  ASSERT_EQ(t.net.SetTemporalType(child, 3), 0);
+  ASSERT_EQ(t.net.AddArc(t.x, child), 0);
+  ASSERT_EQ(t.net.SetNumberOfSlices(4), 0);
+  ASSERT_EQ(t.Set({"x{0} = 1", "x{t+1} = x{t} * 0.5 + t"}), 0) << t.message;
+  ASSERT_EQ(t.net.GetNode(child)->GetValue()->SetTemporalEvidence(1, std::vector<double>{0.3, 0.7}), 0);
+  ASSERT_EQ(t.net.UpdateBeliefs(), 0);
+  VRK_equationEvaluation* value = tarsk_test::EquationValueOf(t.net, t.x);
+  ASSERT_TRUE(value->IsValid());
+  ASSERT_TRUE(value->HasDiscretizedValue());
+  const VRK_matrix& rows = *value->GetMatrix();
+  ASSERT_EQ(rows.GetSize(), 12);
+  const int interval[4] = {0, 0, 1, 2};
+  for (int s = 0; s < 4; s++)
+    for (int k = 0; k < 3; k++) EXPECT_EQ(rows[s * 3 + k], k == interval[s] ? 1.0 : 0.0) << s << " " << k;
 }
 
 }  // namespace
