@@ -136,13 +136,9 @@ TEST(TemporalDefinitions, RefusalsChangeNothing) {
   EXPECT_EQ(t.net.AddTemporalArc(t.p, t.c, 1), -2);
   EXPECT_EQ(t.net.TemporalArcExists(t.p, t.c, 1), 1);
   // A parent the child's definition type refuses is answered, not dropped.
-  int decision = t.net.AddNode(17, "Dec");
-  ASSERT_EQ(t.net.SetTemporalType(decision, 3), 0);
-  int adder = t.net.AddNode(20, "Truth");
-  ASSERT_EQ(t.net.SetTemporalType(adder, 3), 0);
   int utility = t.net.AddNode(8, "U");
   ASSERT_EQ(t.net.SetTemporalType(utility, 3), 0);
-  EXPECT_NE(t.net.AddTemporalArc(utility, t.c, 1), 0);
+  EXPECT_EQ(t.net.AddTemporalArc(utility, t.c, 1), -51);
   EXPECT_EQ(t.net.TemporalArcExists(utility, t.c, 1), 0);
   EXPECT_EQ(DefinitionParents(t.net, t.c, 1), (std::vector<int>{t.a, t.p}));
 }
