@@ -18,6 +18,7 @@
 namespace {
 
 using tarsk_test::AddCpt;
+using tarsk_test::TableOf;
 using Pairs = std::vector<std::pair<int, int>>;
 
 std::vector<int> List(const VRK_intArray& a) {
@@ -168,6 +169,35 @@ TEST(TemporalDefinitions, OrdinaryArcsAndTypeChangesReachEveryOrder) {
   const VRK_matrix* table = t.net.GetNode(t.c)->GetDefinition()->GetTemporalDefinition(2);
   ASSERT_EQ(table->GetNumberOfDimensions(), 3);
   EXPECT_EQ(table->GetSizeOfDimension(2), 3);
+}
+
+// A temporal parent's outcome edits reach the temporal tables exactly as an
+// ordinary parent's reach its children: Z's order-1 table over X[t-1] and
+// Y's ordinary table over X start equal and must stay equal.
+TEST(TemporalDefinitions, OutcomeEditsOfATemporalParentFollowTheOrdinaryRules) {
+  VRK_network net;
+  int x = AddCpt(net, "X", 3);
+  const std::vector<double> table = {0.1, 0.9, 0.2, 0.8, 0.3, 0.7};
+  int y = AddCpt(net, "Y", 2, {x}, table);
+  int z = AddCpt(net, "Z", 2);
+  for (int h : {y, z, x}) ASSERT_EQ(net.SetTemporalType(h, 3), 0);
+  ASSERT_EQ(net.AddTemporalArc(x, z, 1), 0);
+  VRK_nodeDef* zDef = net.GetNode(z)->GetDefinition();
+  ASSERT_EQ(zDef->SetTemporalDefinition(1, table), 0);
+  auto temporal = [&] {
+    const VRK_matrix* m = zDef->GetTemporalDefinition(1);
+    return std::vector<double>(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+  };
+  VRK_nodeDef* xDef = net.GetNode(x)->GetDefinition();
+  VRK_intArray permutation;
+  for (int i : {2, 0, 1}) permutation.Add(i);
+  ASSERT_EQ(xDef->ChangeOrderOfOutcomes(permutation), 0);
+  EXPECT_EQ(temporal(), TableOf(net, y));
+  ASSERT_EQ(xDef->RemoveOutcome(1), 0);
+  EXPECT_EQ(temporal(), TableOf(net, y));
+  ASSERT_EQ(xDef->AddOutcome(nullptr), 0);
+  EXPECT_EQ(temporal(), TableOf(net, y));
+  EXPECT_EQ(temporal().size(), 6u);
 }
 
 TEST(TemporalTypes, RulesOfChange) {
