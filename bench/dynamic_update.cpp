@@ -6,7 +6,8 @@
 // Counters of BM_DynamicUpdate:
 //   per_slice      update time / S (goal: at 1,000 slices within 1.5 times
 //                  that at 100, i.e. linear in the slice count)
-// and the time of S = 1,000 itself (goal: under 1 s on one core).
+// and the time of S = 1,000 itself (goal: under 1 s on one core); S = 4,000
+// shows the trend beyond.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -76,7 +77,7 @@ void BM_DynamicUpdate(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_DynamicUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DynamicUpdate)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
