@@ -205,4 +205,21 @@ TEST(XvrkDynamic, ARefusedTemporalEquationNamesTheText) {
       << entries.back().second;
 }
 
+// A file with every kind of temporal definition the section holds (CPT,
+// deterministic, noisy-MAX of two orders, temporal equations) reads, and what
+// it reads is written again unchanged.
+TEST(XvrkDynamic, AFileWithEveryTemporalKindReadsAndWritesStably) {
+  VRK_network net;
+  ASSERT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/dynamic.xvrk"), 0);
+  int wind = net.FindNode("Wind");
+  EXPECT_EQ(Orders(net, wind), (std::vector<int>{1, 2}));
+  EXPECT_EQ(TemporalParentIds(net, wind, 2), (std::vector<std::string>{"Rain"}));
+  std::string once = WriteXvrk(net);
+  VRK_network again;
+  ASSERT_EQ(ReadXvrk(again, once), 0);
+  EXPECT_EQ(WriteXvrk(again), once);
+  EXPECT_TRUE(*again.GetNode(wind)->GetDefinition()->GetTemporalDefinition(2) ==
+              *net.GetNode(wind)->GetDefinition()->GetTemporalDefinition(2));
+}
+
 }  // namespace
