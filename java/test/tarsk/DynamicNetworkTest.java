@@ -147,6 +147,27 @@ public class DynamicNetworkTest extends NetworkFixture {
                 () -> net.setNoisyTemporalParentStrengths(n, 2, new int[][] {{0, 1, 2}}));
         Nets.cpt(net, "C", ids("a", "b"), ids(), d(0.5, 0.5));
         fails("Node 'C' must be of type NoisyMax", () -> net.getNoisyTemporalParentStrengths("C", 1));
+
+        // The temporal table of a noisy-MAX node is its parameter matrix: one
+        // row per outcome of the temporal parent, then the leak row.
+        double[] weights = net.getNodeTemporalDefinition(n, 1);
+        assertEquals(12, weights.length);
+        double[] changed = weights.clone();
+        changed[0] = 0.2;
+        changed[1] = 0.3;
+        changed[2] = 0.5;
+        net.updateBeliefs();
+        assertTrue(net.isValueValid(n));
+        net.setNodeTemporalDefinition("N", 1, changed);
+        assertArrayEquals(changed, net.getNodeTemporalDefinition(n, 1), 0);
+        assertFalse(net.isValueValid(n));
+        TARSKException wrongSize = org.junit.Assert.assertThrows(TARSKException.class,
+                () -> net.setNodeTemporalDefinition(n, 1, new double[27]));
+        assertTrue(wrongSize.getMessage(), wrongSize.getMessage().startsWith(
+                "Invalid definition array size for node 'N': expected 12 and got 27"));
+        assertTrue(wrongSize.getMessage(), wrongSize.getMessage().contains("noisy weights"));
+        fails("Temporal definition array cannot be null", () -> net.setNodeTemporalDefinition(-1, 1, null));
+        fails("Only plate nodes have temporal definitions", () -> net.getNodeTemporalDefinition("C", 1));
     }
 
     private String getTemporalEvidenceIdQuietly(int node, int slice) {
