@@ -90,7 +90,11 @@ int VRK_dbnUnroller::Run() {
   u_.SetFlags(u_.GetFlags() & ~(VRK_network::kAutoUpdateOn | VRK_network::kRelevanceOn));
   u_.InvalidateValues();
 
-  int status = DetachTerminalNodes();
+  // The owner's own evidence goes in while the copy holds only the owner's
+  // nodes (entering it walks them all).
+  int status = EnterOwnEvidence();
+  if (status != 0) return status;
+  status = DetachTerminalNodes();
   if (status != 0) return status;
   for (int i = 0; i < n_; i++) {
     const VRK_node* node = u_.GetNode(map_[i]);
@@ -108,8 +112,6 @@ int VRK_dbnUnroller::Run() {
     }
   }
   status = AttachTerminalNodes();
-  if (status != 0) return status;
-  status = EnterOwnEvidence();
   if (status != 0) return status;
   status = EnterTemporalEvidence();
   if (status != 0) return status;
