@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
@@ -177,6 +178,31 @@ TEST(TemporalEquations, RemovingAParentKeepsEveryOtherTerm) {
   // Deleting the only node an equation names takes that equation away.
   ASSERT_EQ(t.net.DeleteNode(q), 0);
   EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+}
+
+TEST(TemporalEquations, AParentMovedIntoThePlateTakesTheLeftSubscript) {
+  Plate t;
+  ASSERT_EQ(t.Set({"x{0} = 1", "x{t+2} = c * 3 + x{t}"}), 0) << t.message;
+  ASSERT_EQ(t.net.SetTemporalType(t.c, 3), 0);
+  std::vector<std::string> texts;
+  ASSERT_EQ(EquationOf(t.net, t.x)->GetTemporalEquations(texts), 0);
+  EXPECT_EQ(texts.back(), Printed("x{t+2} = c{t+2} * 3 + x{t}"));
+}
+
+TEST(TemporalEquations, AnEquationParentOfATemporalArcGetsIntervals) {
+  Plate t;
+  int child = t.net.AddNode(18, "child");
+  ASSERT_EQ(t.net.SetTemporalType(child, 3), 0);
+  ASSERT_FALSE(EquationOf(t.net, t.y)->HasDiscIntervals());
+  ASSERT_EQ(t.net.AddTemporalArc(t.y, child, 1), 0);
+  const std::vector<VRK_discInterval>& intervals = EquationOf(t.net, t.y)->GetDiscIntervals();
+  ASSERT_EQ(intervals.size(), 2u);
+  EXPECT_EQ(intervals[0].label, "State0");
+  EXPECT_EQ(intervals[1].label, "State1");
+  // The child's order-1 table has the parent's two intervals.
+  const VRK_matrix* table = t.net.GetNode(child)->GetDefinition()->GetTemporalDefinition(1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetSizeOfDimension(0), 2);
 }
 
 TEST(TemporalEquations, RenamingReachesEveryEquation) {
