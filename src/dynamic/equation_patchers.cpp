@@ -32,7 +32,12 @@ void PatchSliceEquation::Patch(VRK_expression** left, VRK_expression** right) {
 void PatchSliceEquation::VisitVariable(VRK_variable* v) {
   int handle = owner_.FindNode(v->GetName().c_str());
   const VRK_node* node = owner_.GetNode(handle);
-  if (node == nullptr || node->GetTemporalType() != VRK_node::kPlate) return;
+  if (node == nullptr || node->GetTemporalType() != VRK_node::kPlate) {
+    // A node that left the plate since its references were written exists
+    // once: its reference is the same in every slice.
+    v->ClearSubscript();
+    return;
+  }
   int offset = v->GetSubscript() != nullptr ? v->GetSubscript()->offset : 0;
   int slice = offset + slice_ - leftOffset_;
   int i = 0;

@@ -19,8 +19,8 @@ class VRK_nodeEquation;
 
 // References to plate nodes become the identifiers of their copies in the
 // unrolled network: a reference with offset j under a left side with offset
-// k lands in slice s - (k - j). A reference that would land before slice 0
-// sets failed.
+// k lands in slice s - (k - j); references to other nodes lose any
+// subscript. A reference that would land before slice 0 sets failed.
 class PatchSliceEquation : public VRK_equationPatcher {
  public:
   PatchSliceEquation(int slice, const VRK_network& owner, const VRK_network& unrolled,

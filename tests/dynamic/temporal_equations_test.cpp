@@ -189,6 +189,22 @@ TEST(TemporalEquations, AParentMovedIntoThePlateTakesTheLeftSubscript) {
   EXPECT_EQ(texts.back(), Printed("x{t+2} = c{t+2} * 3 + x{t}"));
 }
 
+// A plate node referenced only at lag 0 may leave the plate; the slice
+// equations then read it once for all slices.
+TEST(TemporalEquations, AParentThatLeftThePlateIsReadOnceForAllSlices) {
+  Plate t;
+  ASSERT_EQ(EquationOf(t.net, t.y)->SetEquation("y = 2", nullptr, nullptr), 0);
+  ASSERT_EQ(t.Set({"x{0} = y{0}", "x{t+1} = x{t} + y{t+1}"}), 0) << t.message;
+  ASSERT_EQ(t.net.SetTemporalType(t.y, 0), 0);
+  ASSERT_EQ(t.net.SetNumberOfSlices(3), 0);
+  VRK_network u;
+  std::vector<int> map;
+  ASSERT_EQ(t.net.UnrollNetwork(u, map), 0);
+  EXPECT_EQ(EquationText(u, map[2]), Printed("x_2 = x_1 + y"));
+  ASSERT_EQ(t.net.UpdateBeliefs(), 0);
+  EXPECT_EQ(tarsk_test::EquationValueOf(t.net, t.x)->GetSamples(), (std::vector<double>{2, 4, 6}));
+}
+
 TEST(TemporalEquations, AnEquationParentOfATemporalArcGetsIntervals) {
   Plate t;
   int child = t.net.AddNode(18, "child");
