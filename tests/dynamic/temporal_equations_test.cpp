@@ -17,6 +17,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
+#include "support/network_builder.h"
 
 namespace {
 
@@ -219,6 +220,23 @@ TEST(TemporalEquations, AnEquationParentOfATemporalArcGetsIntervals) {
   const VRK_matrix* table = t.net.GetNode(child)->GetDefinition()->GetTemporalDefinition(1);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetSizeOfDimension(0), 2);
+}
+
+// New intervals of an equation parent reach the temporal tables as they
+// reach an ordinary child's table.
+TEST(TemporalEquations, NewIntervalsOfATemporalParentReachTheTemporalTables) {
+  Plate t;
+  int temporalChild = t.net.AddNode(18, "later");
+  int ordinaryChild = t.net.AddNode(18, "now");
+  for (int h : {temporalChild, ordinaryChild}) ASSERT_EQ(t.net.SetTemporalType(h, 3), 0);
+  ASSERT_EQ(EquationOf(t.net, t.y)->SetDiscIntervals(tarsk_test::Intervals({1, 10}), 0, 10), 0);
+  ASSERT_EQ(t.net.AddArc(t.y, ordinaryChild), 0);
+  ASSERT_EQ(t.net.AddTemporalArc(t.y, temporalChild, 1), 0);
+  ASSERT_EQ(EquationOf(t.net, t.y)->SetDiscIntervals(tarsk_test::Intervals({1, 2, 10}), 0, 10), 0);
+  const VRK_matrix* table = t.net.GetNode(temporalChild)->GetDefinition()->GetTemporalDefinition(1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetSizeOfDimension(0), tarsk_test::DimensionsOf(t.net, ordinaryChild)[0]);
+  EXPECT_EQ(table->GetSizeOfDimension(0), 3);
 }
 
 TEST(TemporalEquations, RenamingReachesEveryEquation) {
