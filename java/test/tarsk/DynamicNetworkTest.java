@@ -65,6 +65,15 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertEquals(1, parents.length);
         assertEquals("Rain", parents[0].id);
         assertEquals(1, parents[0].order);
+        TemporalInfo[] children = net.getTemporalChildren(0);
+        assertEquals(1, children.length);
+        assertEquals(0, children[0].handle);
+        assertEquals(1, children[0].order);
+        assertEquals(1, net.getMaxNodeTemporalOrder("Rain"));
+        assertEquals(0, net.getMaxNodeTemporalOrder("Umbrella"));
+        TemporalInfo[] unrolledParents = net.getUnrolledParents("Umbrella", 1);
+        assertEquals(0, unrolledParents.length);
+        assertEquals(3, net.getNodeTemporalType("Umbrella"));
 
         net.setTemporalEvidence("Umbrella", 0, "up");
         net.setTemporalEvidence(1, 1, 1);
