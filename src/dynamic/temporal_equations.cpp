@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "dynamic/dbn_impl.h"
 #include "dynamic/equation_patchers.h"
 #include "equations/equation_def.h"
 #include "equations/expression.h"
@@ -25,8 +26,6 @@ bool Fail(VRK_temporalEquations::Failure& failure, int index, int position, cons
   failure.message = message;
   return false;
 }
-
-bool SameName(const std::string& a, const std::string& b) { return a == b; }
 
 }  // namespace
 
@@ -115,7 +114,7 @@ bool VRK_temporalEquations::Parse(const VRK_network& network, const VRK_equation
     for (const auto& entry : refs) {
       const VRK_variable* ref = entry.first;
       const VRK_subscript* rs = ref->GetSubscript();
-      if (rs == nullptr && !ls->name.empty() && SameName(ref->GetName(), ls->name)) continue;
+      if (rs == nullptr && !ls->name.empty() && ref->GetName() == ls->name) continue;
       std::string text;
       ref->ToStringSigned(text);
       auto refFail = [&](const std::string& reason) { return Fail(failure, i, entry.second, text + ": " + reason); };
@@ -128,16 +127,18 @@ bool VRK_temporalEquations::Parse(const VRK_network& network, const VRK_equation
       }
       if (handle < 0) return refFail("Unknown node identifier");
       int type = network.GetTemporalType(handle);
-      if (rs != nullptr && type != VRK_node::kPlate) return refFail("Subscript expressions are not allowed for non-plate nodes");
+      if (rs != nullptr && type != VRK_node::kPlate)
+        return refFail("Subscript expressions are not allowed for non-plate nodes");
       if (rs == nullptr && type == VRK_node::kPlate) return refFail("Subscript expressions are required for plate nodes");
       int lag = 0;
-      if (type == 1) {
+      if (type == VRK_dbnImpl::kAnchor) {
         if (i != 0) return refFail("Anchor nodes can only be referenced in the first equation");
       } else if (type == VRK_node::kTerminal) {
         return refFail("Terminal nodes cannot be referenced in temporal equations");
       } else if (type == VRK_node::kPlate) {
         if (rs->name == ls->name) {
-          if (rs->offset > k) return refFail("Subscript expression cannot contain time delta greater than " + std::to_string(k));
+          if (rs->offset > k)
+            return refFail("Subscript expression cannot contain time delta greater than " + std::to_string(k));
           lag = k - rs->offset;
         } else if (constantLeft) {
           return refFail("Constant subscript expression expected");

@@ -162,8 +162,10 @@ int VRK_dbnUnroller::ConnectDiscrete(int i, int slice) {
       int status = u_.AddArc(CopyIn(p.first, slice - p.second), c);
       if (status != 0) return Fail(status, "a temporal arc into " + SliceId(x, slice) + " could not be added");
     }
+    // -51: a definition without a table (a decision) has nothing to copy.
     int status = dbn_.defNet_->GetNode(definition)->GetDefinition()->CopyParameters(*target);
-    if (status != 0 && status != -51) return Fail(status, "the temporal table of " + SliceId(x, slice) + " does not fit");
+    if (status != 0 && status != -51)
+      return Fail(status, "the temporal table of " + SliceId(x, slice) + " does not fit");
     return 0;
   }
   VRK_intArray own(u_.GetNode(x)->Parents());

@@ -139,7 +139,8 @@ void XmlNetLoader::OnTemporalEquationEnd() {
   std::string message;
   if (equation->SetTemporalEquations(texts, &index, &position, &message) == 0) return;
   std::string text("SetTemporalEquations failed: ");
-  if (index >= 0 && static_cast<size_t>(index) < texts.size()) text.append(". Equation: [ ").append(texts[index]).append(" ]. ");
+  if (index >= 0 && static_cast<size_t>(index) < texts.size())
+    text.append(". Equation: [ ").append(texts[index]).append(" ]. ");
   if (position >= 0) text.append("Error pos: ").append(std::to_string(position)).append(". ");
   text.append(message);
   ReportError(text.c_str());
