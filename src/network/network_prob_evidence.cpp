@@ -25,8 +25,8 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
     // network.
     VRK_network unrolled;
     std::vector<int> map;
-    dbn_->Unroll(unrolled, map);
-    if (unrolled.GetNumberOfNodes() < liveNodes_) return -42;
+    int status = dbn_->Unroll(unrolled, map);
+    if (status != 0) return status;
     return unrolled.ProbEvidence(probability, chainRuleOnly);
   }
   for (const VRK_node* node : slots_) {

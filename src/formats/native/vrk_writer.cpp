@@ -120,9 +120,11 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format cannot hold %s definitions yet", id,
         def->GetTypeName());
+  // The format has no statements for temporal types, temporal arcs or
+  // slices: writing a dynamic network would lose them silently.
   if (node.GetTemporalType() != 0)
     return net_->GetLogger()->ErrorF(
-        -51, "Cannot write node '%s': the native text format cannot hold temporal nodes yet", id);
+        -51, "Cannot write node '%s': the native text format has no statements for temporal nodes", id);
   const VRK_idArray* outcomes = def->GetOutcomeIds();
   for (int i = 0; outcomes != nullptr && i < outcomes->GetSize(); i++) {
     // Blank identifiers (outcomes of an interval node) would leave an empty

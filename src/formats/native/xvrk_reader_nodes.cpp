@@ -317,7 +317,8 @@ void XmlNetLoader::SetUtilities(IXmlReader&) {
 void XmlNetLoader::SetResultingStates(IXmlReader&) {
   const VRK_matrix* table = nullptr;
   VRK_cpt* cpt = dynamic_cast<VRK_cpt*>(currentDefinition_);
-  const VRK_idArray* outcomes = currentDefinition_->GetOutcomeIds();
+  // A temporal definition names the outcomes of its plate node.
+  const VRK_idArray* outcomes = network_->GetNode(currentNode_)->GetDefinition()->GetOutcomeIds();
   if (cpt == nullptr || outcomes == nullptr || cpt->GetDefinition(table) != 0 ||
       table->GetNumberOfDimensions() == 0) {
     ReportError("SetResultingStates failed");

@@ -72,7 +72,7 @@ void XmlNetworkSaver::WriteNetwork() {
   WriteAlgorithmParameters();
   WriteFunctions();
   WriteNodes();
-  // The dynamic part is written here once the engine holds plate nodes.
+  WriteDynamic();
   WriteObservationCosts();
   WriteCases();
   if (extension_ != nullptr) {

@@ -303,4 +303,17 @@ TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
   }
 }
 
+// The format has no statements for temporal types, arcs or slices: a
+// dynamic network is refused rather than written without its dynamic part.
+TEST(VrkWriter, TemporalNodesAreRefusedBeforeWriting) {
+  VRK_network net;
+  int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+  ASSERT_EQ(net.SetTemporalType(a, 3), 0);
+  std::string path = WriteTempFile("dynamic.vrk", "previous content");
+  EXPECT_EQ(WriteVrk(net, path), -51);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-51|Cannot write node 'A': the native text format has no statements for temporal nodes"});
+  EXPECT_EQ(ReadWholeFile(path), "previous content");
+}
+
 }  // namespace

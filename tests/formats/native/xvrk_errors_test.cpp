@@ -396,25 +396,3 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 }
 
 }  // namespace
-
-// ---- Parts of the format whose subsystems the engine does not hold yet -------------
-
-namespace {
-
-// Equation and multi-attribute utility nodes exist now: their elements make
-// nodes of their types (reading their contents belongs to the reader).
-TEST(NotAvailableYet, TheDynamicPartIsRefusedClearly) {
-  VRK_network net;
-  EXPECT_EQ(ReadXvrk(net, Nodes("", "<dynamic numslices=\"3\"/>\n")), -103);
-  EXPECT_EQ(LoggedEntries(net),
-            (Entries{{-103, "Error at 5, 0: Dynamic networks are not available yet"}}));
-  VRK_network plate;
-  EXPECT_EQ(ReadXvrk(plate, Nodes("<cpt id=\"a\" dynamic=\"plate\">")), -103);
-  Entries entries = LoggedEntries(plate);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0], (std::pair<int, std::string>(-1, "The dynamic-network part is not available yet")));
-  EXPECT_EQ(entries[1], (std::pair<int, std::string>(
-                            -103, "Error at 3, 0: TARSK failed to set dynamic node type to 'plate' for 'a'")));
-}
-
-}  // namespace
