@@ -1,5 +1,7 @@
 #include "definitions/node_def.h"
 
+#include "definitions/probability_rows.h"
+
 #include <cmath>
 
 #include "definitions/conversion_data.h"
@@ -135,11 +137,36 @@ int VRK_nodeDef::GetDefinition(const VRK_matrix*& table) const {
 }
 
 int VRK_nodeDef::GetDefinitionForChange(VRK_matrix*& table) {
+  // The caller may write into the table: it is no longer known sound.
+  sound_.Forget();
   table = GetDefinitionMatrixForChange();
   return table != nullptr ? 0 : -51;
 }
 
-void VRK_nodeDef::ReportChange(int kind) const { network_->RelevanceOnDefinitionChange(handle_, kind); }
+void VRK_nodeDef::ReportChange(int kind) const {
+  sound_.Forget();
+  network_->RelevanceOnDefinitionChange(handle_, kind);
+}
+
+int VRK_nodeDef::CheckProbabilities(std::string& message) {
+  int type = GetType();
+  if (IsDecisionType(type) || IsUtilityType(type) || type == kEquation || type == kMau) return 0;
+  const VRK_matrix* table = GetExpandedDefinition();
+  if (table == nullptr) return 0;
+  const double* items = table->GetItems().Items();
+  if (items == sound_.items && table->GetSize() == sound_.size) return 0;
+  std::string fault;
+  int row = FindBadProbabilityRow(*table, fault);
+  if (row >= 0) {
+    const char* id = GetNodeId();
+    message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) +
+              " of its probability table " + fault;
+    return -4;
+  }
+  sound_.items = items;
+  sound_.size = table->GetSize();
+  return 0;
+}
 
 int VRK_nodeDef::SetDefinition(const VRK_matrix& table) {
   VRK_updateScope scope(network_, true);

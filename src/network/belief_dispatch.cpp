@@ -3,6 +3,7 @@
 // Bayesian network) and algorithm code.
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "decision/cooper_solver.h"
 #include "decision/shachter_solver.h"
@@ -66,11 +67,23 @@ int VRK_network::UpdateDispatch() {
     if (equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
     return SolveInfluenceDiagram();
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
   if (equations) {
     VRK_eqNetSampler sampler(this);
     if (sampler.Prepare()) return sampler.Sample(nullptr);
   }
   return RunBNAlgorithm();
+}
+
+int VRK_network::CheckProbabilityTables() {
+  std::string message;
+  for (VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    int status = node->GetDefinition()->CheckProbabilities(message);
+    if (status != 0) return logger_->Error(status, message.c_str());
+  }
+  return 0;
 }
 
 int VRK_network::RunBNAlgorithm() {

@@ -309,6 +309,11 @@ class VRK_network {
   int UpdateBeliefs();
   int UpdateDispatch();
   int RunBNAlgorithm();
+  // Refuses (-4, with a message naming the node and the row) a network
+  // whose probability tables do not all hold distributions: no algorithm
+  // may answer from them. Tables found sound are not scanned again until
+  // they change.
+  int CheckProbabilityTables();
   int SolveInfluenceDiagram();
   void ResetValuesForSolving();
   int IsInfluenceDiagram() const;
@@ -426,8 +431,8 @@ class VRK_network {
   // ---- Probability of evidence and queries (network_prob_evidence.cpp,
   // network_annealed.cpp, network_confidence.cpp) ---------------------------
   // 0 and the probability of the evidence now set; -51 for networks with
-  // equation, utility, decision or MAU nodes; -42 when it cannot be
-  // computed. Evidence, targets and settings stay as they were.
+  // equation, utility, decision or MAU nodes; -4 for a table that holds no
+  // distribution; -42 when it cannot be computed. Evidence, targets and settings stay as they were.
   int ProbEvidence(double* probability, bool chainRuleOnly);
   // The product over the evidence in partial order of its probability given
   // the evidence before it; false (probability -1) when it failed.

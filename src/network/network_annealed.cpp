@@ -38,10 +38,11 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
     evidenceNodes.Add(e.first);
     evidenceStates.Add(e.second);
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
   states.SetSize(nodes.GetSize());
   states.Fill(0);
   double best = 0, pe = 0;
-  int status;
   try {
     VRK_network copy(*this, kSearchCopyFlags);
     copy.GetLogger()->Redirect(logger_);

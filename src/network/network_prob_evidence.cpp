@@ -36,6 +36,9 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
         VRK_nodeDef::IsUtilityType(type))
       return -51;
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
+  const int logged = logger_->GetNumberOfErrors();
   bool ok = false;
   try {
     VRK_evidenceSnapshot snapshot(*this, false);
@@ -44,11 +47,14 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
     else
       ok = CalcProbEvidence(*probability) || ProbEvidenceByChainRule(probability);
   } catch (const std::bad_alloc&) {
-    ok = false;
-  } catch (const std::overflow_error&) {
-    ok = false;
+    return logger_->Error(-42, "Out of memory while computing the probability of evidence");
+  } catch (const std::overflow_error& e) {
+    return logger_->Error(-42, e.what(), "Table too large while computing the probability of evidence: ");
   }
-  return ok ? 0 : -42;
+  if (ok) return 0;
+  // Each road that failed normally logged why; a bare code says nothing.
+  if (logger_->GetNumberOfErrors() == logged) logger_->Error(-42, "The probability of evidence could not be computed");
+  return -42;
 }
 
 namespace {
