@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
@@ -38,6 +39,15 @@ struct XmlReader::Callbacks {
   }
   static void XMLCALL Text(void* data, const XML_Char* text, int length) {
     static_cast<XmlReader*>(data)->OnText(text, length);
+  }
+  // The documents of this engine never declare entities; an internal entity
+  // that expands to markup would add content the document does not show,
+  // so a declaration stops the parse.
+  static void XMLCALL Entity(void* data, const XML_Char* name, int, const XML_Char*, int,
+                             const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    std::string message = "Entity declarations are not accepted (entity '";
+    message.append(name != nullptr ? name : "").append("')");
+    static_cast<XmlReader*>(data)->ReportError(message.c_str());
   }
 };
 
@@ -106,6 +116,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
   XML_SetCharacterDataHandler(parser, Callbacks::Text);
+  XML_SetEntityDeclHandler(parser, Callbacks::Entity);
 
   XmlInputStringStream noInput(nullptr, nullptr);
   if (!input) input = &noInput;
@@ -148,6 +159,7 @@ void XmlReader::Stop() {
   if (!parser_) return;
   XML_SetElementHandler(parser_, nullptr, nullptr);
   XML_SetCharacterDataHandler(parser_, nullptr);
+  XML_SetEntityDeclHandler(parser_, nullptr);
   XML_StopParser(parser_, XML_FALSE);
 }
 
