@@ -14,6 +14,7 @@
 #include "dynamic/dbn_impl.h"
 #include "equations/eq_net_sampler.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -37,19 +38,24 @@ class RunningFlag {
 
 int VRK_network::UpdateBeliefs() {
   RunningFlag running(updateRunning_);
+  tableRefusal_.clear();
+  const int logged = logger_->GetNumberOfErrors();
   int status;
   // The update is run from destructors of update scopes and from the Java
   // entry points: an exceptional condition inside an algorithm becomes a
   // status here.
   try {
     status = UpdateDispatch();
-  } catch (const std::bad_alloc&) {
-    status = logger_->Error(-42, "Out of memory while updating beliefs");
+  } catch (const std::bad_alloc& e) {
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while updating beliefs").c_str());
   } catch (const std::overflow_error& e) {
     status = logger_->Error(-42, e.what(), "Table too large while updating beliefs: ");
   } catch (const std::exception& e) {
     status = logger_->Error(-1, e.what(), "Belief update failed: ");
   }
+  // -42 always says what did not fit.
+  if (status == -42 && logger_->GetNumberOfErrors() == logged)
+    logger_->Error(-42, tableRefusal_.empty() ? "Out of memory while updating beliefs" : tableRefusal_.c_str());
   if (listener_ != nullptr) listener_->BeliefsUpdated(this, status);
   return status;
 }

@@ -314,6 +314,10 @@ class VRK_network {
   // may answer from them. Tables found sound are not scanned again until
   // they change.
   int CheckProbabilityTables();
+  // Why a junction tree of the running update was refused (the size it
+  // needs against the clique-weight limit or the memory available). An
+  // update that fails with -42 and has logged nothing else logs it.
+  void NoteTableRefusal(const std::string& text) { tableRefusal_ = text; }
   int SolveInfluenceDiagram();
   void ResetValuesForSolving();
   int IsInfluenceDiagram() const;
@@ -544,6 +548,7 @@ class VRK_network {
   int relevanceOptions_ = kDefaultRelevanceOptions;
   int readFlags_ = 0;
   bool updateRunning_ = false;
+  std::string tableRefusal_;
   int nesting_ = 0;
   bool orderValid_ = false;
   VRK_intArray order_;

@@ -6,6 +6,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARSK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARSK_TEST_ASAN 1
+#endif
+#endif
 
 namespace tarsk_test {
 
@@ -36,6 +45,25 @@ void LimitFileSize(long bytes) {
   struct rlimit limit;
   limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes);
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool LimitAddressSpace(long long extraBytes) {
+#ifdef TARSK_TEST_ASAN
+  (void)extraBytes;
+  return false;
+#else
+  long long mappedKb = -1;
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, f) != nullptr)
+      if (strncmp(line, "VmSize:", 7) == 0) sscanf(line + 7, "%lld", &mappedKb);
+    fclose(f);
+  }
+  if (mappedKb < 0) return false;
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(mappedKb * 1024 + extraBytes);
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
 }
 
 }  // namespace tarsk_test

@@ -24,6 +24,12 @@ ChildOutcome RunInChild(const std::function<int()>& body);
 // fail with EFBIG instead of raising SIGXFSZ. Meant for a child.
 void LimitFileSize(long bytes);
 
+// Limits the address space of this process to what it maps now plus extra
+// bytes, so that memory the engine asks for beyond it is refused instead of
+// taken from the machine. Meant for a child. False where such a limit cannot
+// be used (the address sanitizer maps terabytes of shadow memory).
+bool LimitAddressSpace(long long extraBytes);
+
 }  // namespace tarsk_test
 
 #endif
