@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/logger.h"
+#include "foundation/text_encoding.h"
 
 namespace {
 
@@ -406,8 +407,13 @@ int VRK_tokenizer::PeekToken(VRK_token& token) {
     ++ringCount_;
   RingEntry& e = Entry(ringCount_ - 1);
   e.kind = kind;
-  e.length = textLength_;
   e.text.assign(text_.get(), textLength_);
+  // Names and texts of older files are Latin-1: whatever is not UTF-8 is
+  // converted here, for every text format alike.
+  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) && VRK_makeUtf8(e.text))
+    e.length = static_cast<int>(e.text.size());
+  else
+    e.length = textLength_;
   current_ = ringCount_ - 1;
   pending_ = true;
   Deliver(current_, token);
