@@ -244,6 +244,8 @@ class VRK_network {
 
   // ---- Graph queries and orders -----------------------------------------
   bool AreAdjacent(int a, int b) const;
+  // Logs why ValidateArc refused the arc with that code; returns the code.
+  int ArcRefused(int parent, int child, int status);
   int GetAncestors(int handle, VRK_intArray& out);
   int GetDescendants(int handle, VRK_intArray& out);
   int IsSinglyConnected();

@@ -391,7 +391,8 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " node a { TYPE = TABLE; DEFINITION = { UTILITIES = (1); }; };\n"
        " node b { TYPE = CPT; };\n"
        "};\n",
-       {"-2|(line 4) : ERROR: Couldn't Create Node (\"a\")",
+       {"-2|Cannot add node 'a': the identifier is already used by another node",
+        "-2|(line 4) : ERROR: Couldn't Create Node (\"a\")",
         "-127|(line 4) : ERROR: Node 'a' could not be read whole; the file is damaged"},
        [](VRK_network& net) { EXPECT_EQ(net.GetNumberOfNodes(), 0); },
        -127},
