@@ -18,6 +18,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/xvrk_io.h"
 
 namespace {
 
@@ -84,10 +85,9 @@ TEST(BadProbabilityTable, ProbabilityOfEvidenceAndAnnealedMapRefuse) {
       int status = n.net.ProbEvidence(&p, chainRuleOnly);
       if (*bad.fault == '\0') {
         EXPECT_EQ(status, 0);
-        // 0.4 * 0.9 + 0.6 * 0.500004 / 1.000004 after the row's own scaling
-        // is not asked here; only that it is a probability.
-        EXPECT_GT(p, 0.0);
-        EXPECT_LE(p, 1.0);
+        // P(b0) = 0.4 * 0.9 + 0.6 * 0.500004 = 0.6600024, by hand; a
+        // normalising algorithm may divide the row by its sum first.
+        EXPECT_NEAR(p, 0.66, 1e-5);
         continue;
       }
       EXPECT_EQ(status, -4);
@@ -132,4 +132,24 @@ TEST(BadProbabilityTable, TheVerdictFollowsTheTable) {
   EXPECT_EQ(root.UpdateBeliefs(), -4);
   EXPECT_EQ(root.GetLogger()->GetLastErrorMessage(),
             std::string("Node 'r': row 0 of its probability table sums to 0.6 instead of 1"));
+}
+
+// A reader keeps what the document says: NaN and a negative entry are
+// stored as written, and the update, not the reader, refuses them.
+TEST(BadProbabilityTable, ReadersStoreTheValuesAndTheUpdateRefuses) {
+  const std::string document =
+      "<tarsk version=\"1.0\" id=\"N\"><nodes>\n"
+      "<cpt id=\"a\"><state id=\"x\"/><state id=\"y\"/><probabilities>0.4 0.6</probabilities></cpt>\n"
+      "<cpt id=\"b\"><state id=\"x\"/><state id=\"y\"/><parents>a</parents>"
+      "<probabilities>0.9 0.1 nan -0.5</probabilities></cpt>\n"
+      "</nodes></tarsk>\n";
+  VRK_network net;
+  ASSERT_EQ(tarsk_test::ReadXvrk(net, document), 0) << net.GetLogger()->GetLastErrorMessage();
+  const VRK_matrix* table = nullptr;
+  ASSERT_EQ(net.GetNode(net.FindNode("b"))->GetDefinition()->GetDefinition(table), 0);
+  EXPECT_TRUE(std::isnan(table->GetItem(2)));
+  EXPECT_EQ(table->GetItem(3), -0.5);
+  EXPECT_EQ(net.UpdateBeliefs(), -4);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Node 'b': row 1 of its probability table holds a NaN entry");
 }
