@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +103,7 @@ bool VRK_safeFileOutput::Commit() {
   errno = 0;
   bool bad = fflush(stream) != 0 || ferror(stream) || writeErrno_ != 0;
   int err = bad ? (writeErrno_ ? writeErrno_ : (errno ? errno : EIO)) : 0;
-  if (err == 0 && !temp_.empty() && fsync(fileno(stream)) != 0) err = errno;
+  if (err == 0 && !temp_.empty() && fdatasync(fileno(stream)) != 0) err = errno;
   if (fclose(stream) != 0 && err == 0) err = errno ? errno : EIO;
   if (err == 0 && !temp_.empty() && rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
   if (err != 0) {
@@ -113,12 +112,8 @@ bool VRK_safeFileOutput::Commit() {
     return Fail(nullptr, err);
   }
   temp_.clear();
-  // Make the rename itself durable; a failure here leaves a complete file.
-  int dir = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  // The folder is not synced: after a crash it holds the old file or the new
+  // one, both whole, and syncing it would double the cost of every write.
   return true;
 }
 

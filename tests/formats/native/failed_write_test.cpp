@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/native/vrk_speaker.h"
 #include "network/network.h"
 #include "support/child_process.h"
 #include "support/network_corpus.h"
@@ -74,6 +75,15 @@ TEST(FailedWrite, AWriterThatGivesUpLeavesTheOldFile) {
   const std::string old = ReadWholeFile(path);
   tarsk_test::AddCpt(net, "b\xC3\xA9", 2);
   EXPECT_LT(net.WriteFile(path.c_str(), VRK_network::kFormatVrk), 0);
+  EXPECT_EQ(ReadWholeFile(path), old);
+
+  // A speaker whose writer returned without closing its output (as a writer
+  // that fails part way does) puts nothing in place.
+  {
+    VRK_vrkSpeaker speaker(&net);
+    ASSERT_EQ(speaker.GetOutput().Open(path.c_str(), VRK_textFile::kModeWrite, nullptr), 0);
+    EXPECT_EQ(speaker.GetOutput().Write("net Partial\n{\n"), 0);
+  }
   EXPECT_EQ(ReadWholeFile(path), old);
 }
 
