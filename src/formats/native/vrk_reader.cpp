@@ -77,18 +77,17 @@ int VRK_vrkReader::Read(const char* path) {
   return r;
 }
 
-void VRK_vrkReader::NoteDamage(int code) {
+void VRK_vrkReader::NoteDamage() {
   if (damageCode_ != 0) return;
   // The statement's own code and message are logged already; the read as a
   // whole fails as a syntax error of the file.
-  (void)code;
   damageCode_ = -127;
   damageLine_ = s_.GetTokenizer() != nullptr ? s_.GetTokenizer()->GetLineNumber() : 0;
   damageNode_ = currentNode_;
 }
 
 int VRK_vrkReader::Structural(int result) {
-  if (result != 0 && result != -129 && !unknown_) NoteDamage(result);
+  if (result != 0 && result != -129 && !unknown_) NoteDamage();
   return result;
 }
 
@@ -129,12 +128,12 @@ int VRK_vrkReader::Loop(const Statement& statement) {
     unknown_ = false;
     int r = statement();
     if (r != 0) {
-      if (structuralDepth_ > 0 && !unknown_) NoteDamage(r);
+      if (structuralDepth_ > 0 && !unknown_) NoteDamage();
       s_.SkipStatement();
     }
     if (s_.MatchToken(kPunct, ";") != 0) {
       // Whatever stood between the statement and its ';' is lost with it.
-      if (structuralDepth_ > 0) NoteDamage(-127);
+      if (structuralDepth_ > 0) NoteDamage();
       s_.SkipStatement();
     }
   }

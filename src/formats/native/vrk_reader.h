@@ -128,7 +128,7 @@ class VRK_vrkReader {
   // skipped with a warning; but a node that could not be created, or whose
   // type, parents or definition could not be read as written, would be
   // missing or emptied, and a file that ends inside a block is incomplete.
-  void NoteDamage(int code);
+  void NoteDamage();
   int DamageVerdict();
   // Runs a statement that shapes the node: its failure is damage.
   int Structural(int result);

@@ -50,13 +50,13 @@ int VRK_vrkReader::NodeBlock() {
   int handle = net_->AddNode(VRK_nodeDef::kCpt, id.c_str());
   if (handle < 0) {
     // The node and everything that refers to it would be dropped.
-    NoteDamage(handle);
+    NoteDamage();
     return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
   }
   outcomeDocCounter_ = 0;
   r = s_.MatchToken(kPunct, "{");
   if (r) {
-    NoteDamage(r);
+    NoteDamage();
     return r;
   }
   return Loop([this, handle] {
@@ -152,7 +152,7 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
     int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
     if (status) {
       // The node would lose a parent the file gives it.
-      NoteDamage(status);
+      NoteDamage();
       Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
     }
   }
