@@ -72,6 +72,10 @@ int VRK_vrkReader::Read(const char* path) {
   Loop([this] { return NetStatement(); });
   net_->Header().SetIdUnchecked(networkId_.c_str());
   s_.MatchToken(kPunct, ";");
+  // Text after the net block means a brace the damage added or removed
+  // closed the block early: everything after it would be dropped unread.
+  VRK_token next;
+  if (!endedInsideBlock_ && s_.GetTokenizer()->PeekToken(next) != -111) endedEarly_ = true;
   r = DamageVerdict();
   s_.DeleteTokenizer();
   return r;
@@ -94,6 +98,8 @@ int VRK_vrkReader::Structural(int result) {
 int VRK_vrkReader::DamageVerdict() {
   if (endedInsideBlock_)
     return s_.ReportError(-128, "ERROR: The file ends inside a block; it is incomplete");
+  if (endedEarly_)
+    return s_.ReportError(-127, "ERROR: The net block ends before the end of the file; the file is damaged");
   if (damageCode_ == 0) return 0;
   return net_->GetLogger()->ErrorF(damageCode_,
                                    "(line %d) : ERROR: Node '%s' could not be read whole; the file is damaged",

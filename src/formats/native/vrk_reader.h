@@ -139,6 +139,7 @@ class VRK_vrkReader {
   int damageLine_ = 0;
   std::string damageNode_;
   bool endedInsideBlock_ = false;
+  bool endedEarly_ = false;  // text follows the net block
 };
 
 #endif

@@ -76,6 +76,8 @@ std::vector<Damage> Damages() {
        "(line 17) : ERROR: Node 'b' could not be read whole; the file is damaged"},
       {"unknown node type", Replaced("TYPE = CPT;\n   PARENTS = (a)", "TYPE = CONTINUOUS;\n   PARENTS = (a)"), -127,
        "(line 16) : ERROR: Node 'b' could not be read whole; the file is damaged"},
+      {"stray brace closes node a early", Replaced("NAME = \"a\"; };", "NAME = \"a\"; }; };"), -127,
+       "(line 14) : ERROR: The net block ends before the end of the file; the file is damaged"},
       {"no net block", "garbage\n" + kGood, -127,
        "(line 1) : ERROR: The file does not begin with a net block"},
   };
