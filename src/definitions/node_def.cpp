@@ -1,7 +1,5 @@
 #include "definitions/node_def.h"
 
-#include "definitions/probability_rows.h"
-
 #include <cmath>
 
 #include "definitions/conversion_data.h"
@@ -148,25 +146,6 @@ void VRK_nodeDef::ReportChange(int kind) const {
   network_->RelevanceOnDefinitionChange(handle_, kind);
 }
 
-int VRK_nodeDef::CheckProbabilities(std::string& message) {
-  int type = GetType();
-  if (IsDecisionType(type) || IsUtilityType(type) || type == kEquation || type == kMau) return 0;
-  const VRK_matrix* table = GetExpandedDefinition();
-  if (table == nullptr) return 0;
-  const double* items = table->GetItems().Items();
-  if (items == sound_.items && table->GetSize() == sound_.size) return 0;
-  std::string fault;
-  int row = FindBadProbabilityRow(*table, fault);
-  if (row >= 0) {
-    const char* id = GetNodeId();
-    message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) +
-              " of its probability table " + fault;
-    return -4;
-  }
-  sound_.items = items;
-  sound_.size = table->GetSize();
-  return 0;
-}
 
 int VRK_nodeDef::SetDefinition(const VRK_matrix& table) {
   VRK_updateScope scope(network_, true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/lazy_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
@@ -152,4 +153,19 @@ TEST(BadProbabilityTable, ReadersStoreTheValuesAndTheUpdateRefuses) {
   EXPECT_EQ(net.UpdateBeliefs(), -4);
   EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
             "Node 'b': row 1 of its probability table holds a NaN entry");
+}
+
+// Canonical definitions are judged by their parameters, without computing
+// their full table (which noisy-MAX decomposition exists to avoid).
+TEST(BadProbabilityTable, CanonicalParametersAreCheckedWithoutExpanding) {
+  // Rows: a's outcomes, b's outcomes (the last of each distinguished), leak.
+  tarsk_test::TwoCauses bad(146, {0.8, 0.2, 0, 1, 0.3, 0.3, 0, 1, 0.1, 0.9});
+  EXPECT_EQ(bad.net.CheckProbabilityTables(), -4);
+  EXPECT_EQ(std::string(bad.net.GetLogger()->GetLastErrorMessage()),
+            "Node 'x': row 2 of its parameters sums to 0.6 instead of 1");
+  EXPECT_FALSE(static_cast<VRK_lazyDef*>(bad.net.GetNode(bad.x)->GetDefinition())->IsCptValid());
+
+  tarsk_test::TwoCauses good(146, {0.8, 0.2, 0, 1, 0.6, 0.4, 0, 1, 0.1, 0.9});
+  EXPECT_EQ(good.net.CheckProbabilityTables(), 0);
+  EXPECT_FALSE(static_cast<VRK_lazyDef*>(good.net.GetNode(good.x)->GetDefinition())->IsCptValid());
 }
