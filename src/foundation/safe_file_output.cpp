@@ -69,7 +69,8 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
     Fail(nullptr, errno);
     return nullptr;
   }
-  std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".tmpXXXXXX";
+  // The name stays within the 255 bytes a folder entry may have.
+  std::string pattern = FolderOf(target_) + "/." + BaseOf(target_).substr(0, 200) + ".tmpXXXXXX";
   std::string buffer = pattern;
   int fd = mkstemp(&buffer[0]);
   if (fd < 0) {

@@ -53,6 +53,19 @@ TEST(SafeFileOutput, CommitReplacesTheTargetAndKeepsItsPermissions) {
   EXPECT_FALSE(out.Commit());  // nothing open any more
 }
 
+// A name as long as a folder entry may be still gets its temporary file.
+TEST(SafeFileOutput, TheLongestNamesCanBeReplaced) {
+  std::string path = TempFilePath("");
+  path += std::string(255 - (path.size() - path.rfind('/') - 1), 'n');
+  VRK_safeFileOutput out;
+  FILE* f = out.Open(path.c_str());
+  ASSERT_NE(f, nullptr) << out.Error();
+  fputs("long", f);
+  ASSERT_TRUE(out.Commit()) << out.Error();
+  EXPECT_EQ(ReadWholeFile(path), "long");
+  unlink(path.c_str());
+}
+
 TEST(SafeFileOutput, AbortAndDestructionLeaveTheOldFile) {
   std::string path = WriteTempFile("safe_abort.txt", kOld);
   {
