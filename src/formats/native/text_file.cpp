@@ -44,6 +44,8 @@ int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
   } else {
     // Linux makes no difference between text and binary streams.
     stream_ = path ? fopen(path, "r") : nullptr;
+    path_ = path ? path : "";
+    readErrno_ = 0;
     if (!stream_) {
       int err = path ? errno : ENOENT;
       if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
@@ -94,16 +96,24 @@ int VRK_textFile::ReadLine(char* buffer, int size, int* length) {
   if (!buffer || size < 2) return -2;
   int n = 0;
   int ch;
+  errno = 0;
   while (n < size - 1 && (ch = getc_unlocked(stream_)) != EOF) {
     buffer[n++] = static_cast<char>(ch);
     if (ch == '\n') break;
   }
   buffer[n] = '\0';
   if (length) *length = n;
-  if (ferror(stream_)) return status_ = -103;
+  if (ferror(stream_)) {
+    if (readErrno_ == 0) readErrno_ = errno ? errno : EIO;
+    return status_ = -103;
+  }
   if (n == 0) return status_ = -102;
   ++lineCount_;
   return status_ = 0;
+}
+
+std::string VRK_textFile::GetReadError() const {
+  return path_ + ": " + strerror(readErrno_ != 0 ? readErrno_ : EIO);
 }
 
 int VRK_textFile::Indent() {

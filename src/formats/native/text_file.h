@@ -86,6 +86,8 @@ class VRK_textFile {
   bool WriteFailed() const { return writeFailed_; }
   // After a failed write: "<path>: <system's reason>".
   const std::string& GetWriteError() const { return output_.Error(); }
+  // After a failed read: "<path>: <system's reason>".
+  std::string GetReadError() const;
 
  private:
   int PutBytes(const char* bytes, size_t count);
@@ -105,6 +107,8 @@ class VRK_textFile {
   char continuation_[kMaxContinuation + 1];
   int continuationLength_ = 0;
   bool escapedText_ = false;
+  std::string path_;  // the file open for reading
+  int readErrno_ = 0;
   bool writing_ = false;
   bool writeFailed_ = false;
 };

@@ -58,7 +58,9 @@ int VRK_tokenizer::OpenFile(const char* path) {
   int r = input_.Open(path, VRK_textFile::kModeRead, logger_);
   if (r) return r;
   fromFile_ = true;
-  return NextLine();
+  r = NextLine();
+  // A file that opens but cannot be read (a folder) says so.
+  return r != 0 && r != -102 ? ReadFailed() : r;
 }
 
 // Reads the next piece of input into the line buffer. A line longer than the
@@ -364,7 +366,8 @@ int VRK_tokenizer::Unterminated(const char* message) {
 int VRK_tokenizer::ReadFailed() {
   textLength_ = 0;
   text_[0] = '\0';
-  if (logger_) logger_->ErrorF(-103, "ERROR: Line %d : FILE READ FAILED", lineNumber_);
+  if (logger_)
+    logger_->ErrorF(-103, "ERROR: Line %d : FILE READ FAILED: %s", lineNumber_, input_.GetReadError().c_str());
   // The input cannot be trusted beyond this point.
   stuckCode_ = -103;
   stuckMessage_.clear();

@@ -107,3 +107,14 @@ TEST(VrkDamage, UnknownStatementsStayWarnings) {
   ASSERT_EQ(ReadVrkText(net, kGood), 0);
   EXPECT_EQ(net.GetNumberOfNodes(), 2);
 }
+
+// A file that opens but cannot be read names the path and the reason.
+TEST(VrkDamage, AReadErrorNamesThePathAndTheReason) {
+  VRK_network net;
+  const std::string folder = ::testing::TempDir();
+  EXPECT_EQ(tarsk_test::ReadVrk(net, folder), -103);
+  bool named = false;
+  for (const std::string& entry : LogEntries(*net.GetLogger()))
+    if (entry.find("FILE READ FAILED: " + folder + ": Is a directory") != std::string::npos) named = true;
+  EXPECT_TRUE(named) << ::testing::PrintToString(LogEntries(*net.GetLogger()));
+}
