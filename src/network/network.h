@@ -253,6 +253,8 @@ class VRK_network {
 
   // ---- Graph queries and orders -----------------------------------------
   bool AreAdjacent(int a, int b) const;
+  // Logs why ValidateArc refused the arc with that code; returns the code.
+  int ArcRefused(int parent, int child, int status);
   int GetAncestors(int handle, VRK_intArray& out);
   int GetDescendants(int handle, VRK_intArray& out);
   int IsSinglyConnected();
@@ -318,6 +320,15 @@ class VRK_network {
   int UpdateBeliefs();
   int UpdateDispatch();
   int RunBNAlgorithm();
+  // Refuses (-4, with a message naming the node and the row) a network
+  // whose probability tables do not all hold distributions: no algorithm
+  // may answer from them. Tables found sound are not scanned again until
+  // they change.
+  int CheckProbabilityTables();
+  // Why a junction tree of the running update was refused (the size it
+  // needs against the clique-weight limit or the memory available). An
+  // update that fails with -42 and has logged nothing else logs it.
+  void NoteTableRefusal(const std::string& text) { tableRefusal_ = text; }
   int SolveInfluenceDiagram();
   void ResetValuesForSolving();
   int IsInfluenceDiagram() const;
@@ -435,8 +446,8 @@ class VRK_network {
   // ---- Probability of evidence and queries (network_prob_evidence.cpp,
   // network_annealed.cpp, network_confidence.cpp) ---------------------------
   // 0 and the probability of the evidence now set; -51 for networks with
-  // equation, utility, decision or MAU nodes; -42 when it cannot be
-  // computed. Evidence, targets and settings stay as they were.
+  // equation, utility, decision or MAU nodes; -4 for a table that holds no
+  // distribution; -42 when it cannot be computed. Evidence, targets and settings stay as they were.
   int ProbEvidence(double* probability, bool chainRuleOnly);
   // The product over the evidence in partial order of its probability given
   // the evidence before it; false (probability -1) when it failed.
@@ -566,6 +577,7 @@ class VRK_network {
   int relevanceOptions_ = kDefaultRelevanceOptions;
   int readFlags_ = 0;
   bool updateRunning_ = false;
+  std::string tableRefusal_;
   int nesting_ = 0;
   bool orderValid_ = false;
   VRK_intArray order_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -156,7 +157,10 @@ TEST(ProbEvidence, NetworksWithoutProbabilitiesAreRefused) {
   double p = -5;
   EXPECT_EQ(fx.net.ProbEvidence(&p, false), -51);
   EXPECT_EQ(p, -5);
-  EXPECT_EQ(fx.net.GetLogger()->GetNumberOfErrors(), 0);
+  // The caller learns why (the binding turns every failure into -42).
+  EXPECT_EQ(std::string(fx.net.GetLogger()->GetLastErrorMessage()),
+            "The probability of evidence is not defined for networks with decision, utility or equation "
+            "nodes (node 'Decide')");
   EXPECT_EQ(fx.Value(fx.b)->GetEvidence(), 1);
   EXPECT_EQ(fx.oracle.runs + fx.oracle.probabilityRuns, 0);
 }

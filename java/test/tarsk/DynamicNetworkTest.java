@@ -96,7 +96,8 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertArrayEquals(new double[] {expected[6], expected[7]}, third, 1e-12);
         // The unrolled network outlives the dynamic one and keeps its own log.
         net.close();
-        failsWithCode(-2, "TARSK error -2 in function AddArc", () -> unrolled.unrolled.addArc(0, 0));
+        failsWithCode(-2, "TARSK error -2 in function AddArc. \nCannot add an arc from node 'Rain' to itself",
+                () -> unrolled.unrolled.addArc(0, 0));
         unrolled.unrolled.close();
     }
 

@@ -116,6 +116,10 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // ---- Node elements (xvrk_reader_nodes.cpp) ------------------------------
   void OnNodeStart(int typeCode);
   void OnNodeEnd(Callback definition, bool discrete);
+  // Tables from this many entries up must be given whole before they are
+  // allocated; false (reported) when the document gives another count.
+  static constexpr long long kLargeDeclaredTable = 1 << 20;
+  bool DeclaredTableIsGiven();
   // Outcomes, labels, default, fault flags and discretization of the open
   // discrete node; false after a fatal error.
   bool ApplyOutcomes();

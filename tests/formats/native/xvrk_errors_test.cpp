@@ -309,7 +309,7 @@ TEST(MalformedDocument, AFileNameShowsInTheMessageAndAMissingFileFails) {
   EXPECT_EQ(tarsk_test::ReadXvrkFile(net, "/nonexistent/dir/net.xvrk"), -103);
   EXPECT_EQ(LoggedEntries(net),
             (Entries{{-103, "Error at 0, 0 while loading /nonexistent/dir/net.xvrk: "
-                            "Can't open file /nonexistent/dir/net.xvrk"}}));
+                            "Can't open file /nonexistent/dir/net.xvrk: No such file or directory"}}));
 }
 
 // The reader undoes nothing; it is the network's read that puts the network
@@ -396,3 +396,40 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 }
 
 }  // namespace
+
+// ---- Entities ---------------------------------------------------------------------
+
+// An internal entity that expands to markup would add a node the document
+// does not show; the native format never needs entities, so a document that
+// declares one is refused where the declaration stands, and the caller's
+// network stays as it was. External entities are never fetched.
+TEST(Entities, DocumentsThatDeclareEntitiesAreRefused) {
+  const std::string injected =
+      "<cpt id=\"evil\"><state id=\"x\"/><state id=\"y\"/><probabilities>0.5 0.5</probabilities></cpt>";
+  struct Case {
+    const char* what;
+    std::string declaration;
+    std::string message;
+  } cases[] = {
+      {"internal entity with markup", "<!ENTITY n '" + injected + "'>",
+       "Entity declarations are not accepted (entity 'n')"},
+      {"external entity", "<!ENTITY n SYSTEM 'file:///etc/hostname'>",
+       "Entity declarations are not accepted (entity 'n')"},
+      {"parameter entity", "<!ENTITY % p 'x'>", "Entity declarations are not accepted (entity 'p')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = "<?xml version=\"1.0\"?>\n<!DOCTYPE tarsk [" + c.declaration +
+                                 "]>\n<tarsk version=\"1.0\" id=\"N\"><nodes>&n;</nodes></tarsk>\n";
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 2);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(ReadXvrk(net, document), -103);
+    // Located on the line of the declaration.
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(message.rfind("Error at 2, ", 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.find(": ") + 2), c.message);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+    EXPECT_LT(net.FindNode("evil"), 0);
+  }
+}
