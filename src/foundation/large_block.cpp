@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <new>
 
@@ -9,7 +10,7 @@ namespace {
 
 // Maps `bytes` (a multiple of kLargeBlockBytes) on a kLargeBlockBytes
 // boundary: one huge page too many is mapped, then the unaligned head and
-// the tail are unmapped. Null when the kernel refuses.
+// the tail are unmapped. Null when the kernel refuses the mapping.
 void* MapAligned(size_t bytes) {
   size_t span = bytes + kLargeBlockBytes;
   void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -24,6 +25,17 @@ void* MapAligned(size_t bytes) {
   // A refusal (no transparent huge pages in this kernel, or switched off
   // for the process) leaves an ordinary mapping, which works the same.
   madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+  // The tables fill the block, so every page will be written: the kernel
+  // puts them all in place in one call, several times faster than one fault
+  // per page (most of all with small pages). A kernel without the call
+  // leaves them to the faults; one without the memory answers ENOMEM, which
+  // then is an allocation failure instead of a process killed on a fault.
+  if (madvise(block, bytes, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
+    munmap(block, bytes);
+    throw std::bad_alloc();
+  }
 #endif
   return block;
 }

@@ -502,8 +502,13 @@ void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
     for (int u = 0; u < used; u++) strides[u] = factors_[f].strides[unionDims[u]];
     unionFactors_.push_back(VRK_walkFactor{factors_[f].values, strides, factors_[f].start});
   }
-  unionTable_.resize(static_cast<size_t>(entries));
-  walk_.Run(unionTable_.data(), unionSizes, used, unionFactors_.data(),
+  // The walk writes every entry, so the old contents do not matter.
+  double* unionTable = unionTable_.Doubles();
+  if (unionCapacity_ < entries) {
+    unionTable = unionTable_.HoldDoubles(static_cast<size_t>(entries), adapter_->GetTableMemory());
+    unionCapacity_ = entries;
+  }
+  walk_.Run(unionTable, unionSizes, used, unionFactors_.data(),
             static_cast<int>(count), false, nullptr, 0);
   int64_t* strides = unionStrides_.data() + count * At(used);
   int64_t step = 1;
@@ -516,7 +521,7 @@ void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
     }
   }
   factors_.clear();
-  factors_.push_back(VRK_walkFactor{unionTable_.data(), strides, 0});
+  factors_.push_back(VRK_walkFactor{unionTable, strides, 0});
 }
 
 void VRK_jointree::CollectEvidence() {
@@ -697,6 +702,8 @@ void VRK_jointree::FreeTables() {
   }
   arena_.Reset();
   fresh_ = nullptr;
+  unionTable_.Reset();
+  unionCapacity_ = 0;
   std::vector<double>().swap(marginals_);
   std::fill(gathered_.begin(), gathered_.end(), 0);
 }

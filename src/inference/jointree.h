@@ -177,7 +177,8 @@ class VRK_jointree {
   std::vector<int64_t> strideWork_;
   std::vector<VRK_walkFactor> unionFactors_;
   std::vector<int64_t> unionStrides_;
-  std::vector<double> unionTable_;
+  VRK_heldBlock unionTable_;  // the product of a clique's potentials, when merged
+  int64_t unionCapacity_ = 0;
 };
 
 #endif
