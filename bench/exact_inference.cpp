@@ -12,7 +12,8 @@
 // memory already faulted in). Its counters, measured in the same run:
 //   entries     clique + separator table entries of the trees
 //   bound_ms    four copies of that many doubles (best of several rounds)
-//   ratio       update time / bound (goal: at most 3)
+//   ratio       update time / bound (goal: at most 2 on trees above 10^6
+//               entries, here and on the first update below)
 //   build_pct   relevance reduction, triangulation and clique construction,
 //               share of the update (goal: at most 25 when the cliques hold
 //               more than 10^6 entries)
@@ -29,7 +30,9 @@
 //   first_min_ms  fastest first update
 //   first_cpu_ms  least processor time of a first update (kernel included)
 //   later_ms      fastest later update in the same processes
-//   first_x       fastest first update / bound of the process
+//   first_x       fastest first update / bound of the process (goal: at most 2
+//                 on trees above 10^6 entries with the machine's own huge-page
+//                 setting)
 //   later_x       later update / bound
 // (without evidence only). --benchmark_filter=First runs these alone;
 // --first-runs=N sets the number of processes (default 5).
