@@ -44,6 +44,7 @@ class VRK_subnetList;
 class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
+class VRK_updateMemory;
 struct VRK_cliqueJoint;
 class VRK_dataset;
 struct VRK_dataMatch;
@@ -274,7 +275,11 @@ class VRK_network {
   // 0 when the cached order is a true topological order, -11 when the graph
   // has a directed cycle (logged once per computation of the order).
   int CheckPartialOrder();
-  void InvalidatePartialOrder() { orderValid_ = false; }
+  // Also frees the update memory: a new structure needs new table sizes.
+  void InvalidatePartialOrder() {
+    orderValid_ = false;
+    if (updateMemory_ != nullptr) ReleaseUpdateMemory();
+  }
   int SortByPartialOrder(VRK_intArray& list);
   int GetDecisionOrder(VRK_intArray& out);
   int SortByDecisionOrder(VRK_intArray& list);
@@ -392,6 +397,14 @@ class VRK_network {
   const VRK_annealedMapTuning& GetAnnealedMapTuning() const { return tuning_; }
   VRK_randGen* GetRandGen();
   void ReseedRandGen();
+
+  // ---- Memory kept between belief updates (network_update_memory.cpp) ----
+  // The table blocks the junction trees of this network's updates keep for
+  // the next update, made on first use; null when even that fails (the trees
+  // then allocate for themselves). A copy of the network starts with none.
+  VRK_updateMemory* GetUpdateMemory();
+  // Frees the kept blocks now; the next update allocates afresh.
+  void ReleaseUpdateMemory();
 
   // ---- Clique joint probabilities ---------------------------------------
   void KeepCliqueJoints(bool keep);
@@ -599,6 +612,7 @@ class VRK_network {
   bool orderHasCycle_ = false;
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
   VRK_speakerFactory* speakerFactory_ = nullptr;
+  VRK_updateMemory* updateMemory_ = nullptr;
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
   // The identifier index, searched in place of the slots (see FindNode);
