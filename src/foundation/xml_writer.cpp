@@ -24,44 +24,6 @@ void XmlWriter::Flush() {
   line_.clear();
 }
 
-namespace {
-
-// The length of the UTF-8 sequence at p when it is well formed and encodes a
-// character an XML document may hold (no surrogate, not U+FFFE or U+FFFF,
-// at most U+10FFFF), else 0. The text ends with a NUL, which stops a
-// truncated sequence.
-int XmlCharLength(const unsigned char* p) {
-  unsigned char c = p[0];
-  int length;
-  unsigned int code;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-    code = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    code = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    code = c & 0x07;
-  } else {
-    return 0;
-  }
-  for (int i = 1; i < length; i++) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (p[i] & 0x3F);
-  }
-  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return 0;
-  return length;
-}
-
-}  // namespace
-
-// Texts are written as UTF-8. A byte that does not belong to a well-formed
-// sequence (texts may come from files in other encodings, and identifiers
-// take any byte from 0x80 up) is written as the character of that code
-// (ISO 8859-1), so that the document stays well formed and reads back with
-// the same text from then on.
 void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
   if (!text) return;
   // A document must be UTF-8 for any reader to take it: text that is not is
@@ -74,15 +36,11 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
   }
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
     unsigned char c = *p;
-    if (c >= 0x80) {
-      int length = XmlCharLength(p);
-      if (length == 0) {
-        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else {
-        out->append(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
-        p += length - 1;
-      }
+    // U+FFFE and U+FFFF are UTF-8 but no character an XML document may
+    // hold: they are written as the replacement character U+FFFD.
+    if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
+      out->append("\xEF\xBF\xBD");
+      p += 2;
       continue;
     }
     switch (c) {

@@ -254,18 +254,19 @@ namespace {
 
 // ---- Texts in documents ------------------------------------------------------------
 
-// Identifiers take every byte from 0x80 up, and a text file may hold any; the
-// XML writer wrote such bytes as they were, and the document it made was not
-// well formed. Bytes outside a well-formed sequence are now written as the
-// characters of their codes, and the document reads back.
-TEST(DocumentTextRegression, BytesOutsideUtf8SequencesStillMakeAWellFormedDocument) {
+// Identifiers take every byte from 0x80 up; a text that is not UTF-8 is
+// written as Latin-1, and the two non-characters U+FFFE and U+FFFF, which are
+// UTF-8 but which no XML document may hold, as U+FFFD: the document is well
+// formed and reads back the same from then on.
+TEST(DocumentTextRegression, TextsThatNoDocumentHoldsAreWrittenAsCharactersItHolds) {
   VRK_network net;
-  // 0xBD alone, a truncated sequence, a surrogate, U+FFFF; then valid "é".
+  // 0xBD alone, a truncated sequence, a surrogate; U+FFFF; valid "é".
   int a = net.AddNode(VRK_nodeDef::kCpt, "a\xBD");
   int b = net.AddNode(VRK_nodeDef::kCpt, "b\xE2\x82");
-  int c = net.AddNode(VRK_nodeDef::kCpt, "c\xED\xA0\x80" "d\xEF\xBF\xBF");
+  int c = net.AddNode(VRK_nodeDef::kCpt, "c\xED\xA0\x80");
+  int f = net.AddNode(VRK_nodeDef::kCpt, "f\xEF\xBF\xBFg\xEF\xBF\xBE");
   int e = net.AddNode(VRK_nodeDef::kCpt, "e\xC3\xA9");
-  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && e >= 0);
+  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && f >= 0 && e >= 0);
   int status = -1;
   std::string text = tarsk_test::WriteXvrk(net, nullptr, &status);
   ASSERT_EQ(status, 0);
@@ -273,9 +274,10 @@ TEST(DocumentTextRegression, BytesOutsideUtf8SequencesStillMakeAWellFormedDocume
   ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
   EXPECT_GE(back.FindNode("a\xC2\xBD"), 0);
   EXPECT_GE(back.FindNode("b\xC3\xA2\xC2\x82"), 0);
+  EXPECT_GE(back.FindNode("c\xC3\xAD\xC2\xA0\xC2\x80"), 0);
+  EXPECT_GE(back.FindNode("f\xEF\xBF\xBDg\xEF\xBF\xBD"), 0);
   EXPECT_GE(back.FindNode("e\xC3\xA9"), 0);
-  EXPECT_EQ(back.GetNumberOfNodes(), 4);
-  // From then on the text stays the same.
+  EXPECT_EQ(back.GetNumberOfNodes(), 5);
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
 }
 
