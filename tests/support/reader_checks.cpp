@@ -179,6 +179,29 @@ std::string CheckVrk(const uint8_t* data, size_t size) {
   return problem.empty() ? checked : problem;
 }
 
+// ---- Other tools' formats ----------------------------------------------------------
+
+// A file in another tool's format, read with VRK_network::ReadFile and the
+// format's code: a failure leaves the network as it was, a success survives
+// a round trip through the native XML document (what the engine holds of the
+// file), and writing the network back in the same format either works or
+// says why.
+template <int kFormat>
+std::string CheckOtherFormat(const uint8_t* data, size_t size) {
+  static const std::string input = ScratchPath("-in.other");
+  static const std::string output = ScratchPath("-out.other");
+  if (!WriteBytes(input, data, size)) return "scratch file not written";
+  std::string problem;
+  std::string checked = CheckNetworkRead([&](VRK_network& network) {
+    int status = network.ReadFile(input.c_str(), kFormat);
+    if (status == 0 && network.WriteFile(output.c_str(), kFormat) != 0 &&
+        network.GetLogger()->GetNumberOfErrors() == 0)
+      problem = "the writer of the format failed without a message";
+    return status;
+  });
+  return problem.empty() ? checked : problem;
+}
+
 // ---- Equations -------------------------------------------------------------------
 
 // Byte 0 picks the node (x, y, or z, which has a discrete parent it may
@@ -332,6 +355,14 @@ const std::vector<ReaderTarget>& ReaderTargets() {
       {"equation", CheckEquation},
       {"expression", CheckExpression},
       {"data_file", CheckDataFile},
+      // Checked the same way as soon as these readers are built; their
+      // harnesses join TARSK_FUZZ_READERS (fuzz/CMakeLists.txt) then.
+      {"netica", CheckOtherFormat<VRK_network::kFormatNetica>},
+      {"hugin", CheckOtherFormat<VRK_network::kFormatHugin>},
+      {"msbn", CheckOtherFormat<VRK_network::kFormatMsbn>},
+      {"ergo", CheckOtherFormat<VRK_network::kFormatErgo>},
+      {"xmlbif", CheckOtherFormat<VRK_network::kFormatXmlbif>},
+      {"ki", CheckOtherFormat<VRK_network::kFormatKi>},
   };
   return targets;
 }
