@@ -1,6 +1,7 @@
-// Helpers shared by the libFuzzer harnesses: scratch files, a failure that
-// stops the fuzzer with a readable reason, and the text of a network used to
-// tell whether two networks hold the same content.
+// Helpers shared by the libFuzzer harnesses: a failure that stops the
+// fuzzer with a readable reason, and the text of a network used to tell
+// whether two networks hold the same content. Scratch files come from
+// support/reader_checks.h.
 #ifndef TARSK_FUZZ_FUZZ_SUPPORT_H
 #define TARSK_FUZZ_FUZZ_SUPPORT_H
 
@@ -11,12 +12,6 @@
 class VRK_network;
 
 namespace tarsk_fuzz {
-
-// A scratch path unique to this process, ending in the suffix (".vrk", ...).
-std::string TempPath(const char* suffix);
-bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
-bool WriteText(const std::string& path, const std::string& text);
-std::string ReadText(const std::string& path);
 
 // Prints the reason (and the network's Logger when given) and aborts, which
 // libFuzzer records as a crash with the input that caused it.

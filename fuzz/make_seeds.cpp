@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "support/reader_checks.h"
 #include "network/network.h"
 #include "support/expression_stress.h"
 #include "support/network_corpus.h"
@@ -16,7 +17,7 @@ namespace {
 
 void Save(const std::string& dir, const std::string& name, const std::string& text) {
   mkdir(dir.c_str(), 0755);
-  if (!tarsk_fuzz::WriteText(dir + "/" + name, text)) std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), name.c_str());
+  if (!tarsk_test::WriteText(dir + "/" + name, text)) std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), name.c_str());
 }
 
 }  // namespace
@@ -30,21 +31,21 @@ int main(int argc, char** argv) {
   mkdir(root.c_str(), 0755);
   const std::string data = TARSK_TEST_DATA;
   for (const char* name : {"asia.xvrk", "alarm.xvrk", "child.xvrk"}) {
-    std::string text = tarsk_fuzz::ReadText(data + "/" + name);
+    std::string text = tarsk_test::ReadBytes(data + "/" + name);
     Save(root + "/xvrk", name, text);
     Save(root + "/xml_framework", name, text);
     VRK_network network;
     if (network.ReadString(text.c_str()) == 0) {
-      std::string path = tarsk_fuzz::TempPath("-seed.vrk");
+      std::string path = tarsk_test::ScratchPath("-seed.vrk");
       if (network.WriteFile(path.c_str(), VRK_network::kFormatVrk) == 0) {
-        std::string vrk = tarsk_fuzz::ReadText(path);
+        std::string vrk = tarsk_test::ReadBytes(path);
         Save(root + "/vrk", std::string(name) + ".vrk", vrk);
         Save(root + "/tokenizer", std::string("1") + name, "\x01\x55" + vrk);
       }
       std::remove(path.c_str());
     }
   }
-  std::string golden = tarsk_fuzz::ReadText(data + "/vrk/golden.vrk");
+  std::string golden = tarsk_test::ReadBytes(data + "/vrk/golden.vrk");
   Save(root + "/vrk", "golden.vrk", golden);
   for (int variant = 0; variant < 4; variant++)
     Save(root + "/tokenizer", "golden" + std::to_string(variant), std::string(1, static_cast<char>(variant)) + "\x0f" + golden);
@@ -53,9 +54,9 @@ int main(int argc, char** argv) {
     VRK_network network;
     tarsk_test::BuildCorpusNetwork(network, seed);
     Save(root + "/xvrk", "corpus" + std::to_string(seed) + ".xvrk", tarsk_fuzz::Snapshot(network));
-    std::string path = tarsk_fuzz::TempPath("-seed.vrk");
+    std::string path = tarsk_test::ScratchPath("-seed.vrk");
     if (network.WriteFile(path.c_str(), VRK_network::kFormatVrk) == 0)
-      Save(root + "/vrk", "corpus" + std::to_string(seed) + ".vrk", tarsk_fuzz::ReadText(path));
+      Save(root + "/vrk", "corpus" + std::to_string(seed) + ".vrk", tarsk_test::ReadBytes(path));
     std::remove(path.c_str());
   }
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   // 1-2 the missing-value token), the rest is the file.
   for (const char* name : {"EM.csv", "asia3-faulty.csv", "asia3_withguill.csv", "asia_250_1.csv",
                            "database_missingvalue.csv"}) {
-    std::string text = tarsk_fuzz::ReadText(data + "/learning/" + name);
+    std::string text = tarsk_test::ReadBytes(data + "/learning/" + name);
     if (text.size() > 8000) text.resize(text.rfind('\n', 8000) + 1);
     Save(root + "/data_file", name, std::string(1, '\0') + text);
   }

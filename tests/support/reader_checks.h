@@ -34,6 +34,11 @@ void SetUpdateReadNetworks(bool on);
 
 // A scratch path unique to this process, ending in the suffix.
 std::string ScratchPath(const std::string& suffix);
+// Writes the bytes as the whole file; false when it cannot.
+bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
+bool WriteText(const std::string& path, const std::string& text);
+// The whole file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
 
 }  // namespace tarsk_test
 

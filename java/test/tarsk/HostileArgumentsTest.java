@@ -414,18 +414,9 @@ public class HostileArgumentsTest {
         return net;
     }
 
-    /** F (fault faulty) and G (fault broken) with the ranked test T of F. */
     private static Network diagnosisNetwork() {
         Network net = new Network();
-        Nets.cpt(net, "F", Nets.ids("faulty", "ok"), Nets.ids(), Nets.d(0.1, 0.9));
-        Nets.cpt(net, "G", Nets.ids("broken", "fine"), Nets.ids(), Nets.d(0.3, 0.7));
-        Nets.cpt(net, "T", Nets.ids("pos", "neg"), Nets.ids("F"), Nets.d(0.9, 0.1, 0.2, 0.8));
-        net.setNodeDiagType("F", 0);
-        net.setFaultOutcome("F", "faulty", true);
-        net.setNodeDiagType("G", 0);
-        net.setFaultOutcome("G", 0, true);
-        net.setNodeDiagType("T", 1);
-        net.setRanked("T", true);
+        Nets.faultsAndTest(net);
         return net;
     }
 
