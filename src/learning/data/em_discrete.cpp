@@ -6,6 +6,7 @@
 // A pass whose log-likelihood is not a number can never converge: learning
 // then stops with -42 instead of running for ever.
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "foundation/progress.h"
@@ -33,6 +34,32 @@ bool TakesShortcut(const VRK_dataset& data, VRK_network& network, const std::vec
   return true;
 }
 
+// Records that are equal in every matched column give the same counts and
+// probability: each distinct record is worked once, standing for all of
+// them, in the order of its first appearance.
+struct DistinctRecord {
+  int record;
+  int weight;
+};
+
+std::vector<DistinctRecord> DistinctRecords(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches) {
+  std::vector<DistinctRecord> out;
+  std::map<std::vector<int>, size_t> seen;
+  std::vector<int> key(matches.size());
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    for (size_t m = 0; m < matches.size(); m++) {
+      int v = data.Int(matches[m].column, r);
+      key[m] = v < 0 ? -1 : v;
+    }
+    auto at = seen.emplace(key, out.size());
+    if (at.second)
+      out.push_back(DistinctRecord{r, 1});
+    else
+      out[at.first->second].weight++;
+  }
+  return out;
+}
+
 }  // namespace
 
 int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
@@ -49,21 +76,22 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     work.RestoreCaller();
     return code;
   };
-  int records = data.GetNumberOfRecords();
+  std::vector<DistinctRecord> records = DistinctRecords(data, matches);
   double previous = 0;
   for (;;) {
     double likelihood = 0;
-    for (int r = 0; r < records; r++) {
-      work.SetRecordEvidence(data, matches, r);
+    for (const DistinctRecord& record : records) {
+      work.SetRecordEvidence(data, matches, record.record);
       // The trees that count also give the probability of the evidence;
       // only when they cannot tell is it computed on its own.
       double p = -1;
-      status = work.CountRecord(&p);
+      status = work.CountRecord(&p, record.weight);
       if (status == -1) return fail(-1);
       if (status == 0 && p < 0 && work.Copy().ProbEvidence(&p, false) != 0) return fail(-42);
       if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
-      if (status == 0) likelihood += std::log(p < 1 ? p : 1.0);
-      if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
+      if (status == 0) likelihood += record.weight * std::log(p < 1 ? p : 1.0);
+      for (int k = 0; k < record.weight; k++)
+        if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
       if (status != 0) return fail(status);
     }
     if (std::isnan(likelihood)) {

@@ -144,8 +144,29 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
   }
 }
 
-int VRK_emWork::CountRecord(double* probability) {
-  return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
+int VRK_emWork::CountRecord(double* probability, double weight) {
+  if (weight == 1.0)
+    return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
+  if (scratch_.empty()) {
+    scratch_.resize(counts_.size());
+    scratchRefs_.assign(counts_.size(), {});
+    for (size_t h = 0; h < counts_.size(); h++) {
+      if (counts_[h] == nullptr) continue;
+      scratch_[h].reset(new VRK_matrix(counts_[h]->GetDimensions()));
+      scratchRefs_[h].push_back(scratch_[h].get());
+    }
+  }
+  int status = VRK_emCountStep(*copy_, slots_, scratchRefs_, options_.relevance, caller_.GetLogger(), probability);
+  for (size_t h = 0; h < scratch_.size(); h++) {
+    if (scratch_[h] == nullptr) continue;
+    VRK_doubleArray& from = scratch_[h]->GetItems();
+    VRK_doubleArray& to = counts_[h]->GetItems();
+    for (int i = 0; i < from.GetSize(); i++) {
+      to[i] += weight * from[i];
+      from[i] = 0.0;
+    }
+  }
+  return status;
 }
 
 void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {

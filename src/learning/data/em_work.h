@@ -36,8 +36,10 @@ class VRK_emWork {
   // skipped; refused ones reported in the copy's Logger).
   void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record);
   // The expectation step on the working copy; the probability of the
-  // record's evidence into *probability when asked (-1 when unknown).
-  int CountRecord(double* probability = nullptr);
+  // record's evidence into *probability when asked (-1 when unknown). The
+  // counts of a record that stands for `weight` equal records are added
+  // that many times.
+  int CountRecord(double* probability = nullptr, double weight = 1.0);
   // Batch maximization: start x ess + counts, normalized per column.
   void Maximize(double ess);
   // Online step: (1 - eta) x current + eta x counts, normalized per column.
@@ -63,6 +65,9 @@ class VRK_emWork {
   std::vector<std::unique_ptr<VRK_matrix>> start_;   // per handle of the copy
   std::vector<std::unique_ptr<VRK_matrix>> counts_;  // per handle of the copy
   std::vector<std::vector<VRK_matrix*>> countRefs_;
+  // Counts of one record that stands for several, before they are weighed.
+  std::vector<std::unique_ptr<VRK_matrix>> scratch_;
+  std::vector<std::vector<VRK_matrix*>> scratchRefs_;
   std::vector<VRK_countTableRef> slots_;
 };
 
