@@ -193,30 +193,16 @@ void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
   copy_->GetNode(h)->GetDefinition()->SetDefinition(table);
 }
 
-void VRK_emWork::Maximize(double ess) {
+void VRK_emWork::Update(bool fromStart, double keep, double gain) {
   VRK_network& copy = *copy_;
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
     VRK_matrix* counts = counts_[static_cast<size_t>(h)].get();
     if (counts == nullptr) continue;
     if (IsLearnable(h) && start_[static_cast<size_t>(h)] != nullptr) {
-      VRK_matrix table = *start_[static_cast<size_t>(h)];
+      VRK_matrix table =
+          fromStart ? *start_[static_cast<size_t>(h)] : *copy.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
       VRK_doubleArray& items = table.GetItems();
-      for (int i = 0; i < items.GetSize(); i++) items[i] = items[i] * ess + (*counts)[i];
-      NormalizeInto(h, table);
-    }
-    counts->FillWith(0.0);
-  }
-}
-
-void VRK_emWork::StepOnline(double eta) {
-  VRK_network& copy = *copy_;
-  for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
-    VRK_matrix* counts = counts_[static_cast<size_t>(h)].get();
-    if (counts == nullptr) continue;
-    if (IsLearnable(h) && start_[static_cast<size_t>(h)] != nullptr) {
-      VRK_matrix table = *copy.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
-      VRK_doubleArray& items = table.GetItems();
-      for (int i = 0; i < items.GetSize(); i++) items[i] = (1 - eta) * items[i] + eta * (*counts)[i];
+      for (int i = 0; i < items.GetSize(); i++) items[i] = keep * items[i] + gain * (*counts)[i];
       NormalizeInto(h, table);
     }
     counts->FillWith(0.0);

@@ -41,9 +41,9 @@ class VRK_emWork {
   // that many times.
   int CountRecord(double* probability = nullptr, double weight = 1.0);
   // Batch maximization: start x ess + counts, normalized per column.
-  void Maximize(double ess);
+  void Maximize(double ess) { Update(true, ess, 1.0); }
   // Online step: (1 - eta) x current + eta x counts, normalized per column.
-  void StepOnline(double eta);
+  void StepOnline(double eta) { Update(false, 1.0 - eta, eta); }
   // Recomposes the noisy-MAX nodes (on a scratch copy when `keepCopy`, so
   // that learning can go on) and writes the learned tables into the
   // caller's network.
@@ -51,6 +51,9 @@ class VRK_emWork {
 
  private:
   bool IsLearnable(int handle) const;
+  // Every learnable table becomes keep x (start or current) + gain x counts,
+  // normalized per column; the counts start again from 0.
+  void Update(bool fromStart, double keep, double gain);
   void NormalizeInto(int handle, VRK_matrix& table);
   void CopyBackFrom(VRK_network& source);
 

@@ -19,6 +19,7 @@
 #include "learning/data/em_count_step.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
@@ -81,24 +82,8 @@ TEST(Em, RecoversKnownTablesWithMissingValues) {
 
 // Hand counts of complete data, (A, B) pairs: A = 0 six times (B: 2 x 0,
 // 4 x 1), A = 1 three times (B: 1 x 0, 2 x 1).
-struct Counted {
-  Counted() {
-    a = AddCpt(net, "A", 2);
-    b = AddCpt(net, "B", 2, {a});
-    data.AddIntVariable("A");
-    data.AddIntVariable("B");
-    int rows[][2] = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}};
-    for (auto& row : rows) {
-      data.AddEmptyRecord();
-      data.SetInt(0, data.GetNumberOfRecords() - 1, row[0]);
-      data.SetInt(1, data.GetNumberOfRecords() - 1, row[1]);
-    }
-    matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{b, 0, 1}};
-  }
-  VRK_network net;
-  int a, b;
-  VRK_dataset data;
-  std::vector<VRK_dataMatch> matches;
+struct Counted : tarsk_test::TwoNodeRecords {
+  Counted() : TwoNodeRecords({{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}}) {}
 };
 
 void ExpectTables(VRK_network& net, int h, const std::vector<double>& expected, double tolerance) {
