@@ -7,14 +7,17 @@
 // then stops with -42 instead of running for ever.
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/progress.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_tree.h"
 #include "learning/data/em_work.h"
 #include "network/network.h"
+#include "definitions/node_def.h"
 #include "network/node.h"
 #include "network/update_scope.h"
 
@@ -32,6 +35,30 @@ bool TakesShortcut(const VRK_dataset& data, VRK_network& network, const std::vec
   for (int v = 0; v < data.GetNumberOfVariables(); v++)
     if (data.HasMissingData(v)) return false;
   return true;
+}
+
+// Clique table entries up to which batch EM compiles one tree for the
+// whole network.
+constexpr size_t kCompiledTreeLimit = size_t{1} << 20;
+
+// The record's values as evidence by handle (-1 where missing); a value
+// that is no outcome of its node is reported as a refused evidence and
+// left out.
+void RecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                    VRK_network& copy, std::vector<int>& evidence) {
+  evidence.assign(static_cast<size_t>(copy.GetSlotCount()), -1);
+  for (const VRK_dataMatch& m : matches) {
+    int v = data.Int(m.column, record);
+    if (v < 0) continue;
+    VRK_node* node = copy.GetNode(m.node);
+    if (v >= node->GetDefinition()->GetNumberOfOutcomes()) {
+      copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +
+                                   " for node " + node->GetId())
+                                      .c_str());
+      continue;
+    }
+    evidence[static_cast<size_t>(m.node)] = v;
+  }
 }
 
 // Records that are equal in every matched column give the same counts and
@@ -77,19 +104,38 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     return code;
   };
   std::vector<DistinctRecord> records = DistinctRecords(data, matches);
+  // One tree for the whole network when its tables are small enough;
+  // otherwise every record gets trees of its own.
+  VRK_network& copy = work.Copy();
+  VRK_emTree tree;
+  bool compiled = tree.Build(copy, kCompiledTreeLimit);
+  std::vector<VRK_matrix*> counts = work.CountTables();
+  std::vector<int> evidence;
   double previous = 0;
   for (;;) {
     double likelihood = 0;
+    if (compiled) tree.Load(copy);
     for (const DistinctRecord& record : records) {
-      work.SetRecordEvidence(data, matches, record.record);
-      // The trees that count also give the probability of the evidence;
-      // only when they cannot tell is it computed on its own.
-      double p = -1;
-      status = work.CountRecord(&p, record.weight);
-      if (status == -1) return fail(-1);
-      if (status == 0 && p < 0 && work.Copy().ProbEvidence(&p, false) != 0) return fail(-42);
-      if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
-      if (status == 0) likelihood += record.weight * std::log(p < 1 ? p : 1.0);
+      double logP = 0;
+      if (compiled) {
+        RecordEvidence(data, matches, record.record, copy, evidence);
+        if (!tree.Count(evidence, counts, record.weight, logP)) {
+          network.GetLogger()->Error(-43, relevance ? "EM: not all counts updated"
+                                                    : "EM: please run with relevance enabled");
+          status = -43;
+        }
+      } else {
+        work.SetRecordEvidence(data, matches, record.record);
+        // The trees that count also give the probability of the evidence;
+        // only when they cannot tell is it computed on its own.
+        double p = -1;
+        status = work.CountRecord(&p, record.weight);
+        if (status == -1) return fail(-1);
+        if (status == 0 && p < 0 && copy.ProbEvidence(&p, false) != 0) return fail(-42);
+        if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
+        if (status == 0) logP = std::log(p < 1 ? p : 1.0);
+      }
+      if (status == 0) likelihood += record.weight * logP;
       for (int k = 0; k < record.weight; k++)
         if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
       if (status != 0) return fail(status);

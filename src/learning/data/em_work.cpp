@@ -169,6 +169,12 @@ int VRK_emWork::CountRecord(double* probability, double weight) {
   return status;
 }
 
+std::vector<VRK_matrix*> VRK_emWork::CountTables() const {
+  std::vector<VRK_matrix*> out;
+  for (const auto& counts : counts_) out.push_back(counts.get());
+  return out;
+}
+
 void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
   const VRK_matrix& start = *start_[static_cast<size_t>(h)];
   VRK_doubleArray& items = table.GetItems();

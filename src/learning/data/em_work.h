@@ -40,6 +40,8 @@ class VRK_emWork {
   // counts of a record that stands for `weight` equal records are added
   // that many times.
   int CountRecord(double* probability = nullptr, double weight = 1.0);
+  // The count table of every handle of the working copy (null for none).
+  std::vector<VRK_matrix*> CountTables() const;
   // Batch maximization: start x ess + counts, normalized per column.
   void Maximize(double ess) { Update(true, ess, 1.0); }
   // Online step: (1 - eta) x current + eta x counts, normalized per column.

@@ -17,6 +17,7 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/em_count_step.h"
+#include "learning/data/em_tree.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/learning_fixtures.h"
@@ -224,6 +225,58 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
     ASSERT_EQ(net.ProbEvidence(&expected, false), 0) << seed;
     EXPECT_NEAR(p, expected, 1e-12 * std::max(1.0, expected)) << "seed " << seed;
   }
+}
+
+// The whole-network tree of batch EM gives the counts and the probability of
+// the evidence of the record-by-record trees, also with impossible and
+// deterministic entries.
+TEST(Em, CompiledTreeAgreesWithRecordTrees) {
+  int checked = 0;
+  for (int seed = 1; seed <= 60; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 2 + seed % 11;
+    shape.maxParents = 1 + seed % 4;
+    shape.deterministicShare = seed % 3 == 0 ? 0.3 : 0.0;
+    shape.zeroShare = 0.1;
+    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    VRK_emTree tree;
+    ASSERT_TRUE(tree.Build(net, 1 << 20)) << seed;
+    tree.Load(net);
+    for (int record = 0; record < 4; record++) {
+      net.ClearAllEvidence();
+      std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+      tarsk_test::ObserveSample(net, handles, sample, 0.15 * record + 0.1, rng);
+      std::vector<int> evidence(static_cast<size_t>(net.GetSlotCount()), -1);
+      for (int h : handles)
+        if (net.GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kEvidence)
+          evidence[static_cast<size_t>(h)] = net.GetNode(h)->GetValue()->GetEvidence();
+      std::vector<VRK_matrix> mine, theirs;
+      mine.reserve(handles.size());
+      theirs.reserve(handles.size());
+      std::vector<VRK_countTableRef> slots(static_cast<size_t>(net.GetSlotCount()));
+      std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(net.GetSlotCount()));
+      std::vector<VRK_matrix*> direct(static_cast<size_t>(net.GetSlotCount()), nullptr);
+      for (int h : handles) {
+        const VRK_intArray& dims = net.GetNode(h)->GetDefinition()->GetExpandedDefinition()->GetDimensions();
+        mine.emplace_back(dims);
+        theirs.emplace_back(dims);
+        direct[static_cast<size_t>(h)] = &mine.back();
+        slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+        tables[static_cast<size_t>(h)].push_back(&theirs.back());
+      }
+      double logP = 0, p = -1;
+      ASSERT_TRUE(tree.Count(evidence, direct, 2.0, logP)) << seed;
+      ASSERT_EQ(VRK_emCountStep(net, slots, tables, false, net.GetLogger(), &p), 0) << seed;
+      EXPECT_NEAR(logP, std::log(p), 1e-9) << "seed " << seed << " record " << record;
+      for (size_t i = 0; i < mine.size(); i++)
+        for (int k = 0; k < mine[i].GetSize(); k++)
+          EXPECT_NEAR(mine[i][k], 2.0 * theirs[i][k], 1e-9) << "seed " << seed << " node " << i << " entry " << k;
+      checked++;
+    }
+  }
+  EXPECT_EQ(checked, 240);
 }
 
 TEST(Em, Options) {
