@@ -109,7 +109,6 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
   std::vector<int> order(static_cast<size_t>(n));
   for (int v = 0; v < n; v++) order[static_cast<size_t>(step[static_cast<size_t>(v)])] = v;
   cliques_.assign(static_cast<size_t>(n), Clique());
-  size_t offset = 0, separatorOffset = 0;
   for (int s = 0; s < n; s++) {
     Clique& c = cliques_[static_cast<size_t>(s)];
     c.members = eliminated[static_cast<size_t>(s)];
@@ -119,27 +118,71 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
       c.strides[k] = c.size;
       c.size *= cards_[static_cast<size_t>(c.members[k])];
     }
-    c.offset = offset;
-    offset += static_cast<size_t>(c.size);
     int first = n;
     for (int u : c.members)
       if (u != order[static_cast<size_t>(s)]) first = std::min(first, step[static_cast<size_t>(u)]);
     c.parent = first < n ? first : -1;
   }
-  for (int s = n - 1; s >= 0; s--) {
-    Clique& c = cliques_[static_cast<size_t>(s)];
-    c.root = c.parent < 0 ? s : cliques_[static_cast<size_t>(c.parent)].root;
-  }
-  // Separator maps: the members of a clique but its own eliminated node.
+  // A clique that a child holds whole adds nothing: the child takes its
+  // place (its parent, its other children and its families).
+  std::vector<int> mergedInto(static_cast<size_t>(n), -1);
   for (int s = 0; s < n; s++) {
+    Clique& c = cliques_[static_cast<size_t>(s)];
+    for (int w = 0; w < s; w++) {
+      Clique& child = cliques_[static_cast<size_t>(w)];
+      if (mergedInto[static_cast<size_t>(w)] >= 0 || child.parent != s) continue;
+      if (child.members.size() != c.members.size() + 1) continue;
+      bool holds = true;
+      for (int u : c.members)
+        holds = holds && std::find(child.members.begin(), child.members.end(), u) != child.members.end();
+      if (!holds) continue;
+      mergedInto[static_cast<size_t>(s)] = w;
+      for (int u = 0; u < n; u++)
+        if (u != w && mergedInto[static_cast<size_t>(u)] < 0 && cliques_[static_cast<size_t>(u)].parent == s)
+          cliques_[static_cast<size_t>(u)].parent = w;
+      child.parent = c.parent;
+      break;
+    }
+  }
+  // Children before parents, each tree after the other.
+  order_.clear();
+  std::vector<std::vector<int>> children(static_cast<size_t>(n));
+  for (int s = 0; s < n; s++)
+    if (mergedInto[static_cast<size_t>(s)] < 0 && cliques_[static_cast<size_t>(s)].parent >= 0)
+      children[static_cast<size_t>(cliques_[static_cast<size_t>(s)].parent)].push_back(s);
+  for (int s = 0; s < n; s++) {
+    if (mergedInto[static_cast<size_t>(s)] >= 0 || cliques_[static_cast<size_t>(s)].parent >= 0) continue;
+    std::vector<std::pair<int, size_t>> stack{{s, 0}};
+    while (!stack.empty()) {
+      auto& top = stack.back();
+      const std::vector<int>& below = children[static_cast<size_t>(top.first)];
+      if (top.second < below.size()) {
+        int next = below[top.second++];
+        stack.push_back({next, 0});
+        continue;
+      }
+      cliques_[static_cast<size_t>(top.first)].root = s;
+      order_.push_back(top.first);
+      stack.pop_back();
+    }
+  }
+  size_t offset = 0, separatorOffset = 0;
+  for (int s : order_) {
+    Clique& c = cliques_[static_cast<size_t>(s)];
+    c.offset = offset;
+    offset += static_cast<size_t>(c.size);
+  }
+  // Separator maps: the members a clique shares with its parent.
+  for (int s : order_) {
     Clique& c = cliques_[static_cast<size_t>(s)];
     if (c.parent < 0) continue;
     const Clique& p = cliques_[static_cast<size_t>(c.parent)];
     std::vector<int> inChild, inParent, sizes;
     for (size_t k = 0; k < c.members.size(); k++) {
-      if (c.members[k] == order[static_cast<size_t>(s)]) continue;
+      size_t at = static_cast<size_t>(std::find(p.members.begin(), p.members.end(), c.members[k]) - p.members.begin());
+      if (at == p.members.size()) continue;
       inChild.push_back(static_cast<int>(k));
-      inParent.push_back(static_cast<int>(std::find(p.members.begin(), p.members.end(), c.members[k]) - p.members.begin()));
+      inParent.push_back(static_cast<int>(at));
       sizes.push_back(cards_[static_cast<size_t>(c.members[k])]);
     }
     std::vector<int> strides(sizes.size(), 1);
@@ -160,10 +203,12 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
   // Families: in the clique of their first eliminated member.
   families_.clear();
   home_.assign(static_cast<size_t>(n), 0);
+  homeMember_.assign(static_cast<size_t>(n), 0);
   for (int v = 0; v < n; v++) {
     const std::vector<int>& f = family[static_cast<size_t>(v)];
     int first = n;
     for (int u : f) first = std::min(first, step[static_cast<size_t>(u)]);
+    while (mergedInto[static_cast<size_t>(first)] >= 0) first = mergedInto[static_cast<size_t>(first)];
     Family fam;
     fam.handle = handleOf_[static_cast<size_t>(v)];
     fam.clique = first;
@@ -177,6 +222,8 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
         fam.toFamily[static_cast<size_t>(e)] += StateOf(c, static_cast<int>(at), e) * table->GetStrides()[static_cast<int>(k)];
     }
     home_[static_cast<size_t>(v)] = first;
+    homeMember_[static_cast<size_t>(v)] =
+        static_cast<int>(std::find(c.members.begin(), c.members.end(), v) - c.members.begin());
     families_.push_back(std::move(fam));
   }
   initial_.assign(offset, 1.0);
@@ -208,16 +255,19 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     int h = handleOf_[static_cast<size_t>(v)];
     int e = static_cast<size_t>(h) < evidence.size() ? evidence[static_cast<size_t>(h)] : -1;
     if (e < 0) continue;
+    // Zero the blocks of the other outcomes of the variable's dimension.
     const Clique& c = cliques_[static_cast<size_t>(home_[static_cast<size_t>(v)])];
-    size_t k = static_cast<size_t>(std::find(c.members.begin(), c.members.end(), v) - c.members.begin());
+    int k = homeMember_[static_cast<size_t>(v)];
+    int stride = c.strides[static_cast<size_t>(k)], card = cards_[static_cast<size_t>(v)];
     double* t = w + c.offset;
-    for (int i = 0; i < c.size; i++)
-      if (StateOf(c, static_cast<int>(k), i) != e) t[i] = 0.0;
+    for (int base = 0; base < c.size; base += stride * card)
+      for (int o = 0; o < card; o++)
+        if (o != e) std::fill(t + base + o * stride, t + base + (o + 1) * stride, 0.0);
   }
   // Collection, children first; each message scaled to sum 1.
   std::vector<double> logScale(cliques_.size(), 0.0);
-  for (size_t i = 0; i < cliques_.size(); i++) {
-    const Clique& c = cliques_[i];
+  for (int i : order_) {
+    const Clique& c = cliques_[static_cast<size_t>(i)];
     if (c.parent < 0) continue;
     double* sep = separators_.data() + c.separatorOffset;
     std::fill(sep, sep + c.separatorSize, 0.0);
@@ -233,17 +283,17 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     for (int e = 0; e < p.size; e++) pt[e] *= sep[c.fromParent[static_cast<size_t>(e)]];
   }
   logProbability = 0;
-  for (size_t i = 0; i < cliques_.size(); i++) {
-    const Clique& c = cliques_[i];
+  for (int i : order_) {
+    const Clique& c = cliques_[static_cast<size_t>(i)];
     if (c.parent >= 0) continue;
     double sum = 0;
     for (int e = 0; e < c.size; e++) sum += w[c.offset + static_cast<size_t>(e)];
     if (!(sum > 0)) return false;
-    logProbability += std::log(sum) + logScale[i];
+    logProbability += std::log(sum) + logScale[static_cast<size_t>(i)];
   }
   // Distribution, parents first.
-  for (size_t i = cliques_.size(); i-- > 0;) {
-    const Clique& c = cliques_[i];
+  for (size_t i = order_.size(); i-- > 0;) {
+    const Clique& c = cliques_[static_cast<size_t>(order_[i])];
     if (c.parent < 0) continue;
     const Clique& p = cliques_[static_cast<size_t>(c.parent)];
     double* fresh = fresh_.data();
@@ -270,7 +320,9 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     if (!(sum > 0)) continue;
     double scale = weight / sum;
     double* out = target->GetItems().Items();
-    for (int e = 0; e < c.size; e++) out[f.toFamily[static_cast<size_t>(e)]] += t[e] * scale;
+    // Evidence leaves most entries at 0.
+    for (int e = 0; e < c.size; e++)
+      if (t[e] != 0.0) out[f.toFamily[static_cast<size_t>(e)]] += t[e] * scale;
   }
   return true;
 }

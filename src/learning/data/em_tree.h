@@ -55,9 +55,11 @@ class VRK_emTree {
   std::vector<int> handleOf_;    // variable position -> handle
   std::vector<int> positionOf_;  // handle -> variable position (-1)
   std::vector<int> cards_;
-  std::vector<Clique> cliques_;  // children before parents
+  std::vector<Clique> cliques_;  // by elimination step; some merged away
+  std::vector<int> order_;       // the cliques in use, children before parents
   std::vector<Family> families_;
   std::vector<int> home_;        // variable position -> clique of its family
+  std::vector<int> homeMember_;  // variable position -> its member index there
   std::vector<double> initial_, work_, separators_, fresh_;
 };
 
