@@ -49,6 +49,7 @@ class VRK_datasetReader {
   VRK_dataset& data_;
   FILE* file_;
   const VRK_datasetParseParams& params_;
+  size_t sizeHint_;
   std::string error_;
   int lineNumber_ = 0;
   char separator_ = 0;
@@ -58,7 +59,6 @@ class VRK_datasetReader {
   std::vector<char> spill_;  // a line that crosses the end of the chunk
   char* line_ = nullptr;
   size_t lineLength_ = 0;
-  size_t sizeHint_;
   std::vector<Field> fields_;
   size_t fieldCount_ = 0;
   std::vector<std::unique_ptr<Column>> columns_;
