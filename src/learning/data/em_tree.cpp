@@ -1,11 +1,13 @@
 // The junction tree of VRK_emTree: the moral graph triangulated by minimum
 // fill-in, one clique per eliminated node (the node and its neighbours at
 // that moment), each clique's parent being the clique of the first node
-// eliminated after it among its other members. Evidence enters as zeros in
-// the clique of each observed node's family; collection towards the roots
-// gives the probability of the evidence, distribution back the posterior of
-// every family. Messages are scaled to sum 1 on the way in, so that long
-// records of unlikely values do not underflow.
+// eliminated after it among its other members (a clique that a child holds
+// whole is merged into that child). A record's evidence restricts every
+// clique to the entries where its observed members take their outcomes;
+// collection towards the roots gives the probability of the evidence,
+// distribution back the posterior of every family. Messages are scaled to
+// sum 1 on the way in, so that long records of unlikely values do not
+// underflow.
 #include "learning/data/em_tree.h"
 
 #include <algorithm>
@@ -112,6 +114,7 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
   for (int s = 0; s < n; s++) {
     Clique& c = cliques_[static_cast<size_t>(s)];
     c.members = eliminated[static_cast<size_t>(s)];
+    if (c.members.size() > static_cast<size_t>(Clique::kMostMembers)) return false;
     c.strides.assign(c.members.size(), 1);
     c.size = 1;
     for (size_t k = c.members.size(); k-- > 0;) {
@@ -202,8 +205,6 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
   }
   // Families: in the clique of their first eliminated member.
   families_.clear();
-  home_.assign(static_cast<size_t>(n), 0);
-  homeMember_.assign(static_cast<size_t>(n), 0);
   for (int v = 0; v < n; v++) {
     const std::vector<int>& f = family[static_cast<size_t>(v)];
     int first = n;
@@ -221,9 +222,6 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
       for (int e = 0; e < c.size; e++)
         fam.toFamily[static_cast<size_t>(e)] += StateOf(c, static_cast<int>(at), e) * table->GetStrides()[static_cast<int>(k)];
     }
-    home_[static_cast<size_t>(v)] = first;
-    homeMember_[static_cast<size_t>(v)] =
-        static_cast<int>(std::find(c.members.begin(), c.members.end(), v) - c.members.begin());
     families_.push_back(std::move(fam));
   }
   initial_.assign(offset, 1.0);
@@ -248,31 +246,54 @@ void VRK_emTree::Load(VRK_network& net) {
 
 bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_matrix*>& counts, double weight,
                        double& logProbability) {
-  work_ = initial_;
+  // Entering a variable's evidence in every clique that holds it leaves the
+  // joint as it is (the indicator is its own square), so each clique is
+  // worked only over the entries where its observed members take their
+  // observed outcomes: a few, when most of a record is observed.
+  std::vector<int>& at = entries_;
+  at.clear();
+  int free[Clique::kMostMembers];
+  for (int i : order_) {
+    Clique& c = cliques_[static_cast<size_t>(i)];
+    c.first = at.size();
+    int base = 0, freeCount = 0;
+    for (size_t k = 0; k < c.members.size(); k++) {
+      int h = handleOf_[static_cast<size_t>(c.members[k])];
+      int e = static_cast<size_t>(h) < evidence.size() ? evidence[static_cast<size_t>(h)] : -1;
+      if (e >= 0)
+        base += e * c.strides[k];
+      else
+        free[freeCount++] = static_cast<int>(k);
+    }
+    // Odometer over the free members, the last fastest.
+    int state[Clique::kMostMembers] = {0};
+    for (;;) {
+      int entry = base;
+      for (int f = 0; f < freeCount; f++) entry += state[f] * c.strides[static_cast<size_t>(free[f])];
+      at.push_back(entry);
+      int f = freeCount - 1;
+      while (f >= 0 && ++state[f] == cards_[static_cast<size_t>(c.members[static_cast<size_t>(free[f])])]) state[f--] = 0;
+      if (f < 0) break;
+    }
+    c.count = at.size() - c.first;
+  }
   double* w = work_.data();
-  int n = static_cast<int>(handleOf_.size());
-  for (int v = 0; v < n; v++) {
-    int h = handleOf_[static_cast<size_t>(v)];
-    int e = static_cast<size_t>(h) < evidence.size() ? evidence[static_cast<size_t>(h)] : -1;
-    if (e < 0) continue;
-    // Zero the blocks of the other outcomes of the variable's dimension.
-    const Clique& c = cliques_[static_cast<size_t>(home_[static_cast<size_t>(v)])];
-    int k = homeMember_[static_cast<size_t>(v)];
-    int stride = c.strides[static_cast<size_t>(k)], card = cards_[static_cast<size_t>(v)];
-    double* t = w + c.offset;
-    for (int base = 0; base < c.size; base += stride * card)
-      for (int o = 0; o < card; o++)
-        if (o != e) std::fill(t + base + o * stride, t + base + (o + 1) * stride, 0.0);
+  for (int i : order_) {
+    const Clique& c = cliques_[static_cast<size_t>(i)];
+    const int* list = at.data() + c.first;
+    for (size_t j = 0; j < c.count; j++) w[c.offset + static_cast<size_t>(list[j])] = initial_[c.offset + static_cast<size_t>(list[j])];
   }
   // Collection, children first; each message scaled to sum 1.
-  std::vector<double> logScale(cliques_.size(), 0.0);
+  std::vector<double>& logScale = logScale_;
+  logScale.assign(cliques_.size(), 0.0);
   for (int i : order_) {
     const Clique& c = cliques_[static_cast<size_t>(i)];
     if (c.parent < 0) continue;
     double* sep = separators_.data() + c.separatorOffset;
     std::fill(sep, sep + c.separatorSize, 0.0);
     const double* t = w + c.offset;
-    for (int e = 0; e < c.size; e++) sep[c.toSeparator[static_cast<size_t>(e)]] += t[e];
+    const int* list = at.data() + c.first;
+    for (size_t j = 0; j < c.count; j++) sep[c.toSeparator[static_cast<size_t>(list[j])]] += t[list[j]];
     double sum = 0;
     for (int k = 0; k < c.separatorSize; k++) sum += sep[k];
     if (!(sum > 0)) return false;
@@ -280,14 +301,16 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     logScale[static_cast<size_t>(c.root)] += std::log(sum);
     const Clique& p = cliques_[static_cast<size_t>(c.parent)];
     double* pt = w + p.offset;
-    for (int e = 0; e < p.size; e++) pt[e] *= sep[c.fromParent[static_cast<size_t>(e)]];
+    const int* plist = at.data() + p.first;
+    for (size_t j = 0; j < p.count; j++) pt[plist[j]] *= sep[c.fromParent[static_cast<size_t>(plist[j])]];
   }
   logProbability = 0;
   for (int i : order_) {
     const Clique& c = cliques_[static_cast<size_t>(i)];
     if (c.parent >= 0) continue;
     double sum = 0;
-    for (int e = 0; e < c.size; e++) sum += w[c.offset + static_cast<size_t>(e)];
+    const int* list = at.data() + c.first;
+    for (size_t j = 0; j < c.count; j++) sum += w[c.offset + static_cast<size_t>(list[j])];
     if (!(sum > 0)) return false;
     logProbability += std::log(sum) + logScale[static_cast<size_t>(i)];
   }
@@ -299,30 +322,32 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     double* fresh = fresh_.data();
     std::fill(fresh, fresh + c.separatorSize, 0.0);
     const double* pt = w + p.offset;
-    for (int e = 0; e < p.size; e++) fresh[c.fromParent[static_cast<size_t>(e)]] += pt[e];
+    const int* plist = at.data() + p.first;
+    for (size_t j = 0; j < p.count; j++) fresh[c.fromParent[static_cast<size_t>(plist[j])]] += pt[plist[j]];
     const double* old = separators_.data() + c.separatorOffset;
     for (int k = 0; k < c.separatorSize; k++) fresh[k] = old[k] > 0 ? fresh[k] / old[k] : 0.0;
     double* t = w + c.offset;
-    for (int e = 0; e < c.size; e++) t[e] *= fresh[c.toSeparator[static_cast<size_t>(e)]];
+    const int* list = at.data() + c.first;
+    for (size_t j = 0; j < c.count; j++) t[list[j]] *= fresh[c.toSeparator[static_cast<size_t>(list[j])]];
   }
   // Every clique is now proportional to the posterior of its members.
-  std::vector<double> sums(cliques_.size(), -1.0);
+  std::vector<double>& sums = sums_;
+  sums.assign(cliques_.size(), -1.0);
   for (const Family& f : families_) {
     VRK_matrix* target = static_cast<size_t>(f.handle) < counts.size() ? counts[static_cast<size_t>(f.handle)] : nullptr;
     if (target == nullptr) continue;
     const Clique& c = cliques_[static_cast<size_t>(f.clique)];
     const double* t = w + c.offset;
+    const int* list = at.data() + c.first;
     double& sum = sums[static_cast<size_t>(f.clique)];
     if (sum < 0) {
       sum = 0;
-      for (int e = 0; e < c.size; e++) sum += t[e];
+      for (size_t j = 0; j < c.count; j++) sum += t[list[j]];
     }
     if (!(sum > 0)) continue;
     double scale = weight / sum;
     double* out = target->GetItems().Items();
-    // Evidence leaves most entries at 0.
-    for (int e = 0; e < c.size; e++)
-      if (t[e] != 0.0) out[f.toFamily[static_cast<size_t>(e)]] += t[e] * scale;
+    for (size_t j = 0; j < c.count; j++) out[f.toFamily[static_cast<size_t>(list[j])]] += t[list[j]] * scale;
   }
   return true;
 }

@@ -33,6 +33,7 @@ class VRK_emTree {
 
  private:
   struct Clique {
+    static constexpr int kMostMembers = 64;
     std::vector<int> members;  // variable positions; the last varies fastest
     std::vector<int> strides;
     int size = 1;
@@ -43,6 +44,7 @@ class VRK_emTree {
     int separatorSize = 1;
     size_t separatorOffset = 0;
     int root = 0;
+    size_t first = 0, count = 0;  // this record's entries in entries_
   };
   struct Family {
     int handle;
@@ -58,9 +60,9 @@ class VRK_emTree {
   std::vector<Clique> cliques_;  // by elimination step; some merged away
   std::vector<int> order_;       // the cliques in use, children before parents
   std::vector<Family> families_;
-  std::vector<int> home_;        // variable position -> clique of its family
-  std::vector<int> homeMember_;  // variable position -> its member index there
   std::vector<double> initial_, work_, separators_, fresh_;
+  std::vector<double> logScale_, sums_;  // per clique, for one record
+  std::vector<int> entries_;  // per clique, the entries consistent with the record
 };
 
 #endif
