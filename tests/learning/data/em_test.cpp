@@ -127,6 +127,44 @@ TEST(Em, EquivalentSampleSizeAndFixedColumns) {
   ExpectTables(f.net, f.b, {3.5 / 9, 5.5 / 9, 0.9, 0.1}, 1e-12);
 }
 
+// VRK_NOLEARN lists the columns (parent configurations) that keep their
+// starting distribution.
+TEST(Em, NoLearnColumnLists) {
+  struct Case {
+    const char* value;
+    std::vector<bool> kept;
+  } cases[] = {{"ALL", {true, true, true}}, {"0, 2", {true, false, true}}, {"1;x", {true, true, false}},
+               {"", {false, false, false}}};
+  for (const Case& c : cases) {
+    VRK_network net;
+    int a = AddCpt(net, "A", 3);
+    int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.8, 0.2, 0.7, 0.3});
+    net.GetNode(b)->Header().GetUserProperties().AddProperty("VRK_NOLEARN", c.value);
+    VRK_dataset data;
+    data.AddIntVariable("A");
+    data.AddIntVariable("B");
+    data.AddIntVariable("unused");  // all missing: learning takes the passes
+    int rows[][2] = {{0, 1}, {1, 1}, {2, 1}, {2, 0}};
+    for (auto& row : rows) {
+      data.AddEmptyRecord();
+      data.SetInt(0, data.GetNumberOfRecords() - 1, row[0]);
+      data.SetInt(1, data.GetNumberOfRecords() - 1, row[1]);
+    }
+    VRK_em em;
+    em.SetRandomizeParameters(false);
+    std::vector<VRK_dataMatch> matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{b, 0, 1}};
+    ASSERT_EQ(em.Learn(data, net, matches, {a}, nullptr, nullptr), 0) << c.value;
+    std::vector<double> start = {0.9, 0.1, 0.8, 0.2, 0.7, 0.3}, learned = {0, 1, 0, 1, 0.5, 0.5};
+    std::vector<double> got = TableOf(net, b);
+    for (int column = 0; column < 3; column++)
+      for (int k = 0; k < 2; k++) {
+        double expected = c.kept[static_cast<size_t>(column)] ? start[static_cast<size_t>(column * 2 + k)]
+                                                              : learned[static_cast<size_t>(column * 2 + k)];
+        EXPECT_NEAR(got[static_cast<size_t>(column * 2 + k)], expected, 1e-12) << c.value << " column " << column;
+      }
+  }
+}
+
 class Refuse : public VRK_progress {
  public:
   bool Tick(const char*, double) override { return false; }

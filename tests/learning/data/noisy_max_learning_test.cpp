@@ -172,6 +172,16 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
   expected = ExpandedOf(truth.net, truth.x);
   got = ExpandedOf(learner.net, learner.x);
   for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 0.03) << "entry " << i;
+
+  // A fixed noisy-MAX node still takes part (decomposed) and keeps its
+  // parameters.
+  Causes fixed;
+  std::vector<double> before = Items(fixed.Def().GetParameters());
+  std::vector<VRK_dataMatch> again;
+  ASSERT_EQ(data.MatchNetwork(fixed.net, again, error), 0);
+  ASSERT_EQ(em.Learn(data, fixed.net, again, {fixed.x}, nullptr, nullptr), 0);
+  EXPECT_EQ(Items(fixed.Def().GetParameters()), before);
+  EXPECT_EQ(fixed.net.GetNumberOfNodes(), 3);
 }
 
 }  // namespace
