@@ -138,7 +138,10 @@ bool VRK_datasetReader::ReadLine() {
     if (pos_ == end_) {
       if (eof_) break;
       size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
-      if (got < kChunk) eof_ = true;
+      if (got < kChunk) {
+        eof_ = true;
+        readError_ = std::ferror(file_) != 0;
+      }
       pos_ = 0;
       end_ = got;
       if (got == 0) break;
@@ -283,9 +286,11 @@ bool VRK_datasetReader::ReadHeader() {
 }
 
 bool VRK_datasetReader::Read() {
-  if (!ReadHeader()) return false;
+  if (!ReadHeader()) return readError_ ? Fail("Error while reading the data file") : false;
   while (ReadLine())
     if (!ReadRecord()) return false;
+  // A read that stops on an error must not pass for the end of the file.
+  if (readError_) return Fail("Error while reading the data file");
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
   data_.records_ = columns_.empty() ? 0 : records_;
   return true;

@@ -56,6 +56,7 @@ class VRK_datasetReader {
   std::vector<char> chunk_;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
+  bool readError_ = false;
   std::vector<char> spill_;  // a line that crosses the end of the chunk
   char* line_ = nullptr;
   size_t lineLength_ = 0;

@@ -286,6 +286,12 @@ TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
   EXPECT_EQ(data.ReadFile(missing.c_str(), nullptr, &error), -103);
   EXPECT_EQ(error, "Can't open data file: " + missing);
   EXPECT_EQ(Dump(data), before);
+  // A stream that fails while it is read (a folder opens but cannot be read)
+  // is an error, never an empty or cut-short file.
+  std::string folder = ::testing::TempDir();
+  EXPECT_EQ(data.ReadFile(folder.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Error while reading the data file");
+  EXPECT_EQ(Dump(data), before);
 
   std::string target = WriteTempFile("target.txt", "old content\n");
   std::string inMissingFolder = TempFilePath("no-folder") + "/x.txt";
