@@ -354,8 +354,15 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
-  auto at = column.states.find(std::string_view(text, length));
-  if (at != column.states.end()) return at->second;
+  std::string_view key(text, length);
+  // Most text columns hold a handful of states: a scan beats hashing.
+  if (column.texts.size() <= 8) {
+    for (size_t i = 0; i < column.texts.size(); i++)
+      if (column.texts[i] == key) return static_cast<int>(i);
+  } else {
+    auto at = column.states.find(key);
+    if (at != column.states.end()) return at->second;
+  }
   column.texts.emplace_back(text, length);
   int index = static_cast<int>(column.texts.size()) - 1;
   column.states.emplace(std::string_view(column.texts.back()), index);
