@@ -44,6 +44,7 @@ bool VRK_emTree::Build(VRK_network& net, size_t maxEntries) {
     const VRK_matrix* table = net.GetNode(handleOf_[static_cast<size_t>(v)])->GetDefinition()->GetExpandedDefinition();
     if (table == nullptr || table->GetNumberOfDimensions() < 1) return false;
     cards_[static_cast<size_t>(v)] = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+    if (cards_[static_cast<size_t>(v)] < 1) return false;
   }
   // Moral graph.
   std::vector<std::vector<char>> adjacent(static_cast<size_t>(n), std::vector<char>(static_cast<size_t>(n), 0));
