@@ -261,7 +261,7 @@ bool VRK_emTree::Count(const std::vector<int>& evidence, const std::vector<VRK_m
     for (size_t k = 0; k < c.members.size(); k++) {
       int h = handleOf_[static_cast<size_t>(c.members[k])];
       int e = static_cast<size_t>(h) < evidence.size() ? evidence[static_cast<size_t>(h)] : -1;
-      if (e >= 0)
+      if (e >= 0 && e < cards_[static_cast<size_t>(c.members[k])])
         base += e * c.strides[k];
       else
         free[freeCount++] = static_cast<int>(k);
