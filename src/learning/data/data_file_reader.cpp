@@ -37,10 +37,12 @@ constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsNoCase(const char* a, size_t n, const std::string& b) {
-  if (n != b.size()) return false;
+// Whether the text equals the token (given in lower case) without regard to
+// case.
+bool MatchesToken(const char* a, size_t n, const std::string& lowerToken) {
+  if (n != lowerToken.size()) return false;
   for (size_t i = 0; i < n; i++)
-    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (AsciiLower(a[i]) != lowerToken[i]) return false;
   return true;
 }
 
@@ -121,7 +123,9 @@ struct VRK_datasetReader::Column {
 
 VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
                                      size_t sizeHint)
-    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {}
+    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {
+  for (char c : params.missingValueToken) lowerToken_ += AsciiLower(c);
+}
 
 VRK_datasetReader::~VRK_datasetReader() = default;
 
@@ -178,14 +182,18 @@ bool VRK_datasetReader::EndLine() {
 }
 
 bool VRK_datasetReader::SplitLine(bool firstLine) {
-  size_t count = 0;
+  size_t count = 0, room = fields_.size();
   auto add = [&](const Field& f) {
-    if (count == fields_.size()) fields_.resize(count * 2 + 32);
+    if (count == room) {
+      fields_.resize(count * 2 + 32);
+      room = fields_.size();
+    }
     fields_[count++] = f;
   };
   char* p = line_;
   char* end = line_ + lineLength_;
   const char sep = separator_;
+  *end = sep;  // the sentinel of the field scan; the terminator comes back below
   for (;;) {
     Field field{nullptr, 0, false};
     if (*p == '"' && p < end) {
@@ -211,9 +219,10 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       p = r + 1;  // the separator or the end
     } else {
       // Fields are short: a plain scan beats a library search per field.
+      // The line ends in a separator put there as a sentinel (below).
       char* stop = p;
       if (sep != 0)
-        while (stop < end && *stop != sep) stop++;
+        while (*stop != sep) stop++;
       else
         stop = end;
       field.text = p;
@@ -229,6 +238,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       break;
     }
   }
+  *end = '\0';
   fieldCount_ = count;
   if (firstLine) {
     if (fields_[count - 1].length == 0)
@@ -247,7 +257,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       f.text++;
       f.length--;
     }
-    if (!firstLine && EqualsNoCase(f.text, f.length, params_.missingValueToken)) f.length = 0;
+    if (!firstLine && MatchesToken(f.text, f.length, lowerToken_)) f.length = 0;
   }
   return true;
 }
@@ -304,7 +314,21 @@ bool VRK_datasetReader::ReadRecord() {
     if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
     for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
   }
-  for (size_t c = 0; c < columns_.size(); c++) StoreField(static_cast<int>(c), fields_[c]);
+  size_t n = columns_.size();
+  const Field* fields = fields_.data();
+  for (size_t c = 0; c < n; c++) {
+    const Field& field = fields[c];
+    Column& column = *columns_[c];
+    // The commonest field of all, a single digit in an int column, without
+    // a call.
+    if (column.kind == Column::kInt && field.length == 1 && field.text[0] >= '0' && field.text[0] <= '9') {
+      int whole = field.text[0] - '0';
+      if (whole == params_.missingInt) column.codeUsed = true;
+      data_.ints_[c].push_back(whole);
+      continue;
+    }
+    StoreField(static_cast<int>(c), field);
+  }
   records_++;
   return true;
 }

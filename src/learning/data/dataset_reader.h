@@ -50,6 +50,7 @@ class VRK_datasetReader {
   FILE* file_;
   const VRK_datasetParseParams& params_;
   size_t sizeHint_;
+  std::string lowerToken_;  // the missing-value token in lower case
   std::string error_;
   int lineNumber_ = 0;
   char separator_ = 0;
