@@ -105,10 +105,18 @@ void AppendText(std::string& out, const std::string& text, char separator, const
   out += '"';
 }
 
+// "%d" without the cost of a formatted print (the commonest cell by far).
 void AppendInt(std::string& out, int x) {
-  char text[16];
-  int n = std::snprintf(text, sizeof text, "%d", x);
-  out.append(text, static_cast<size_t>(n));
+  char text[12];
+  char* end = text + sizeof text;
+  char* p = end;
+  unsigned magnitude = x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (x < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace

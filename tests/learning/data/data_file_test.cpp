@@ -268,6 +268,13 @@ TEST(DataFile, WrittenText) {
   data.UseAllRecords();
   ASSERT_EQ(data.WriteFile(path.c_str(), &params, &error), 0);
   EXPECT_EQ(ReadWholeFile(path), "1\t123456.703125\n2\t0.25\nNA\tNA\n");
+  VRK_dataset ints;
+  ints.AddIntVariable("n", 5);
+  ints.SetNumberOfRecords(4);
+  int values[] = {-45, 2147483647, -2147483647 - 1, 5};
+  for (int r = 0; r < 4; r++) ints.SetInt(0, r, values[r]);
+  ASSERT_EQ(ints.WriteFile(path.c_str(), nullptr, &error), 0);
+  EXPECT_EQ(ReadWholeFile(path), "n\n-45\n2147483647\n-2147483648\n*\n");
   VRK_dataset empty;
   ASSERT_EQ(empty.WriteFile(path.c_str(), nullptr, &error), 0);
   EXPECT_EQ(ReadWholeFile(path), "");
