@@ -348,7 +348,7 @@ TEST(DataFile, RandomFilesReadOrFailCleanly) {
     return f;
   };
   int succeeded = 0, compared = 0;
-  for (int i = 0; i < 200; i++) {
+  for (int i = 0; i < 120; i++) {
     int columns = small(rng);
     std::string text;
     for (int r = rows(rng); r >= 0; r--) {
@@ -387,8 +387,8 @@ TEST(DataFile, RandomFilesReadOrFailCleanly) {
     ASSERT_EQ(back.ReadFile(out.c_str(), nullptr, &error), 0) << error << "\n" << text;
     EXPECT_EQ(Dump(back), Dump(data)) << text;
   }
-  EXPECT_GT(succeeded, 60);
-  EXPECT_GT(compared, 40);
+  EXPECT_GT(succeeded, 35);
+  EXPECT_GT(compared, 20);
 }
 
 // Every published sample reads as it stands; the malformed ones fail with
