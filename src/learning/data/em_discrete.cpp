@@ -117,14 +117,14 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     if (compiled) tree.Load(copy);
     for (const DistinctRecord& record : records) {
       double logP = 0;
+      // A record the compiled tree finds impossible takes the record-by-record
+      // road, which reports refused evidence and impossible records as such.
+      bool counted = false;
       if (compiled) {
         RecordEvidence(data, matches, record.record, copy, evidence);
-        if (!tree.Count(evidence, counts, record.weight, logP)) {
-          network.GetLogger()->Error(-43, relevance ? "EM: not all counts updated"
-                                                    : "EM: please run with relevance enabled");
-          status = -43;
-        }
-      } else {
+        counted = tree.Count(evidence, counts, record.weight, logP);
+      }
+      if (!counted) {
         work.SetRecordEvidence(data, matches, record.record);
         // The trees that count also give the probability of the evidence;
         // only when they cannot tell is it computed on its own.

@@ -6,7 +6,8 @@
 //
 // The counts and the probability of the evidence are those of the
 // record-by-record junction trees; batch EM uses this tree whenever its
-// tables fit the limit and takes the record-by-record road otherwise.
+// tables fit the limit, and takes the record-by-record road otherwise and
+// for the records this tree finds impossible.
 #ifndef TARSK_LEARNING_DATA_EM_TREE_H
 #define TARSK_LEARNING_DATA_EM_TREE_H
 

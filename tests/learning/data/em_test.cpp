@@ -165,6 +165,20 @@ TEST(Em, NoLearnColumnLists) {
   }
 }
 
+// A record that the starting tables make impossible is still counted (its
+// probability 0 only lowers that pass's log-likelihood); learning goes on.
+TEST(Em, RecordImpossibleUnderTheStartingTables) {
+  Counted f;
+  f.data.AddIntVariable("unused");
+  f.net.GetNode(f.b)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0.5, 0.5});
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  double score = 0;
+  ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), 0);
+  ExpectTables(f.net, f.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
+  EXPECT_TRUE(std::isfinite(score));
+}
+
 class Refuse : public VRK_progress {
  public:
   bool Tick(const char*, double) override { return false; }
