@@ -100,12 +100,18 @@ BENCHMARK(BM_Write100MB)->Unit(benchmark::kMillisecond);
 void BM_SharedSamples(benchmark::State& state) {
   std::string root = std::string(TARSK_BENCH_DATA) + "/../../../shared/data/";
   std::vector<std::string> files;
-  for (const char* folder : {"agrum/", "minobs-anc/"}) {
-    DIR* dir = opendir((root + folder).c_str());
+  std::vector<std::string> folders;
+  if (DIR* top = opendir(root.c_str())) {
+    while (dirent* entry = readdir(top))
+      if (entry->d_name[0] != '.') folders.push_back(root + entry->d_name + "/");
+    closedir(top);
+  }
+  for (const std::string& folder : folders) {
+    DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) continue;
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) files.push_back(root + folder + name);
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) files.push_back(folder + name);
     }
     closedir(dir);
   }

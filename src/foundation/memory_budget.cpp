@@ -53,9 +53,10 @@ std::string VRK_byteText(int64_t bytes) {
   return text;
 }
 
-bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message) {
+bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message, int64_t held) {
   int64_t available = VRK_availableMemory();
-  if (available < 0 || bytes <= available) return true;
+  if (available < 0 || bytes - held <= available) return true;
+  available += held;
   if (message != nullptr)
     *message = std::string(what != nullptr ? what : "A table") + " needs " + VRK_byteText(bytes) +
                ", but only " + VRK_byteText(available) + " of memory is available";

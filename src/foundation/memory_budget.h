@@ -24,8 +24,9 @@ std::string VRK_byteText(int64_t bytes);
 
 // True when bytes fit in the memory available (or it cannot be known);
 // otherwise message (when given) becomes "<what> needs <size>, but only
-// <size> of memory is available".
-bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message);
+// <size> of memory is available". Bytes the caller already holds and will
+// reuse (held) count as available.
+bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message, int64_t held = 0);
 
 // What a refused allocation throws: a bad_alloc whose text says how much was
 // needed, so that the operation that catches it can say so.

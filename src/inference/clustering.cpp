@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/memory_budget.h"
+#include "inference/update_memory.h"
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
@@ -30,6 +31,13 @@ const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::k
 // Whether the tables of the tree fit the clique-weight limit and the memory
 // the system can still give; the tables are allocated only after this. A
 // refusal is noted with the size needed.
+// Blocks the network keeps from its last update are reused by this one, so
+// they count as memory the tree already has.
+int64_t KeptByNetwork(VRK_network* network) {
+  VRK_updateMemory* memory = network->GetUpdateMemory();
+  return memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
+}
+
 bool TreeFits(VRK_network* network, const VRK_jointree& tree, int64_t limit) {
   const int64_t weight = tree.GetTotalWeight();
   const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
@@ -39,7 +47,7 @@ bool TreeFits(VRK_network* network, const VRK_jointree& tree, int64_t limit) {
   if (weight > effective) {
     message = "The junction tree needs " + std::to_string(weight) + " table entries (" + VRK_byteText(bytes) +
               "), more than the clique-weight limit of " + std::to_string(effective);
-  } else if (!VRK_fitsInMemory(bytes, "The junction tree", &message)) {
+  } else if (!VRK_fitsInMemory(bytes, "The junction tree", &message, KeptByNetwork(network))) {
     message += " (" + std::to_string(weight) + " table entries)";
   } else {
     return true;

@@ -223,7 +223,6 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_learning_DataSet_discretize(JNIEnv* en
   return Guard(env, [&] {
     VRK_dataset& data = Peer(env, self);
     CheckDatasetVariable(data, variable);
-    if (data.HasRecordSubset()) throw std::invalid_argument("A data set with a record subset cannot be discretized");
     std::string prefix = stateNamePrefix != nullptr ? JavaStringToUtf8(env, stateNamePrefix) : std::string();
     std::vector<double> edges;
     int status = data.Discretize(variable, method, intervalCount, prefix, edges);

@@ -1771,9 +1771,9 @@ public class Network extends Wrapper {
      */
     public synchronized native String getMainSubmodelId();
     /**
-     * Starts a walk over the submodels.
+     * Starts a walk over the submodels; the first is the main submodel.
      *
-     * @return the first submodel's handle, or -1 when there is none
+     * @return the main submodel's handle
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getFirstSubmodel();

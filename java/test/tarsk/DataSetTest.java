@@ -132,7 +132,8 @@ public class DataSetTest {
         data.writeFile(out.toString(), ';', "?", false);
         assertEquals("yes;1.5;?\nno;2;3\n", new String(Files.readAllBytes(out), StandardCharsets.UTF_8));
         String missing = file("none.csv").toString();
-        failsWithCode(-103, "TARSK error -103 in function ReadFile. Can't open data file: " + missing,
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. Can't open data file: " + missing
+                + ": No such file or directory",
             () -> data.readFile(missing, null, -1, Float.NaN, true));
         assertEquals(3, data.getVariableCount());
         Path bad = file("bad.csv");

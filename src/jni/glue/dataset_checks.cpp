@@ -5,23 +5,26 @@
 
 #include "learning/data/dataset.h"
 
+namespace {
+
+// An index of `count` variables or records ("variable", "variables").
+void CheckIndex(int index, int count, const char* one, const char* many) {
+  if (index < 0) throw std::runtime_error(std::string("Negative ") + one + " index");
+  if (index < count) return;
+  if (count == 0) throw std::runtime_error(std::string("DataSet object has no ") + many);
+  throw std::runtime_error(std::string("Invalid ") + one + " index " + std::to_string(index) +
+                           ", valid range is 0.." + std::to_string(count - 1));
+}
+
+}  // namespace
+
 void CheckDatasetVariable(const VRK_dataset& data, int variable) {
-  if (variable < 0) throw std::runtime_error("Negative variable index");
-  int count = data.GetNumberOfVariables();
-  if (variable < count) return;
-  if (count == 0) throw std::runtime_error("DataSet object has no variables");
-  throw std::runtime_error("Invalid variable index " + std::to_string(variable) + ", valid range is 0.." +
-                           std::to_string(count - 1));
+  CheckIndex(variable, data.GetNumberOfVariables(), "variable", "variables");
 }
 
 void CheckDatasetCell(const VRK_dataset& data, int variable, int record) {
   CheckDatasetVariable(data, variable);
-  if (record < 0) throw std::runtime_error("Negative record index");
-  int count = data.GetNumberOfRecords();
-  if (record < count) return;
-  if (count == 0) throw std::runtime_error("DataSet object has no records");
-  throw std::runtime_error("Invalid record index " + std::to_string(record) + ", valid range is 0.." +
-                           std::to_string(count - 1));
+  CheckIndex(record, data.GetNumberOfRecords(), "record", "records");
 }
 
 void CheckDatasetVariableKind(const VRK_dataset& data, int variable, bool discreteWanted) {

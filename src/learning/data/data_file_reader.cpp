@@ -15,8 +15,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,10 +39,12 @@ constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsNoCase(const char* a, size_t n, const std::string& b) {
-  if (n != b.size()) return false;
+// Whether the text equals the token (given in lower case) without regard to
+// case.
+bool MatchesToken(const char* a, size_t n, const std::string& lowerToken) {
+  if (n != lowerToken.size()) return false;
   for (size_t i = 0; i < n; i++)
-    if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (AsciiLower(a[i]) != lowerToken[i]) return false;
   return true;
 }
 
@@ -122,7 +125,9 @@ struct VRK_datasetReader::Column {
 
 VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
                                      size_t sizeHint)
-    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {}
+    : data_(data), file_(file), params_(params), sizeHint_(sizeHint), chunk_(kChunk + 1) {
+  for (char c : params.missingValueToken) lowerToken_ += AsciiLower(c);
+}
 
 VRK_datasetReader::~VRK_datasetReader() = default;
 
@@ -139,7 +144,10 @@ bool VRK_datasetReader::ReadLine() {
     if (pos_ == end_) {
       if (eof_) break;
       size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
-      if (got < kChunk) eof_ = true;
+      if (got < kChunk) {
+        eof_ = true;
+        readError_ = std::ferror(file_) != 0;
+      }
       pos_ = 0;
       end_ = got;
       if (got == 0) break;
@@ -176,14 +184,18 @@ bool VRK_datasetReader::EndLine() {
 }
 
 bool VRK_datasetReader::SplitLine(bool firstLine) {
-  size_t count = 0;
+  size_t count = 0, room = fields_.size();
   auto add = [&](const Field& f) {
-    if (count == fields_.size()) fields_.resize(count * 2 + 32);
+    if (count == room) {
+      fields_.resize(count * 2 + 32);
+      room = fields_.size();
+    }
     fields_[count++] = f;
   };
   char* p = line_;
   char* end = line_ + lineLength_;
   const char sep = separator_;
+  *end = sep;  // the sentinel of the field scan; the terminator comes back below
   for (;;) {
     Field field{nullptr, 0, false};
     if (*p == '"' && p < end) {
@@ -209,9 +221,10 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       p = r + 1;  // the separator or the end
     } else {
       // Fields are short: a plain scan beats a library search per field.
+      // The line ends in a separator put there as a sentinel (below).
       char* stop = p;
       if (sep != 0)
-        while (stop < end && *stop != sep) stop++;
+        while (*stop != sep) stop++;
       else
         stop = end;
       field.text = p;
@@ -227,6 +240,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       break;
     }
   }
+  *end = '\0';
   fieldCount_ = count;
   if (firstLine) {
     if (fields_[count - 1].length == 0)
@@ -245,7 +259,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
       f.text++;
       f.length--;
     }
-    if (!firstLine && EqualsNoCase(f.text, f.length, params_.missingValueToken)) f.length = 0;
+    if (!firstLine && MatchesToken(f.text, f.length, lowerToken_)) f.length = 0;
   }
   return true;
 }
@@ -284,9 +298,11 @@ bool VRK_datasetReader::ReadHeader() {
 }
 
 bool VRK_datasetReader::Read() {
-  if (!ReadHeader()) return false;
+  if (!ReadHeader()) return readError_ ? Fail("Error while reading the data file") : false;
   while (ReadLine())
     if (!ReadRecord()) return false;
+  // A read that stops on an error must not pass for the end of the file.
+  if (readError_) return Fail("Error while reading the data file");
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
   data_.records_ = columns_.empty() ? 0 : records_;
   return true;
@@ -300,8 +316,21 @@ bool VRK_datasetReader::ReadRecord() {
     if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
     for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
   }
-  for (size_t c = 0; c < columns_.size(); c++)
-    if (!StoreField(static_cast<int>(c), fields_[c])) return false;
+  size_t n = columns_.size();
+  const Field* fields = fields_.data();
+  for (size_t c = 0; c < n; c++) {
+    const Field& field = fields[c];
+    Column& column = *columns_[c];
+    // The commonest field of all, a single digit in an int column, without
+    // a call.
+    if (column.kind == Column::kInt && field.length == 1 && field.text[0] >= '0' && field.text[0] <= '9') {
+      int whole = field.text[0] - '0';
+      if (whole == params_.missingInt) column.codeUsed = true;
+      data_.ints_[c].push_back(whole);
+      continue;
+    }
+    if (!StoreField(static_cast<int>(c), field)) return false;
+  }
   records_++;
   return true;
 }
@@ -362,8 +391,15 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
-  auto at = column.states.find(std::string_view(text, length));
-  if (at != column.states.end()) return at->second;
+  std::string_view key(text, length);
+  // Most text columns hold a handful of states: a scan beats hashing.
+  if (column.texts.size() <= 8) {
+    for (size_t i = 0; i < column.texts.size(); i++)
+      if (column.texts[i] == key) return static_cast<int>(i);
+  } else {
+    auto at = column.states.find(key);
+    if (at != column.states.end()) return at->second;
+  }
   column.texts.emplace_back(text, length);
   int index = static_cast<int>(column.texts.size()) - 1;
   column.states.emplace(std::string_view(column.texts.back()), index);
@@ -451,7 +487,7 @@ void VRK_datasetReader::FinishColumn(int c) {
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
   FILE* file = std::fopen(path, "rt");
   if (file == nullptr) {
-    if (error != nullptr) *error = std::string("Can't open data file: ") + path;
+    if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + std::strerror(errno);
     return -103;
   }
   VRK_datasetParseParams defaults;

@@ -8,9 +8,6 @@
 // to the target under a temporary name and renamed over it only after a
 // complete, flushed write, so that a failed write leaves the old file as it
 // was; every write error is reported.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -20,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/safe_file_output.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
 
@@ -27,58 +25,22 @@ namespace {
 
 constexpr size_t kFlushAt = 1 << 20;
 
-// The one road by which a data file reaches the disk: `write` fills the
-// temporary file and answers false on a failure of its own; the target is
-// replaced only when everything, the final flush included, succeeded.
+// A data file reaches the disk through the engine's safe file output: `write`
+// fills a temporary file and answers false on a failure of its own; the
+// target is replaced only when everything, the final flush included,
+// succeeded. Messages name the path and the system's reason.
 int WriteFileReplacing(const char* path, const std::function<bool(FILE*)>& write, std::string* error) {
-  auto fail = [&](const char* what) {
-    if (error != nullptr) *error = std::string(what) + path;
-    return -103;
-  };
-  // An existing target is followed through symbolic links; one that is not a
-  // regular file (a device, a pipe) is written in place.
-  std::string target = path;
-  struct stat old;
-  bool exists = stat(path, &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    FILE* file = std::fopen(path, "w");
-    if (file == nullptr) return fail("Can't open data file: ");
-    bool ok = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0;
-    ok = (std::fclose(file) == 0) && ok;
-    return ok ? 0 : fail("Can't write data file: ");
-  }
-  if (exists) {
-    char* resolved = realpath(path, nullptr);
-    if (resolved != nullptr) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return fail("Can't open data file: ");
-  mode_t mode;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
-  FILE* file = fdopen(fd, "w");
+  VRK_safeFileOutput out;
+  FILE* file = out.Open(path);
   if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    return fail("Can't open data file: ");
+    if (error != nullptr) *error = "Can't open data file: " + out.Error();
+    return -103;
   }
-  bool ok = write(file);
-  ok = ok && std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fileno(file)) == 0;
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temp.c_str());
-    return fail("Can't write data file: ");
+  errno = 0;
+  if (!write(file)) out.NoteWriteError(errno != 0 ? errno : EIO);
+  if (!out.Commit()) {
+    if (error != nullptr) *error = "Can't write data file: " + out.Error();
+    return -103;
   }
   return 0;
 }
@@ -106,10 +68,18 @@ void AppendText(std::string& out, const std::string& text, char separator, const
   out += '"';
 }
 
+// "%d" without the cost of a formatted print (the commonest cell by far).
 void AppendInt(std::string& out, int x) {
-  char text[16];
-  int n = std::snprintf(text, sizeof text, "%d", x);
-  out.append(text, static_cast<size_t>(n));
+  char text[12];
+  char* end = text + sizeof text;
+  char* p = end;
+  unsigned magnitude = x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (x < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace

@@ -197,32 +197,33 @@ bool VRK_dataset::IsConstant(int var) const {
   return true;
 }
 
-int VRK_dataset::GetMinMaxInt(int var, int& low, int& high) const {
-  if (!vars_[var].discrete) return -52;
+namespace {
+
+// The smallest and largest present visible cell of a column read by `cell`;
+// -3 with both at the missing code when none is present.
+template <class T, class Cell>
+int MinMax(const VRK_dataset& data, int var, T missing, Cell cell, T& low, T& high) {
   bool seen = false;
-  for (int r = 0; r < GetNumberOfRecords(); r++) {
-    if (IsMissing(var, r)) continue;
-    int x = Int(var, r);
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    if (data.IsMissing(var, r)) continue;
+    T x = cell(r);
     if (!seen || x < low) low = x;
     if (!seen || x > high) high = x;
     seen = true;
   }
   if (seen) return 0;
-  low = high = vars_[var].missingInt;
+  low = high = missing;
   return -3;
+}
+
+}  // namespace
+
+int VRK_dataset::GetMinMaxInt(int var, int& low, int& high) const {
+  if (!vars_[var].discrete) return -52;
+  return MinMax(*this, var, vars_[var].missingInt, [&](int r) { return Int(var, r); }, low, high);
 }
 
 int VRK_dataset::GetMinMaxFloat(int var, float& low, float& high) const {
   if (vars_[var].discrete) return -52;
-  bool seen = false;
-  for (int r = 0; r < GetNumberOfRecords(); r++) {
-    if (IsMissing(var, r)) continue;
-    float x = Float(var, r);
-    if (!seen || x < low) low = x;
-    if (!seen || x > high) high = x;
-    seen = true;
-  }
-  if (seen) return 0;
-  low = high = vars_[var].missingFloat;
-  return -3;
+  return MinMax(*this, var, vars_[var].missingFloat, [&](int r) { return Float(var, r); }, low, high);
 }

@@ -17,19 +17,24 @@ void VRK_dataset::AppendSafeNumber(std::string& out, double x) {
   }
 }
 
+// Every stored record is discretized, also those outside a record subset:
+// the column changes kind as a whole, and no cell may be left behind in the
+// old coding.
 int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefix, std::vector<double>& edges) {
   VRK_datasetVarInfo& info = vars_[var];
-  int records = GetNumberOfRecords();
+  int records = GetStoredRecordCount();
   DiscretizeInput input;
   input.isFloat = !info.discrete;
   std::vector<char> present(static_cast<size_t>(records), 0);
   for (int r = 0; r < records; r++) {
-    if (IsMissing(var, r)) continue;
+    bool missing = info.discrete ? ints_[var][static_cast<size_t>(r)] == info.missingInt
+                                 : IsMissingFloatValue(floats_[var][static_cast<size_t>(r)], info.missingFloat);
+    if (missing) continue;
     present[static_cast<size_t>(r)] = 1;
     if (info.discrete)
-      input.ints.push_back(Int(var, r));
+      input.ints.push_back(ints_[var][static_cast<size_t>(r)]);
     else
-      input.floats.push_back(Float(var, r));
+      input.floats.push_back(floats_[var][static_cast<size_t>(r)]);
   }
   std::vector<double> found;
   std::vector<int> numbers;
@@ -43,7 +48,7 @@ int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefi
   }
   size_t next = 0;
   for (int r = 0; r < records; r++)
-    if (present[static_cast<size_t>(r)]) SetInt(var, r, numbers[next++]);
+    if (present[static_cast<size_t>(r)]) ints_[var][static_cast<size_t>(r)] = numbers[next++];
   info.stateNames.clear();
   if (!prefix.empty()) {
     for (int k = 1; k <= n; k++) {

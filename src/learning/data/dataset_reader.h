@@ -50,16 +50,18 @@ class VRK_datasetReader {
   VRK_dataset& data_;
   FILE* file_;
   const VRK_datasetParseParams& params_;
+  size_t sizeHint_;
+  std::string lowerToken_;  // the missing-value token in lower case
   std::string error_;
   int lineNumber_ = 0;
   char separator_ = 0;
   std::vector<char> chunk_;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
+  bool readError_ = false;
   std::vector<char> spill_;  // a line that crosses the end of the chunk
   char* line_ = nullptr;
   size_t lineLength_ = 0;
-  size_t sizeHint_;
   std::vector<Field> fields_;
   size_t fieldCount_ = 0;
   std::vector<std::unique_ptr<Column>> columns_;

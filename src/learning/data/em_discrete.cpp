@@ -6,14 +6,18 @@
 // A pass whose log-likelihood is not a number can never converge: learning
 // then stops with -42 instead of running for ever.
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/progress.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_tree.h"
 #include "learning/data/em_work.h"
 #include "network/network.h"
+#include "definitions/node_def.h"
 #include "network/node.h"
 #include "network/update_scope.h"
 
@@ -33,6 +37,56 @@ bool TakesShortcut(const VRK_dataset& data, VRK_network& network, const std::vec
   return true;
 }
 
+// Clique table entries up to which batch EM compiles one tree for the
+// whole network.
+constexpr size_t kCompiledTreeLimit = size_t{1} << 20;
+
+// The record's values as evidence by handle (-1 where missing); a value
+// that is no outcome of its node is reported as a refused evidence and
+// left out.
+void RecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                    VRK_network& copy, std::vector<int>& evidence) {
+  evidence.assign(static_cast<size_t>(copy.GetSlotCount()), -1);
+  for (const VRK_dataMatch& m : matches) {
+    int v = data.Int(m.column, record);
+    if (v < 0) continue;
+    VRK_node* node = copy.GetNode(m.node);
+    if (v >= node->GetDefinition()->GetNumberOfOutcomes()) {
+      copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +
+                                   " for node " + node->GetId())
+                                      .c_str());
+      continue;
+    }
+    evidence[static_cast<size_t>(m.node)] = v;
+  }
+}
+
+// Records that are equal in every matched column give the same counts and
+// probability: each distinct record is worked once, standing for all of
+// them, in the order of its first appearance.
+struct DistinctRecord {
+  int record;
+  int weight;
+};
+
+std::vector<DistinctRecord> DistinctRecords(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches) {
+  std::vector<DistinctRecord> out;
+  std::map<std::vector<int>, size_t> seen;
+  std::vector<int> key(matches.size());
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    for (size_t m = 0; m < matches.size(); m++) {
+      int v = data.Int(matches[m].column, r);
+      key[m] = v < 0 ? -1 : v;
+    }
+    auto at = seen.emplace(key, out.size());
+    if (at.second)
+      out.push_back(DistinctRecord{r, 1});
+    else
+      out[at.first->second].weight++;
+  }
+  return out;
+}
+
 }  // namespace
 
 int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
@@ -49,21 +103,41 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     work.RestoreCaller();
     return code;
   };
-  int records = data.GetNumberOfRecords();
+  std::vector<DistinctRecord> records = DistinctRecords(data, matches);
+  // One tree for the whole network when its tables are small enough;
+  // otherwise every record gets trees of its own.
+  VRK_network& copy = work.Copy();
+  VRK_emTree tree;
+  bool compiled = tree.Build(copy, kCompiledTreeLimit);
+  std::vector<VRK_matrix*> counts = work.CountTables();
+  std::vector<int> evidence;
   double previous = 0;
   for (;;) {
     double likelihood = 0;
-    for (int r = 0; r < records; r++) {
-      work.SetRecordEvidence(data, matches, r);
-      // The trees that count also give the probability of the evidence;
-      // only when they cannot tell is it computed on its own.
-      double p = -1;
-      status = work.CountRecord(&p);
-      if (status == -1) return fail(-1);
-      if (status == 0 && p < 0 && work.Copy().ProbEvidence(&p, false) != 0) return fail(-42);
-      if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
-      if (status == 0) likelihood += std::log(p < 1 ? p : 1.0);
-      if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
+    if (compiled) tree.Load(copy);
+    for (const DistinctRecord& record : records) {
+      double logP = 0;
+      // A record the compiled tree finds impossible takes the record-by-record
+      // road, which reports refused evidence and impossible records as such.
+      bool counted = false;
+      if (compiled) {
+        RecordEvidence(data, matches, record.record, copy, evidence);
+        counted = tree.Count(evidence, counts, record.weight, logP);
+      }
+      if (!counted) {
+        work.SetRecordEvidence(data, matches, record.record);
+        // The trees that count also give the probability of the evidence;
+        // only when they cannot tell is it computed on its own.
+        double p = -1;
+        status = work.CountRecord(&p, record.weight);
+        if (status == -1) return fail(-1);
+        if (status == 0 && p < 0 && copy.ProbEvidence(&p, false) != 0) return fail(-42);
+        if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
+        if (status == 0) logP = std::log(p < 1 ? p : 1.0);
+      }
+      if (status == 0) likelihood += record.weight * logP;
+      for (int k = 0; k < record.weight; k++)
+        if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
       if (status != 0) return fail(status);
     }
     if (std::isnan(likelihood)) {

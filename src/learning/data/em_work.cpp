@@ -144,8 +144,35 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
   }
 }
 
-int VRK_emWork::CountRecord(double* probability) {
-  return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
+int VRK_emWork::CountRecord(double* probability, double weight) {
+  if (weight == 1.0)
+    return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
+  if (scratch_.empty()) {
+    scratch_.resize(counts_.size());
+    scratchRefs_.assign(counts_.size(), {});
+    for (size_t h = 0; h < counts_.size(); h++) {
+      if (counts_[h] == nullptr) continue;
+      scratch_[h].reset(new VRK_matrix(counts_[h]->GetDimensions()));
+      scratchRefs_[h].push_back(scratch_[h].get());
+    }
+  }
+  int status = VRK_emCountStep(*copy_, slots_, scratchRefs_, options_.relevance, caller_.GetLogger(), probability);
+  for (size_t h = 0; h < scratch_.size(); h++) {
+    if (scratch_[h] == nullptr) continue;
+    VRK_doubleArray& from = scratch_[h]->GetItems();
+    VRK_doubleArray& to = counts_[h]->GetItems();
+    for (int i = 0; i < from.GetSize(); i++) {
+      to[i] += weight * from[i];
+      from[i] = 0.0;
+    }
+  }
+  return status;
+}
+
+std::vector<VRK_matrix*> VRK_emWork::CountTables() const {
+  std::vector<VRK_matrix*> out;
+  for (const auto& counts : counts_) out.push_back(counts.get());
+  return out;
 }
 
 void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
@@ -172,30 +199,16 @@ void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
   copy_->GetNode(h)->GetDefinition()->SetDefinition(table);
 }
 
-void VRK_emWork::Maximize(double ess) {
+void VRK_emWork::Update(bool fromStart, double keep, double gain) {
   VRK_network& copy = *copy_;
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
     VRK_matrix* counts = counts_[static_cast<size_t>(h)].get();
     if (counts == nullptr) continue;
     if (IsLearnable(h) && start_[static_cast<size_t>(h)] != nullptr) {
-      VRK_matrix table = *start_[static_cast<size_t>(h)];
+      VRK_matrix table =
+          fromStart ? *start_[static_cast<size_t>(h)] : *copy.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
       VRK_doubleArray& items = table.GetItems();
-      for (int i = 0; i < items.GetSize(); i++) items[i] = items[i] * ess + (*counts)[i];
-      NormalizeInto(h, table);
-    }
-    counts->FillWith(0.0);
-  }
-}
-
-void VRK_emWork::StepOnline(double eta) {
-  VRK_network& copy = *copy_;
-  for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
-    VRK_matrix* counts = counts_[static_cast<size_t>(h)].get();
-    if (counts == nullptr) continue;
-    if (IsLearnable(h) && start_[static_cast<size_t>(h)] != nullptr) {
-      VRK_matrix table = *copy.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
-      VRK_doubleArray& items = table.GetItems();
-      for (int i = 0; i < items.GetSize(); i++) items[i] = (1 - eta) * items[i] + eta * (*counts)[i];
+      for (int i = 0; i < items.GetSize(); i++) items[i] = keep * items[i] + gain * (*counts)[i];
       NormalizeInto(h, table);
     }
     counts->FillWith(0.0);

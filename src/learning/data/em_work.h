@@ -36,12 +36,16 @@ class VRK_emWork {
   // skipped; refused ones reported in the copy's Logger).
   void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record);
   // The expectation step on the working copy; the probability of the
-  // record's evidence into *probability when asked (-1 when unknown).
-  int CountRecord(double* probability = nullptr);
+  // record's evidence into *probability when asked (-1 when unknown). The
+  // counts of a record that stands for `weight` equal records are added
+  // that many times.
+  int CountRecord(double* probability = nullptr, double weight = 1.0);
+  // The count table of every handle of the working copy (null for none).
+  std::vector<VRK_matrix*> CountTables() const;
   // Batch maximization: start x ess + counts, normalized per column.
-  void Maximize(double ess);
+  void Maximize(double ess) { Update(true, ess, 1.0); }
   // Online step: (1 - eta) x current + eta x counts, normalized per column.
-  void StepOnline(double eta);
+  void StepOnline(double eta) { Update(false, 1.0 - eta, eta); }
   // Recomposes the noisy-MAX nodes (on a scratch copy when `keepCopy`, so
   // that learning can go on) and writes the learned tables into the
   // caller's network.
@@ -49,6 +53,9 @@ class VRK_emWork {
 
  private:
   bool IsLearnable(int handle) const;
+  // Every learnable table becomes keep x (start or current) + gain x counts,
+  // normalized per column; the counts start again from 0.
+  void Update(bool fromStart, double keep, double gain);
   void NormalizeInto(int handle, VRK_matrix& table);
   void CopyBackFrom(VRK_network& source);
 
@@ -63,6 +70,9 @@ class VRK_emWork {
   std::vector<std::unique_ptr<VRK_matrix>> start_;   // per handle of the copy
   std::vector<std::unique_ptr<VRK_matrix>> counts_;  // per handle of the copy
   std::vector<std::vector<VRK_matrix*>> countRefs_;
+  // Counts of one record that stands for several, before they are weighed.
+  std::vector<std::unique_ptr<VRK_matrix>> scratch_;
+  std::vector<std::vector<VRK_matrix*>> scratchRefs_;
   std::vector<VRK_countTableRef> slots_;
 };
 

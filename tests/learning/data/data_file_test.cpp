@@ -329,6 +329,13 @@ TEST(DataFile, WrittenText) {
   data.UseAllRecords();
   ASSERT_EQ(data.WriteFile(path.c_str(), &params, &error), 0);
   EXPECT_EQ(ReadWholeFile(path), "1\t123456.703125\n2\t0.25\nNA\tNA\n");
+  VRK_dataset ints;
+  ints.AddIntVariable("n", 5);
+  ints.SetNumberOfRecords(4);
+  int values[] = {-45, 2147483647, -2147483647 - 1, 5};
+  for (int r = 0; r < 4; r++) ints.SetInt(0, r, values[r]);
+  ASSERT_EQ(ints.WriteFile(path.c_str(), nullptr, &error), 0);
+  EXPECT_EQ(ReadWholeFile(path), "n\n-45\n2147483647\n-2147483648\n*\n");
   VRK_dataset empty;
   ASSERT_EQ(empty.WriteFile(path.c_str(), nullptr, &error), 0);
   EXPECT_EQ(ReadWholeFile(path), "");
@@ -345,13 +352,19 @@ TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
   EXPECT_EQ(Dump(data), before);
   std::string missing = TempFilePath("no-such-file.txt");
   EXPECT_EQ(data.ReadFile(missing.c_str(), nullptr, &error), -103);
-  EXPECT_EQ(error, "Can't open data file: " + missing);
+  EXPECT_EQ(error, "Can't open data file: " + missing + ": No such file or directory");
+  EXPECT_EQ(Dump(data), before);
+  // A stream that fails while it is read (a folder opens but cannot be read)
+  // is an error, never an empty or cut-short file.
+  std::string folder = ::testing::TempDir();
+  EXPECT_EQ(data.ReadFile(folder.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Error while reading the data file");
   EXPECT_EQ(Dump(data), before);
 
   std::string target = WriteTempFile("target.txt", "old content\n");
   std::string inMissingFolder = TempFilePath("no-folder") + "/x.txt";
   EXPECT_EQ(data.WriteFile(inMissingFolder.c_str(), nullptr, &error), -103);
-  EXPECT_EQ(error, "Can't open data file: " + inMissingFolder);
+  EXPECT_EQ(error, "Can't open data file: " + inMissingFolder + ": No such file or directory");
   // A write that fails half way (file size limit): reported, the target
   // keeps its old content and no temporary file is left.
   for (int r = 0; r < 20000; r++) data.AddEmptyRecord();
@@ -365,11 +378,79 @@ TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(status, -103);
-  EXPECT_EQ(error, "Can't write data file: " + target);
+  EXPECT_EQ(error, "Can't write data file: " + target + ": File too large");
   glob_t left;
-  EXPECT_EQ(glob((target + ".*").c_str(), 0, nullptr, &left), GLOB_NOMATCH);
+  const std::string targetFolder = target.substr(0, target.rfind('/') + 1);
+  EXPECT_EQ(glob((targetFolder + ".target.txt*").c_str(), 0, nullptr, &left), GLOB_NOMATCH);
   globfree(&left);
   EXPECT_EQ(ReadWholeFile(target), "old content\n");
+}
+
+// Seeded random files made of the characters that matter to the format:
+// every read either succeeds, and then writing and reading back gives the
+// same data, or fails with one of the reader's messages.
+TEST(DataFile, RandomFilesReadOrFailCleanly) {
+  const char alphabet[] = {'a', 'B', '1', '0', '-', '.', 'e', '*', '"', ',', ';', ' ', '\t', '\n', '\r', 'x'};
+  const std::vector<std::string> messages = {
+      "Can't read first line of file", "The header line is empty", "Trailing separator found in the header line",
+      "Unexpected character in the quoted string", "Unexpected endline in the quoted string", "Column name",
+      "Duplicated column name: ", "Line ", "First line has more than 128 characters"};
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 1), small(1, 4), rows(0, 6),
+      percent(0, 99);
+  // Mostly well-formed tables (fields of the alphabet but line ends, joined
+  // by commas), with a character of the whole alphabet slipped in now and
+  // then.
+  auto field = [&]() {
+    std::string f;
+    for (int n = small(rng); n > 0; n--) {
+      char c = alphabet[pick(rng)];
+      if (c != '\n' && c != '\r' && c != ',' && c != '"') f += c;
+    }
+    return f;
+  };
+  int succeeded = 0, compared = 0;
+  for (int i = 0; i < 120; i++) {
+    int columns = small(rng);
+    std::string text;
+    for (int r = rows(rng); r >= 0; r--) {
+      for (int c = 0; c < columns; c++) {
+        if (c > 0) text += ',';
+        text += field();
+        if (percent(rng) < 4) text += alphabet[pick(rng)];
+      }
+      text += '\n';
+    }
+    VRK_datasetParseParams params;
+    params.hasHeader = i % 3 != 0;
+    VRK_dataset data;
+    std::string error, path = WriteTempFile("random.txt", text);
+    if (data.ReadFile(path.c_str(), &params, &error) != 0) {
+      bool known = false;
+      for (const std::string& m : messages) known = known || error.compare(0, m.size(), m) == 0;
+      EXPECT_TRUE(known) << error;
+      continue;
+    }
+    succeeded++;
+    // Only files whose identifiers survive a round trip are compared
+    // (empty identifiers do not, nor those holding line ends).
+    bool comparable = params.hasHeader;
+    for (int v = 0; v < data.GetNumberOfVariables(); v++) {
+      const std::string& id = data.GetVariableId(v);
+      comparable = comparable && !id.empty() && id.find_first_of("\r\n,") == std::string::npos;
+      for (const std::string& name : data.GetStateNames(v))
+        comparable = comparable && !name.empty() && name.find_first_of("\r\n") == std::string::npos;
+    }
+    if (!comparable) continue;
+    compared++;
+    std::string out = TempFilePath("random-out.txt");
+    ASSERT_EQ(data.WriteFile(out.c_str(), nullptr, &error), 0) << error;
+    VRK_dataset back;
+    ASSERT_EQ(back.ReadFile(out.c_str(), nullptr, &error), 0) << error << "\n" << text;
+    EXPECT_EQ(Dump(back), Dump(data)) << text;
+  }
+  EXPECT_GT(succeeded, 35);
+  EXPECT_GT(compared, 20);
 }
 
 // Every published sample reads as it stands; the malformed ones fail with

@@ -83,6 +83,16 @@ TEST(Discretize, ColumnBecomesNamedIntervals) {
   EXPECT_EQ(data.GetStateNames(0), (std::vector<std::string>{"s1_below_3_5", "s2_3_5_8", "s3_8_up"}));
   std::vector<int> cells(data.IntColumn(0));
   EXPECT_EQ(cells, (std::vector<int>{0, 0, 0, 1, 1, 2, -1}));
+  // Records outside a record subset are discretized too.
+  VRK_dataset subset;
+  subset.AddFloatVariable("y");
+  subset.SetNumberOfRecords(4);
+  for (int r = 0; r < 4; r++) subset.SetFloat(0, r, static_cast<float>(r));
+  subset.SetRecordSubset({0, 1});
+  edges.clear();
+  ASSERT_EQ(subset.Discretize(0, UniformWidth, 2, "", edges), 0);
+  EXPECT_EQ(edges, (std::vector<double>{1.5}));
+  EXPECT_EQ(subset.IntColumn(0), (std::vector<int>{0, 0, 1, 1}));
   // An int column keeps its code; an empty prefix leaves no names; a failure
   // changes nothing.
   VRK_dataset ints;

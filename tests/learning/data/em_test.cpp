@@ -17,8 +17,10 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/em_count_step.h"
+#include "learning/data/em_tree.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
@@ -81,24 +83,8 @@ TEST(Em, RecoversKnownTablesWithMissingValues) {
 
 // Hand counts of complete data, (A, B) pairs: A = 0 six times (B: 2 x 0,
 // 4 x 1), A = 1 three times (B: 1 x 0, 2 x 1).
-struct Counted {
-  Counted() {
-    a = AddCpt(net, "A", 2);
-    b = AddCpt(net, "B", 2, {a});
-    data.AddIntVariable("A");
-    data.AddIntVariable("B");
-    int rows[][2] = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}};
-    for (auto& row : rows) {
-      data.AddEmptyRecord();
-      data.SetInt(0, data.GetNumberOfRecords() - 1, row[0]);
-      data.SetInt(1, data.GetNumberOfRecords() - 1, row[1]);
-    }
-    matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{b, 0, 1}};
-  }
-  VRK_network net;
-  int a, b;
-  VRK_dataset data;
-  std::vector<VRK_dataMatch> matches;
+struct Counted : tarsk_test::TwoNodeRecords {
+  Counted() : TwoNodeRecords({{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}}) {}
 };
 
 void ExpectTables(VRK_network& net, int h, const std::vector<double>& expected, double tolerance) {
@@ -139,6 +125,58 @@ TEST(Em, EquivalentSampleSizeAndFixedColumns) {
   ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {f.a}, nullptr, nullptr), 0);
   ExpectTables(f.net, f.a, {0.5, 0.5}, 0);
   ExpectTables(f.net, f.b, {3.5 / 9, 5.5 / 9, 0.9, 0.1}, 1e-12);
+}
+
+// VRK_NOLEARN lists the columns (parent configurations) that keep their
+// starting distribution.
+TEST(Em, NoLearnColumnLists) {
+  struct Case {
+    const char* value;
+    std::vector<bool> kept;
+  } cases[] = {{"ALL", {true, true, true}}, {"0, 2", {true, false, true}}, {"1;x", {true, true, false}},
+               {"", {false, false, false}}};
+  for (const Case& c : cases) {
+    VRK_network net;
+    int a = AddCpt(net, "A", 3);
+    int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.8, 0.2, 0.7, 0.3});
+    net.GetNode(b)->Header().GetUserProperties().AddProperty("VRK_NOLEARN", c.value);
+    VRK_dataset data;
+    data.AddIntVariable("A");
+    data.AddIntVariable("B");
+    data.AddIntVariable("unused");  // all missing: learning takes the passes
+    int rows[][2] = {{0, 1}, {1, 1}, {2, 1}, {2, 0}};
+    for (auto& row : rows) {
+      data.AddEmptyRecord();
+      data.SetInt(0, data.GetNumberOfRecords() - 1, row[0]);
+      data.SetInt(1, data.GetNumberOfRecords() - 1, row[1]);
+    }
+    VRK_em em;
+    em.SetRandomizeParameters(false);
+    std::vector<VRK_dataMatch> matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{b, 0, 1}};
+    ASSERT_EQ(em.Learn(data, net, matches, {a}, nullptr, nullptr), 0) << c.value;
+    std::vector<double> start = {0.9, 0.1, 0.8, 0.2, 0.7, 0.3}, learned = {0, 1, 0, 1, 0.5, 0.5};
+    std::vector<double> got = TableOf(net, b);
+    for (int column = 0; column < 3; column++)
+      for (int k = 0; k < 2; k++) {
+        double expected = c.kept[static_cast<size_t>(column)] ? start[static_cast<size_t>(column * 2 + k)]
+                                                              : learned[static_cast<size_t>(column * 2 + k)];
+        EXPECT_NEAR(got[static_cast<size_t>(column * 2 + k)], expected, 1e-12) << c.value << " column " << column;
+      }
+  }
+}
+
+// A record that the starting tables make impossible is still counted (its
+// probability 0 only lowers that pass's log-likelihood); learning goes on.
+TEST(Em, RecordImpossibleUnderTheStartingTables) {
+  Counted f;
+  f.data.AddIntVariable("unused");
+  f.net.GetNode(f.b)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0.5, 0.5});
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  double score = 0;
+  ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), 0);
+  ExpectTables(f.net, f.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
+  EXPECT_TRUE(std::isfinite(score));
 }
 
 class Refuse : public VRK_progress {
@@ -239,6 +277,58 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
     ASSERT_EQ(net.ProbEvidence(&expected, false), 0) << seed;
     EXPECT_NEAR(p, expected, 1e-12 * std::max(1.0, expected)) << "seed " << seed;
   }
+}
+
+// The whole-network tree of batch EM gives the counts and the probability of
+// the evidence of the record-by-record trees, also with impossible and
+// deterministic entries.
+TEST(Em, CompiledTreeAgreesWithRecordTrees) {
+  int checked = 0;
+  for (int seed = 1; seed <= 60; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 2 + seed % 11;
+    shape.maxParents = 1 + seed % 4;
+    shape.deterministicShare = seed % 3 == 0 ? 0.3 : 0.0;
+    shape.zeroShare = 0.1;
+    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    VRK_emTree tree;
+    ASSERT_TRUE(tree.Build(net, 1 << 20)) << seed;
+    tree.Load(net);
+    for (int record = 0; record < 4; record++) {
+      net.ClearAllEvidence();
+      std::vector<int> sample = tarsk_test::ForwardSample(net, handles, rng);
+      tarsk_test::ObserveSample(net, handles, sample, 0.15 * record + 0.1, rng);
+      std::vector<int> evidence(static_cast<size_t>(net.GetSlotCount()), -1);
+      for (int h : handles)
+        if (net.GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kEvidence)
+          evidence[static_cast<size_t>(h)] = net.GetNode(h)->GetValue()->GetEvidence();
+      std::vector<VRK_matrix> mine, theirs;
+      mine.reserve(handles.size());
+      theirs.reserve(handles.size());
+      std::vector<VRK_countTableRef> slots(static_cast<size_t>(net.GetSlotCount()));
+      std::vector<std::vector<VRK_matrix*>> tables(static_cast<size_t>(net.GetSlotCount()));
+      std::vector<VRK_matrix*> direct(static_cast<size_t>(net.GetSlotCount()), nullptr);
+      for (int h : handles) {
+        const VRK_intArray& dims = net.GetNode(h)->GetDefinition()->GetExpandedDefinition()->GetDimensions();
+        mine.emplace_back(dims);
+        theirs.emplace_back(dims);
+        direct[static_cast<size_t>(h)] = &mine.back();
+        slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
+        tables[static_cast<size_t>(h)].push_back(&theirs.back());
+      }
+      double logP = 0, p = -1;
+      ASSERT_TRUE(tree.Count(evidence, direct, 2.0, logP)) << seed;
+      ASSERT_EQ(VRK_emCountStep(net, slots, tables, false, net.GetLogger(), &p), 0) << seed;
+      EXPECT_NEAR(logP, std::log(p), 1e-9) << "seed " << seed << " record " << record;
+      for (size_t i = 0; i < mine.size(); i++)
+        for (int k = 0; k < mine[i].GetSize(); k++)
+          EXPECT_NEAR(mine[i][k], 2.0 * theirs[i][k], 1e-9) << "seed " << seed << " node " << i << " entry " << k;
+      checked++;
+    }
+  }
+  EXPECT_EQ(checked, 240);
 }
 
 TEST(Em, Options) {

@@ -151,9 +151,9 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
   std::vector<int> handles = {truth.p, truth.q, truth.x};
   VRK_dataset data;
   for (const char* id : {"P", "Q", "X"}) data.AddIntVariable(id);
-  data.SetNumberOfRecords(8000);
+  data.SetNumberOfRecords(20000);
   std::mt19937 rng(5);
-  for (int r = 0; r < 8000; r++) {
+  for (int r = 0; r < 20000; r++) {
     std::vector<int> x = tarsk_test::ForwardSample(truth.net, handles, rng);
     for (int v = 0; v < 3; v++) data.SetInt(v, r, x[static_cast<size_t>(handles[static_cast<size_t>(v)])]);
   }
@@ -167,11 +167,21 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
   EXPECT_EQ(learner.net.GetNumberOfNodes(), 3);
   std::vector<double> expected = Items(truth.Def().GetParameters()), got = Items(learner.Def().GetParameters());
   ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 0.05) << "item " << i;
+  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 0.03) << "item " << i;
   // The table they expand to, which the counts pin down more tightly.
   expected = ExpandedOf(truth.net, truth.x);
   got = ExpandedOf(learner.net, learner.x);
   for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 0.03) << "entry " << i;
+
+  // A fixed noisy-MAX node still takes part (decomposed) and keeps its
+  // parameters.
+  Causes fixed;
+  std::vector<double> before = Items(fixed.Def().GetParameters());
+  std::vector<VRK_dataMatch> again;
+  ASSERT_EQ(data.MatchNetwork(fixed.net, again, error), 0);
+  ASSERT_EQ(em.Learn(data, fixed.net, again, {fixed.x}, nullptr, nullptr), 0);
+  EXPECT_EQ(Items(fixed.Def().GetParameters()), before);
+  EXPECT_EQ(fixed.net.GetNumberOfNodes(), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "definitions/node_def.h"
 #include "network/node.h"
 #include "network/network.h"
+#include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -18,26 +19,11 @@ using tarsk_test::AddCpt;
 using tarsk_test::TableOf;
 
 // A -> B, both binary, and records given as (a, b) pairs: six with a = 0
-// (b: two 0, four 1) and three with a = 1 (b always 1).
-struct Fixture {
-  Fixture() {
-    a = AddCpt(net, "A", 2);
-    b = AddCpt(net, "B", 2, {a});
-    data.AddIntVariable("B");
-    data.AddIntVariable("A");
-    int rows[][2] = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {1, 1}};
-    for (auto& row : rows) {
-      data.AddEmptyRecord();
-      int r = data.GetNumberOfRecords() - 1;
-      data.SetInt(1, r, row[0]);
-      data.SetInt(0, r, row[1]);
-    }
-    matches = {VRK_dataMatch{b, 0, 0}, VRK_dataMatch{a, 0, 1}};
-  }
-  VRK_network net;
-  int a, b;
-  VRK_dataset data;
-  std::vector<VRK_dataMatch> matches;
+// (b: two 0, four 1) and three with a = 1 (b always 1); the columns in the
+// order B, A.
+struct Fixture : tarsk_test::TwoNodeRecords {
+  Fixture()
+      : TwoNodeRecords({{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 1}, {1, 1}}, true) {}
 };
 
 void ExpectNear(const std::vector<double>& got, const std::vector<double>& expected) {

@@ -65,7 +65,7 @@ public class BkKnowledge extends Wrapper {
      * Gets a variable's tier.
      *
      * @param variable the variable's index (its column), from 0
-     * @return the tier, or -1 when it has none
+     * @return the tier; 0 for a variable without one
      * @throws tarsk.TARSKException when this object was closed
      */
     public synchronized native int getTier(int variable);
@@ -73,7 +73,7 @@ public class BkKnowledge extends Wrapper {
      * Gets a variable's tier.
      *
      * @param id the variable's identifier
-     * @return the tier, or -1 when it has none
+     * @return the tier; 0 for a variable without one
      * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
      */
     public synchronized native int getTier(String id);

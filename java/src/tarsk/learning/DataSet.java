@@ -4,6 +4,7 @@ import tarsk.Wrapper;
 
 /** A data set: named columns of discrete or continuous values, read from and written to delimited text files. */
 public class DataSet extends Wrapper {
+    /** Makes an empty data set: no variables, no records. */
     public DataSet() {
         attach(createNative(), DataSet::deleteNative);
     }
@@ -182,13 +183,13 @@ public class DataSet extends Wrapper {
      */
     public synchronized native DataMatch[] matchNetwork(tarsk.Network net);
     /**
-     * Discretizes a continuous variable into a discrete one.
+     * Discretizes a variable into intervals: its cells become interval numbers from 0.
      *
      * @param variable the variable's index (its column), from 0
-     * @param method the method: 0 uniform widths, 1 uniform counts, 2 hierarchical
+     * @param method the method: 0 hierarchical, 1 uniform widths, 2 uniform counts
      * @param intervalCount the number of intervals
      * @param stateNamePrefix the prefix of the generated state names
-     * @return the interval bounds used
+     * @return the edges between the intervals, one fewer than the intervals, ascending
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Discretize", followed by its messages where it logged any)
      */
     public synchronized native double[] discretize(int variable, int method, int intervalCount, String stateNamePrefix);

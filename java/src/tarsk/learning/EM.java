@@ -10,10 +10,16 @@ public class EM extends Wrapper {
     /** Written by the native side after a successful learn. */
     private double lastScore;
 
+    /** Makes a parameter learning with the default options. */
     public EM() {
         attach(createNative(), EM::deleteNative);
     }
 
+    /**
+     * The log-likelihood of the data under the parameters the last successful learn found.
+     *
+     * @return the log-likelihood
+     */
     public double getLastScore() {
         return lastScore;
     }

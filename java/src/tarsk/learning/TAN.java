@@ -55,7 +55,7 @@ public class TAN extends Wrapper {
     /**
      * Gets the class variable.
      *
-     * @return its identifier, or null when none is set
+     * @return its identifier; empty when none is set
      * @throws tarsk.TARSKException when this object was closed
      */
     public synchronized native String getClassVariableId();

@@ -88,38 +88,38 @@ public class Validator extends Wrapper {
      */
     public synchronized native int[][] getConfusionMatrix(String nodeId);
     /**
-     * Gets the share of records whose outcome was predicted right, among those with that true outcome.
+     * Gets the share of the evaluated records with a recorded outcome that were predicted as that outcome.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @return the accuracy, from 0 to 1
+     * @return the accuracy, from 0 to 1; NaN when no record has that outcome
      * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
      */
     public synchronized native double getAccuracy(int node, int outcome);
     /**
-     * Gets the share of records whose outcome was predicted right, among those with that true outcome.
+     * Gets the share of the evaluated records with a recorded outcome that were predicted as that outcome.
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
-     * @return the accuracy, from 0 to 1
+     * @return the accuracy, from 0 to 1; NaN when no record has that outcome
      * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
      */
     public synchronized native double getAccuracy(String nodeId, int outcome);
     /**
-     * Gets the share of records whose outcome was predicted right, among those with that true outcome.
+     * Gets the share of the evaluated records with a recorded outcome that were predicted as that outcome.
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
-     * @return the accuracy, from 0 to 1
+     * @return the accuracy, from 0 to 1; NaN when no record has that outcome
      * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
      */
     public synchronized native double getAccuracy(int node, String outcomeId);
     /**
-     * Gets the share of records whose outcome was predicted right, among those with that true outcome.
+     * Gets the share of the evaluated records with a recorded outcome that were predicted as that outcome.
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
-     * @return the accuracy, from 0 to 1
+     * @return the accuracy, from 0 to 1; NaN when no record has that outcome
      * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
      */
     public synchronized native double getAccuracy(String nodeId, String outcomeId);
