@@ -9,7 +9,14 @@ namespace tarsk_fuzz {
 
 void Fail(const char* what, const std::string& detail, const VRK_network* network) {
   std::fprintf(stderr, "\n*** tarsk fuzz failure: %s\n", what);
-  if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
+  // Control bytes (NUL above all) would hide the rest of the detail.
+  for (unsigned char c : detail) {
+    if (c < 0x20 && c != '\n' && c != '\t')
+      std::fprintf(stderr, "\\x%02x", c);
+    else
+      std::fputc(c, stderr);
+  }
+  if (!detail.empty()) std::fputc('\n', stderr);
   if (network != nullptr) {
     const VRK_network::Logger* log = network->GetLogger();
     for (int i = 0; i < log->GetNumberOfErrors(); i++)

@@ -265,7 +265,11 @@ std::string DumpDataSet(const VRK_dataset& set) {
   out.precision(9);
   out << set.GetNumberOfRecords() << " records\n";
   for (int v = 0; v < set.GetNumberOfVariables(); v++) {
-    out << '[' << set.GetVariableId(v) << "] " << (set.IsDiscrete(v) ? 'i' : 'f');
+    // A column without a value has no kind a file could show: a reader
+    // makes it an int column.
+    bool anyValue = false;
+    for (int r = 0; r < set.GetNumberOfRecords() && !anyValue; r++) anyValue = !set.IsMissing(v, r);
+    out << '[' << set.GetVariableId(v) << "] " << (!anyValue ? '-' : set.IsDiscrete(v) ? 'i' : 'f');
     for (const std::string& name : set.GetStateNames(v)) out << " <" << name << '>';
     out << ':';
     for (int r = 0; r < set.GetNumberOfRecords(); r++) {

@@ -39,6 +39,13 @@ constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// "inf" or "infinity" in any case, after an optional sign: what strtod reads
+// as an infinity by its spelling rather than by overflow.
+bool IsInfinityText(const char* s) {
+  if (*s == '-' || *s == '+') s++;
+  return AsciiLower(s[0]) == 'i' && AsciiLower(s[1]) == 'n' && AsciiLower(s[2]) == 'f';
+}
+
 // Whether the text equals the token (given in lower case) without regard to
 // case.
 bool MatchesToken(const char* a, size_t n, const std::string& lowerToken) {
@@ -375,11 +382,11 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
       return true;
     }
   }
-  // A number beyond the range of a float would be stored as an infinity,
-  // which the missing-value test takes for a missing cell: the value would be
-  // lost without a word.
+  // A number beyond the range of a float (or of a double) would be stored as
+  // an infinity, which the missing-value test takes for a missing cell: the
+  // value would be lost without a word. An infinity written as such is kept.
   float stored = static_cast<float>(value);
-  if (std::isfinite(value) && !std::isfinite(stored)) {
+  if (std::isinf(stored) && !IsInfinityText(field.text)) {
     char message[128];
     std::snprintf(message, sizeof message, "Line %d: number out of the range of a float: %.40s", lineNumber_,
                   field.text);

@@ -109,6 +109,7 @@ const FileCase kFileCases[] = {
     // A float cannot hold it: an infinity would read as a missing cell.
     {"beyond the floats", "a\tb\n5\t1\n-1e60\t2\n", "Line 3: number out of the range of a float: -1e60"},
     {"beyond the floats in a float column", "a\n0.5\n3.5e38\n", "Line 3: number out of the range of a float: 3.5e38"},
+    {"beyond the doubles", "a\n1e999\n", "Line 2: number out of the range of a float: 1e999"},
     {"largest float", "a\n3.4e38\n", "a:f=3.4e+38"},
     {"empty column name", "a, ,c\n1,2,3\n", "Column name 2 is empty"},
     {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: a"},
