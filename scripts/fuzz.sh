@@ -15,7 +15,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 seconds="${TARSK_FUZZ_SECONDS:-20}"
 
-# clang, and the runtime of libFuzzer and the sanitizers for its version.
+# The packages of the normal build (cmake, ninja, GoogleTest, expat, ...),
+# then clang and the runtime of libFuzzer and the sanitizers for its version.
+bash scripts/deps.sh
 install_packages() {
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
