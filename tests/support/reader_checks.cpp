@@ -285,9 +285,11 @@ std::string DumpDataSet(const VRK_dataset& set) {
   return out.str();
 }
 
-// Byte 0 picks the reading options (header line or not, missing-value
-// token); the rest is the file. What was read must write (floats with all
-// their digits) and read back to the same content.
+// Byte 0 picks the reading options (bit 0: no header line, bits 1-2: the
+// missing-value token) and the separator the data set is written with (bits
+// 3-4); the rest is the file. What was read must write (floats with all
+// their digits) and read back to the same content, or the writer must say
+// why no reader could take it back.
 std::string CheckDataFile(const uint8_t* data, size_t size) {
   if (size < 1) return "";
   static const char* const kTokens[] = {"*", "?", "NA", "-"};
@@ -317,6 +319,8 @@ std::string CheckDataFile(const uint8_t* data, size_t size) {
   writeParams.missingValueToken = params.missingValueToken;
   writeParams.hasHeader = params.hasHeader;
   writeParams.floatFormat = "%.9g";
+  static const char kSeparators[] = {'\t', ',', ';', ' '};
+  writeParams.separator = kSeparators[(data[0] >> 3) & 3];
   if (set.WriteFile(output.c_str(), &writeParams, &error) != 0) {
     // The writer refuses what no reader could take back, saying why.
     if (error.rfind("Can't write data file, line 1 ", 0) == 0) return "";
