@@ -303,4 +303,36 @@ TEST(DocumentTextRegression, BackslashesInNamesSurviveADocument) {
   EXPECT_EQ(boxes[0].text, "two\r\nlines \\ and a backslash");
 }
 
+// A negative width or height (a text file may give one) was written as a
+// rectangle whose corners are out of order; the reader takes the corners in
+// order, so the document read back wrote differently. And the centre of a
+// rectangle of odd size left of or above 0 moved by one on every read.
+TEST(DocumentTextRegression, RectanglesWithNegativeSizesReadBackAsWritten) {
+  VRK_network net;
+  VRK_textBox box;
+  box.text = "note";
+  box.centerX = 100;
+  box.centerY = -7;
+  box.width = -97;
+  box.height = -INT_MAX;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  box.centerX = -3;
+  box.width = 5;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  std::string text = tarsk_test::WriteXvrk(net);
+  VRK_network back;
+  ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
+  const std::vector<VRK_textBox>& boxes = back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes;
+  ASSERT_EQ(boxes.size(), 2u);
+  const VRK_textBox& read = boxes[0];
+  EXPECT_EQ(boxes[1].centerX, -3);
+  EXPECT_EQ(boxes[1].centerY, -7);
+  EXPECT_EQ(boxes[1].width, 5);
+  EXPECT_EQ(read.centerX, 100);
+  EXPECT_EQ(read.centerY, -7);
+  EXPECT_EQ(read.width, 97);
+  EXPECT_EQ(read.height, INT_MAX);
+  EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+}
+
 }  // namespace
