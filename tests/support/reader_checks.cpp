@@ -323,7 +323,7 @@ std::string CheckDataFile(const uint8_t* data, size_t size) {
   writeParams.separator = kSeparators[(data[0] >> 3) & 3];
   if (set.WriteFile(output.c_str(), &writeParams, &error) != 0) {
     // The writer refuses what no reader could take back, saying why.
-    if (error.rfind("Can't write data file, line 1 ", 0) == 0) return "";
+    if (error.rfind("Can't write data file, ", 0) == 0) return "";
     return "a data set that was read cannot be written: " + error;
   }
   VRK_dataset back;

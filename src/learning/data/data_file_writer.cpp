@@ -3,8 +3,9 @@
 // Identifiers and state names are quoted whenever reading them back would
 // otherwise change them: when they hold the separator or a double quote
 // (doubled inside the quotes), begin with a blank (which a reader drops), or,
-// for a state name, equal the missing-value token. Line 1 must show the
-// separator to a reader (see WriteFile). The file is written next
+// for a state name, equal the missing-value token, or hold a carriage return.
+// Line 1 must show the separator to a reader, and no text may hold a line
+// break (see WriteFile). The file is written next
 // to the target under a temporary name and renamed over it only after a
 // complete, flushed write, so that a failed write leaves the old file as it
 // was; every write error is reported.
@@ -54,7 +55,9 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 }
 
 void AppendText(std::string& out, const std::string& text, char separator, const std::string* token) {
+  // A reader drops a carriage return that ends a line: one inside quotes is kept.
   bool quote = text.find('"') != std::string::npos || text.find(separator) != std::string::npos ||
+               text.find('\r') != std::string::npos ||
                (!text.empty() && text[0] == ' ') || (token != nullptr && EqualsNoCase(text, *token));
   if (!quote) {
     out += text;
@@ -165,6 +168,12 @@ int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* param
       fault = "line 1 holds a character a reader would take for the separator";
     else if (found == 0 && first.size() > 129)
       fault = "line 1 is longer than 128 characters and holds no separator";
+    // A line break cannot be written inside a field, not even quoted.
+    for (int v = 0; v < n && fault == nullptr; v++) {
+      bool breaks = vars_[v].id.find('\n') != std::string::npos;
+      for (const std::string& name : vars_[v].stateNames) breaks = breaks || name.find('\n') != std::string::npos;
+      if (breaks) fault = "an identifier or state name holds a line break";
+    }
     if (fault != nullptr) {
       if (error != nullptr) *error = std::string("Can't write data file, ") + fault + ": " + path;
       return -103;

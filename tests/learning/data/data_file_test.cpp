@@ -309,6 +309,32 @@ TEST(DataFile, LineOneShowsTheSeparatorToAReader) {
   }
 }
 
+// A reader drops the carriage return that ends a line (files written with
+// CR LF): a state name ending in one lost it when it was the last field. A
+// line break cannot be carried at all, so such a name is refused.
+TEST(DataFile, NamesWithLineEndings) {
+  VRK_dataset data;
+  ASSERT_EQ(data.AddIntVariable("a"), 0);
+  ASSERT_EQ(data.AddIntVariable("b\rc"), 0);
+  data.SetNumberOfRecords(2);
+  ASSERT_EQ(data.SetStateNames(1, {"x\r\r", "y"}), 0);
+  data.SetInt(1, 0, 0);
+  data.SetInt(1, 1, 1);
+  std::string path = WriteTempFile("endings.txt", "old\n"), error;
+  ASSERT_EQ(data.WriteFile(path.c_str(), nullptr, &error), 0) << error;
+  VRK_dataset back;
+  ASSERT_EQ(back.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(back.GetVariableId(1), "b\rc");
+  EXPECT_EQ(back.GetStateNames(1), (std::vector<std::string>{"x\r\r", "y"}));
+
+  ASSERT_EQ(data.SetStateNames(1, {"x\ny", "z"}), 0);
+  EXPECT_EQ(data.WriteFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Can't write data file, an identifier or state name holds a line break: " + path);
+  VRK_dataset unchanged;
+  ASSERT_EQ(unchanged.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(unchanged.GetStateNames(1), (std::vector<std::string>{"x\r\r", "y"}));
+}
+
 TEST(DataFile, WrittenText) {
   VRK_dataset data;
   data.AddIntVariable("a");
