@@ -265,7 +265,7 @@ public class HostileArgumentsTest {
             return new Object[] {true, false};
         } else if (type == String.class) {
             return new String[] {"a", null, "", "b", "c", "missing", "1bad", "\u0000", "\uD800", "\uDC00\uD800x",
-                "\u00e9t\u00e9", LONG_TEXT, "a b", "Unnamed", "C", "D", "v0"};
+                "\u00e9t\u00e9", LONG_TEXT, "a b", "Unnamed", "C", "D", "v0", "line\nbreak\r"};
         } else if (type == int[].class) {
             return new Object[] {new int[] {0, 1}, null, new int[0], new int[] {Integer.MIN_VALUE},
                 new int[] {-1, 0, 1}, new int[] {1, 0}, new int[] {0, 0, 0, 0}, new int[5_000]};
@@ -283,7 +283,7 @@ public class HostileArgumentsTest {
         } else if (type == String[].class) {
             return new Object[] {new String[] {"s0", "s1"}, null, new String[0], new String[] {null},
                 new String[] {"x", null}, new String[] {"x", "x"}, new String[] {"", "1bad"},
-                new String[] {"\uD800", LONG_TEXT}};
+                new String[] {"\uD800", LONG_TEXT}, new String[] {"a\nb", "c\r", "\"", ",;\t "}};
         } else if (type == Color.class) {
             return new Object[] {Color.RED, null, new Color(0, 0, 0, 0)};
         } else if (type == Rectangle.class) {
