@@ -60,9 +60,14 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
                                   int numSamples,
                                   std::vector<std::vector<std::pair<double, double>>>& intervals,
                                   double confidence) {
-  // Ranks exist only for at least one sample and a level strictly between
-  // 0 and 1.
-  if (numSamples < 1 || !(confidence > 0 && confidence < 1)) return -4;
+  // The interval ends are the samples of ranks c and numSamples - 1 - c,
+  // c = numSamples * (0.5 * (1 - confidence)) truncated (0 when negative): a
+  // level of 1 or more takes the extremes. A level at or below -1 (or NaN)
+  // would put c outside the samples, as would no sample at all.
+  if (numSamples < 1 || !(confidence > -1)) return -4;
+  double rank = numSamples * (0.5 * (1.0 - confidence));
+  if (rank >= numSamples) return -4;
+  int k = rank > 0 ? static_cast<int>(rank) : 0;
   {
     VRK_network copy(network, 0);
     // The copy's failures are the caller's to read.
@@ -117,8 +122,6 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
                   : 0.0;
       }
     }
-    int k = static_cast<int>(numSamples * (1.0 - confidence) * 0.5);
-    if (k < 0) k = 0;
     int upper = numSamples - k - 1;
     std::vector<std::vector<std::pair<double, double>>> result;
     for (std::vector<std::vector<double>>& node : samples) {
