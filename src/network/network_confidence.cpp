@@ -16,6 +16,9 @@
 
 namespace {
 
+// 2^26 posteriors, 512 MB.
+constexpr double kMaxStoredSamples = 67108864.0;
+
 // Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
 // A draw whose sum is not a positive number keeps the row. The draws go to
 // the caller's buffer, which every row of every sample reuses.
@@ -75,10 +78,16 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
     copy.SetRelevanceOn(false);
     copy.ClearAllTargets();
     std::vector<std::vector<std::vector<double>>> samples;
+    double stored = 0;
     for (int i = 0; i < nodes.GetSize(); i++) {
       int status = copy.SetTarget(nodes[i], true);
       if (status != 0) return status;
       int n = copy.GetNode(nodes[i])->GetDefinition()->GetNumberOfOutcomes();
+      // Every sampled posterior is kept for its rank: refuse a request whose
+      // store could not be had rather than let the allocation fail late.
+      stored += static_cast<double>(numSamples) * (n > 0 ? n : 0);
+      if (stored > kMaxStoredSamples)
+        return network.GetLogger()->Error(-42, "Too many samples for confidence intervals");
       samples.emplace_back(static_cast<size_t>(n > 0 ? n : 0),
                            std::vector<double>(static_cast<size_t>(numSamples), 0.0));
     }

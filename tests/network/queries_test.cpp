@@ -142,7 +142,10 @@ TEST(ConfidenceIntervals, Refusals) {
     int code;
   } cases[] = {{{fx.a, fx.a}, 10, 0.9, -4}, {{fx.a, 7}, 10, 0.9, -2},  {{fx.a}, 0, 0.9, -4},
                {{fx.a}, -3, 0.9, -4},        {{fx.a}, 10, -1.0, -4},   {{fx.a}, 10, -7.5, -4},
-               {{fx.a}, 10, std::nan(""), -4}};
+               {{fx.a}, 10, std::nan(""), -4},
+               // Two outcomes of 2^31 - 1 samples each are more than the
+               // sample store takes.
+               {{fx.a}, 2147483647, 0.9, -42}};
   for (const Case& k : cases) {
     VRK_intArray nodes;
     for (int h : k.nodes) nodes.Add(h);
