@@ -72,6 +72,39 @@ TEST(Validator, ConfusionMatrixAndAccuracyByHand) {
   EXPECT_EQ(validator.GetFold(0), -2);
 }
 
+// The log-likelihood sums the log-probability of each record's present
+// values: P(c0, e0) = 0.5 * 0.8, P(c1, e1) = 0.3 * 0.8, P(c2) = 0.2. A
+// refused value ends the sum with its code.
+TEST(Validator, LogLikelihood) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {2, -1}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  double logLikelihood = 1;
+  ASSERT_EQ(validator.CalcLogLikelihood(logLikelihood, nullptr), 0);
+  EXPECT_NEAR(logLikelihood, std::log(0.4) + std::log(0.24) + std::log(0.2), 1e-12);
+  VRK_dataset bad = DataOfRows({"C", "E"}, {{0, 0}, {1, 4}});
+  VRK_validator refused(fx.net, bad, MatchInOrder({fx.c, fx.e}));
+  EXPECT_EQ(refused.CalcLogLikelihood(logLikelihood, nullptr), -2);
+}
+
+// Equal largest posteriors predict the first of them, and the "class"
+// column names the earlier of two class nodes whose top posteriors tie.
+TEST(Validator, TiesGoToTheFirst) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {}, {0.5, 0.5});
+  VRK_dataset data = DataOfRows({"A", "B"}, {{1, 1}});
+  VRK_validator validator(net, data, MatchInOrder({a, b}));
+  ASSERT_EQ(validator.AddClassNode(b), 0);
+  ASSERT_EQ(validator.AddClassNode(a), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  EXPECT_EQ(validator.GetPredictedOutcome(a, 0), 0);
+  EXPECT_EQ(validator.GetPredictedClassNode(0), b);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(a, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{0, 0}, {1, 0}}));
+}
+
 // A record whose evidence is refused (outcome 7 of E) is logged in the
 // caller's Logger and left unevaluated; a class value outside the node's
 // outcomes cannot index the confusion matrix and is refused the same way.
