@@ -154,6 +154,15 @@ TEST(Validator, Refusals) {
     EXPECT_EQ(validator.KFold(em, k, -1, nullptr), -1) << k;
     EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "Invalid fold count");
   }
+  // A matched node deleted since the validator was made is refused before
+  // any record is read, and so is a deleted class node.
+  ASSERT_EQ(fx.net.DeleteNode(fx.e), 0);
+  EXPECT_EQ(validator.Test(nullptr), -2);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "The matching names a node or a column that does not exist");
+  VRK_validator classGone(fx.net, data, MatchInOrder({fx.c}));
+  ASSERT_EQ(classGone.AddClassNode(fx.c), 0);
+  ASSERT_EQ(fx.net.DeleteNode(fx.c), 0);
+  EXPECT_EQ(classGone.Test(nullptr), -2);
 }
 
 // A continuous class column holds no outcome indices: the run is refused
