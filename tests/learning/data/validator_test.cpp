@@ -209,15 +209,17 @@ TEST(Validator, FoldBoundariesAndShuffle) {
 }
 
 // Leave-one-out relearns C's prior from the other records alone. Visible
-// records C = 0, 0, 0, 1: each 0 is predicted from (2/3, 1/3), the 1 from
-// the three 0s. The visible records sit behind a subset of stored records 1 1 0 0
-// 0 1, so training on stored rather than visible indices would count the
-// wrong records; afterwards the caller's subset is in place again.
+// records C = 0, 0, 0, 0, 1, 1: each 0 is predicted from the others' (3/5,
+// 2/5), each 1 from (4/5, 1/5). The visible records sit behind a subset of
+// stored records 1 1 0 0 0 0 1 1, so training on stored rather than visible
+// indices would count the wrong records; afterwards the caller's subset is in
+// place again.
 TEST(Validator, LeaveOneOutLearnsWithoutTheRecordThroughTheCallersSubset) {
   VRK_network net;
   int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
-  VRK_dataset data = DataOfRows({"C"}, {{1}, {1}, {0}, {0}, {0}, {1}});
-  data.SetRecordSubset({2, 3, 4, 5});
+  VRK_dataset data = DataOfRows({"C"}, {{1}, {1}, {0}, {0}, {0}, {0}, {1}, {1}});
+  const std::vector<int> subset = {2, 3, 4, 5, 6, 7};
+  data.SetRecordSubset(subset);
   VRK_validator validator(net, data, MatchInOrder({c}));
   ASSERT_EQ(validator.AddClassNode(c), 0);
   VRK_em em;
@@ -226,23 +228,21 @@ TEST(Validator, LeaveOneOutLearnsWithoutTheRecordThroughTheCallersSubset) {
   ASSERT_EQ(validator.LeaveOneOut(em, &progress), 0);
   Matrix matrix;
   ASSERT_EQ(validator.GetConfusionMatrix(c, matrix), 0);
-  EXPECT_EQ(matrix, (Matrix{{3, 0}, {1, 0}}));
+  EXPECT_EQ(matrix, (Matrix{{4, 0}, {2, 0}}));
   std::vector<double> posterior;
   ASSERT_EQ(validator.GetPosteriors(c, 1, posterior), 0);
-  EXPECT_NEAR(posterior[0], 2.0 / 3, 1e-9);
-  // Three 0s and no 1: the estimation adds 1/2 to both cells of a row with
-  // a zero count, (3 + 1/2) / 4.
-  ASSERT_EQ(validator.GetPosteriors(c, 3, posterior), 0);
-  EXPECT_NEAR(posterior[0], 0.875, 1e-9);
+  EXPECT_NEAR(posterior[0], 0.6, 1e-9);
+  ASSERT_EQ(validator.GetPosteriors(c, 5, posterior), 0);
+  EXPECT_NEAR(posterior[0], 0.8, 1e-9);
   ASSERT_TRUE(data.HasRecordSubset());
-  EXPECT_EQ(data.GetRecordSubset(), (std::vector<int>{2, 3, 4, 5}));
-  for (int r = 0; r < 4; r++) EXPECT_EQ(validator.GetFold(r), r);
+  EXPECT_EQ(data.GetRecordSubset(), subset);
+  for (int r = 0; r < 6; r++) EXPECT_EQ(validator.GetFold(r), r);
   // The caller's network keeps its parameters.
   EXPECT_EQ(tarsk_test::TableOf(net, c), (std::vector<double>{0.5, 0.5}));
   ASSERT_FALSE(progress.ticks.empty());
   EXPECT_EQ(progress.ticks.back(), (std::pair<std::string, double>{"<null>", 100.0}));
   bool sawFold = false;
-  for (const auto& tick : progress.ticks) sawFold |= tick.first == "Fold 2 of 4: testing...";
+  for (const auto& tick : progress.ticks) sawFold |= tick.first == "Fold 2 of 6: testing...";
   EXPECT_TRUE(sawFold);
   // Without a subset none is left behind.
   data.UseAllRecords();
