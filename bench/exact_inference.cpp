@@ -4,28 +4,59 @@
 // observed), one thread.
 //
 // The networks are read from the folder named by the environment variable
-// TARSK_NETWORKS, by default /work/shared/networks (they are not part of the
-// test data). A network that cannot be read is skipped with a message.
+// TARSK_NETWORKS, by default ../shared/networks beside the project (they are
+// not part of the test data). A network that cannot be read is skipped with
+// a message.
 //
-// Counters of BM_Update, measured in the same run:
+// BM_Update times repeated updates of one network (warm: its kept table
+// memory already faulted in). Its counters, measured in the same run:
 //   entries     clique + separator table entries of the trees
 //   bound_ms    four copies of that many doubles (best of several rounds)
-//   ratio       update time / bound (goal: at most 3)
+//   ratio       update time / bound (goal: at most 2 on trees above 10^6
+//               entries, here and on the first update below)
 //   build_pct   relevance reduction, triangulation and clique construction,
 //               share of the update (goal: at most 25 when the cliques hold
 //               more than 10^6 entries)
 //   minfill_x   clique table entries / those of a min-fill triangulation
 //               (goal: at most 1.5)
-//   peak_x      peak heap bytes during an update / table bytes (goal: at most 2)
+//   peak_x      peak heap bytes during an update plus the table memory the
+//               network keeps / table bytes (goal: at most 2)
+//
+// BM_FirstUpdate runs each measurement in a new process (this program run
+// again with --first-update), which reads the network and times its first
+// update, then three more: the cost a user meets once per network read,
+// page faults included. Its time is the median first update over the
+// processes; counters:
+//   first_min_ms  fastest first update
+//   first_cpu_ms  least processor time of a first update (kernel included)
+//   later_ms      fastest later update in the same processes
+//   first_x       fastest first update / bound of the process (goal: at most 2
+//                 on trees above 10^6 entries with the machine's own huge-page
+//                 setting)
+//   later_x       later update / bound
+// (without evidence only). --benchmark_filter=First runs these alone;
+// --first-runs=N sets the number of processes (default 5).
+//
+// --thp-disable runs the whole program (and its child processes) with
+// transparent huge pages switched off for the process
+// (prctl PR_SET_THP_DISABLE): the worst case, where only the reuse of the
+// tables between updates of a network saves the page faults.
 #include <benchmark/benchmark.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +68,7 @@
 #include "inference/jointree.h"
 #include "inference/subnet.h"
 #include "inference/subnet_jointree_adapter.h"
+#include "inference/update_memory.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -47,10 +79,15 @@ namespace {
 using tarsk_bench::CopyBound;
 using tarsk_bench::Seconds;
 
+// The shared networks sit beside the project: <project>/../shared/networks,
+// reached from the test data folder <project>/tests/data.
 std::string NetworkFolder() {
   const char* env = std::getenv("TARSK_NETWORKS");
-  return env != nullptr && env[0] != '\0' ? env : "/work/shared/networks";
+  return env != nullptr && env[0] != '\0' ? env : TARSK_BENCH_DATA "/../../../shared/networks";
 }
+
+bool thpDisabled = false;
+int firstRuns = 5;
 
 // ---- Reading ----------------------------------------------------------------------
 
@@ -147,13 +184,15 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
     state.SkipWithError(("update answered " + std::to_string(status)).c_str());
     return;
   }
-  // One more update with the heap watched.
+  // One more update with the heap watched; the table memory the network
+  // keeps is held besides.
   net->InvalidateValues();
   tarsk_bench::HeapPeak heap;
   auto t0 = std::chrono::steady_clock::now();
   net->UpdateBeliefs();
   double once = Seconds(t0);
   long long peak = heap.Bytes();
+  if (VRK_updateMemory* memory = net->GetUpdateMemory()) peak += static_cast<long long>(memory->KeptBytes());
 
   TreeFigures f = MeasureTrees(*net);
   double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));
@@ -171,6 +210,107 @@ void BM_Update(benchmark::State& state, const std::string& name, bool evidence) 
   state.counters["build_pct"] = best > 0 ? 100 * f.buildSeconds / best : 0;
   state.counters["minfill_x"] = f.minFillWeight > 0 ? static_cast<double>(f.weight) / f.minFillWeight : 0;
   state.counters["peak_x"] = f.entries > 0 ? peak / (8.0 * f.entries) : 0;
+}
+
+// ---- The first update in a new process --------------------------------------------
+
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The child's side: reads the network, times its first update and three
+// more, counts its tables and writes "first later bound firstCpu" in seconds
+// on one line (firstCpu: the first update's processor time, kernel included,
+// which a loaded machine disturbs less). Answers the process exit status.
+int RunFirstUpdate(const std::string& name, bool evidence) {
+  VRK_network* net = Load(name, evidence);
+  if (net == nullptr) return 2;
+  double c0 = ThreadSeconds();
+  auto t0 = std::chrono::steady_clock::now();
+  if (net->UpdateBeliefs() != 0) return 3;
+  double first = Seconds(t0);
+  double firstCpu = ThreadSeconds() - c0;
+  double later = 1e30;
+  for (int k = 0; k < 3; k++) {
+    net->InvalidateValues();
+    auto t1 = std::chrono::steady_clock::now();
+    net->UpdateBeliefs();
+    later = std::min(later, Seconds(t1));
+  }
+  TreeFigures f = MeasureTrees(*net);
+  double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));
+  std::printf("%.9g %.9g %.9g %.9g\n", first, later, bound, firstCpu);
+  return 0;
+}
+
+// Runs this program again in first-update mode and reads its line; false
+// when it could not be run or failed.
+bool RunChild(const std::string& name, bool evidence, double* first, double* later, double* bound,
+              double* firstCpu) {
+  std::vector<std::string> args = {"/proc/self/exe", "--first-update", name, evidence ? "1" : "0"};
+  if (thpDisabled) args.push_back("--thp-disable");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  std::istringstream in(out);
+  return static_cast<bool>(in >> *first >> *later >> *bound >> *firstCpu);
+}
+
+void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evidence) {
+  std::vector<double> firsts, laters, bounds, cpus;
+  for (auto _ : state) {
+    for (int run = 0; run < firstRuns; run++) {
+      double first, later, bound, cpu;
+      if (!RunChild(name, evidence, &first, &later, &bound, &cpu)) {
+        state.SkipWithError(("the first-update process failed for " + name + " (networks from " +
+                             NetworkFolder() + ")").c_str());
+        return;
+      }
+      firsts.push_back(first);
+      laters.push_back(later);
+      bounds.push_back(bound);
+      cpus.push_back(cpu);
+    }
+    std::vector<double> sorted = firsts;
+    std::sort(sorted.begin(), sorted.end());
+    state.SetIterationTime(sorted[sorted.size() / 2]);
+  }
+  if (firsts.empty()) return;
+  double bound = *std::min_element(bounds.begin(), bounds.end());
+  double first = *std::min_element(firsts.begin(), firsts.end());
+  double later = *std::min_element(laters.begin(), laters.end());
+  state.counters["first_min_ms"] = first * 1e3;
+  state.counters["first_cpu_ms"] = *std::min_element(cpus.begin(), cpus.end()) * 1e3;
+  state.counters["later_ms"] = later * 1e3;
+  state.counters["bound_ms"] = bound * 1e3;
+  state.counters["first_x"] = bound > 0 ? first / bound : 0;
+  state.counters["later_x"] = bound > 0 ? later / bound : 0;
 }
 
 // ---- An unrolled dynamic network -------------------------------------------------
@@ -243,18 +383,53 @@ const char* kNetworks[] = {"alarm", "hailfinder", "win95pts", "pathfinder", "and
                            "pigs",  "water",      "munin",    "diabetes",   "mildew",
                            "barley", "link",      "munin1"};
 
-int Register() {
+void Register() {
   for (const char* name : kNetworks)
     for (bool evidence : {false, true})
       benchmark::RegisterBenchmark((std::string("BM_Update/") + name + (evidence ? "/evidence" : "/none")).c_str(),
                                    [name, evidence](benchmark::State& s) { BM_Update(s, name, evidence); })
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.5);
-  return 0;
+  for (const char* name : kNetworks)
+    benchmark::RegisterBenchmark((std::string("BM_FirstUpdate/") + name + "/none").c_str(),
+                                 [name](benchmark::State& s) { BM_FirstUpdate(s, name, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
 }
-
-const int registered = Register();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Own options first (--thp-disable, --first-runs=N, and the child mode
+// --first-update <name> <0|1>), the rest to the benchmark library.
+int main(int argc, char** argv) {
+  std::vector<char*> rest = {argv[0]};
+  const char* firstName = nullptr;
+  bool firstEvidence = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--thp-disable") == 0) {
+      thpDisabled = true;
+    } else if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
+      firstRuns = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strcmp(argv[i], "--first-update") == 0 && i + 2 < argc) {
+      firstName = argv[i + 1];
+      firstEvidence = std::strcmp(argv[i + 2], "1") == 0;
+      i += 2;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (thpDisabled && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+    std::perror("prctl(PR_SET_THP_DISABLE)");
+    return 1;
+  }
+  if (firstName != nullptr) return RunFirstUpdate(firstName, firstEvidence);
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+  benchmark::AddCustomContext("thp_disabled", thpDisabled ? "yes" : "no");
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "definitions/ci_def.h"
+#include "definitions/probability_rows.h"
 
 namespace {
 
-// Rows may miss 1 by rounding in the values users type.
-const double kSumTolerance = 5e-6;
+const double kSumTolerance = kProbabilitySumTolerance;
 
 int Fault(int status, const char* text, int j, int r, std::string& message, int& column, int& row) {
   message = text;

@@ -102,7 +102,10 @@ int VRK_discDef::AddOutcome(const char* id) { return InsertOutcome(GetNumberOfOu
 int VRK_discDef::InsertOutcome(int position, const char* id) {
   if (IsOutcomeSetFixed()) return -51;
   int count = GetNumberOfOutcomes();
-  if (position < 0 || position > count) return -2;
+  if (position < 0 || position > count)
+    return GetNetwork()->GetLogger()->ErrorF(
+        -2, "Cannot insert an outcome into node '%s' at position %d: it has %d outcomes",
+        GetNodeId() != nullptr ? GetNodeId() : "", position, count);
   VRK_updateScope scope(GetNetwork(), true);
   bool intervals = HasIntervals(), points = !intervals && HasPointValues();
   // A refused identifier never fails the insertion: a generated one takes

@@ -135,11 +135,17 @@ int VRK_nodeDef::GetDefinition(const VRK_matrix*& table) const {
 }
 
 int VRK_nodeDef::GetDefinitionForChange(VRK_matrix*& table) {
+  // The caller may write into the table: it is no longer known sound.
+  sound_.Forget();
   table = GetDefinitionMatrixForChange();
   return table != nullptr ? 0 : -51;
 }
 
-void VRK_nodeDef::ReportChange(int kind) const { network_->RelevanceOnDefinitionChange(handle_, kind); }
+void VRK_nodeDef::ReportChange(int kind) const {
+  sound_.Forget();
+  network_->RelevanceOnDefinitionChange(handle_, kind);
+}
+
 
 int VRK_nodeDef::SetDefinition(const VRK_matrix& table) {
   VRK_updateScope scope(network_, true);

@@ -148,13 +148,35 @@ class VRK_nodeDef {
   int SetTemporalDefinition(int order, const VRK_doubleArray& items);
   int SetTemporalDefinition(int order, const std::vector<double>& items);
 
+  // ---- Probability check ------------------------------------------------
+  // Whether the table inference reads holds a distribution in every row
+  // (entries finite and non-negative, sums within the engine's tolerance of
+  // 1); 0, or -4 with the message naming the node and the row. A table found
+  // sound is not scanned again until it changes. Decision, utility and
+  // equation definitions have no such table and always pass.
+  int CheckProbabilities(std::string& message);
+
  protected:
   // Reports a change of the table to relevance reasoning.
   void ReportChange(int kind) const;
 
  private:
+  // The table last found sound; a copy of the definition starts unchecked.
+  struct SoundTable {
+    const double* items = nullptr;
+    int size = -1;
+    SoundTable() = default;
+    SoundTable(const SoundTable&) {}
+    SoundTable& operator=(const SoundTable&) { return *this; }
+    void Forget() {
+      items = nullptr;
+      size = -1;
+    }
+  };
+
   VRK_network* network_;
   int handle_;
+  mutable SoundTable sound_;
 };
 
 #endif

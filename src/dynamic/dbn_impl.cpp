@@ -1,43 +1,305 @@
+// The dynamic-network part: life cycle, temporal types, slice count, the
+// cached largest order and the hooks through which the network reports
+// structural edits.
 #include "dynamic/dbn_impl.h"
 
-#include "network/unavailable_service.h"
+#include <climits>
 
-namespace {
-const char kService[] = "The dynamic-network part";
+#include "definitions/node_def.h"
+#include "dynamic/equation_patchers.h"
+#include "dynamic/temporal_equations.h"
+#include "equations/equation_def.h"
+#include "network/network.h"
+#include "network/node.h"
+
+VRK_dbnImpl::VRK_dbnImpl(VRK_network* network)
+    : owner_(network), defNet_(new VRK_network()), scratchEquation_(new VRK_nodeEquation()) {}
+
+VRK_dbnImpl::VRK_dbnImpl(const VRK_dbnImpl& other, VRK_network* network)
+    : owner_(network),
+      defNet_(new VRK_network(*other.defNet_, 0)),
+      proxyOf_(other.proxyOf_),
+      proxies_(other.proxies_),
+      definitions_(other.definitions_),
+      evidence_(other.evidence_),
+      sliceCount_(other.sliceCount_),
+      maxOrder_(other.maxOrder_),
+      plateLeftWidth_(other.plateLeftWidth_),
+      plateRightWidth_(other.plateRightWidth_),
+      scratchEquation_(new VRK_nodeEquation()) {
+  for (const auto& e : other.equations_)
+    equations_[e.first].reset(new VRK_temporalEquations(*e.second));
+  for (int i = 0; i < 4; i++) plateRect_[i] = other.plateRect_[i];
 }
+
+VRK_dbnImpl::~VRK_dbnImpl() = default;
 
 int VRK_dbnImpl::SetSliceCount(int count) {
   if (count <= 0) return -4;
   sliceCount_ = count;
+  for (auto it = evidence_.begin(); it != evidence_.end();) {
+    if (it->first.second >= count)
+      it = evidence_.erase(it);
+    else
+      ++it;
+  }
   return 0;
 }
 
-int VRK_dbnImpl::UpdateBeliefs() { return VRK_unavailableService(network_, kService); }
-
-void VRK_dbnImpl::Unroll(VRK_network&, std::vector<int>&) {
-  VRK_unavailableService(network_, kService);
+int VRK_dbnImpl::GetMaxTemporalOrder() const {
+  if (maxOrder_ >= 0) return maxOrder_;
+  int m = -1;
+  for (const auto& d : definitions_)
+    if (d.first.second > m) m = d.first.second;
+  for (const auto& e : equations_)
+    if (e.second->GetMaxOrder() > m) m = e.second->GetMaxOrder();
+  maxOrder_ = m;
+  return m;
 }
 
-int VRK_dbnImpl::SetNodeTemporalType(int, int type) {
-  if (type < 0 || type > 3) return -4;
-  return VRK_unavailableService(network_, kService);
+void VRK_dbnImpl::SetPlateLayout(const int rect[4], int leftWidth, int rightWidth) {
+  for (int i = 0; i < 4; i++) plateRect_[i] = rect[i];
+  plateLeftWidth_ = leftWidth;
+  plateRightWidth_ = rightWidth;
 }
 
-int VRK_dbnImpl::AddTemporalArc(int, int, int) { return VRK_unavailableService(network_, kService); }
-
-int VRK_dbnImpl::SetTemporalEvidence(int, int, int) {
-  return VRK_unavailableService(network_, kService);
+void VRK_dbnImpl::GetPlateLayout(int rect[4], int& leftWidth, int& rightWidth) const {
+  for (int i = 0; i < 4; i++) rect[i] = plateRect_[i];
+  leftWidth = plateLeftWidth_;
+  rightWidth = plateRightWidth_;
 }
 
-int VRK_dbnImpl::SetTemporalContEvidence(int, int, double) {
-  return VRK_unavailableService(network_, kService);
+// ---- Node properties -------------------------------------------------------------
+
+int VRK_dbnImpl::TypeOf(int handle) const { return owner_->GetTemporalType(handle); }
+
+bool VRK_dbnImpl::IsPlate(int handle) const { return TypeOf(handle) == kPlate; }
+
+bool VRK_dbnImpl::IsEquationNode(int handle) const {
+  const VRK_node* node = owner_->GetNode(handle);
+  return node != nullptr && node->GetType() == VRK_nodeDef::kEquation;
 }
 
-int VRK_dbnImpl::SetTemporalVirtualEvidence(int, int, const std::vector<double>&) {
-  return VRK_unavailableService(network_, kService);
+bool VRK_dbnImpl::IsProxiedType(int handle) const {
+  int type = TypeOf(handle);
+  return type == kContemporal || type == kPlate;
 }
 
-int VRK_dbnImpl::SetTemporalEquations(VRK_equation*, const std::vector<std::string>&, int*, int*,
-                                      std::string*) {
-  return VRK_unavailableService(network_, kService);
+VRK_equation* VRK_dbnImpl::EquationOf(int handle) const {
+  const VRK_node* node = owner_->GetNode(handle);
+  if (node == nullptr || node->GetType() != VRK_nodeDef::kEquation) return nullptr;
+  return static_cast<VRK_equation*>(node->GetDefinition());
+}
+
+bool VRK_dbnImpl::HasTemporalArcs(int handle) const {
+  if (IsEquationNode(handle)) {
+    if (equations_.count(handle) != 0) return true;
+  } else {
+    auto it = definitions_.lower_bound({handle, INT_MIN});
+    if (it != definitions_.end() && it->first.first == handle) return true;
+  }
+  // As a temporal parent of a definition...
+  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it) {
+    const VRK_intArray& children = defNet_->GetNode(it->second)->Children();
+    for (int j = 0; j < children.GetSize(); j++) {
+      int d = children[j];
+      int child = GetOwnerNode(d);
+      int position = defNet_->GetNode(d)->Parents().FindPosition(it->second);
+      if (position >= CountProxiedParents(child)) return true;
+    }
+  }
+  // ...or of an equation.
+  for (const auto& e : equations_)
+    if (e.second->HasParent(handle)) return true;
+  return false;
+}
+
+// ---- Temporal types ----------------------------------------------------------------
+
+int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
+  VRK_node* node = owner_->GetNode(handle);
+  if (node == nullptr) return -2;
+  int old = node->GetTemporalType();
+  if (old == kPlate && HasTemporalArcs(handle)) return -2;
+  const VRK_intArray& parents = node->Parents();
+  const VRK_intArray& children = node->Children();
+  auto anyParent = [&](int a, int b) {
+    for (int i = 0; i < parents.GetSize(); i++) {
+      int t = TypeOf(parents[i]);
+      if (t == a || t == b) return true;
+    }
+    return false;
+  };
+  auto anyChild = [&](int a, int b, int c) {
+    for (int i = 0; i < children.GetSize(); i++) {
+      int t = TypeOf(children[i]);
+      if (t == a || t == b || t == c) return true;
+    }
+    return false;
+  };
+  switch (type) {
+    case kAnchor:
+      if (anyParent(kPlate, kTerminal)) return -2;
+      LeaveChildDefinitions(handle);
+      return 0;
+    case kContemporal:
+      if (anyParent(kPlate, kTerminal)) return -2;
+      if (old == kAnchor) JoinChildDefinitions(handle);
+      return 0;
+    case kTerminal:
+      if (anyChild(kPlate, kContemporal, kAnchor)) return -2;
+      return 0;
+    case kPlate:
+      if (anyParent(kTerminal, kTerminal) || anyChild(kContemporal, kAnchor, kAnchor)) return -2;
+      if (old == kAnchor) JoinChildDefinitions(handle);
+      OnParentMovedIntoPlate(handle);
+      return 0;
+    default:
+      return -4;
+  }
+}
+
+// ---- Hooks ---------------------------------------------------------------------------
+
+// The definition-network nodes of an owner node: its proxies and its
+// temporal definitions, in either order.
+std::vector<int> VRK_dbnImpl::DefinitionNodesOf(int handle, bool proxiesFirst) const {
+  std::vector<int> proxies, definitions;
+  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it)
+    proxies.push_back(it->second);
+  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;
+       ++it)
+    definitions.push_back(it->second);
+  std::vector<int>& first = proxiesFirst ? proxies : definitions;
+  std::vector<int>& second = proxiesFirst ? definitions : proxies;
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+void VRK_dbnImpl::OnNodeIdChanged(const char* oldId, const char* newId) {
+  if (oldId == nullptr || newId == nullptr) return;
+  for (auto& e : equations_) e.second->RenameVariable(oldId, newId);
+}
+
+void VRK_dbnImpl::OnNodeTypeChanged(int handle) {
+  const VRK_node* node = owner_->GetNode(handle);
+  if (node == nullptr) return;
+  int type = node->GetType();
+  std::vector<int> targets = DefinitionNodesOf(handle, true);
+  for (int d : targets) defNet_->GetNode(d)->ChangeType(type);
+  // A new type may refuse some parents (as the owner's own arcs are dropped):
+  // definitions left without their own parents go.
+  PruneTemporalDefinitions(-1);
+}
+
+void VRK_dbnImpl::OnOutcomeAdded(int handle, int position) {
+  const VRK_node* node = owner_->GetNode(handle);
+  if (node == nullptr) return;
+  int count = node->GetDefinition()->GetNumberOfOutcomes();
+  std::vector<int> targets = DefinitionNodesOf(handle, true);
+  for (int d : targets) {
+    VRK_nodeDef* def = defNet_->GetNode(d)->GetDefinition();
+    if (position + 1 == count)
+      def->AddOutcome(nullptr);
+    else
+      def->InsertOutcome(position, nullptr);
+  }
+}
+
+void VRK_dbnImpl::OnOutcomeRemoved(int handle, int position) {
+  std::vector<int> targets = DefinitionNodesOf(handle, false);
+  for (int d : targets) defNet_->GetNode(d)->GetDefinition()->RemoveOutcome(position);
+}
+
+void VRK_dbnImpl::OnOutcomesReordered(int handle, const VRK_intArray& permutation) {
+  std::vector<int> targets = DefinitionNodesOf(handle, false);
+  for (int d : targets) defNet_->GetNode(d)->GetDefinition()->ChangeOrderOfOutcomes(permutation);
+}
+
+void VRK_dbnImpl::OnDiscretizationChanged(int handle) {
+  const VRK_equation* source = EquationOf(handle);
+  if (source == nullptr) return;
+  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle; ++it) {
+    VRK_nodeDef* def = defNet_->GetNode(it->second)->GetDefinition();
+    if (def->GetType() == VRK_nodeDef::kEquation)
+      static_cast<VRK_equation*>(def)->SetDiscIntervals(source->GetDiscIntervals(), source->GetLowerBound(),
+                                                        source->GetUpperBound());
+  }
+}
+
+int VRK_dbnImpl::OnArcAdded(int parent, int child) {
+  if (!IsPlate(child) || !IsProxiedType(parent)) return 0;
+  if (IsEquationNode(child)) {
+    if (HasTemporalArcs(child)) {
+      VRK_equation* eq = EquationOf(child);
+      const char* id = owner_->GetNode(parent)->GetId();
+      if (eq != nullptr && IsPlate(parent)) {
+        PatchZeroOrderParent patcher(id);
+        eq->ApplyPatcher(&patcher);
+      }
+    }
+    return 0;
+  }
+  int position = CountProxiedParents(child) - 1;
+  for (auto it = definitions_.lower_bound({child, INT_MIN}); it != definitions_.end() && it->first.first == child;
+       ++it)
+    AddDefinitionParent(parent, it->second, position);
+  return 0;
+}
+
+void VRK_dbnImpl::OnArcRemovedFromDefinitions(int parent, int child) {
+  if (IsEquationNode(child)) {
+    auto it = equations_.find(child);
+    if (it == equations_.end()) return;
+    it->second->RemoveParent(parent, owner_->GetNode(parent)->GetId(), 0);
+    *scratchEquation_ = EquationOf(child)->GetEquation();
+    return;
+  }
+  int m = CountProxiedParents(child);
+  bool removed = false;
+  for (auto it = definitions_.lower_bound({child, INT_MIN}); it != definitions_.end() && it->first.first == child;
+       ++it) {
+    VRK_intArray parents(defNet_->GetNode(it->second)->Parents());
+    for (int j = 0; j < m && j < parents.GetSize(); j++) {
+      if (GetOwnerNode(parents[j]) != parent) continue;
+      defNet_->RemoveArc(parents[j], it->second);
+      removed = true;
+      break;
+    }
+  }
+  if (removed) PruneTemporalDefinitions(parent);
+}
+
+void VRK_dbnImpl::OnArcRemoved(int parent, int child) {
+  if (!IsEquationNode(child) || equations_.count(child) == 0) return;
+  VRK_equation* eq = EquationOf(child);
+  PatchRemoveVariable remove(owner_->GetNode(parent)->GetId(), 0);
+  scratchEquation_->ApplyPatcher(remove);
+  PatchReplaceEquation replace(*scratchEquation_);
+  eq->ApplyPatcher(&replace);
+  *scratchEquation_ = VRK_nodeEquation();
+}
+
+void VRK_dbnImpl::OnNodeDeleted(int handle) {
+  // Equation side: the node's own entry, then its references elsewhere.
+  equations_.erase(handle);
+  std::vector<int> children;
+  for (const auto& e : equations_)
+    if (e.second->HasParent(handle)) children.push_back(e.first);
+  for (int c : children) RemoveTemporalEquationArc(handle, c, -1);
+  // Definition side.
+  std::vector<int> doomed;
+  for (auto it = definitions_.lower_bound({handle, INT_MIN}); it != definitions_.end() && it->first.first == handle;)
+  {
+    doomed.push_back(it->second);
+    it = definitions_.erase(it);
+  }
+  for (auto it = proxies_.lower_bound({handle, INT_MIN}); it != proxies_.end() && it->first == handle;) {
+    doomed.push_back(it->second);
+    it = proxies_.erase(it);
+  }
+  for (int d : doomed) DeleteDefNode(d);
+  if (!doomed.empty()) PruneTemporalDefinitions(handle);
+  ClearNodeTemporalEvidence(handle);
+  maxOrder_ = -1;
 }

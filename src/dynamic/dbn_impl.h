@@ -1,14 +1,26 @@
 // VRK_dbnImpl: the dynamic-network part of a network: the temporal plate, temporal arcs,
-// temporal definitions and per-slice evidence.
+// temporal definitions and equations, per-slice evidence and unrolling.
 //
-// This is the interface the network model and the definitions call; until
-// the dynamic-network subsystem is built, a part holds only its slice count,
-// no node can become a plate node (SetNodeTemporalType refuses), and the
-// operations that would need plate nodes answer as for a network without
-// any.
+// The network owns at most one part, made on the first temporal request, and
+// tells it about every structural edit that can touch temporal data.
+//
+// Temporal definitions of non-equation plate nodes live in a private
+// definition network: one node per (child, order) holding that order's
+// table, and "proxy" nodes standing for the owner nodes that are its
+// parents. The definition network's own arc and outcome operations then keep
+// the tables' dimensions right, exactly as for ordinary nodes. The parents of
+// the definition of order k of child c are: c's contemporal and plate
+// parents (in c's parent order), then the temporal parents of every lower
+// order, then those of order k, each group in the order its arcs came.
+//
+// Temporal equations of plate equation nodes are kept per node as
+// VRK_temporalEquations (temporal_equations.h).
 #ifndef TARSK_DYNAMIC_DBN_IMPL_H
 #define TARSK_DYNAMIC_DBN_IMPL_H
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,90 +31,167 @@ class VRK_equation;
 class VRK_nodeEquation;
 class VRK_extFunctionContainer;
 class VRK_intArray;
+class VRK_doubleArray;
 class VRK_randGen;
+class VRK_temporalEquations;
+
+// Evidence of one plate node in one slice after the first.
+struct VRK_temporalEvidence {
+  // 1 outcome (values[0] the index), 2 continuous value, 3 virtual evidence.
+  int kind = 0;
+  std::vector<double> values;
+};
 
 class VRK_dbnImpl {
  public:
-  explicit VRK_dbnImpl(VRK_network* network) : network_(network) {}
-  VRK_dbnImpl(const VRK_dbnImpl& other, VRK_network* network)
-      : network_(network), sliceCount_(other.sliceCount_) {}
+  // Temporal types.
+  static constexpr int kContemporal = 0;
+  static constexpr int kAnchor = 1;
+  static constexpr int kTerminal = 2;
+  static constexpr int kPlate = 3;
+
+  explicit VRK_dbnImpl(VRK_network* network);
+  VRK_dbnImpl(const VRK_dbnImpl& other, VRK_network* network);
   VRK_dbnImpl(const VRK_dbnImpl&) = delete;
   VRK_dbnImpl& operator=(const VRK_dbnImpl&) = delete;
+  ~VRK_dbnImpl();
 
   int GetSliceCount() const { return sliceCount_; }
+  // -4 for count <= 0; else drops the evidence of slices >= count.
   int SetSliceCount(int count);
+  // Largest order of any temporal definition or equation; -1 without any.
+  int GetMaxTemporalOrder() const;
+  // 0 when the change of the node's stored type to type is allowed (temporal
+  // data already adjusted); -2 forbidden, -4 unknown type.
+  int SetNodeTemporalType(int handle, int type);
+  void SetPlateLayout(const int rect[4], int leftWidth, int rightWidth);
+  void GetPlateLayout(int rect[4], int& leftWidth, int& rightWidth) const;
 
   // Structural notifications from the network.
-  void OnNodeDeleted(int handle) {}
-  void OnNodeIdChanged(const char* oldId, const char* newId) {}
-  int OnArcAdded(int parent, int child) { return 0; }
-  void OnArcRemovedFromDefinitions(int parent, int child) {}
-  void OnArcRemoved(int parent, int child) {}
-  void OnNodeTypeChanged(int handle) {}
-  void OnOutcomeAdded(int handle, int position) {}
-  void OnOutcomeRemoved(int handle, int position) {}
-  void OnOutcomesReordered(int handle, const VRK_intArray& permutation) {}
-  void OnDiscretizationChanged(int handle) {}
+  void OnNodeDeleted(int handle);
+  void OnNodeIdChanged(const char* oldId, const char* newId);
+  int OnArcAdded(int parent, int child);
+  void OnArcRemovedFromDefinitions(int parent, int child);
+  void OnArcRemoved(int parent, int child);
+  void OnNodeTypeChanged(int handle);
+  void OnOutcomeAdded(int handle, int position);
+  void OnOutcomeRemoved(int handle, int position);
+  void OnOutcomesReordered(int handle, const VRK_intArray& permutation);
+  void OnDiscretizationChanged(int handle);
 
-  int UpdateBeliefs();
-  void Unroll(VRK_network& target, std::vector<int>& nodeMap);
-  int SetNodeTemporalType(int handle, int type);
-  int GetMaxTemporalOrder() const { return 0; }
-  int GetMaxNodeTemporalOrder(int handle) const { return -2; }
-  int TemporalArcExists(int parent, int child, int order) const { return 0; }
+  // ---- Temporal arcs and definitions -------------------------------------
+  // -2 for order <= 0, bad handles, non-plate ends or an existing arc; -51
+  // when the child's definition refuses the parent (nothing changes).
   int AddTemporalArc(int parent, int child, int order);
-  int RemoveTemporalArc(int parent, int child, int order) { return -2; }
-  int GetTemporalOrders(int handle, VRK_intArray& orders) const { return -2; }
-  int GetTemporalParents(int handle, int order, VRK_intArray& parents) const { return -2; }
-  int GetTemporalParentPosition(int parent, int child, int order) const { return -1; }
-  int GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children) const {
-    return -2;
-  }
-  int GetUnrolledParents(int handle, int order, std::vector<std::pair<int, int>>& parents) const {
-    return -2;
-  }
-  void MakeUniformTemporalDefinitions(int handle) {}
-  void RandomizeTemporalDefinitions(int handle, VRK_randGen& generator) {}
-  VRK_nodeDef* GetTemporalDefinition(int handle, int order) const { return nullptr; }
+  int RemoveTemporalArc(int parent, int child, int order);
+  int TemporalArcExists(int parent, int child, int order) const;
+  int GetTemporalOrders(int handle, VRK_intArray& orders) const;
+  int GetTemporalParents(int handle, int order, VRK_intArray& parents) const;
+  int GetTemporalParentPosition(int parent, int child, int order) const;
+  int GetTemporalChildren(int handle, std::vector<std::pair<int, int>>& children) const;
+  // (parent, lag) of the node's copy in a slice whose applicable order is
+  // order; definition gets the definition-network handle (-1 when none).
+  int GetUnrolledParents(int handle, int order, std::vector<std::pair<int, int>>& parents,
+                         int* definition = nullptr) const;
+  int GetMaxNodeTemporalOrder(int handle) const;
+  VRK_nodeDef* GetTemporalDefinition(int handle, int order) const;
+  int MakeUniformTemporalDefinitions(int handle);
+  int RandomizeTemporalDefinitions(int handle, VRK_randGen& generator);
+  bool HasTemporalArcs(int handle) const;
+  const VRK_network& GetDefinitionNetwork() const { return *defNet_; }
 
-  // Temporal equations of plate equation nodes, which the equation
-  // definitions forward here. Without plate nodes there are none: setting
-  // them is unavailable, a check finds nothing wrong.
+  // ---- Temporal equations of plate equation nodes ------------------------
   int SetTemporalEquations(VRK_equation* definition, const std::vector<std::string>& texts,
                            int* failingIndex, int* errorPosition, std::string* errorMessage);
+  // Validates only; id, when given, stands for the node's identifier.
+  bool ValidateTemporalEquations(const VRK_equation* definition,
+                                 const std::vector<std::string>& texts, int* failingIndex,
+                                 int* errorPosition, std::string* errorMessage,
+                                 const char* id) const;
   // Appends the node's (equation, order) pairs; -3 when it has none.
   int GetTemporalEquations(const VRK_equation* definition,
-                           std::vector<std::pair<VRK_nodeEquation*, int>>& out) const {
-    return -3;
-  }
-  bool HasTemporalEquations(const VRK_equation* definition) const { return false; }
+                           std::vector<std::pair<VRK_nodeEquation*, int>>& out) const;
+  bool HasTemporalEquations(const VRK_equation* definition) const;
+  bool AreTemporalEquationsDeterministic(const VRK_equation* definition) const;
   int CheckTemporalExtFunctions(const VRK_equation* definition,
                                 const VRK_extFunctionContainer* functions, int* errorPosition,
-                                std::string* errorMessage) const {
-    return 0;
-  }
+                                std::string* errorMessage) const;
   void PatchTemporalExtFunctions(VRK_equation* definition,
-                                 const VRK_extFunctionContainer* functions) {}
+                                 const VRK_extFunctionContainer* functions);
+  const VRK_temporalEquations* FindTemporalEquations(int handle) const;
 
-  // Evidence of plate nodes in slices after the first.
-  int GetTemporalEvidence(int handle, int slice) const { return -2; }
-  int GetTemporalContEvidence(int handle, int slice, double& value) const { return -2; }
-  int GetTemporalVirtualEvidence(int handle, int slice, std::vector<double>& out) const {
-    return -2;
+  // ---- Evidence of plate nodes in slices after the first -----------------
+  int GetTemporalEvidence(int handle, int slice) const;
+  int GetTemporalContEvidence(int handle, int slice, double& value) const;
+  int GetTemporalVirtualEvidence(int handle, int slice, std::vector<double>& out) const;
+  int GetTemporalEvidenceKind(int handle, int slice) const;
+  bool IsTemporalEvidence(int handle, int slice) const { return GetTemporalEvidenceKind(handle, slice) != 0; }
+  bool IsTemporalStateEvidence(int handle, int slice) const { return GetTemporalEvidenceKind(handle, slice) == 1; }
+  bool IsTemporalContEvidence(int handle, int slice) const { return GetTemporalEvidenceKind(handle, slice) == 2; }
+  bool IsTemporalVirtualEvidence(int handle, int slice) const {
+    return GetTemporalEvidenceKind(handle, slice) == 3;
   }
-  bool IsTemporalEvidence(int handle, int slice) const { return false; }
-  bool IsTemporalVirtualEvidence(int handle, int slice) const { return false; }
-  bool HasTemporalEvidence(int handle) const { return false; }
+  bool HasTemporalEvidence(int handle) const;
   int SetTemporalEvidence(int handle, int slice, int outcome);
   int SetTemporalContEvidence(int handle, int slice, double value);
   int SetTemporalVirtualEvidence(int handle, int slice, const std::vector<double>& likelihoods);
-  int ClearTemporalEvidence(int handle, int slice) { return -2; }
-  void ClearNodeTemporalEvidence(int handle) {}
-  void ClearAllTemporalEvidence() {}
+  int ClearTemporalEvidence(int handle, int slice);
+  void ClearNodeTemporalEvidence(int handle);
+  void ClearAllTemporalEvidence() { evidence_.clear(); }
+  const std::map<std::pair<int, int>, VRK_temporalEvidence>& GetAllTemporalEvidence() const {
+    return evidence_;
+  }
+
+  // ---- Unrolling -------------------------------------------------------------
+  // Replaces target's content by the unrolled network; nodeMap entry
+  // s * n + i is the copy of plate node i (ascending handles) in slice s.
+  // 0, or the first failing operation's code (target then holds a partial
+  // network the caller must not use).
+  int Unroll(VRK_network& target, std::vector<int>& nodeMap);
+  // Updates through an unrolled copy; the owner's values change only on
+  // success.
+  int UpdateBeliefs();
 
  private:
-  VRK_network* network_;
+  friend class VRK_dbnUnroller;
+
+  bool IsPlate(int handle) const;
+  int TypeOf(int handle) const;
+  bool IsEquationNode(int handle) const;
+  bool IsProxiedType(int handle) const;
+  int CountProxiedParents(int child) const;
+  int GetOwnerNode(int defHandle) const;
+  std::vector<int> DefinitionNodesOf(int handle, bool proxiesFirst) const;
+  int GetOwnParentsStart(int child, int order) const;
+  int FindDefinition(int child, int order) const;
+  int AddNodeCopy(VRK_network& target, const VRK_network& source, int node, const char* id,
+                  bool copyOutcomeIds) const;
+  int AddDefinitionNode(int ownerNode);
+  int GetOrCreateTemporalDefinition(int child, int order, int* status);
+  int AddDefinitionParent(int ownerNode, int defNode, int position);
+  void PruneTemporalDefinitions(int removedParent);
+  void DeleteDefNode(int defNode);
+  void LeaveChildDefinitions(int handle);
+  void JoinChildDefinitions(int handle);
+  // Equation side.
+  void RemoveTemporalEquationArc(int parent, int child, int lag);
+  void MakeEquationOrderZero(int handle);
+  void OnParentMovedIntoPlate(int handle);
+  VRK_equation* EquationOf(int handle) const;
+
+  VRK_network* owner_;
+  std::unique_ptr<VRK_network> defNet_;
+  std::map<int, int> proxyOf_;
+  std::set<std::pair<int, int>> proxies_;
+  std::map<std::pair<int, int>, int> definitions_;
+  std::map<int, std::unique_ptr<VRK_temporalEquations>> equations_;
+  std::map<std::pair<int, int>, VRK_temporalEvidence> evidence_;
   int sliceCount_ = 10;
+  mutable int maxOrder_ = -1;  // -1: to be computed again
+  int plateRect_[4] = {320, 170, 600, 300};
+  int plateLeftWidth_ = 120;
+  int plateRightWidth_ = 120;
+  std::unique_ptr<VRK_nodeEquation> scratchEquation_;
 };
 
 #endif

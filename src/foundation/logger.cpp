@@ -1,5 +1,6 @@
 #include "foundation/logger.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -154,7 +155,7 @@ int VRK_logger::RedirectToFile(const char* path, const char* format) {
     return 0;
   }
   FILE* f = fopen(path, "at");
-  if (!f) return -103;
+  if (!f) return ErrorF(-103, "Cannot open the log file %s: %s", path, strerror(errno));
   RedirectToStream(f, format, true);
   return 0;
 }

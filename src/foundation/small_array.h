@@ -4,9 +4,14 @@
 #ifndef TARSK_FOUNDATION_SMALL_ARRAY_H
 #define TARSK_FOUNDATION_SMALL_ARRAY_H
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
+
+// foundation/memory_budget.h: refuses a block larger than the memory the
+// system can still give (throws a bad_alloc that says how much was needed).
+void VRK_checkBlock(int64_t bytes);
 
 template <class T, int Inline>
 class VRK_smallArray {
@@ -119,6 +124,10 @@ class VRK_smallArray {
   // The new block is obtained before anything changes, so bad_alloc leaves the
   // array as it was.
   void Grow(int n) {
+    // Large blocks are weighed against the memory available first: the
+    // system would grant them and kill the process when they are filled.
+    const int64_t bytes = static_cast<int64_t>(sizeof(T)) * n;
+    if (bytes >= (int64_t(64) << 20)) VRK_checkBlock(bytes);
     T* block = new T[n];
     CopyItems(block, data_, count_);
     if (data_ != inline_) delete[] data_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
@@ -39,6 +40,15 @@ struct XmlReader::Callbacks {
   static void XMLCALL Text(void* data, const XML_Char* text, int length) {
     static_cast<XmlReader*>(data)->OnText(text, length);
   }
+  // The documents of this engine never declare entities; an internal entity
+  // that expands to markup would add content the document does not show,
+  // so a declaration stops the parse.
+  static void XMLCALL Entity(void* data, const XML_Char* name, int, const XML_Char*, int,
+                             const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    std::string message = "Entity declarations are not accepted (entity '";
+    message.append(name != nullptr ? name : "").append("')");
+    static_cast<XmlReader*>(data)->ReportError(message.c_str());
+  }
 };
 
 XmlReader::XmlReader() = default;
@@ -51,10 +61,11 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
   // Binary mode: expat sees the bytes as they are and counts lines itself.
   FILE* file = path ? fopen(path, "rb") : nullptr;
   if (!file) {
+    int err = path ? errno : ENOENT;
     aborted_ = true;
     if (errors) {
       std::string message("Can't open file ");
-      message.append(path ? path : "");
+      message.append(path ? path : "").append(": ").append(strerror(err));
       errors->OnError(message.c_str(), 0, 0);
     }
     return false;
@@ -69,7 +80,7 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
     aborted_ = true;
     if (errors) {
       std::string message("Can't read file ");
-      message.append(path);
+      message.append(path).append(": ").append(strerror(input.ErrorNumber() ? input.ErrorNumber() : EIO));
       errors->OnError(message.c_str(), 0, 0);
     }
     return false;
@@ -105,6 +116,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
   XML_SetCharacterDataHandler(parser, Callbacks::Text);
+  XML_SetEntityDeclHandler(parser, Callbacks::Entity);
 
   XmlInputStringStream noInput(nullptr, nullptr);
   if (!input) input = &noInput;
@@ -147,6 +159,7 @@ void XmlReader::Stop() {
   if (!parser_) return;
   XML_SetElementHandler(parser_, nullptr, nullptr);
   XML_SetCharacterDataHandler(parser_, nullptr);
+  XML_SetEntityDeclHandler(parser_, nullptr);
   XML_StopParser(parser_, XML_FALSE);
 }
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "foundation/text_encoding.h"
 #include "foundation/xml_writer_output.h"
 
 namespace {
@@ -24,6 +26,14 @@ void XmlWriter::Flush() {
 
 void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
   if (!text) return;
+  // A document must be UTF-8 for any reader to take it: text that is not is
+  // written as the Latin-1 it is taken for everywhere else.
+  size_t length = strlen(text);
+  std::string converted;
+  if (!VRK_isValidUtf8(text, length)) {
+    converted = VRK_latin1ToUtf8(text, length);
+    text = converted.c_str();
+  }
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
     unsigned char c = *p;
     switch (c) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/checked_math.h"
+#include "foundation/large_block.h"
 #include "inference/run_sum.h"
 
 int64_t VRK_cliquePotential::CountEntries(const int* sizes, int count) {
@@ -19,10 +20,11 @@ void VRK_cliquePotential::SetDimensions(const int* sizes, int count) {
   if (capacity_ < n) {
     // Refuse sizes whose byte count would not fit before asking for them.
     if (n > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
-    double* block = new double[static_cast<size_t>(n)];
+    VRK_largeBlock block = VRK_allocateLarge(static_cast<size_t>(n) * sizeof(double));
     Free();
-    values_ = block;
-    capacity_ = n;
+    values_ = static_cast<double*>(block.data);
+    capacity_ = static_cast<int64_t>(block.bytes / sizeof(double));  // all of a rounded mapping
+    mapped_ = block.mapped;
   } else if (capacity_ == 0) {
     Free();  // only an empty size gets here; attached storage is never reused
   }
@@ -36,16 +38,24 @@ void VRK_cliquePotential::Attach(double* storage, int64_t count) {
 }
 
 void VRK_cliquePotential::Free() {
-  if (capacity_ > 0) delete[] values_;
+  if (capacity_ > 0) {
+    VRK_largeBlock block;
+    block.data = values_;
+    block.bytes = static_cast<size_t>(capacity_) * sizeof(double);
+    block.mapped = mapped_;
+    VRK_freeLarge(block);
+  }
   values_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+  mapped_ = false;
 }
 
 void VRK_cliquePotential::Swap(VRK_cliquePotential& other) {
   std::swap(values_, other.values_);
   std::swap(size_, other.size_);
   std::swap(capacity_, other.capacity_);
+  std::swap(mapped_, other.mapped_);
 }
 
 double VRK_cliquePotential::Sum() const { return VRK_sumRun(values_, size_); }

@@ -2,7 +2,8 @@
 // nodes of the sub-network, the first varying fastest (the opposite of
 // VRK_matrix); the owner keeps the node order, the table only its entries.
 // The entries either live in storage the table owns (grown only when a larger
-// size is asked for) or in a block the junction tree hands out.
+// size is asked for; a large one mapped so it can have huge pages, see
+// VRK_allocateLarge) or in a block the junction tree hands out.
 #ifndef TARSK_INFERENCE_CLIQUE_POTENTIAL_H
 #define TARSK_INFERENCE_CLIQUE_POTENTIAL_H
 
@@ -41,6 +42,7 @@ class VRK_cliquePotential {
   double* values_ = nullptr;
   int64_t size_ = 0;
   int64_t capacity_ = 0;  // entries owned; 0 when the storage is attached
+  bool mapped_ = false;   // owned storage mapped from the kernel
 };
 
 #endif

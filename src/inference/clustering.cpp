@@ -4,9 +4,12 @@
 #include "inference/clustering.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 
+#include "foundation/memory_budget.h"
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
@@ -24,7 +27,29 @@ const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::k
 // An unlimited triangulation fails the limit exactly when a limited one with
 // the same criterion would, so the tree is triangulated once and then held
 // against the limit.
-bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int* zeroCount) {
+// Whether the tables of the tree fit the clique-weight limit and the memory
+// the system can still give; the tables are allocated only after this. A
+// refusal is noted with the size needed.
+bool TreeFits(VRK_network* network, const VRK_jointree& tree, int64_t limit) {
+  const int64_t weight = tree.GetTotalWeight();
+  const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
+  // Clique tables and separator tables, which are never larger.
+  const int64_t bytes = weight > INT64_MAX / 16 ? INT64_MAX : weight * 2 * static_cast<int64_t>(sizeof(double));
+  std::string message;
+  if (weight > effective) {
+    message = "The junction tree needs " + std::to_string(weight) + " table entries (" + VRK_byteText(bytes) +
+              "), more than the clique-weight limit of " + std::to_string(effective);
+  } else if (!VRK_fitsInMemory(bytes, "The junction tree", &message)) {
+    message += " (" + std::to_string(weight) + " table entries)";
+  } else {
+    return true;
+  }
+  network->NoteTableRefusal(message);
+  return false;
+}
+
+bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pending, int64_t limit,
+                 int* zeroCount) {
   if (subnet->GetSize() == 1) {
     VRK_subnetNode* record = (*subnet)[0];
     record->StorePotentialAsBelief();
@@ -33,7 +58,7 @@ bool SolveSubnet(VRK_subnet* subnet, unsigned char* pending, int64_t limit, int*
   }
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
-  if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(limit)) return false;
+  if (!tree || !TreeFits(network, *tree, limit)) return false;
   return tree->Propagate(pending);
 }
 
@@ -91,8 +116,12 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
     // Tables that do not fit in memory, or whose size cannot be counted,
     // make the tree fail like one over the weight limit.
     try {
-      solved = SolveSubnet((*list)[i], pending, limit, zeroCount);
-    } catch (const std::exception&) {
+      solved = SolveSubnet(network, (*list)[i], pending, limit, zeroCount);
+    } catch (const std::bad_alloc& e) {
+      network->NoteTableRefusal(VRK_outOfMemoryText(e, "while building a junction tree"));
+      solved = false;
+    } catch (const std::exception& e) {
+      network->NoteTableRefusal(std::string("The junction tree could not be built: ") + e.what());
       solved = false;
     }
     DeleteSubnetAt(&list, i);

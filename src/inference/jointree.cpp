@@ -224,6 +224,14 @@ void VRK_jointree::PlanTables() {
         __builtin_add_overflow(tableEntries_, separator, &tableEntries_))
       throw std::bad_alloc();
   }
+  // The children's new messages of one clique, the most any clique needs.
+  freshEntries_ = 0;
+  for (VRK_clique* c : preorder_) {
+    int64_t children = 0;
+    for (const VRK_clique* k = c->firstChild; k != nullptr; k = k->nextSibling)
+      children += k->separatorTableSize;
+    freshEntries_ = std::max(freshEntries_, children);
+  }
 
   // Each unobserved node's marginal is summed from the smallest table that
   // holds it: the first clique in list order that has it (the smallest
@@ -358,10 +366,18 @@ void VRK_jointree::SizeTables(VRK_clique& c) {
 
 void VRK_jointree::InitCliques() {
   PlanTables();
-  arena_.reset();
-  if (tableEntries_ > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
-  arena_.reset(new double[static_cast<size_t>(std::max<int64_t>(tableEntries_, 1))]);
-  double* next = arena_.get();
+  arena_.Reset();
+  fresh_ = nullptr;
+  int64_t entries;
+  if (__builtin_add_overflow(tableEntries_, freshEntries_, &entries) ||
+      entries > static_cast<int64_t>(INT64_MAX / sizeof(double)))
+    throw std::bad_alloc();
+  // The tables are written before they are read (a clique table is built
+  // whole, a separator table cleared before its message is summed), so the
+  // block's old contents do not matter.
+  double* next = arena_.HoldDoubles(static_cast<size_t>(std::max<int64_t>(entries, 1)),
+                                    adapter_->GetTableMemory());
+  fresh_ = next + tableEntries_;
   for (VRK_clique* c : list_) {
     c->potential.Attach(next, c->tableSize);
     next += c->tableSize;
@@ -486,8 +502,13 @@ void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
     for (int u = 0; u < used; u++) strides[u] = factors_[f].strides[unionDims[u]];
     unionFactors_.push_back(VRK_walkFactor{factors_[f].values, strides, factors_[f].start});
   }
-  unionTable_.resize(static_cast<size_t>(entries));
-  walk_.Run(unionTable_.data(), unionSizes, used, unionFactors_.data(),
+  // The walk writes every entry, so the old contents do not matter.
+  double* unionTable = unionTable_.Doubles();
+  if (unionCapacity_ < entries) {
+    unionTable = unionTable_.HoldDoubles(static_cast<size_t>(entries), adapter_->GetTableMemory());
+    unionCapacity_ = entries;
+  }
+  walk_.Run(unionTable, unionSizes, used, unionFactors_.data(),
             static_cast<int>(count), false, nullptr, 0);
   int64_t* strides = unionStrides_.data() + count * At(used);
   int64_t step = 1;
@@ -500,7 +521,7 @@ void VRK_jointree::MergePotentials(const VRK_clique& c, const int* sizes) {
     }
   }
   factors_.clear();
-  factors_.push_back(VRK_walkFactor{unionTable_.data(), strides, 0});
+  factors_.push_back(VRK_walkFactor{unionTable, strides, 0});
 }
 
 void VRK_jointree::CollectEvidence() {
@@ -523,12 +544,12 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
   size_t freshSize = 0;
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
     freshSize += static_cast<size_t>(k->separatorPotential.Size());
-  fresh_.assign(std::max<size_t>(freshSize, 1), 0.0);
+  std::fill(fresh_, fresh_ + freshSize, 0.0);  // the walk adds into it
   size_t dims = At(c.tableCount);
   int homeBegin = homeStart_[At(c.rank)], homeEnd = homeStart_[At(c.rank) + 1];
   strideWork_.assign(std::max<size_t>(At(homeEnd - homeBegin) * dims, 1), 0);
   targets_.clear();
-  double* fresh = fresh_.data();
+  double* fresh = fresh_;
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
     targets_.push_back(VRK_walkTarget{fresh, k->parentToSeparator, 0});
     fresh += k->separatorPotential.Size();
@@ -547,7 +568,7 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
   if (factorCount == 0 && targets_.empty()) return;
   walk_.Run(c.potential.Values(), sizes, c.tableCount, &ratio, factorCount, true, targets_.data(),
             static_cast<int>(targets_.size()));
-  fresh = fresh_.data();
+  fresh = fresh_;
   for (VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
     double* old = k->separatorPotential.Values();
     int64_t size = k->separatorPotential.Size();
@@ -679,8 +700,10 @@ void VRK_jointree::FreeTables() {
     c->potential.Free();
     c->filled = false;
   }
-  arena_.reset();
-  std::vector<double>().swap(fresh_);
+  arena_.Reset();
+  fresh_ = nullptr;
+  unionTable_.Reset();
+  unionCapacity_ = 0;
   std::vector<double>().swap(marginals_);
   std::fill(gathered_.begin(), gathered_.end(), 0);
 }

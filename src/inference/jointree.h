@@ -13,7 +13,9 @@
 //   marginals in one more pass (VRK_tableWalk);
 // - a clique table's dimensions are ordered so that its separator is the
 //   slowest block and its largest child's separator the fastest;
-// - all tables live in one block, and nothing is allocated per message;
+// - all tables live in one block, and nothing is allocated per message; the
+//   block comes from the memory the network keeps between updates (see
+//   VRK_updateMemory), so a repeated update faults no page in again;
 // - a message whose total drifts far from 1 is rescaled, with its clique, by
 //   a power of two (exact), the exponent kept aside, so long chains of
 //   evidence do not underflow to zero;
@@ -29,6 +31,7 @@
 
 #include "inference/clique.h"
 #include "inference/table_walk.h"
+#include "inference/update_memory.h"
 
 class VRK_jointreeAdapter;
 class VRK_matrix;
@@ -149,8 +152,12 @@ class VRK_jointree {
   int64_t totalWeight_ = 0;
   bool triangulated_ = false;
 
-  std::unique_ptr<double[]> arena_;
+  VRK_heldBlock arena_;
   int64_t tableEntries_ = 0;
+  // After the tables in the block: room for the new messages of the largest
+  // family of children, which the distribution builds before dividing.
+  int64_t freshEntries_ = 0;
+  double* fresh_ = nullptr;
   int64_t scaleExponent_ = 0;  // the tables hold the true values times 2^-exponent
   std::vector<int> position_;  // per node scratch, -1 when unused
   std::vector<int64_t> separatorStrides_;  // storage of every clique's stride lists
@@ -170,10 +177,10 @@ class VRK_jointree {
   std::vector<VRK_walkFactor> factors_;
   std::vector<VRK_walkTarget> targets_;
   std::vector<int64_t> strideWork_;
-  std::vector<double> fresh_;
   std::vector<VRK_walkFactor> unionFactors_;
   std::vector<int64_t> unionStrides_;
-  std::vector<double> unionTable_;
+  VRK_heldBlock unionTable_;  // the product of a clique's potentials, when merged
+  int64_t unionCapacity_ = 0;
 };
 
 #endif

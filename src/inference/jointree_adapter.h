@@ -9,6 +9,7 @@
 class VRK_intArray;
 class VRK_logger;
 class VRK_matrix;
+class VRK_updateMemory;
 
 class VRK_jointreeAdapter {
  public:
@@ -42,6 +43,10 @@ class VRK_jointreeAdapter {
   // Elimination criterion for the triangulation (0 means 1; see
   // VRK_triangulator): the network property VRK_TRIANG_HEUR, default 0.
   virtual int GetTriangulationHeuristic() const = 0;
+  // Where the tree takes its table block from and gives it back: the memory
+  // its network keeps between updates. Null (the default): the tree
+  // allocates and frees the block itself.
+  virtual VRK_updateMemory* GetTableMemory() const { return nullptr; }
 
   // ---- What the tree writes ---------------------------------------------
   // Node i's value table made one-dimensional with GetOutcomeCount(i)

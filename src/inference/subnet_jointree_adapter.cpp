@@ -20,6 +20,10 @@ VRK_subnetJointreeAdapter::VRK_subnetJointreeAdapter(VRK_subnet* subnet, int* ze
 
 VRK_subnetNode* VRK_subnetJointreeAdapter::Record(int i) const { return (*subnet_)[i]; }
 
+VRK_updateMemory* VRK_subnetJointreeAdapter::GetTableMemory() const {
+  return network_ != nullptr ? network_->GetUpdateMemory() : nullptr;
+}
+
 int VRK_subnetJointreeAdapter::GetNodeCount() const { return subnet_->GetSize(); }
 
 int VRK_subnetJointreeAdapter::GetOutcomeCount(int node) const {

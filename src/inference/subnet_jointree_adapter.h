@@ -25,6 +25,8 @@ class VRK_subnetJointreeAdapter : public VRK_jointreeAdapter {
   int GetHandle(int node) const override;
   bool IsWanted(int node) const override;
   int GetTriangulationHeuristic() const override;
+  // The network's update memory (null without a network).
+  VRK_updateMemory* GetTableMemory() const override;
   double* GetBeliefTable(int node) override;
   void SetBeliefValid(int node) override;
 

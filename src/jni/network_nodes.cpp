@@ -21,6 +21,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addNode__ILjava_lang_String_2(JNIEnv* 
                                                                       jstring id) {
   return Guard(env, [&]() -> jint {
     VRK_network* net = GetNetworkPeer(env, self);
+    net->GetLogger()->Flush();
     int handle;
     if (id) {
       std::string text = CheckIdentifier(env, id);
@@ -28,7 +29,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addNode__ILjava_lang_String_2(JNIEnv* 
     } else {
       handle = net->AddNode(typeCode, nullptr);
     }
-    if (handle < 0) ThrowEngineError("AddNode", handle);
+    if (handle < 0) ThrowEngineErrorWithLog("AddNode", handle, *net->GetLogger());
     return handle;
   });
 }

@@ -40,8 +40,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
+    net->GetLogger()->Flush();
     int status = CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str());
-    if (status != 0) ThrowEngineError("AddOutcome", status);
+    if (status != 0) ThrowEngineErrorWithLog("AddOutcome", status, *net->GetLogger());
   });
 }
 
@@ -57,8 +58,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
+    net->GetLogger()->Flush();
     int status = CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str());
-    if (status != 0) ThrowEngineError("InsertOutcome", status);
+    if (status != 0) ThrowEngineErrorWithLog("InsertOutcome", status, *net->GetLogger());
   });
 }
 

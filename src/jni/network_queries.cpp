@@ -12,11 +12,15 @@
 #include "network/network.h"
 
 // Every failure is reported as -42, whatever the engine's reason (-51 for
-// networks with decision, utility, equation or MAU nodes).
+// networks with decision, utility, equation or MAU nodes); the Logger's
+// messages say what the reason was.
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_probEvidence(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    VRK_network::Logger& logger = *net->GetLogger();
+    logger.Flush();
     double probability = 0;
-    if (GetNetworkPeer(env, self)->ProbEvidence(&probability, false) != 0) ThrowEngineError("ProbEvidence", -42);
+    if (net->ProbEvidence(&probability, false) != 0) ThrowEngineErrorWithLog("ProbEvidence", -42, logger);
     return probability;
   });
 }

@@ -3,6 +3,7 @@
 // Bayesian network) and algorithm code.
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "decision/cooper_solver.h"
 #include "decision/shachter_solver.h"
@@ -13,6 +14,7 @@
 #include "dynamic/dbn_impl.h"
 #include "equations/eq_net_sampler.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -36,19 +38,24 @@ class RunningFlag {
 
 int VRK_network::UpdateBeliefs() {
   RunningFlag running(updateRunning_);
+  tableRefusal_.clear();
+  const int logged = logger_->GetNumberOfErrors();
   int status;
   // The update is run from destructors of update scopes and from the Java
   // entry points: an exceptional condition inside an algorithm becomes a
   // status here.
   try {
     status = UpdateDispatch();
-  } catch (const std::bad_alloc&) {
-    status = logger_->Error(-42, "Out of memory while updating beliefs");
+  } catch (const std::bad_alloc& e) {
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while updating beliefs").c_str());
   } catch (const std::overflow_error& e) {
     status = logger_->Error(-42, e.what(), "Table too large while updating beliefs: ");
   } catch (const std::exception& e) {
     status = logger_->Error(-1, e.what(), "Belief update failed: ");
   }
+  // -42 always says what did not fit.
+  if (status == -42 && logger_->GetNumberOfErrors() == logged)
+    logger_->Error(-42, tableRefusal_.empty() ? "Out of memory while updating beliefs" : tableRefusal_.c_str());
   if (listener_ != nullptr) listener_->BeliefsUpdated(this, status);
   return status;
 }
@@ -66,11 +73,23 @@ int VRK_network::UpdateDispatch() {
     if (equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
     return SolveInfluenceDiagram();
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
   if (equations) {
     VRK_eqNetSampler sampler(this);
     if (sampler.Prepare()) return sampler.Sample(nullptr);
   }
   return RunBNAlgorithm();
+}
+
+int VRK_network::CheckProbabilityTables() {
+  std::string message;
+  for (VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    int status = node->GetDefinition()->CheckProbabilities(message);
+    if (status != 0) return logger_->Error(status, message.c_str());
+  }
+  return 0;
 }
 
 int VRK_network::RunBNAlgorithm() {

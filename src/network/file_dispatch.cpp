@@ -16,6 +16,7 @@
 #include "formats/native/vrk_speaker.h"
 #include "formats/native/xvrk_speaker.h"
 #include "formats/other/other_speakers.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 
 namespace {
@@ -76,8 +77,8 @@ template <class Operation>
 int Shielded(VRK_network::Logger& logger, Operation operation) {
   try {
     return operation();
-  } catch (const std::bad_alloc&) {
-    return logger.Error(-42, "Out of memory while reading or writing the network");
+  } catch (const std::bad_alloc& e) {
+    return logger.Error(-42, VRK_outOfMemoryText(e, "while reading or writing the network").c_str());
   } catch (const std::overflow_error& e) {
     return logger.Error(-42, e.what(), "Table too large: ");
   } catch (const std::exception& e) {

@@ -44,6 +44,7 @@ class VRK_subnetList;
 class VRK_progress;
 class VRK_instanceCounts;
 class VRK_fileFormat;
+class VRK_updateMemory;
 struct VRK_cliqueJoint;
 class VRK_dataset;
 struct VRK_dataMatch;
@@ -253,6 +254,8 @@ class VRK_network {
 
   // ---- Graph queries and orders -----------------------------------------
   bool AreAdjacent(int a, int b) const;
+  // Logs why ValidateArc refused the arc with that code; returns the code.
+  int ArcRefused(int parent, int child, int status);
   int GetAncestors(int handle, VRK_intArray& out);
   int GetDescendants(int handle, VRK_intArray& out);
   int IsSinglyConnected();
@@ -272,7 +275,11 @@ class VRK_network {
   // 0 when the cached order is a true topological order, -11 when the graph
   // has a directed cycle (logged once per computation of the order).
   int CheckPartialOrder();
-  void InvalidatePartialOrder() { orderValid_ = false; }
+  // Also frees the update memory: a new structure needs new table sizes.
+  void InvalidatePartialOrder() {
+    orderValid_ = false;
+    if (updateMemory_ != nullptr) ReleaseUpdateMemory();
+  }
   int SortByPartialOrder(VRK_intArray& list);
   int GetDecisionOrder(VRK_intArray& out);
   int SortByDecisionOrder(VRK_intArray& list);
@@ -318,6 +325,15 @@ class VRK_network {
   int UpdateBeliefs();
   int UpdateDispatch();
   int RunBNAlgorithm();
+  // Refuses (-4, with a message naming the node and the row) a network
+  // whose probability tables do not all hold distributions: no algorithm
+  // may answer from them. Tables found sound are not scanned again until
+  // they change.
+  int CheckProbabilityTables();
+  // Why a junction tree of the running update was refused (the size it
+  // needs against the clique-weight limit or the memory available). An
+  // update that fails with -42 and has logged nothing else logs it.
+  void NoteTableRefusal(const std::string& text) { tableRefusal_ = text; }
   int SolveInfluenceDiagram();
   void ResetValuesForSolving();
   int IsInfluenceDiagram() const;
@@ -382,6 +398,14 @@ class VRK_network {
   VRK_randGen* GetRandGen();
   void ReseedRandGen();
 
+  // ---- Memory kept between belief updates (network_update_memory.cpp) ----
+  // The table blocks the junction trees of this network's updates keep for
+  // the next update, made on first use; null when even that fails (the trees
+  // then allocate for themselves). A copy of the network starts with none.
+  VRK_updateMemory* GetUpdateMemory();
+  // Frees the kept blocks now; the next update allocates afresh.
+  void ReleaseUpdateMemory();
+
   // ---- Clique joint probabilities ---------------------------------------
   void KeepCliqueJoints(bool keep);
   void ClearCliqueJoints();
@@ -435,8 +459,8 @@ class VRK_network {
   // ---- Probability of evidence and queries (network_prob_evidence.cpp,
   // network_annealed.cpp, network_confidence.cpp) ---------------------------
   // 0 and the probability of the evidence now set; -51 for networks with
-  // equation, utility, decision or MAU nodes; -42 when it cannot be
-  // computed. Evidence, targets and settings stay as they were.
+  // equation, utility, decision or MAU nodes; -4 for a table that holds no
+  // distribution; -42 when it cannot be computed. Evidence, targets and settings stay as they were.
   int ProbEvidence(double* probability, bool chainRuleOnly);
   // The product over the evidence in partial order of its probability given
   // the evidence before it; false (probability -1) when it failed.
@@ -566,6 +590,7 @@ class VRK_network {
   int relevanceOptions_ = kDefaultRelevanceOptions;
   int readFlags_ = 0;
   bool updateRunning_ = false;
+  std::string tableRefusal_;
   int nesting_ = 0;
   bool orderValid_ = false;
   VRK_intArray order_;
@@ -587,6 +612,7 @@ class VRK_network {
   bool orderHasCycle_ = false;
   VRK_beliefAlgorithm* overrides_[kBNAlgorithmCount] = {};
   VRK_speakerFactory* speakerFactory_ = nullptr;
+  VRK_updateMemory* updateMemory_ = nullptr;
 
   // ---- Bookkeeping that keeps the hot paths fast -------------------------
   // The identifier index, searched in place of the slots (see FindNode);

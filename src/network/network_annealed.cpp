@@ -5,6 +5,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/memory_budget.h"
 #include "inference/annealed_map_search.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -38,18 +39,19 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
     evidenceNodes.Add(e.first);
     evidenceStates.Add(e.second);
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
   states.SetSize(nodes.GetSize());
   states.Fill(0);
   double best = 0, pe = 0;
-  int status;
   try {
     VRK_network copy(*this, kSearchCopyFlags);
     copy.GetLogger()->Redirect(logger_);
     VRK_annealedMapSearch search;
     status = search.Run(copy, nodes, states, evidenceNodes, evidenceStates, best, pe, seed,
                         progress);
-  } catch (const std::bad_alloc&) {
-    status = logger_->Error(-42, "Out of memory in the annealed MAP search");
+  } catch (const std::bad_alloc& e) {
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "in the annealed MAP search").c_str());
   } catch (const std::overflow_error&) {
     status = logger_->Error(-42, "Table too large in the annealed MAP search");
   }

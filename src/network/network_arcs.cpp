@@ -49,10 +49,29 @@ void Unlink(VRK_node* parent, VRK_node* child, bool childAdded, bool parentAdded
 
 }  // namespace
 
+// The reason ValidateArc gave its code, in words.
+int VRK_network::ArcRefused(int parent, int child, int status) {
+  if (!IsValidHandle(parent) || !IsValidHandle(child))
+    return logger_->ErrorF(status, "Cannot add the arc: %d is not a node",
+                           IsValidHandle(parent) ? child : parent);
+  const char* p = slots_[parent]->GetId() != nullptr ? slots_[parent]->GetId() : "";
+  const char* c = slots_[child]->GetId() != nullptr ? slots_[child]->GetId() : "";
+  if (parent == child) return logger_->ErrorF(status, "Cannot add an arc from node '%s' to itself", p);
+  if (status == -2 && slots_[child]->Parents().FindPosition(parent) >= 0)
+    return logger_->ErrorF(status, "The arc from '%s' to '%s' already exists", p, c);
+  if (status == -2)
+    return logger_->ErrorF(status, "The arc from '%s' to '%s' would close a cycle with the arc from '%s' to '%s'",
+                           p, c, c, p);
+  if (status == -11) return logger_->ErrorF(status, "The arc from '%s' to '%s' would close a cycle", p, c);
+  return logger_->ErrorF(status, "An arc from the %s node '%s' to the %s node '%s' is not allowed",
+                         slots_[parent]->GetDefinition()->GetTypeName(), p,
+                         slots_[child]->GetDefinition()->GetTypeName(), c);
+}
+
 int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
-  if (status != 0) return status;
+  if (status != 0) return ArcRefused(parent, child, status);
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();

@@ -6,6 +6,7 @@
 #include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
+#include "inference/update_memory.h"
 #include "network/case_library.h"
 #include "network/clique_joint.h"
 #include "network/network.h"
@@ -45,6 +46,8 @@ void VRK_network::DestroyContent() {
   randGen_ = nullptr;
   delete logger_;
   logger_ = nullptr;
+  delete updateMemory_;
+  updateMemory_ = nullptr;
   idIndex_.Invalidate();
 }
 

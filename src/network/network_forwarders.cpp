@@ -51,8 +51,7 @@ bool VRK_network::GetCaseTracking() const { return cases_->GetTracking(); }
 
 int VRK_network::UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap) {
   if (dbn_ == nullptr) return -2;
-  dbn_->Unroll(target, nodeMap);
-  return 0;
+  return dbn_->Unroll(target, nodeMap);
 }
 
 int VRK_network::SetNumberOfSlices(int count) {

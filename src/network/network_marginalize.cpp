@@ -14,6 +14,7 @@
 #include "definitions/node_val.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "foundation/progress.h"
 #include "network/evidence_snapshot.h"
 #include "network/network.h"
@@ -180,8 +181,8 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
       try {
         status = CalcNewCpt(sequence[i], newParents[i], tables[i], progress, done,
                             static_cast<int>(total));
-      } catch (const std::bad_alloc&) {
-        status = logger_->Error(-42, "Out of memory while marginalizing a node");
+      } catch (const std::bad_alloc& e) {
+        status = logger_->Error(-42, VRK_outOfMemoryText(e, "while marginalizing a node").c_str());
       } catch (const std::overflow_error&) {
         status = logger_->Error(-42, "Table too large while marginalizing a node");
       }
@@ -248,8 +249,8 @@ int VRK_network::ReverseArc(int a, int b) {
   try {
     status = CalcNewCpt(a, pa, tableA, nullptr, 0, 0);
     if (status == 0) status = CalcNewCpt(b, pb, tableB, nullptr, 0, 0);
-  } catch (const std::bad_alloc&) {
-    status = logger_->Error(-42, "Out of memory while reversing an arc");
+  } catch (const std::bad_alloc& e) {
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc").c_str());
   } catch (const std::overflow_error&) {
     status = logger_->Error(-42, "Table too large while reversing an arc");
   }

@@ -1,4 +1,5 @@
 // Adding and deleting nodes.
+#include <cstring>
 #include <string>
 
 #include "definitions/node_def.h"
@@ -31,13 +32,18 @@ int VRK_network::ChooseHandle(int typeCode, const char* id) {
 }
 
 int VRK_network::AddNode(int typeCode, const char* id) {
-  if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
+  if (!VRK_nodeDef::IsValidType(typeCode))
+    return logger_->ErrorF(-51, "Cannot add node: %d is no node type", typeCode);
   std::string generated;
   if (id == nullptr || (id[0] != '@' && !VRK_isValidId(id))) {
     GenerateNodeId(generated, -1);
     id = generated.c_str();
   } else if (id[0] != '@' && !(readFlags_ & kNoIdTest) && IdExists(id, -1)) {
-    return -2;
+    const char* user = FindNode(id) >= 0 ? "another node"
+                       : Header().GetId() != nullptr && std::strcmp(Header().GetId(), id) == 0
+                           ? "the network"
+                           : "a submodel";
+    return logger_->ErrorF(-2, "Cannot add node '%s': the identifier is already used by %s", id, user);
   }
   InvalidatePartialOrder();
   int handle = ChooseHandle(typeCode, id);

@@ -8,6 +8,7 @@
 void VRK_network::NotifyTypeChanged(int handle, int oldType) {
   if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();
   cases_->OnTypeChanged(handle, oldType);
+  ReleaseUpdateMemory();
   if (dbn_ != nullptr) dbn_->OnNodeTypeChanged(handle);
 }
 
@@ -15,6 +16,7 @@ void VRK_network::NotifyOutcomeAdded(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
   node->NotifyCostOutcomeAdded(position);
+  ReleaseUpdateMemory();
   cases_->OnOutcomeAdded(handle, position);
   if (dbn_ != nullptr) dbn_->OnOutcomeAdded(handle, position);
 }
@@ -23,6 +25,7 @@ void VRK_network::NotifyOutcomeRemoved(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
   node->NotifyCostOutcomeRemoved(position);
+  ReleaseUpdateMemory();
   cases_->OnOutcomeRemoved(handle, position);
   if (dbn_ != nullptr) dbn_->OnOutcomeRemoved(handle, position);
 }

@@ -9,6 +9,7 @@
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/clique_joint.h"
 #include "network/evidence_snapshot.h"
 #include "network/network.h"
@@ -25,8 +26,8 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
     // network.
     VRK_network unrolled;
     std::vector<int> map;
-    dbn_->Unroll(unrolled, map);
-    if (unrolled.GetNumberOfNodes() < liveNodes_) return -42;
+    int status = dbn_->Unroll(unrolled, map);
+    if (status != 0) return status;
     return unrolled.ProbEvidence(probability, chainRuleOnly);
   }
   for (const VRK_node* node : slots_) {
@@ -34,8 +35,14 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
     int type = node->GetType();
     if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type) ||
         VRK_nodeDef::IsUtilityType(type))
-      return -51;
+      return logger_->ErrorF(-51,
+                             "The probability of evidence is not defined for networks with decision, "
+                             "utility or equation nodes (node '%s')",
+                             node->GetId() != nullptr ? node->GetId() : "");
   }
+  int status = CheckProbabilityTables();
+  if (status != 0) return status;
+  const int logged = logger_->GetNumberOfErrors();
   bool ok = false;
   try {
     VRK_evidenceSnapshot snapshot(*this, false);
@@ -43,12 +50,15 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
       ok = ProbEvidenceByChainRule(probability);
     else
       ok = CalcProbEvidence(*probability) || ProbEvidenceByChainRule(probability);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  } catch (const std::overflow_error&) {
-    ok = false;
+  } catch (const std::bad_alloc& e) {
+    return logger_->Error(-42, VRK_outOfMemoryText(e, "while computing the probability of evidence").c_str());
+  } catch (const std::overflow_error& e) {
+    return logger_->Error(-42, e.what(), "Table too large while computing the probability of evidence: ");
   }
-  return ok ? 0 : -42;
+  if (ok) return 0;
+  // Each road that failed normally logged why; a bare code says nothing.
+  if (logger_->GetNumberOfErrors() == logged) logger_->Error(-42, "The probability of evidence could not be computed");
+  return -42;
 }
 
 namespace {

@@ -120,8 +120,12 @@ TEST(Logger, RedirectIntoMissingDirectoryKeepsOldRedirect) {
   VRK_loggerRedirect* before = log.GetRedirect();
   EXPECT_EQ(log.RedirectToFile("/nonexistent-dir-xyz/log.txt", nullptr), -103);
   EXPECT_EQ(log.GetRedirect(), before);
+  // The failure itself goes where the messages went, with path and reason.
+  ASSERT_EQ(target.GetNumberOfErrors(), 1);
+  EXPECT_EQ(std::string(target.GetErrorMessage(0)),
+            "Cannot open the log file /nonexistent-dir-xyz/log.txt: No such file or directory");
   log.Error(-1, "still here");
-  EXPECT_EQ(target.GetNumberOfErrors(), 1);
+  EXPECT_EQ(target.GetNumberOfErrors(), 2);
   // A null path removes the redirect.
   EXPECT_EQ(log.RedirectToFile(nullptr, nullptr), 0);
   EXPECT_EQ(log.GetRedirect(), nullptr);

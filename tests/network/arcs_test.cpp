@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "foundation/header.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -53,15 +55,36 @@ TEST(Arcs, TypeRuleRefusesArcs) {
   EXPECT_EQ(DimensionsOf(net, u), std::vector<int>({2, 2, 1}));
 }
 
+// Each refusal says why.
 TEST(Arcs, DuplicateSelfAndReverseArcsAreRefused) {
   VRK_network net;
   int a = AddCpt(net, "a", 2);
   int b = AddCpt(net, "b", 2, {a});
-  EXPECT_EQ(net.AddArc(a, b), -2);
-  EXPECT_EQ(net.AddArc(b, a), -2);
-  EXPECT_EQ(net.AddArc(a, a), -2);
-  EXPECT_EQ(net.AddArc(a, 7), -2);
-  EXPECT_EQ(net.AddArc(-1, a), -2);
+  struct Case {
+    int parent, child;
+    const char* message;
+  } cases[] = {
+      {a, b, "The arc from 'a' to 'b' already exists"},
+      {b, a, "The arc from 'b' to 'a' would close a cycle with the arc from 'a' to 'b'"},
+      {a, a, "Cannot add an arc from node 'a' to itself"},
+      {a, 7, "Cannot add the arc: 7 is not a node"},
+      {-1, a, "Cannot add the arc: -1 is not a node"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(net.AddArc(c.parent, c.child), -2);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), c.message);
+  }
+  // The identifier of a new node: taken by a node, by the network.
+  EXPECT_EQ(net.AddNode(18, "a"), -2);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Cannot add node 'a': the identifier is already used by another node");
+  ASSERT_EQ(net.Header().SetId("Net"), 0);
+  EXPECT_EQ(net.AddNode(18, "Net"), -2);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Cannot add node 'Net': the identifier is already used by the network");
+  EXPECT_EQ(net.GetNode(a)->GetDefinition()->InsertOutcome(5, "x"), -2);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Cannot insert an outcome into node 'a' at position 5: it has 2 outcomes");
 }
 
 TEST(Arcs, ArcClosingACycleIsRefusedAndChangesNothing) {
@@ -71,7 +94,7 @@ TEST(Arcs, ArcClosingACycleIsRefusedAndChangesNothing) {
   int c = AddCpt(net, "c", 2, {b}, {0.5, 0.5, 0.6, 0.4, 0.9, 0.1});
   std::vector<double> tableA = TableOf(net, a);
   EXPECT_EQ(net.AddArc(c, a), -11);
-  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), "The arc from 'c' to 'a' would close a cycle");
   EXPECT_EQ(ToVector(net.GetNode(a)->Parents()), std::vector<int>());
   EXPECT_EQ(ToVector(net.GetNode(c)->Children()), std::vector<int>());
   EXPECT_EQ(TableOf(net, a), tableA);

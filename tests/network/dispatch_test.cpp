@@ -108,12 +108,17 @@ TEST(Dispatch, InfluenceDiagramsGoToTheirSolver) {
 
 TEST(Dispatch, PlateNodesGoToTheDynamicPartWhateverElseIsThere) {
   VRK_network net;
-  net.AddNode(17, "d");
-  int x = AddCpt(net, "x", 2);
-  net.GetNode(x)->SetTemporalTypeField(3);
-  EXPECT_EQ(net.UpdateBeliefs(), -1);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "The dynamic-network part is not available yet");
+  // An equation node alone would send the network to the equation sampler.
+  ASSERT_GE(net.AddNode(4, "e"), 0);
+  int x = AddCpt(net, "x", 2, {}, {0.25, 0.75});
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  // The dynamic part answers one row per slice.
+  const VRK_matrix& table = *net.GetNode(x)->GetValue()->GetMatrix();
+  ASSERT_EQ(table.GetNumberOfDimensions(), 2);
+  EXPECT_EQ(table.GetSizeOfDimension(0), 3);
+  EXPECT_NEAR(table[5], 0.75, 0.05);  // sampled
 }
 
 TEST(Dispatch, EmptyNetworkGoesToTheBayesianAlgorithm) {

@@ -89,7 +89,8 @@ std::string Mutate(const std::string& text, const std::vector<std::string>& othe
 std::string ReadData(const char* name) { return ReadWholeFile(std::string(TARSK_TEST_DATA) + "/" + name); }
 
 std::vector<std::string> XmlSeeds() {
-  std::vector<std::string> seeds = {ReadData("asia.xvrk"), ReadData("child.xvrk"), ReadData("alarm.xvrk")};
+  std::vector<std::string> seeds = {ReadData("asia.xvrk"), ReadData("child.xvrk"), ReadData("alarm.xvrk"),
+                                    ReadData("dynamic.xvrk")};
   for (unsigned seed : {3u, 8u}) {
     VRK_network network;
     tarsk_test::BuildCorpusNetwork(network, seed);

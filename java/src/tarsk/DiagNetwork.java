@@ -10,11 +10,21 @@ public class DiagNetwork extends Wrapper {
     /** The network this object works on; the native side reads it. */
     private final Network net;
 
+    /**
+     * Starts a diagnosis session over a network; automatic updating of the network is off while the session lives.
+     *
+     * @param net the network; it must stay open while this object is in use
+     */
     public DiagNetwork(Network net) {
         this.net = Objects.requireNonNull(net, "net");
         attach(createNative(net), DiagNetwork::deleteNative, net);
     }
 
+    /**
+     * The network this object works on.
+     *
+     * @return the network
+     */
     public Network getNetwork() {
         return net;
     }

@@ -5,14 +5,32 @@ package tarsk;
  * orders the tests) and up to three arrays of per-outcome details, each possibly null.
  */
 public class ObservationInfo {
+    /** The handle of the test node. */
     public final int node;
+    /** The strength of the test: how much performing it is expected to tell about the pursued faults. */
     public final double measure1;
+    /** The cost of performing the test. */
     public final double measure2;
+    /** The value of the test, strength minus the weighted cost, which orders the tests. */
     public final double measure3;
+    /** The probability of each outcome of the test, or null. */
     public final double[] details1;
+    /** For each outcome of the test, the posterior probabilities of the pursued faults, or null. */
     public final double[] details2;
+    /** The measure of each outcome of the test, or null. */
     public final double[] details3;
 
+    /**
+     * Makes a ranking record; the engine calls it.
+     *
+     * @param node the handle of the test node
+     * @param measure1 the strength
+     * @param measure2 the cost
+     * @param measure3 the value
+     * @param details1 the outcome probabilities, or null
+     * @param details2 the fault posteriors per outcome, or null
+     * @param details3 the measures per outcome, or null
+     */
     public ObservationInfo(int node, double measure1, double measure2, double measure3,
                            double[] details1, double[] details2, double[] details3) {
         this.node = node;

@@ -9,11 +9,21 @@ public class ValueOfInfo extends Wrapper {
     /** The network this object works on; the native side reads it. */
     private final Network net;
 
+    /**
+     * Makes a value-of-information request over an influence diagram.
+     *
+     * @param net the network; it must stay open while this object is in use
+     */
     public ValueOfInfo(Network net) {
         this.net = Objects.requireNonNull(net, "net");
         attach(createNative(net), ValueOfInfo::deleteNative, net);
     }
 
+    /**
+     * The network this object works on.
+     *
+     * @return the network
+     */
     public Network getNetwork() {
         return net;
     }

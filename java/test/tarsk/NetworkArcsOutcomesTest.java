@@ -55,11 +55,13 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         net.addArc("B", "C");
         // Earlier messages of the Logger are not part of the exception.
         probe.logInto(net, -9, "an older message");
-        failsWithCode(-11, "TARSK error -11 in function AddArc", () -> net.addArc("C", "A"));
-        failsWithCode(-2, "TARSK error -2 in function AddArc", () -> net.addArc(0, 1));
-        failsWithCode(-2, "TARSK error -2 in function AddArc", () -> net.addArc(0, 0));
+        failsWithCode(-11, "TARSK error -11 in function AddArc. \nThe arc from 'C' to 'A' would close a cycle",
+                () -> net.addArc("C", "A"));
+        failsWithCode(-2, "TARSK error -2 in function AddArc. \nThe arc from 'A' to 'B' already exists", () -> net.addArc(0, 1));
+        failsWithCode(-2, "TARSK error -2 in function AddArc. \nCannot add an arc from node 'A' to itself", () -> net.addArc(0, 0));
         int u = net.addNode(Nets.UTILITY, "U");
-        failsWithCode(-51, "TARSK error -51 in function AddArc", () -> net.addArc(u, 0));
+        failsWithCode(-51, "TARSK error -51 in function AddArc. \nAn arc from the TABLE node 'U' to the CPT node 'A' is not allowed",
+                () -> net.addArc(u, 0));
         failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc("C", "B"));
         failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc(0, 2));
         assertArrayEquals(new String[] {"A"}, net.getParentIds("B"));
@@ -103,8 +105,10 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void outcomeRefusals() {
         int a = net.addNode(Nets.CPT, "A");
         failsWithCode(-2, "TARSK error -2 in function RemoveOutcome", () -> net.deleteOutcome(a, 0));
-        failsWithCode(-2, "TARSK error -2 in function InsertOutcome", () -> net.insertOutcome(a, 3, "x"));
-        failsWithCode(-2, "TARSK error -2 in function InsertOutcome", () -> net.insertOutcome(a, -1, "x"));
+        failsWithCode(-2, "TARSK error -2 in function InsertOutcome. \nCannot insert an outcome into node 'A' at position 3: "
+                + "it has 2 outcomes", () -> net.insertOutcome(a, 3, "x"));
+        failsWithCode(-2, "TARSK error -2 in function InsertOutcome. \nCannot insert an outcome into node 'A' at position -1: "
+                + "it has 2 outcomes", () -> net.insertOutcome(a, -1, "x"));
         failsWithCode(-2, "TARSK error -2 in function RenameOutcome", () -> net.setOutcomeId(a, 0, "State1"));
         failsWithCode(-2, "TARSK error -2 in function RenameOutcome", () -> net.setOutcomeId(a, 0, "9x"));
         // The new identifier is checked before the node.

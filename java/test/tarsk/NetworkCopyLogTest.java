@@ -129,7 +129,9 @@ public class NetworkCopyLogTest extends NetworkFixture {
         failsWithCode(-103, "TARSK error -103 in function RedirectToFile", () -> net.redirectLog(missing));
         assertEquals(HEAD, readFailure(net));
         net.close();
-        assertEquals(logOfTheFailingRead(), new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
+        // The redirect in force records why the new one could not be made.
+        assertEquals("-103: Cannot open the log file " + missing + ": No such file or directory\n"
+                + logOfTheFailingRead(), new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
         fails("Unexpected null Java string.", () -> new Network().redirectLog(null));
     }
 

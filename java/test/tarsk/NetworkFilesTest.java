@@ -136,6 +136,37 @@ public class NetworkFilesTest {
         assertEquals(10000, net.getDiscretizationSampleCount());
     }
 
+    /** A cut-off text file is no network: Java gets the failure and keeps its network and the file. */
+    @Test
+    public void damagedFilesFailAndFailedWritesKeepTheOldFile() throws IOException {
+        Network net = sample();
+        net.removePointValues("A");
+        Path good = dir().resolve("good.vrk");
+        net.writeFile(good.toString());
+        String text = new String(Files.readAllBytes(good), java.nio.charset.StandardCharsets.UTF_8);
+        Path cut = dir().resolve("cut.vrk");
+        Files.write(cut, text.substring(0, text.length() / 2).getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        String before = structure(net);
+        TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, () -> net.readFile(cut.toString()));
+        assertEquals(-128, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().endsWith("ERROR: The file ends inside a block; it is incomplete"));
+        assertEquals(before, structure(net));
+
+        // A folder in place of the file cannot be replaced: the write fails with the path and reason.
+        Path folder = dir().resolve("folder.xvrk");
+        Files.createDirectory(folder);
+        e = org.junit.Assert.assertThrows(TARSKException.class, () -> net.writeFile(folder.toString()));
+        assertTrue(e.getMessage(), e.getMessage().contains(folder.toString() + ": "));
+        Files.delete(folder);
+
+        // An entity that would add a node is refused.
+        e = org.junit.Assert.assertThrows(TARSKException.class, () -> net.readString(
+                "<!DOCTYPE tarsk [<!ENTITY n '<cpt id=\"evil\"/>'>]><tarsk version=\"1.0\" id=\"N\"><nodes>&n;</nodes></tarsk>"));
+        assertEquals(-103, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().endsWith("Entity declarations are not accepted (entity 'n')"));
+        assertEquals(before, structure(net));
+    }
+
     @Test
     public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() throws IOException {
         Network net = sample();
@@ -150,7 +181,7 @@ public class NetworkFilesTest {
         }
         String missing = dir().resolve("none.XVRK").toString();
         failsWithCode(-103, "TARSK error -103 in function ReadFile. \nError at 0, 0 while loading " + missing
-                + ": Can't open file " + missing, () -> net.readFile(missing));
+                + ": Can't open file " + missing + ": No such file or directory", () -> net.readFile(missing));
         assertEquals(before, structure(net));
         fails("Unexpected null Java string.", () -> net.readFile(null));
         fails("Unexpected null Java string.", () -> net.readString(null));

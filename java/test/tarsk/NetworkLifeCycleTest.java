@@ -189,7 +189,8 @@ public class NetworkLifeCycleTest extends NetworkFixture {
         net.addNode(Nets.CPT, "A");
         net.addNode(Nets.DECISION, "D");
         // The engine refuses influence diagrams with -51.
-        failsWithCode(-42, "TARSK error -42 in function ProbEvidence", net::probEvidence);
+        failsWithCode(-42, "TARSK error -42 in function ProbEvidence. \nThe probability of evidence is not defined"
+                + " for networks with decision, utility or equation nodes (node 'D')", net::probEvidence);
     }
 
     // A -> B with B = yes observed: P(B = yes) = 0.3 * 0.9 + 0.7 * 0.2 = 0.41 and the most

@@ -31,8 +31,9 @@ public class NetworkNodesTest extends NetworkFixture {
     @Test
     public void addNodeRefusals() {
         net.addNode(Nets.CPT, "A");
-        failsWithCode(-2, "TARSK error -2 in function AddNode", () -> net.addNode(Nets.CPT, "A"));
-        failsWithCode(-51, "TARSK error -51 in function AddNode", () -> net.addNode(99, "B"));
+        failsWithCode(-2, "TARSK error -2 in function AddNode. \nCannot add node 'A': the identifier is already used by another node",
+                () -> net.addNode(Nets.CPT, "A"));
+        failsWithCode(-51, "TARSK error -51 in function AddNode. \nCannot add node: 99 is no node type", () -> net.addNode(99, "B"));
         fails("Identifier '2B' is invalid - it should start with a letter and contain only letters, digits and "
                 + "underscores", () -> net.addNode(Nets.CPT, "2B"));
         assertEquals(1, net.getNodeCount());

@@ -72,6 +72,7 @@ public class SharedNetworkThreadsTest {
             for (int i = 0; i < 300; i++) {
                 try {
                     net.readString(text);
+                    net.updateBeliefs();
                     check.accept(net.getNodeValue("LungCancer"));
                 } catch (TARSKException e) {
                     // refused
@@ -89,7 +90,7 @@ public class SharedNetworkThreadsTest {
         });
         reader.start();
         updater.start();
-        while (answers.get() < 50 && reader.isAlive()) {
+        while (answers.get() < 50 && (reader.isAlive() || updater.isAlive())) {
             Thread.sleep(1);
         }
         net.close();  // in the middle of their work: later calls are refused

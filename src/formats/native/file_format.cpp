@@ -30,7 +30,9 @@ const char* KindWord(int kind) {
 
 VRK_fileFormat::VRK_fileFormat(VRK_network* network) : network_(network) { errorText_[0] = '\0'; }
 
-VRK_fileFormat::~VRK_fileFormat() { output_.Close(); }
+// A writer that finished closed its output, which put the file in place; one
+// that gave up part way left it open, and the target stays as it was.
+VRK_fileFormat::~VRK_fileFormat() { output_.Abort(); }
 
 void VRK_fileFormat::SetTokenizer(VRK_tokenizer* tokenizer) { tokenizer_.reset(tokenizer); }
 

@@ -15,6 +15,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
@@ -586,11 +587,12 @@ void XmlPelkoLoader::OnPlateStart(IXmlReader&) {
   integers_.clear();
 }
 
-// The engine keeps no plate layout until dynamic networks are part of it;
-// the element is checked and dropped, as for a network without plate.
+// A network without a dynamic part has no plate: the element is checked and
+// dropped.
 void XmlPelkoLoader::OnPlateEnd(IXmlReader&) {
   int rect[4];
-  ToRectangle(rect);
+  if (!ToRectangle(rect)) return;
+  if (VRK_dbnImpl* dbn = network_->FindDbnImpl()) dbn->SetPlateLayout(rect, plateLeftWidth_, plateRightWidth_);
 }
 
 void XmlPelkoLoader::OnStateStart(IXmlReader&) {

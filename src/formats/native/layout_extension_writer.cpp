@@ -9,6 +9,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
@@ -72,8 +73,15 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   writer_->AddAttribute("app", build.c_str());
   writer_->AddAttribute("name", header.GetName() != nullptr ? header.GetName() : "");
   XmlScopedElement pelko(writer_, "pelko");
-  // The plate of a dynamic network is written here once the engine holds
-  // plate nodes.
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+    if (network_->GetTemporalType(h) != VRK_dbnImpl::kPlate) continue;
+    int rect[4], left, right;
+    network_->GetDbnImpl()->GetPlateLayout(rect, left, right);
+    writer_->AddIntAttribute("leftwidth", left);
+    writer_->AddIntAttribute("rightwidth", right);
+    WriteRectangle("plate", rect[0], rect[1], rect[2], rect[3]);
+    break;
+  }
   if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
   WriteSubmodelContents(VRK_submodelSet::kMain);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/logger.h"
+#include "foundation/text_encoding.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ int VRK_tokenizer::OpenFile(const char* path) {
   int r = input_.Open(path, VRK_textFile::kModeRead, logger_);
   if (r) return r;
   fromFile_ = true;
-  return NextLine();
+  r = NextLine();
+  // A file that opens but cannot be read (a folder) says so.
+  return r != 0 && r != -102 ? ReadFailed() : r;
 }
 
 // Reads the next piece of input into the line buffer. A line longer than the
@@ -363,7 +366,8 @@ int VRK_tokenizer::Unterminated(const char* message) {
 int VRK_tokenizer::ReadFailed() {
   textLength_ = 0;
   text_[0] = '\0';
-  if (logger_) logger_->ErrorF(-103, "ERROR: Line %d : FILE READ FAILED", lineNumber_);
+  if (logger_)
+    logger_->ErrorF(-103, "ERROR: Line %d : FILE READ FAILED: %s", lineNumber_, input_.GetReadError().c_str());
   // The input cannot be trusted beyond this point.
   stuckCode_ = -103;
   stuckMessage_.clear();
@@ -406,8 +410,13 @@ int VRK_tokenizer::PeekToken(VRK_token& token) {
     ++ringCount_;
   RingEntry& e = Entry(ringCount_ - 1);
   e.kind = kind;
-  e.length = textLength_;
   e.text.assign(text_.get(), textLength_);
+  // Names and texts of older files are Latin-1: whatever is not UTF-8 is
+  // converted here, for every text format alike.
+  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) && VRK_makeUtf8(e.text))
+    e.length = static_cast<int>(e.text.size());
+  else
+    e.length = textLength_;
   current_ = ringCount_ - 1;
   pending_ = true;
   Deliver(current_, token);

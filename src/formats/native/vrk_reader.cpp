@@ -48,10 +48,12 @@ int VRK_vrkReader::Read(const char* path) {
   s_.SetTokenizer(new VRK_tokenizer(VRK_vrkSpeaker::kVariant, net_->GetLogger()));
   int r = s_.GetTokenizer()->OpenFile(path);
   if (r) return r;
-  // A file that does not begin with the net block holds no network.
+  // A file that does not begin with the net block holds no network: taking
+  // it for an empty one would pass a damaged or foreign file for a read.
   if (s_.TokenIs("net") != 1) {
+    r = s_.ReportError(-127, "ERROR: The file does not begin with a net block");
     s_.DeleteTokenizer();
-    return 0;
+    return r;
   }
   r = s_.Expect(kId, "net");
   if (r) return r;
@@ -70,8 +72,38 @@ int VRK_vrkReader::Read(const char* path) {
   Loop([this] { return NetStatement(); });
   net_->Header().SetIdUnchecked(networkId_.c_str());
   s_.MatchToken(kPunct, ";");
+  // Text after the net block means a brace the damage added or removed
+  // closed the block early: everything after it would be dropped unread.
+  VRK_token next;
+  if (!endedInsideBlock_ && s_.GetTokenizer()->PeekToken(next) != -111) endedEarly_ = true;
+  r = DamageVerdict();
   s_.DeleteTokenizer();
-  return 0;
+  return r;
+}
+
+void VRK_vrkReader::NoteDamage() {
+  if (damageCode_ != 0) return;
+  // The statement's own code and message are logged already; the read as a
+  // whole fails as a syntax error of the file.
+  damageCode_ = -127;
+  damageLine_ = s_.GetTokenizer() != nullptr ? s_.GetTokenizer()->GetLineNumber() : 0;
+  damageNode_ = currentNode_;
+}
+
+int VRK_vrkReader::Structural(int result) {
+  if (result != 0 && result != -129 && !unknown_) NoteDamage();
+  return result;
+}
+
+int VRK_vrkReader::DamageVerdict() {
+  if (endedInsideBlock_)
+    return s_.ReportError(-128, "ERROR: The file ends inside a block; it is incomplete");
+  if (endedEarly_)
+    return s_.ReportError(-127, "ERROR: The net block ends before the end of the file; the file is damaged");
+  if (damageCode_ == 0) return 0;
+  return net_->GetLogger()->ErrorF(damageCode_,
+                                   "(line %d) : ERROR: Node '%s' could not be read whole; the file is damaged",
+                                   damageLine_, damageNode_.c_str());
 }
 
 bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
@@ -99,10 +131,24 @@ void VRK_vrkReader::PutNetworkIdAside() {
 // ";". Returns 0 whatever the statements returned.
 int VRK_vrkReader::Loop(const Statement& statement) {
   while (s_.AtCloseBrace() == 0) {
-    if (statement() != 0) s_.SkipStatement();
-    if (s_.MatchToken(kPunct, ";") != 0) s_.SkipStatement();
+    unknown_ = false;
+    int r = statement();
+    if (r != 0) {
+      if (structuralDepth_ > 0 && !unknown_) NoteDamage();
+      s_.SkipStatement();
+    }
+    if (s_.MatchToken(kPunct, ";") != 0) {
+      // Whatever stood between the statement and its ';' is lost with it.
+      if (structuralDepth_ > 0) NoteDamage();
+      s_.SkipStatement();
+    }
   }
-  if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
+  if (s_.ExpectCloseBrace() != 0) {
+    // The loop stops at a '}' or where no token can be read: the file stops
+    // (or can no longer be read) inside the block.
+    endedInsideBlock_ = true;
+    s_.RecoverBlockEnd();
+  }
   return 0;
 }
 
@@ -127,6 +173,7 @@ int VRK_vrkReader::Report(int code, const char* format, ...) {
 }
 
 int VRK_vrkReader::Unknown(const char* what) {
+  unknown_ = true;
   return Report(-127, "ERROR: '%s' : %s", s_.TokenText(), what);
 }
 

@@ -122,6 +122,24 @@ class VRK_vrkReader {
   // statement clears both first.
   bool noisyOr_ = false;
   bool noisyAnd_ = false;
+
+  // Damage that fails the read. Unknown statements, and known ones that
+  // only describe a node (its name, display, properties, notes), are
+  // skipped with a warning; but a node that could not be created, or whose
+  // type, parents or definition could not be read as written, would be
+  // missing or emptied, and a file that ends inside a block is incomplete.
+  void NoteDamage();
+  int DamageVerdict();
+  // Runs a statement that shapes the node: its failure is damage.
+  int Structural(int result);
+  bool unknown_ = false;      // the statement just run was not recognised
+  int structuralDepth_ = 0;   // inside a DEFINITION block
+  std::string currentNode_;   // the node being read
+  int damageCode_ = 0;
+  int damageLine_ = 0;
+  std::string damageNode_;
+  bool endedInsideBlock_ = false;
+  bool endedEarly_ = false;  // text follows the net block
 };
 
 #endif

@@ -46,11 +46,19 @@ int VRK_vrkReader::NodeBlock() {
   r = s_.Expect(kId, nullptr);
   if (r) return r;
   std::string id = s_.TokenText();
+  currentNode_ = id;
   int handle = net_->AddNode(VRK_nodeDef::kCpt, id.c_str());
-  if (handle < 0) return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
+  if (handle < 0) {
+    // The node and everything that refers to it would be dropped.
+    NoteDamage();
+    return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
+  }
   outcomeDocCounter_ = 0;
   r = s_.MatchToken(kPunct, "{");
-  if (r) return r;
+  if (r) {
+    NoteDamage();
+    return r;
+  }
   return Loop([this, handle] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
     return Unknown("Unknown Node Statement");
@@ -60,7 +68,7 @@ int VRK_vrkReader::NodeBlock() {
 int VRK_vrkReader::NodeField(int handle) {
   VRK_node* node = net_->GetNode(handle);
   if (node == nullptr) return -2;
-  int r = TypeStatement(*node);
+  int r = Structural(TypeStatement(*node));
   if (r != -129) return r;
   r = NodeHeader(*node);
   if (r != -129) return r;
@@ -85,12 +93,14 @@ int VRK_vrkReader::NodeField(int handle) {
   r = KeywordBlock("DOCUMENTATION",
                    [this, &header] { return DocumentationStatement(header.GetDocumentation()); });
   if (r != -129) return r;
-  r = KeywordBlock("DEFINITION", [this, handle] {
+  ++structuralDepth_;
+  r = Structural(KeywordBlock("DEFINITION", [this, handle] {
     VRK_node* n = net_->GetNode(handle);
     return n != nullptr ? DefinitionStatement(*n) : -2;
-  });
+  }));
+  --structuralDepth_;
   if (r != -129) return r;
-  r = ParentsStatement(*node);
+  r = Structural(ParentsStatement(*node));
   if (r != -129) return r;
   r = KeywordBlock("EXTRA_DEFINITION", [this, handle] {
     VRK_node* n = net_->GetNode(handle);
@@ -140,8 +150,11 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
   if (r) return r;
   for (int i = 0; i < ids.GetSize(); i++) {
     int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
-    if (status)
+    if (status) {
+      // The node would lose a parent the file gives it.
+      NoteDamage();
       Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
+    }
   }
   return 0;
 }

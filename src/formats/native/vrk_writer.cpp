@@ -83,12 +83,16 @@ int VRK_vrkWriter::Write(const char* path) {
   r = out_.Open(path, VRK_textFile::kModeWrite, net_->GetLogger());
   if (r) return r;
   r = WriteNet();
+  if (r != 0) {
+    // What was written does not hold the network: the old file stays.
+    out_.Abort();
+    return r;
+  }
   out_.Close();
-  // A stream that could not take every byte (a full disk) leaves a file
-  // that does not hold the network.
+  // A stream that could not take every byte (a full disk) replaced nothing.
   if (out_.WriteFailed())
-    return net_->GetLogger()->ErrorF(-101, "Writing the file %s failed; the file is incomplete",
-                                     OrEmpty(path));
+    return net_->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                     out_.GetWriteError().c_str());
   return r;
 }
 
@@ -120,9 +124,11 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format cannot hold %s definitions yet", id,
         def->GetTypeName());
+  // The format has no statements for temporal types, temporal arcs or
+  // slices: writing a dynamic network would lose them silently.
   if (node.GetTemporalType() != 0)
     return net_->GetLogger()->ErrorF(
-        -51, "Cannot write node '%s': the native text format cannot hold temporal nodes yet", id);
+        -51, "Cannot write node '%s': the native text format has no statements for temporal nodes", id);
   const VRK_idArray* outcomes = def->GetOutcomeIds();
   for (int i = 0; outcomes != nullptr && i < outcomes->GetSize(); i++) {
     // Blank identifiers (outcomes of an interval node) would leave an empty

@@ -8,7 +8,8 @@
 // xvrk_reader_nodes.cpp (node elements and definitions),
 // xvrk_reader_canonical.cpp (canonical and qualitative definitions),
 // xvrk_reader_equations.cpp (equation and multi-attribute utility nodes) and
-// xvrk_reader_sections.cpp (observation costs, cases, dynamic part).
+// xvrk_reader_sections.cpp (observation costs, cases) and
+// xvrk_reader_dynamic.cpp (the dynamic part).
 #ifndef TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 #define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 
@@ -51,6 +52,20 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
     int typeCode_;
     Callback definition_;
     bool discrete_;
+  };
+
+  // A temporal definition inside `dynamic`: at its end the temporal arcs of
+  // its order are added and the kind's definition handler runs on the
+  // temporal definition (null handler: the node's temporal equations).
+  class TemporalBinding : public Binding {
+   public:
+    TemporalBinding(XmlNetLoader* loader, const char* name, Callback definition);
+    void Start(IXmlReader& reader) override;
+    void End(IXmlReader& reader) override;
+
+   private:
+    XmlNetLoader* loader_;
+    Callback definition_;
   };
 
   XmlNetLoader(VRK_network* network, void* extension);
@@ -101,6 +116,10 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // ---- Node elements (xvrk_reader_nodes.cpp) ------------------------------
   void OnNodeStart(int typeCode);
   void OnNodeEnd(Callback definition, bool discrete);
+  // Tables from this many entries up must be given whole before they are
+  // allocated; false (reported) when the document gives another count.
+  static constexpr long long kLargeDeclaredTable = 1 << 20;
+  bool DeclaredTableIsGiven();
   // Outcomes, labels, default, fault flags and discretization of the open
   // discrete node; false after a fatal error.
   bool ApplyOutcomes();
@@ -158,7 +177,16 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void OnVirtualEvidenceStart(IXmlReader& reader);
   void OnVirtualEvidenceEnd(IXmlReader& reader);
   void OnCaseTarget(IXmlReader& reader);
+
+  // ---- Dynamic part (xvrk_reader_dynamic.cpp) ------------------------------
+  void BuildDynamicBindings();
+  TemporalBinding* AddTemporalBinding(Binding* dynamic, const char* name, Callback definition);
   void OnDynamicStart(IXmlReader& reader);
+  void OnDynamicEnd(IXmlReader& reader);
+  // False after a fatal error.
+  bool OnTemporalStart();
+  void OnTemporalEnd(Callback definition);
+  void OnTemporalEquationEnd();
 
   // The handle of a node named in the document; -1 when none has that id.
   int LookUpNode(const char* id) const;
@@ -172,6 +200,7 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   VRK_nodeDef* currentDefinition_ = nullptr;
   VRK_case* currentCase_ = nullptr;
   int evidenceSlice_ = -1;
+  int sliceCount_ = 0;
   XmlNodeIdMap ids_;
 
   std::string propertyName_;

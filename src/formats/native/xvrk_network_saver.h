@@ -44,6 +44,7 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
   void WriteAlgorithmParameters();
   void WriteFunctions();
   void WriteNodes();
+  void WriteDynamic();
   void WriteObservationCosts();
   void WriteCases();
   void WriteCase(const VRK_case& oneCase);
@@ -59,6 +60,12 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
   IXmlWriterExtension* extension_;
   // The node element the latest visit opened.
   std::string elementName_;
+  // While the `dynamic` section is written the visits see temporal
+  // definitions: they write these parents instead of a node header, and the
+  // plate node's own definition names the outcomes.
+  bool temporalMode_ = false;
+  const VRK_intArray* temporalParents_ = nullptr;
+  const VRK_nodeDef* nodeDefinition_ = nullptr;
 };
 
 #endif

@@ -300,6 +300,9 @@ void XmlNetLoader::OnReserveNumbers(IXmlReader&) {
       if (outcomes >= 1) count *= outcomes;
       if (count > INT_MAX) return;
     }
+    // A huge declared count is no promise that the numbers follow: the list
+    // grows past this first room only as numbers actually arrive.
+    if (count > kLargeDeclaredTable) count = kLargeDeclaredTable;
     if (count > 0 && static_cast<size_t>(count) > numbers_.capacity())
       numbers_.reserve(static_cast<size_t>(count));
     return;

@@ -10,6 +10,7 @@
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -150,7 +151,35 @@ void XmlNetLoader::OnNodeStart(int typeCode) {
   ResetNodeState();
 }
 
+// The node's table is allocated as soon as its arcs are added. A large one
+// is first held against what the document gives, so that a few bytes that
+// declare a huge table cannot make the reader allocate it.
+bool XmlNetLoader::DeclaredTableIsGiven() {
+  const int type = currentDefinition_->GetType();
+  if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable && type != VRK_nodeDef::kUtility)
+    return true;
+  const int64_t kCap = int64_t(1) << 50;
+  int64_t rows = 1;
+  for (int parent : parents_) {
+    VRK_node* node = network_->GetNode(parent);
+    int outcomes = node != nullptr ? node->GetDefinition()->GetNumberOfOutcomes() : 1;
+    if (outcomes > 1) rows = rows > kCap / outcomes ? kCap : rows * outcomes;
+  }
+  const int64_t own = type == VRK_nodeDef::kUtility ? 1 : std::max<int64_t>(1, stateIds_.size());
+  const int64_t entries = rows > kCap / own ? kCap : rows * own;
+  if (entries < kLargeDeclaredTable) return true;
+  const int64_t given = type == VRK_nodeDef::kTruthTable ? static_cast<int64_t>(resultTokens_.size()) * own
+                                                          : static_cast<int64_t>(numbers_.size());
+  if (given == entries) return true;
+  ReportErrorF("Node '%s' declares a table of %lld entries (%s), but the document gives %lld",
+               network_->GetNode(currentNode_)->GetId(), static_cast<long long>(entries),
+               VRK_byteText(entries * static_cast<int64_t>(sizeof(double))).c_str(),
+               static_cast<long long>(given));
+  return false;
+}
+
 void XmlNetLoader::OnNodeEnd(Callback definition, bool discrete) {
+  if (!DeclaredTableIsGiven()) return;
   for (int parent : parents_) {
     if (network_->AddArc(parent, currentNode_, 0) != 0) {
       ReportError("AddArc failed");
@@ -317,7 +346,8 @@ void XmlNetLoader::SetUtilities(IXmlReader&) {
 void XmlNetLoader::SetResultingStates(IXmlReader&) {
   const VRK_matrix* table = nullptr;
   VRK_cpt* cpt = dynamic_cast<VRK_cpt*>(currentDefinition_);
-  const VRK_idArray* outcomes = currentDefinition_->GetOutcomeIds();
+  // A temporal definition names the outcomes of its plate node.
+  const VRK_idArray* outcomes = network_->GetNode(currentNode_)->GetDefinition()->GetOutcomeIds();
   if (cpt == nullptr || outcomes == nullptr || cpt->GetDefinition(table) != 0 ||
       table->GetNumberOfDimensions() == 0) {
     ReportError("SetResultingStates failed");

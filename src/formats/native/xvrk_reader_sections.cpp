@@ -1,5 +1,5 @@
-// The sections after `nodes` that name nodes: observation costs, saved cases
-// and the dynamic part.
+// The sections after `nodes` that name nodes: observation costs and saved
+// cases (the dynamic part has xvrk_reader_dynamic.cpp).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,9 +45,7 @@ void XmlNetLoader::BuildSectionBindings() {
   cases->AddChild(oneCase, XmlBinding::kChildRepeats);
   root_->AddChild(cases, 0);
 
-  Binding* dynamic = AddBinding("dynamic", &XmlNetLoader::OnDynamicStart);
-  dynamic->AddAttribute("numslices", true);
-  root_->AddChild(dynamic, 0);
+  BuildDynamicBindings();
 }
 
 // ---- Observation costs ------------------------------------------------------------
@@ -185,10 +183,4 @@ void XmlNetLoader::OnCaseTarget(IXmlReader&) {
   GetStringAttribute("node", &id);
   if (currentCase_->AddTarget(LookUpNode(id.c_str())) != 0)
     ReportError("Can't add target node", id.c_str());
-}
-
-// ---- Sections of subsystems the engine does not hold yet -------------------------
-
-void XmlNetLoader::OnDynamicStart(IXmlReader&) {
-  ReportError("Dynamic networks are not available yet");
 }

@@ -41,6 +41,14 @@ void XmlNetworkSaver::WriteIntList(const char* name, const VRK_intArray& values)
 void XmlNetworkSaver::WriteNodeHeader(VRK_nodeDef& definition, const char* elementName,
                                       const char* listName, bool discrete) {
   elementName_ = elementName;
+  if (temporalMode_) {
+    OpenElement(elementName);
+    WriteParents(*temporalParents_);
+    const VRK_matrix* table = nullptr;
+    if (listName != nullptr && definition.GetDefinition(table) == 0 && table != nullptr)
+      WriteDoubleArray(listName, table->GetItems().Items(), table->GetSize(), nullptr, 0);
+    return;
+  }
   int handle = definition.GetHandle();
   VRK_node* node = network_->GetNode(handle);
   if (network_->IsTarget(handle) == 1) AddBoolAttribute("target", true);
@@ -92,7 +100,7 @@ void XmlNetworkSaver::VisitCpt(VRK_cpt& definition) {
 void XmlNetworkSaver::VisitTruthTable(VRK_truthTable& definition) {
   WriteNodeHeader(definition, "deterministic", nullptr, true);
   const VRK_matrix* table = definition.GetDefinitionMatrix();
-  const VRK_idArray* ids = definition.GetOutcomeIds();
+  const VRK_idArray* ids = (temporalMode_ ? *nodeDefinition_ : definition).GetOutcomeIds();
   int outcomes = ids->GetSize();
   if (table == nullptr || outcomes <= 0) return;
   int configurations = table->GetSize() / outcomes;

@@ -198,12 +198,14 @@ TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
   const Numbers expected = {0.75, 0.25, 0, 1, 0.6, 0.4};
   for (int i = 0; i < 6; i++) EXPECT_NEAR(def.GetParameters().GetItem(i), expected[i], 1e-12) << i;
 
-  // A list of the wrong size changes nothing.
+  // A list of the wrong size leaves the node without its parameters: the
+  // file is damaged and the read fails.
   VRK_network wrong;
-  ASSERT_EQ(ReadVrkText(wrong, OneParent("NOISY_AND", "0.1, 0.9, 0.4")), 0);
-  EXPECT_EQ(LogEntries(*wrong.GetLogger()), Entries{"-2|(line 4) : OUT OF RANGE"});
-  EXPECT_EQ(tarsk_test::OutcomeIdsOf(wrong, wrong.FindNode("M")),
-            (std::vector<std::string>{"yes", "no"}));
+  ASSERT_EQ(ReadVrkText(wrong, OneParent("NOISY_AND", "0.1, 0.9, 0.4")), -127);
+  EXPECT_EQ(LogEntries(*wrong.GetLogger()),
+            (Entries{"-2|(line 4) : OUT OF RANGE",
+                     "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
+  EXPECT_EQ(wrong.GetNumberOfNodes(), 0);
 }
 
 TEST(VrkCanonical, Strengths) {
@@ -222,15 +224,15 @@ TEST(VrkCanonical, Strengths) {
   EXPECT_EQ(ToVector(orders[0]), (std::vector<int>{1, 0}));
   EXPECT_EQ(ToVector(orders[1]), (std::vector<int>{1, 2, 0}));
 
-  // Q's part is no permutation: reported; Q keeps its order.
+  // Q's part is no permutation: reported, and the node could not be read
+  // as the file says, so the read fails.
   snprintf(file, sizeof file, text, "0, 1, 0, 0, 1");
   VRK_network bad;
-  ASSERT_EQ(ReadVrkText(bad, file), 0);
+  ASSERT_EQ(ReadVrkText(bad, file), -127);
   EXPECT_EQ(LogEntries(*bad.GetLogger()),
-            Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1"});
-  const auto& kept = Def<VRK_noisyMAX>(bad, bad.FindNode("M")).GetParentOutcomeStrengths();
-  EXPECT_EQ(ToVector(kept[0]), (std::vector<int>{0, 1}));
-  EXPECT_EQ(ToVector(kept[1]), (std::vector<int>{0, 1, 2}));
+            (Entries{"-127|(line 4) : ERROR: NoisyMAX strengths are inconsistent for parent 1",
+                     "-127|(line 4) : ERROR: Node 'M' could not be read whole; the file is damaged"}));
+  EXPECT_EQ(bad.GetNumberOfNodes(), 0);
 }
 
 TEST(VrkCanonical, RefusedStatements) {
@@ -244,16 +246,25 @@ TEST(VrkCanonical, RefusedStatements) {
                         " node A { TYPE = NOISY_ADDER; DEFINITION = { ADDER_FUNCTION = SOMETIMES;\n"
                         "  ADDER_WEIGHTS = (1, 2); DISTINGUISHED_STATE = 7; }; };\n"
                         "};\n"),
-            0);
+            -127);
+  // Every refused statement is reported where it stands; the first one makes
+  // the file damaged.
   EXPECT_EQ(LogEntries(*net.GetLogger()),
             (Entries{"-51|(line 2) : WRONG NODE TYPE", "-51|(line 2) : WRONG NODE TYPE",
                      "-51|(line 2) : WRONG NODE TYPE", "-51|(line 3) : WRONG NODE TYPE",
                      "-51|(line 3) : WRONG NODE TYPE", "-2|(line 4) : OUT OF RANGE",
                      "-4|(line 4) : INVALID VALUE", "-2|(line 5) : OUT OF RANGE",
                      "-2|(line 6) : OUT OF RANGE", "-2|(line 7) : OUT OF RANGE",
-                     "-2|(line 7) : OUT OF RANGE"}));
+                     "-2|(line 7) : OUT OF RANGE",
+                     "-127|(line 2) : ERROR: Node 'P' could not be read whole; the file is damaged"}));
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
+
   // The marker text reads as the marker value.
-  EXPECT_EQ(Def<VRK_cast>(net, net.FindNode("C")).GetBaseline(), 0x1p-1021);
+  VRK_network marker;
+  ASSERT_EQ(ReadVrkText(marker,
+                        "net N {\n node C { TYPE = CAST; DEFINITION = { BASELINE = \"0.0E-2\"; }; };\n};\n"),
+            0);
+  EXPECT_EQ(Def<VRK_cast>(marker, marker.FindNode("C")).GetBaseline(), 0x1p-1021);
 }
 
 }  // namespace

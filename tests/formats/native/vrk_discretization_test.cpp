@@ -192,19 +192,17 @@ std::vector<BrokenStatement> BrokenStatements() {
 
 class VrkBrokenDiscretization : public ::testing::TestWithParam<BrokenStatement> {};
 
-// The statement is reported and skipped: the node keeps no bounds or point
-// values, the statements after it and the next nodes are read.
-TEST_P(VrkBrokenDiscretization, IsReportedAndTheRestIsRead) {
+// The statement is reported where it stands; the node cannot be read as the
+// file says, so the read fails and the network stays as it was.
+TEST_P(VrkBrokenDiscretization, FailsTheReadWithTheStatementsMessage) {
   const BrokenStatement& c = GetParam();
   VRK_network net;
-  ASSERT_EQ(ReadVrkText(net, File(c.statement)), 0);
+  ASSERT_EQ(ReadVrkText(net, File(c.statement)), -127);
   Entries log = c.log;
   log.push_back(kUtilityStatement);
+  log.push_back("-127|(line 3) : ERROR: Node 'a' could not be read whole; the file is damaged");
   EXPECT_EQ(LogEntries(*net.GetLogger()), log);
-  EXPECT_EQ(Disc(net, "a").GetDiscretization(), nullptr);
-  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("a")), (std::vector<double>{0.2, 0.3, 0.5}));
-  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("u")), (std::vector<double>{1}));
-  EXPECT_GE(net.FindNode("g"), 0);
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VrkBrokenDiscretization, ::testing::ValuesIn(BrokenStatements()),
@@ -213,14 +211,14 @@ INSTANTIATE_TEST_SUITE_P(Table, VrkBrokenDiscretization, ::testing::ValuesIn(Bro
                          });
 
 // A list of plain numbers is no list of quoted ones: the list reader's
-// message, and the statement is skipped up to its ";".
-TEST(VrkDiscretization, UnquotedNumbersAreSkipped) {
+// message, and the node cannot be read as the file says, so the read fails.
+TEST(VrkDiscretization, UnquotedNumbersFailTheRead) {
   VRK_network net;
-  ASSERT_EQ(ReadVrkText(net, File("INTERVALS = (0, 1, 2, 3);")), 0);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), (Entries{"-127|(line 3) : ERROR: '0' : ')' expected", kUtilityStatement}));
-  EXPECT_EQ(Disc(net, "a").GetDiscretization(), nullptr);
-  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("a")), (std::vector<double>{0.2, 0.3, 0.5}));
-  EXPECT_GE(net.FindNode("g"), 0);
+  ASSERT_EQ(ReadVrkText(net, File("INTERVALS = (0, 1, 2, 3);")), -127);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            (Entries{"-127|(line 3) : ERROR: '0' : ')' expected", kUtilityStatement,
+                     "-127|(line 3) : ERROR: Node 'a' could not be read whole; the file is damaged"}));
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
 }
 
 }  // namespace

@@ -268,12 +268,24 @@ std::vector<BrokenFile> BrokenFiles() {
 
 class VrkBrokenEquations : public ::testing::TestWithParam<BrokenFile> {};
 
-TEST_P(VrkBrokenEquations, AreReportedWithTheirLinesAndTheRestIsRead) {
+// Each fault is reported with its line. A node that cannot be read as the
+// file says fails the read, which leaves the network as it was; a user
+// function of the network that cannot be set is reported and the rest read.
+TEST_P(VrkBrokenEquations, AreReportedWithTheirLines) {
   const BrokenFile& c = GetParam();
   VRK_network net;
-  ASSERT_EQ(ReadVrkText(net, c.text), 0);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), c.log) << c.text;
-  EXPECT_GE(net.FindNode("g"), 0);
+  const bool inANode = std::string(c.name) != "FunctionDefinition";
+  ASSERT_EQ(ReadVrkText(net, c.text), inANode ? -127 : 0);
+  Entries log = LogEntries(*net.GetLogger());
+  if (inANode) {
+    ASSERT_EQ(log.size(), c.log.size() + 1) << c.text;
+    EXPECT_NE(log.back().find("could not be read whole; the file is damaged"), std::string::npos) << log.back();
+    log.pop_back();
+    EXPECT_EQ(net.GetNumberOfNodes(), 0);
+  } else {
+    EXPECT_GE(net.FindNode("g"), 0);
+  }
+  EXPECT_EQ(log, c.log) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VrkBrokenEquations, ::testing::ValuesIn(BrokenFiles()),

@@ -247,21 +247,24 @@ TEST(VrkReader, WindowsLineEndingsReadTheSame) {
 
 // ---- Files that hold no network or cannot be read ---------------------------------------
 
+// A file without the net block is no network file: reading it as an empty
+// network would pass a foreign or damaged file for a successful read.
 TEST(VrkReader, FilesWithoutANetBlock) {
   struct Case {
     const char* text;
     int result;
-  } cases[] = {{"NET x { NUMSAMPLES = 5; };", 0},
-               {"node a { };", 0},
-               {"// nothing but a comment\n", 0},
-               {"", -102}};
+    Entries log;
+  } cases[] = {{"NET x { NUMSAMPLES = 5; };", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
+               {"node a { };", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
+               {"// nothing but a comment\n", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
+               {"", -102, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     VRK_network net;
     EXPECT_EQ(ReadVrkText(net, c.text), c.result);
     EXPECT_EQ(net.GetNumberOfNodes(), 0);
     EXPECT_EQ(net.GetNumberOfSamples(), 10000);
-    EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+    EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
   }
 }
 
@@ -285,7 +288,7 @@ TEST(VrkReader, MissingFile) {
   VRK_network net;
   std::string path = TempFilePath("no_such_file.vrk");
   EXPECT_EQ(tarsk_test::ReadVrk(net, path), -103);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path});
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path + ": No such file or directory"});
 }
 
 TEST(VrkReader, BrokenNetHeaderFailsTheRead) {
@@ -313,6 +316,7 @@ struct BrokenFile {
   const char* text;
   Entries log;
   std::function<void(VRK_network&)> check;
+  int status = 0;  // a damaged file fails and leaves the network as it was
 };
 
 TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
@@ -342,11 +346,11 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        "{\n"
        " node a\n"
        " {\n"
-       "  TYPE = CONTINUOUS;\n"
+       "  TYPE = CPT;\n"
        "  FOO = 1;\n"
        "  HEADER = { ID = ; NAME = \"x\"; };\n"
-       "  PARENTS = (zz);\n"
-       "  DEFINITION = { NAMESTATES = (s1, s2, s3); PROBABILITIES = (0.5); BOGUS = (1); };\n"
+       "  PARENTS = ();\n"
+       "  DEFINITION = { NAMESTATES = (s1, s2, s3); PROBABILITIES = (0.2, 0.3, 0.5); BOGUS = (1); };\n"
        "  EXTRA_DEFINITION = { STATECOMMENTS = (\"one\"); STATEREPAIRINFO = (\"a\", \"b\", \"c\", \"d\");\n"
        "   WHAT = 1; DOCUMENTATION = {}; DOCUMENTATION = {}; DOCUMENTATION = {}; DOCUMENTATION = {}; };\n"
        "  SUBMODEL = Nowhere;\n"
@@ -356,11 +360,8 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " };\n"
        " node b { TYPE = CPT; PARENTS = (a); };\n"
        "};\n",
-       {"-2|(line 5) : OUT OF RANGE",
-        "-127|(line 6) : ERROR: 'FOO' : Unknown Node Statement",
+       {"-127|(line 6) : ERROR: 'FOO' : Unknown Node Statement",
         "-127|(line 7) : ERROR: ';' : Identifier expected",
-        "-2|(line 8) : ERROR: Couldn't add arc from node [zz] to node [a]",
-        "-4|(line 9) : INVALID VALUE",
         "-127|(line 9) : ERROR: 'BOGUS' : Unknown Definition Statement",
         "-2|(line 10) : Wrong number of state comments",
         "-2|(line 10) : Wrong number of state repairs",
@@ -390,12 +391,11 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " node a { TYPE = TABLE; DEFINITION = { UTILITIES = (1); }; };\n"
        " node b { TYPE = CPT; };\n"
        "};\n",
-       {"-2|(line 4) : ERROR: Couldn't Create Node (\"a\")"},
-       [](VRK_network& net) {
-         EXPECT_EQ(net.GetNumberOfNodes(), 2);
-         EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
-         EXPECT_GE(net.FindNode("b"), 0);
-       }},
+       {"-2|Cannot add node 'a': the identifier is already used by another node",
+        "-2|(line 4) : ERROR: Couldn't Create Node (\"a\")",
+        "-127|(line 4) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+       [](VRK_network& net) { EXPECT_EQ(net.GetNumberOfNodes(), 0); },
+       -127},
       {"text box with three coordinates",
        "net N\n"
        "{\n"
@@ -482,29 +482,28 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        // every resynchronisation meets the end of the input.
        {"-127|(line 5) : ERROR: End of File : Expecting '}'", "-111|NO MORE TOKENS",
         "-111|NO MORE TOKENS", "-127|(line 5) : ERROR: End of File : Expecting '}'",
-        "-111|NO MORE TOKENS"},
-       [](VRK_network& net) { EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision); }},
+        "-111|NO MORE TOKENS", "-128|(line 5) : ERROR: The file ends inside a block; it is incomplete"},
+       [](VRK_network& net) { EXPECT_EQ(net.GetNumberOfNodes(), 0); },
+       -128},
   };
   for (const BrokenFile& c : cases) {
     SCOPED_TRACE(c.name);
     VRK_network net;
-    EXPECT_EQ(ReadVrkText(net, c.text), 0);
+    EXPECT_EQ(ReadVrkText(net, c.text), c.status);
     EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
     c.check(net);
   }
 }
 
 TEST(VrkReader, UnknownCharacterEndsTheRead) {
-  // Nothing after an unknown character can be read; every open block is
-  // closed and the network holds what came before.
+  // Nothing after an unknown character can be read: the blocks it leaves
+  // open make the file incomplete, and the network stays as it was.
   VRK_network net;
   EXPECT_EQ(ReadVrkText(net,
                         "net N\n{\n node a { TYPE = LIST; };\n node b { TYPE = \x01; };\n"
                         " node c { };\n};\n"),
-            0);
-  EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
-  EXPECT_GE(net.FindNode("b"), 0);
-  EXPECT_LT(net.FindNode("c"), 0);
+            -128);
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
   Entries log = LogEntries(*net.GetLogger());
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "-126|ERROR: Line 4 : UNKNOWN CHARACTER");
@@ -513,7 +512,8 @@ TEST(VrkReader, UnknownCharacterEndsTheRead) {
 TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
   // Prefixes of a complete file, and the file with one structural character
   // removed or replaced: each read ends, leaves the network out of
-  // its reading state, and either succeeds or fails with a syntax error.
+  // its reading state, and either succeeds or fails with a syntax error or
+  // as incomplete.
   const std::string full = kComplete;
   std::vector<std::string> inputs;
   for (size_t n = 1; n < full.size(); n += 29) inputs.push_back(full.substr(0, n));
@@ -529,7 +529,7 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
   for (const std::string& text : inputs) {
     VRK_network net;
     int status = ReadVrkText(net, text, "garbled.vrk");
-    EXPECT_TRUE(status == 0 || status == -127) << status << " for\n" << text;
+    EXPECT_TRUE(status == 0 || status == -127 || status == -128) << status << " for\n" << text;
     EXPECT_EQ(net.GetReadFlags(), 0);
   }
 }

@@ -246,14 +246,14 @@ TEST(VrkWriter, AFullDiskIsReported) {
   BuildGolden(net);
   EXPECT_EQ(WriteVrk(net, "/dev/full"), -101);
   EXPECT_EQ(LogEntries(*net.GetLogger()),
-            Entries{"-101|Writing the file /dev/full failed; the file is incomplete"});
+            Entries{"-101|Could not write /dev/full: No space left on device; the file was left as it was"});
 }
 
 TEST(VrkWriter, AFileThatCannotBeOpened) {
   VRK_network net;
   std::string path = TempFilePath("no_such_dir") + "/x.vrk";
   EXPECT_EQ(WriteVrk(net, path), -103);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path});
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path + ": No such file or directory"});
 }
 
 TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
@@ -301,6 +301,19 @@ TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
     EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{c.message});
     EXPECT_EQ(ReadWholeFile(path), "previous content");
   }
+}
+
+// The format has no statements for temporal types, arcs or slices: a
+// dynamic network is refused rather than written without its dynamic part.
+TEST(VrkWriter, TemporalNodesAreRefusedBeforeWriting) {
+  VRK_network net;
+  int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+  ASSERT_EQ(net.SetTemporalType(a, 3), 0);
+  std::string path = WriteTempFile("dynamic.vrk", "previous content");
+  EXPECT_EQ(WriteVrk(net, path), -51);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-51|Cannot write node 'A': the native text format has no statements for temporal nodes"});
+  EXPECT_EQ(ReadWholeFile(path), "previous content");
 }
 
 }  // namespace

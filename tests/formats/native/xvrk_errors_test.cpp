@@ -309,7 +309,7 @@ TEST(MalformedDocument, AFileNameShowsInTheMessageAndAMissingFileFails) {
   EXPECT_EQ(tarsk_test::ReadXvrkFile(net, "/nonexistent/dir/net.xvrk"), -103);
   EXPECT_EQ(LoggedEntries(net),
             (Entries{{-103, "Error at 0, 0 while loading /nonexistent/dir/net.xvrk: "
-                            "Can't open file /nonexistent/dir/net.xvrk"}}));
+                            "Can't open file /nonexistent/dir/net.xvrk: No such file or directory"}}));
 }
 
 // The reader undoes nothing; it is the network's read that puts the network
@@ -397,24 +397,39 @@ TEST(Cycles, ADocumentWhoseArcsCloseACycleIsRefused) {
 
 }  // namespace
 
-// ---- Parts of the format whose subsystems the engine does not hold yet -------------
+// ---- Entities ---------------------------------------------------------------------
 
-namespace {
-
-// Equation and multi-attribute utility nodes exist now: their elements make
-// nodes of their types (reading their contents belongs to the reader).
-TEST(NotAvailableYet, TheDynamicPartIsRefusedClearly) {
-  VRK_network net;
-  EXPECT_EQ(ReadXvrk(net, Nodes("", "<dynamic numslices=\"3\"/>\n")), -103);
-  EXPECT_EQ(LoggedEntries(net),
-            (Entries{{-103, "Error at 5, 0: Dynamic networks are not available yet"}}));
-  VRK_network plate;
-  EXPECT_EQ(ReadXvrk(plate, Nodes("<cpt id=\"a\" dynamic=\"plate\">")), -103);
-  Entries entries = LoggedEntries(plate);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0], (std::pair<int, std::string>(-1, "The dynamic-network part is not available yet")));
-  EXPECT_EQ(entries[1], (std::pair<int, std::string>(
-                            -103, "Error at 3, 0: TARSK failed to set dynamic node type to 'plate' for 'a'")));
+// An internal entity that expands to markup would add a node the document
+// does not show; the native format never needs entities, so a document that
+// declares one is refused where the declaration stands, and the caller's
+// network stays as it was. External entities are never fetched.
+TEST(Entities, DocumentsThatDeclareEntitiesAreRefused) {
+  const std::string injected =
+      "<cpt id=\"evil\"><state id=\"x\"/><state id=\"y\"/><probabilities>0.5 0.5</probabilities></cpt>";
+  struct Case {
+    const char* what;
+    std::string declaration;
+    std::string message;
+  } cases[] = {
+      {"internal entity with markup", "<!ENTITY n '" + injected + "'>",
+       "Entity declarations are not accepted (entity 'n')"},
+      {"external entity", "<!ENTITY n SYSTEM 'file:///etc/hostname'>",
+       "Entity declarations are not accepted (entity 'n')"},
+      {"parameter entity", "<!ENTITY % p 'x'>", "Entity declarations are not accepted (entity 'p')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = "<?xml version=\"1.0\"?>\n<!DOCTYPE tarsk [" + c.declaration +
+                                 "]>\n<tarsk version=\"1.0\" id=\"N\"><nodes>&n;</nodes></tarsk>\n";
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 2);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(ReadXvrk(net, document), -103);
+    // Located on the line of the declaration.
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(message.rfind("Error at 2, ", 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.find(": ") + 2), c.message);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+    EXPECT_LT(net.FindNode("evil"), 0);
+  }
 }
-
-}  // namespace

@@ -1,0 +1,190 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+import static tarsk.Nets.ids;
+
+import org.junit.Test;
+
+/** A hidden-Markov chain built, observed per slice, unrolled and updated through the natives. */
+public class DynamicNetworkTest extends NetworkFixture {
+    static final double[] PRIOR = {0.6, 0.4};
+    static final double[][] STEP = {{0.7, 0.3}, {0.25, 0.75}};
+    static final double[][] SEEN = {{0.9, 0.1}, {0.2, 0.8}};
+
+    /** Rain in the plate with a self-arc of order 1, its umbrella child. */
+    private void hmm(int slices) {
+        Nets.cpt(net, "Rain", ids("yes", "no"), ids(), PRIOR);
+        Nets.cpt(net, "Umbrella", ids("up", "down"), ids("Rain"), d(SEEN[0][0], SEEN[0][1], SEEN[1][0], SEEN[1][1]));
+        net.setNodeTemporalType("Umbrella", 3);
+        net.setNodeTemporalType(0, 3);
+        net.setSliceCount(slices);
+        net.addTemporalArc("Rain", "Rain", 1);
+        net.setNodeTemporalDefinition("Rain", 1, d(STEP[0][0], STEP[0][1], STEP[1][0], STEP[1][1]));
+    }
+
+    /** Posteriors of rain per slice given the umbrella seen (-1: unseen), by forward-backward. */
+    static double[] forwardBackward(int[] seen) {
+        int n = seen.length;
+        double[][] alpha = new double[n][2], beta = new double[n][2];
+        for (int r = 0; r < 2; r++) alpha[0][r] = PRIOR[r] * like(seen[0], r);
+        for (int t = 1; t < n; t++)
+            for (int r = 0; r < 2; r++)
+                alpha[t][r] = (alpha[t - 1][0] * STEP[0][r] + alpha[t - 1][1] * STEP[1][r]) * like(seen[t], r);
+        beta[n - 1][0] = beta[n - 1][1] = 1;
+        for (int t = n - 2; t >= 0; t--)
+            for (int r = 0; r < 2; r++)
+                beta[t][r] = STEP[r][0] * like(seen[t + 1], 0) * beta[t + 1][0]
+                        + STEP[r][1] * like(seen[t + 1], 1) * beta[t + 1][1];
+        double[] out = new double[2 * n];
+        for (int t = 0; t < n; t++) {
+            double z = alpha[t][0] * beta[t][0] + alpha[t][1] * beta[t][1];
+            for (int r = 0; r < 2; r++) out[2 * t + r] = alpha[t][r] * beta[t][r] / z;
+        }
+        return out;
+    }
+
+    static double like(int seen, int r) {
+        return seen < 0 ? 1.0 : SEEN[r][seen];
+    }
+
+    @Test
+    public void perSliceEvidenceUnrollingAndUpdating() {
+        hmm(4);
+        assertEquals(4, net.getSliceCount());
+        assertEquals(1, net.getMaxTemporalOrder());
+        assertTrue(net.temporalArcExists("Rain", "Rain", 1));
+        assertArrayEquals(new int[] {1}, net.getTemporalOrders("Rain"));
+        TemporalInfo[] parents = net.getTemporalParents("Rain", 1);
+        assertEquals(1, parents.length);
+        assertEquals("Rain", parents[0].id);
+        assertEquals(1, parents[0].order);
+        TemporalInfo[] children = net.getTemporalChildren(0);
+        assertEquals(1, children.length);
+        assertEquals(0, children[0].handle);
+        assertEquals(1, children[0].order);
+        assertEquals(1, net.getMaxNodeTemporalOrder("Rain"));
+        assertEquals(0, net.getMaxNodeTemporalOrder("Umbrella"));
+        TemporalInfo[] unrolledParents = net.getUnrolledParents("Umbrella", 1);
+        assertEquals(0, unrolledParents.length);
+        assertEquals(3, net.getNodeTemporalType("Umbrella"));
+
+        net.setTemporalEvidence("Umbrella", 0, "up");
+        net.setTemporalEvidence(1, 1, 1);
+        assertEquals(0, net.getEvidence("Umbrella"));
+        assertTrue(net.isTemporalEvidence(1, 1));
+        assertEquals("down", net.getTemporalEvidenceId("Umbrella", 1));
+        assertFalse(net.isTemporalEvidence(1, 2));
+        net.updateBeliefs();
+        assertArrayEquals(forwardBackward(new int[] {0, 1, -1, -1}), net.getNodeValue("Rain"), 1e-12);
+
+        UnrollResults unrolled = net.unroll();
+        assertEquals(8, unrolled.mapping.length);
+        assertEquals(0, unrolled.mapping[0]);
+        assertEquals(1, unrolled.mapping[1]);
+        assertEquals("Rain_3", unrolled.unrolled.getNodeId(unrolled.mapping[6]));
+        assertEquals(0, unrolled.unrolled.getNodeTemporalType(unrolled.mapping[6]));
+        unrolled.unrolled.updateBeliefs();
+        double[] third = unrolled.unrolled.getNodeValue(unrolled.mapping[6]);
+        double[] expected = forwardBackward(new int[] {0, 1, -1, -1});
+        assertArrayEquals(new double[] {expected[6], expected[7]}, third, 1e-12);
+        // The unrolled network outlives the dynamic one and keeps its own log.
+        net.close();
+        failsWithCode(-2, "TARSK error -2 in function AddArc. \nCannot add an arc from node 'Rain' to itself",
+                () -> unrolled.unrolled.addArc(0, 0));
+        unrolled.unrolled.close();
+    }
+
+    @Test
+    public void perSliceEvidenceKinds() {
+        hmm(4);
+
+        net.setTemporalVirtualEvidence("Rain", 3, d(0.5, 0.25));
+        assertArrayEquals(d(0.5, 0.25), net.getTemporalVirtualEvidence(0, 3), 0);
+        assertTrue(net.isTemporalVirtualEvidence("Rain", 3));
+        net.clearTemporalEvidence(0, 3);
+        failsWithCode(-4, "TARSK error -4 in function ClearTemporalEvidence", () -> net.clearTemporalEvidence(0, 3));
+    }
+
+    @Test
+    public void checksAndRefusals() {
+        try (Network plain = new Network()) {
+            Nets.cpt(plain, "X", ids("a", "b"), ids(), d(0.5, 0.5));
+            assertEquals(0, plain.getSliceCount());
+            fails("Slice index must be less than slice count, which is set to 0", () -> plain.isTemporalEvidence(0, 0));
+        }
+        hmm(3);
+        fails("Slice cannot be negative", () -> net.setTemporalEvidence(1, -1, 0));
+        fails("Slice index must be less than slice count, which is set to 3", () -> net.getTemporalEvidence(1, 3));
+        fails("Virtual evidence array cannot be null", () -> net.setTemporalVirtualEvidence(-1, 0, null));
+        failsWithCode(-2, "TARSK error -2 in function GetTemporalEvidence", () -> net.getTemporalEvidence(1, 2));
+        assertNull(getTemporalEvidenceIdQuietly(1, 2));
+        failsWithCode(-4, "TARSK error -4 in function setNodeTemporalType", () -> net.setNodeTemporalType(1, 4));
+        failsWithCode(-2, "TARSK error -2 in function setNodeTemporalType", () -> net.setNodeTemporalType(0, 0));
+        failsWithCode(-2, "TARSK error -2 in function AddTemporalArc", () -> net.addTemporalArc(0, 0, 1));
+        failsWithCode(-2, "TARSK error -2 in function RemoveTemporalArc", () -> net.deleteTemporalArc(1, 0, 1));
+        assertFalse(net.temporalArcExists(0, 0, 0));
+        failsWithCode(-2, "TARSK error -2 in function GetUnrolledParents", () -> net.getUnrolledParents(0, 0));
+        assertEquals(1, net.getUnrolledParents("Rain").length);
+        fails("Cannot get the temporal definition of type 'CPT' of node 'Rain' as an array of doubles for order 3",
+                () -> net.getNodeTemporalDefinition(0, 3));
+        assertArrayEquals(PRIOR, net.getNodeTemporalDefinition("Rain", 0), 0);
+        net.setSliceCount(0);
+        assertEquals(3, net.getSliceCount());
+    }
+
+    @Test
+    public void temporalNoisyMaxStrengths() {
+        int n = Nets.node(net, 146, "N", ids("lo", "mid", "hi"), ids(), null);
+        net.setNodeTemporalType(n, 3);
+        net.addTemporalArc(n, n, 1);
+        int[][] strengths = net.getNoisyTemporalParentStrengths("N", 1);
+        assertEquals(1, strengths.length);
+        assertArrayEquals(new int[] {0, 1, 2}, strengths[0]);
+        net.setNoisyTemporalParentStrengths(n, 1, new int[][] {{2, 0, 1}});
+        assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
+        failsWithCode(-4, "TARSK error -4 in function SetTemporalParentOutcomeStrengths",
+                () -> net.setNoisyTemporalParentStrengths("N", 1, new int[][] {{0, 0, 1}}));
+        assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
+        assertEquals(0, net.getNoisyTemporalParentStrengths(n, 2).length);
+        failsWithCode(-51, "TARSK error -51 in function SetTemporalParentOutcomeStrengths",
+                () -> net.setNoisyTemporalParentStrengths(n, 2, new int[][] {{0, 1, 2}}));
+        Nets.cpt(net, "C", ids("a", "b"), ids(), d(0.5, 0.5));
+        fails("Node 'C' must be of type NoisyMax", () -> net.getNoisyTemporalParentStrengths("C", 1));
+
+        // The temporal table of a noisy-MAX node is its parameter matrix: one
+        // row per outcome of the temporal parent, then the leak row.
+        double[] weights = net.getNodeTemporalDefinition(n, 1);
+        assertEquals(12, weights.length);
+        double[] changed = weights.clone();
+        changed[0] = 0.2;
+        changed[1] = 0.3;
+        changed[2] = 0.5;
+        net.updateBeliefs();
+        assertTrue(net.isValueValid(n));
+        net.setNodeTemporalDefinition("N", 1, changed);
+        assertArrayEquals(changed, net.getNodeTemporalDefinition(n, 1), 0);
+        assertFalse(net.isValueValid(n));
+        TARSKException wrongSize = org.junit.Assert.assertThrows(TARSKException.class,
+                () -> net.setNodeTemporalDefinition(n, 1, new double[27]));
+        assertTrue(wrongSize.getMessage(), wrongSize.getMessage().startsWith(
+                "Invalid definition array size for node 'N': expected 12 and got 27"));
+        assertTrue(wrongSize.getMessage(), wrongSize.getMessage().contains("noisy weights"));
+        fails("Temporal definition array cannot be null", () -> net.setNodeTemporalDefinition(-1, 1, null));
+        fails("Only plate nodes have temporal definitions", () -> net.getNodeTemporalDefinition("C", 1));
+    }
+
+    private String getTemporalEvidenceIdQuietly(int node, int slice) {
+        try {
+            return net.getTemporalEvidenceId(node, slice);
+        } catch (TARSKException e) {
+            return null;
+        }
+    }
+}

@@ -1,0 +1,60 @@
+// The check inference runs before it reads a definition's table as
+// probabilities. Canonical definitions are judged by their parameters, whose
+// rows are distributions exactly when the computed table's are: computing a
+// large table only to look at it would cost what noisy-MAX decomposition
+// saves. Other computed tables are looked at once computed, or when small.
+#include <string>
+
+#include "definitions/ci_def.h"
+#include "definitions/lazy_def.h"
+#include "definitions/node_def.h"
+#include "definitions/probability_rows.h"
+#include "foundation/matrix.h"
+
+namespace {
+
+// Computed tables up to this many entries are computed for the check.
+const long long kComputedForCheck = 1 << 20;
+
+long long TableEntries(const VRK_nodeDef& def) {
+  long long entries = def.GetNumberOfOutcomes() > 0 ? def.GetNumberOfOutcomes() : 1;
+  const VRK_intArray& parents = def.GetParents();
+  for (int i = 0; i < parents.GetSize() && entries <= kComputedForCheck; i++) {
+    VRK_nodeDef* parent = def.GetDefinitionOf(parents[i]);
+    int n = parent != nullptr ? parent->GetNumberOfDiscreteStates() : 1;
+    if (n > 1) entries *= n;
+  }
+  return entries;
+}
+
+}  // namespace
+
+int VRK_nodeDef::CheckProbabilities(std::string& message) {
+  int type = GetType();
+  if (IsDecisionType(type) || IsUtilityType(type) || type == kEquation || type == kMau) return 0;
+  const VRK_matrix* table = nullptr;
+  const char* what = "probability table";
+  if (const VRK_ciDef* canonical = dynamic_cast<const VRK_ciDef*>(this)) {
+    table = &canonical->GetParameters();
+    what = "parameters";
+  } else if (VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(this)) {
+    if (!computed->IsCptValid() && TableEntries(*this) > kComputedForCheck) return 0;
+    table = GetExpandedDefinition();
+  } else {
+    table = GetExpandedDefinition();
+  }
+  if (table == nullptr) return 0;
+  const double* items = table->GetItems().Items();
+  if (items == sound_.items && table->GetSize() == sound_.size) return 0;
+  std::string fault;
+  int row = FindBadProbabilityRow(*table, fault);
+  if (row >= 0) {
+    const char* id = GetNodeId();
+    message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) + " of its " +
+              what + " " + fault;
+    return -4;
+  }
+  sound_.items = items;
+  sound_.size = table->GetSize();
+  return 0;
+}

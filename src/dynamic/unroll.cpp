@@ -1,0 +1,419 @@
+// Unrolling a dynamic network into an ordinary one (one copy of every plate
+// node per slice, temporal arcs turned into arcs between slices, terminal
+// nodes after the last slice, every slice's evidence entered) and the belief
+// update of a dynamic network through such a copy.
+//
+// Every operation on the unrolled network is checked: the first failure ends
+// the unrolling with its code, and the dynamic network's values are then
+// left as they were. Slices are walked in loops, never by recursion.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "definitions/disc_val.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "dynamic/equation_patchers.h"
+#include "dynamic/temporal_equations.h"
+#include "equations/equation_def.h"
+#include "equations/equation_value.h"
+#include "equations/expression.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+
+class VRK_dbnUnroller {
+ public:
+  VRK_dbnUnroller(VRK_dbnImpl& dbn, VRK_network& target, std::vector<int>& map)
+      : dbn_(dbn), owner_(*dbn.owner_), u_(target), map_(map) {}
+
+  int Run();
+
+ private:
+  // The index of a plate node among the first n map entries.
+  int PlateIndex(int handle) const {
+    auto it = std::lower_bound(map_.begin(), map_.begin() + n_, handle);
+    return it != map_.begin() + n_ && *it == handle ? static_cast<int>(it - map_.begin()) : -1;
+  }
+  int CopyIn(int handle, int slice) const {
+    int i = PlateIndex(handle);
+    return i < 0 ? handle : map_[static_cast<size_t>(slice) * n_ + i];
+  }
+  int Fail(int status, const std::string& what) const {
+    owner_.GetLogger()->Error(status, what.c_str(), "Unrolling failed: ");
+    return status;
+  }
+  std::string SliceId(int handle, int slice) const;
+  int AddSliceCopies(int slice);
+  int ConnectDiscrete(int i, int slice);
+  int ConnectEquation(int i, int slice);
+  int DetachTerminalNodes();
+  int AttachTerminalNodes();
+  int EnterOwnEvidence();
+  int EnterTemporalEvidence();
+  void MarkPlateCopies();
+
+  VRK_dbnImpl& dbn_;
+  VRK_network& owner_;
+  VRK_network& u_;
+  std::vector<int>& map_;
+  int n_ = 0;
+  int slices_ = 1;
+  // Plate nodes whose slice equations use the slice number: their copies
+  // differ from slice to slice.
+  std::vector<bool> sliceDependent_;
+};
+
+std::string VRK_dbnUnroller::SliceId(int handle, int slice) const {
+  std::string id = owner_.GetNode(handle)->GetId();
+  id += '_';
+  id += std::to_string(slice);
+  return id;
+}
+
+int VRK_dbnUnroller::Run() {
+  slices_ = dbn_.sliceCount_;
+  map_.clear();
+  for (int h = owner_.GetFirstNode(); h >= 0; h = owner_.GetNextNode(h))
+    if (owner_.GetTemporalType(h) == VRK_node::kPlate) map_.push_back(h);
+  n_ = static_cast<int>(map_.size());
+  map_.resize(static_cast<size_t>(n_) * slices_, 0);
+  sliceDependent_.assign(static_cast<size_t>(n_), false);
+
+  u_.Copy(owner_, VRK_network::kCopyNoDynamicPart | VRK_network::kCopyNoListener);
+  u_.GetLogger()->Redirect(owner_.GetLogger());
+  // Built without automatic updates or relevance passes; the copy's values
+  // are computed afresh.
+  u_.SetFlags(u_.GetFlags() & ~(VRK_network::kAutoUpdateOn | VRK_network::kRelevanceOn));
+  u_.InvalidateValues();
+
+  // The owner's own evidence goes in while the copy holds only the owner's
+  // nodes (entering it walks them all).
+  int status = EnterOwnEvidence();
+  if (status != 0) return status;
+  status = DetachTerminalNodes();
+  if (status != 0) return status;
+  for (int i = 0; i < n_; i++) {
+    const VRK_node* node = u_.GetNode(map_[i]);
+    if (node->GetType() != VRK_nodeDef::kEquation) continue;
+    PatchRemoveSubscript patcher;
+    static_cast<VRK_equation*>(node->GetDefinition())->ApplyPatcher(&patcher);
+  }
+  for (int s = 1; s < slices_; s++) {
+    status = AddSliceCopies(s);
+    if (status != 0) return status;
+    for (int i = 0; i < n_; i++) {
+      bool equation = owner_.GetNode(map_[i])->GetType() == VRK_nodeDef::kEquation;
+      status = equation ? ConnectEquation(i, s) : ConnectDiscrete(i, s);
+      if (status != 0) return status;
+    }
+  }
+  status = AttachTerminalNodes();
+  if (status != 0) return status;
+  status = EnterTemporalEvidence();
+  if (status != 0) return status;
+  MarkPlateCopies();
+  if (owner_.IsRelevanceOn()) u_.SetRelevanceOn(true);
+  return 0;
+}
+
+int VRK_dbnUnroller::DetachTerminalNodes() {
+  for (int t = owner_.GetFirstNode(); t >= 0; t = owner_.GetNextNode(t)) {
+    if (owner_.GetTemporalType(t) != VRK_node::kTerminal) continue;
+    VRK_intArray parents(u_.GetNode(t)->Parents());
+    bool plateParent = false;
+    for (int j = 0; j < parents.GetSize(); j++)
+      if (owner_.GetTemporalType(parents[j]) == VRK_node::kPlate) plateParent = true;
+    if (!plateParent) continue;
+    for (int j = parents.GetSize() - 1; j >= 0; j--) {
+      int status = u_.RemoveArc(parents[j], t);
+      if (status != 0) return Fail(status, "a terminal node could not be detached");
+    }
+  }
+  return 0;
+}
+
+int VRK_dbnUnroller::AddSliceCopies(int slice) {
+  for (int i = 0; i < n_; i++) {
+    int x = map_[i];
+    // A taken identifier (-2) gives the copy a generated one.
+    std::string id = SliceId(x, slice);
+    int copy = dbn_.AddNodeCopy(u_, owner_, x, id.c_str(), true);
+    if (copy == -2) copy = dbn_.AddNodeCopy(u_, owner_, x, nullptr, true);
+    if (copy < 0) return Fail(copy, "the copy of " + id + " could not be added");
+    map_[static_cast<size_t>(slice) * n_ + i] = copy;
+    if (u_.IsTarget(x) == 1) u_.SetTarget(copy, true);
+  }
+  return 0;
+}
+
+int VRK_dbnUnroller::ConnectDiscrete(int i, int slice) {
+  int x = map_[i];
+  int c = map_[static_cast<size_t>(slice) * n_ + i];
+  VRK_nodeDef* target = u_.GetNode(c)->GetDefinition();
+  std::vector<std::pair<int, int>> parents;
+  int definition = -1;
+  dbn_.GetUnrolledParents(x, slice, parents, &definition);
+  if (definition >= 0) {
+    for (const auto& p : parents) {
+      int status = u_.AddArc(CopyIn(p.first, slice - p.second), c);
+      if (status != 0) return Fail(status, "a temporal arc into " + SliceId(x, slice) + " could not be added");
+    }
+    // -51: a definition without a table (a decision) has nothing to copy.
+    int status = dbn_.defNet_->GetNode(definition)->GetDefinition()->CopyParameters(*target);
+    if (status != 0 && status != -51)
+      return Fail(status, "the temporal table of " + SliceId(x, slice) + " does not fit");
+    return 0;
+  }
+  VRK_intArray own(u_.GetNode(x)->Parents());
+  for (int j = 0; j < own.GetSize(); j++) {
+    int status = u_.AddArc(CopyIn(own[j], slice), c);
+    if (status != 0) return Fail(status, "an arc into " + SliceId(x, slice) + " could not be added");
+  }
+  int status = owner_.GetNode(x)->GetDefinition()->CopyParameters(*target);
+  if (status != 0 && status != -51) return Fail(status, "the table of " + SliceId(x, slice) + " does not fit");
+  for (int j = own.GetSize() - 1; j >= 0; j--) {
+    if (owner_.GetTemporalType(own[j]) != VRK_dbnImpl::kAnchor) continue;
+    status = u_.RemoveArc(own[j], c);
+    if (status != 0) return Fail(status, "an anchor arc could not be removed");
+  }
+  return 0;
+}
+
+int VRK_dbnUnroller::ConnectEquation(int i, int slice) {
+  int x = map_[i];
+  int c = map_[static_cast<size_t>(slice) * n_ + i];
+  const VRK_temporalEquations* entry = dbn_.FindTemporalEquations(x);
+  const VRK_nodeEquation* chosen = entry != nullptr ? entry->FindForSlice(slice) : nullptr;
+  std::string v;
+  if (chosen != nullptr) {
+    const VRK_expression* left = chosen->GetLeft();
+    const VRK_subscript* s = left != nullptr && left->GetKind() == VRK_expression::kVariable
+                                 ? static_cast<const VRK_variable*>(left)->GetSubscript()
+                                 : nullptr;
+    if (s != nullptr) v = s->name;
+  } else {
+    chosen = &static_cast<const VRK_equation*>(owner_.GetNode(x)->GetDefinition())->GetEquation();
+  }
+  VRK_nodeEquation e(*chosen);
+  if (!v.empty() && e.UsesVariable(v)) {
+    e.SubstituteValues({{v, static_cast<double>(slice)}});
+    sliceDependent_[i] = true;
+  }
+  PatchSliceEquation patcher(slice, owner_, u_, map_, n_);
+  e.ApplyPatcher(patcher);
+  if (patcher.Failed()) return Fail(-2, "the equation of " + SliceId(x, slice) + " refers to a slice before the first");
+  std::string text;
+  e.ToString(text);
+  int position = 0;
+  std::string message;
+  int status = static_cast<VRK_equation*>(u_.GetNode(c)->GetDefinition())->SetEquation(text, &position, &message);
+  if (status != 0) return Fail(status, "the equation " + text + " was refused: " + message);
+  return 0;
+}
+
+int VRK_dbnUnroller::AttachTerminalNodes() {
+  for (int t = owner_.GetFirstNode(); t >= 0; t = owner_.GetNextNode(t)) {
+    if (owner_.GetTemporalType(t) != VRK_node::kTerminal || u_.GetNode(t)->Parents().GetSize() > 0) continue;
+    const VRK_intArray& parents = owner_.GetNode(t)->Parents();
+    for (int j = 0; j < parents.GetSize(); j++) {
+      int status = u_.AddArc(CopyIn(parents[j], slices_ - 1), t);
+      if (status != 0) return Fail(status, "a terminal node could not be attached to the last slice");
+    }
+    int status = owner_.GetNode(t)->GetDefinition()->CopyParameters(*u_.GetNode(t)->GetDefinition());
+    if (status != 0 && status != -51) return Fail(status, "the table of a terminal node does not fit");
+  }
+  return 0;
+}
+
+namespace {
+
+// A discretized chance node observed by a value rather than an outcome.
+bool IsValueEvidence(const VRK_nodeVal* value) {
+  const VRK_discVal* disc = dynamic_cast<const VRK_discVal*>(value);
+  return disc != nullptr && disc->IsValueEvidence();
+}
+
+}  // namespace
+
+// The copy carried the evidence over with the owner's value states; entered
+// afresh, every observed value of the copy is valid again.
+int VRK_dbnUnroller::EnterOwnEvidence() {
+  u_.ClearAllEvidence();
+  for (int h = owner_.GetFirstNode(); h >= 0; h = owner_.GetNextNode(h)) {
+    const VRK_nodeVal* from = owner_.GetNode(h)->GetValue();
+    VRK_nodeVal* to = u_.GetNode(h)->GetValue();
+    int status = 0;
+    double x = 0.0;
+    if (from->HasEvidence() && from->GetType() == VRK_nodeVal::kEquationEvaluation) {
+      from->GetContEvidence(x);
+      status = to->SetEvidence(x);
+    } else if (from->HasPropagatedEvidence()) {
+      continue;
+    } else if (from->HasEvidence() && IsValueEvidence(from)) {
+      from->GetContEvidence(x);
+      status = to->SetEvidence(x);
+    } else if (from->HasEvidence()) {
+      status = to->SetEvidence(from->GetEvidence());
+    } else if (from->GetFlags() & VRK_nodeVal::kVirtual) {
+      std::vector<double> likelihoods;
+      from->GetVirtualEvidence(likelihoods);
+      status = to->SetVirtualEvidence(likelihoods);
+    }
+    if (status != 0) return Fail(status, std::string("the evidence of ") + owner_.GetNode(h)->GetId() + " was refused");
+  }
+  return 0;
+}
+
+int VRK_dbnUnroller::EnterTemporalEvidence() {
+  for (const auto& entry : dbn_.evidence_) {
+    int slice = entry.first.second;
+    int i = PlateIndex(entry.first.first);
+    if (i < 0 || slice < 1 || slice >= slices_) continue;
+    VRK_nodeVal* value = u_.GetNode(map_[static_cast<size_t>(slice) * n_ + i])->GetValue();
+    const VRK_temporalEvidence& e = entry.second;
+    int status = 0;
+    if (e.kind == 1)
+      status = value->SetEvidence(static_cast<int>(e.values[0]));
+    else if (e.kind == 2)
+      status = value->SetEvidence(e.values[0]);
+    else if (e.kind == 3)
+      status = value->SetVirtualEvidence(e.values);
+    if (status != 0) return Fail(status, "the evidence of " + SliceId(entry.first.first, slice) + " was refused");
+  }
+  return 0;
+}
+
+// The equation definitions take copies carrying the same plate node for
+// interchangeable and share one discretized table among them; copies whose
+// equations hold their own slice number are not, and stay unmarked.
+void VRK_dbnUnroller::MarkPlateCopies() {
+  int m = dbn_.GetMaxTemporalOrder();
+  if (m < 1) return;
+  for (int s = m; s < slices_; s++) {
+    if (s == 0) continue;
+    for (int i = 0; i < n_; i++) {
+      if (sliceDependent_[i]) continue;
+      char text[32];
+      std::snprintf(text, sizeof text, "%d %d", map_[i], s);
+      u_.GetNode(map_[static_cast<size_t>(s) * n_ + i])->Header().GetUserProperties().AddProperty("VRK_PLATE_NODE",
+                                                                                                  text);
+    }
+  }
+}
+
+int VRK_dbnImpl::Unroll(VRK_network& target, std::vector<int>& nodeMap) {
+  VRK_dbnUnroller unroller(*this, target, nodeMap);
+  return unroller.Run();
+}
+
+// ---- Dynamic belief update ------------------------------------------------------------
+
+namespace {
+
+bool IsEquation(const VRK_network& net, int handle) {
+  return net.GetNode(handle)->GetType() == VRK_nodeDef::kEquation;
+}
+
+// Per-slice results of an equation plate node: intervals when any slice
+// copy holds a discretized result, else the samples of all slices.
+void CollectEquationSlices(const VRK_network& owner, int handle, const std::vector<VRK_nodeVal*>& slices,
+                           VRK_nodeVal& target) {
+  const VRK_equation* def = static_cast<const VRK_equation*>(owner.GetNode(handle)->GetDefinition());
+  VRK_equationEvaluation& out = static_cast<VRK_equationEvaluation&>(target);
+  bool discretized = false;
+  for (VRK_nodeVal* w : slices)
+    if (static_cast<VRK_equationEvaluation*>(w)->HasDiscretizedValue()) discretized = true;
+  int S = static_cast<int>(slices.size());
+  if (discretized) {
+    int K = def->GetNumberOfDiscreteStates();
+    VRK_matrix table;
+    int sizes[2] = {S, K};
+    table.Setup(sizes, 2);
+    for (int s = 0; s < S; s++) {
+      const VRK_equationEvaluation* w = static_cast<const VRK_equationEvaluation*>(slices[s]);
+      double x;
+      if (w->GetSingleValue(x) == 0)
+        table.SetRowIndicator(s, def->FindInterval(x));
+      else
+        table.CopyRows(*w->GetMatrix(), 0, s, 1);
+    }
+    *out.GetMatrix() = table;
+    out.MarkValid();
+    return;
+  }
+  std::vector<double> samples;
+  std::vector<int> counts;
+  for (VRK_nodeVal* value : slices) {
+    const VRK_equationEvaluation* w = static_cast<const VRK_equationEvaluation*>(value);
+    const std::vector<double>& mine = w->GetSamples();
+    if (!mine.empty()) {
+      samples.insert(samples.end(), mine.begin(), mine.end());
+      counts.push_back(static_cast<int>(mine.size()));
+    } else {
+      // A slice without samples is fully determined: its single value (or,
+      // when even that is missing, NaN).
+      double x;
+      samples.push_back(w->GetSingleValue(x) == 0 ? x : std::numeric_limits<double>::quiet_NaN());
+      counts.push_back(1);
+    }
+  }
+  out.SetSamples(samples);
+  out.SetSliceSampleCounts(counts);
+}
+
+}  // namespace
+
+int VRK_dbnImpl::UpdateBeliefs() {
+  VRK_network unrolled;
+  std::vector<int> map;
+  int status = Unroll(unrolled, map);
+  if (status != 0) return status;
+  status = unrolled.UpdateBeliefs();
+  if (status != 0) return status;
+  int S = sliceCount_;
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  std::vector<VRK_nodeVal*> slices(S);
+  for (int h = owner_->GetFirstNode(); h >= 0; h = owner_->GetNextNode(h)) {
+    VRK_nodeVal* target = owner_->GetNode(h)->GetValue();
+    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
+    bool plate = at != map.begin() + n && *at == h;
+    if (!plate) {
+      VRK_nodeVal* w = unrolled.GetNode(h)->GetValue();
+      if (!w->IsValid()) {
+        target->MarkInvalid();
+      } else if (IsEquation(*owner_, h) && !static_cast<VRK_equationEvaluation*>(w)->HasDiscretizedValue()) {
+        static_cast<VRK_equationEvaluation*>(target)->SetSamples(static_cast<VRK_equationEvaluation*>(w)->GetSamples());
+      } else {
+        *target->GetMatrix() = *w->GetMatrix();
+        target->MarkValid();
+      }
+      continue;
+    }
+    int i = static_cast<int>(at - map.begin());
+    bool valid = true;
+    for (int s = 0; s < S; s++) {
+      slices[s] = unrolled.GetNode(map[static_cast<size_t>(s) * n + i])->GetValue();
+      if (!slices[s]->IsValid()) valid = false;
+    }
+    if (!valid) {
+      target->MarkInvalid();
+      continue;
+    }
+    if (IsEquation(*owner_, h)) {
+      CollectEquationSlices(*owner_, h, slices, *target);
+      continue;
+    }
+    int K = owner_->GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    VRK_matrix table;
+    int sizes[2] = {S, K};
+    table.Setup(sizes, 2);
+    for (int s = 0; s < S; s++) table.CopyRows(*slices[s]->GetMatrix(), 0, s, 1);
+    *target->GetMatrix() = table;
+    target->MarkValid();
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+#include "foundation/memory_budget.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A "Name:   1234 kB" line of a /proc file, in bytes; -1 when absent.
+int64_t ProcKilobytes(const char* file, const char* name) {
+  FILE* f = fopen(file, "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  int64_t bytes = -1;
+  size_t n = strlen(name);
+  while (fgets(line, sizeof line, f) != nullptr) {
+    if (strncmp(line, name, n) == 0 && line[n] == ':') {
+      long long kb = 0;
+      if (sscanf(line + n + 1, "%lld", &kb) == 1) bytes = static_cast<int64_t>(kb) * 1024;
+      break;
+    }
+  }
+  fclose(f);
+  return bytes;
+}
+
+}  // namespace
+
+int64_t VRK_availableMemory() {
+  int64_t available = ProcKilobytes("/proc/meminfo", "MemAvailable");
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    int64_t mapped = ProcKilobytes("/proc/self/status", "VmSize");
+    int64_t room = static_cast<int64_t>(limit.rlim_cur) - (mapped > 0 ? mapped : 0);
+    if (room < 0) room = 0;
+    if (available < 0 || room < available) available = room;
+  }
+  return available;
+}
+
+std::string VRK_byteText(int64_t bytes) {
+  char text[64];
+  const double b = static_cast<double>(bytes);
+  if (bytes < 1024)
+    snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
+  else if (bytes < (int64_t(1) << 20))
+    snprintf(text, sizeof text, "%.1f KB", b / 1024);
+  else if (bytes < (int64_t(1) << 30))
+    snprintf(text, sizeof text, "%.1f MB", b / (1 << 20));
+  else
+    snprintf(text, sizeof text, "%.1f GB", b / (1 << 30));
+  return text;
+}
+
+bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message) {
+  int64_t available = VRK_availableMemory();
+  if (available < 0 || bytes <= available) return true;
+  if (message != nullptr)
+    *message = std::string(what != nullptr ? what : "A table") + " needs " + VRK_byteText(bytes) +
+               ", but only " + VRK_byteText(available) + " of memory is available";
+  return false;
+}
+
+void VRK_checkBlock(int64_t bytes) {
+  if (bytes < kCheckedBlockBytes) return;
+  std::string message;
+  if (!VRK_fitsInMemory(bytes, "A table", &message)) throw VRK_memoryRefusal(message);
+}
+
+std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
+  if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
+  return std::string("Out of memory ") + (context != nullptr ? context : "");
+}

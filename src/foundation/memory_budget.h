@@ -1,0 +1,49 @@
+// How much memory a large table may take, asked before it is allocated.
+// Allocation on Linux promises pages it may not have: a table far beyond
+// the memory available is granted and the process is killed when it is
+// filled. Blocks from kCheckedBlockBytes up are therefore compared with the
+// memory the system can still give (MemAvailable, and the address-space
+// limit of the process where one is set) and refused with a message that
+// gives the size needed.
+#ifndef TARSK_FOUNDATION_MEMORY_BUDGET_H
+#define TARSK_FOUNDATION_MEMORY_BUDGET_H
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+// Blocks below this size are never checked: reading /proc costs more than
+// they can harm.
+constexpr int64_t kCheckedBlockBytes = int64_t(64) << 20;
+
+// The bytes the system can still give this process; -1 when unknown.
+int64_t VRK_availableMemory();
+
+// "512 bytes", "3.2 MB", "16.0 GB".
+std::string VRK_byteText(int64_t bytes);
+
+// True when bytes fit in the memory available (or it cannot be known);
+// otherwise message (when given) becomes "<what> needs <size>, but only
+// <size> of memory is available".
+bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message);
+
+// What a refused allocation throws: a bad_alloc whose text says how much was
+// needed, so that the operation that catches it can say so.
+class VRK_memoryRefusal : public std::bad_alloc {
+ public:
+  explicit VRK_memoryRefusal(std::string text) : text_(std::move(text)) {}
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
+// Throws VRK_memoryRefusal when a block of that many bytes (at least
+// kCheckedBlockBytes) does not fit.
+void VRK_checkBlock(int64_t bytes);
+
+// The text an operation logs for a bad_alloc it caught: the refusal's own
+// text, or "Out of memory <context>".
+std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context);
+
+#endif

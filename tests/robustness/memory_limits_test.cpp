@@ -1,0 +1,140 @@
+// No out-of-memory death: a file that declares a table far larger than what
+// it gives is refused before the table is allocated, and tables or junction
+// trees beyond the memory the system can give, or beyond the clique-weight
+// limit, are refused with -42 and a message that gives the size needed.
+// Everything that could allocate much runs in a child process under an
+// address-space limit, so that a fault shows as a failed test and never
+// takes the machine's memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "support/child_process.h"
+#include "support/network_builder.h"
+#include "support/vrk_io.h"
+#include "support/xvrk_io.h"
+
+namespace {
+
+// Three parents of 1,000 outcomes and a child of two: 2,000,000,000 entries
+// (14.9 GB) declared by some 80 KB of text that gives two numbers.
+std::string HostileDocument() {
+  std::string nodes;
+  for (int p = 0; p < 3; p++) {
+    nodes += "<cpt id=\"p" + std::to_string(p) + "\">";
+    std::string probabilities;
+    for (int s = 0; s < 1000; s++) {
+      nodes += "<state id=\"s" + std::to_string(s) + "\"/>";
+      probabilities += "0.001 ";
+    }
+    nodes += "<probabilities>" + probabilities + "</probabilities></cpt>\n";
+  }
+  nodes +=
+      "<cpt id=\"c\"><state id=\"a\"/><state id=\"b\"/><parents>p0 p1 p2</parents>"
+      "<probabilities>0.5 0.5</probabilities></cpt>\n";
+  return "<tarsk version=\"1.0\" id=\"N\"><nodes>\n" + nodes + "</nodes></tarsk>\n";
+}
+
+// A square grid of binary nodes, each with its left and upper neighbours as
+// parents: its junction tree has cliques of about side + 1 nodes.
+void BuildGrid(VRK_network& net, int side) {
+  std::vector<int> h(side * side);
+  for (int r = 0; r < side; r++)
+    for (int c = 0; c < side; c++) {
+      std::string id = "g" + std::to_string(r) + "_" + std::to_string(c);
+      h[r * side + c] = net.AddNode(18, id.c_str());
+      if (c > 0) net.AddArc(h[r * side + c - 1], h[r * side + c], 0);
+      if (r > 0) net.AddArc(h[(r - 1) * side + c], h[r * side + c], 0);
+    }
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST(MemoryLimits, AHostileDeclarationIsRefusedQuicklyWithBoundedMemory) {
+  const std::string document = HostileDocument();
+  ASSERT_LT(document.size(), 100000u);
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    // Where the sanitizer allows it, a fault gets a refused allocation
+    // rather than the machine's memory.
+    tarsk_test::LimitAddressSpace(2LL << 30);
+    VRK_network net;
+    if (tarsk_test::ReadXvrk(net, document) != -103) return 2;
+    std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (message.find("Node 'c' declares a table of 2000000000 entries (14.9 GB), but the document gives 2") ==
+        std::string::npos)
+      return 3;
+    return net.GetNumberOfNodes() == 0 ? 0 : 4;
+  });
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+  // The test process itself, copied into the child, is most of this.
+  EXPECT_LT(child.peakRssKb, 400 * 1024);
+}
+
+// The text format adds the arcs before it reads the table: the table that
+// would grow to 14.9 GB is weighed against the memory available first.
+TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
+  std::string text = "net N\n{\n";
+  std::string states, probabilities;
+  for (int s = 0; s < 1000; s++) {
+    states += (s ? ", s" : "s") + std::to_string(s);
+    probabilities += s ? ", 0.001" : "0.001";
+  }
+  for (int p = 0; p < 3; p++)
+    text += " node p" + std::to_string(p) + " { TYPE = CPT; DEFINITION = { NAMESTATES = (" + states +
+            "); PROBABILITIES = (" + probabilities + "); }; };\n";
+  text += " node c { TYPE = CPT; PARENTS = (p0, p1, p2); DEFINITION = { NAMESTATES = (a, b); }; };\n};\n";
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    if (!tarsk_test::LimitAddressSpace(1LL << 30)) return 100;
+    VRK_network net;
+    if (tarsk_test::ReadVrkText(net, text) != -127) return 2;
+    std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
+    for (const std::string& entry : log)
+      if (StartsWith(entry, "-42|Can't add arc, exception: A table needs 14.9 GB, but only ") &&
+          entry.find(" of memory is available") != std::string::npos)
+        return 0;
+    return 3;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+  EXPECT_LT(child.peakRssKb, 400 * 1024);
+}
+
+TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_network net;
+    BuildGrid(net, 16);
+    net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1");
+    if (!tarsk_test::LimitAddressSpace(48LL << 20)) return 100;
+    if (net.UpdateBeliefs() != -42) return 2;
+    std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (!StartsWith(message, "The junction tree needs ")) return 3;
+    return message.find(" of memory is available (") != std::string::npos ? 0 : 4;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
+// a -> b -> c, binary: cliques {a, b} and {b, c}, 4 + 4 = 8 entries, by hand.
+TEST(MemoryLimits, TheCliqueWeightLimitIsReportedWithTheSizeNeeded) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2);
+  int b = tarsk_test::AddCpt(net, "b", 2, {a});
+  tarsk_test::AddCpt(net, "c", 2, {b});
+  net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "3");
+  net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1");
+  EXPECT_EQ(net.UpdateBeliefs(), -42);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "The junction tree needs 8 table entries (128 bytes), more than the clique-weight limit of 3");
+  // Within the limit the same network updates.
+  VRK_userProperties& properties = net.GetUserProperties();
+  properties.SetValue(properties.FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD"), "8");
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+}

@@ -1,0 +1,69 @@
+#include "support/child_process.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARSK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARSK_TEST_ASAN 1
+#endif
+#endif
+
+namespace tarsk_test {
+
+ChildOutcome RunInChild(const std::function<int()>& body) {
+  ChildOutcome outcome;
+  fflush(nullptr);  // nothing buffered may be written twice
+  pid_t pid = fork();
+  if (pid < 0) return outcome;
+  if (pid == 0) {
+    int answer = body();
+    _exit(answer);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return outcome;
+  outcome.peakRssKb = usage.ru_maxrss;
+  if (WIFEXITED(status)) {
+    outcome.exited = true;
+    outcome.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    outcome.signal = WTERMSIG(status);
+  }
+  return outcome;
+}
+
+void LimitFileSize(long bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool LimitAddressSpace(long long extraBytes) {
+#ifdef TARSK_TEST_ASAN
+  (void)extraBytes;
+  return false;
+#else
+  long long mappedKb = -1;
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, f) != nullptr)
+      if (strncmp(line, "VmSize:", 7) == 0) sscanf(line + 7, "%lld", &mappedKb);
+    fclose(f);
+  }
+  if (mappedKb < 0) return false;
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(mappedKb * 1024 + extraBytes);
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+}
+
+}  // namespace tarsk_test
