@@ -1,0 +1,147 @@
+// The lazily expanded count tree.
+#include "learning/structure/count_tree.h"
+
+#include <algorithm>
+
+#include "learning/data/dataset.h"
+
+namespace {
+constexpr int kFirstBlock = 16384;
+}
+
+VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data) { Reset(); }
+
+VRK_countTree::~VRK_countTree() { FreeBlocks(); }
+
+void VRK_countTree::FreeBlocks() {
+  nodes_.blocks.clear();
+  tables_.blocks.clear();
+  arrays_.blocks.clear();
+  root_ = nullptr;
+}
+
+int VRK_countTree::GetNumberOfRecords() const { return data_->GetNumberOfRecords(); }
+
+int64_t VRK_countTree::GetMemoryUsage() const {
+  return (16 * tables_.total) / (int64_t(1) << 20) + (16 * arrays_.total) / (int64_t(1) << 20);
+}
+
+void VRK_countTree::Reset() {
+  auto start = [](auto& pool) {
+    using Entry = typename std::remove_reference_t<decltype(pool.blocks[0][0])>;
+    pool.blocks.clear();
+    pool.blocks.emplace_back(new Entry[kFirstBlock]());
+    pool.capacity = kFirstBlock;
+    pool.used = 0;
+    pool.total = kFirstBlock;
+  };
+  start(nodes_);
+  start(tables_);
+  start(arrays_);
+  nvars_ = data_->GetNumberOfVariables();
+  states_.assign(static_cast<size_t>(nvars_), 0);
+  int records = data_->GetNumberOfRecords();
+  for (int v = 0; v < nvars_; v++) {
+    int count = static_cast<int>(data_->GetStateNames(v).size());
+    if (data_->IsDiscrete(v))
+      for (int r = 0; r < records; r++) count = std::max(count, data_->Int(v, r) + 1);
+    states_[v] = count;
+  }
+  root_ = AllocateNode(nvars_);
+  root_->count = records;
+}
+
+template <class T>
+T* VRK_countTree::Take(Pool<T>& pool, int k, bool counted) {
+  while (!(pool.used + k < pool.capacity)) {
+    int size = pool.capacity * 2;
+    pool.blocks.emplace_back(new T[static_cast<size_t>(size)]());
+    pool.capacity = size;
+    pool.used = 0;
+    if (counted) {
+      pool.total += size;
+      if (GetMemoryUsage() > memoryLimit_) throw std::bad_alloc();
+    }
+  }
+  T* out = pool.blocks.back().get() + pool.used;
+  pool.used += k;
+  return out;
+}
+
+VRK_countTree::Node* VRK_countTree::AllocateNode(int variable) {
+  Node* node = Take(nodes_, 1, false);
+  node->count = 0;
+  node->variable = variable;
+  node->table = nullptr;
+  return node;
+}
+
+VRK_countTree::Node** VRK_countTree::AllocateValueArray(int var) { return Take(arrays_, states_[var], true); }
+
+VRK_countTree::Node*** VRK_countTree::AllocateChildTable(int variable) {
+  return Take(tables_, std::max(variable, 1), true);
+}
+
+int VRK_countTree::Lookup(const Pairs& sorted, int* stop) const {
+  if (sorted.empty()) return root_->count;
+  const Node* node = root_;
+  for (int idx = static_cast<int>(sorted.size()) - 1; idx >= 0; idx--) {
+    int var = sorted[idx].first;
+    if (node->table == nullptr || node->table[var] == nullptr) {
+      *stop = idx;
+      return -1;
+    }
+    const Node* child = node->table[var][sorted[idx].second];
+    if (child == nullptr) return 0;
+    if (idx == 0) return child->count;
+    node = child;
+  }
+  return 0;
+}
+
+void VRK_countTree::Expand(const Pairs& sorted, int a) {
+  int records = data_->GetNumberOfRecords();
+  int k = static_cast<int>(sorted.size());
+  for (int r = 0; r < records; r++) {
+    Node* node = root_;
+    for (int idx = k - 1; idx >= 0; idx--) {
+      int var = sorted[idx].first;
+      int value = data_->Int(var, r);
+      if (node->table == nullptr) node->table = AllocateChildTable(node->variable);
+      if (node->table[var] == nullptr) node->table[var] = AllocateValueArray(var);
+      Node*& child = node->table[var][value];
+      if (child == nullptr) child = AllocateNode(var);
+      node = child;
+      if (idx <= a) node->count++;
+    }
+  }
+}
+
+int VRK_countTree::CountSorted(const Pairs& sorted) {
+  int stop = 0;
+  int count = Lookup(sorted, &stop);
+  if (count >= 0) return count;
+  Expand(sorted, stop);
+  return Lookup(sorted, &stop);
+}
+
+int VRK_countTree::GetCounts(const Pairs& pairs) {
+  Pairs sorted = pairs;
+  auto byVariable = [](const std::pair<int, int>& x, const std::pair<int, int>& y) { return x.first < y.first; };
+  if (!std::is_sorted(sorted.begin(), sorted.end(), byVariable)) std::sort(sorted.begin(), sorted.end(), byVariable);
+  try {
+    return CountSorted(sorted);
+  } catch (const std::bad_alloc&) {
+  }
+  // Past the limit: drop everything and answer from an empty tree. When even
+  // that does not fit, retrying again would never end; the caller hears it.
+  FreeBlocks();
+  Reset();
+  try {
+    return CountSorted(sorted);
+  } catch (const std::bad_alloc&) {
+  }
+  FreeBlocks();
+  Reset();
+  throw VRK_countTreeFull();
+}

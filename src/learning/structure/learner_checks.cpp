@@ -1,0 +1,31 @@
+#include "learning/structure/learner_checks.h"
+
+#include <string>
+
+#include "foundation/logger.h"
+#include "learning/data/dataset.h"
+#include "network/network.h"
+
+int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
+                        const char* message) {
+  std::string text = std::string(prefix) + message + "; variable: " + data.GetVariableId(variable);
+  return net.GetLogger()->Error(-1, text.c_str());
+}
+
+int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const char* prefix) {
+  if (data.GetNumberOfRecords() < 3)
+    return net.GetLogger()->Error(-1, (std::string(prefix) + "too few data points (at least 3 needed)\n").c_str());
+  if (data.GetNumberOfVariables() < 2)
+    return net.GetLogger()->Error(-1, (std::string(prefix) + "too few variables (at least 2 needed)\n").c_str());
+  for (int v = 0; v < data.GetNumberOfVariables(); v++) {
+    if (data.HasMissingData(v)) return ReportVariableError(net, data, v, prefix, "missing values not allowed");
+    if (!data.IsDiscrete(v)) return ReportVariableError(net, data, v, prefix, "continous variables not allowed");
+    if (data.IsConstant(v)) return ReportVariableError(net, data, v, prefix, "constant values not allowed");
+  }
+  return 0;
+}
+
+int ReportCountTreeFull(VRK_network& net, const char* prefix) {
+  std::string text = std::string(prefix) + "a single count query does not fit the count memory limit";
+  return net.GetLogger()->Error(-42, text.c_str());
+}
