@@ -14,6 +14,8 @@ VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data) { Reset(); }
 VRK_countTree::~VRK_countTree() { FreeBlocks(); }
 
 void VRK_countTree::FreeBlocks() {
+  walkVars_.clear();
+  walkNodes_.clear();
   nodes_.blocks.clear();
   tables_.blocks.clear();
   arrays_.blocks.clear();
@@ -102,18 +104,36 @@ int VRK_countTree::Lookup(const Pairs& sorted, int* stop) const {
 void VRK_countTree::Expand(const Pairs& sorted, int a) {
   int records = data_->GetNumberOfRecords();
   int k = static_cast<int>(sorted.size());
-  for (int r = 0; r < records; r++) {
-    Node* node = root_;
-    for (int idx = k - 1; idx >= 0; idx--) {
-      int var = sorted[idx].first;
-      int value = data_->Int(var, r);
+  const int* subset = data_->HasRecordSubset() ? data_->GetRecordSubset().data() : nullptr;
+  int firstCounted = k - 1 - a;  // walk position of pair index a
+  // The walk goes level by level over all records rather than record by
+  // record, so that the loads of different records overlap; the nodes each
+  // record reached on the levels of the last walk are kept, and a walk whose
+  // highest variables are the same starts below them.
+  int shared = 0;
+  while (shared < k && shared < static_cast<int>(walkVars_.size()) && shared < firstCounted &&
+         walkVars_[shared] == sorted[k - 1 - shared].first)
+    shared++;
+  walkVars_.resize(static_cast<size_t>(shared));
+  walkNodes_.resize(static_cast<size_t>(k));
+  for (int w = shared; w < k; w++) {
+    int var = sorted[k - 1 - w].first;
+    const int* column = data_->IntColumn(var).data();
+    bool counted = w >= firstCounted;
+    std::vector<Node*>& next = walkNodes_[w];
+    next.resize(static_cast<size_t>(records));
+    Node* const* previous = w > 0 ? walkNodes_[w - 1].data() : nullptr;
+    for (int r = 0; r < records; r++) {
+      Node* node = previous != nullptr ? previous[r] : root_;
       if (node->table == nullptr) node->table = AllocateChildTable(node->variable);
-      if (node->table[var] == nullptr) node->table[var] = AllocateValueArray(var);
-      Node*& child = node->table[var][value];
+      Node**& values = node->table[var];
+      if (values == nullptr) values = AllocateValueArray(var);
+      Node*& child = values[column[subset != nullptr ? subset[r] : r]];
       if (child == nullptr) child = AllocateNode(var);
-      node = child;
-      if (idx <= a) node->count++;
+      if (counted) child->count++;
+      next[r] = child;
     }
+    walkVars_.push_back(var);
   }
 }
 
@@ -126,19 +146,26 @@ int VRK_countTree::CountSorted(const Pairs& sorted) {
 }
 
 int VRK_countTree::GetCounts(const Pairs& pairs) {
-  Pairs sorted = pairs;
   auto byVariable = [](const std::pair<int, int>& x, const std::pair<int, int>& y) { return x.first < y.first; };
-  if (!std::is_sorted(sorted.begin(), sorted.end(), byVariable)) std::sort(sorted.begin(), sorted.end(), byVariable);
+  // The learners ask in ascending order almost always; only other orders
+  // need the sorted copy.
+  const Pairs* sorted = &pairs;
+  if (!std::is_sorted(pairs.begin(), pairs.end(), byVariable)) {
+    sortScratch_ = pairs;
+    std::sort(sortScratch_.begin(), sortScratch_.end(), byVariable);
+    sorted = &sortScratch_;
+  }
   try {
-    return CountSorted(sorted);
+    return CountSorted(*sorted);
   } catch (const std::bad_alloc&) {
   }
   // Past the limit: drop everything and answer from an empty tree. When even
   // that does not fit, retrying again would never end; the caller hears it.
+  Pairs query = *sorted;
   FreeBlocks();
   Reset();
   try {
-    return CountSorted(sorted);
+    return CountSorted(query);
   } catch (const std::bad_alloc&) {
   }
   FreeBlocks();

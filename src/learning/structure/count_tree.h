@@ -89,6 +89,11 @@ class VRK_countTree {
   Pool<Node**> tables_;
   Pool<Node*> arrays_;
   int64_t memoryLimit_ = 2048;
+  // The variables of the last expansion's walk (highest first) and the node
+  // each visible record reached on each of its levels.
+  std::vector<int> walkVars_;
+  std::vector<std::vector<Node*>> walkNodes_;
+  Pairs sortScratch_;
 };
 
 #endif

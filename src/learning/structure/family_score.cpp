@@ -2,6 +2,8 @@
 #include "learning/structure/family_score.h"
 
 #include <algorithm>
+#include <math.h>
+
 #include <cmath>
 
 #include "learning/structure/count_tree.h"
@@ -73,14 +75,24 @@ int64_t VRK_bsFamilyScore::GetCounts(std::vector<int>& out) {
 
 namespace {
 
-// Sum over sorted counts N of log Gamma(N + a) - log Gamma(a), as sums of
-// logarithms: each count extends the running sum of the smaller one before
-// it; four factors share one logarithm.
+// Sum over sorted counts N of log Gamma(N + a) - log Gamma(a). Small counts
+// as sums of logarithms, each count extending the running sum of the
+// smaller one before it, four factors sharing one logarithm; a count past
+// that range through the reentrant log-gamma function, whose cost does not
+// grow with the count (the counts of a large data set run into thousands).
 double SumLogGammaRatios(const int* counts, size_t size, double a) {
-  double total = 0, running = 0;
+  constexpr int kDirect = 32;
+  double total = 0, running = 0, lgammaA = 0;
+  bool haveLgammaA = false;
   int x = 0;
   for (size_t k = 0; k < size; k++) {
     int n = counts[k];
+    if (n > kDirect) {
+      int sign;
+      if (!haveLgammaA) lgammaA = lgamma_r(a, &sign), haveLgammaA = true;
+      total += lgamma_r(n + a, &sign) - lgammaA;
+      continue;
+    }
     for (; x + 4 <= n; x += 4) running += std::log((x + a) * (x + 1 + a) * (x + 2 + a) * (x + 3 + a));
     for (; x < n; x++) running += std::log(x + a);
     total += running;

@@ -104,7 +104,7 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
     onlyS.clear();
     int xv = 0, yv = 0;
     int64_t s = 0;
-    for (size_t i = k; i-- > 0;) {
+    for (size_t i = 0; i < k; i++) {
       int var = list[i];
       all[i] = {var, values[i]};
       if (var == x) {

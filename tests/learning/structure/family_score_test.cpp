@@ -44,8 +44,8 @@ TEST(FamilyScore, NodeWithAThreeStateParentByHand) {
   EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 1, 1, 3, 2, 2, 4}));
 }
 
-TEST(FamilyScore, LargeCountsUseTheFourTermProducts) {
-  // 1,001 and 2,002 records: sums of four-factor logarithms against lgamma.
+TEST(FamilyScore, LargeCountsAgreeWithLogGamma) {
+  // 1,001 and 2,002 records, and a small cell beside them.
   std::vector<int> x(3003, 0);
   for (int r = 1001; r < 3003; r++) x[r] = 1;
   std::vector<int> y(3003, 0);
