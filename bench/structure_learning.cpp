@@ -20,6 +20,7 @@
 #include "learning/structure/pattern.h"
 #include "learning/structure/pc.h"
 #include "learning/structure/pc_orientation.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -127,16 +128,21 @@ void BayesianSearchOneRestart(benchmark::State& state, const std::string& csv, c
   bs.randSeed = 1;
   bs.layout = false;
   int distance = -1, skeleton = -1;
+  std::string refusal;
   auto learn = [&] {
     VRK_network net;
-    if (bs.Learn(problem.data, net, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) return false;
+    if (bs.Learn(problem.data, net, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {
+      refusal = net.GetLogger()->GetLastErrorMessage();
+      return false;
+    }
     VRK_pattern learned = PatternOfDag(DagOfLearned(net, problem.data.GetNumberOfVariables()));
     distance = Distance(learned, problem.truth);
     skeleton = SkeletonDistance(learned, problem.truth);
     return true;
   };
   auto start = std::chrono::steady_clock::now();
-  if (!learn()) return state.SkipWithError("learning failed");
+  // A refusal (barley's samples hold a constant column) is reported.
+  if (!learn()) return state.SkipWithError(("refused: " + refusal).c_str());
   state.counters["first_call_s"] = Seconds(start);
   for (auto _ : state) learn();
   state.counters["distance"] = distance;
@@ -148,15 +154,17 @@ void PcDefault(benchmark::State& state, const std::string& csv, const std::strin
   if (!problem.ok) return state.SkipWithError(("cannot read " + csv + " or " + network).c_str());
   VRK_pc options;
   int distance = -1, skeleton = -1;
+  std::string refusal;
   auto learn = [&] {
     VRK_pattern pattern;
-    if (VRK_pc::Learn(options, problem.data, pattern, nullptr, nullptr) != 0) return false;
+    if (VRK_pc::Learn(options, problem.data, pattern, nullptr, &refusal) != 0) return false;
     distance = Distance(pattern, problem.truth);
     skeleton = SkeletonDistance(pattern, problem.truth);
     return true;
   };
   auto start = std::chrono::steady_clock::now();
-  if (!learn()) return state.SkipWithError("learning failed");
+  // A refusal (barley's samples hold a constant column) is reported.
+  if (!learn()) return state.SkipWithError(("refused: " + refusal).c_str());
   state.counters["first_call_s"] = Seconds(start);
   for (auto _ : state) learn();
   state.counters["distance"] = distance;
