@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,22 +121,17 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BayesianSearchOneRestart(benchmark::State& state, const std::string& csv, const std::string& network) {
+// A learner answers the pattern of its result, or false with its refusal.
+using Learner = std::function<bool(const VRK_dataset&, VRK_pattern&, std::string&)>;
+
+void Run(benchmark::State& state, const std::string& csv, const std::string& network, const Learner& learner) {
   const Problem& problem = Load(csv, network);
   if (!problem.ok) return state.SkipWithError(("cannot read " + csv + " or " + network).c_str());
-  VRK_bayesianSearch bs;
-  bs.iterationCount = 1;
-  bs.randSeed = 1;
-  bs.layout = false;
   int distance = -1, skeleton = -1;
   std::string refusal;
   auto learn = [&] {
-    VRK_network net;
-    if (bs.Learn(problem.data, net, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {
-      refusal = net.GetLogger()->GetLastErrorMessage();
-      return false;
-    }
-    VRK_pattern learned = PatternOfDag(DagOfLearned(net, problem.data.GetNumberOfVariables()));
+    VRK_pattern learned;
+    if (!learner(problem.data, learned, refusal)) return false;
     distance = Distance(learned, problem.truth);
     skeleton = SkeletonDistance(learned, problem.truth);
     return true;
@@ -149,26 +145,22 @@ void BayesianSearchOneRestart(benchmark::State& state, const std::string& csv, c
   state.counters["skeleton"] = skeleton;
 }
 
-void PcDefault(benchmark::State& state, const std::string& csv, const std::string& network) {
-  const Problem& problem = Load(csv, network);
-  if (!problem.ok) return state.SkipWithError(("cannot read " + csv + " or " + network).c_str());
-  VRK_pc options;
-  int distance = -1, skeleton = -1;
-  std::string refusal;
-  auto learn = [&] {
-    VRK_pattern pattern;
-    if (VRK_pc::Learn(options, problem.data, pattern, nullptr, &refusal) != 0) return false;
-    distance = Distance(pattern, problem.truth);
-    skeleton = SkeletonDistance(pattern, problem.truth);
-    return true;
-  };
-  auto start = std::chrono::steady_clock::now();
-  // A refusal (barley's samples hold a constant column) is reported.
-  if (!learn()) return state.SkipWithError(("refused: " + refusal).c_str());
-  state.counters["first_call_s"] = Seconds(start);
-  for (auto _ : state) learn();
-  state.counters["distance"] = distance;
-  state.counters["skeleton"] = skeleton;
+bool BayesianSearchOneRestart(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
+  VRK_bayesianSearch bs;
+  bs.iterationCount = 1;
+  bs.randSeed = 1;
+  bs.layout = false;
+  VRK_network net;
+  if (bs.Learn(data, net, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {
+    refusal = net.GetLogger()->GetLastErrorMessage();
+    return false;
+  }
+  learned = PatternOfDag(DagOfLearned(net, data.GetNumberOfVariables()));
+  return true;
+}
+
+bool PcDefault(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
+  return VRK_pc::Learn(VRK_pc(), data, learned, nullptr, &refusal) == 0;
 }
 
 // The alarm sample first (the goal: each learner under 0.2 s; published
@@ -188,10 +180,11 @@ const std::vector<std::pair<std::string, std::string>> kSamples = {
 
 int Register() {
   for (const auto& sample : kSamples) {
-    benchmark::RegisterBenchmark(("BayesianSearch/" + sample.first).c_str(), BayesianSearchOneRestart, sample.first,
-                                 sample.second)
+    benchmark::RegisterBenchmark(("BayesianSearch/" + sample.first).c_str(), Run, sample.first, sample.second,
+                                 Learner(BayesianSearchOneRestart))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("PC/" + sample.first).c_str(), PcDefault, sample.first, sample.second)
+    benchmark::RegisterBenchmark(("PC/" + sample.first).c_str(), Run, sample.first, sample.second,
+                                 Learner(PcDefault))
         ->Unit(benchmark::kMillisecond);
   }
   return 0;

@@ -10,24 +10,37 @@
 #include "learning/structure/pc.h"
 #include "learning/structure/pc_orientation.h"
 
+namespace {
+
+// The continuous test of a pair at level V, both ways from level 1 on,
+// without untestable flags; true with the separating set when independent.
+bool IndependentEitherWay(const VRK_pc& options, VRK_countCache& cache, VRK_pattern& pattern, int V, int x, int y,
+                          std::vector<int>& sepset) {
+  double p1 = 0, p2 = 0, cmi = 0;
+  std::vector<int> S1, S2;
+  VRK_pc::Flags none;
+  VRK_pc::TestIndependence(pattern, &cache, V, options.excludedVariables, x, y, options.significance, p1, S1, nullptr,
+                           false, cmi, none);
+  if (V >= 1)
+    VRK_pc::TestIndependence(pattern, &cache, V, options.excludedVariables, y, x, options.significance, p2, S2,
+                             nullptr, false, cmi, none);
+  if (!(p1 > 0 || p2 > 0)) return false;
+  sepset = p1 > p2 ? S1 : S2;
+  return true;
+}
+
+}  // namespace
+
 int VRK_pc::SearchAdjacencies(const VRK_pc& options, VRK_countCache& cache, VRK_pattern& pattern, SepSets& sepsets) {
   int n = pattern.GetSize();
-  Flags none;
   for (int V = 0; V == 0 || (V < n - 1 && V <= options.maxAdjacency); V++)
     for (int X = 0; X < n; X++)
       for (int Y = X + 1; Y < n; Y++) {
-        if (!pattern.Adjacent(X, Y)) continue;
-        double p1 = 0, p2 = 0, cmi = 0;
-        std::vector<int> S1, S2;
-        TestIndependence(pattern, &cache, V, options.excludedVariables, X, Y, options.significance, p1, S1, nullptr,
-                         false, cmi, none);
-        if (V >= 1)
-          TestIndependence(pattern, &cache, V, options.excludedVariables, Y, X, options.significance, p2, S2,
-                           nullptr, false, cmi, none);
-        if (p1 > 0 || p2 > 0) {
+        std::vector<int> S;
+        if (pattern.Adjacent(X, Y) && IndependentEitherWay(options, cache, pattern, V, X, Y, S)) {
           pattern.SetEdge(X, Y, 0);
           pattern.SetEdge(Y, X, 0);
-          sepsets[X][Y] = sepsets[Y][X] = p1 > p2 ? S1 : S2;
+          sepsets[X][Y] = sepsets[Y][X] = S;
         }
       }
   return 0;
@@ -52,7 +65,6 @@ int VRK_pc::LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, s
     work.SetEdge(a, c, mark);
     work.SetEdge(c, a, mark);
   };
-  Flags none;
   for (int L = 0; L <= T; L++) {
     for (int i = 0; i < s; i++) {
       if (kept[i] < L) continue;
@@ -72,14 +84,8 @@ int VRK_pc::LearnLagged(const VRK_pc& options, const VRK_dataset& data, int T, s
         int k1 = col(i, j - 1, 1), k2 = col(i, j - 1, 2);
         join(k1, k2, 1);
         for (int V = 0; V <= options.maxAdjacency; V++) {
-          double p1 = 0, p2 = 0, cmi = 0;
-          std::vector<int> S1, S2;
-          TestIndependence(work, &cache, V, options.excludedVariables, k1, k2, options.significance, p1, S1, nullptr,
-                           false, cmi, none);
-          if (V >= 1)
-            TestIndependence(work, &cache, V, options.excludedVariables, k2, k1, options.significance, p2, S2,
-                             nullptr, false, cmi, none);
-          if (p1 > 0 || p2 > 0) {
+          std::vector<int> S;
+          if (IndependentEitherWay(options, cache, work, V, k1, k2, S)) {
             kept[i] = L;
             for (int lag = j; lag <= T; lag++) {
               int c = col(i, lag, 2);
