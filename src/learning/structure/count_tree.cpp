@@ -123,17 +123,11 @@ void VRK_countTree::Expand(const Pairs& sorted, int a) {
     std::vector<Node*>& next = walkNodes_[w];
     next.resize(static_cast<size_t>(records));
     Node* const* previous = w > 0 ? walkNodes_[w - 1].data() : nullptr;
-    // Records that share the node above share its value array.
-    Node* last = nullptr;
-    Node** values = nullptr;
     for (int r = 0; r < records; r++) {
       Node* node = previous != nullptr ? previous[r] : root_;
-      if (node != last) {
-        if (node->table == nullptr) node->table = AllocateChildTable(node->variable);
-        if (node->table[var] == nullptr) node->table[var] = AllocateValueArray(var);
-        values = node->table[var];
-        last = node;
-      }
+      if (node->table == nullptr) node->table = AllocateChildTable(node->variable);
+      Node**& values = node->table[var];
+      if (values == nullptr) values = AllocateValueArray(var);
       Node*& child = values[column[subset != nullptr ? subset[r] : r]];
       if (child == nullptr) child = AllocateNode(var);
       if (counted) child->count++;
