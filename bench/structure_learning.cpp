@@ -145,8 +145,9 @@ void Run(benchmark::State& state, const std::string& csv, const std::string& net
   state.counters["skeleton"] = skeleton;
 }
 
-bool BayesianSearchOneRestart(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
+bool BayesianSearchWith(int priorSampleSize, const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
   VRK_bayesianSearch bs;
+  bs.priorSampleSize = priorSampleSize;
   bs.iterationCount = 1;
   bs.randSeed = 1;
   bs.layout = false;
@@ -157,6 +158,15 @@ bool BayesianSearchOneRestart(const VRK_dataset& data, VRK_pattern& learned, std
   }
   learned = PatternOfDag(DagOfLearned(net, data.GetNumberOfVariables()));
   return true;
+}
+
+// The learner's defaults (equivalent sample size 50), and an equivalent
+// sample size of 1, which adds far fewer arcs.
+bool BayesianSearchOneRestart(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
+  return BayesianSearchWith(VRK_bayesianSearch().priorSampleSize, data, learned, refusal);
+}
+bool BayesianSearchEss1(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
+  return BayesianSearchWith(1, data, learned, refusal);
 }
 
 bool PcDefault(const VRK_dataset& data, VRK_pattern& learned, std::string& refusal) {
@@ -183,6 +193,10 @@ int Register() {
     benchmark::RegisterBenchmark(("BayesianSearch/" + sample.first).c_str(), Run, sample.first, sample.second,
                                  Learner(BayesianSearchOneRestart))
         ->Unit(benchmark::kMillisecond);
+    if (sample.first.find("alarm") != std::string::npos)
+      benchmark::RegisterBenchmark(("BayesianSearchEss1/" + sample.first).c_str(), Run, sample.first, sample.second,
+                                   Learner(BayesianSearchEss1))
+          ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("PC/" + sample.first).c_str(), Run, sample.first, sample.second,
                                  Learner(PcDefault))
         ->Unit(benchmark::kMillisecond);
