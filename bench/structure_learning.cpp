@@ -3,8 +3,9 @@
 // network of the minobs-anc collection, each with the structural Hamming
 // distance of its result from the standard network (both turned into
 // patterns first: a missing or extra edge counts 1, an edge of another
-// orientation 1; "skeleton" counts only the missing and extra edges). "first_call_s" is the first learn of the program on that
-// data, before the timed warm loop.
+// orientation 1; "skeleton" counts only the missing and extra edges).
+// "first_call_s" is the first learn of the program on that data, before the
+// timed warm loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

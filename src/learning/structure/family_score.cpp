@@ -8,6 +8,11 @@
 
 #include "learning/structure/count_tree.h"
 
+namespace {
+// Families with this many cells or more are not counted.
+constexpr int64_t kMaxCells = int64_t(1) << 24;
+}  // namespace
+
 VRK_bsFamilyScore::VRK_bsFamilyScore(int node, int nodeCount, std::set<int>& parents,
                                      const std::vector<short>* stateCounts, VRK_countTree* tree,
                                      double priorLinkProbability, double priorSampleSize)
@@ -21,7 +26,7 @@ VRK_bsFamilyScore::VRK_bsFamilyScore(int node, int nodeCount, std::set<int>& par
   parents.clear();
   r_ = (*stateCounts_)[node_];
   q_ = 1;
-  for (int p : parents_) q_ *= (*stateCounts_)[p];
+  for (int p : parents_) q_ = std::min<int64_t>(q_ * (*stateCounts_)[p], kMaxCells);
   alpha_ = priorSampleSize_ / (static_cast<double>(r_) * static_cast<double>(q_));
 }
 
@@ -103,6 +108,10 @@ double SumLogGammaRatios(const int* counts, size_t size, double a) {
 }  // namespace
 
 double VRK_bsFamilyScore::LogMarginalLikelihood() {
+  // A table too large to count (parent limits far above the defaults on
+  // many-state data) scores as not a number, which no comparison of the
+  // search lets win, instead of exhausting memory.
+  if (static_cast<double>(r_) * static_cast<double>(q_) >= kMaxCells) return std::nan("");
   std::vector<int> counts;
   int64_t cells = GetCounts(counts);
   double cellSum = SumLogGammaRatios(counts.data(), static_cast<size_t>(cells), alpha_);

@@ -21,8 +21,24 @@ int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const c
     if (data.HasMissingData(v)) return ReportVariableError(net, data, v, prefix, "missing values not allowed");
     if (!data.IsDiscrete(v)) return ReportVariableError(net, data, v, prefix, "continous variables not allowed");
     if (data.IsConstant(v)) return ReportVariableError(net, data, v, prefix, "constant values not allowed");
+    // Cells index the count tables: with state names every cell must name
+    // one (a column without names is recoded when the nodes are made).
+    if (HasCellOutsideStates(data, v, false))
+      return ReportVariableError(net, data, v, prefix, "values outside the states not allowed");
   }
   return 0;
+}
+
+bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAlways) {
+  if (!data.IsDiscrete(variable)) return false;
+  int states = static_cast<int>(data.GetStateNames(variable).size());
+  if (states == 0 && !negativeAlways) return false;
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    int x = data.Int(variable, r);
+    if (x == data.GetMissingInt(variable)) continue;
+    if (x < 0 || (states > 0 && x >= states)) return true;
+  }
+  return false;
 }
 
 int ReportCountTreeFull(VRK_network& net, const char* prefix) {

@@ -11,6 +11,7 @@
 #include "learning/data/dataset.h"
 #include "learning/structure/count_cache.h"
 #include "learning/structure/count_tree.h"
+#include "learning/structure/learner_checks.h"
 #include "learning/structure/pattern.h"
 #include "learning/structure/pc_orientation.h"
 
@@ -50,6 +51,10 @@ std::string CheckData(const VRK_dataset& data) {
                                         : data.IsMissingFloat(v, r, data.GetMissingFloat(v));
       if (missing) return "PC: missing values not allowed";
     }
+  // The count tree indexes its tables by the cells.
+  for (int v = 0; v < n; v++)
+    if (HasCellOutsideStates(data, v, true))
+      return "PC: values outside the states not allowed; variable: " + data.GetVariableId(v);
   return "";
 }
 
@@ -192,8 +197,7 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
             timedOut = true;
           Tick(progress);
         }
-      if (discrete)
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return infoSum[a] < infoSum[b]; });
+      if (discrete) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return infoSum[a] < infoSum[b]; });
       if (!(V + 1 < n - 1 && V + 1 <= options.maxAdjacency && V + 1 <= levelLimit)) break;
     }
     tree.reset();

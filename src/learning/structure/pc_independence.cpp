@@ -126,7 +126,8 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
     int nS = tree.GetCounts(onlyS);
     if (nxS == 0) zx[s * X + xv] = 1;
     if (nyS == 0) zy[s * Y + yv] = 1;
-    if (nxyS > 0) H += nxyS * (std::log(double(nxyS)) + std::log(double(nS)) - (std::log(double(nxS)) + std::log(double(nyS))));
+    if (nxyS > 0)
+      H += nxyS * (std::log(double(nxyS)) + std::log(double(nS)) - (std::log(double(nxS)) + std::log(double(nyS))));
     size_t i = 0;
     for (; i < k; i++) {
       if (++values[i] < tree.GetStateCount(list[i])) break;

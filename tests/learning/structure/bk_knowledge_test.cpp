@@ -1,11 +1,12 @@
 // Background knowledge: its XML file both ways, the reader's refusals, the
 // writer's fill-ins and refusals, and matching to a data set.
+#include "learning/structure/bk_knowledge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "learning/structure/bk_knowledge.h"
 #include "sampled_data.h"
 #include "support/temp_files.h"
 
@@ -72,7 +73,8 @@ TEST(BkKnowledge, ReaderRefusals) {
   };
   const std::string head = "<?xml version=\"1.0\"?>\n";
   std::vector<Case> cases = {
-      {"<knowledge version=\"1.1\"><tier index=\"0\" width=\"5\"/><variable id=\"a\" position=\"1 2 3 4\"/></knowledge>",
+      {"<knowledge version=\"1.1\"><tier index=\"0\" width=\"5\"/><variable id=\"a\" position=\"1 2 3 "
+       "4\"/></knowledge>",
        "Invalid version attribute '1.1', expected '1.0'"},
       {"<knowledge version=\"1\"><variable id=\"a\" position=\"1 2 3 4\"/><tier index=\"0\" width=\"5\"/></knowledge>",
        "Invalid tier index specified for 'a'"},

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "learning/structure/count_tree.h"
@@ -58,6 +59,27 @@ TEST(FamilyScore, LargeCountsAgreeWithLogGamma) {
   double expected = std::lgamma(1001.5) - std::lgamma(0.5) + std::lgamma(2002.5) - std::lgamma(0.5) -
                     (std::lgamma(3004.0) - std::lgamma(1.0)) + std::log(0.5);
   EXPECT_NEAR(family.LogMarginalLikelihood() + std::log(0.5), expected, 1e-7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FamilyScore, HugeTablesScoreAsNotANumber) {
+  // 20 parents of 4 states: 2^41 cells are never counted.
+  std::vector<std::string> ids;
+  std::vector<std::vector<int>> columns;
+  for (int v = 0; v < 21; v++) {
+    ids.push_back("v" + std::to_string(v));
+    columns.push_back({0, 1, 2, 3});
+  }
+  VRK_dataset data = tarsk_test::MakeDiscreteData(ids, columns);
+  VRK_countTree tree(&data);
+  std::vector<short> states(21, 4);
+  std::set<int> parents;
+  for (int p = 1; p < 21; p++) parents.insert(p);
+  VRK_bsFamilyScore family(0, 21, parents, &states, &tree, 0.1, 1);
+  EXPECT_TRUE(std::isnan(family.Score()));
 }
 
 }  // namespace

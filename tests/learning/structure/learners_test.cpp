@@ -161,6 +161,8 @@ TEST(LearnerChecks, RefusedDataAndTheirMessages) {
        "BS: constant values not allowed; variable: k", "TAN: constant values not allowed; variable: k"},
       {"missing", {"k", "x"}, {{0, 1, 0}, {0, -1, 1}}, "BS: missing values not allowed; variable: x",
        "TAN: missing values not allowed; variable: x"},
+      {"no such state", {"k", "x"}, {{0, 1, 0}, {0, -3, 1}}, "BS: values outside the states not allowed; variable: x",
+       "TAN: values outside the states not allowed; variable: x"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);

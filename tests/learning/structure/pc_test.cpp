@@ -140,6 +140,7 @@ TEST(PcLearner, KnowledgeTimeAndRefusals) {
   VRK_dataset mixed = tarsk_test::MakeDiscreteData({"a", "b"}, {{0, 1, 0}, {1, 0, 1}});
   mixed.AddFloatVariable("z");
   VRK_dataset missing = tarsk_test::MakeDiscreteData({"a", "b"}, {{0, 1, 0}, {1, -1, 1}});
+  VRK_dataset outside = tarsk_test::MakeDiscreteData({"a", "b"}, {{0, 1, 0}, {1, -4, 1}});
   std::vector<Case> cases = {
       {tarsk_test::MakeDiscreteData({"a", "b"}, {{0, 1}, {1, 0}}), "PC: too few data points"},
       {tarsk_test::MakeDiscreteData({"a"}, {{0, 1, 0}}), "PC: too few variables"},
@@ -147,6 +148,7 @@ TEST(PcLearner, KnowledgeTimeAndRefusals) {
       {tarsk_test::MakeDiscreteData({"a", "b", "c"}, {{0, 0, 0}, {1, 1, 1}, {0, 1, 0}}),
        "PC: constant not allowed: a b"},
       {missing, "PC: missing values not allowed"},
+      {outside, "PC: values outside the states not allowed; variable: b"},
       {VRK_dataset(), "PC: too few data points"},
   };
   for (const Case& c : cases) {
