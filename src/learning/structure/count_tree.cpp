@@ -123,8 +123,22 @@ void VRK_countTree::Expand(const Pairs& sorted, int a) {
     std::vector<Node*>& next = walkNodes_[w];
     next.resize(static_cast<size_t>(records));
     Node* const* previous = w > 0 ? walkNodes_[w - 1].data() : nullptr;
+    if (previous == nullptr) {
+      // The first level hangs below the root alone: one value array.
+      if (root_->table == nullptr) root_->table = AllocateChildTable(root_->variable);
+      if (root_->table[var] == nullptr) root_->table[var] = AllocateValueArray(var);
+      Node** values = root_->table[var];
+      for (int r = 0; r < records; r++) {
+        Node*& child = values[column[subset != nullptr ? subset[r] : r]];
+        if (child == nullptr) child = AllocateNode(var);
+        if (counted) child->count++;
+        next[r] = child;
+      }
+      walkVars_.push_back(var);
+      continue;
+    }
     for (int r = 0; r < records; r++) {
-      Node* node = previous != nullptr ? previous[r] : root_;
+      Node* node = previous[r];
       if (node->table == nullptr) node->table = AllocateChildTable(node->variable);
       Node**& values = node->table[var];
       if (values == nullptr) values = AllocateValueArray(var);
