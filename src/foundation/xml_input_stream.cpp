@@ -1,11 +1,15 @@
 #include "foundation/xml_input_stream.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
 int XmlInputFileStream::Read(char* buffer, int size) {
   if (!file_ || size <= 0) return 0;
-  return static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), file_));
+  errno = 0;
+  size_t n = fread(buffer, 1, static_cast<size_t>(size), file_);
+  if (n < static_cast<size_t>(size) && ferror(file_) && error_ == 0) error_ = errno ? errno : EIO;
+  return static_cast<int>(n);
 }
 
 bool XmlInputFileStream::HasError() const { return file_ && ferror(file_) != 0; }

@@ -18,9 +18,12 @@ class XmlInputFileStream : public IXmlInputStream {
   int Read(char* buffer, int size) override;
   // True when the file reported a read error (as opposed to its end).
   bool HasError() const;
+  // The system's error number of the first failed read, 0 when none.
+  int ErrorNumber() const { return error_; }
 
  private:
   FILE* file_;
+  int error_ = 0;
 };
 
 // Reads the bytes [begin, end) of a text in memory (not copied).

@@ -51,10 +51,11 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
   // Binary mode: expat sees the bytes as they are and counts lines itself.
   FILE* file = path ? fopen(path, "rb") : nullptr;
   if (!file) {
+    int err = path ? errno : ENOENT;
     aborted_ = true;
     if (errors) {
       std::string message("Can't open file ");
-      message.append(path ? path : "");
+      message.append(path ? path : "").append(": ").append(strerror(err));
       errors->OnError(message.c_str(), 0, 0);
     }
     return false;
@@ -69,7 +70,7 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
     aborted_ = true;
     if (errors) {
       std::string message("Can't read file ");
-      message.append(path);
+      message.append(path).append(": ").append(strerror(input.ErrorNumber() ? input.ErrorNumber() : EIO));
       errors->OnError(message.c_str(), 0, 0);
     }
     return false;

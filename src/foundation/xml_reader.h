@@ -48,7 +48,7 @@ class XmlReader : public IXmlReader {
   XmlReader& operator=(const XmlReader&) = delete;
 
   // Parses the file (opened "rb"); an unopenable file is reported to the
-  // error handler as "Can't open file <path>" at 0, 0. True when the whole
+  // error handler as "Can't open file <path>: <system's reason>" at 0, 0. True when the whole
   // document was read without a fatal error.
   bool Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) override;
   // Parses a NUL-terminated text.

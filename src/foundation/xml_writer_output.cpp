@@ -1,45 +1,35 @@
 #include "foundation/xml_writer_output.h"
 
+#include <cerrno>
 #include <new>
 
-XmlWriterFileOutput::~XmlWriterFileOutput() { Close(); }
-
 bool XmlWriterFileOutput::Open(const char* path) {
-  Close();
   failed_ = false;
-  file_ = path ? fopen(path, "wt") : nullptr;
-  return file_ != nullptr;
+  return file_.Open(path) != nullptr;
 }
 
 bool XmlWriterFileOutput::Close() {
-  if (file_) {
-    // fclose reports the write-out of the buffered tail; ferror catches a
-    // failure that an earlier implicit flush already met.
-    if (fflush(file_) != 0 || ferror(file_)) failed_ = true;
-    if (fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
-  }
+  if (file_.IsOpen() && !file_.Commit()) failed_ = true;
   return !failed_;
 }
 
+void XmlWriterFileOutput::Abort() { file_.Abort(); }
+
+bool XmlWriterFileOutput::Failed() {
+  failed_ = true;
+  if (file_.IsOpen()) file_.NoteWriteError(errno);
+  return false;
+}
+
 bool XmlWriterFileOutput::WriteText(const char* text) {
-  if (!file_) {
-    failed_ = true;
-    return false;
-  }
+  if (!file_.IsOpen()) return Failed();
   if (!text) return true;
-  if (fputs(text, file_) == EOF) {
-    failed_ = true;
-    return false;
-  }
+  if (fputs(text, file_.Stream()) == EOF) return Failed();
   return true;
 }
 
 bool XmlWriterFileOutput::WriteChar(int byte) {
-  if (!file_ || fputc(byte, file_) == EOF) {
-    failed_ = true;
-    return false;
-  }
+  if (!file_.IsOpen() || fputc(byte, file_.Stream()) == EOF) return Failed();
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/safe_file_output.h"
+
 class IXmlWriterOutput {
  public:
   // Each answers whether the bytes were taken.
@@ -17,28 +19,38 @@ class IXmlWriterOutput {
   virtual ~IXmlWriterOutput() = default;
 };
 
+// Writes a file through VRK_safeFileOutput: the target is replaced only by a
+// complete document, on Close.
 class XmlWriterFileOutput : public IXmlWriterOutput {
  public:
   XmlWriterFileOutput() = default;
-  ~XmlWriterFileOutput() override;
+  // Leaves the target as it was when Close was never called.
+  ~XmlWriterFileOutput() override = default;
   XmlWriterFileOutput(const XmlWriterFileOutput&) = delete;
   XmlWriterFileOutput& operator=(const XmlWriterFileOutput&) = delete;
 
-  // Opens the file for writing in text mode ("wt"), closing one still open
-  // first; false when it cannot be opened. Clears the failure flag.
+  // Starts writing the file (dropping an output still open); false when it
+  // cannot be created, with the reason in Error(). Clears the failure flag.
   bool Open(const char* path);
-  // Flushes and closes the file. False when any write since Open failed or
-  // the buffered bytes could not be written out (full disk): the file is then
-  // incomplete. Closing with no file open answers !HasFailed().
+  // Flushes the output and puts it in place of the target. False when any
+  // write since Open failed or the buffered bytes could not be written out
+  // (full disk): the target is then left as it was. Closing with no file
+  // open answers !HasFailed().
   bool Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  // Drops the output; the target stays as it was.
+  void Abort();
+  bool IsOpen() const { return file_.IsOpen(); }
+  // After a failed Open or Close: "<path>: <system's reason>".
+  const std::string& Error() const { return file_.Error(); }
 
   bool WriteText(const char* text) override;
   bool WriteChar(int byte) override;
   bool HasFailed() const override { return failed_; }
 
  private:
-  FILE* file_ = nullptr;
+  bool Failed();
+
+  VRK_safeFileOutput file_;
   bool failed_ = false;
 };
 

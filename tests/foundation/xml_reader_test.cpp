@@ -418,7 +418,7 @@ TEST(XmlReader, FileThatCannotBeOpened) {
   EXPECT_EQ(loader.LogEntries(),
             (Entries{{kError,
                       "Error at 0, 0 while loading test.xml: Can't open file "
-                      "/nonexistent-dir/net.xml"}}));
+                      "/nonexistent-dir/net.xml: No such file or directory"}}));
   EXPECT_TRUE(loader.events.empty());
 
   // A directory opens but cannot be read: the load fails with one error.

@@ -150,7 +150,7 @@ public class NetworkFilesTest {
         }
         String missing = dir().resolve("none.XVRK").toString();
         failsWithCode(-103, "TARSK error -103 in function ReadFile. \nError at 0, 0 while loading " + missing
-                + ": Can't open file " + missing, () -> net.readFile(missing));
+                + ": Can't open file " + missing + ": No such file or directory", () -> net.readFile(missing));
         assertEquals(before, structure(net));
         fails("Unexpected null Java string.", () -> net.readFile(null));
         fails("Unexpected null Java string.", () -> net.readString(null));

@@ -1,5 +1,6 @@
 #include "formats/native/text_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -25,17 +26,29 @@ bool IsPairStart(const char* text, size_t from, size_t i) {
 
 VRK_textFile::VRK_textFile() { continuation_[0] = '\0'; }
 
-VRK_textFile::~VRK_textFile() { Close(); }
+VRK_textFile::~VRK_textFile() {
+  // Output that was never closed is incomplete.
+  Abort();
+}
 
 int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
   Close();
   writeFailed_ = false;
   if (mode != kModeWrite && mode != kModeRead) return status_ = -103;
-  // Linux makes no difference between text and binary streams.
-  stream_ = path ? fopen(path, mode == kModeWrite ? "w" : "r") : nullptr;
-  if (!stream_) {
-    if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s", path ? path : "");
-    return status_ = -103;
+  if (mode == kModeWrite) {
+    stream_ = output_.Open(path);
+    if (!stream_) {
+      if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s", output_.Error().c_str());
+      return status_ = -103;
+    }
+  } else {
+    // Linux makes no difference between text and binary streams.
+    stream_ = path ? fopen(path, "r") : nullptr;
+    if (!stream_) {
+      int err = path ? errno : ENOENT;
+      if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
+      return status_ = -103;
+    }
   }
   writing_ = mode == kModeWrite;
   lineCount_ = 0;
@@ -47,16 +60,31 @@ int VRK_textFile::Close() {
   if (stream_) {
     // Buffered output reaches the disk only here, so a full disk often shows
     // first in the flush or the close.
-    if (writing_ && (fflush(stream_) != 0 || ferror(stream_))) writeFailed_ = true;
-    if (fclose(stream_) != 0 && writing_) writeFailed_ = true;
+    if (writing_) {
+      if (!output_.Commit()) writeFailed_ = true;
+    } else {
+      fclose(stream_);
+    }
     stream_ = nullptr;
   }
   writing_ = false;
   return status_ = -103;
 }
 
+void VRK_textFile::Abort() {
+  if (stream_ && writing_) {
+    output_.Abort();
+    stream_ = nullptr;
+    writing_ = false;
+  }
+  Close();
+}
+
 int VRK_textFile::Fail() {
-  if (writing_) writeFailed_ = true;
+  if (writing_) {
+    writeFailed_ = true;
+    output_.NoteWriteError(errno);
+  }
   return status_ = -103;
 }
 

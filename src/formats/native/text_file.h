@@ -7,6 +7,9 @@
 #define TARSK_FORMATS_NATIVE_TEXT_FILE_H
 
 #include <cstdio>
+#include <string>
+
+#include "foundation/safe_file_output.h"
 
 class VRK_logger;
 
@@ -32,11 +35,17 @@ class VRK_textFile {
 
   // Opens for writing (kModeWrite) or reading (kModeRead); an open file is
   // closed first. A failure gives -103 and, with a logger, logs
-  // "OPEN FILE FAILED: <path>"; an unknown mode gives -103 without a message.
+  // "OPEN FILE FAILED: <path>: <system's reason>"; an unknown mode gives -103
+  // without a message. Writing goes to a temporary file beside the target
+  // (see VRK_safeFileOutput), which replaces the target only on Close.
   int Open(const char* path, int mode, VRK_logger* logger);
-  // Closes the stream. A stream written to is flushed: when that or any
-  // earlier write failed, WriteFailed() says so afterwards. Always -103.
+  // Closes the stream. Written output replaces the target only when every
+  // write, the flush and the rename succeeded; otherwise the target is left
+  // as it was and WriteFailed() says so afterwards. Always -103.
   int Close();
+  // Closes a file being written without replacing the target (a writer that
+  // gave up part way). A file being read is just closed.
+  void Abort();
 
   // Reads one line of at most size - 1 bytes, with its newline when it fits,
   // zero-terminated. length (optional) receives the number of bytes read, so
@@ -75,6 +84,8 @@ class VRK_textFile {
   // True once a write, or the flush when closing, failed since the last Open
   // for writing: the output is incomplete and the writer must report it.
   bool WriteFailed() const { return writeFailed_; }
+  // After a failed write: "<path>: <system's reason>".
+  const std::string& GetWriteError() const { return output_.Error(); }
 
  private:
   int PutBytes(const char* bytes, size_t count);
@@ -84,6 +95,7 @@ class VRK_textFile {
   int Fail();
 
   FILE* stream_ = nullptr;
+  VRK_safeFileOutput output_;  // owns stream_ while writing
   int status_ = -103;
   int lineCount_ = 0;
   int lineWidth_ = kDefaultLineWidth;

@@ -34,7 +34,7 @@ class VRK_tokenizer {
   int GetVariant() const { return variant_; }
 
   // Opens the file and reads its first line: 0, -102 for an empty file,
-  // -103 when it cannot be opened ("OPEN FILE FAILED: <path>" logged) or read.
+  // -103 when it cannot be opened ("OPEN FILE FAILED: <path>: <reason>" logged) or read.
   int OpenFile(const char* path);
 
   // Delivers the next token without consuming it: 0, -111 at end of input,

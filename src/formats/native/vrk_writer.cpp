@@ -83,12 +83,16 @@ int VRK_vrkWriter::Write(const char* path) {
   r = out_.Open(path, VRK_textFile::kModeWrite, net_->GetLogger());
   if (r) return r;
   r = WriteNet();
+  if (r != 0) {
+    // What was written does not hold the network: the old file stays.
+    out_.Abort();
+    return r;
+  }
   out_.Close();
-  // A stream that could not take every byte (a full disk) leaves a file
-  // that does not hold the network.
+  // A stream that could not take every byte (a full disk) replaced nothing.
   if (out_.WriteFailed())
-    return net_->GetLogger()->ErrorF(-101, "Writing the file %s failed; the file is incomplete",
-                                     OrEmpty(path));
+    return net_->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                     out_.GetWriteError().c_str());
   return r;
 }
 

@@ -11,16 +11,12 @@ int VRK_xvrkSpeaker::ReadFile(const char* fileName) {
              : -103;
 }
 
-// A file that cannot be opened is -103 and nothing is written. A write that
-// fails on the way (a full disk) leaves an incomplete file behind; the caller
-// must not take it for the network, so it is -101 with a message.
+// A file that cannot be created is -103, a write that fails on the way (a
+// full disk) -101; either leaves the target as it was, with a message naming
+// the path and the system's reason.
 int VRK_xvrkSpeaker::WriteFile(const char* fileName) {
   if (fileName == nullptr) return -103;
-  int status = SaveXmlNetwork(fileName, nullptr, GetNetwork(), extension_);
-  if (status == -101)
-    GetNetwork()->GetLogger()->ErrorF(-101, "Writing the file failed, it is incomplete: %s",
-                                      fileName);
-  return status;
+  return SaveXmlNetwork(fileName, nullptr, GetNetwork(), extension_);
 }
 
 int VRK_xvrkSpeaker::ReadString(const char* text) {

@@ -39,7 +39,8 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
   XmlWriterStringOutput text(out);
   IXmlWriterOutput* output = &text;
   if (path != nullptr) {
-    if (!file.Open(path)) return -103;
+    if (!file.Open(path))
+      return network->GetLogger()->ErrorF(-103, "Cannot create the file %s", file.Error().c_str());
     output = &file;
   }
   bool failed;
@@ -50,9 +51,17 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
     saver.WriteNetwork();
     failed = saver.HasWriteError();
   }
+  if (path == nullptr) return failed || output->HasFailed() ? -101 : 0;
+  if (failed || file.HasFailed()) {
+    file.Abort();
+    return network->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                        file.Error().empty() ? path : file.Error().c_str());
+  }
   // A full disk may show only when the buffered tail is written out.
-  if (path != nullptr && !file.Close()) failed = true;
-  return failed || output->HasFailed() ? -101 : 0;
+  if (!file.Close())
+    return network->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                        file.Error().c_str());
+  return 0;
 }
 
 void XmlNetworkSaver::WriteNetwork() {

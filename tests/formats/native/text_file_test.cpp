@@ -240,7 +240,7 @@ TEST(TextFileOpen, ModesAndFailures) {
   EXPECT_EQ(f.Open(nullptr, VRK_textFile::kModeRead, &log), -103);
   EXPECT_EQ(f.Open(bad.c_str(), VRK_textFile::kModeRead, nullptr), -103);
   ASSERT_EQ(log.GetNumberOfErrors(), 3);
-  EXPECT_EQ(log.GetErrorMessage(0), "OPEN FILE FAILED: " + bad);
+  EXPECT_EQ(log.GetErrorMessage(0), "OPEN FILE FAILED: " + bad + ": No such file or directory");
   EXPECT_EQ(log.GetError(0), -103);
   EXPECT_FALSE(f.IsOpen());
 

@@ -268,7 +268,7 @@ TEST(Tokenizer, EndOfInputAndEmptyFiles) {
   std::string missing = TempFilePath("no/such/file.txt");
   EXPECT_EQ(t.OpenFile(missing.c_str()), -103);
   ASSERT_EQ(log.GetNumberOfErrors(), 1);
-  EXPECT_EQ(log.GetErrorMessage(0), "OPEN FILE FAILED: " + missing);
+  EXPECT_EQ(log.GetErrorMessage(0), "OPEN FILE FAILED: " + missing + ": No such file or directory");
   EXPECT_EQ(t.PeekToken(tok), -111);
 
   // A folder opens but cannot be read.

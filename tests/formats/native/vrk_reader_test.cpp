@@ -285,7 +285,7 @@ TEST(VrkReader, MissingFile) {
   VRK_network net;
   std::string path = TempFilePath("no_such_file.vrk");
   EXPECT_EQ(tarsk_test::ReadVrk(net, path), -103);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path});
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path + ": No such file or directory"});
 }
 
 TEST(VrkReader, BrokenNetHeaderFailsTheRead) {

@@ -246,14 +246,14 @@ TEST(VrkWriter, AFullDiskIsReported) {
   BuildGolden(net);
   EXPECT_EQ(WriteVrk(net, "/dev/full"), -101);
   EXPECT_EQ(LogEntries(*net.GetLogger()),
-            Entries{"-101|Writing the file /dev/full failed; the file is incomplete"});
+            Entries{"-101|Could not write /dev/full: No space left on device; the file was left as it was"});
 }
 
 TEST(VrkWriter, AFileThatCannotBeOpened) {
   VRK_network net;
   std::string path = TempFilePath("no_such_dir") + "/x.vrk";
   EXPECT_EQ(WriteVrk(net, path), -103);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path});
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-103|OPEN FILE FAILED: " + path + ": No such file or directory"});
 }
 
 TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {

@@ -37,11 +37,13 @@ TEST(Speaker, AsksTheNetworkToSkipItsIdentifierAndCycleTests) {
   EXPECT_TRUE(speaker.SkipCycleChecks());
 }
 
-TEST(Speaker, AFileThatCannotBeOpenedForWritingIsMinus103AndNothingIsLogged) {
+TEST(Speaker, AFileThatCannotBeCreatedIsMinus103WithPathAndReason) {
   VRK_network net;
   tarsk_test::AddCpt(net, "a", 2);
   EXPECT_EQ(net.WriteFile("/nonexistent/dir/out.xvrk"), -103);
-  EXPECT_TRUE(LoggedEntries(net).empty());
+  EXPECT_EQ(LoggedEntries(net),
+            (std::vector<std::pair<int, std::string>>{
+                {-103, "Cannot create the file /nonexistent/dir/out.xvrk: No such file or directory"}}));
 }
 
 // A device that takes no bytes: the write must not report success.
@@ -53,7 +55,7 @@ TEST(Speaker, AFailedWriteIsMinus101) {
   EXPECT_EQ(net.WriteFile("/dev/full", VRK_network::kFormatXvrk), -101);
   EXPECT_EQ(LoggedEntries(net),
             (std::vector<std::pair<int, std::string>>{
-                {-101, "Writing the file failed, it is incomplete: /dev/full"}}));
+                {-101, "Could not write /dev/full: No space left on device; the file was left as it was"}}));
 }
 
 TEST(Speaker, WritingAStringAppendsAndReadingAnEmptyTextFails) {

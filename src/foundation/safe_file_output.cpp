@@ -1,0 +1,135 @@
+#include "foundation/safe_file_output.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A new file gets the permissions fopen would have given it (0666 less the
+// process's umask); a replaced one keeps its own.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+VRK_safeFileOutput::~VRK_safeFileOutput() { Abort(); }
+
+bool VRK_safeFileOutput::Fail(const char* what, int err) {
+  error_ = path_;
+  if (what && *what) error_ += std::string(": ") + what;
+  error_ += std::string(": ") + strerror(err);
+  return false;
+}
+
+FILE* VRK_safeFileOutput::Open(const char* path) {
+  Abort();
+  error_.clear();
+  writeErrno_ = 0;
+  path_ = path ? path : "";
+  target_ = path_;
+  temp_.clear();
+  if (path_.empty()) {
+    Fail(nullptr, ENOENT);
+    return nullptr;
+  }
+  struct stat st;
+  bool exists = stat(path_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe: there is nothing to keep and nothing to rename.
+    stream_ = fopen(path_.c_str(), "w");
+    if (!stream_) Fail(nullptr, errno);
+    return stream_;
+  }
+  struct stat lst;
+  if (exists && lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(path_.c_str(), resolved) != nullptr) target_ = resolved;
+  }
+  if (exists && access(target_.c_str(), W_OK) != 0) {
+    // Renaming would replace a file the caller may not write.
+    Fail(nullptr, errno);
+    return nullptr;
+  }
+  std::string pattern = FolderOf(target_) + "/." + BaseOf(target_) + ".tmpXXXXXX";
+  std::string buffer = pattern;
+  int fd = mkstemp(&buffer[0]);
+  if (fd < 0) {
+    Fail(nullptr, errno);
+    return nullptr;
+  }
+  temp_ = buffer;
+  if (fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) != 0) {
+    // Not fatal: the content is what matters; a later rename still works.
+  }
+  stream_ = fdopen(fd, "w");
+  if (!stream_) {
+    int err = errno;
+    close(fd);
+    unlink(temp_.c_str());
+    temp_.clear();
+    Fail(nullptr, err);
+    return nullptr;
+  }
+  return stream_;
+}
+
+bool VRK_safeFileOutput::Commit() {
+  if (!stream_) {
+    if (error_.empty()) Fail(nullptr, EBADF);
+    return false;
+  }
+  FILE* stream = stream_;
+  stream_ = nullptr;
+  // A write error met earlier still fails the output, with its first cause.
+  errno = 0;
+  bool bad = fflush(stream) != 0 || ferror(stream) || writeErrno_ != 0;
+  int err = bad ? (writeErrno_ ? writeErrno_ : (errno ? errno : EIO)) : 0;
+  if (err == 0 && !temp_.empty() && fsync(fileno(stream)) != 0) err = errno;
+  if (fclose(stream) != 0 && err == 0) err = errno ? errno : EIO;
+  if (err == 0 && !temp_.empty() && rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+    return Fail(nullptr, err);
+  }
+  temp_.clear();
+  // Make the rename itself durable; a failure here leaves a complete file.
+  int dir = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+void VRK_safeFileOutput::Abort() {
+  if (stream_ && writeErrno_ != 0) Fail(nullptr, writeErrno_);
+  if (stream_) {
+    fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
+}

@@ -1,0 +1,65 @@
+// The one road by which the engine replaces a file: the bytes go to a
+// temporary file in the target's folder, which is flushed, synced and renamed
+// over the target only once everything was written. A write that fails part
+// way (full disk, file-size limit, an error of the caller) removes the
+// temporary file and leaves the old target byte for byte.
+//
+//   VRK_safeFileOutput out;
+//   FILE* f = out.Open(path);          // nullptr: out.Error() says why
+//   ... fwrite / fprintf to f ...
+//   if (!out.Commit()) report(out.Error());
+//   // leaving the scope without Commit() removes the temporary file
+//
+// A target that exists and is not a regular file (a device such as
+// /dev/null or /dev/full, a pipe) cannot be replaced: it is written in place.
+// A symbolic link is followed, so that the file it names is replaced and the
+// link stays.
+#ifndef TARSK_FOUNDATION_SAFE_FILE_OUTPUT_H
+#define TARSK_FOUNDATION_SAFE_FILE_OUTPUT_H
+
+#include <cstdio>
+#include <string>
+
+class VRK_safeFileOutput {
+ public:
+  VRK_safeFileOutput() = default;
+  // Abort()s an output that was opened and not committed.
+  ~VRK_safeFileOutput();
+  VRK_safeFileOutput(const VRK_safeFileOutput&) = delete;
+  VRK_safeFileOutput& operator=(const VRK_safeFileOutput&) = delete;
+
+  // Starts replacing path (aborting an output still open). The stream is
+  // owned by this object: never fclose it. nullptr on failure.
+  FILE* Open(const char* path);
+  FILE* Stream() const { return stream_; }
+  bool IsOpen() const { return stream_ != nullptr; }
+
+  // Flushes, syncs and closes the stream and renames the temporary file over
+  // the target. False, with the target untouched, when any of it failed or a
+  // write error was met on the stream before.
+  bool Commit();
+  // Drops what was written: closes and removes the temporary file.
+  void Abort();
+  // A writer that saw a write fail hands errno here: Commit then fails and
+  // names that reason (the stream itself keeps only that an error happened).
+  void NoteWriteError(int err) {
+    if (writeErrno_ == 0) writeErrno_ = err;
+  }
+
+  // After a failed Open or Commit, or an Abort after a noted write error:
+  // "<path>: <system's reason>".
+  const std::string& Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  bool Fail(const char* what, int err);
+
+  FILE* stream_ = nullptr;
+  std::string path_;    // as the caller gave it
+  std::string target_;  // the file replaced (a link resolved)
+  std::string temp_;    // empty when written in place
+  std::string error_;
+  int writeErrno_ = 0;
+};
+
+#endif

@@ -1,0 +1,29 @@
+// Runs a piece of a test in a forked child, for what must not touch the test
+// process itself: resource limits (file size, address space), a fault that
+// may end the process, or a peak memory measurement.
+#ifndef TARSK_TESTS_SUPPORT_CHILD_PROCESS_H
+#define TARSK_TESTS_SUPPORT_CHILD_PROCESS_H
+
+#include <functional>
+
+namespace tarsk_test {
+
+struct ChildOutcome {
+  bool exited = false;  // false: killed by a signal (or fork failed)
+  int status = -1;      // the child's exit status when it exited
+  int signal = 0;       // the signal that ended it otherwise
+  long peakRssKb = 0;   // the child's peak resident set size
+};
+
+// Forks, runs body in the child and exits with its answer (only the low 8
+// bits reach the parent: answer small numbers). The child must not use the
+// test framework's assertions; it reports through its answer.
+ChildOutcome RunInChild(const std::function<int()>& body);
+
+// Limits the size of the files this process writes to bytes; writes beyond
+// fail with EFBIG instead of raising SIGXFSZ. Meant for a child.
+void LimitFileSize(long bytes);
+
+}  // namespace tarsk_test
+
+#endif
