@@ -1,11 +1,12 @@
 // The speakers of other modelling tools' formats: Ergo ("erg"), Netica
 // ("dne"), MSBN ("dsc"), Hugin ("net"), KI knowledge bases ("dxp", read only)
-// and XMLBIF ("bif"). Until those formats are built, each answers that it is
-// not available.
+// and XMLBIF ("bif"), each in its own file pair of this folder. A format
+// not built yet answers that it is not available.
 #ifndef TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 #define TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 
 #include "formats/native/file_format.h"
+#include "formats/other/xmlbif_speaker.h"
 
 // Common body of the speakers that are not built yet.
 class VRK_unavailableSpeaker : public VRK_fileFormat {
@@ -38,10 +39,6 @@ class VRK_huginSpeaker : public VRK_unavailableSpeaker {
 class VRK_kiSpeaker : public VRK_unavailableSpeaker {
  public:
   explicit VRK_kiSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The KI format") {}
-};
-class VRK_xmlbifSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_xmlbifSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The XMLBIF format") {}
 };
 
 #endif
