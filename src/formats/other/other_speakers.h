@@ -6,6 +6,7 @@
 #define TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 
 #include "formats/native/file_format.h"
+#include "formats/other/hugin_speaker.h"
 #include "formats/other/xmlbif_speaker.h"
 
 // Common body of the speakers that are not built yet.
@@ -31,10 +32,6 @@ class VRK_neticaSpeaker : public VRK_unavailableSpeaker {
 class VRK_microsoftSpeaker : public VRK_unavailableSpeaker {
  public:
   explicit VRK_microsoftSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The MSBN format") {}
-};
-class VRK_huginSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_huginSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Hugin format") {}
 };
 class VRK_kiSpeaker : public VRK_unavailableSpeaker {
  public:

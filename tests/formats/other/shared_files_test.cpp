@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "support/format_corpus.h"
 
@@ -24,13 +25,36 @@ struct FormatFiles {
 
 const FormatFiles kFormats[] = {
     {"xmlbif", {".bifxml", ".xml"}, VRK_network::kFormatXmlbif},
+    {"hugin", {".net"}, 0},
+    {"fixtures", {".net"}, 0},
 };
 
 // Files refused on purpose, with a part of the message that must explain why.
 const std::map<std::string, std::string> kRefused = {
     // "<!- ... ->" pseudo-comments: the file is not well-formed XML.
     {"edex.bifxml", "Error at 13, 3 while loading"},
+    // Object-oriented class files: classes with instances of other classes.
+    {"StudFarm.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"headache_ici_oobn.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"kollektiv_oobn.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"poker_subnet.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    // Conditional Gaussian nodes.
+    {"WasteIncinerator.net", "(line 71) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    {"waste_incinerator.net", "(line 63) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    {"sdlc93.net", "(line 52) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    // Function nodes computed by expressions.
+    {"aggregate.net", "(line 70) : ERROR: 'function' : Function and instance nodes are not supported"},
+    {"heart_disease_regression.net",
+     "(line 50) : ERROR: 'function' : Function and instance nodes are not supported"},
 };
+
+// Read without any message but warnings (code -100).
+bool OnlyWarnings(const VRK_network& net) {
+  const VRK_logger* log = net.GetLogger();
+  for (int i = 0; i < log->GetNumberOfErrors(); i++)
+    if (log->GetError(i) != -100) return false;
+  return true;
+}
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -45,6 +69,7 @@ TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
       auto refused = kRefused.find(BaseName(path));
       if (refused == kRefused.end()) {
         EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
+        EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
         read += status == 0;
       } else {
         EXPECT_NE(status, 0) << path;
@@ -64,6 +89,25 @@ struct StandardFile {
 // Files whose tables equal those of a standard network.
 const StandardFile kStandard[] = {
     {"xmlbif/agrum-bifxml/Pigs.bifxml", "pigs", VRK_network::kFormatXmlbif},
+    {"hugin/alarm.net", "alarm", 0},
+    {"hugin/andes.net", "andes", 0},
+    {"hugin/asia.net", "asia", 0},
+    {"hugin/barley.net", "barley", 0},
+    {"hugin/cancer.net", "cancer", 0},
+    {"hugin/child.net", "child", 0},
+    {"hugin/earthquake.net", "earthquake", 0},
+    {"hugin/hailfinder.net", "hailfinder", 0},
+    {"hugin/hepar2.net", "hepar2", 0},
+    {"hugin/insurance.net", "insurance", 0},
+    {"hugin/link.net", "link", 0},
+    {"hugin/munin.net", "munin", 0},
+    {"hugin/munin2.net", "munin2", 0},
+    {"hugin/munin3.net", "munin3", 0},
+    {"hugin/munin4.net", "munin4", 0},
+    {"hugin/pigs.net", "pigs", 0},
+    {"hugin/survey.net", "survey", 0},
+    {"hugin/water.net", "water", 0},
+    {"hugin/win95pts.net", "win95pts", 0},
 };
 
 TEST(SharedFiles, StandardNetworksGiveTheReferencePosteriors) {
