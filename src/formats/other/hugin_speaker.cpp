@@ -514,6 +514,8 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (!CanHold(*node))
       return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
                                           node->GetId());
+    int r = VRK_checkWrittenWord(*network, node->GetId());
+    if (r) return r;
   }
   int top = 0;
   for (int i = 0; i < order.GetSize(); i++) {

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "formats/native/tokenizer.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
@@ -22,6 +24,11 @@ int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string
     return network.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
                                        output.Error().c_str());
   return 0;
+}
+
+int VRK_checkWrittenWord(VRK_network& network, const char* word) {
+  if (word == nullptr || std::strlen(word) < static_cast<size_t>(VRK_tokenizer::kMaxTokenText)) return 0;
+  return network.GetLogger()->ErrorF(-2, "ERROR: '%.40s...' : Identifier too long to be read back", word);
 }
 
 void VRK_appendNumber(std::string& out, double value) { XmlWriter::AppendDouble(&out, value); }

@@ -7,6 +7,7 @@
 
 #include "formats/native/file_format.h"
 #include "formats/other/hugin_speaker.h"
+#include "formats/other/netica_speaker.h"
 #include "formats/other/xmlbif_speaker.h"
 
 // Common body of the speakers that are not built yet.
@@ -24,10 +25,6 @@ class VRK_unavailableSpeaker : public VRK_fileFormat {
 class VRK_ergoSpeaker : public VRK_unavailableSpeaker {
  public:
   explicit VRK_ergoSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Ergo format") {}
-};
-class VRK_neticaSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_neticaSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Netica format") {}
 };
 class VRK_microsoftSpeaker : public VRK_unavailableSpeaker {
  public:

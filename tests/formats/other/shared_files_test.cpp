@@ -26,7 +26,9 @@ struct FormatFiles {
 const FormatFiles kFormats[] = {
     {"xmlbif", {".bifxml", ".xml"}, VRK_network::kFormatXmlbif},
     {"hugin", {".net"}, 0},
-    {"fixtures", {".net"}, 0},
+    {"fixtures", {".net", ".dne"}, 0},
+    {"netica", {".dne"}, 0},
+    {"netica", {".dnet"}, VRK_network::kFormatNetica},
 };
 
 // Files refused on purpose, with a part of the message that must explain why.
@@ -46,6 +48,11 @@ const std::map<std::string, std::string> kRefused = {
     {"aggregate.net", "(line 70) : ERROR: 'function' : Function and instance nodes are not supported"},
     {"heart_disease_regression.net",
      "(line 50) : ERROR: 'function' : Function and instance nodes are not supported"},
+    // Dynamic networks: links with time delays.
+    {"Bouncing.dnet", "(line 107) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+    {"Inverted_Pendulum.dnet",
+     "(line 134) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+    {"Thermostat_A.dnet", "(line 36) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
 };
 
 // Read without any message but warnings (code -100).
