@@ -7,6 +7,7 @@
 
 #include "formats/native/file_format.h"
 #include "formats/other/hugin_speaker.h"
+#include "formats/other/msbn_speaker.h"
 #include "formats/other/netica_speaker.h"
 #include "formats/other/xmlbif_speaker.h"
 
@@ -25,10 +26,6 @@ class VRK_unavailableSpeaker : public VRK_fileFormat {
 class VRK_ergoSpeaker : public VRK_unavailableSpeaker {
  public:
   explicit VRK_ergoSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Ergo format") {}
-};
-class VRK_microsoftSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_microsoftSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The MSBN format") {}
 };
 class VRK_kiSpeaker : public VRK_unavailableSpeaker {
  public:

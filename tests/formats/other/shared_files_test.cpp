@@ -26,7 +26,8 @@ struct FormatFiles {
 const FormatFiles kFormats[] = {
     {"xmlbif", {".bifxml", ".xml"}, VRK_network::kFormatXmlbif},
     {"hugin", {".net"}, 0},
-    {"fixtures", {".net", ".dne"}, 0},
+    {"fixtures", {".net", ".dne", ".dsc"}, 0},
+    {"msbn", {".dsc"}, 0},
     {"netica", {".dne"}, 0},
     {"netica", {".dnet"}, VRK_network::kFormatNetica},
 };
