@@ -6,6 +6,7 @@
 #define TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 
 #include "formats/native/file_format.h"
+#include "formats/other/ergo_speaker.h"
 #include "formats/other/hugin_speaker.h"
 #include "formats/other/msbn_speaker.h"
 #include "formats/other/netica_speaker.h"
@@ -23,10 +24,6 @@ class VRK_unavailableSpeaker : public VRK_fileFormat {
   const char* format_;
 };
 
-class VRK_ergoSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_ergoSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Ergo format") {}
-};
 class VRK_kiSpeaker : public VRK_unavailableSpeaker {
  public:
   explicit VRK_kiSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The KI format") {}
