@@ -8,6 +8,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "formats/native/tokenizer.h"
+#include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
 #include "foundation/double_array.h"
@@ -268,18 +269,18 @@ int VRK_huginSpeaker::ReadData(int handle) {
   if (r) return r;
   VRK_doubleArray values;
   int depth = 1;
+  // The bulk of a file: numbers and parentheses, looked at directly.
   for (;;) {
     r = LookAhead();
     if (r) return r;
-    int kind = CurrentToken().kind;
-    if (kind == VRK_token::kInteger || kind == VRK_token::kReal) {
-      double value = 0;
-      ReadNumber(value);
-      values.Add(value);
-    } else if (kind == kPunct && TokenEquals("(")) {
+    const VRK_token& token = CurrentToken();
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+      values.Add(VRK_numberTokenValue(token.text, token.length));
+      GetTokenizer()->ConsumeToken();
+    } else if (token.kind == kPunct && token.text[0] == '(') {
       GetTokenizer()->ConsumeToken();
       depth++;
-    } else if (kind == kPunct && TokenEquals(")")) {
+    } else if (token.kind == kPunct && token.text[0] == ')') {
       GetTokenizer()->ConsumeToken();
       if (depth == 1) break;
       depth--;

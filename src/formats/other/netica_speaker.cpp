@@ -12,6 +12,7 @@
 #include "equations/equation_def.h"
 #include "formats/native/tokenizer.h"
 #include "formats/other/netica_equation.h"
+#include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
 #include "foundation/double_array.h"
@@ -78,6 +79,13 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
     r = LookAhead();
     if (r) return r;
     const VRK_token& token = CurrentToken();
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+      out.push_back(Item{Item::kNumber, VRK_numberTokenValue(token.text, token.length), std::string()});
+      GetTokenizer()->ConsumeToken();
+      entry = true;
+      if (depth == 0) return 0;
+      continue;
+    }
     std::string text(TokenText(), token.length);
     if (token.kind == kPunct && text == "(") {
       GetTokenizer()->ConsumeToken();
