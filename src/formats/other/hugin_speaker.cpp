@@ -534,7 +534,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     out += "\n{\n";
     if (node->Header().GetName() != nullptr) {
       out += "    label = ";
-      AppendQuoted(out, node->Header().GetName());
+      AppendQuoted(out, CutText(node->Header().GetName()).c_str());
       out += ";\n";
     }
     const VRK_screenInfo& s = node->Header().GetScreenInfo();
@@ -552,7 +552,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     for (int k = 0; k < props.GetNumberOfProperties(); k++) {
       if (IsNodeAttribute(props.GetId(k))) continue;
       out += std::string("    ") + props.GetId(k) + " = ";
-      AppendQuoted(out, props.GetValue(k));
+      AppendQuoted(out, CutText(props.GetValue(k)).c_str());
       out += ";\n";
     }
     out += "}\n";
