@@ -11,6 +11,7 @@
 #include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
+#include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -68,17 +69,7 @@ int VRK_huginSpeaker::ReadIdentifierList(VRK_stringArray& out) {
   return Expect(kPunct, ")");
 }
 
-int VRK_huginSpeaker::ReadDoubleList(VRK_doubleArray& out) {
-  int r = Expect(kPunct, "(");
-  if (r) return r;
-  while (TokenIsNumber() == 1) {
-    double value = 0;
-    r = ReadNumber(value);
-    if (r) return r;
-    out.Add(value);
-  }
-  return Expect(kPunct, ")");
-}
+int VRK_huginSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out); }
 
 // ---- Reading -------------------------------------------------------------------
 
@@ -396,22 +387,6 @@ int VRK_huginSpeaker::SetPaddedTable(int handle, const VRK_doubleArray& values) 
   return def->SetDefinition(items);
 }
 
-void VRK_huginSpeaker::SkipBlock() {
-  int depth = 0;
-  for (;;) {
-    int r = LookAhead();
-    if (r) {
-      GetNetwork()->GetLogger()->Error(r);
-      return;
-    }
-    bool open = CurrentToken().kind == kPunct && TokenEquals("{");
-    bool close = CurrentToken().kind == kPunct && TokenEquals("}");
-    GetTokenizer()->ConsumeToken();
-    if (open) depth++;
-    if (close && --depth <= 0) return;
-  }
-}
-
 void VRK_huginSpeaker::FinishRead() {
   VRK_network* network = GetNetwork();
   // The format's vertical axis points up, the engine's down.
@@ -471,7 +446,7 @@ int VRK_huginSpeaker::ReadFile(const char* fileName) {
       return Refuse(word, "Unknown Statement");
     }
     if (refused_) return kRefused;
-    if (r) SkipBlock();
+    if (r) VRK_skipThroughGroup(*this, 0, false);
   }
   FinishRead();
   DeleteTokenizer();

@@ -50,8 +50,6 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   int SkipValue();
   // Reports the construct with the line and marks the read as failed.
   int Refuse(const char* construct, const char* what);
-  // Passes over a block that failed, through its closing brace.
-  void SkipBlock();
   void FinishRead();
 
   int nodeType_ = 18;

@@ -9,6 +9,7 @@
 #include "definitions/node_def.h"
 #include "formats/native/tokenizer.h"
 #include "formats/other/text_encoding.h"
+#include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -74,16 +75,15 @@ int VRK_kiSpeaker::ReadBlockStart(const char* name) {
 
 // ---- Structure ------------------------------------------------------------------------
 
-int VRK_kiSpeaker::SkipToGroupEnd(int depth) {
-  for (;;) {
-    int r = LookAhead();
-    if (r) return GetNetwork()->GetLogger()->Error(r);
-    bool open = CurrentToken().kind == kPunct && TokenEquals("{");
-    bool close = CurrentToken().kind == kPunct && TokenEquals("}");
-    GetTokenizer()->ConsumeToken();
-    if (open) depth++;
-    if (close && --depth == 0) return 0;
+int VRK_kiSpeaker::SkipToGroupEnd(int depth) { return VRK_skipThroughGroup(*this, depth, true); }
+
+int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
+  int r = ReadAssignment(name, kString);
+  if (r == 0) {
+    text.assign(TokenText(), CurrentToken().length);
+    VRK_latin1ToUtf8(text);
   }
+  return r;
 }
 
 template <class Statement>
@@ -206,14 +206,7 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
   VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
   std::string text;
-  auto readText = [&](const char* name) {
-    int s = ReadAssignment(name, kString);
-    if (s == 0) {
-      text.assign(TokenText(), CurrentToken().length);
-      VRK_latin1ToUtf8(text);
-    }
-    return s;
-  };
+  auto readText = [&](const char* name) { return ReadText(name, text); };
   int r;
   if ((r = readText("NAME")) != -129) return r ? r : ReportError(node->Header().SetName(text.c_str()), nullptr);
   if ((r = ReadAssignment("CLASSTYPE", kWord)) != -129) return r ? r : node->ChangeType(kNoisyMax);
@@ -327,14 +320,7 @@ int VRK_kiSpeaker::ReadState(int handle, int index) {
 int VRK_kiSpeaker::ReadStateField(int handle, int index) {
   VRK_discDef* disc = static_cast<VRK_discDef*>(GetNetwork()->GetNode(handle)->GetDefinition());
   std::string text;
-  auto readText = [&](const char* name) {
-    int s = ReadAssignment(name, kString);
-    if (s == 0) {
-      text.assign(TokenText(), CurrentToken().length);
-      VRK_latin1ToUtf8(text);
-    }
-    return s;
-  };
+  auto readText = [&](const char* name) { return ReadText(name, text); };
   int r;
   if ((r = readText("NAME")) != -129) {
     if (r) return r;

@@ -40,6 +40,8 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int ReadNetwork();
   int ReadNodeEntry();
   int ReadName(std::string& out);
+  // name ":" and a quoted string, converted to UTF-8, into text.
+  int ReadText(const char* name, std::string& text);
   int ReadDefinition(int handle);
   int ReadProb(int handle);
   int ReadFunction(int handle);

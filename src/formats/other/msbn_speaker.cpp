@@ -7,6 +7,7 @@
 #include "formats/native/tokenizer.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
+#include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/int_array.h"
@@ -40,16 +41,7 @@ int VRK_microsoftSpeaker::ReadIdentifierList(VRK_stringArray& out) {
   return Expect(kPunct, ")");
 }
 
-int VRK_microsoftSpeaker::ReadDoubleList(VRK_doubleArray& out) {
-  int r = Expect(kPunct, "(");
-  if (r) return r;
-  while (TokenIsNumber() == 1) {
-    double value = 0;
-    ReadNumber(value);
-    out.Add(value);
-  }
-  return Expect(kPunct, ")");
-}
+int VRK_microsoftSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out); }
 
 int VRK_microsoftSpeaker::ReadIntList(VRK_intArray& out) {
   int r = Expect(kPunct, "(");
@@ -71,22 +63,6 @@ int VRK_microsoftSpeaker::ReadAssignment(const char* name, int kind) {
 }
 
 // ---- Reading ----------------------------------------------------------------------
-
-void VRK_microsoftSpeaker::SkipObject() {
-  int depth = 0;
-  for (;;) {
-    int r = LookAhead();
-    if (r) {
-      GetNetwork()->GetLogger()->Error(r);
-      return;
-    }
-    bool open = CurrentToken().kind == kPunct && TokenEquals("{");
-    bool close = CurrentToken().kind == kPunct && TokenEquals("}");
-    GetTokenizer()->ConsumeToken();
-    if (open) depth++;
-    if (close && --depth <= 0) return;
-  }
-}
 
 int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
@@ -261,7 +237,7 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
     } else {
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown Object", TokenText());
     }
-    if (r) SkipObject();
+    if (r) VRK_skipThroughGroup(*this, 0, true);
   }
   DeleteTokenizer();
   return 0;

@@ -31,7 +31,6 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   int ReadObject();
   // One row of a table; next is where a row without configuration starts.
   int ReadRow(int handle, int& next);
-  void SkipObject();
 };
 
 #endif
