@@ -1,6 +1,7 @@
 #include "formats/other/ergo_speaker.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "definitions/ci_def.h"
@@ -9,6 +10,7 @@
 #include "formats/native/tokenizer.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
+#include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -36,13 +38,17 @@ const char* Found(const VRK_fileFormat& speaker, int code) {
 
 int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   VRK_network* network = GetNetwork();
-  SetTokenizer(new VRK_tokenizer(2, network->GetLogger()));
-  int r = GetTokenizer()->OpenFile(fileName);
+  int r = VRK_openTokenizer(*this, 2, fileName);
   if (r) return r;
   int count = 0;
   r = ReadInt(count);
   if (r) return ReportErrorF(r, "ERROR: ('%s') : Expecting the number of nodes", Found(*this, r));
-  if (count < 0) return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
+  // Every node takes two numbers of the file at least: a count beyond that
+  // is damage, not a network.
+  std::error_code error;
+  uintmax_t bytes = std::filesystem::file_size(fileName, error);
+  if (count < 0 || (!error && static_cast<uintmax_t>(count) > bytes / 2))
+    return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
   if (count == 0) {
     DeleteTokenizer();
     return 0;
@@ -60,7 +66,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
       outcomes = 2;
     }
-    if (outcomes > 1000000) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+    if (outcomes > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
     network->GetNode(nodes_[i])->GetDefinition()->SetNumberOfOutcomes(outcomes);
   }
   for (int i = 0; i < count; i++) {
@@ -285,7 +291,7 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
       std::string prefix = std::string("Node '") + node->GetId() + "': ";
       return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Ergo format", prefix.c_str());
     }
-    int r = VRK_checkWrittenWord(*network, node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
     if (r) return r;
   }
   std::vector<int> number(network->GetSlotCount(), -1);

@@ -420,8 +420,7 @@ void VRK_huginSpeaker::FinishRead() {
 }
 
 int VRK_huginSpeaker::ReadFile(const char* fileName) {
-  SetTokenizer(new VRK_tokenizer(3, GetNetwork()->GetLogger()));
-  int r = GetTokenizer()->OpenFile(fileName);
+  int r = VRK_openTokenizer(*this, 3, fileName);
   if (r) return r;
   for (;;) {
     r = LookAhead();
@@ -490,7 +489,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (!CanHold(*node))
       return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
                                           node->GetId());
-    int r = VRK_checkWrittenWord(*network, node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
     if (r) return r;
   }
   int top = 0;

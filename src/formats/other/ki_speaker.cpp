@@ -103,8 +103,7 @@ int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement) {
 }
 
 int VRK_kiSpeaker::ReadFile(const char* fileName) {
-  SetTokenizer(new VRK_tokenizer(1, GetNetwork()->GetLogger()));
-  int r = GetTokenizer()->OpenFile(fileName);
+  int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
   if (TokenIs("diagnostic") == 1) {
     r = ReadKnowledgeBase();
@@ -124,19 +123,20 @@ int VRK_kiSpeaker::ReadKnowledgeBase() {
   VRK_latin1ToUtf8(name);
   VRK_header& header = GetNetwork()->Header();
   header.SetName(name.c_str());
-  if (header.SetId(name.c_str()) != 0) {
-    r = header.SetId("_Unnamed_Network_");
-    if (r) return r;
-  }
+  // The name made into an identifier ("_Unnamed_Network_" is none).
+  std::string id = name;
+  VRK_makeValidId(id, 'x');
+  if (header.SetId(id.c_str()) != 0) header.SetId("Unnamed_Network");
   r = ReadKb();
   if (r == 0) r = ReadNodes();
   if (r == 0) r = ReadNetwork();
   return r;
 }
 
+// A missing block start ends the read, with a message that says so.
 int VRK_kiSpeaker::ReadKb() {
-  int r = MatchToken(kWord, "kb");
-  if (r == 0) r = MatchToken(kPunct, "{");
+  int r = Expect(kWord, "kb");
+  if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
   return StatementLoop(true, [this] {
     if (TokenIs("NOTES") == 1) {
@@ -153,8 +153,8 @@ int VRK_kiSpeaker::ReadKb() {
 }
 
 int VRK_kiSpeaker::ReadNodes() {
-  int r = MatchToken(kWord, "nodes");
-  if (r == 0) r = MatchToken(kPunct, "{");
+  int r = Expect(kWord, "nodes");
+  if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
   return StatementLoop(false, [this] { return ReadNode(); });
 }
@@ -282,6 +282,7 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = MatchToken(kPunct, "[");
   if (r == 0) r = ReadInt(count);
   if (r) return -127;
+  if (count > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
   r = def->SetNumberOfOutcomes(count);
   if (r) return ReportError(r, "Wrong number of outcomes");
   r = MatchToken(kPunct, "]");
@@ -354,8 +355,8 @@ void VRK_kiSpeaker::ApplyDiagnosisFlags(int handle) {
 // ---- The network block ------------------------------------------------------------
 
 int VRK_kiSpeaker::ReadNetwork() {
-  int r = MatchToken(kWord, "network");
-  if (r == 0) r = MatchToken(kPunct, "{");
+  int r = Expect(kWord, "network");
+  if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
   while (AtCloseBrace() == 0)
     if (ReadNodeEntry() != 0) SkipToGroupEnd(0);

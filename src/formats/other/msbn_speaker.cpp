@@ -211,8 +211,7 @@ int VRK_microsoftSpeaker::ReadObject() {
 }
 
 int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
-  SetTokenizer(new VRK_tokenizer(4, GetNetwork()->GetLogger()));
-  int r = GetTokenizer()->OpenFile(fileName);
+  int r = VRK_openTokenizer(*this, 4, fileName);
   if (r) return r;
   GetTokenizer()->AddBlanks(",|");
   if (TokenIs("diagnostic") != 1 && TokenIs("belief") != 1 && TokenIs("trouble") != 1) {
@@ -301,7 +300,7 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
     int type = node->GetType();
     if (type != kUtility && type != kDecision && ((type & 16) == 0 || node->GetDefinition()->GetExpandedDefinition() == nullptr))
       return log->ErrorF(-2, "ERROR: '%s' : Node type not supported by MSBN", node->GetId());
-    int r = VRK_checkWrittenWord(*network, node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
     if (r) return r;
   }
   std::string escaped;

@@ -15,6 +15,7 @@
 #include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "formats/other/text_encoding.h"
+#include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -203,8 +204,7 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement) {
 }
 
 int VRK_neticaSpeaker::ReadFile(const char* fileName) {
-  SetTokenizer(new VRK_tokenizer(1, GetNetwork()->GetLogger()));
-  int r = GetTokenizer()->OpenFile(fileName);
+  int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
   if (TokenIs("bnet") == 1) {
     r = ReadNet();
@@ -221,10 +221,9 @@ int VRK_neticaSpeaker::ReadNet() {
   int r = ReadIdentifier(id);
   if (r) return Expect(kWord, nullptr);
   VRK_header& header = GetNetwork()->Header();
-  if (header.SetId(id.c_str()) != 0) {
-    r = header.SetId("_Unnamed_Network_");
-    if (r) return r;
-  }
+  // The word made into an identifier ("_Unnamed_Network_" is none).
+  VRK_makeValidId(id, 'x');
+  if (header.SetId(id.c_str()) != 0) header.SetId("Unnamed_Network");
   r = Expect(kPunct, "{");
   if (r) return r;
   r = StatementLoop([this] { return ReadNetStatement(); });
@@ -411,7 +410,7 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
       if (r == 0 && def->SetIntervals(levels, true) != 0)
         ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
-    } else if (record.numstates >= 2) {
+    } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
       r = def->SetNumberOfOutcomes(record.numstates);
     } else if (record.stateTitles.size() >= 2) {
       r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
@@ -615,12 +614,12 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
     if (type == kEquation || !table)
       return log->ErrorF(-2, "ERROR: '%s' : Equation nodes cannot be saved in Netica format", node->GetId());
-    int r = VRK_checkWrittenWord(*network, node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
     if (r) return r;
   }
   std::string out = "// ~->[DNET-1]->~\n\nbnet ";
   const char* netId = network->Header().GetId();
-  out += netId != nullptr ? netId : "_Unnamed_Network_";
+  out += netId != nullptr ? netId : "Unnamed_Network";
   out += " {\n";
   AppendString(out, "title", CutText(network->Header().GetName()).c_str(), "");
   AppendString(out, "comment", CutText(network->Header().GetComment()).c_str(), "");

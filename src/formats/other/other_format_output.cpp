@@ -1,6 +1,7 @@
 #include "formats/other/other_format_output.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
 #include "foundation/xml_writer.h"
+#include "definitions/node_def.h"
 #include "network/network.h"
+#include "network/node.h"
 
 int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text) {
   if (path == nullptr) return -103;
@@ -26,9 +29,16 @@ int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string
   return 0;
 }
 
-int VRK_checkWrittenWord(VRK_network& network, const char* word) {
-  if (word == nullptr || std::strlen(word) < static_cast<size_t>(VRK_tokenizer::kMaxTokenText)) return 0;
-  return network.GetLogger()->ErrorF(-2, "ERROR: '%.40s...' : Identifier too long to be read back", word);
+int VRK_checkWrittenNode(VRK_network& network, int handle) {
+  VRK_node* node = network.GetNode(handle);
+  const char* id = node->GetId();
+  if (id != nullptr && std::strlen(id) >= static_cast<size_t>(VRK_tokenizer::kMaxTokenText))
+    return network.GetLogger()->ErrorF(-2, "ERROR: '%.40s...' : Identifier too long to be read back", id);
+  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  for (int i = 0; table != nullptr && i < table->GetSize(); i++)
+    if (!std::isfinite((*table)[i]))
+      return network.GetLogger()->ErrorF(-2, "ERROR: '%s' : The table holds a value that is not a finite number", id);
+  return 0;
 }
 
 void VRK_appendNumber(std::string& out, double value) { XmlWriter::AppendDouble(&out, value); }

@@ -16,9 +16,11 @@ class VRK_matrix;
 // failed. Messages go to the network's Logger.
 int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text);
 
-// A word (identifier) written outside quotes must stay one token of the
-// readers: 0, or -2 with a message naming it when it is too long.
-int VRK_checkWrittenWord(VRK_network& network, const char* word);
+// Every node the writers put out is checked first: 0, or -2 with a message
+// naming the node when its identifier is too long to stay one token of the
+// readers or its table holds a value that is not a finite number (which no
+// text reader takes back).
+int VRK_checkWrittenNode(VRK_network& network, int handle);
 
 // The shortest decimal text that reads back as the same double.
 void VRK_appendNumber(std::string& out, double value);

@@ -6,6 +6,13 @@
 #include "foundation/logger.h"
 #include "network/network.h"
 
+int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path) {
+  speaker.SetTokenizer(new VRK_tokenizer(variant, speaker.GetNetwork()->GetLogger()));
+  int r = speaker.GetTokenizer()->OpenFile(path);
+  if (r == -102) speaker.GetNetwork()->GetLogger()->Error(r, "ERROR: The file is empty");
+  return r;
+}
+
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
   for (;;) {
     // TokenIs looks ahead; its failure code ends the skipping.

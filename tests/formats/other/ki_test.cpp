@@ -23,52 +23,11 @@ namespace {
 using tarsk_test::LogText;
 using tarsk_test::TableOf;
 
-const char kKnowledgeBase[] =
-    "diagnostic network \"DemoKB\"\n"
-    "kb {\n"
-    "  NOTES : \"A small base\";\n"
-    "  VERSION : 1 2;\n"
-    "  precision : 5;\n"
-    "  NODEFONTSPEC { name : \"x\"; };\n"
-    "}\n"
-    "nodes {\n"
-    "  standard Flu {\n"
-    "    NAME : \"Flu\";\n"
-    "    type : discrete [ 2 ] = 3 D {\n"
-    "      fault s0 { NAME : \"present\"; ABBREVIATION : \"P\"; DEFINITION : \"rest\"; }\n"
-    "      standard s1 { NAME : \"absent\"; }\n"
-    "    };\n"
-    "    position = 3 D ( 10 , 20 );\n"
-    "    cost : 5;\n"
-    "  }\n"
-    "  standard \"Sore throat\" {\n"
-    "    NAME : \"  Sore throat  \";\n"
-    "    type : discrete [ 2 ] = 3 D { standard a { NAME : \"1 yes\"; } standard b { NAME : \"no\"; } };\n"
-    "    OBSERVABLE : TRUE;\n"
-    "  }\n"
-    "  ci Cough {\n"
-    "    type : discrete [ 2 ] = 3 D { standard a { NAME : \"severe\"; } standard b { NAME : \"none\"; } };\n"
-    "    RECOMMENDABLE : 1;\n"
-    "    SHORTNAME : \"C\";\n"
-    "  }\n"
-    "}\n"
-    "network {\n"
-    "  standard Flu parent ( ) { PROB : { ( ) ; 0.1, 0.9 ; } }\n"
-    "  standard \"Sore throat\" parent ( Flu ) {\n"
-    "    PROB : { (0) ; 0.8, 0.2 ; (1) ; 0.333333333, 0.666666667 ; }\n"
-    "  }\n"
-    "  ci Cough parent ( \"Flu\" ) {\n"
-    "    FUNCTION : noisymax ;\n"
-    "    0.01, 0.99 ;\n"
-    "    (0) ; 0.8, 0.2 ;\n"
-    "    (0) ; 0, 1 ;\n"
-    "    end ;\n"
-    "    predAbsentStates : { predIndex : 0 ; predAbsentStates : { 1, 0 } ; } ;\n"
-    "  }\n"
-    "}\n";
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
 
+// tests/data/formats/demo.dxp: every block and statement kind of the format.
 TEST(KiRead, KnowledgeBaseGivesNodesTablesAndDiagnosisFlags) {
-  std::string path = WriteTempFile("demo.dxp", kKnowledgeBase);
+  std::string path = Data("formats/demo.dxp");
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
   EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
