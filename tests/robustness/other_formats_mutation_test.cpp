@@ -37,7 +37,8 @@ std::string Damage(const std::string& text, std::mt19937& rng) {
         out.resize(at);
         break;
       case 1: {
-        static const std::string bytes("(){}[];,:|=\"#@/*\xe9\xff\r\n0", 24);
+        static const char kBytes[] = "(){}[];,:|=\"#@/*\xe9\xff\r\n0";
+        static const std::string bytes(kBytes, sizeof kBytes - 1);
         out.insert(at, 1, bytes[rng() % bytes.size()]);
         break;
       }
