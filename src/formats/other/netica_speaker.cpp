@@ -25,6 +25,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/node_header.h"
+#include "network/submodel_set.h"
 
 namespace {
 
@@ -42,7 +43,13 @@ const int kTruthTable = 20;
 // (display, bookkeeping, compiled beliefs and evidence).
 const char* const kNetSkipped[] = {"numdimensions", "eqncontext", "author", "whochanged", "whenchanged",
                                    "locked", "autoupdate", "elimorder", "ElimOrder", "AutoCompile",
-                                   "param", "visual", nullptr};
+                                   "param", nullptr};
+const char* const kVisualNet[] = {
+    "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
+    "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
+    "groupingcolor", "commentinfos", "parts", "windowposn", "scrollposn", "resolution", "magnification",
+    "drawingbounds", "showpagebreaks", "usegrid", "gridspace", "user", "nodebordercolor", "NodeSet",
+    "PrinterSetting", "CommentShowing", "NodeMaxNumEntries", "ShowLinkStrengths", "CommentWindowPosn", nullptr};
 const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "fading", "persist",
                                     "position", "evidcost", "author", "whochanged", "whenchanged",
                                     "locked", "value", "evidence", "belief", "children", "statecomments",
@@ -243,6 +250,7 @@ int VRK_neticaSpeaker::ReadNetStatement() {
     VRK_header& header = GetNetwork()->Header();
     return ReportError(title ? header.SetName(text.c_str()) : header.SetComment(text.c_str()), nullptr);
   }
+  if (TokenEquals("visual")) return ReadVisualNet();
   if (TokenEquals("node")) return ReadNode(false);
   if (TokenEquals("define")) {
     GetTokenizer()->ConsumeToken();
@@ -250,6 +258,43 @@ int VRK_neticaSpeaker::ReadNetStatement() {
   }
   if (TokenInList(kNetSkipped)) return SkipStatement();
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
+}
+
+// The view of the net: its window and colours belong to the main submodel;
+// the other settings are display choices of the format's tool.
+int VRK_neticaSpeaker::ReadVisualNet() {
+  GetTokenizer()->ConsumeToken();
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r) return Expect(kWord, nullptr);
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  VRK_submodel* main = GetNetwork()->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  return StatementLoop([this, main] {
+    int s = LookAhead();
+    if (s) return s;
+    if (TokenInList(kVisualNet) != 1)
+      return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
+    int value = 0;
+    if (TokenEquals("backcolor") == 1) {
+      s = ReadIntAssignment("backcolor", value);
+      if (s == 0) main->backgroundColor = value;
+      return s;
+    }
+    if (TokenEquals("nodebordercolor") == 1) {
+      s = ReadIntAssignment("nodebordercolor", value);
+      if (s == 0) main->display.borderColor = value;
+      return s;
+    }
+    if (TokenEquals("windowposn") != 1) return SkipStatement();
+    GetTokenizer()->ConsumeToken();
+    std::vector<double> position;
+    s = ReadNumberList(position);
+    if (s) return s;
+    if (position.size() < 4) return ReportError(-2, "ERROR: Wrong Window Position");
+    for (int i = 0; i < 4; i++) main->window[i] = static_cast<int>(std::max(-1e9, std::min(1e9, position[i])));
+    return 0;
+  });
 }
 
 int VRK_neticaSpeaker::ReadNode(bool isTemplate) {

@@ -60,6 +60,7 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
  private:
   int ReadNet();
   int ReadNetStatement();
+  int ReadVisualNet();
   int ReadNode(bool isTemplate);
   int ReadNodeField(NodeRecord& record);
   int ReadUser(NodeRecord& record);

@@ -15,6 +15,7 @@
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
@@ -73,6 +74,8 @@ TEST(NeticaRead, HandWrittenFileGivesNodesTablesAndTexts) {
   EXPECT_STREQ(props.GetValue(0), "y");
   EXPECT_EQ(net.GetNode(c)->Header().GetScreenInfo().centerX, 10);
   EXPECT_EQ(net.GetNode(c)->Header().GetScreenInfo().centerY, 20);
+  const VRK_submodel* main = net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  EXPECT_EQ(std::vector<int>(main->window, main->window + 4), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // A template gives every node its statements; a node's own probs replace
@@ -166,6 +169,8 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
       {"bnet N {\nnode B { kind = ASSUME; };\n};\n", -127, "(line 2) : ERROR: 'ASSUME' : Node kind not supported"},
       {"bnet N {\n" + a + "node B {\n colour = red;\n};\n};\n", 0, "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
       {"bnet N {\nshape = round;\n};\n", 0, "(line 2) : ERROR: 'shape' : Unknown Net Statement"},
+      {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0, "(line 3) : ERROR: Wrong Window Position"},
+      {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0, "(line 3) : ERROR: 'tint' : Unknown Visual Net Statement"},
       {"bnet N {\nnode B { states = (y, n); probs = (@Imposs, 1); };\n};\n", 0, "(line 2) : ERROR: '@Imposs' : Unknown marker"},
       {"bnet N {\nnode B { states = (y, n); parents = (Z); };\n};\n", 0, "(line 2) : Can't create arc from [Z] to [B]"},
       {"bnet N {\n" + a + "};\n", 0, ""},
