@@ -94,7 +94,8 @@ struct StandardFile {
   int format;  // 0: by the file's extension
 };
 
-// Files whose tables equal those of a standard network.
+// Files whose tables equal those of a standard network (munin1.net too, left
+// out because one belief update of it takes about two seconds).
 const StandardFile kStandard[] = {
     {"xmlbif/agrum-bifxml/Pigs.bifxml", "pigs", VRK_network::kFormatXmlbif},
     {"hugin/alarm.net", "alarm", 0},
