@@ -177,6 +177,40 @@ TEST(EmDynamic, CompleteSequencesGiveTheCountedFrequencies) {
   ExpectNear(TableOf(learner.net, learner.y), Frequencies(child, 2), 1e-12, "Y");
 }
 
+TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
+  // A (anchor) -> X (plate, self-arc of order 2 only). Slice 0 learns X's
+  // own table over (A, X); slice 1 uses that table without its anchor, a
+  // table X does not hold, and feeds nothing; slice 2 learns the order-2
+  // table over (X lag 2, X).
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  int x = AddCpt(net, "X", 2, {a});
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(a, 1), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  ASSERT_EQ(net.AddTemporalArc(x, x, 2), 0);
+  const std::vector<std::vector<int>> rows{{0, 0, 1, 1}, {1, 1, 1, 0}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 0}};
+  VRK_dataset data;
+  for (const char* id : {"A", "X", "X_1", "X_2"}) data.AddIntVariable(id);
+  data.SetNumberOfRecords(static_cast<int>(rows.size()));
+  std::vector<double> own(4, 0), order2(4, 0), anchor(2, 0);
+  for (size_t r = 0; r < rows.size(); r++) {
+    for (int v = 0; v < 4; v++) data.SetInt(v, static_cast<int>(r), rows[r][static_cast<size_t>(v)]);
+    anchor[static_cast<size_t>(rows[r][0])] += 1;
+    own[static_cast<size_t>(rows[r][0] * 2 + rows[r][1])] += 1;
+    order2[static_cast<size_t>(rows[r][1] * 2 + rows[r][3])] += 1;
+  }
+  std::vector<VRK_dataMatch> matches = Match(data, net);
+  ASSERT_EQ(matches.size(), 4u);
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  ASSERT_EQ(em.SetEqSampleSize(0), 0);
+  ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0);
+  ExpectNear(TableOf(net, a), Frequencies(anchor, 2), 1e-12, "A");
+  ExpectNear(TableOf(net, x), Frequencies(own, 2), 1e-12, "X");
+  ExpectNear(TemporalTableOf(net, x, 2), Frequencies(order2, 2), 1e-12, "X order 2");
+}
+
 TEST(EmDynamic, OnlineStepsOverSequences) {
   // Complete pairs (rain in slice 0, rain in slice 1). From a uniform start
   // (equivalent sample size 1) the record at position r has t = 1 + r: the
