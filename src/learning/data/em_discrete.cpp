@@ -104,9 +104,9 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     return code;
   };
   std::vector<DistinctRecord> records = DistinctRecords(data, matches);
-  // One tree for the whole network when its tables are small enough;
-  // otherwise, and for dynamic networks (unrolled into as many slices as
-  // each record needs), every record gets trees of its own.
+  // One tree for the whole network when its tables are small enough (for
+  // a dynamic network one per number of slices that records reach);
+  // otherwise every record gets trees of its own.
   VRK_network& copy = work.Copy();
   VRK_emTree tree;
   bool compiled = !work.Dynamic() && tree.Build(copy, kCompiledTreeLimit);
@@ -116,6 +116,7 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
   for (;;) {
     double likelihood = 0;
     if (compiled) tree.Load(copy);
+    work.NewPass();
     for (const DistinctRecord& record : records) {
       double logP = 0;
       // A record the compiled tree finds impossible takes the record-by-record
@@ -124,6 +125,9 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
       if (compiled) {
         RecordEvidence(data, matches, record.record, copy, evidence);
         counted = tree.Count(evidence, counts, record.weight, logP);
+      } else if (work.Dynamic()) {
+        counted = work.CountOnSliceTree(data, matches, record.record, autoSlices, record.weight, logP,
+                                        kCompiledTreeLimit);
       }
       if (!counted) {
         work.SetRecordEvidence(data, matches, record.record, autoSlices);

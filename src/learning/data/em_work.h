@@ -13,11 +13,14 @@
 #ifndef TARSK_LEARNING_DATA_EM_WORK_H
 #define TARSK_LEARNING_DATA_EM_WORK_H
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "foundation/matrix.h"
 #include "inference/expected_counts.h"
+#include "learning/data/em_tree.h"
 #include "network/network.h"
 
 class VRK_dataset;
@@ -55,6 +58,16 @@ class VRK_emWork {
   // count table of the temporal order it uses: the largest order not above
   // the slice, or 0 when none is. 0 or the unrolling's status.
   int Unroll();
+  // Dynamic networks, batch EM: the record counted on a tree compiled once
+  // for its number of slices (over the copy unrolled without evidence,
+  // its tables loaded again once per pass), as Count of VRK_emTree. False,
+  // with nothing added, when no such tree fits `maxEntries` or the record
+  // is impossible or holds a value that is no outcome: the record then
+  // takes the record-by-record road.
+  bool CountOnSliceTree(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                        bool oneSlice, double weight, double& logProbability, size_t maxEntries);
+  // The slice trees load the maximized tables before they count again.
+  void NewPass();
   // The expectation step on the inference network; the probability of the
   // record's evidence into *probability when asked (-1 when unknown). The
   // counts of a record that stands for `weight` equal records are added
@@ -93,9 +106,25 @@ class VRK_emWork {
   void Update(bool fromStart, double keep, double gain);
   void NormalizeInto(int handle, int order, VRK_matrix& table);
   void CopyBackFrom(VRK_network& source);
-  // The count table list entry for the slice copy `unrolled` of plate node
-  // `handle` in slice `slice`.
-  int SliceElement(int handle, int slice, int unrolled);
+  // The count table list entry for the slice copy `unrolled` (a handle of
+  // `net`) of plate node `handle` in slice `slice`.
+  int SliceElement(VRK_network& net, int handle, int slice, int unrolled);
+  // Slots of every handle of a copy unrolled into `net` with `map`.
+  void MapSlices(VRK_network& net, const std::vector<int>& map, int slices, std::vector<VRK_countTableRef>& slots);
+  // The copy without evidence unrolled into `net` with that many slices.
+  int UnrollBare(int slices, VRK_network& net, std::vector<int>& map);
+
+  // A compiled tree for records of one number of slices.
+  struct SliceTree {
+    VRK_network net;
+    std::vector<int> map;
+    VRK_emTree tree;
+    bool usable = false;
+    bool loaded = false;
+    std::vector<VRK_matrix*> counts;  // per handle of net
+    std::vector<int> evidence;
+  };
+  SliceTree* TreeFor(int slices, size_t maxEntries);
 
   const VRK_em& options_;
   VRK_network& caller_;
@@ -118,6 +147,7 @@ class VRK_emWork {
   std::vector<std::unique_ptr<VRK_matrix>> scratch_;
   std::vector<std::vector<VRK_matrix*>> scratchRefs_;
   std::vector<VRK_countTableRef> slots_;
+  std::map<int, std::unique_ptr<SliceTree>> sliceTrees_;
 };
 
 #endif
