@@ -284,6 +284,13 @@ int VRK_emWork::CountRecord(double* probability, double weight) {
   return status;
 }
 
+const VRK_matrix* VRK_emWork::Counts(int handle, int order) const {
+  if (handle < 0 || static_cast<size_t>(handle) >= tables_.size() || order < 0 ||
+      static_cast<size_t>(order) >= tables_[static_cast<size_t>(handle)].size())
+    return nullptr;
+  return tables_[static_cast<size_t>(handle)][static_cast<size_t>(order)].counts.get();
+}
+
 std::vector<VRK_matrix*> VRK_emWork::CountTables() const {
   std::vector<VRK_matrix*> out;
   for (const auto& refs : countRefs_) out.push_back(refs.empty() ? nullptr : refs[0]);

@@ -73,6 +73,9 @@ class VRK_emWork {
   // counts of a record that stands for `weight` equal records are added
   // that many times.
   int CountRecord(double* probability = nullptr, double weight = 1.0);
+  // The count table of a handle of the working copy and a temporal order
+  // (null for none).
+  const VRK_matrix* Counts(int handle, int order) const;
   // The order-0 count table of every handle of the working copy (null for
   // none), for the tree compiled over an ordinary network.
   std::vector<VRK_matrix*> CountTables() const;

@@ -15,6 +15,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/em_work.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -209,6 +210,93 @@ TEST(EmDynamic, AnchorParentsCountInTheFirstSliceOnly) {
   ExpectNear(TableOf(net, a), Frequencies(anchor, 2), 1e-12, "A");
   ExpectNear(TableOf(net, x), Frequencies(own, 2), 1e-12, "X");
   ExpectNear(TemporalTableOf(net, x, 2), Frequencies(order2, 2), 1e-12, "X order 2");
+}
+
+// A (anchor) -> X (plate, self-arc of order 2 only) -> Y (plate): slice 0
+// uses X's own table, slice 1 the same without the anchor, slices from 2 on
+// the order-2 table.
+void BuildAnchored(VRK_network& net) {
+  int a = AddCpt(net, "A", 2, {}, {0.4, 0.6});
+  int x = AddCpt(net, "X", 2, {a}, {0.7, 0.3, 0.2, 0.8});
+  int y = AddCpt(net, "Y", 3, {x}, {0.5, 0.3, 0.2, 0.1, 0.2, 0.7});
+  ASSERT_EQ(net.SetTemporalType(y, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(a, 1), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(4), 0);
+  ASSERT_EQ(net.AddTemporalArc(x, x, 2), 0);
+}
+
+void BuildChain(VRK_network& net) {
+  int rain = AddCpt(net, "Rain", 2, {}, {0.3, 0.7});
+  int umbrella = AddCpt(net, "Umbrella", 2, {rain}, {0.85, 0.15, 0.25, 0.75});
+  ASSERT_EQ(net.SetTemporalType(umbrella, 3), 0);
+  ASSERT_EQ(net.SetTemporalType(rain, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(4), 0);
+  ASSERT_EQ(net.AddTemporalArc(rain, rain, 1), 0);
+}
+
+TEST(EmDynamic, SliceTreesCountAsEachRecordUnrolled) {
+  // Batch EM counts records on a tree compiled per number of slices; the
+  // counts and probabilities must be those of the record's own unrolling.
+  for (void (*build)(VRK_network&) : {BuildChain, BuildAnchored}) {
+    VRK_network compiled, unrolled;
+    build(compiled);
+    build(unrolled);
+    // Every node in slices 0..3 (the anchor in slice 0 only), random values,
+    // 35 % missing, and every third record without its last slice.
+    VRK_dataset data;
+    std::vector<int> outcomes;
+    for (int h = compiled.GetFirstNode(); h >= 0; h = compiled.GetNextNode(h)) {
+      std::string id = compiled.GetNode(h)->GetId();
+      for (int s = 0; s < (compiled.GetTemporalType(h) == 3 ? 4 : 1); s++) {
+        data.AddIntVariable(s == 0 ? id : id + "_" + std::to_string(s));
+        outcomes.push_back(compiled.GetNode(h)->GetDefinition()->GetNumberOfOutcomes());
+      }
+    }
+    const int records = 60;
+    data.SetNumberOfRecords(records);
+    std::mt19937 rng(77);
+    for (int r = 0; r < records; r++)
+      for (int v = 0; v < data.GetNumberOfVariables(); v++) {
+        bool lastSlice = data.GetVariableId(v).back() == '3';
+        if (rng() % 100 < 35 || (r % 3 == 0 && lastSlice)) continue;
+        data.SetInt(v, r, static_cast<int>(rng() % static_cast<unsigned>(outcomes[static_cast<size_t>(v)])));
+      }
+    std::vector<VRK_dataMatch> matches = Match(data, compiled);
+    ASSERT_EQ(matches.size(), static_cast<size_t>(data.GetNumberOfVariables()));
+    VRK_em em;
+    em.seed = 9;  // the same start in both
+    VRK_emWork onTrees(em, compiled, {}), byRecord(em, unrolled, {});
+    ASSERT_EQ(onTrees.Prepare(false), 0);
+    ASSERT_EQ(byRecord.Prepare(false), 0);
+    double treeLog = 0, recordLog = 0;
+    for (int r = 0; r < records; r++) {
+      double weight = 1 + r % 2, logP = 0, p = -1;
+      ASSERT_TRUE(onTrees.CountOnSliceTree(data, matches, r, true, weight, logP, size_t{1} << 20)) << r;
+      treeLog += weight * logP;
+      byRecord.SetRecordEvidence(data, matches, r, true);
+      ASSERT_EQ(byRecord.Unroll(), 0);
+      ASSERT_EQ(byRecord.CountRecord(&p, weight), 0) << r;
+      if (p < 0) ASSERT_EQ(byRecord.Inference().ProbEvidence(&p, false), 0);
+      recordLog += weight * std::log(p);
+    }
+    EXPECT_NEAR(treeLog, recordLog, 1e-9);
+    for (int h = compiled.GetFirstNode(); h >= 0; h = compiled.GetNextNode(h)) {
+      for (int order = 0; order <= 2; order++) {
+        const VRK_matrix* a = onTrees.Counts(h, order);
+        const VRK_matrix* b = byRecord.Counts(h, order);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (a == nullptr) continue;
+        ASSERT_TRUE(a->SameDimensions(*b));
+        double total = 0;
+        for (int i = 0; i < a->GetSize(); i++) {
+          EXPECT_NEAR((*a)[i], (*b)[i], 1e-9) << compiled.GetNode(h)->GetId() << " order " << order << " entry " << i;
+          total += (*a)[i];
+        }
+        EXPECT_GT(total, 0) << compiled.GetNode(h)->GetId() << " order " << order;
+      }
+    }
+  }
 }
 
 TEST(EmDynamic, OnlineStepsOverSequences) {
