@@ -237,8 +237,11 @@ void BuildChain(VRK_network& net) {
 
 TEST(EmDynamic, SliceTreesCountAsEachRecordUnrolled) {
   // Batch EM counts records on a tree compiled per number of slices; the
-  // counts and probabilities must be those of the record's own unrolling.
+  // counts and probabilities must be those of the record's own unrolling,
+  // with automatic slices and without (all four slices, unseen at the end).
+  for (bool oneSlice : {true, false})
   for (void (*build)(VRK_network&) : {BuildChain, BuildAnchored}) {
+    SCOPED_TRACE(oneSlice);
     VRK_network compiled, unrolled;
     build(compiled);
     build(unrolled);
@@ -272,9 +275,9 @@ TEST(EmDynamic, SliceTreesCountAsEachRecordUnrolled) {
     double treeLog = 0, recordLog = 0;
     for (int r = 0; r < records; r++) {
       double weight = 1 + r % 2, logP = 0, p = -1;
-      ASSERT_TRUE(onTrees.CountOnSliceTree(data, matches, r, true, weight, logP, size_t{1} << 20)) << r;
+      ASSERT_TRUE(onTrees.CountOnSliceTree(data, matches, r, oneSlice, weight, logP, size_t{1} << 20)) << r;
       treeLog += weight * logP;
-      byRecord.SetRecordEvidence(data, matches, r, true);
+      byRecord.SetRecordEvidence(data, matches, r, oneSlice);
       ASSERT_EQ(byRecord.Unroll(), 0);
       ASSERT_EQ(byRecord.CountRecord(&p, weight), 0) << r;
       if (p < 0) ASSERT_EQ(byRecord.Inference().ProbEvidence(&p, false), 0);
