@@ -131,7 +131,7 @@ class VRK_emWork {
 
   const VRK_em& options_;
   VRK_network& caller_;
-  const std::vector<int>& fixed_;
+  const std::vector<int> fixed_;  // a copy: callers may pass a temporary
   std::vector<bool> learnable_;  // per handle of the caller's network
   std::vector<SavedTable> saved_;
   bool dynamic_ = false;
