@@ -131,53 +131,59 @@ int VRK_emWork::Prepare(bool online) {
 
 int VRK_emWork::CheckDynamicStructure(bool online) const {
   VRK_network::Logger* log = caller_.GetLogger();
-  auto anchorsOf = [&](int h) {
-    std::vector<int> anchors;
+  auto outcomes = [&](int h) { return caller_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes(); };
+  // The anchor parents of a plate node: batch EM needs temporal arcs
+  // beside them; online EM lets them stand, in slice 0, for the order-1
+  // temporal parents, which must match them in number and outcomes.
+  auto anchors = [&](int h) {
+    if (caller_.GetTemporalType(h) != VRK_node::kPlate) return 0;
+    std::vector<int> list;
     const VRK_intArray& parents = caller_.GetNode(h)->Parents();
     for (int k = 0; k < parents.GetSize(); k++)
-      if (caller_.GetTemporalType(parents[k]) == kAnchorType) anchors.push_back(parents[k]);
-    return anchors;
-  };
-  auto outcomes = [&](int h) { return caller_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes(); };
-  for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h)) {
-    if (caller_.GetTemporalType(h) != VRK_node::kPlate) continue;
-    std::vector<int> anchors = anchorsOf(h);
-    if (anchors.empty()) continue;
+      if (caller_.GetTemporalType(parents[k]) == kAnchorType) list.push_back(parents[k]);
+    if (list.empty()) return 0;
     if (!online) {
       VRK_intArray orders;
       caller_.GetTemporalOrders(h, orders);
-      if (IsLearnable(h) && orders.GetSize() == 0) {
-        log->Error(-51, (std::string("EM: unsupported DBN structure; '") + caller_.GetNode(h)->GetId() +
-                         "' has incoming arcs from anchor nodes, but no incoming temporal arcs")
-                            .c_str());
-        return -51;
-      }
-      continue;
+      if (!IsLearnable(h) || orders.GetSize() > 0) return 0;
+      log->Error(-51, (std::string("EM: unsupported DBN structure; '") + caller_.GetNode(h)->GetId() +
+                       "' has incoming arcs from anchor nodes, but no incoming temporal arcs")
+                          .c_str());
+      return -51;
     }
-    // Online EM lets the anchors of slice 0 stand for the order-1 parents.
     VRK_intArray first;
     caller_.GetTemporalParents(h, 1, first);
-    if (first.GetSize() != static_cast<int>(anchors.size())) {
+    if (first.GetSize() != static_cast<int>(list.size())) {
       log->Error(-19, "EM: temporal plate node number of parents mismatch for t=0 and t>0");
       return -19;
     }
-    for (size_t k = 0; k < anchors.size(); k++) {
-      if (outcomes(anchors[k]) != outcomes(first[static_cast<int>(k)])) {
+    for (size_t k = 0; k < list.size(); k++) {
+      if (outcomes(list[k]) != outcomes(first[static_cast<int>(k)])) {
         log->Error(-19, "EM: temporal plate node number of parent states mismatch for t=0 and t>0");
         return -19;
       }
     }
-  }
-  for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h)) {
-    if (caller_.GetNode(h)->GetType() != kNoisyMaxType) continue;
+    return 0;
+  };
+  auto noisyMax = [&](int h) {
+    if (caller_.GetNode(h)->GetType() != kNoisyMaxType) return 0;
     if (online) {
       log->Error(-1, "EM: noisy-max is not supported in dbns");
       return -1;
     }
     log->Error(-51, "EM: noisy-max nodes are not supported in DBNs");
     return -51;
+  };
+  // Online EM checks node by node; batch EM the plate structure of every
+  // node first, the node types after.
+  int status = 0;
+  for (int h = caller_.GetFirstNode(); h >= 0 && status == 0; h = caller_.GetNextNode(h)) {
+    status = anchors(h);
+    if (status == 0 && online) status = noisyMax(h);
   }
-  return 0;
+  for (int h = caller_.GetFirstNode(); h >= 0 && status == 0 && !online; h = caller_.GetNextNode(h))
+    status = noisyMax(h);
+  return status;
 }
 
 void VRK_emWork::SaveCallerTables(const VRK_intArray& handles) {
