@@ -24,7 +24,10 @@ class VRK_rowCounts {
 // Per requested node one (lower, upper) pair per outcome; the draws come from
 // random. 0, or the first failing code of the targets (-2 a bad handle, -4 a
 // node listed twice) or of a belief update of the copy; -4 for no samples or
-// a level outside (0, 1). The intervals are written only on success.
+// a level at or below -1. The ends of an outcome are the sampled posteriors
+// of ranks c and numSamples - 1 - c (from 0), c = numSamples * (0.5 * (1 -
+// level)) truncated, 0 when negative. The intervals are written only on
+// success.
 int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray& nodes,
                                   const VRK_rowCounts& counts, VRK_randGen& random,
                                   int numSamples,

@@ -16,6 +16,9 @@
 
 namespace {
 
+// 2^26 posteriors, 512 MB.
+constexpr double kMaxStoredSamples = 67108864.0;
+
 // Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
 // A draw whose sum is not a positive number keeps the row. The draws go to
 // the caller's buffer, which every row of every sample reuses.
@@ -60,9 +63,14 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
                                   int numSamples,
                                   std::vector<std::vector<std::pair<double, double>>>& intervals,
                                   double confidence) {
-  // Ranks exist only for at least one sample and a level strictly between
-  // 0 and 1.
-  if (numSamples < 1 || !(confidence > 0 && confidence < 1)) return -4;
+  // The interval ends are the samples of ranks c and numSamples - 1 - c,
+  // c = numSamples * (0.5 * (1 - confidence)) truncated (0 when negative): a
+  // level of 1 or more takes the extremes. A level at or below -1 (or NaN)
+  // would put c outside the samples, as would no sample at all.
+  if (numSamples < 1 || !(confidence > -1)) return -4;
+  double rank = numSamples * (0.5 * (1.0 - confidence));
+  if (rank >= numSamples) return -4;
+  int k = rank > 0 ? static_cast<int>(rank) : 0;
   {
     VRK_network copy(network, 0);
     // The copy's failures are the caller's to read.
@@ -70,10 +78,16 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
     copy.SetRelevanceOn(false);
     copy.ClearAllTargets();
     std::vector<std::vector<std::vector<double>>> samples;
+    double stored = 0;
     for (int i = 0; i < nodes.GetSize(); i++) {
       int status = copy.SetTarget(nodes[i], true);
       if (status != 0) return status;
       int n = copy.GetNode(nodes[i])->GetDefinition()->GetNumberOfOutcomes();
+      // Every sampled posterior is kept for its rank: refuse a request whose
+      // store could not be had rather than let the allocation fail late.
+      stored += static_cast<double>(numSamples) * (n > 0 ? n : 0);
+      if (stored > kMaxStoredSamples)
+        return network.GetLogger()->Error(-42, "Too many samples for confidence intervals");
       samples.emplace_back(static_cast<size_t>(n > 0 ? n : 0),
                            std::vector<double>(static_cast<size_t>(numSamples), 0.0));
     }
@@ -117,8 +131,6 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
                   : 0.0;
       }
     }
-    int k = static_cast<int>(numSamples * (1.0 - confidence) * 0.5);
-    if (k < 0) k = 0;
     int upper = numSamples - k - 1;
     std::vector<std::vector<std::pair<double, double>>> result;
     for (std::vector<std::vector<double>>& node : samples) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -83,6 +84,33 @@ TEST(ConfidenceIntervals, EndsAreRanksOfDirichletDraws) {
   EXPECT_EQ(fx.net.GetNumberOfTargets(), 0);
 }
 
+// The level picks the ranks c and n - 1 - c, c = n * (0.5 * (1 - level))
+// truncated: 0.9 of 100 samples is 4.999... and gives 4, a level of 1 or
+// more the extremes, and a level between -1 and 0 crosses the ends over.
+TEST(ConfidenceIntervals, LevelPicksTheRanks) {
+  Fixture fx;
+  FakeCounts counts;
+  counts.counts[{fx.a, 0}] = 20;
+  std::vector<double> sorted;
+  VRK_randGen reference(3);
+  for (int s = 0; s < 100; s++) {
+    double x0 = reference.Gamma(0.3 * 20, 1), x1 = reference.Gamma(0.7 * 20, 1);
+    sorted.push_back(x0 / (x0 + x1));
+  }
+  std::sort(sorted.begin(), sorted.end());
+  struct Case {
+    double level;
+    int low, high;
+  } cases[] = {{0.9, 4, 95}, {1.0, 0, 99}, {3.0, 0, 99}, {0.5, 25, 74}, {-0.5, 75, 24}};
+  for (const Case& k : cases) {
+    VRK_randGen random(3);
+    Intervals intervals;
+    ASSERT_EQ(VRK_sampleConfidenceIntervals(fx.net, List({fx.a}), counts, random, 100, intervals, k.level), 0);
+    EXPECT_DOUBLE_EQ(intervals[0][0].first, sorted[static_cast<size_t>(k.low)]) << k.level;
+    EXPECT_DOUBLE_EQ(intervals[0][0].second, sorted[static_cast<size_t>(k.high)]) << k.level;
+  }
+}
+
 // Rows without records and rows holding a probability of exactly 1 keep
 // their values: here nothing moves, and both ends are the exact posterior
 // P(b0) = 0.3 + 0.7 * 0.4 = 0.58.
@@ -112,8 +140,12 @@ TEST(ConfidenceIntervals, Refusals) {
     int samples;
     double confidence;
     int code;
-  } cases[] = {{{fx.a, fx.a}, 10, 0.9, -4}, {{fx.a, 7}, 10, 0.9, -2}, {{fx.a}, 0, 0.9, -4},
-               {{fx.a}, 10, 0.0, -4},       {{fx.a}, 10, 1.0, -4}};
+  } cases[] = {{{fx.a, fx.a}, 10, 0.9, -4}, {{fx.a, 7}, 10, 0.9, -2},  {{fx.a}, 0, 0.9, -4},
+               {{fx.a}, -3, 0.9, -4},        {{fx.a}, 10, -1.0, -4},   {{fx.a}, 10, -7.5, -4},
+               {{fx.a}, 10, std::nan(""), -4},
+               // Two outcomes of 2^31 - 1 samples each are more than the
+               // sample store takes.
+               {{fx.a}, 2147483647, 0.9, -42}};
   for (const Case& k : cases) {
     VRK_intArray nodes;
     for (int h : k.nodes) nodes.Add(h);
@@ -141,7 +173,7 @@ TEST(ConfidenceIntervals, NetworkOperationWithoutRecords) {
   ASSERT_EQ(fx.net.GetNode(fx.b)->GetValue()->SetEvidence(1), 0);
   fx.net.SetRelevanceOn(false);
   ASSERT_EQ(fx.net.SetTarget(fx.b, true), 0);
-  VRK_instanceCounts counts(&fx.net);
+  VRK_instanceCounts counts;
   Intervals intervals;
   ASSERT_EQ(fx.net.CalcConfidenceIntervals(List({fx.a}), counts, 1000, intervals, 0.95), 0);
   ASSERT_EQ(intervals.size(), 1u);

@@ -71,6 +71,35 @@ public class EMTest {
         return data.matchNetwork(net);
     }
 
+    /**
+     * Rain (plate, self-arc of order 1) -> Umbrella (plate) over two slices, learned from the slice columns of
+     * six complete sequences (rain 0, rain 1, umbrella 0, umbrella 1): the first slice's table, the transition
+     * table and the umbrella's table (over both slices) are the counted frequencies.
+     */
+    @Test
+    public void learnsADynamicNetworkFromSliceColumns() {
+        Nets.cpt(net, "Rain", ids("no", "yes"), ids(), d(0.5, 0.5));
+        Nets.cpt(net, "Umbrella", ids("no", "yes"), ids("Rain"), d(0.5, 0.5, 0.5, 0.5));
+        net.setNodeTemporalType("Umbrella", 3);
+        net.setNodeTemporalType("Rain", 3);
+        net.setSliceCount(2);
+        net.addTemporalArc("Rain", "Rain", 1);
+        for (String id : ids("Rain", "Rain_1", "Umbrella", "Umbrella_1")) data.addIntVariable(id, -1);
+        int[][] rows = {{0, 0, 0, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}};
+        for (int r = 0; r < rows.length; r++) {
+            data.addEmptyRecord();
+            for (int v = 0; v < 4; v++) data.setInt(v, r, rows[r][v]);
+        }
+        DataMatch[] matches = data.matchNetwork(net);
+        assertEquals(4, matches.length);
+        em.setRandomizeParameters(false);
+        em.setEqSampleSize(0);
+        em.learn(data, net, matches, new String[0]);
+        assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("Rain"), 1e-12);
+        assertArrayEquals(d(2.0 / 3, 1.0 / 3, 1.0 / 3, 2.0 / 3), net.getNodeTemporalDefinition("Rain", 1), 1e-12);
+        assertArrayEquals(d(4.0 / 6, 2.0 / 6, 1.0 / 6, 5.0 / 6), net.getNodeDefinition("Umbrella"), 1e-12);
+    }
+
     @Test
     public void learnsWithAndWithoutFixedNodes() {
         DataMatch[] matches = counted();

@@ -205,4 +205,39 @@ public class NetworkFilesTest {
         assertFalse(e.getMessage(), e.getMessage().contains("older"));
         assertEquals(before, structure(net));
     }
+
+    /** The node lines of structure(): the formats of other tools keep no network identifier. */
+    private static String nodes(Network net) {
+        String all = structure(net);
+        return all.substring(all.indexOf('\n') + 1);
+    }
+
+    @Test
+    public void otherToolsFormatsRoundTripByExtension() throws IOException {
+        Network net = newNetwork();
+        Nets.cpt(net, "A", ids("low", "high"), ids(), d(0.25, 0.75));
+        Nets.cpt(net, "B", ids("b0", "b1", "b2"), ids("A"), d(0.1, 0.2, 0.7, 0.5, 0.25, 0.25));
+        for (String name : new String[] {"n.net", "n.dne", "n.dsc", "n.erg", "n.bif", "N.NET"}) {
+            String path = dir().resolve(name).toString();
+            net.writeFile(path);
+            Network read = newNetwork();
+            read.readFile(path);
+            assertEquals(name, nodes(net), nodes(read));
+        }
+        String ki = dir().resolve("n.dxp").toString();
+        failsWithCode(-2, "TARSK error -2 in function WriteFile. \nWriting to KI file format not supported.",
+                () -> net.writeFile(ki));
+        assertFalse(Files.exists(dir().resolve("n.dxp")));
+    }
+
+    @Test
+    public void aFileTheEngineCannotExpressIsRefusedWithItsLine() throws IOException {
+        Network net = sample();
+        String before = structure(net);
+        Path path = dir().resolve("classes.net");
+        Files.write(path, "class C\n{\n}\n".getBytes(java.nio.charset.StandardCharsets.US_ASCII));
+        failsWithCode(-127, "TARSK error -127 in function ReadFile. \n(line 1) : ERROR: 'class' : "
+                + "Object-oriented class files are not supported", () -> net.readFile(path.toString()));
+        assertEquals(before, structure(net));
+    }
 }

@@ -1,47 +1,16 @@
 // The speakers of other modelling tools' formats: Ergo ("erg"), Netica
 // ("dne"), MSBN ("dsc"), Hugin ("net"), KI knowledge bases ("dxp", read only)
-// and XMLBIF ("bif"). Until those formats are built, each answers that it is
-// not available.
+// and XMLBIF ("bif"), each in its own file pair of this folder; the
+// network's file dispatch makes them by format code or extension.
 #ifndef TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 #define TARSK_FORMATS_OTHER_OTHER_SPEAKERS_H
 
 #include "formats/native/file_format.h"
-
-// Common body of the speakers that are not built yet.
-class VRK_unavailableSpeaker : public VRK_fileFormat {
- public:
-  VRK_unavailableSpeaker(VRK_network* network, const char* format)
-      : VRK_fileFormat(network), format_(format) {}
-  int ReadFile(const char* fileName) override;
-  int WriteFile(const char* fileName) override;
-
- private:
-  const char* format_;
-};
-
-class VRK_ergoSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_ergoSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Ergo format") {}
-};
-class VRK_neticaSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_neticaSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Netica format") {}
-};
-class VRK_microsoftSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_microsoftSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The MSBN format") {}
-};
-class VRK_huginSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_huginSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The Hugin format") {}
-};
-class VRK_kiSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_kiSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The KI format") {}
-};
-class VRK_xmlbifSpeaker : public VRK_unavailableSpeaker {
- public:
-  explicit VRK_xmlbifSpeaker(VRK_network* n) : VRK_unavailableSpeaker(n, "The XMLBIF format") {}
-};
+#include "formats/other/ergo_speaker.h"
+#include "formats/other/hugin_speaker.h"
+#include "formats/other/ki_speaker.h"
+#include "formats/other/msbn_speaker.h"
+#include "formats/other/netica_speaker.h"
+#include "formats/other/xmlbif_speaker.h"
 
 #endif

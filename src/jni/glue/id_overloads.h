@@ -41,9 +41,11 @@ auto WithOwnerNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest...
   return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetOwnerNetwork(env, self), node), rest...); });
 }
 
-template <class Twin>
-auto WithOwnerOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin) noexcept {
-  return Guard(env, [&] { return twin(env, self, node, OutcomeIdToIndex(env, GetOwnerNetwork(env, self), node, outcome)); });
+template <class Twin, class... Rest>
+auto WithOwnerOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] {
+    return twin(env, self, node, OutcomeIdToIndex(env, GetOwnerNetwork(env, self), node, outcome), rest...);
+  });
 }
 
 // twin(env, self, handle of submodel, rest...)

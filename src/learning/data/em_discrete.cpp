@@ -97,24 +97,26 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     return network.EstimateParameters(data, matches, score,
                                       uniformizeParameters || randomizeParameters ? 0.0 : eqSampleSize);
   VRK_emWork work(*this, network, fixed);
-  int status = work.Prepare();
+  int status = work.Prepare(false);
   if (status != 0) return status;
   auto fail = [&](int code) {
     work.RestoreCaller();
     return code;
   };
   std::vector<DistinctRecord> records = DistinctRecords(data, matches);
-  // One tree for the whole network when its tables are small enough;
+  // One tree for the whole network when its tables are small enough (for
+  // a dynamic network one per number of slices that records reach);
   // otherwise every record gets trees of its own.
   VRK_network& copy = work.Copy();
   VRK_emTree tree;
-  bool compiled = tree.Build(copy, kCompiledTreeLimit);
+  bool compiled = !work.Dynamic() && tree.Build(copy, kCompiledTreeLimit);
   std::vector<VRK_matrix*> counts = work.CountTables();
   std::vector<int> evidence;
   double previous = 0;
   for (;;) {
     double likelihood = 0;
     if (compiled) tree.Load(copy);
+    work.NewPass();
     for (const DistinctRecord& record : records) {
       double logP = 0;
       // A record the compiled tree finds impossible takes the record-by-record
@@ -123,15 +125,19 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
       if (compiled) {
         RecordEvidence(data, matches, record.record, copy, evidence);
         counted = tree.Count(evidence, counts, record.weight, logP);
+      } else if (work.Dynamic()) {
+        counted = work.CountOnSliceTree(data, matches, record.record, autoSlices, record.weight, logP,
+                                        kCompiledTreeLimit);
       }
       if (!counted) {
-        work.SetRecordEvidence(data, matches, record.record);
+        work.SetRecordEvidence(data, matches, record.record, autoSlices);
+        if (work.Dynamic() && work.Unroll() != 0) return fail(-42);
         // The trees that count also give the probability of the evidence;
         // only when they cannot tell is it computed on its own.
         double p = -1;
         status = work.CountRecord(&p, record.weight);
         if (status == -1) return fail(-1);
-        if (status == 0 && p < 0 && copy.ProbEvidence(&p, false) != 0) return fail(-42);
+        if (status == 0 && p < 0 && work.Inference().ProbEvidence(&p, false) != 0) return fail(-42);
         if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
         if (status == 0) logP = std::log(p < 1 ? p : 1.0);
       }

@@ -17,11 +17,18 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
                         const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
   if (score != nullptr) *score = 0;
   VRK_emWork work(*this, network, fixed);
-  int status = work.Prepare();
+  int status = work.Prepare(true);
   if (status != 0) return status;
   int records = data.GetNumberOfRecords();
   for (int r = 0; r < records && status == 0; r++) {
-    work.SetRecordEvidence(data, matches, r);
+    // Every record starts from one slice and grows to the slices its
+    // values reach.
+    work.SetRecordEvidence(data, matches, r, true);
+    status = work.Dynamic() ? work.Unroll() : 0;
+    if (status != 0) {
+      status = -42;
+      break;
+    }
     status = work.CountRecord();
     if (status == -1) break;
     if (status != 0) {

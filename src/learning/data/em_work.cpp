@@ -23,6 +23,28 @@ namespace {
 
 constexpr int kCptType = 18;
 constexpr int kNoisyMaxType = 146;
+constexpr int kAnchorType = 1;
+
+// 0 and the temporal orders of the node, ascending.
+std::vector<int> OrdersOf(VRK_network& net, int handle) {
+  std::vector<int> out{0};
+  if (net.GetTemporalType(handle) != VRK_node::kPlate) return out;
+  VRK_intArray orders;
+  net.GetTemporalOrders(handle, orders);
+  for (int i = 0; i < orders.GetSize(); i++) out.push_back(orders[i]);
+  return out;
+}
+
+const VRK_matrix* OrderTable(VRK_nodeDef* def, int order) {
+  return order == 0 ? def->GetDefinitionMatrix() : def->GetTemporalDefinition(order);
+}
+
+void SetOrderTable(VRK_nodeDef* def, int order, const VRK_matrix& table) {
+  if (order == 0)
+    def->SetDefinition(table);
+  else
+    def->SetTemporalDefinition(order, table);
+}
 
 // Columns (parent configurations) whose distribution stays as it started,
 // by the node's VRK_NOLEARN property: none when absent, all for "ALL",
@@ -61,26 +83,24 @@ bool VRK_emWork::IsLearnable(int handle) const {
   return handle >= static_cast<int>(learnable_.size()) || learnable_[static_cast<size_t>(handle)];
 }
 
-int VRK_emWork::Prepare() {
-  for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h)) {
-    if (caller_.GetTemporalType(h) == VRK_node::kPlate) {
-      caller_.GetLogger()->Error(-51, "EM: learning the parameters of dynamic networks is not available yet");
-      return -51;
-    }
-  }
+int VRK_emWork::Prepare(bool online) {
+  dynamic_ = false;
+  for (int h = caller_.GetFirstNode(); h >= 0 && !dynamic_; h = caller_.GetNextNode(h))
+    dynamic_ = caller_.GetTemporalType(h) == VRK_node::kPlate;
   learnable_.assign(static_cast<size_t>(caller_.GetLastNode() + 1), false);
   for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h)) learnable_[static_cast<size_t>(h)] = true;
   for (int h : fixed_)
     if (h >= 0 && h < static_cast<int>(learnable_.size())) learnable_[static_cast<size_t>(h)] = false;
-  VRK_intArray handles;
-  for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h)) {
-    if (!learnable_[static_cast<size_t>(h)]) continue;
-    handles.Add(h);
-    const VRK_matrix* table = caller_.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
-    if (table == nullptr) continue;
-    savedHandles_.push_back(h);
-    savedTables_.push_back(*table);
+  // The working copy has the caller's structure: what it would refuse is
+  // refused here, before the caller's network gets its start.
+  if (dynamic_) {
+    int status = CheckDynamicStructure(online);
+    if (status != 0) return status;
   }
+  VRK_intArray handles;
+  for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h))
+    if (learnable_[static_cast<size_t>(h)]) handles.Add(h);
+  SaveCallerTables(handles);
   const VRK_intArray* list = fixed_.empty() ? nullptr : &handles;
   if (list == nullptr || handles.GetSize() > 0) {
     if (options_.uniformizeParameters) {
@@ -97,6 +117,7 @@ int VRK_emWork::Prepare() {
   copy.ClearAllEvidence();
   copy.ClearAllTargets();
   copy.SetCaseTracking(false);
+  if (dynamic_) inference_.reset(new VRK_network());
   std::vector<int> noisy;
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h))
     if (copy.GetNode(h)->GetType() == kNoisyMaxType) noisy.push_back(h);
@@ -104,79 +125,186 @@ int VRK_emWork::Prepare() {
     copy.DecomposeNoisyMax(h);
     decomposed_.push_back(h);
   }
+  MakeTables();
+  return 0;
+}
+
+int VRK_emWork::CheckDynamicStructure(bool online) const {
+  VRK_network::Logger* log = caller_.GetLogger();
+  auto outcomes = [&](int h) { return caller_.GetNode(h)->GetDefinition()->GetNumberOfOutcomes(); };
+  // The anchor parents of a plate node: batch EM needs temporal arcs
+  // beside them; online EM lets them stand, in slice 0, for the order-1
+  // temporal parents, which must match them in number and outcomes.
+  auto anchors = [&](int h) {
+    if (caller_.GetTemporalType(h) != VRK_node::kPlate) return 0;
+    std::vector<int> list;
+    const VRK_intArray& parents = caller_.GetNode(h)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++)
+      if (caller_.GetTemporalType(parents[k]) == kAnchorType) list.push_back(parents[k]);
+    if (list.empty()) return 0;
+    if (!online) {
+      VRK_intArray orders;
+      caller_.GetTemporalOrders(h, orders);
+      if (!IsLearnable(h) || orders.GetSize() > 0) return 0;
+      log->Error(-51, (std::string("EM: unsupported DBN structure; '") + caller_.GetNode(h)->GetId() +
+                       "' has incoming arcs from anchor nodes, but no incoming temporal arcs")
+                          .c_str());
+      return -51;
+    }
+    VRK_intArray first;
+    caller_.GetTemporalParents(h, 1, first);
+    if (first.GetSize() != static_cast<int>(list.size())) {
+      log->Error(-19, "EM: temporal plate node number of parents mismatch for t=0 and t>0");
+      return -19;
+    }
+    for (size_t k = 0; k < list.size(); k++) {
+      if (outcomes(list[k]) != outcomes(first[static_cast<int>(k)])) {
+        log->Error(-19, "EM: temporal plate node number of parent states mismatch for t=0 and t>0");
+        return -19;
+      }
+    }
+    return 0;
+  };
+  auto noisyMax = [&](int h) {
+    if (caller_.GetNode(h)->GetType() != kNoisyMaxType) return 0;
+    if (online) {
+      log->Error(-1, "EM: noisy-max is not supported in dbns");
+      return -1;
+    }
+    log->Error(-51, "EM: noisy-max nodes are not supported in DBNs");
+    return -51;
+  };
+  // Online EM checks node by node; batch EM the plate structure of every
+  // node first, the node types after.
+  int status = 0;
+  for (int h = caller_.GetFirstNode(); h >= 0 && status == 0; h = caller_.GetNextNode(h)) {
+    status = anchors(h);
+    if (status == 0 && online) status = noisyMax(h);
+  }
+  for (int h = caller_.GetFirstNode(); h >= 0 && status == 0 && !online; h = caller_.GetNextNode(h))
+    status = noisyMax(h);
+  return status;
+}
+
+void VRK_emWork::SaveCallerTables(const VRK_intArray& handles) {
+  for (int i = 0; i < handles.GetSize(); i++) {
+    int h = handles[i];
+    VRK_nodeDef* def = caller_.GetNode(h)->GetDefinition();
+    for (int order : OrdersOf(caller_, h)) {
+      const VRK_matrix* table = OrderTable(def, order);
+      if (table != nullptr) saved_.push_back(SavedTable{h, order, *table});
+    }
+  }
+}
+
+void VRK_emWork::MakeTables() {
+  VRK_network& copy = *copy_;
   size_t slots = static_cast<size_t>(copy.GetSlotCount());
-  start_.resize(slots);
-  counts_.resize(slots);
+  tables_.clear();
+  tables_.resize(slots);
+  discard_.resize(slots);
   countRefs_.assign(slots, {});
   slots_.assign(slots, VRK_countTableRef{0, 0});
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
     VRK_nodeDef* def = copy.GetNode(h)->GetDefinition();
-    const VRK_matrix* shape = def->GetExpandedDefinition();
-    if (shape == nullptr) continue;
-    counts_[static_cast<size_t>(h)].reset(new VRK_matrix(shape->GetDimensions()));
-    countRefs_[static_cast<size_t>(h)].push_back(counts_[static_cast<size_t>(h)].get());
+    std::vector<int> orders = OrdersOf(copy, h);
+    std::vector<OrderTables>& tables = tables_[static_cast<size_t>(h)];
+    tables.resize(static_cast<size_t>(orders.back() + 1));
+    countRefs_[static_cast<size_t>(h)].assign(tables.size() + 1, nullptr);
+    for (int order : orders) {
+      const VRK_matrix* shape = order == 0 ? def->GetExpandedDefinition() : def->GetTemporalDefinition(order);
+      if (shape == nullptr) continue;
+      OrderTables& t = tables[static_cast<size_t>(order)];
+      t.counts.reset(new VRK_matrix(shape->GetDimensions()));
+      countRefs_[static_cast<size_t>(h)][static_cast<size_t>(order)] = t.counts.get();
+      if (def->GetType() == kCptType) t.start.reset(new VRK_matrix(*shape));
+    }
     slots_[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
-    if (def->GetType() == kCptType) start_[static_cast<size_t>(h)].reset(new VRK_matrix(*def->GetDefinitionMatrix()));
   }
-  return 0;
 }
 
 void VRK_emWork::RestoreCaller() {
   VRK_updateScope scope(&caller_, true);
-  for (size_t i = 0; i < savedHandles_.size(); i++) {
-    VRK_node* node = caller_.GetNode(savedHandles_[i]);
-    if (node != nullptr) node->GetDefinition()->SetDefinition(savedTables_[i]);
+  for (const SavedTable& saved : saved_) {
+    VRK_node* node = caller_.GetNode(saved.handle);
+    if (node != nullptr) SetOrderTable(node->GetDefinition(), saved.order, saved.table);
   }
 }
 
 void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches,
-                                   int record) {
+                                   int record, bool oneSlice) {
   VRK_network& copy = *copy_;
+  if (dynamic_ && oneSlice) copy.SetNumberOfSlices(1);
   copy.ClearAllEvidence();
   for (const VRK_dataMatch& m : matches) {
     int v = data.Int(m.column, record);
     if (v < 0) continue;
     VRK_node* node = copy.GetNode(m.node);
-    if (node->GetValue()->SetEvidence(v) != 0)
-      copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +
-                                   " for node " + node->GetId())
-                                      .c_str());
+    // Slice 0 of a plate node with temporal tables is its own evidence;
+    // every other plate node's value goes to the slice.
+    bool temporal = false;
+    if (dynamic_ && copy.GetTemporalType(m.node) == VRK_node::kPlate) {
+      if (m.slice >= copy.GetNumberOfSlices()) copy.SetNumberOfSlices(m.slice + 1);
+      VRK_intArray orders;
+      copy.GetTemporalOrders(m.node, orders);
+      temporal = orders.GetSize() == 0 || m.slice != 0;
+    }
+    int status = temporal ? node->GetValue()->SetTemporalEvidence(m.slice, v) : node->GetValue()->SetEvidence(v);
+    if (status == 0) continue;
+    std::string message = "EM: can't set evidence in record " + std::to_string(record + 1) + " for node " +
+                          node->GetId();
+    if (temporal) message += " at slice " + std::to_string(m.slice);
+    copy.GetLogger()->Error(-2, message.c_str());
   }
 }
 
 int VRK_emWork::CountRecord(double* probability, double weight) {
+  VRK_network& net = Inference();
   if (weight == 1.0)
-    return VRK_emCountStep(*copy_, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
-  if (scratch_.empty()) {
-    scratch_.resize(counts_.size());
-    scratchRefs_.assign(counts_.size(), {});
-    for (size_t h = 0; h < counts_.size(); h++) {
-      if (counts_[h] == nullptr) continue;
-      scratch_[h].reset(new VRK_matrix(counts_[h]->GetDimensions()));
-      scratchRefs_[h].push_back(scratch_[h].get());
+    return VRK_emCountStep(net, slots_, countRefs_, options_.relevance, caller_.GetLogger(), probability);
+  // The scratch tables mirror the count tables (also those that take the
+  // counts of copies without a table of their own, made as they are met).
+  scratchRefs_.resize(countRefs_.size());
+  for (size_t h = 0; h < countRefs_.size(); h++) {
+    scratchRefs_[h].resize(countRefs_[h].size(), nullptr);
+    for (size_t e = 0; e < countRefs_[h].size(); e++) {
+      VRK_matrix* counts = countRefs_[h][e];
+      VRK_matrix*& mirror = scratchRefs_[h][e];
+      if (counts == nullptr || (mirror != nullptr && mirror->SameDimensions(*counts))) continue;
+      scratch_.emplace_back(new VRK_matrix(counts->GetDimensions()));
+      mirror = scratch_.back().get();
     }
   }
-  int status = VRK_emCountStep(*copy_, slots_, scratchRefs_, options_.relevance, caller_.GetLogger(), probability);
-  for (size_t h = 0; h < scratch_.size(); h++) {
-    if (scratch_[h] == nullptr) continue;
-    VRK_doubleArray& from = scratch_[h]->GetItems();
-    VRK_doubleArray& to = counts_[h]->GetItems();
-    for (int i = 0; i < from.GetSize(); i++) {
-      to[i] += weight * from[i];
-      from[i] = 0.0;
+  int status = VRK_emCountStep(net, slots_, scratchRefs_, options_.relevance, caller_.GetLogger(), probability);
+  for (size_t h = 0; h < countRefs_.size(); h++) {
+    for (size_t e = 0; e < countRefs_[h].size(); e++) {
+      if (countRefs_[h][e] == nullptr) continue;
+      VRK_doubleArray& from = scratchRefs_[h][e]->GetItems();
+      VRK_doubleArray& to = countRefs_[h][e]->GetItems();
+      for (int i = 0; i < from.GetSize(); i++) {
+        to[i] += weight * from[i];
+        from[i] = 0.0;
+      }
     }
   }
   return status;
 }
 
+const VRK_matrix* VRK_emWork::Counts(int handle, int order) const {
+  if (handle < 0 || static_cast<size_t>(handle) >= tables_.size() || order < 0 ||
+      static_cast<size_t>(order) >= tables_[static_cast<size_t>(handle)].size())
+    return nullptr;
+  return tables_[static_cast<size_t>(handle)][static_cast<size_t>(order)].counts.get();
+}
+
 std::vector<VRK_matrix*> VRK_emWork::CountTables() const {
   std::vector<VRK_matrix*> out;
-  for (const auto& counts : counts_) out.push_back(counts.get());
+  for (const auto& refs : countRefs_) out.push_back(refs.empty() ? nullptr : refs[0]);
   return out;
 }
 
-void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
-  const VRK_matrix& start = *start_[static_cast<size_t>(h)];
+void VRK_emWork::NormalizeInto(int h, int order, VRK_matrix& table) {
+  const VRK_matrix& start = *tables_[static_cast<size_t>(h)][static_cast<size_t>(order)].start;
   VRK_doubleArray& items = table.GetItems();
   int n = table.GetSizeOfDimension(table.GetNumberOfDimensions() - 1);
   int columns = n > 0 ? items.GetSize() / n : 0;
@@ -196,23 +324,29 @@ void VRK_emWork::NormalizeInto(int h, VRK_matrix& table) {
       column[k] = std::isnormal(q) ? q : 0.0;
     }
   }
-  copy_->GetNode(h)->GetDefinition()->SetDefinition(table);
+  SetOrderTable(copy_->GetNode(h)->GetDefinition(), order, table);
 }
 
 void VRK_emWork::Update(bool fromStart, double keep, double gain) {
   VRK_network& copy = *copy_;
   for (int h = copy.GetFirstNode(); h >= 0; h = copy.GetNextNode(h)) {
-    VRK_matrix* counts = counts_[static_cast<size_t>(h)].get();
-    if (counts == nullptr) continue;
-    if (IsLearnable(h) && start_[static_cast<size_t>(h)] != nullptr) {
-      VRK_matrix table =
-          fromStart ? *start_[static_cast<size_t>(h)] : *copy.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
-      VRK_doubleArray& items = table.GetItems();
-      for (int i = 0; i < items.GetSize(); i++) items[i] = keep * items[i] + gain * (*counts)[i];
-      NormalizeInto(h, table);
+    std::vector<OrderTables>& tables = tables_[static_cast<size_t>(h)];
+    for (size_t order = 0; order < tables.size(); order++) {
+      VRK_matrix* counts = tables[order].counts.get();
+      if (counts == nullptr) continue;
+      const VRK_matrix* start = tables[order].start.get();
+      if (IsLearnable(h) && start != nullptr) {
+        VRK_matrix table =
+            fromStart ? *start : *OrderTable(copy.GetNode(h)->GetDefinition(), static_cast<int>(order));
+        VRK_doubleArray& items = table.GetItems();
+        for (int i = 0; i < items.GetSize(); i++) items[i] = keep * items[i] + gain * (*counts)[i];
+        NormalizeInto(h, static_cast<int>(order), table);
+      }
+      counts->FillWith(0.0);
     }
-    counts->FillWith(0.0);
   }
+  for (auto& discard : discard_)
+    if (discard != nullptr) discard->FillWith(0.0);
 }
 
 void VRK_emWork::CopyBackFrom(VRK_network& source) {
@@ -234,8 +368,10 @@ void VRK_emWork::CopyBackFrom(VRK_network& source) {
         target->SetParentOutcomeStrengthsUnchecked(static_cast<int>(i), orders[i]);
       target->SetParameters(learned->GetParameters());
     } else if (from->GetType() == to->GetType()) {
-      const VRK_matrix* table = from->GetDefinition()->GetDefinitionMatrix();
-      if (table != nullptr) to->GetDefinition()->SetDefinition(*table);
+      for (int order : OrdersOf(source, h)) {
+        const VRK_matrix* table = OrderTable(from->GetDefinition(), order);
+        if (table != nullptr) SetOrderTable(to->GetDefinition(), order, *table);
+      }
     }
   }
 }

@@ -4,14 +4,23 @@
 // decomposed into CPT nodes, carries each record's evidence; count tables
 // collect the expected counts that the maximization turns into tables; the
 // learned tables reach the caller's network only through CopyBack.
+//
+// A dynamic network (one with plate nodes) is unrolled for every record into
+// an inference network of as many slices as the record needs; the expected
+// counts of every slice copy of a plate node go to the node's table of the
+// temporal order that the copy uses, so that each order's table learns from
+// every slice in which it holds.
 #ifndef TARSK_LEARNING_DATA_EM_WORK_H
 #define TARSK_LEARNING_DATA_EM_WORK_H
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "foundation/matrix.h"
 #include "inference/expected_counts.h"
+#include "learning/data/em_tree.h"
 #include "network/network.h"
 
 class VRK_dataset;
@@ -25,22 +34,50 @@ class VRK_emWork {
   VRK_emWork(const VRK_emWork&) = delete;
   VRK_emWork& operator=(const VRK_emWork&) = delete;
 
-  // -51 with its message for a dynamic network (not available yet);
-  // otherwise the start of the caller's network and the working copy.
-  int Prepare();
+  // The refusals of dynamic structures that cannot be learned (batch EM's
+  // or, when `online`, online EM's), checked before anything changes;
+  // then the start of the caller's network and the working copy.
+  int Prepare(bool online);
   // Puts back the caller's parameters of before the call.
   void RestoreCaller();
 
   VRK_network& Copy() { return *copy_; }
+  bool Dynamic() const { return dynamic_; }
+  // The network that a record's inference runs on: the working copy, or
+  // for a dynamic network the copy unrolled by Unroll.
+  VRK_network& Inference() { return dynamic_ ? *inference_ : *copy_; }
   // The record's values as evidence of the working copy (missing ones
-  // skipped; refused ones reported in the copy's Logger).
-  void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record);
-  // The expectation step on the working copy; the probability of the
+  // skipped; refused ones reported in the copy's Logger). In a dynamic
+  // network a value of slice k of a plate node is the node's evidence in
+  // that slice; the copy starts the record with one slice when
+  // `oneSlice`, and grows to the slices the values reach.
+  void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                         bool oneSlice);
+  // Dynamic networks: unrolls the working copy with its evidence into the
+  // inference network and maps every slice copy of a plate node to the
+  // count table of the temporal order it uses: the largest order not above
+  // the slice, or 0 when none is. 0 or the unrolling's status.
+  int Unroll();
+  // Dynamic networks, batch EM: the record counted on a tree compiled once
+  // for its number of slices (over the copy unrolled without evidence,
+  // its tables loaded again once per pass), as Count of VRK_emTree. False,
+  // with nothing added, when no such tree fits `maxEntries` or the record
+  // is impossible or holds a value that is no outcome: the record then
+  // takes the record-by-record road.
+  bool CountOnSliceTree(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                        bool oneSlice, double weight, double& logProbability, size_t maxEntries);
+  // The slice trees load the maximized tables before they count again.
+  void NewPass();
+  // The expectation step on the inference network; the probability of the
   // record's evidence into *probability when asked (-1 when unknown). The
   // counts of a record that stands for `weight` equal records are added
   // that many times.
   int CountRecord(double* probability = nullptr, double weight = 1.0);
-  // The count table of every handle of the working copy (null for none).
+  // The count table of a handle of the working copy and a temporal order
+  // (null for none).
+  const VRK_matrix* Counts(int handle, int order) const;
+  // The order-0 count table of every handle of the working copy (null for
+  // none), for the tree compiled over an ordinary network.
   std::vector<VRK_matrix*> CountTables() const;
   // Batch maximization: start x ess + counts, normalized per column.
   void Maximize(double ess) { Update(true, ess, 1.0); }
@@ -52,28 +89,68 @@ class VRK_emWork {
   void CopyBack(bool keepCopy);
 
  private:
+  // The tables of one node and one temporal order (0: its own table).
+  struct OrderTables {
+    std::unique_ptr<VRK_matrix> start;   // learnable CPT tables only
+    std::unique_ptr<VRK_matrix> counts;
+  };
+  struct SavedTable {
+    int handle;
+    int order;
+    VRK_matrix table;
+  };
+
   bool IsLearnable(int handle) const;
+  int CheckDynamicStructure(bool online) const;
+  void SaveCallerTables(const VRK_intArray& handles);
+  void MakeTables();
   // Every learnable table becomes keep x (start or current) + gain x counts,
   // normalized per column; the counts start again from 0.
   void Update(bool fromStart, double keep, double gain);
-  void NormalizeInto(int handle, VRK_matrix& table);
+  void NormalizeInto(int handle, int order, VRK_matrix& table);
   void CopyBackFrom(VRK_network& source);
+  // The count table list entry for the slice copy `unrolled` (a handle of
+  // `net`) of plate node `handle` in slice `slice`.
+  int SliceElement(VRK_network& net, int handle, int slice, int unrolled);
+  // Slots of every handle of a copy unrolled into `net` with `map`.
+  void MapSlices(VRK_network& net, const std::vector<int>& map, int slices, std::vector<VRK_countTableRef>& slots);
+  // The copy without evidence unrolled into `net` with that many slices.
+  int UnrollBare(int slices, VRK_network& net, std::vector<int>& map);
+
+  // A compiled tree for records of one number of slices.
+  struct SliceTree {
+    VRK_network net;
+    std::vector<int> map;
+    VRK_emTree tree;
+    bool usable = false;
+    bool loaded = false;
+    std::vector<VRK_matrix*> counts;  // per handle of net
+    std::vector<int> evidence;
+  };
+  SliceTree* TreeFor(int slices, size_t maxEntries);
 
   const VRK_em& options_;
   VRK_network& caller_;
-  const std::vector<int>& fixed_;
+  const std::vector<int> fixed_;  // a copy: callers may pass a temporary
   std::vector<bool> learnable_;  // per handle of the caller's network
-  std::vector<int> savedHandles_;
-  std::vector<VRK_matrix> savedTables_;
+  std::vector<SavedTable> saved_;
+  bool dynamic_ = false;
   std::unique_ptr<VRK_network> copy_;
+  std::unique_ptr<VRK_network> inference_;  // dynamic networks: the unrolled copy
+  std::vector<int> nodeMap_;
   std::vector<int> decomposed_;
-  std::vector<std::unique_ptr<VRK_matrix>> start_;   // per handle of the copy
-  std::vector<std::unique_ptr<VRK_matrix>> counts_;  // per handle of the copy
+  // Per handle of the copy, indexed by temporal order (empty where the node
+  // has no such table); countRefs_ lists the count tables the same way,
+  // followed by the table that takes the counts of slice copies whose
+  // table the node does not hold (see SliceElement).
+  std::vector<std::vector<OrderTables>> tables_;
+  std::vector<std::unique_ptr<VRK_matrix>> discard_;
   std::vector<std::vector<VRK_matrix*>> countRefs_;
   // Counts of one record that stands for several, before they are weighed.
   std::vector<std::unique_ptr<VRK_matrix>> scratch_;
   std::vector<std::vector<VRK_matrix*>> scratchRefs_;
   std::vector<VRK_countTableRef> slots_;
+  std::map<int, std::unique_ptr<SliceTree>> sliceTrees_;
 };
 
 #endif

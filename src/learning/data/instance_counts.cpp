@@ -1,14 +1,147 @@
 #include "learning/data/instance_counts.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/data/matched_cell.h"
 #include "network/network.h"
 #include "network/node.h"
-#include "network/unavailable_service.h"
 
-int VRK_instanceCounts::Calculate() {
-  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
-    int type = network_->GetNode(h)->GetType();
-    if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable) return -51;
+namespace {
+
+// The outcome count of the node's table (its last dimension); 0 without one.
+int TableOutcomes(const VRK_node* node) {
+  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  if (table == nullptr || table->GetNumberOfDimensions() < 1) return 0;
+  return table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
+}
+
+// The index of the largest item of the node's beliefs, the first of equal
+// maxima; 0 without beliefs.
+int MostProbableOutcome(const VRK_node* node) {
+  const VRK_matrix* beliefs = node->GetValue()->GetMatrix();
+  int best = 0;
+  if (beliefs == nullptr) return best;
+  for (int j = 1; j < beliefs->GetSize(); j++)
+    if (beliefs->GetItem(j) > beliefs->GetItem(best)) best = j;
+  return best;
+}
+
+}  // namespace
+
+int VRK_instanceCounts::Init(const VRK_network& network) {
+  counts.clear();
+  // A network without nodes has no lists.
+  int last = network.GetLastNode();
+  counts.resize(static_cast<size_t>(last >= 0 ? last + 1 : 0));
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_node* node = network.GetNode(h);
+    int type = node->GetType();
+    if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable) {
+      counts.clear();
+      return -51;
+    }
+    int c = TableOutcomes(node);
+    int size = node->GetDefinition()->GetExpandedDefinition()->GetSize();
+    counts[static_cast<size_t>(h)].assign(static_cast<size_t>(c > 0 ? size / c : 0), 0);
   }
-  return VRK_unavailableService(network_, "Instance counts");
+  return 0;
+}
+
+int VRK_instanceCounts::SetUniform(const VRK_network& network, int value) {
+  int status = Init(network);
+  if (status != 0) return status;
+  for (std::vector<int>& list : counts) list.assign(list.size(), value);
+  return 0;
+}
+
+int VRK_instanceCounts::SetUniformForNode(int handle, int value) {
+  if (handle < 0 || handle >= static_cast<int>(counts.size()) || counts[static_cast<size_t>(handle)].empty())
+    return -2;
+  std::vector<int>& list = counts[static_cast<size_t>(handle)];
+  list.assign(list.size(), value);
+  return 0;
+}
+
+int VRK_instanceCounts::GetCount(int handle, int configuration) const {
+  if (handle < 0 || handle >= static_cast<int>(counts.size())) return 0;
+  const std::vector<int>& list = counts[static_cast<size_t>(handle)];
+  return configuration >= 0 && configuration < static_cast<int>(list.size())
+             ? list[static_cast<size_t>(configuration)]
+             : 0;
+}
+
+int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset& data,
+                                  const std::vector<VRK_dataMatch>& matching) {
+  int status = Init(network);
+  if (status != 0) return status;
+  // The cells below are read without checks.
+  for (const VRK_dataMatch& m : matching)
+    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables())
+      return -2;
+  std::vector<int> column(counts.size(), -1);
+  for (const VRK_dataMatch& m : matching) column[static_cast<size_t>(m.node)] = m.column;
+  // The shortcut of a fully observed record needs a column for every node,
+  // not merely as many matches as nodes (a node matched twice would leave
+  // another one without a value).
+  bool allMatched = true;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
+    if (column[static_cast<size_t>(h)] < 0) allMatched = false;
+
+  VRK_network work(network, 0);
+  work.SetRelevanceOn(false);
+  std::vector<int> value(counts.size(), -1);
+  std::vector<int> coords;
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    // The present values; every one must be an outcome of its node, as
+    // evidence would demand.
+    bool complete = allMatched;
+    std::fill(value.begin(), value.end(), -1);
+    for (const VRK_dataMatch& m : matching) {
+      int v;
+      if (!VRK_matchedOutcome(data, m.column, r, &v)) {
+        complete = false;
+        continue;
+      }
+      if (v < 0 || v >= TableOutcomes(work.GetNode(m.node))) return -2;
+    }
+    if (!complete) {
+      work.ClearAllEvidence();
+      work.ClearAllTargets();
+      for (const VRK_dataMatch& m : matching) {
+        int v;
+        if (!VRK_matchedOutcome(data, m.column, r, &v)) continue;
+        status = work.GetNode(m.node)->GetValue()->SetEvidence(v);
+        if (status != 0) return status;
+      }
+      status = work.UpdateBeliefs();
+      if (status != 0) return status;
+    }
+    for (int h = work.GetFirstNode(); h >= 0; h = work.GetNextNode(h)) {
+      int col = column[static_cast<size_t>(h)], v;
+      if (col >= 0 && VRK_matchedOutcome(data, col, r, &v))
+        value[static_cast<size_t>(h)] = v;
+      else
+        value[static_cast<size_t>(h)] = MostProbableOutcome(work.GetNode(h));
+    }
+    for (int h = work.GetFirstNode(); h >= 0; h = work.GetNextNode(h)) {
+      const VRK_node* node = work.GetNode(h);
+      std::vector<int>& list = counts[static_cast<size_t>(h)];
+      const VRK_intArray& parents = node->Parents();
+      if (parents.GetSize() == 0) {
+        list[0]++;
+        continue;
+      }
+      coords.assign(static_cast<size_t>(parents.GetSize() + 1), 0);
+      for (int i = 0; i < parents.GetSize(); i++) coords[static_cast<size_t>(i)] = value[static_cast<size_t>(parents[i])];
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      list[static_cast<size_t>(table->CoordinatesToIndexRaw(coords.data()) / TableOutcomes(node))]++;
+    }
+  }
+  return 0;
 }

@@ -1,22 +1,45 @@
-// VRK_instanceCounts: per node, one count per row of its expanded table (one
-// per configuration of its parents), for networks whose nodes are all CPT or
-// truth-table nodes. Until parameter learning is built, counts cannot be
-// gathered: Calculate refuses other networks with -51 and answers that the
-// service is not available for the rest.
+// VRK_instanceCounts: how many data records stand behind each conditional
+// distribution of a network. For every node handle one list of counts, one
+// per configuration of the node's parents in the column order of its table
+// (configuration k covers table entries k * c .. k * c + c - 1 for c
+// outcomes); empty lists for empty slots, one count for a node without
+// parents. The object refers to no network: each fill rebuilds the lists from
+// the network it is given. The network's confidence intervals read them.
 #ifndef TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 #define TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 
+#include <vector>
+
 class VRK_network;
+class VRK_dataset;
+struct VRK_dataMatch;
 
 class VRK_instanceCounts {
  public:
-  explicit VRK_instanceCounts(VRK_network* network) : network_(network) {}
-  int Calculate();
-  // The count of a row of a node's table; 0 when none was gathered.
-  int GetCount(int handle, int row) const { return 0; }
+  // Rebuilds the lists for the network, all counts 0: 0, or -51 (and no lists
+  // left) when a node is neither a CPT nor a truth table.
+  int Init(const VRK_network& network);
+  // Init, then every count set to the value.
+  int SetUniform(const VRK_network& network, int value);
+  // Init, then one count per visible record of the data set for every node:
+  // in the configuration its parents' recorded values select, a missing or
+  // unmatched parent taking its most probable outcome given the record's
+  // present values (found on a private copy of the network). 0, -51, -2 for
+  // a matching that names a missing node or column or a value outside its
+  // node's outcomes, or the code of a refused evidence or a failed update,
+  // which ends the count at that record.
+  int Calculate(const VRK_network& network, const VRK_dataset& data,
+                const std::vector<VRK_dataMatch>& matching);
+  // Every count of the node set to the value; -2 for a handle without a
+  // list.
+  int SetUniformForNode(int handle, int value);
+
+  // The count of one configuration; 0 outside the lists.
+  int GetCount(int handle, int configuration) const;
+  const std::vector<std::vector<int>>& GetCounts() const { return counts; }
 
  private:
-  VRK_network* network_;
+  std::vector<std::vector<int>> counts;
 };
 
 #endif

@@ -52,6 +52,50 @@ TEST(DataMatch, RecodesEveryRecordToTheNodeOrder) {
   EXPECT_EQ(data.IntColumn(1), (std::vector<int>{2, 0, -1, 2}));
 }
 
+// {node, slice, column} of every match, in list order.
+std::vector<std::vector<int>> Triples(const std::vector<VRK_dataMatch>& matches) {
+  std::vector<std::vector<int>> out;
+  for (const VRK_dataMatch& m : matches) out.push_back({m.node, m.slice, m.column});
+  return out;
+}
+
+TEST(DataMatch, SliceColumnsOfPlateNodes) {
+  // A plate node X over three slices: "X_<k>" feeds slice k for 1 <= k < 3
+  // (the number read as strtol reads it); slice 0 only by the plain name.
+  VRK_network net;
+  int x = tarsk_test::AddCpt(net, "X", 2);
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  std::string error;
+  {
+    VRK_dataset data;
+    for (const char* id : {"X_1", "X", "X_02", "X_0", "X_3", "X_1a", "X_", "X_-1"}) data.AddIntVariable(id);
+    std::vector<VRK_dataMatch> matches;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    // Plain matches first, then the slices of the plate nodes.
+    EXPECT_EQ(Triples(matches), (std::vector<std::vector<int>>{{x, 0, 1}, {x, 1, 0}, {x, 2, 2}}));
+  }
+  {
+    // A continuous column is no slice column.
+    VRK_dataset data;
+    data.AddIntVariable("X");
+    data.AddFloatVariable("X_1");
+    std::vector<VRK_dataMatch> matches;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    EXPECT_EQ(Triples(matches), (std::vector<std::vector<int>>{{x, 0, 0}}));
+  }
+  {
+    // A node named X_1 takes the column by its name.
+    int other = tarsk_test::AddCpt(net, "X_1", 2);
+    VRK_dataset data;
+    data.AddIntVariable("X_1");
+    data.AddIntVariable("X_2");
+    std::vector<VRK_dataMatch> matches;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    EXPECT_EQ(Triples(matches), (std::vector<std::vector<int>>{{other, 0, 0}, {x, 2, 1}}));
+  }
+}
+
 TEST(DataMatch, Failures) {
   VRK_network net;
   AddWithOutcomes(net, 18, "X", {"low", "high"}, {});

@@ -12,11 +12,23 @@ public class Validator extends Wrapper {
     /** The network under validation; the native side reads it. */
     private final Network net;
 
+    /**
+     * Makes a validator of a network against a data set.
+     *
+     * @param net the network; it must stay open while this object is in use
+     * @param data the data set; it must stay open while this object is in use
+     * @param matching the columns matched to the nodes
+     */
     public Validator(Network net, DataSet data, DataMatch[] matching) {
         this.net = Objects.requireNonNull(net, "net");
         attach(createNative(new Object[] {net, data, matching}), Validator::deleteNative, net);
     }
 
+    /**
+     * The network under validation.
+     *
+     * @return the network
+     */
     public Network getNetwork() {
         return net;
     }

@@ -1,0 +1,100 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.ids;
+import static tarsk.Refusals.refused;
+
+import org.junit.After;
+import org.junit.Test;
+import tarsk.learning.DataMatch;
+import tarsk.learning.DataSet;
+
+/** tarsk.InstanceCounts and Network.calcConfidenceIntervals over A -> B, B with three outcomes. */
+public class InstanceCountsTest {
+    private final Network net = new Network();
+    private final DataSet data = new DataSet();
+    private final InstanceCounts counts = new InstanceCounts();
+
+    @After
+    public void close() {
+        counts.close();
+        data.close();
+        net.close();
+    }
+
+    private DataMatch[] network() {
+        Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.4, 0.6));
+        Nets.cpt(net, "B", ids("b0", "b1", "b2"), ids("A"), d(0.2, 0.5, 0.3, 0.6, 0.3, 0.1));
+        data.addIntVariable("A", -1);
+        data.addIntVariable("B", -1);
+        for (int r = 0; r < 30; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r % 2);
+            data.setInt(1, r, r % 3);
+        }
+        return data.matchNetwork(net);
+    }
+
+    /** Lower before upper per outcome, each pair ordered, and the same seed repeats the result. */
+    @Test
+    public void intervalsFromCountsRepeatForASeed() {
+        DataMatch[] matching = network();
+        counts.calculate(net, data, matching);
+        int[] nodes = {net.getNode("B"), net.getNode("A")};
+        double[][] first = net.calcConfidenceIntervals(nodes, counts, 0.9, 200, 17);
+        assertEquals(2, first.length);
+        assertEquals(6, first[0].length);
+        assertEquals(4, first[1].length);
+        for (double[] node : first) {
+            for (int k = 0; k < node.length; k += 2) {
+                assertTrue(node[k] <= node[k + 1]);
+                assertTrue(node[k] >= 0 && node[k + 1] <= 1);
+            }
+        }
+        // With 30 records behind A the interval of P(a0) = 0.4 has width.
+        assertTrue(first[1][0] < 0.4 && first[1][1] > 0.4);
+        double[][] again = net.calcConfidenceIntervals(new String[] {"B", "A"}, counts, 0.9, 200, 17);
+        assertArrayEquals(first, again);
+        // Level 1 spans all samples: no narrower than level 0.9.
+        double[][] all = net.calcConfidenceIntervals(nodes, counts, 1.0, 200, 17);
+        assertTrue(all[1][0] <= first[1][0] && all[1][1] >= first[1][1]);
+        // The network keeps its parameters.
+        assertArrayEquals(d(0.4, 0.6), net.getNodeDefinition("A"), 0);
+    }
+
+    /** Without records behind any row the intervals have no width. */
+    @Test
+    public void uniformZeroCountsGiveZeroWidth() {
+        network();
+        counts.setUniform(net, 0);
+        double[][] intervals = net.calcConfidenceIntervals(new int[] {net.getNode("A")}, counts, 0.95, 20, 3);
+        assertArrayEquals(d(0.4, 0.4, 0.6, 0.6), intervals[0], 1e-15);
+    }
+
+    @Test
+    public void refusals() {
+        DataMatch[] matching = network();
+        counts.setUniform(net, 5);
+        int a = net.getNode("A");
+        Refusals.all(
+            refused("No nodes specified for confidence intervals calculation.",
+                () -> net.calcConfidenceIntervals(new int[0], counts, 0.9, 10, 1)),
+            refused("No nodes specified for confidence intervals calculation.",
+                () -> net.calcConfidenceIntervals(new String[0], counts, 0.9, 10, 1)),
+            refused(-4, "TARSK error -4 in function CalcConfidenceIntervals",
+                () -> net.calcConfidenceIntervals(new int[] {a}, counts, -1.0, 10, 1)),
+            refused(-4, "TARSK error -4 in function CalcConfidenceIntervals",
+                () -> net.calcConfidenceIntervals(new int[] {a}, counts, 0.9, 0, 1)),
+            refused(-2, "TARSK error -2 in function CalcConfidenceIntervals",
+                () -> net.calcConfidenceIntervals(new int[] {a, 77}, counts, 0.9, 10, 1)),
+            refused("No matching specified", () -> counts.calculate(net, data, null)),
+            refused("Unexpected null Java object.", () -> counts.setUniform(null, 1)));
+        net.addNode(NodeType.NOISY_MAX, "N");
+        Refusals.all(
+            refused(-51, "TARSK error -51 in function SetUniform", () -> counts.setUniform(net, 5)),
+            refused(-51, "TARSK error -51 in function Calculate", () -> counts.calculate(net, data, matching)));
+    }
+}

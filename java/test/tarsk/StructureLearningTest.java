@@ -1,0 +1,252 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+
+import java.io.File;
+import java.nio.file.Files;
+import java.util.Random;
+import org.junit.After;
+import org.junit.Test;
+import tarsk.learning.BayesianSearch;
+import tarsk.learning.BkKnowledge;
+import tarsk.learning.DataSet;
+import tarsk.learning.GreedyThickThinning;
+import tarsk.learning.NaiveBayes;
+import tarsk.learning.PC;
+import tarsk.learning.Pattern;
+import tarsk.learning.TAN;
+
+/** The structure learners, background knowledge and patterns from Java. */
+public class StructureLearningTest {
+    private final DataSet data = new DataSet();
+
+    @After
+    public void close() {
+        data.close();
+    }
+
+    /** Binary "k", "1st", "b" and "c": 1st copies k, b copies 1st, c copies k, each with a tenth of flips. */
+    private DataSet chain(int records) {
+        data.addIntVariable("k", -1);
+        data.addIntVariable("1st", -1);
+        data.addIntVariable("b", -1);
+        data.addIntVariable("c", -1);
+        for (int v = 0; v < 4; v++) data.setStateNames(v, new String[] {"no", "yes"});
+        Random rng = new Random(3);
+        for (int r = 0; r < records; r++) {
+            data.addEmptyRecord();
+            int k = rng.nextInt(2);
+            int a = rng.nextDouble() < 0.1 ? 1 - k : k;
+            int b = rng.nextDouble() < 0.1 ? 1 - a : a;
+            int c = rng.nextDouble() < 0.1 ? 1 - k : k;
+            data.setInt(0, r, k);
+            data.setInt(1, r, a);
+            data.setInt(2, r, b);
+            data.setInt(3, r, c);
+        }
+        return data;
+    }
+
+    @Test
+    public void learnerDefaultsAndOptions() {
+        try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
+                NaiveBayes nb = new NaiveBayes(); GreedyThickThinning gtt = new GreedyThickThinning()) {
+            assertEquals(5, bs.getMaxParents());
+            assertEquals(0, bs.getMaxSearchTime());
+            assertEquals(0, bs.getRandSeed());
+            assertEquals(20, bs.getIterationCount());
+            assertEquals(50, bs.getPriorSampleSize());
+            assertEquals(0.1, bs.getLinkProbability(), 0);
+            assertEquals(0.001, bs.getPriorLinkProbability(), 0);
+            bs.setMaxParents(-3);
+            bs.setMaxSearchTime(7);
+            bs.setRandSeed(11);
+            bs.setIterationCount(2);
+            bs.setPriorSampleSize(9);
+            bs.setLinkProbability(0.25);
+            bs.setPriorLinkProbability(0.5);
+            assertEquals(-3, bs.getMaxParents());
+            assertEquals(7, bs.getMaxSearchTime());
+            assertEquals(11, bs.getRandSeed());
+            assertEquals(2, bs.getIterationCount());
+            assertEquals(9, bs.getPriorSampleSize());
+            assertEquals(0.25, bs.getLinkProbability(), 0);
+            assertEquals(0.5, bs.getPriorLinkProbability(), 0);
+            assertEquals(8, pc.getMaxAdjacency());
+            assertEquals(0, pc.getMaxSearchTime());
+            assertEquals(0.05, pc.getSignificance(), 0);
+            pc.setMaxAdjacency(2);
+            pc.setMaxSearchTime(3);
+            pc.setSignificance(0.01);
+            assertEquals(2, pc.getMaxAdjacency());
+            assertEquals(3, pc.getMaxSearchTime());
+            assertEquals(0.01, pc.getSignificance(), 0);
+            assertEquals(0, tan.getMaxSearchTime());
+            assertEquals(0, tan.getRandSeed());
+            assertEquals("", tan.getClassVariableId());
+            tan.setClassVariableId("k\u00e9");
+            assertEquals("k\u00e9", tan.getClassVariableId());
+            fails("Unexpected null Java string.", () -> nb.setClassVariableId(null));
+            assertEquals("", nb.getClassVariableId());
+            assertEquals(5, gtt.getMaxParents());
+            gtt.setMaxParents(2);
+            assertEquals(2, gtt.getMaxParents());
+        }
+    }
+
+    @Test
+    public void knowledgeEditing() {
+        try (BkKnowledge k = new BkKnowledge()) {
+            k.addForcedArc(5, 7);  // no variables yet: any index is taken
+            fails("Invalid variable index: 5", () -> k.getForcedChildren(5));
+            k.addVariable("a");
+            k.addVariable("b");
+            k.addVariable("c");
+            fails("Duplicate variable id: a", () -> k.addVariable("a"));
+            assertEquals(3, k.getVariableCount());
+            assertEquals("c", k.getVariableId(2));
+            assertEquals(-1, k.findVariable("z"));
+            assertEquals(0, k.getTier("b"));
+            k.setTier("b", 2);
+            k.setTier(1, 3);
+            assertEquals(3, k.getTier(1));
+            k.addForcedArc("a", "c");
+            fails("Arc between variables 0 and 2 already exists.", () -> k.addForcedArc(0, 2));
+            k.addForbiddenArc(0, 2);
+            assertArrayEquals(new int[] {2}, k.getForbiddenChildren(0));
+            fails("Invalid variable id: 'y'", () -> k.addForbiddenArc("x", "y"));
+            fails("Invalid variable index for arc start: 3", () -> k.addForcedArc(3, 0));
+            fails("Invalid variable index for arc end: -1", () -> k.addForcedArc(0, -1));
+            fails("Invalid variable index: -1", () -> k.getVariableId(-1));
+        }
+    }
+
+    @Test
+    public void knowledgeFileAndMatching() throws Exception {
+        File file = File.createTempFile("knowledge", ".xml");
+        file.deleteOnExit();
+        try (BkKnowledge k = new BkKnowledge(); BkKnowledge back = new BkKnowledge();
+                BkKnowledge empty = new BkKnowledge()) {
+            k.addVariable("b");
+            k.addVariable("k");
+            k.addForbiddenArc("b", "k");
+            k.setTier("k", 1);
+            k.writeFile(file.getPath());
+            back.readFile(file.getPath());
+            assertEquals(2, back.getVariableCount());
+            assertArrayEquals(new int[] {1}, back.getForbiddenChildren(0));
+            assertEquals(1, back.getTier("k"));
+            String before = new String(Files.readAllBytes(file.toPath()), "UTF-8");
+            failsWithCode(-2, "TARSK error -2 in function WriteFile. WriteFile: the knowledge has no variables",
+                    () -> empty.writeFile(file.getPath()));
+            assertEquals(before, new String(Files.readAllBytes(file.toPath()), "UTF-8"));
+            TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
+                    () -> back.readFile(file.getPath() + ".missing"));
+            assertEquals(-103, e.getErrorCode());
+            chain(3);
+            back.readFile(file.getPath());
+            back.matchData(data);  // k is column 0, b column 2
+            try (BayesianSearch bs = new BayesianSearch()) {
+                bs.setBkKnowledge(back);
+                back.addVariable("later");  // the learner keeps its own copy
+                try (BkKnowledge copy = bs.getBkKnowledge()) {
+                    assertEquals(2, copy.getVariableCount());
+                }
+            }
+            try (BkKnowledge stranger = new BkKnowledge()) {
+                stranger.addVariable("nowhere");
+                failsWithCode(-2, "TARSK error -2 in function MatchData. "
+                        + "MatchData: there are no matches between dataset and background knowledge.",
+                        () -> stranger.matchData(data));
+            }
+        }
+    }
+
+    @Test
+    public void patternEditingAndNetworks() {
+        try (Pattern p = new Pattern()) {
+            assertEquals(0, p.getSize());
+            fails("Invalid edge index: 0", () -> p.getEdge(0, 0));
+            p.setSize(3);
+            fails("Invalid edge index: 5", () -> p.getEdge(5, -1));
+            fails("Invalid edge type: 3", () -> p.setEdge(0, 1, 3));
+            fails("Invalid edge type: -1", () -> p.setEdge(0, 1, -1));
+            p.setEdge(0, 1, 2);
+            p.setEdge(1, 2, 2);
+            p.setEdge(2, 0, 2);
+            assertTrue(p.hasCycle());
+            assertFalse(p.isDAG());
+            chain(3);
+            failsWithCode(-1, "TARSK error -1 in function MakeNetwork", () -> p.makeNetwork(data));
+            p.setEdge(2, 0, 0);
+            p.setEdge(2, 1, 1);
+            p.setEdge(1, 2, 1);
+            try (Network net = p.makeNetwork(data)) {
+                assertTrue(p.isDAG());
+                assertEquals(3, net.getNodeCount());
+                assertArrayEquals(new int[] {0}, net.getParents(1));
+            }
+            p.setSize(9);
+            fails("The data set has 4 variables, fewer than the pattern's 9", () -> p.makeNetwork(data));
+            p.setSize(1);
+            assertEquals(0, p.getEdge(0, 0));
+            org.junit.Assert.assertThrows(TARSKException.class, () -> p.setSize(-1));
+            assertEquals(1, p.getSize());
+        }
+    }
+
+    @Test
+    public void learnersBuildNetworksAndKeepTheData() {
+        chain(400);
+        try (BayesianSearch bs = new BayesianSearch(); GreedyThickThinning gtt = new GreedyThickThinning();
+                NaiveBayes nb = new NaiveBayes(); TAN tan = new TAN(); PC pc = new PC()) {
+            bs.setIterationCount(2);
+            bs.setRandSeed(4);
+            try (Network net = bs.learn(data)) {
+                assertEquals(4, net.getNodeCount());
+                assertTrue(bs.getLastScore() < 0);
+            }
+            try (Network net = gtt.learn(data)) {
+                assertEquals(4, net.getNodeCount());
+            }
+            nb.setClassVariableId("k");
+            try (Network net = nb.learn(data)) {
+                assertArrayEquals(new int[] {0}, net.getParents(3));
+            }
+            tan.setClassVariableId("k");
+            tan.setRandSeed(2);
+            try (Network net = tan.learn(data)) {
+                int parents = 0;
+                for (int v = 1; v < 4; v++) parents += net.getParents(v).length;
+                assertEquals(3 + 2, parents);  // the class everywhere, plus a tree of two arcs
+            }
+            assertEquals("1st", data.getVariableId(1));  // neither changed the data set
+            try (Pattern p = pc.learn(data)) {
+                assertEquals(4, p.getSize());
+                assertEquals(0, p.getEdge(0, 2));  // k and b separated by 1st
+            }
+        }
+    }
+
+    @Test
+    public void learnersReportRefusedData() {
+        chain(2);
+        try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
+                NaiveBayes nb = new NaiveBayes()) {
+            double before = bs.getLastScore();
+            failsWithCode(-1, "TARSK error -1 in function Learn", () -> bs.learn(data));
+            assertEquals(before, bs.getLastScore(), 0);
+            failsWithCode(-1, "TARSK error -1 in function Learn", () -> pc.learn(data));
+            tan.setClassVariableId("nothing");
+            failsWithCode(-30, "TARSK error -30 in function Learn", () -> tan.learn(data));
+            nb.setClassVariableId("k");
+            failsWithCode(-1, "TARSK error -1 in function Learn", () -> nb.learn(data));
+            fails("Unexpected null DataSet object.", () -> pc.learn(null));
+        }
+    }
+}

@@ -1,0 +1,183 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Refusals.refused;
+
+import org.junit.After;
+import org.junit.Test;
+import tarsk.learning.Curve;
+import tarsk.learning.DataMatch;
+import tarsk.learning.DataSet;
+import tarsk.learning.EM;
+import tarsk.learning.Validator;
+
+/**
+ * tarsk.learning.Validator over C -> E (three outcomes each): E = e_j makes c_j the most probable
+ * class; without E the prior (0.5, 0.3, 0.2) predicts c0.
+ */
+public class ValidatorTest {
+    private final Network net = new Network();
+    private final DataSet data = new DataSet();
+    private final EM em = new EM();
+    private Validator validator;
+
+    @After
+    public void close() {
+        if (validator != null) {
+            validator.close();
+        }
+        em.close();
+        data.close();
+        net.close();
+    }
+
+    /** Records (C, E), -1 missing: predictions 0, 0, 1, 1, 0, 2, 0 (prior), none (no class value). */
+    private void classifier() {
+        Nets.cpt(net, "C", Nets.ids("c0", "c1", "c2"), Nets.ids(), d(0.5, 0.3, 0.2));
+        Nets.cpt(net, "E", Nets.ids("e0", "e1", "e2"), Nets.ids("C"), d(0.8, 0.1, 0.1, 0.1, 0.8, 0.1, 0.1, 0.1, 0.8));
+        data.addIntVariable("C", -1);
+        data.addIntVariable("E", -1);
+        int[][] rows = {{0, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 2}, {1, -1}, {-1, 0}};
+        for (int r = 0; r < rows.length; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, rows[r][0]);
+            data.setInt(1, r, rows[r][1]);
+        }
+        DataMatch[] matching = {new DataMatch(0, net.getNode("C")), new DataMatch(1, net.getNode("E"))};
+        validator = new Validator(net, data, matching);
+    }
+
+    @Test
+    public void confusionMatrixAccuracyAndResultDataSet() {
+        classifier();
+        validator.addClassNode("C");
+        validator.test();
+        int[][] expected = {{2, 1, 1}, {2, 1, 0}, {0, 0, 0}};
+        assertArrayEquals(expected, validator.getConfusionMatrix("C"));
+        assertArrayEquals(expected, validator.getConfusionMatrix(net.getNode("C")));
+        int c = net.getNode("C");
+        assertEquals(0.5, validator.getAccuracy(c, 0), 0);
+        assertEquals(1.0 / 3, validator.getAccuracy("C", 1), 1e-15);
+        assertEquals(1.0 / 3, validator.getAccuracy(c, "c1"), 1e-15);
+        assertTrue(Double.isNaN(validator.getAccuracy("C", "c2")));
+
+        DataSet result = validator.getResultDataSet();
+        try {
+            String[] names = new String[result.getVariableCount()];
+            for (int v = 0; v < names.length; v++) {
+                names[v] = result.getVariableId(v);
+            }
+            assertArrayEquals(new String[] {"C", "E", "C_c0", "C_c1", "C_c2", "C_predicted"}, names);
+            assertEquals(2, result.getInt(5, 5));
+            assertEquals(0.24f / 0.31f, result.getFloat(3, 2), 1e-6f);
+            assertTrue(result.isMissing(5, 7));
+        } finally {
+            result.close();
+        }
+    }
+
+    /** Every overload returns one Curve of parallel x and y; the moving average carries 0. */
+    @Test
+    public void curves() {
+        classifier();
+        validator.addClassNode("C");
+        validator.test();
+        int c = net.getNode("C");
+        Curve[] curves = {
+            validator.getROC(c, 0), validator.getROC("C", 0), validator.getROC(c, "c0"), validator.getROC("C", "c0"),
+            validator.getCalibrationCurveB(c, 0, 2), validator.getCalibrationCurveB("C", 0, 2),
+            validator.getCalibrationCurveB(c, "c0", 2), validator.getCalibrationCurveB("C", "c0", 2),
+            validator.getCalibrationCurveMA(c, 0, 1), validator.getCalibrationCurveMA("C", 0, 1),
+            validator.getCalibrationCurveMA(c, "c0", 1), validator.getCalibrationCurveMA("C", "c0", 1),
+        };
+        for (int i = 0; i < curves.length; i++) {
+            assertEquals("curve " + i, curves[i].x.length, curves[i].y.length);
+            assertTrue("curve " + i, curves[i].x.length > 0);
+            assertArrayEquals(curves[i & ~3].x, curves[i].x, 0);
+            assertEquals(curves[i & ~3].value, curves[i].value, 0);
+        }
+        assertEquals(4, curves[4].x.length);
+        assertEquals(0.0, curves[8].value, 0);
+        // The ROC runs from (1, 1) to (0, 0) and has an area between 0 and 1.
+        assertEquals(1.0, curves[0].x[0], 0);
+        assertEquals(0.0, curves[0].y[curves[0].y.length - 1], 0);
+        assertTrue(curves[0].value > 0.5 && curves[0].value <= 1);
+    }
+
+    /** Leave-one-out over four records of C alone relearns the prior from the other three. */
+    @Test
+    public void crossValidation() {
+        Nets.cpt(net, "C", Nets.ids("c0", "c1"), Nets.ids(), d(0.5, 0.5));
+        data.addIntVariable("C", -1);
+        int[] values = {0, 0, 0, 1};
+        for (int r = 0; r < values.length; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, values[r]);
+        }
+        validator = new Validator(net, data, data.matchNetwork(net));
+        validator.addClassNode(0);
+        em.setSeed(3);
+        validator.leaveOneOut(em);
+        assertArrayEquals(new int[][] {{3, 0}, {1, 0}}, validator.getConfusionMatrix(0));
+        validator.kFold(em, 2, 9);
+        int[][] matrix = validator.getConfusionMatrix(0);
+        assertEquals(4, matrix[0][0] + matrix[0][1] + matrix[1][0] + matrix[1][1]);
+        assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("C"), 0);
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold", () -> validator.kFold(em, 1, 0));
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold", () -> validator.kFold(em, 3, 0));
+    }
+
+    @Test
+    public void refusals() {
+        classifier();
+        int c = net.getNode("C");
+        int e = net.getNode("E");
+        int deleted = net.addNode(NodeType.CPT, "Gone");
+        net.deleteNode(deleted);
+        Refusals.all(
+            refused(-3, "TARSK error -3 in function Test", () -> validator.test()),
+            refused("Invalid node handle: " + deleted, () -> validator.addClassNode(deleted)),
+            refused("Invalid node identifier: 'Nope'", () -> validator.addClassNode("Nope")));
+        validator.addClassNode(c);
+        validator.test();
+        Refusals.all(
+            refused(-32, "TARSK error -32 in function AddClassNode", () -> validator.addClassNode("C")),
+            refused(-2, "TARSK error -2 in function GetConfusionMatrix", () -> validator.getConfusionMatrix(e)),
+            refused(-30, "TARSK error -30 in function GetROC", () -> validator.getROC(e, 0)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveB", () -> validator.getCalibrationCurveB(e, 0, 2)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA", () -> validator.getCalibrationCurveMA("E", 0, 2)),
+            refused(-2, "TARSK error -2 in function GetAccuracy", () -> validator.getAccuracy(e, 0)),
+            refused("Invalid outcome index 5 for node 'C', valid indices are 0..2", () -> validator.getAccuracy(c, 5)),
+            refused("Invalid outcome index 3 for node 'C', valid indices are 0..2", () -> validator.getROC(c, 3)));
+        validator.addClassNode(e);
+        Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy", () -> validator.getAccuracy(e, 0));
+        Nets.fails("Unexpected null Java object.", () -> validator.leaveOneOut(null));
+    }
+
+    /** A closed data set or network is refused, never read. */
+    @Test
+    public void closedPartnersAreRefused() {
+        classifier();
+        validator.addClassNode("C");
+        data.close();
+        TARSKException e = org.junit.Assert.assertThrows(TARSKException.class, () -> validator.test());
+        assertTrue(e.getMessage(), e.getMessage().contains("closed"));
+        net.close();
+        e = org.junit.Assert.assertThrows(TARSKException.class, () -> validator.getConfusionMatrix(0));
+        assertTrue(e.getMessage(), e.getMessage().contains("closed"));
+        validator.close();
+        validator = null;
+    }
+
+    @Test
+    public void creationChecksItsParameter() {
+        classifier();
+        DataMatch[] matching = {new DataMatch(0, 0)};
+        String message = "Validator needs a Network, a DataSet and a DataMatch array";
+        Nets.fails(message, () -> new Validator(net, null, matching));
+        Nets.fails("No matching specified", () -> new Validator(net, data, new DataMatch[0]));
+    }
+}

@@ -1,0 +1,333 @@
+#include "formats/other/ergo_speaker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "definitions/ci_def.h"
+#include "definitions/noisy_max.h"
+#include "definitions/node_def.h"
+#include "formats/native/tokenizer.h"
+#include "formats/other/other_format_output.h"
+#include "foundation/text_encoding.h"
+#include "formats/other/token_skipping.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+
+namespace {
+
+const int kPunct = VRK_token::kPunctuation;
+const int kCpt = 18;
+const int kNoisyMax = 146;
+
+double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// What stood where a number was expected.
+const char* Found(const VRK_fileFormat& speaker, int code) {
+  return code == -111 ? "End of File" : speaker.TokenText();
+}
+
+}  // namespace
+
+int VRK_ergoSpeaker::ReadFile(const char* fileName) {
+  VRK_network* network = GetNetwork();
+  int r = VRK_openTokenizer(*this, 2, fileName);
+  if (r) return r;
+  int count = 0;
+  r = ReadInt(count);
+  if (r) return ReportErrorF(r, "ERROR: ('%s') : Expecting the number of nodes", Found(*this, r));
+  // Every node takes two numbers of the file at least: a count beyond that
+  // is damage, not a network.
+  std::error_code error;
+  uintmax_t bytes = std::filesystem::file_size(fileName, error);
+  if (count < 0 || (!error && static_cast<uintmax_t>(count) > bytes / 2))
+    return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
+  if (count == 0) {
+    DeleteTokenizer();
+    return 0;
+  }
+  for (int i = 0; i < count; i++) {
+    int handle = network->AddNode(kNoisyMax, nullptr);
+    if (handle < 0) return ReportError(handle, "ERROR: Couldn't Create Node");
+    nodes_.push_back(handle);
+  }
+  for (int i = 0; i < count; i++) {
+    int outcomes = 0;
+    r = ReadInt(outcomes);
+    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the number of states", Found(*this, r));
+    if (outcomes <= 1) {
+      ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+      outcomes = 2;
+    }
+    if (outcomes > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+    network->GetNode(nodes_[i])->GetDefinition()->SetNumberOfOutcomes(outcomes);
+  }
+  for (int i = 0; i < count; i++) {
+    int parents = 0;
+    r = ReadInt(parents);
+    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the number of parents", Found(*this, r));
+    if (parents < 0) {
+      ReportErrorF(-2, "ERROR:'%s' : Invalid number of parents", TokenText());
+      parents = 0;
+    }
+    for (int k = 0; k < parents; k++) {
+      int p = 0;
+      r = ReadInt(p);
+      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a parent number", Found(*this, r));
+      // Parent numbers are 1-based positions among the file's nodes.
+      if (p < 1 || p > count)
+        return ReportErrorF(-2, "ERROR: '%d' : Parent number out of range 1 to %d", p, count);
+      int parent = nodes_[p - 1];
+      int status = network->AddArc(parent, nodes_[i], 0);
+      if (status != 0)
+        ReportErrorF(status, "ERROR: Couldn't Add Arc From Parent Node (\"%s\")", network->GetNode(parent)->GetId());
+    }
+  }
+  int status = -2;
+  bool any = false;
+  while (TokenIs("/") == 1) {
+    r = MatchToken(kPunct, "/");
+    if (r == 0) r = MatchToken(kPunct, "*");
+    std::string name;
+    if (r == 0) r = ReadIdentifier(name);
+    if (r == 0) r = MatchToken(kPunct, "*");
+    if (r == 0) r = MatchToken(kPunct, "/");
+    if (r) return ReportErrorF(r, "ERROR: '%s' : Broken section header", TokenText());
+    any = true;
+    // A header names the first section that starts with it.
+    static const char* const kSections[] = {"Probabilities", "Names", "Labels", "Centers"};
+    int section = -1;
+    for (int s = 0; s < 4 && section < 0; s++)
+      if (!name.empty() && std::string(kSections[s]).compare(0, name.size(), name) == 0) section = s;
+    switch (section) {
+      case 0: status = ReadProbabilities(); break;
+      case 1: status = ReadNames(); break;
+      case 2: status = ReadLabels(); break;
+      case 3: status = ReadCenters(); break;
+      default: status = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
+    }
+    if (status != 0 && status != -127) return status;
+  }
+  if (!any) return ReportError(-2, "ERROR: The file has no sections");
+  if (status != 0) return status;
+  DeleteTokenizer();
+  return 0;
+}
+
+int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_ciDef* ci = dynamic_cast<VRK_ciDef*>(node->GetDefinition());
+  int n = node->GetDefinition()->GetNumberOfOutcomes();
+  std::vector<double> values;
+  auto readValues = [&](int count) {
+    values.assign(count, 0);
+    for (int k = 0; k < count; k++) {
+      int r = ReadNumber(values[k]);
+      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
+      values[k] = Clamp01(values[k]);
+    }
+    return 0;
+  };
+  // A node that became a CPT in an earlier section has no parameters to
+  // fill: its values are read and refused.
+  if (ci == nullptr) {
+    int count = n - 1;
+    for (int p = 0; p < node->Parents().GetSize(); p++) {
+      int m = GetNetwork()->GetNode(node->Parents()[p])->GetDefinition()->GetNumberOfOutcomes();
+      count += (m - 1) * (n - 1);
+    }
+    int r = readValues(count);
+    if (r) return r;
+    return ReportErrorF(-2, "ERROR: Node (\"%s\") has a table; its noisy parameters are not used", node->GetId());
+  }
+  VRK_matrix parameters(ci->GetParameters());
+  int r = readValues(n - 1);
+  if (r) return r;
+  int leak = parameters.GetSizeOfDimension(0) - 1;
+  // Cumulative values: the leak row becomes 1 - r(n-1), r(n-1) - r(n-2), ..., r1.
+  for (int j = 0; j < n; j++) {
+    double upper = j == 0 ? 1 : values[n - 1 - j];
+    double lower = j == n - 1 ? 0 : values[n - 2 - j];
+    parameters[leak * n + j] = upper - lower;
+  }
+  for (int p = 0; p < node->Parents().GetSize(); p++) {
+    int m = ci->GetParentOutcomeCount(p);
+    int offset = ci->GetParentRowOffset(p);
+    for (int o = 0; o + 1 < m; o++) {
+      r = readValues(n - 1);
+      if (r) return r;
+      int row = offset + o;
+      // 1, 1 - s(n-1), s(n-1) - s(n-2), ..., s2 - s1: unlike the leak row
+      // it starts with the 1 itself and leaves s1 out.
+      parameters[row * n] = 1;
+      for (int j = 1; j < n; j++)
+        parameters[row * n + j] = j == 1 ? 1 - values[n - 2] : values[n - j] - values[n - j - 1];
+    }
+  }
+  for (int i = 0; i < parameters.GetSize(); i++) parameters[i] = Clamp01(parameters[i]);
+  parameters.Normalize();
+  return ReportError(ci->SetParameters(parameters), nullptr);
+}
+
+int VRK_ergoSpeaker::ReadProbabilities() {
+  VRK_network* network = GetNetwork();
+  for (int handle : nodes_) {
+    VRK_node* node = network->GetNode(handle);
+    int size = 0;
+    int r = ReadInt(size);
+    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the table size", Found(*this, r));
+    if (size == 0) {
+      r = ReadNoisyParameters(handle);
+      if (r && r != -2) return r;
+      continue;
+    }
+    if (node->GetType() != kCpt) node->ChangeType(kCpt);
+    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+    int expected = table != nullptr ? table->GetSize() : 0;
+    if (size != expected) ReportErrorF(-2, "ERROR:'%d' : Invalid table size", size);
+    if (size < 0) return -2;
+    VRK_doubleArray values;
+    for (int k = 0; k < size; k++) {
+      double v = 0;
+      r = ReadNumber(v);
+      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
+      values.Add(v);
+    }
+    if (node->GetDefinition()->SetDefinition(values) != 0) ReportError(-2, "ERROR: Couldn't set probabilities");
+  }
+  // The outcome order of a noisy-MAX node's CPT parents runs from the last
+  // outcome to the first; the parameters stay as read.
+  for (int handle : nodes_) {
+    VRK_noisyMAX* noisy = dynamic_cast<VRK_noisyMAX*>(network->GetNode(handle)->GetDefinition());
+    if (noisy == nullptr) continue;
+    VRK_matrix parameters(noisy->GetParameters());
+    const VRK_intArray& parents = network->GetNode(handle)->Parents();
+    for (int p = 0; p < parents.GetSize(); p++) {
+      if (network->GetNode(parents[p])->GetType() != kCpt) continue;
+      int m = noisy->GetParentOutcomeCount(p);
+      VRK_intArray order;
+      for (int k = m - 1; k >= 0; k--) order.Add(k);
+      noisy->SetParentOutcomeStrengths(p, order);
+    }
+    noisy->SetParameters(parameters);
+  }
+  return 0;
+}
+
+int VRK_ergoSpeaker::ReadNames() {
+  VRK_network* network = GetNetwork();
+  for (int handle : nodes_) {
+    int r = Expect(VRK_token::kIdentifier, nullptr);
+    if (r) return r;
+    std::string word(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(word);
+    std::string id = word;
+    VRK_makeValidId(id, 'x');
+    if (network->IdExists(id.c_str(), handle))
+      ReportErrorF(-2, "ERROR: [%s] Duplicated Identifier", word.c_str());
+    else
+      ReportError(network->GetNode(handle)->Header().SetId(id.c_str()), nullptr);
+    network->GetNode(handle)->Header().SetName(word.c_str());
+    network->GetNode(handle)->Header().SetComment(word.c_str());
+  }
+  return 0;
+}
+
+int VRK_ergoSpeaker::ReadLabels() {
+  VRK_network* network = GetNetwork();
+  for (int handle : nodes_) {
+    VRK_nodeDef* def = network->GetNode(handle)->GetDefinition();
+    int n = def->GetNumberOfOutcomes();
+    VRK_stringArray texts;
+    for (int k = 0; k < n; k++) {
+      int r = Expect(VRK_token::kIdentifier, nullptr);
+      if (r) return r;
+      std::string word(TokenText(), CurrentToken().length);
+      VRK_makeUtf8(word);
+      texts.Add(word.c_str());
+    }
+    // Noisy-MAX nodes carry their labels last to first.
+    if (def->GetType() == kNoisyMax) {
+      VRK_stringArray reversed;
+      for (int k = n - 1; k >= 0; k--) reversed.Add(texts[k]);
+      texts = reversed;
+    }
+    VRK_idArray ids;
+    VRK_makeIdArray(texts, ids);
+    int r = def->RenameOutcomes(ids);
+    if (r) return ReportErrorF(r, "ERROR: Couldn't rename the states of node (\"%s\")",
+                               network->GetNode(handle)->GetId());
+  }
+  return 0;
+}
+
+int VRK_ergoSpeaker::ReadCenters() {
+  for (int handle : nodes_) {
+    VRK_screenInfo& screen = GetNetwork()->GetNode(handle)->Header().GetScreenInfo();
+    int x = 0, y = 0;
+    if (ReadInt(x) == 0) screen.centerX = x;
+    if (ReadInt(y) == 0) screen.centerY = y;
+  }
+  return 0;
+}
+
+int VRK_ergoSpeaker::WriteFile(const char* fileName) {
+  VRK_network* network = GetNetwork();
+  const VRK_intArray& order = network->GetPartialOrder();
+  // Chance nodes only: canonical and qualitative nodes are written as the
+  // tables they compute.
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    if ((type & 16) == 0 || ((type & 2) == 0 && (type & 4) == 0) ||
+        node->GetDefinition()->GetExpandedDefinition() == nullptr) {
+      std::string prefix = std::string("Node '") + node->GetId() + "': ";
+      return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Ergo format", prefix.c_str());
+    }
+    int r = VRK_checkWrittenNode(*network, order[i]);
+    if (r) return r;
+  }
+  std::vector<int> number(network->GetSlotCount(), -1);
+  for (int i = 0; i < order.GetSize(); i++) number[order[i]] = i + 1;
+  std::string out = std::to_string(order.GetSize()) + "\n\n";
+  for (int i = 0; i < order.GetSize(); i++)
+    out += std::to_string(network->GetNode(order[i])->GetDefinition()->GetNumberOfOutcomes()) + "\t";
+  out += "\n\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_intArray& parents = network->GetNode(order[i])->Parents();
+    out += std::to_string(parents.GetSize());
+    for (int k = 0; k < parents.GetSize(); k++) out += "\t" + std::to_string(number[parents[k]]);
+    out += "\n";
+  }
+  out += "\n\n\n/*\tProbabilities\t*/\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_matrix& table = *network->GetNode(order[i])->GetDefinition()->GetExpandedDefinition();
+    out += std::to_string(table.GetSize()) + "\n";
+    for (int k = 0; k < table.GetSize(); k++) {
+      VRK_appendNumber(out, table[k]);
+      out += "\t";
+    }
+    out += "\n\n";
+  }
+  out += "\n\n/*\tNames\t*/\n";
+  for (int i = 0; i < order.GetSize(); i++) out += std::string(network->GetNode(order[i])->GetId()) + "\t";
+  out += "\n\n\n/*\tLabels\t*/\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_idArray* ids = network->GetNode(order[i])->GetDefinition()->GetOutcomeIds();
+    for (int k = 0; ids != nullptr && k < ids->GetSize(); k++) out += std::string((*ids)[k]) + "\t";
+    out += "\n";
+  }
+  out += "\n\n\n/*\tCenters\t*/\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_screenInfo& s = network->GetNode(order[i])->Header().GetScreenInfo();
+    out += std::to_string(s.centerX) + "\t" + std::to_string(s.centerY) + "\n";
+  }
+  return VRK_writeWholeFile(*network, fileName, out);
+}

@@ -1,0 +1,35 @@
+// The Ergo format ("erg"): a stream of numbers and words, the node count,
+// the nodes' outcome counts and parent lists by 1-based position, then
+// sections (probabilities, names, labels, centres) under "/* name */"
+// headers. A node with a full table becomes a CPT; a node whose entry gives
+// a table size of 0 is a noisy-MAX node read from cumulative parameters.
+#ifndef TARSK_FORMATS_OTHER_ERGO_SPEAKER_H
+#define TARSK_FORMATS_OTHER_ERGO_SPEAKER_H
+
+#include <vector>
+
+#include "formats/native/file_format.h"
+
+class VRK_ergoSpeaker : public VRK_fileFormat {
+ public:
+  explicit VRK_ergoSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
+  // 0, or a negative code; numbers that do not fit (a parent position
+  // outside the file's nodes, a failed read of a count) fail the read with
+  // their line.
+  int ReadFile(const char* fileName) override;
+  // 0; -2 for a node the format cannot hold (nothing is written); the file
+  // output's code when the file cannot be written (the old file stays).
+  int WriteFile(const char* fileName) override;
+
+ private:
+  int ReadProbabilities();
+  int ReadNoisyParameters(int handle);
+  int ReadNames();
+  int ReadLabels();
+  int ReadCenters();
+
+  // The handles of the nodes the read created, in file order.
+  std::vector<int> nodes_;
+};
+
+#endif

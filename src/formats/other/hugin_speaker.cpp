@@ -1,0 +1,555 @@
+#include "formats/other/hugin_speaker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "formats/native/tokenizer.h"
+#include "formats/other/number_token.h"
+#include "formats/other/other_format_output.h"
+#include "foundation/text_encoding.h"
+#include "formats/other/token_skipping.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+#include "network/submodel_set.h"
+
+namespace {
+
+const int kPunct = VRK_token::kPunctuation;
+const int kWord = VRK_token::kIdentifier;
+// The code of a construct the engine cannot express: the whole read fails.
+const int kRefused = -127;
+
+const int kUtility = 8;
+const int kDecision = 17;
+const int kCpt = 18;
+
+// Converts a coordinate read as a double to int without overflow.
+int ClampToInt(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (v > 1e9) return 1000000000;
+  return static_cast<int>(v);
+}
+
+// The attributes a node block gives meaning to; a user property of one of
+// these names is not written, since it would read back as the attribute.
+bool IsNodeAttribute(const char* name) {
+  static const char* const kNames[] = {"label", "position", "states", "subtype", "state_values",
+                                       "model_nodes", "model_data"};
+  for (const char* known : kNames)
+    if (std::strcmp(name, known) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- Lists -----------------------------------------------------------------
+
+int VRK_huginSpeaker::ReadIdentifierList(VRK_stringArray& out) {
+  int r = Expect(kPunct, "(");
+  if (r) return r;
+  // Strings as the format writes them; words and numbers as some writers
+  // write state names ("states = (0 1);").
+  while (TokenIsString() == 1 || TokenIsIdentifier() == 1 || TokenIsNumber() == 1) {
+    std::string text(TokenText(), CurrentToken().length);
+    GetTokenizer()->ConsumeToken();
+    VRK_makeUtf8(text);
+    out.Add(text.c_str());
+  }
+  return Expect(kPunct, ")");
+}
+
+int VRK_huginSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out); }
+
+// ---- Reading -------------------------------------------------------------------
+
+int VRK_huginSpeaker::Refuse(const char* construct, const char* what) {
+  ReportErrorF(kRefused, "ERROR: '%s' : %s", construct, what);
+  refused_ = true;
+  return kRefused;
+}
+
+int VRK_huginSpeaker::ReadNodeName(std::string& out) {
+  out.clear();
+  int r = ReadIdentifier(out);
+  if (r) return r;
+  // Names such as K01.00: the tokenizer ends the word at the point and
+  // delivers ".00" as a number of its own.
+  while (LookAhead() == 0 && CurrentToken().text != nullptr && CurrentToken().text[0] == '.' &&
+         CurrentToken().kind != VRK_token::kString) {
+    out.append(TokenText(), CurrentToken().length);
+    GetTokenizer()->ConsumeToken();
+  }
+  return 0;
+}
+
+int VRK_huginSpeaker::FindNamed(const std::string& name) const {
+  auto it = names_.find(name);
+  if (it != names_.end()) return it->second;
+  return VRK_isValidId(name.c_str()) ? GetNetwork()->FindNode(name.c_str()) : -2;
+}
+
+int VRK_huginSpeaker::SkipValue() {
+  int r = SkipStatement();
+  return r == -111 ? r : 0;
+}
+
+int VRK_huginSpeaker::ReadNetAttribute() {
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r) return r;
+  r = Expect(kPunct, "=");
+  if (r) return r;
+  if (name != "node_size") return SkipValue();
+  VRK_doubleArray size;
+  r = ReadDoubleList(size);
+  if (r) return r;
+  if (size.GetSize() < 2) return ReportError(-2, "ERROR: Wrong node size");
+  VRK_screenInfo& defaults = GetNetwork()->GetSubmodelSet()->NodeDefaults();
+  defaults.width = ClampToInt(size[0]);
+  defaults.height = ClampToInt(size[1]);
+  return 0;
+}
+
+int VRK_huginSpeaker::ReadNet() {
+  int r = MatchToken(kWord, "net");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0) {
+    if (ReadNetAttribute() != 0) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+  }
+  return ExpectCloseBrace();
+}
+
+int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r) return r;
+  r = Expect(kPunct, "=");
+  if (r) return r;
+  if (name == "label") {
+    std::string text;
+    r = ReadQuotedString(text);
+    if (r) return r;
+    VRK_makeUtf8(text);
+    return ReportError(node->Header().SetName(text.c_str()), nullptr);
+  }
+  if (name == "position") {
+    VRK_doubleArray xy;
+    r = ReadDoubleList(xy);
+    if (r) return r;
+    if (xy.GetSize() < 2) return ReportError(-2, "ERROR: Wrong position coordinates");
+    node->Header().GetScreenInfo().centerX = ClampToInt(xy[0]);
+    node->Header().GetScreenInfo().centerY = ClampToInt(xy[1]);
+    return 0;
+  }
+  if (name == "states") {
+    VRK_stringArray texts;
+    r = ReadIdentifierList(texts);
+    if (r) return r;
+    if (nodeType_ == kUtility) return 0;
+    VRK_idArray ids;
+    VRK_makeIdArray(texts, ids);
+    if (ids.GetSize() == 1) {
+      if (nodeType_ == kDecision) return Refuse(node->GetId(), "A decision with a single option is not supported");
+      ids.AddUniqueId("impossible", -1);
+      padded_.insert(handle);
+      ReportErrorF(-100, "WARNING: Node (\"%s\") has a single state; a second state '%s' of probability 0 was added",
+                   node->GetId(), ids[1]);
+    }
+    r = node->GetDefinition()->SetNumberOfOutcomes(ids);
+    return r ? ReportErrorF(r, "ERROR: Couldn't set the states of node (\"%s\")", node->GetId()) : 0;
+  }
+  if (name == "subtype") {
+    subtype_.clear();
+    r = ReadIdentifier(subtype_);
+    return r;
+  }
+  if (name == "state_values") {
+    stateValues_.Flush();
+    return ReadDoubleList(stateValues_);
+  }
+  if (name == "model_nodes" || name == "model_data")
+    return Refuse(name.c_str(), "Tables defined by expressions are not supported");
+  // Any other attribute with a single value is kept as a user property;
+  // lists and other values are passed over.
+  if (TokenIsString() == 1 || TokenIsIdentifier() == 1 || TokenIsNumber() == 1) {
+    std::string value(TokenText(), CurrentToken().length);
+    GetTokenizer()->ConsumeToken();
+    VRK_makeUtf8(value);
+    r = node->Header().GetUserProperties().AddProperty(name.c_str(), value.c_str());
+    return ReportError(r, nullptr);
+  }
+  return SkipValue();
+}
+
+int VRK_huginSpeaker::ReadNode() {
+  nodeType_ = kCpt;
+  subtype_.clear();
+  stateValues_.Flush();
+  std::string word;
+  int r = ReadIdentifier(word);
+  if (r) return r;
+  if (word == "discrete") {
+    word.clear();
+    r = ReadIdentifier(word);
+    if (r) return r;
+  } else if (word == "continuous") {
+    return Refuse(word.c_str(), "Continuous nodes not supported (yet)");
+  }
+  if (word == "node") {
+    nodeType_ = kCpt;
+  } else if (word == "decision") {
+    nodeType_ = kDecision;
+  } else if (word == "utility") {
+    nodeType_ = kUtility;
+  } else if (word == "function" || word == "instance") {
+    return Refuse(word.c_str(), "Function and instance nodes are not supported");
+  } else {
+    return ReportErrorF(-2, "ERROR: '%s' : Unknown Node Type", word.c_str());
+  }
+  std::string name;
+  r = ReadNodeName(name);
+  if (r) return r;
+  VRK_network* network = GetNetwork();
+  std::string id = name;
+  if (!VRK_isValidId(id.c_str())) {
+    VRK_makeValidId(id, 'x');
+    if (network->IdExists(id.c_str(), -1)) network->GenerateNodeId(id, network->GetNumberOfNodes());
+  }
+  int handle = network->AddNode(nodeType_, id.c_str());
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", name.c_str());
+  if (id != name) names_[name] = handle;
+  VRK_node* node = network->GetNode(handle);
+  node->Header().SetName(name.c_str());
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0) {
+    r = ReadNodeAttribute(handle);
+    if (r == kRefused && refused_) return r;
+    if (r) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+  }
+  r = ExpectCloseBrace();
+  const char* label = node->Header().GetName();
+  if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
+  // Numbered and interval nodes give their states' values.
+  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+  int count = disc != nullptr ? disc->GetNumberOfOutcomes() : 0;
+  if (subtype_ == "number" && stateValues_.GetSize() == count) disc->SetPointValues(stateValues_);
+  if (subtype_ == "interval" && stateValues_.GetSize() == count + 1) disc->SetIntervals(stateValues_, false);
+  return r;
+}
+
+int VRK_huginSpeaker::ReadData(int handle) {
+  int r = MatchToken(kWord, "data");
+  if (r == 0) r = Expect(kPunct, "=");
+  if (r == 0) r = Expect(kPunct, "(");
+  if (r) return r;
+  VRK_doubleArray values;
+  int depth = 1;
+  // The bulk of a file: numbers and parentheses, looked at directly.
+  for (;;) {
+    r = LookAhead();
+    if (r) return r;
+    const VRK_token& token = CurrentToken();
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+      values.Add(VRK_numberTokenValue(token.text, token.length));
+      GetTokenizer()->ConsumeToken();
+    } else if (token.kind == kPunct && token.text[0] == '(') {
+      GetTokenizer()->ConsumeToken();
+      depth++;
+    } else if (token.kind == kPunct && token.text[0] == ')') {
+      GetTokenizer()->ConsumeToken();
+      if (depth == 1) break;
+      depth--;
+    } else {
+      return ReportErrorF(-127, "ERROR: '%s' : Unexpected", TokenText());
+    }
+  }
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  // A decision's potential holds no probabilities the engine keeps.
+  if (node->GetType() == kDecision) return 0;
+  tableRead_.insert(handle);
+  r = SetPaddedTable(handle, values);
+  if (r)
+    return ReportErrorF(r, "ERROR: The table of node (\"%s\") needs %d numbers, the data holds %d",
+                        node->GetId(), node->GetDefinition()->GetDefinitionMatrix()->GetSize(),
+                        values.GetSize());
+  return 0;
+}
+
+int VRK_huginSpeaker::ReadPotential() {
+  int r = MatchToken(kWord, "potential");
+  if (r == 0) r = Expect(kPunct, "(");
+  if (r) return r;
+  std::string child;
+  r = ReadNodeName(child);
+  if (r) return r;
+  VRK_network* network = GetNetwork();
+  int handle = FindNamed(child);
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", child.c_str());
+  if (TokenIsIdentifier() == 1) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
+  MatchToken(kPunct, "|");
+  while (TokenIsIdentifier() == 1) {
+    std::string parent;
+    r = ReadNodeName(parent);
+    if (r) return r;
+    int p = FindNamed(parent);
+    int status = p < 0 ? p : network->AddArc(p, handle, 0);
+    if (status != 0)
+      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+  }
+  r = Expect(kPunct, ")");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0) {
+    if (TokenIs("data") == 1) {
+      r = ReadData(handle);
+    } else if (TokenIs("experience") == 1 || TokenIs("fading") == 1) {
+      // Learning counts: they do not change the distribution.
+      r = SkipValue();
+    } else if (TokenIs("model_nodes") == 1 || TokenIs("model_data") == 1) {
+      // An empty model ("model_data = ( );") defines nothing; the data
+      // statement holds the table.
+      std::string name = TokenText();
+      GetTokenizer()->ConsumeToken();
+      r = Expect(kPunct, "=");
+      if (r == 0) r = Expect(kPunct, "(");
+      if (r == 0 && MatchToken(kPunct, ")") != 0)
+        return Refuse(name.c_str(), "Tables defined by expressions are not supported");
+    } else {
+      r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
+    }
+    if (r) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+  }
+  return ExpectCloseBrace();
+}
+
+int VRK_huginSpeaker::SetPaddedTable(int handle, const VRK_doubleArray& values) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_nodeDef* def = node->GetDefinition();
+  const VRK_matrix* full = def->GetDefinitionMatrix();
+  int dims = full != nullptr ? full->GetNumberOfDimensions() : 0;
+  // The sizes the file's data has: padded parents and the padded node itself
+  // one smaller.
+  std::vector<int> sizes(dims);
+  bool any = false;
+  for (int d = 0; d < dims; d++) {
+    int size = full->GetSizeOfDimension(d);
+    bool pad = d < node->Parents().GetSize() ? padded_.count(node->Parents()[d]) != 0
+                                              : (d == dims - 1 && padded_.count(handle) != 0);
+    sizes[d] = pad ? size - 1 : size;
+    any = any || pad;
+  }
+  if (!any) return def->SetDefinition(values);
+  long long expected = 1;
+  for (int size : sizes) expected *= size;
+  if (values.GetSize() != expected) return -4;
+  bool isUtility = node->GetType() == kUtility;
+  int own = sizes[dims - 1];
+  std::vector<double> items(full->GetSize());
+  for (int i = 0; i < full->GetSize(); i++) {
+    // Coordinates of item i, last dimension fastest, and its index in the
+    // file's smaller table.
+    int rest = i;
+    long long source = 0;
+    long long stride = 1;
+    bool impossible = false;
+    bool impossibleOwn = false;
+    for (int d = dims - 1; d >= 0; d--) {
+      int c = rest % full->GetSizeOfDimension(d);
+      rest /= full->GetSizeOfDimension(d);
+      if (c >= sizes[d]) {
+        if (d == dims - 1 && !isUtility) impossibleOwn = true;
+        else impossible = true;
+      }
+      source += stride * c;
+      stride *= sizes[d];
+    }
+    if (impossibleOwn) items[i] = 0;
+    else if (impossible) items[i] = isUtility ? 0 : 1.0 / own;
+    else items[i] = values[static_cast<int>(source)];
+  }
+  return def->SetDefinition(items);
+}
+
+void VRK_huginSpeaker::FinishRead() {
+  VRK_network* network = GetNetwork();
+  // The format's vertical axis points up, the engine's down.
+  int top = 0;
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    const VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
+    top = std::max(top, s.centerY - s.height / 2);
+  }
+  bool sameCentre = true;
+  int first = network->GetFirstNode();
+  for (int h = first; h >= 0; h = network->GetNextNode(h)) {
+    VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
+    s.centerY = top - s.centerY;
+    const VRK_screenInfo& f = network->GetNode(first)->Header().GetScreenInfo();
+    sameCentre = sameCentre && s.centerX == f.centerX && s.centerY == f.centerY;
+  }
+  // Files without positions are laid out.
+  if (sameCentre && network->GetNumberOfNodes() > 1) network->AutoLayout(nullptr);
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    VRK_node* node = network->GetNode(h);
+    VRK_matrix* table = nullptr;
+    if (node->GetType() != kCpt || node->GetDefinition()->GetDefinitionForChange(table) != 0 ||
+        table == nullptr)
+      continue;
+    // A node with an added impossible state and no data is certain of its
+    // one real state.
+    if (padded_.count(h) != 0 && tableRead_.count(h) == 0)
+      for (int i = 0; i < table->GetSize(); i++) (*table)[i] = i % 2 == 0 ? 1 : 0;
+    table->Normalize();
+  }
+}
+
+int VRK_huginSpeaker::ReadFile(const char* fileName) {
+  int r = VRK_openTokenizer(*this, 3, fileName);
+  if (r) return r;
+  for (;;) {
+    r = LookAhead();
+    if (r == -111) break;
+    if (r) return r;
+    const char* word = TokenText();
+    if (CurrentToken().kind != kWord) {
+      return Refuse(word, "Unknown Statement");
+    } else if (TokenEquals("net")) {
+      r = ReadNet();
+      if (r) return r;
+      continue;
+    } else if (TokenEquals("class")) {
+      return Refuse(word, "Object-oriented class files are not supported");
+    } else if (TokenEquals("potential")) {
+      r = ReadPotential();
+    } else if (TokenEquals("node") || TokenEquals("discrete") || TokenEquals("decision") ||
+               TokenEquals("utility") || TokenEquals("continuous") || TokenEquals("function") ||
+               TokenEquals("instance")) {
+      r = ReadNode();
+    } else {
+      return Refuse(word, "Unknown Statement");
+    }
+    if (refused_) return kRefused;
+    if (r) VRK_skipThroughGroup(*this, 0, false);
+  }
+  FinishRead();
+  DeleteTokenizer();
+  return 0;
+}
+
+// ---- Writing -------------------------------------------------------------------
+
+namespace {
+
+// The definitions whose table the format holds: CPTs and what expands to a
+// conditional table (truth tables, noisy-MAX, noisy-adder, DeMorgan, CAST)
+// are written as probability tables; decisions and utilities as such.
+bool CanHold(VRK_node& node) {
+  int type = node.GetType();
+  if (type == kUtility || type == kDecision) return true;
+  if ((type & 16) == 0 || ((type & 2) == 0 && (type & 4) == 0)) return false;
+  return node.GetDefinition()->GetExpandedDefinition() != nullptr;
+}
+
+void AppendQuoted(std::string& out, const char* text) {
+  std::string escaped;
+  VRK_fileFormat::EscapeString(text != nullptr ? text : "", escaped);
+  out += '"';
+  out += escaped;
+  out += '"';
+}
+
+}  // namespace
+
+int VRK_huginSpeaker::WriteFile(const char* fileName) {
+  VRK_network* network = GetNetwork();
+  const VRK_intArray& order = network->GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    if (node->GetType() == 520)
+      return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Hugin format");
+  }
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    if (!CanHold(*node))
+      return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
+                                          node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
+    if (r) return r;
+  }
+  int top = 0;
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_screenInfo& s = network->GetNode(order[i])->Header().GetScreenInfo();
+    top = std::max(top, s.centerY - s.height / 2);
+  }
+  const VRK_screenInfo& defaults = network->GetSubmodelSet()->NodeDefaults();
+  std::string out = "net\n{\n    node_size = (" + std::to_string(defaults.width) + " " +
+                    std::to_string(defaults.height) + ");\n}\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    out += type == kUtility ? "\nutility " : type == kDecision ? "\ndecision " : "\nnode ";
+    out += node->GetId();
+    out += "\n{\n";
+    if (node->Header().GetName() != nullptr) {
+      out += "    label = ";
+      AppendQuoted(out, CutText(node->Header().GetName()).c_str());
+      out += ";\n";
+    }
+    const VRK_screenInfo& s = node->Header().GetScreenInfo();
+    out += "    position = (" + std::to_string(s.centerX) + " " + std::to_string(top - s.centerY) + ");\n";
+    const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+    if (type != kUtility && ids != nullptr) {
+      out += "    states = (";
+      for (int k = 0; k < ids->GetSize(); k++) {
+        if (k > 0) out += ' ';
+        AppendQuoted(out, (*ids)[k]);
+      }
+      out += ");\n";
+    }
+    const VRK_userProperties& props = node->Header().GetUserProperties();
+    for (int k = 0; k < props.GetNumberOfProperties(); k++) {
+      if (IsNodeAttribute(props.GetId(k))) continue;
+      out += std::string("    ") + props.GetId(k) + " = ";
+      AppendQuoted(out, CutText(props.GetValue(k)).c_str());
+      out += ";\n";
+    }
+    out += "}\n";
+  }
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    out += "\npotential (";
+    out += node->GetId();
+    const VRK_intArray& parents = node->Parents();
+    if (parents.GetSize() > 0) out += " |";
+    for (int k = 0; k < parents.GetSize(); k++) {
+      out += ' ';
+      out += network->GetNode(parents[k])->GetId();
+    }
+    out += ")\n{\n";
+    if (node->GetType() != kDecision) {
+      out += "    data = ";
+      VRK_nestedTableStyle style{" ", "\n", std::string(12, ' ')};
+      VRK_appendNestedTable(out, *node->GetDefinition()->GetExpandedDefinition(),
+                            node->GetType() == kUtility ? 2 : 1, style);
+      out += ";\n";
+    }
+    out += "}\n";
+  }
+  return VRK_writeWholeFile(*network, fileName, out);
+}

@@ -1,0 +1,69 @@
+// The Hugin net text format ("net"): a net block of attributes, node blocks
+// (chance, decision and utility nodes with label, position, states and free
+// string attributes) and one potential per node with its table as nested
+// lists. Files that hold what the engine cannot express (continuous or
+// function nodes, class files, expression-defined tables, undirected
+// potentials) are refused with the line and the construct named.
+#ifndef TARSK_FORMATS_OTHER_HUGIN_SPEAKER_H
+#define TARSK_FORMATS_OTHER_HUGIN_SPEAKER_H
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "formats/native/file_format.h"
+#include "foundation/double_array.h"
+
+class VRK_huginSpeaker : public VRK_fileFormat {
+ public:
+  explicit VRK_huginSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
+  // 0, or a negative code: the file cannot be opened (-103), is empty
+  // (-102), its net block is broken, or it holds a construct the engine
+  // cannot express (-127, with the line).
+  int ReadFile(const char* fileName) override;
+  // 0; -2 for a node the format cannot hold (nothing is written); the file
+  // output's code when the file cannot be written (the old file stays).
+  int WriteFile(const char* fileName) override;
+
+  // Lists of this format have no commas; entries are strings, words or
+  // numbers.
+  int ReadIdentifierList(VRK_stringArray& out) override;
+  int ReadDoubleList(VRK_doubleArray& out) override;
+
+ private:
+  int ReadNet();
+  int ReadNetAttribute();
+  int ReadNode();
+  int ReadNodeAttribute(int handle);
+  int ReadPotential();
+  int ReadData(int handle);
+  // The engine's nodes have two outcomes at least. A chance node with one
+  // state gets a second one that has probability 0 everywhere, which leaves
+  // every other posterior as it is; the data of the node and of its
+  // children are spread over the larger tables here.
+  int SetPaddedTable(int handle, const VRK_doubleArray& values);
+  // A node's name as written: a word, with the ".00" of names such as
+  // K01.00 joined to it.
+  int ReadNodeName(std::string& out);
+  int FindNamed(const std::string& name) const;
+  // The value of an attribute that is not kept, up to its ";".
+  int SkipValue();
+  // Reports the construct with the line and marks the read as failed.
+  int Refuse(const char* construct, const char* what);
+  void FinishRead();
+
+  int nodeType_ = 18;
+  bool refused_ = false;
+  // The subtype and state values of the node being read.
+  std::string subtype_;
+  VRK_doubleArray stateValues_;
+  // Handles of the nodes that got an impossible second state, and of the
+  // nodes whose data was read.
+  std::unordered_set<int> padded_;
+  std::unordered_set<int> tableRead_;
+  // Names as written in the file (K01.00) to handles, for names that are
+  // not identifiers themselves.
+  std::unordered_map<std::string, int> names_;
+};
+
+#endif

@@ -1,0 +1,615 @@
+#include "formats/other/ki_speaker.h"
+
+#include <cmath>
+#include <string>
+
+#include "definitions/ci_def.h"
+#include "definitions/disc_def.h"
+#include "definitions/noisy_max.h"
+#include "definitions/node_def.h"
+#include "formats/native/tokenizer.h"
+#include "foundation/text_encoding.h"
+#include "formats/other/token_skipping.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+
+namespace {
+
+const int kPunct = VRK_token::kPunctuation;
+const int kWord = VRK_token::kIdentifier;
+const int kString = VRK_token::kString;
+const int kCpt = 18;
+const int kNoisyMax = 146;
+
+const char* const kNodeKinds[] = {"standard", "ci", nullptr};
+const char* const kOutcomeKinds[] = {"standard", "fault", nullptr};
+const char* const kNodeFields[] = {
+    "NAME", "CLASS", "CLASSTYPE", "TYPE", "POSITION", "COST", "CATEGORY", "SIZE", "FONT", "FONTSIZE",
+    "QUESTION", "FINISHEDFLAG", "DEFINITION", "OBSERVABLE", "MANDATORY", "HYPOTHESIS", "ENTEREDNAME",
+    "ORDER", "ENTRYTYPE", "SHORTNAME", "LONGNAME", "MANDATORYVALUE", "APPNAME", "ABBREVIATION",
+    "RECOMMENDABLE", "INCLUDEDEBUGINFO", nullptr};
+const char* const kDefinitions[] = {"PROB", "PARTITIONS", "NASPEC", "FUNCTION", "LEAK", "AUTOCALCROW", "(", nullptr};
+// Node fields read and not kept.
+const char* const kNodeSkipped[] = {"CLASS", "FONT", "FONTSIZE", "ORDER", "ENTRYTYPE", "CATEGORY", "ENTEREDNAME",
+                                    "FINISHEDFLAG", "INCLUDEDEBUGINFO", nullptr};
+const char* const kStateSkipped[] = {"APPNAME", "LONGNAME", "SHORTNAME", "CATEGORY", "GROUP", nullptr};
+
+}  // namespace
+
+VRK_kiSpeaker::VRK_kiSpeaker(VRK_network* network) : VRK_fileFormat(network) { SetCaseSensitive(false); }
+
+int VRK_kiSpeaker::WriteFile(const char*) {
+  return GetNetwork()->GetLogger()->Error(-2, "Writing to KI file format not supported.");
+}
+
+// ---- The ":" form of assignments -------------------------------------------------
+
+int VRK_kiSpeaker::ReadAssignment(const char* name, int kind) {
+  if (name == nullptr) return -2;
+  if (MatchToken(kWord, name) != 0) return -129;
+  int r = Expect(kPunct, ":");
+  return r ? r : Expect(kind, nullptr);
+}
+
+int VRK_kiSpeaker::ReadIntAssignment(const char* name, int& value) {
+  if (name == nullptr) return -2;
+  if (MatchToken(kWord, name) != 0) return -129;
+  int r = Expect(kPunct, ":");
+  return r ? r : ReadInt(value);
+}
+
+int VRK_kiSpeaker::ReadBlockStart(const char* name) {
+  if (name == nullptr) return 0;
+  if (MatchToken(kWord, name) != 0) return -129;
+  int r = Expect(kPunct, "=");
+  return r ? r : Expect(kPunct, "{");
+}
+
+// ---- Structure ------------------------------------------------------------------------
+
+int VRK_kiSpeaker::SkipToGroupEnd(int depth) { return VRK_skipThroughGroup(*this, depth, true); }
+
+int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
+  int r = ReadAssignment(name, kString);
+  if (r == 0) {
+    text.assign(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(text);
+  }
+  return r;
+}
+
+template <class Statement>
+int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement) {
+  while (AtCloseBrace() == 0) {
+    int r = statement();
+    if (r) {
+      SkipStatement();
+      MatchToken(kPunct, ";");
+    } else if (semicolons && MatchToken(kPunct, ";") != 0) {
+      SkipStatement();
+      MatchToken(kPunct, ";");
+    }
+  }
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadFile(const char* fileName) {
+  int r = VRK_openTokenizer(*this, 1, fileName);
+  if (r) return r;
+  if (TokenIs("diagnostic") == 1) {
+    r = ReadKnowledgeBase();
+    if (r) return r;
+  }
+  PostProcess();
+  DeleteTokenizer();
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadKnowledgeBase() {
+  int r = Expect(kWord, "diagnostic");
+  if (r == 0) r = Expect(kWord, "network");
+  if (r == 0) r = Expect(kString, nullptr);
+  if (r) return r;
+  std::string name(TokenText(), CurrentToken().length);
+  VRK_makeUtf8(name);
+  VRK_header& header = GetNetwork()->Header();
+  header.SetName(name.c_str());
+  // The name made into an identifier ("_Unnamed_Network_" is none).
+  std::string id = name;
+  VRK_makeValidId(id, 'x');
+  if (header.SetId(id.c_str()) != 0) header.SetId("Unnamed_Network");
+  r = ReadKb();
+  if (r == 0) r = ReadNodes();
+  if (r == 0) r = ReadNetwork();
+  return r;
+}
+
+// A missing block start ends the read, with a message that says so.
+int VRK_kiSpeaker::ReadKb() {
+  int r = Expect(kWord, "kb");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  return StatementLoop(true, [this] {
+    if (TokenIs("NOTES") == 1) {
+      int s = ReadAssignment("NOTES", kString);
+      if (s) return s;
+      std::string text(TokenText(), CurrentToken().length);
+      VRK_makeUtf8(text);
+      return ReportError(GetNetwork()->Header().SetComment(text.c_str()), nullptr);
+    }
+    if (TokenIs("NODEFONTSPEC") == 1) return SkipToGroupEnd(0);
+    // The other settings are read and not kept.
+    return SkipStatement();
+  });
+}
+
+int VRK_kiSpeaker::ReadNodes() {
+  int r = Expect(kWord, "nodes");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  return StatementLoop(false, [this] { return ReadNode(); });
+}
+
+int VRK_kiSpeaker::ReadName(std::string& out) {
+  out.clear();
+  int r = TokenIsIdentifier() == 1 ? ReadIdentifier(out) : Expect(kString, nullptr);
+  if (r) return r;
+  if (out.empty()) out.assign(TokenText(), CurrentToken().length);
+  VRK_makeUtf8(out);
+  return 0;
+}
+
+int VRK_kiSpeaker::FindNamed(const std::string& name) const {
+  auto found = names_.find(name);
+  if (found != names_.end()) return found->second;
+  return VRK_isValidId(name.c_str()) ? GetNetwork()->FindNode(name.c_str()) : -2;
+}
+
+int VRK_kiSpeaker::ReadNode() {
+  if (PeekTokenInList(kNodeKinds) != 1) return -129;
+  int type = TokenEquals("ci") ? kNoisyMax : kCpt;
+  GetTokenizer()->ConsumeToken();
+  std::string name;
+  int r = ReadName(name);
+  if (r) return r;
+  VRK_network* network = GetNetwork();
+  // A name that is not an identifier gives the node a generated one; the
+  // network block still finds the node under its name.
+  bool valid = VRK_isValidId(name.c_str());
+  int handle = network->AddNode(type, valid ? name.c_str() : nullptr);
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", name.c_str());
+  if (!valid) {
+    names_[name] = handle;
+    network->GetNode(handle)->Header().SetName(name.c_str());
+  }
+  observable_ = mandatory_ = hypothesis_ = recommendable_ = -1;
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  StatementLoop(true, [this, handle] {
+    if (PeekTokenInList(kNodeFields) == 1 || TokenIs("type") == 1) return ReadNodeField(handle);
+    return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+  });
+  ApplyDiagnosisFlags(handle);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadNodeField(int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+  std::string text;
+  auto readText = [&](const char* name) { return ReadText(name, text); };
+  int r;
+  if ((r = readText("NAME")) != -129) return r ? r : ReportError(node->Header().SetName(text.c_str()), nullptr);
+  if ((r = ReadAssignment("CLASSTYPE", kWord)) != -129) return r ? r : node->ChangeType(kNoisyMax);
+  if (TokenIs("type") == 1) return ReadStateType(handle);
+  if (TokenIs("position") == 1) {
+    GetTokenizer()->ConsumeToken();
+    int x = 0, y = 0;
+    r = Expect(kPunct, "=");
+    if (r == 0) r = MatchToken(VRK_token::kInteger, "3");
+    if (r == 0) r = MatchToken(kWord, "D");
+    if (r == 0) r = Expect(kPunct, "(");
+    if (r == 0) r = ReadInt(x);
+    if (r == 0) r = Expect(kPunct, ",");
+    if (r == 0) r = ReadInt(y);
+    if (r == 0) r = Expect(kPunct, ")");
+    if (r) return r;
+    node->Header().GetScreenInfo().centerX = x;
+    node->Header().GetScreenInfo().centerY = y;
+    return 0;
+  }
+  if (TokenIs("cost") == 1) {
+    GetTokenizer()->ConsumeToken();
+    double cost = 0;
+    r = Expect(kPunct, ":");
+    if (r == 0) r = ReadNumber(cost);
+    if (r) return r;
+    VRK_doubleArray costs;
+    costs.Add(cost);
+    node->SetCost(costs);
+    return 0;
+  }
+  if (TokenIs("size") == 1) {
+    GetTokenizer()->ConsumeToken();
+    int w = 0, h = 0;
+    r = Expect(kPunct, ":");
+    if (r == 0) r = Expect(kPunct, "(");
+    if (r == 0) r = ReadInt(w);
+    if (r == 0) r = Expect(kPunct, ",");
+    if (r == 0) r = ReadInt(h);
+    if (r == 0) r = Expect(kPunct, ")");
+    if (r) return r;
+    node->Header().GetScreenInfo().width = w;
+    node->Header().GetScreenInfo().height = h;
+    return 0;
+  }
+  if ((r = ReadBoolAssignment("OBSERVABLE", observable_)) != -129) return r;
+  if ((r = ReadBoolAssignment("MANDATORY", mandatory_)) != -129) return r;
+  int value = 0;
+  if ((r = ReadIntAssignment("mandatoryValue", value)) != -129)
+    return r ? r : ReportError(disc != nullptr ? disc->SetDefaultOutcome(value) : -51, nullptr);
+  if ((r = ReadBoolAssignment("HYPOTHESIS", hypothesis_)) != -129) return r;
+  if ((r = ReadIntAssignment("RECOMMENDABLE", recommendable_)) != -129) return r;
+  if ((r = readText("QUESTION")) != -129) {
+    if (r == 0) node->SetQuestion(text.c_str());
+    return r;
+  }
+  if ((r = readText("DEFINITION")) != -129) return r ? r : ReportError(node->Header().SetComment(text.c_str()), nullptr);
+  if ((r = readText("SHORTNAME")) != -129)
+    return r ? r : ReportError(node->Header().GetUserProperties().AddProperty("KI_SHORTNAME", text.c_str()), nullptr);
+  if ((r = readText("LONGNAME")) != -129)
+    return r ? r : ReportError(node->Header().GetUserProperties().AddProperty("KI_LONGNAME", text.c_str()), nullptr);
+  if (PeekTokenInList(kNodeSkipped) == 1) return SkipStatement();
+  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Field", TokenText());
+}
+
+int VRK_kiSpeaker::ReadStateType(int handle) {
+  VRK_nodeDef* def = GetNetwork()->GetNode(handle)->GetDefinition();
+  int r = MatchToken(kWord, "type");
+  if (r) return -129;
+  int count = 0;
+  r = MatchToken(kPunct, ":");
+  if (r == 0) r = MatchToken(kWord, "discrete");
+  if (r == 0) r = MatchToken(kPunct, "[");
+  if (r == 0) r = ReadInt(count);
+  if (r) return -127;
+  if (count > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
+  r = def->SetNumberOfOutcomes(count);
+  if (r) return ReportError(r, "Wrong number of outcomes");
+  r = MatchToken(kPunct, "]");
+  if (r == 0) r = MatchToken(kPunct, "=");
+  if (r == 0) r = MatchToken(VRK_token::kInteger, "3");
+  if (r == 0) r = MatchToken(kWord, "D");
+  if (r == 0) r = MatchToken(kPunct, "{");
+  if (r) return -127;
+  int index = 0;
+  // A refused outcome is passed over through its brace group.
+  while (AtCloseBrace() == 0)
+    if (ReadState(handle, index++) != 0) SkipToGroupEnd(0);
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadState(int handle, int index) {
+  if (PeekTokenInList(kOutcomeKinds) != 1) return -129;
+  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(GetNetwork()->GetNode(handle)->GetDefinition());
+  // An outcome beyond the count the type field declared is refused.
+  if (disc == nullptr || index >= disc->GetNumberOfOutcomes())
+    return ReportErrorF(-2, "ERROR: Outcome %d beyond the %d declared outcomes", index + 1,
+                        disc != nullptr ? disc->GetNumberOfOutcomes() : 0);
+  std::string kind;
+  int r = ReadIdentifier(kind);
+  if (r) return r;
+  disc->SetFaultOutcome(index, strcasecmp(kind.c_str(), "standard") != 0);
+  std::string name;
+  r = ReadIdentifier(name);
+  if (r) return Expect(kWord, nullptr);
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  return StatementLoop(true, [this, handle, index] { return ReadStateField(handle, index); });
+}
+
+int VRK_kiSpeaker::ReadStateField(int handle, int index) {
+  VRK_discDef* disc = static_cast<VRK_discDef*>(GetNetwork()->GetNode(handle)->GetDefinition());
+  std::string text;
+  auto readText = [&](const char* name) { return ReadText(name, text); };
+  int r;
+  if ((r = readText("NAME")) != -129) {
+    if (r) return r;
+    std::string id;
+    VRK_idArray others(*disc->GetOutcomeIds());
+    others.SetString(index, "");
+    others.MakeUniqueId(text.c_str(), -1, id);
+    return ReportError(disc->RenameOutcome(index, id.c_str()), nullptr);
+  }
+  if ((r = readText("ABBREVIATION")) != -129) {
+    if (r || !disc->IsFaultOutcome(index)) return r;
+    if (disc->SetOutcomeLabel(index, text.c_str()) != 0)
+      return ReportErrorF(-127, "ERROR: '%s' : Fault label is not unique.", text.c_str());
+    return 0;
+  }
+  if ((r = readText("DEFINITION")) != -129) return r ? r : ReportError(disc->SetOutcomeFix(index, text.c_str()), nullptr);
+  if (PeekTokenInList(kStateSkipped) == 1) return SkipStatement();
+  return ReportErrorF(-127, "ERROR: '%s' : Unknown State Field", TokenText());
+}
+
+void VRK_kiSpeaker::ApplyDiagnosisFlags(int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_discDef* disc = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+  bool fault = false;
+  for (int i = 0; disc != nullptr && i < disc->GetNumberOfOutcomes(); i++) fault = fault || disc->IsFaultOutcome(i);
+  node->SetDiagType(observable_ == 1 || mandatory_ == 1 ? 1 : (fault ? 0 : 2));
+  node->SetRanked(recommendable_ == 1 && mandatory_ != 1);
+  node->SetMandatory(false);
+}
+
+// ---- The network block ------------------------------------------------------------
+
+int VRK_kiSpeaker::ReadNetwork() {
+  int r = Expect(kWord, "network");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0)
+    if (ReadNodeEntry() != 0) SkipToGroupEnd(0);
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadNodeEntry() {
+  if (PeekTokenInList(kNodeKinds) != 1) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Entry", TokenText());
+  GetTokenizer()->ConsumeToken();
+  std::string name;
+  int r = ReadName(name);
+  if (r) return r;
+  VRK_network* network = GetNetwork();
+  int handle = FindNamed(name);
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Find Node (\"%s\")", name.c_str());
+  r = MatchToken(kWord, "parent");
+  if (r) return r;
+  std::vector<std::string> parents;
+  r = Expect(kPunct, "(");
+  while (r == 0 && AtCloseBrace() == 0 && TokenIs(")") != 1) {
+    std::string parent;
+    r = ReadName(parent);
+    if (r == 0) parents.push_back(parent);
+    if (r == 0 && AtComma() == 1) MatchToken(kPunct, ",");
+  }
+  if (r == 0) r = Expect(kPunct, ")");
+  if (r == 0) {
+    for (const std::string& parent : parents) {
+      int p = FindNamed(parent);
+      int status = p < 0 ? p : network->AddArc(p, handle, 0);
+      if (status != 0)
+        ReportErrorF(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", parent.c_str(),
+                     network->GetNode(handle)->GetId());
+    }
+  }
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0)
+    if (ReadDefinition(handle) != 0) SkipToBlockEnd();
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return 0;
+}
+
+void VRK_kiSpeaker::SkipToBlockEnd() {
+  int depth = 0;
+  for (;;) {
+    if (LookAhead() != 0) return;
+    bool open = CurrentToken().kind == kPunct && TokenEquals("{");
+    bool close = CurrentToken().kind == kPunct && TokenEquals("}");
+    if (close && depth == 0) return;
+    GetTokenizer()->ConsumeToken();
+    if (open) depth++;
+    if (close) depth--;
+  }
+}
+
+int VRK_kiSpeaker::ReadDefinition(int handle) {
+  if (PeekTokenInList(kDefinitions) != 1)
+    return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
+  int type = GetNetwork()->GetNode(handle)->GetType();
+  int r = type == kCpt ? ReadProb(handle) : (type == kNoisyMax ? ReadFunction(handle) : -129);
+  if (r != -129) return r;
+  if (TokenIs("PARTITIONS") == 1) {
+    GetTokenizer()->ConsumeToken();
+    return SkipToGroupEnd(0);
+  }
+  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Field", TokenText());
+}
+
+int VRK_kiSpeaker::ReadRowNumbers(Row& out) {
+  out.clear();
+  if (TokenIsNumber() != 1) return 0;
+  do {
+    double v = 0;
+    int r = ReadNumber(v);
+    if (r) return r;
+    out.push_back(v);
+  } while (AtComma() == 1 && MatchToken(kPunct, ",") == 0);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadProb(int handle) {
+  if (MatchToken(kWord, "PROB") != 0) return -129;
+  int r = MatchToken(kPunct, ":");
+  if (r == 0) r = MatchToken(kPunct, "{");
+  if (r) return r;
+  VRK_nodeDef* def = GetNetwork()->GetNode(handle)->GetDefinition();
+  VRK_matrix* table = nullptr;
+  if (def->GetDefinitionForChange(table) != 0 || table == nullptr) return -2;
+  int outcomes = def->GetNumberOfOutcomes();
+  int next = 0;
+  while (AtCloseBrace() == 0) {
+    VRK_intArray configuration;
+    Row row;
+    r = ReadIntList(configuration);
+    if (r == 0) r = MatchToken(kPunct, ";");
+    if (r == 0) r = ReadRowNumbers(row);
+    if (r == 0 && static_cast<int>(row.size()) != outcomes) {
+      ReportError(-2, "ERROR: Wrong number of Probabilities");
+    } else if (r == 0 && next + outcomes > table->GetSize()) {
+      // Rows beyond the table are refused rather than written over its end.
+      ReportError(-2, "ERROR: More rows of probabilities than the table holds");
+    } else if (r == 0) {
+      for (double v : row) (*table)[next++] = v;
+    }
+    if (r == 0) r = MatchToken(kPunct, ";");
+    // The rows stored so far stay; the rest of the statement is passed over.
+    if (r) return SkipToGroupEnd(1);
+  }
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadFunction(int handle) {
+  if (MatchToken(kWord, "FUNCTION") != 0) return -129;
+  int r = MatchToken(kPunct, ":");
+  if (r) return r;
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  int n = node->Parents().GetSize();
+  std::vector<std::vector<Row>> rows(n + 1);
+  SkipStatement();  // the function's name
+  r = MatchToken(kPunct, ";");
+  Row row;
+  if (r == 0) r = ReadRowNumbers(row);
+  if (r == 0) r = MatchToken(kPunct, ";");
+  if (r) return r;
+  rows[n].push_back(row);
+  while (AtOpenParen() == 1) {
+    VRK_intArray configuration;
+    r = ReadIntList(configuration);
+    if (r == 0) r = MatchToken(kPunct, ";");
+    if (r == 0) r = ReadRowNumbers(row);
+    if (r == 0) r = MatchToken(kPunct, ";");
+    if (r) return r;
+    // The first integer is the parent's position; any other is refused.
+    int position = configuration.GetSize() > 0 ? configuration[0] : -1;
+    if (position < 0 || position >= n)
+      return ReportErrorF(-2, "ERROR: '%d' : Parent position out of range 0 to %d", position, n - 1);
+    rows[position].push_back(row);
+  }
+  SkipStatement();
+  MatchToken(kPunct, ";");
+  std::vector<int> absent;
+  ReadAbsentStates(absent);
+  r = SetNoisyParameters(handle, rows, absent);
+  if (r) return r;
+  // The format lists outcomes from the strongest down.
+  VRK_nodeDef* def = node->GetDefinition();
+  VRK_intArray reversed;
+  for (int k = def->GetNumberOfOutcomes() - 1; k >= 0; k--) reversed.Add(k);
+  def->ChangeOrderOfOutcomes(reversed);
+  return 0;
+}
+
+int VRK_kiSpeaker::ReadAbsentStates(std::vector<int>& out) {
+  if (MatchToken(kWord, "predAbsentStates") != 0) return -129;
+  int r = MatchToken(kPunct, ":");
+  if (r == 0) r = MatchToken(kPunct, "{");
+  if (r) return r;
+  for (;;) {
+    int index = 0;
+    r = ReadIntAssignment("predIndex", index);
+    if (r == 0) r = MatchToken(kPunct, ";");
+    if (r == 0) r = MatchToken(kWord, "predAbsentStates") == 0 ? 0 : -129;
+    if (r == 0) r = MatchToken(kPunct, ":");
+    if (r == 0) r = MatchToken(kPunct, "{");
+    int first = 0;
+    if (r == 0) r = ReadInt(first);
+    if (r) return r;
+    out.push_back(first);
+    while (AtComma() == 1 && MatchToken(kPunct, ",") == 0) {
+      int other = 0;
+      r = ReadInt(other);
+      if (r) return r;
+    }
+    r = MatchToken(kPunct, "}");
+    if (r == 0) r = MatchToken(kPunct, ";");
+    if (r) return r;
+    if (AtCloseBrace() == 1) break;
+  }
+  if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  return MatchToken(kPunct, ";");
+}
+
+// The rows and absent outcomes come from the file unchecked: every row the
+// parameters need must be there with enough numbers, and every absent
+// outcome must be one of its parent's; otherwise the statement is refused
+// and the node keeps its parameters.
+int VRK_kiSpeaker::SetNoisyParameters(int handle, const std::vector<std::vector<Row>>& rows,
+                                      const std::vector<int>& absent) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_noisyMAX* noisy = dynamic_cast<VRK_noisyMAX*>(node->GetDefinition());
+  if (noisy == nullptr) return -2;
+  int n = node->Parents().GetSize();
+  int c = noisy->GetNumberOfOutcomes();
+  VRK_matrix parameters(noisy->GetParameters());
+  int next = 0;
+  auto put = [&](const Row* row, const std::string& what) {
+    if (row == nullptr || static_cast<int>(row->size()) < c)
+      return ReportErrorF(-2, "ERROR: %s of node [%s] is missing or too short", what.c_str(), node->GetId());
+    for (int j = 0; j < c; j++) parameters[next * c + j] = (*row)[j];
+    next++;
+    return 0;
+  };
+  for (int p = 0; p < n; p++) {
+    int m = noisy->GetParentOutcomeCount(p);
+    for (int j = 0; j < m; j++) {
+      const Row* row = j < static_cast<int>(rows[p].size()) ? &rows[p][j] : nullptr;
+      int r = put(row, "Row " + std::to_string(j) + " of parent " + std::to_string(p));
+      if (r) return r;
+    }
+  }
+  int r = put(rows[n].empty() ? nullptr : &rows[n][0], "The leak row");
+  if (r) return r;
+  r = noisy->SetParameters(parameters);
+  if (r) return ReportError(r, "ERROR: Couldn't set the noisy-MAX parameters");
+  for (int p = 0; p < n; p++) {
+    int k = noisy->GetParentOutcomeCount(p);
+    if (p >= static_cast<int>(absent.size()) || absent[p] < 0 || absent[p] >= k) {
+      ReportErrorF(-2, "ERROR: No valid absent outcome for parent %d of node [%s]", p, node->GetId());
+      continue;
+    }
+    VRK_intArray order;
+    for (int i = 0; i < k; i++) order.Add(i);
+    order[absent[p]] = k - 1;
+    order[k - 1] = absent[p];
+    noisy->ReorderParentOutcomeRows(p, order);
+  }
+  return 0;
+}
+
+// ---- After the read ------------------------------------------------------------------
+
+void VRK_kiSpeaker::PostProcess() {
+  VRK_network* network = GetNetwork();
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    VRK_matrix* table = nullptr;
+    if (network->GetNode(h)->GetDefinition()->GetDefinitionForChange(table) != 0 || table == nullptr) continue;
+    // Probabilities are rounded to five decimals; values whose scaled form
+    // would not fit an int are left as they are.
+    for (int i = 0; i < table->GetSize(); i++) {
+      double scaled = (*table)[i] * 100000 + 0.5;
+      if (scaled > -2147483648.0 && scaled < 2147483647.0) (*table)[i] = 0.00001 * static_cast<int>(scaled);
+    }
+  }
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+    VRK_header& header = network->GetNode(h)->Header();
+    if (header.GetName() == nullptr) continue;
+    std::string name = header.GetName();
+    size_t first = name.find_first_not_of(' ');
+    size_t last = name.find_last_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    header.SetName(name.c_str());
+  }
+}

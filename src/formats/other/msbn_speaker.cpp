@@ -1,0 +1,346 @@
+#include "formats/other/msbn_speaker.h"
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "formats/native/tokenizer.h"
+#include "formats/other/other_format_output.h"
+#include "foundation/text_encoding.h"
+#include "formats/other/token_skipping.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+
+namespace {
+
+const int kPunct = VRK_token::kPunctuation;
+const int kWord = VRK_token::kIdentifier;
+const int kUtility = 8;
+const int kDecision = 17;
+const int kCpt = 18;
+
+}  // namespace
+
+// ---- Lists and assignments ------------------------------------------------------
+
+int VRK_microsoftSpeaker::ReadIdentifierList(VRK_stringArray& out) {
+  int r = Expect(kPunct, "(");
+  if (r) return r;
+  while (TokenIsString() == 1) {
+    std::string text;
+    ReadQuotedString(text);
+    VRK_makeUtf8(text);
+    out.Add(text.c_str());
+  }
+  return Expect(kPunct, ")");
+}
+
+int VRK_microsoftSpeaker::ReadDoubleList(VRK_doubleArray& out) { return VRK_readBareNumberList(*this, out); }
+
+int VRK_microsoftSpeaker::ReadIntList(VRK_intArray& out) {
+  int r = Expect(kPunct, "(");
+  if (r) return r;
+  while (TokenIsInteger() == 1) {
+    int value = 0;
+    r = ReadInt(value);
+    if (r) return r;
+    out.Add(value);
+  }
+  return Expect(kPunct, ")");
+}
+
+int VRK_microsoftSpeaker::ReadAssignment(const char* name, int kind) {
+  if (name == nullptr) return -2;
+  if (MatchToken(kWord, name) != 0) return -129;
+  int r = Expect(kPunct, ":");
+  return r ? r : Expect(kind, nullptr);
+}
+
+// ---- Reading ----------------------------------------------------------------------
+
+int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  int r = LookAhead();
+  if (r) return r;
+  if (TokenEquals("label")) return ReadAssignment("label", kWord);
+  if (TokenEquals("name")) {
+    r = ReadAssignment("name", VRK_token::kString);
+    if (r) return r;
+    std::string text(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(text);
+    return ReportError(node->Header().SetName(text.c_str()), nullptr);
+  }
+  if (TokenEquals("position")) {
+    GetTokenizer()->ConsumeToken();
+    r = Expect(kPunct, ":");
+    VRK_intArray xy;
+    if (r == 0) r = ReadIntList(xy);
+    if (r) return r;
+    if (xy.GetSize() < 2) return ReportError(-2, "ERROR: Wrong position coordinates");
+    node->Header().GetScreenInfo().centerX = xy[0];
+    node->Header().GetScreenInfo().centerY = xy[1];
+    return 0;
+  }
+  if (!TokenEquals("type")) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+  GetTokenizer()->ConsumeToken();
+  r = Expect(kPunct, ":");
+  if (r == 0) r = Expect(kWord, "discrete");
+  if (r == 0) r = Expect(kPunct, "[");
+  if (r) return r;
+  int count = 0;
+  if (ReadInt(count) != 0) return ReportErrorF(-127, "ERROR: '%s' : Expecting number of states", TokenText());
+  r = Expect(kPunct, "]");
+  if (r == 0) r = Expect(kPunct, "=");
+  if (r == 0) r = Expect(kPunct, "{");
+  if (r) return r;
+  VRK_stringArray names;
+  while (TokenIsString() == 1) {
+    std::string text;
+    ReadQuotedString(text);
+    VRK_makeUtf8(text);
+    names.Add(text.c_str());
+  }
+  // Names such as "0" and "1" are made into identifiers, each kept apart.
+  VRK_idArray ids;
+  VRK_makeIdArray(names, ids);
+  if (count != ids.GetSize())
+    ReportErrorF(-2, "ERROR: '%d' : Size of list doesn't match number of outcomes. Using list size", count);
+  if (node->GetDefinition()->SetNumberOfOutcomes(ids) != 0)
+    return ReportErrorF(-2, "ERROR: '%d' : Couldn't set the number of outcomes", count);
+  return Expect(kPunct, "}");
+}
+
+int VRK_microsoftSpeaker::ReadNode() {
+  int r = Expect(kWord, "node");
+  if (r) return r;
+  std::string id;
+  r = ReadIdentifier(id);
+  if (r) return Expect(kWord, nullptr);
+  int handle = GetNetwork()->AddNode(kCpt, id.c_str());
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  while (AtCloseBrace() == 0) {
+    if (ReadNodeStatement(handle) != 0) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+  }
+  return ExpectCloseBrace();
+}
+
+// A row's parent configuration must name one outcome of every parent, and
+// its numbers must end within the table: anything else is refused with the
+// line, never used to reach outside the table.
+int VRK_microsoftSpeaker::ReadRow(int handle, int& next) {
+  VRK_network* network = GetNetwork();
+  VRK_node* node = network->GetNode(handle);
+  VRK_matrix* table = nullptr;
+  if (node->GetDefinition()->GetDefinitionForChange(table) != 0 || table == nullptr)
+    return ReportError(-2, "ERROR: The node has no table");
+  int start = next;
+  if (AtOpenParen() == 1) {
+    VRK_intArray coords;
+    int r = ReadIntList(coords);
+    if (r) return r;
+    int parents = node->Parents().GetSize();
+    bool valid = coords.GetSize() == parents;
+    long long index = 0;
+    for (int d = 0; valid && d < table->GetNumberOfDimensions(); d++) {
+      int c = d < parents ? coords[d] : 0;
+      valid = c >= 0 && c < table->GetSizeOfDimension(d);
+      index = index * table->GetSizeOfDimension(d) + c;
+    }
+    if (!valid) return ReportError(-127, "ERROR: Invalid coordinates");
+    start = static_cast<int>(index);
+    r = Expect(kPunct, ":");
+    if (r) return r;
+  }
+  std::vector<double> values;
+  while (TokenIsNumber() == 1) {
+    double value = 0;
+    ReadNumber(value);
+    values.push_back(value);
+  }
+  if (start + static_cast<long long>(values.size()) > table->GetSize())
+    return ReportErrorF(-127, "ERROR: The row's %d numbers do not fit in the table of node (\"%s\")",
+                        static_cast<int>(values.size()), node->GetId());
+  for (size_t i = 0; i < values.size(); i++) (*table)[start + static_cast<int>(i)] = values[i];
+  next = start + static_cast<int>(values.size());
+  return 0;
+}
+
+int VRK_microsoftSpeaker::ReadObject() {
+  int type = TokenEquals("utility") ? kUtility : TokenEquals("information") ? kDecision : kCpt;
+  GetTokenizer()->ConsumeToken();
+  int r = MatchToken(kPunct, "(");
+  if (r) return r;
+  std::string id;
+  r = ReadIdentifier(id);
+  if (r) return Expect(kWord, nullptr);
+  VRK_network* network = GetNetwork();
+  int handle = network->FindNode(id.c_str());
+  if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", id.c_str());
+  if (network->GetNode(handle)->GetType() != type && network->GetNode(handle)->ChangeType(type) != 0)
+    return ReportError(-127, "ERROR: Unknown Node Type");
+  while (TokenIsIdentifier() == 1) {
+    std::string parent;
+    ReadIdentifier(parent);
+    int p = network->FindNode(parent.c_str());
+    int status = p < 0 ? p : network->AddArc(p, handle, 0);
+    if (status != 0) ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+  }
+  r = Expect(kPunct, ")");
+  if (r) return r;
+  if (AtOpenParen() != 1 && TokenIs("{") == 1) {
+    GetTokenizer()->ConsumeToken();
+    int next = 0;
+    while (AtCloseBrace() == 0) {
+      if (ReadRow(handle, next) != 0) SkipStatement();
+      if (MatchToken(kPunct, ";") != 0) SkipStatement();
+    }
+    r = ExpectCloseBrace();
+    if (r) return r;
+  }
+  MatchToken(kPunct, ";");
+  return 0;
+}
+
+int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
+  int r = VRK_openTokenizer(*this, 4, fileName);
+  if (r) return r;
+  GetTokenizer()->AddBlanks(",|");
+  if (TokenIs("diagnostic") != 1 && TokenIs("belief") != 1 && TokenIs("trouble") != 1) {
+    DeleteTokenizer();
+    return 0;
+  }
+  GetTokenizer()->ConsumeToken();
+  r = Expect(kWord, "network");
+  if (r) return r;
+  r = Expect(VRK_token::kString, nullptr);
+  if (r) return r;
+  std::string name(TokenText(), CurrentToken().length);
+  VRK_makeUtf8(name);
+  GetNetwork()->Header().SetName(name.c_str());
+  for (;;) {
+    r = LookAhead();
+    if (r || (CurrentToken().kind == kPunct && TokenEquals("}"))) break;
+    if (TokenEquals("node")) {
+      r = ReadNode();
+    } else if (TokenEquals("probability") || TokenEquals("utility") || TokenEquals("information")) {
+      r = ReadObject();
+    } else {
+      r = ReportErrorF(-127, "ERROR: '%s' : Unknown Object", TokenText());
+    }
+    if (r) VRK_skipThroughGroup(*this, 0, true);
+  }
+  DeleteTokenizer();
+  return 0;
+}
+
+// ---- Writing ----------------------------------------------------------------------
+
+namespace {
+
+void AppendFamily(std::string& out, VRK_network& network, VRK_node& node) {
+  out += "(";
+  out += node.GetId();
+  const VRK_intArray& parents = node.Parents();
+  for (int k = 0; k < parents.GetSize(); k++) {
+    out += k == 0 ? " | " : ", ";
+    out += network.GetNode(parents[k])->GetId();
+  }
+  out += ")";
+}
+
+// One row per parent configuration, placed by the configuration's outcome
+// indices; each row holds the node's own distribution (one utility).
+void AppendRows(std::string& out, const VRK_matrix& table, int parents) {
+  int dims = table.GetNumberOfDimensions();
+  int rowSize = dims > 0 ? table.GetSizeOfDimension(dims - 1) : 1;
+  if (rowSize < 1) rowSize = 1;
+  std::vector<int> coords(parents > 0 ? parents : 1, 0);
+  for (int start = 0; start < table.GetSize(); start += rowSize) {
+    out += "    ";
+    if (parents > 0) {
+      out += "(";
+      for (int d = 0; d < parents; d++) {
+        if (d > 0) out += ", ";
+        out += std::to_string(coords[d]);
+      }
+      out += ") : ";
+      for (int d = parents - 1; d >= 0; d--) {
+        if (++coords[d] < table.GetSizeOfDimension(d)) break;
+        coords[d] = 0;
+      }
+    }
+    for (int i = 0; i < rowSize && start + i < table.GetSize(); i++) {
+      if (i > 0) out += ", ";
+      VRK_appendNumber(out, table[start + i]);
+    }
+    out += ";\n";
+  }
+}
+
+}  // namespace
+
+int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
+  VRK_network* network = GetNetwork();
+  VRK_logger* log = network->GetLogger();
+  const VRK_intArray& order = network->GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (network->GetNode(order[i])->GetType() == 520)
+      return log->Error(-2, "ERROR: This Network cannot be saved in Microsotf format");
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    if (type != kUtility && type != kDecision && ((type & 16) == 0 || node->GetDefinition()->GetExpandedDefinition() == nullptr))
+      return log->ErrorF(-2, "ERROR: '%s' : Node type not supported by MSBN", node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
+    if (r) return r;
+  }
+  std::string escaped;
+  const char* netName = network->Header().GetName();
+  EscapeString(CutText(netName != nullptr ? netName : "_Unnamed_Network_").c_str(), escaped);
+  std::string out = "belief network \"" + escaped + "\"\n";
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    out += "\nnode ";
+    out += node->GetId();
+    out += "\n{\n";
+    if (node->Header().GetName() != nullptr) {
+      EscapeString(CutText(node->Header().GetName()).c_str(), escaped);
+      out += "    name : \"" + escaped + "\";\n";
+    }
+    const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+    if (type != kUtility && ids != nullptr) {
+      out += "    type : discrete[" + std::to_string(ids->GetSize()) + "] = \n    {\n";
+      for (int k = 0; k < ids->GetSize(); k++) out += std::string(k > 0 ? ",\n" : "") + "        \"" + (*ids)[k] + "\"";
+      out += "\n    };\n";
+    }
+    const VRK_screenInfo& s = node->Header().GetScreenInfo();
+    out += "    position : (" + std::to_string(s.centerX) + ", " + std::to_string(s.centerY) + ");\n";
+    if (type == kUtility) out += "    label : utility;\n";
+    if (type == kDecision) out += "    label : decision;\n";
+    out += "}\n";
+  }
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    out += type == kUtility ? "\nutility " : type == kDecision ? "\ninformation " : "\nprobability ";
+    AppendFamily(out, *network, *node);
+    if (type == kDecision) {
+      out += ";\n";
+      continue;
+    }
+    out += "\n{\n";
+    AppendRows(out, *node->GetDefinition()->GetExpandedDefinition(), node->Parents().GetSize());
+    out += "}\n";
+  }
+  return VRK_writeWholeFile(*network, fileName, out);
+}

@@ -1,0 +1,723 @@
+#include "formats/other/netica_speaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "equations/equation_def.h"
+#include "formats/native/tokenizer.h"
+#include "formats/other/netica_equation.h"
+#include "formats/other/number_token.h"
+#include "formats/other/other_format_output.h"
+#include "foundation/text_encoding.h"
+#include "formats/other/token_skipping.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+#include "network/submodel_set.h"
+
+namespace {
+
+const int kPunct = VRK_token::kPunctuation;
+const int kWord = VRK_token::kIdentifier;
+const int kRefused = -127;
+
+const int kEquation = 4;
+const int kUtility = 8;
+const int kDecision = 17;
+const int kCpt = 18;
+const int kTruthTable = 20;
+
+// Statements of the net and node blocks that hold nothing the engine keeps
+// (display, bookkeeping, compiled beliefs and evidence).
+const char* const kNetSkipped[] = {"numdimensions", "eqncontext", "author", "whochanged", "whenchanged",
+                                   "locked", "autoupdate", "elimorder", "ElimOrder", "AutoCompile",
+                                   "param", nullptr};
+const char* const kVisualNet[] = {
+    "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
+    "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
+    "groupingcolor", "commentinfos", "parts", "windowposn", "scrollposn", "resolution", "magnification",
+    "drawingbounds", "showpagebreaks", "usegrid", "gridspace", "user", "nodebordercolor", "NodeSet",
+    "PrinterSetting", "CommentShowing", "NodeMaxNumEntries", "ShowLinkStrengths", "CommentWindowPosn", nullptr};
+const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "fading", "persist",
+                                    "position", "evidcost", "author", "whochanged", "whenchanged",
+                                    "locked", "value", "evidence", "belief", "children", "statecomments",
+                                    "statenames", "reckind", "EqnDirty", "ExperBase", nullptr};
+
+bool IsInfinityWord(const char* text) {
+  return strcasecmp(text, "INFINITY") == 0 || strcasecmp(text, "INF") == 0;
+}
+
+}  // namespace
+
+VRK_neticaSpeaker::VRK_neticaSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
+VRK_neticaSpeaker::~VRK_neticaSpeaker() = default;
+
+// ---- Messages ----------------------------------------------------------------
+
+int VRK_neticaSpeaker::ReportAt(int line, int code, const std::string& text) {
+  if (code == 0) return 0;
+  return GetNetwork()->GetLogger()->ErrorF(code, "(line %d) : %s", line, text.c_str());
+}
+
+int VRK_neticaSpeaker::Refuse(int line, const char* construct, const char* what) {
+  refused_ = true;
+  return ReportAt(line, kRefused, std::string("ERROR: '") + construct + "' : " + what);
+}
+
+// ---- Lists ---------------------------------------------------------------------
+
+int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
+  int r = Expect(kPunct, "=");
+  if (r) return r;
+  int depth = 0;
+  bool entry = false;  // an element since the last "(" or ","
+  for (;;) {
+    r = LookAhead();
+    if (r) return r;
+    const VRK_token& token = CurrentToken();
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+      out.push_back(Item{Item::kNumber, VRK_numberTokenValue(token.text, token.length), std::string()});
+      GetTokenizer()->ConsumeToken();
+      entry = true;
+      if (depth == 0) return 0;
+      continue;
+    }
+    std::string text(TokenText(), token.length);
+    if (token.kind == kPunct && text == "(") {
+      GetTokenizer()->ConsumeToken();
+      depth++;
+      entry = false;
+      continue;
+    }
+    bool close = token.kind == kPunct && text == ")";
+    bool comma = token.kind == kPunct && text == ",";
+    if (keepEmpty && (comma || (close && !out.empty())) && !entry) out.push_back(Item{Item::kWord, 0, ""});
+    if (close) {
+      if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", text.c_str());
+      GetTokenizer()->ConsumeToken();
+      entry = true;
+      if (--depth == 0) return 0;
+      continue;
+    }
+    if (comma) {
+      GetTokenizer()->ConsumeToken();
+      entry = false;
+      continue;
+    }
+    if (token.kind == kPunct && text == ";" && depth == 0) return 0;
+    Item item{Item::kNumber, 0, std::string()};
+    if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
+      ReadNumber(item.number);
+    } else if (token.kind == VRK_token::kSign) {
+      double sign = text == "-" ? -1 : 1;
+      GetTokenizer()->ConsumeToken();
+      if (TokenIsNumber() == 1) {
+        ReadNumber(item.number);
+      } else if (TokenIsIdentifier() == 1 && IsInfinityWord(TokenText())) {
+        GetTokenizer()->ConsumeToken();
+        item.number = std::numeric_limits<double>::infinity();
+      } else {
+        return ReportErrorF(-127, "ERROR: '%s' : Expecting a number", TokenText());
+      }
+      item.number *= sign;
+    } else if (token.kind == kPunct && (text == "@" || text == "#")) {
+      GetTokenizer()->ConsumeToken();
+      if (text == "@") {
+        item.kind = Item::kMarker;
+        r = ReadIdentifier(item.text);
+        if (r) return r;
+        if (item.text != "imposs" && item.text != "undef")
+          return ReportErrorF(-126, "ERROR: '@%s' : Unknown marker", item.text.c_str());
+      } else {
+        item.kind = Item::kStateIndex;
+        int index = 0;
+        r = ReadInt(index);
+        if (r) return r;
+        item.number = index;
+      }
+    } else if (token.kind == kWord) {
+      GetTokenizer()->ConsumeToken();
+      if (IsInfinityWord(text.c_str())) {
+        item.number = std::numeric_limits<double>::infinity();
+      } else {
+        item.kind = Item::kWord;
+        item.text = text;
+      }
+    } else if (token.kind == VRK_token::kString) {
+      GetTokenizer()->ConsumeToken();
+      item.kind = Item::kWord;
+      item.text = text;
+      VRK_makeUtf8(item.text);
+    } else {
+      return ReportErrorF(-127, "ERROR: '%s' : Unexpected", text.c_str());
+    }
+    out.push_back(item);
+    entry = true;
+    if (depth == 0) return 0;
+  }
+}
+
+int VRK_neticaSpeaker::ReadNumberList(std::vector<double>& out) {
+  std::vector<Item> items;
+  int r = ReadItems(items);
+  if (r) return r;
+  for (const Item& item : items) {
+    if (item.kind != Item::kNumber) return ReportErrorF(-127, "ERROR: '%s' : Expecting a number", item.text.c_str());
+    out.push_back(item.number);
+  }
+  return 0;
+}
+
+int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpty) {
+  std::vector<Item> items;
+  int r = ReadItems(items, keepEmpty);
+  if (r) return r;
+  for (const Item& item : items) {
+    if (item.kind == Item::kWord) {
+      out.push_back(item.text);
+    } else {
+      char number[40];
+      std::snprintf(number, sizeof number, "%g", item.number);
+      out.push_back(number);
+    }
+  }
+  return 0;
+}
+
+// ---- Blocks ----------------------------------------------------------------------
+
+template <class Statement>
+int VRK_neticaSpeaker::StatementLoop(Statement statement) {
+  while (AtCloseBrace() == 0) {
+    int r = statement();
+    if (refused_) return kRefused;
+    if (r) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+  }
+  if (ExpectCloseBrace() != 0) RecoverBlockEnd();
+  return 0;
+}
+
+int VRK_neticaSpeaker::ReadFile(const char* fileName) {
+  int r = VRK_openTokenizer(*this, 1, fileName);
+  if (r) return r;
+  if (TokenIs("bnet") == 1) {
+    r = ReadNet();
+    if (r) return r;
+    MatchToken(kPunct, ";");
+  }
+  DeleteTokenizer();
+  return 0;
+}
+
+int VRK_neticaSpeaker::ReadNet() {
+  MatchToken(kWord, "bnet");
+  std::string id;
+  int r = ReadIdentifier(id);
+  if (r) return Expect(kWord, nullptr);
+  VRK_header& header = GetNetwork()->Header();
+  // The word made into an identifier ("_Unnamed_Network_" is none).
+  VRK_makeValidId(id, 'x');
+  if (header.SetId(id.c_str()) != 0) header.SetId("Unnamed_Network");
+  r = Expect(kPunct, "{");
+  if (r) return r;
+  r = StatementLoop([this] { return ReadNetStatement(); });
+  if (r) return r;
+  return BuildNetwork();
+}
+
+int VRK_neticaSpeaker::ReadNetStatement() {
+  int r = LookAhead();
+  if (r) return r;
+  if (TokenEquals("title") || TokenEquals("comment")) {
+    bool title = TokenEquals("title") == 1;
+    r = ReadAssignment(title ? "title" : "comment", VRK_token::kString);
+    if (r) return r;
+    std::string text(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(text);
+    VRK_header& header = GetNetwork()->Header();
+    return ReportError(title ? header.SetName(text.c_str()) : header.SetComment(text.c_str()), nullptr);
+  }
+  if (TokenEquals("visual")) return ReadVisualNet();
+  if (TokenEquals("node")) return ReadNode(false);
+  if (TokenEquals("define")) {
+    GetTokenizer()->ConsumeToken();
+    return ReadNode(true);
+  }
+  if (TokenInList(kNetSkipped)) return SkipStatement();
+  return ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
+}
+
+// The view of the net: its window and colours belong to the main submodel;
+// the other settings are display choices of the format's tool.
+int VRK_neticaSpeaker::ReadVisualNet() {
+  GetTokenizer()->ConsumeToken();
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r) return Expect(kWord, nullptr);
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  VRK_submodel* main = GetNetwork()->GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  return StatementLoop([this, main] {
+    int s = LookAhead();
+    if (s) return s;
+    if (TokenInList(kVisualNet) != 1)
+      return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
+    int value = 0;
+    if (TokenEquals("backcolor") == 1) {
+      s = ReadIntAssignment("backcolor", value);
+      if (s == 0) main->backgroundColor = value;
+      return s;
+    }
+    if (TokenEquals("nodebordercolor") == 1) {
+      s = ReadIntAssignment("nodebordercolor", value);
+      if (s == 0) main->display.borderColor = value;
+      return s;
+    }
+    if (TokenEquals("windowposn") != 1) return SkipStatement();
+    GetTokenizer()->ConsumeToken();
+    std::vector<double> position;
+    s = ReadNumberList(position);
+    if (s) return s;
+    if (position.size() < 4) return ReportError(-2, "ERROR: Wrong Window Position");
+    for (int i = 0; i < 4; i++) main->window[i] = static_cast<int>(std::max(-1e9, std::min(1e9, position[i])));
+    return 0;
+  });
+}
+
+int VRK_neticaSpeaker::ReadNode(bool isTemplate) {
+  int line = GetLineNumber();
+  int r = Expect(kWord, "node");
+  if (r) return r;
+  std::string name;
+  r = ReadIdentifier(name);
+  if (r) return Expect(kWord, nullptr);
+  auto record = std::make_unique<NodeRecord>();
+  // "node X (T) {": the statements of the template T come first.
+  if (AtOpenParen() == 1) {
+    GetTokenizer()->ConsumeToken();
+    std::string base;
+    r = ReadIdentifier(base);
+    if (r == 0) r = Expect(kPunct, ")");
+    if (r) return r;
+    auto found = templates_.find(base);
+    if (found == templates_.end()) return ReportErrorF(-127, "ERROR: '%s' : Unknown node template", base.c_str());
+    *record = found->second;
+  }
+  record->name = name;
+  record->line = line;
+  fieldsSet_.clear();
+  r = MatchToken(kPunct, "{");
+  if (r) return r;
+  NodeRecord& rec = *record;
+  r = StatementLoop([this, &rec] { return ReadNodeField(rec); });
+  if (r) return r;
+  if (isTemplate) templates_[name] = *record;
+  else records_.push_back(std::move(record));
+  return 0;
+}
+
+int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
+  int r = LookAhead();
+  if (r) return r;
+  std::string field(TokenText(), CurrentToken().length);
+  if (field == "kind" || field == "chance") {
+    r = ReadAssignment(field.c_str(), kWord);
+    if (r) return r;
+    (field == "kind" ? record.kind : record.chance).assign(TokenText(), CurrentToken().length);
+    return 0;
+  }
+  if (field == "discrete") {
+    int value = 0;
+    r = ReadBoolAssignment("discrete", value);
+    if (r == 0) {
+      record.discrete = value == 1;
+      record.hasDiscrete = true;
+    }
+    return r;
+  }
+  if (field == "title" || field == "comment" || field == "equation") {
+    r = ReadAssignment(field.c_str(), VRK_token::kString);
+    if (r) return r;
+    std::string text(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(text);
+    if (field == "title") record.title = text;
+    else if (field == "comment") record.comment = text;
+    else record.equation += text;
+    return 0;
+  }
+  if (field == "numstates") return ReadIntAssignment("numstates", record.numstates);
+  GetTokenizer()->ConsumeToken();
+  if (std::find(fieldsSet_.begin(), fieldsSet_.end(), field) == fieldsSet_.end()) {
+    fieldsSet_.push_back(field);
+    if (field == "parents") record.parents.clear();
+    if (field == "states") record.states.clear();
+    if (field == "statetitles") record.stateTitles.clear();
+    if (field == "levels") record.levels.clear();
+    if (field == "probs") record.probs.clear();
+    if (field == "functable") record.functable.clear();
+  }
+  if (field == "parents") return ReadWordList(record.parents);
+  if (field == "states") return ReadWordList(record.states);
+  if (field == "statetitles") return ReadWordList(record.stateTitles, true);
+  if (field == "levels") return ReadNumberList(record.levels);
+  if (field == "probs") return ReadItems(record.probs);
+  if (field == "functable") return ReadItems(record.functable);
+  if (field == "user") return ReadUser(record);
+  if (field == "visual") return ReadVisualNode(record);
+  if (field == "delays")
+    return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
+  if (TokenInList(kNodeSkipped) || field == "title") return SkipStatement();
+  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
+}
+
+int VRK_neticaSpeaker::ReadUser(NodeRecord& record) {
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r == 0) r = MatchToken(kPunct, "{");
+  if (r) return r;
+  return StatementLoop([this, &record] {
+    std::string key, value;
+    int s = ReadIdentifier(key);
+    if (s == 0) s = Expect(kPunct, "=");
+    if (s == 0) s = ReadQuotedString(value);
+    if (s) return s;
+    VRK_makeUtf8(value);
+    record.properties.emplace_back(key, value);
+    return 0;
+  });
+}
+
+int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
+  std::string name;
+  int r = ReadIdentifier(name);
+  if (r == 0) r = MatchToken(kPunct, "{");
+  if (r) return r;
+  return StatementLoop([this, &record] {
+    int s = LookAhead();
+    if (s) return s;
+    bool center = TokenEquals("center") == 1;
+    if (!center && TokenEquals("size") != 1) return SkipStatement();  // display only
+    GetTokenizer()->ConsumeToken();
+    std::vector<double> values;
+    s = ReadNumberList(values);
+    if (s) return s;
+    if (values.size() < 2) return ReportError(-2, center ? "ERROR: Invalid node center" : "ERROR: Invalid node size");
+    std::vector<int>& out = center ? record.center : record.size;
+    out.clear();
+    for (double v : values) out.push_back(static_cast<int>(std::max(-1e9, std::min(1e9, v))));
+    return 0;
+  });
+}
+
+// ---- Building the nodes ---------------------------------------------------------
+
+namespace {
+
+int ChooseType(const VRK_neticaSpeaker::NodeRecord& record) {
+  bool hasTable = !record.probs.empty() || !record.functable.empty();
+  // A discrete node with a table keeps its table; its equation is only the
+  // formula the table was made from.
+  if (!record.equation.empty() && !(record.discrete && hasTable) && record.kind != "UTILITY" &&
+      record.kind != "DECISION")
+    return kEquation;
+  if (record.kind == "DECISION") return kDecision;
+  if (record.kind == "UTILITY") return kUtility;
+  if (record.chance == "DETERMIN") return kTruthTable;
+  return kCpt;
+}
+
+}  // namespace
+
+int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_discDef* def = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+  if (def == nullptr) return 0;
+  const std::vector<double>& levels = record.levels;
+  int r = 0;
+  if (record.states.empty()) {
+    if (record.discrete && levels.size() >= 2) {
+      r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()));
+      if (r == 0) def->SetPointValues(levels);
+    } else if (!record.discrete && levels.size() >= 3) {
+      r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
+      if (r == 0 && def->SetIntervals(levels, true) != 0)
+        ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+    } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
+      r = def->SetNumberOfOutcomes(record.numstates);
+    } else if (record.stateTitles.size() >= 2) {
+      r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
+    }
+  } else {
+    VRK_idArray ids;
+    VRK_makeIdArray(record.states, ids);
+    r = def->SetNumberOfOutcomes(ids);
+    if (r == 0 && !levels.empty()) {
+      if (levels.size() == record.states.size()) {
+        def->SetPointValues(levels);
+      } else if (levels.size() == record.states.size() + 1) {
+        if (def->SetIntervals(levels, false) != 0)
+          ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+      } else {
+        ReportAt(record.line, -4,
+                 "Inconsistent level count " + std::to_string(levels.size()) + " for node [" + record.name + "]");
+      }
+    }
+  }
+  if (r) return ReportAt(record.line, r, "ERROR: Can't set the states of node [" + record.name + "]");
+  if (static_cast<int>(record.stateTitles.size()) == def->GetNumberOfOutcomes())
+    for (int i = 0; i < def->GetNumberOfOutcomes(); i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
+  return 0;
+}
+
+int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  VRK_nodeDef* def = node->GetDefinition();
+  int type = node->GetType();
+  const std::string at = " for node [" + record.name + "]";
+  if (type == kEquation) {
+    std::string text, error;
+    if (!VRK_translateNeticaEquation(record.name, record.equation, text, error))
+      return ReportAt(record.line, -2, error + at);
+    VRK_equation* equation = dynamic_cast<VRK_equation*>(def);
+    int r = equation->SetEquation(text, nullptr, &error);
+    if (r) return ReportAt(record.line, r, error + at);
+    if (record.levels.size() >= 2) {
+      std::vector<VRK_discInterval> intervals;
+      bool labelled = record.states.size() == record.levels.size() - 1;
+      for (size_t i = 0; i + 1 < record.levels.size(); i++)
+        intervals.emplace_back(labelled ? record.states[i] : std::string(), record.levels[i + 1]);
+      r = equation->SetDiscIntervals(intervals, record.levels.front(), record.levels.back());
+      if (r) return ReportAt(record.line, r, "Can't set discretization intervals" + at);
+    }
+    return 0;
+  }
+  if (type == kDecision) return 0;
+  int outcomes = type == kUtility ? 1 : def->GetNumberOfOutcomes();
+  const std::vector<Item>& items = !record.probs.empty() ? record.probs : record.functable;
+  bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
+  if (items.empty()) {
+    if (type == kCpt) def->MakeUniform();
+    return 0;
+  }
+  std::vector<double> table;
+  for (const Item& item : items) {
+    int state = -1;
+    if (item.kind == Item::kStateIndex) {
+      state = static_cast<int>(item.number);
+    } else if (isFunction) {
+      // A function table names the state of each parent configuration: by
+      // name, or by the level it stands for.
+      const VRK_idArray* ids = def->GetOutcomeIds();
+      for (int i = 0; i < outcomes && state < 0; i++) {
+        if (item.kind == Item::kWord &&
+            ((i < static_cast<int>(record.states.size()) && record.states[i] == item.text) ||
+             (ids != nullptr && item.text == (*ids)[i])))
+          state = i;
+        if (item.kind == Item::kNumber && i < static_cast<int>(record.levels.size()) &&
+            record.levels[i] == item.number)
+          state = i;
+      }
+      if (state < 0)
+        return ReportAt(record.line, -2,
+                        "ERROR: Entry '" + (item.kind == Item::kWord ? item.text : std::to_string(item.number)) +
+                            "' of the function table names no state" + at);
+    }
+    if (state >= 0) {
+      if (state >= outcomes) return ReportAt(record.line, -2, "ERROR: State index out of range" + at);
+      for (int i = 0; i < outcomes; i++) table.push_back(i == state ? 1 : 0);
+    } else if (item.kind == Item::kNumber) {
+      table.push_back(item.number);
+    } else if (item.kind == Item::kMarker) {
+      table.push_back(0);
+    } else {
+      return ReportAt(record.line, -2, "ERROR: '" + item.text + "' is not a number" + at);
+    }
+  }
+  int r = def->SetDefinition(table);
+  if (r) {
+    const char* what = type == kUtility ? "Can't set utilities" : "Can't set probabilities";
+    return ReportAt(record.line, r, std::string(what) + at);
+  }
+  return 0;
+}
+
+int VRK_neticaSpeaker::BuildNetwork() {
+  VRK_network* network = GetNetwork();
+  // A network named like one of its nodes ("bnet Fire" with a node Fire):
+  // the node keeps the name, the network takes another identifier.
+  for (const auto& record : records_) {
+    std::string id = network->Header().GetId() != nullptr ? network->Header().GetId() : "";
+    if (record->name != id) continue;
+    for (int n = 0;; n++) {
+      std::string other = id + "_net" + (n > 0 ? std::to_string(n) : std::string());
+      bool clash = false;
+      for (const auto& r : records_) clash = clash || r->name == other;
+      if (!clash && network->Header().SetId(other.c_str()) == 0) break;
+    }
+  }
+  std::vector<int> handles(records_.size(), -1);
+  for (size_t i = 0; i < records_.size(); i++) {
+    const NodeRecord& record = *records_[i];
+    if (record.kind == "CONSTANT") {
+      ReportAt(record.line, -100, "WARNING: Node [" + record.name + "] of kind CONSTANT holds no distribution");
+      continue;
+    }
+    if (!record.kind.empty() && record.kind != "NATURE" && record.kind != "DECISION" && record.kind != "UTILITY")
+      return Refuse(record.line, record.kind.c_str(), "Node kind not supported");
+    int type = ChooseType(record);
+    int handle = network->AddNode(type, record.name.c_str());
+    if (handle < 0) {
+      ReportAt(record.line, handle, "Can't create node [" + record.name + "]");
+      continue;
+    }
+    handles[i] = handle;
+    VRK_node* node = network->GetNode(handle);
+    if (!record.title.empty()) node->Header().SetName(record.title.c_str());
+    if (!record.comment.empty()) node->Header().SetComment(record.comment.c_str());
+    VRK_screenInfo& screen = node->Header().GetScreenInfo();
+    if (record.center.size() >= 2) {
+      screen.centerX = record.center[0];
+      screen.centerY = record.center[1];
+      screen.barchartActive = true;
+    }
+    if (record.size.size() >= 2) {
+      screen.width = record.size[0];
+      screen.height = record.size[1];
+    }
+    for (const auto& property : record.properties)
+      node->Header().GetUserProperties().AddProperty(property.first.c_str(), property.second.c_str());
+    if (type != kEquation && type != kUtility) FillOutcomes(record, handle);
+  }
+  std::vector<bool> arcsComplete(records_.size(), true);
+  for (size_t i = 0; i < records_.size(); i++) {
+    if (handles[i] < 0) continue;
+    for (const std::string& parent : records_[i]->parents) {
+      int p = network->FindNode(parent.c_str());
+      int r = p < 0 ? p : network->AddArc(p, handles[i], 0);
+      if (r) {
+        ReportAt(records_[i]->line, r, "Can't create arc from [" + parent + "] to [" + records_[i]->name + "]");
+        arcsComplete[i] = false;
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < records_.size(); i++)
+    if (handles[i] >= 0 && arcsComplete[i]) BuildDefinition(*records_[i], handles[i]);
+  return 0;
+}
+
+// ---- Writing ---------------------------------------------------------------------
+
+namespace {
+
+void AppendString(std::string& out, const char* name, const char* text, const char* indent) {
+  if (text == nullptr || text[0] == '\0') return;
+  std::string escaped;
+  VRK_fileFormat::EscapeString(text, escaped);
+  out += indent;
+  out += name;
+  out += " = \"";
+  out += escaped;
+  out += "\";\n";
+}
+
+void AppendNumbers(std::string& out, const char* name, const std::vector<double>& values) {
+  out += std::string("\t") + name + " = (";
+  for (size_t i = 0; i < values.size(); i++) {
+    if (i > 0) out += ", ";
+    if (std::isinf(values[i])) out += values[i] > 0 ? "INFINITY" : "-INFINITY";
+    else VRK_appendNumber(out, values[i]);
+  }
+  out += ");\n";
+}
+
+}  // namespace
+
+int VRK_neticaSpeaker::WriteFile(const char* fileName) {
+  VRK_network* network = GetNetwork();
+  VRK_logger* log = network->GetLogger();
+  const VRK_intArray& order = network->GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++)
+    if (network->GetNode(order[i])->GetType() == 520)
+      return log->Error(-2, "ERROR: This Network cannot be saved in Netica format");
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    int type = node->GetType();
+    bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
+    if (type == kEquation || !table)
+      return log->ErrorF(-2, "ERROR: '%s' : Equation nodes cannot be saved in Netica format", node->GetId());
+    int r = VRK_checkWrittenNode(*network, order[i]);
+    if (r) return r;
+  }
+  std::string out = "// ~->[DNET-1]->~\n\nbnet ";
+  const char* netId = network->Header().GetId();
+  out += netId != nullptr ? netId : "Unnamed_Network";
+  out += " {\n";
+  AppendString(out, "title", CutText(network->Header().GetName()).c_str(), "");
+  AppendString(out, "comment", CutText(network->Header().GetComment()).c_str(), "");
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = network->GetNode(order[i]);
+    VRK_nodeDef* def = node->GetDefinition();
+    int type = node->GetType();
+    out += "\nnode ";
+    out += node->GetId();
+    out += " {\n";
+    if (type == kDecision) out += "\tkind = DECISION;\n\tdiscrete = TRUE;\n";
+    else if (type == kUtility) out += "\tkind = UTILITY;\n\tdiscrete = FALSE;\n";
+    else out += type == kTruthTable ? "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = DETERMIN;\n"
+                                    : "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = CHANCE;\n";
+    AppendString(out, "title", CutText(node->Header().GetName()).c_str(), "\t");
+    AppendString(out, "comment", CutText(node->Header().GetComment()).c_str(), "\t");
+    out += "\tparents = (";
+    for (int k = 0; k < node->Parents().GetSize(); k++) {
+      if (k > 0) out += ", ";
+      out += network->GetNode(node->Parents()[k])->GetId();
+    }
+    out += ");\n";
+    const VRK_idArray* ids = def->GetOutcomeIds();
+    if (type != kUtility && ids != nullptr) {
+      out += "\tstates = (";
+      for (int k = 0; k < ids->GetSize(); k++) {
+        if (k > 0) out += ", ";
+        out += (*ids)[k];
+      }
+      out += ");\n";
+      VRK_discDef* disc = dynamic_cast<VRK_discDef*>(def);
+      std::vector<double> levels;
+      if (disc != nullptr && (disc->GetPointValues(levels) == 0 || disc->GetIntervals(levels) == 0) &&
+          !levels.empty())
+        AppendNumbers(out, "levels", levels);
+    }
+    if (type != kDecision) {
+      out += type == kUtility ? "\tfunctable = \n\t\t" : "\tprobs = \n\t\t";
+      VRK_nestedTableStyle style{", ", ",\n", "\t\t "};
+      VRK_appendNestedTable(out, *def->GetExpandedDefinition(), type == kUtility ? 2 : 1, style);
+      out += ";\n";
+    }
+    const VRK_userProperties& props = node->Header().GetUserProperties();
+    if (props.GetNumberOfProperties() > 0) {
+      out += "\tuser U1 {\n";
+      for (int k = 0; k < props.GetNumberOfProperties(); k++)
+        AppendString(out, props.GetId(k), CutText(props.GetValue(k)).c_str(), "\t\t");
+      out += "\t\t};\n";
+    }
+    const VRK_screenInfo& screen = node->Header().GetScreenInfo();
+    out += "\tvisual V1 {\n\t\tcenter = (" + std::to_string(screen.centerX) + ", " +
+           std::to_string(screen.centerY) + ");\n\t\t};\n\t};\n";
+  }
+  out += "};\n";
+  return VRK_writeWholeFile(*network, fileName, out);
+}

@@ -1,0 +1,92 @@
+// The Netica text format ("dne"): one "bnet" block of net statements, node
+// blocks (also node templates, "define node"), user and visual blocks. Each
+// node block is gathered into a record; the nodes are built when the block
+// ends, in an order that puts parents first, so that a node may name parents
+// of later blocks. The writer writes every node the format can hold and
+// refuses, naming the node, what it cannot (equation nodes and
+// multi-attribute utilities).
+#ifndef TARSK_FORMATS_OTHER_NETICA_SPEAKER_H
+#define TARSK_FORMATS_OTHER_NETICA_SPEAKER_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/native/file_format.h"
+
+class VRK_neticaSpeaker : public VRK_fileFormat {
+ public:
+  // One element of a list as written: a number, a word, a state index (#k)
+  // or a marker (@imposs, @undef).
+  struct Item {
+    enum Kind { kNumber, kWord, kStateIndex, kMarker };
+    Kind kind;
+    double number;
+    std::string text;
+  };
+
+  struct NodeRecord {
+    std::string name;
+    std::string title;
+    std::string comment;
+    std::string kind;
+    std::string equation;
+    std::string chance;
+    bool discrete = false;
+    bool hasDiscrete = false;
+    int numstates = 0;
+    int line = 0;
+    std::vector<std::string> states;
+    std::vector<std::string> stateTitles;
+    std::vector<double> levels;
+    std::vector<Item> probs;
+    std::vector<Item> functable;
+    std::vector<std::string> parents;
+    std::vector<std::pair<std::string, std::string>> properties;
+    std::vector<int> center;
+    std::vector<int> size;
+  };
+
+  explicit VRK_neticaSpeaker(VRK_network* network);
+  ~VRK_neticaSpeaker() override;
+  // 0, or a negative code: the file cannot be opened, its bnet block is
+  // broken, or it holds what the engine cannot express (-127, with the line).
+  // A faulty statement is reported with its line and passed over.
+  int ReadFile(const char* fileName) override;
+  int WriteFile(const char* fileName) override;
+
+ private:
+  int ReadNet();
+  int ReadNetStatement();
+  int ReadVisualNet();
+  int ReadNode(bool isTemplate);
+  int ReadNodeField(NodeRecord& record);
+  int ReadUser(NodeRecord& record);
+  int ReadVisualNode(NodeRecord& record);
+  // "=" and a list of any nesting into flat items; with keepEmpty an empty
+  // entry (", ,") is an empty word.
+  int ReadItems(std::vector<Item>& out, bool keepEmpty = false);
+  int ReadNumberList(std::vector<double>& out);
+  int ReadWordList(std::vector<std::string>& out, bool keepEmpty = false);
+  // Reads statements until the block's closing brace.
+  template <class Statement>
+  int StatementLoop(Statement statement);
+  int Refuse(int line, const char* construct, const char* what);
+  int ReportAt(int line, int code, const std::string& text);
+
+  // Builds the nodes of every record: nodes, arcs, then definitions.
+  int BuildNetwork();
+  int BuildDefinition(const NodeRecord& record, int handle);
+  int FillOutcomes(const NodeRecord& record, int handle);
+
+  bool refused_ = false;
+  // The list fields set by the node block being read: the first statement
+  // of each replaces what the node's template gave.
+  std::vector<std::string> fieldsSet_;
+  std::vector<std::unique_ptr<NodeRecord>> records_;
+  std::map<std::string, NodeRecord> templates_;
+};
+
+#endif

@@ -1,0 +1,12 @@
+// The value of a number token of the text formats, read the fast way: table
+// data is most of the bytes of other tools' files, and the general reader
+// first compares every number with the marker spellings and switches the
+// numeric locale. The result is the same double.
+#ifndef TARSK_FORMATS_OTHER_NUMBER_TOKEN_H
+#define TARSK_FORMATS_OTHER_NUMBER_TOKEN_H
+
+// The value of the number token text of that length (the marker spellings
+// "0.0E-2" and the like included, as VRK_parseSpecialDouble reads them).
+double VRK_numberTokenValue(const char* text, int length);
+
+#endif

@@ -1,0 +1,41 @@
+// Pieces the writers of other tools' text formats share: the whole text is
+// built in memory and then replaces the target file in one step (a failed
+// write leaves the old file as it was), numbers are written so that they
+// read back exactly, and tables are written as nested lists.
+#ifndef TARSK_FORMATS_OTHER_OTHER_FORMAT_OUTPUT_H
+#define TARSK_FORMATS_OTHER_OTHER_FORMAT_OUTPUT_H
+
+#include <string>
+
+class VRK_network;
+class VRK_matrix;
+
+// Writes the text as the file's whole content through the safe file output:
+// 0; -103 ("Cannot create the file ...") when the file cannot be created;
+// -101 ("Could not write ...; the file was left as it was") when writing
+// failed. Messages go to the network's Logger.
+int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text);
+
+// Every node the writers put out is checked first: 0, or -2 with a message
+// naming the node when its identifier is too long to stay one token of the
+// readers or its table holds a value that is not a finite number (which no
+// text reader takes back).
+int VRK_checkWrittenNode(VRK_network& network, int handle);
+
+// The shortest decimal text that reads back as the same double.
+void VRK_appendNumber(std::string& out, double value);
+
+// How a nested table is spelled.
+struct VRK_nestedTableStyle {
+  const char* valueSeparator;  // between the numbers of one innermost list
+  const char* groupSeparator;  // between two lists or groups of one level
+  std::string indent;          // put after every line break
+};
+
+// The table with its first (dimensions - inner) dimensions as nested
+// parentheses and the last `inner` dimensions (1 or 2, at most all) as one
+// flat innermost list per cell: "((0.1 0.9) (0.4 0.6))".
+void VRK_appendNestedTable(std::string& out, const VRK_matrix& table, int inner,
+                           const VRK_nestedTableStyle& style);
+
+#endif

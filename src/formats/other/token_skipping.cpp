@@ -1,0 +1,40 @@
+#include "formats/other/token_skipping.h"
+
+#include "formats/native/file_format.h"
+#include "formats/native/tokenizer.h"
+#include "foundation/double_array.h"
+#include "foundation/logger.h"
+#include "network/network.h"
+
+int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path) {
+  speaker.SetTokenizer(new VRK_tokenizer(variant, speaker.GetNetwork()->GetLogger()));
+  int r = speaker.GetTokenizer()->OpenFile(path);
+  if (r == -102) speaker.GetNetwork()->GetLogger()->Error(r, "ERROR: The file is empty");
+  return r;
+}
+
+int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
+  for (;;) {
+    // TokenIs looks ahead; its failure code ends the skipping.
+    int r = speaker.TokenIs("{");
+    if (r < 0) return speaker.GetNetwork()->GetLogger()->Error(r);
+    bool punctuation = speaker.CurrentToken().kind == VRK_token::kPunctuation;
+    bool open = punctuation && r == 1;
+    bool close = punctuation && speaker.TokenEquals("}") == 1;
+    speaker.GetTokenizer()->ConsumeToken();
+    if (open) depth++;
+    if (close && (--depth == 0 || (!strayCloses && depth < 0))) return 0;
+  }
+}
+
+int VRK_readBareNumberList(VRK_fileFormat& speaker, VRK_doubleArray& out) {
+  int r = speaker.Expect(VRK_token::kPunctuation, "(");
+  if (r) return r;
+  while (speaker.TokenIsNumber() == 1) {
+    double value = 0;
+    r = speaker.ReadNumber(value);
+    if (r) return r;
+    out.Add(value);
+  }
+  return speaker.Expect(VRK_token::kPunctuation, ")");
+}

@@ -1,0 +1,423 @@
+#include "formats/other/xmlbif_speaker.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "formats/other/other_format_names.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/xml_error_handler.h"
+#include "foundation/xml_handler.h"
+#include "foundation/xml_input_stream.h"
+#include "foundation/xml_reader.h"
+#include "foundation/xml_writer.h"
+#include "foundation/xml_writer_output.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+
+namespace {
+
+const int kCpt = 18;
+const int kDecision = 17;
+const int kUtility = 8;
+const int kTruthTable = 20;
+
+// The key and value of a PROPERTY text "key = value": the key is the text
+// before the first "=" cut at its first blank, the value the text after it
+// without leading blanks. False when there is no "=".
+bool SplitProperty(const std::string& text, std::string& key, std::string& value) {
+  size_t eq = text.find('=');
+  if (eq == std::string::npos) return false;
+  key = text.substr(0, eq);
+  size_t start = key.find_first_not_of(" \t\r\n");
+  key = start == std::string::npos ? "" : key.substr(start);
+  size_t blank = key.find_first_of(" \t\r\n");
+  if (blank != std::string::npos) key.resize(blank);
+  size_t v = text.find_first_not_of(" \t\r\n", eq + 1);
+  value = v == std::string::npos ? "" : text.substr(v);
+  return true;
+}
+
+// Reads one XMLBIF document into a network. A variable's node is created
+// when the variable ends, from everything its children gave, so that the
+// order of NAME, OUTCOME and PROPERTY inside a VARIABLE does not matter.
+class XmlBifLoader : public XmlReader, public XmlErrorHandler {
+ public:
+  explicit XmlBifLoader(VRK_network* network)
+      : network_(network),
+        bif_(this, "BIF", 0, &XmlBifLoader::BifStart, &XmlBifLoader::BifEnd),
+        net_(this, "NETWORK", XmlBinding::kModeInherit),
+        netName_(this, "NAME", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::NetNameEnd),
+        netProperty_(this, "PROPERTY", XmlBinding::kModeInherit, nullptr,
+                     &XmlBifLoader::NetPropertyEnd),
+        variable_(this, "VARIABLE", XmlBinding::kModeInherit, &XmlBifLoader::VariableStart,
+                  &XmlBifLoader::VariableEnd),
+        varName_(this, "NAME", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::VarNameEnd),
+        outcome_(this, "OUTCOME", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::OutcomeEnd),
+        varProperty_(this, "PROPERTY", XmlBinding::kModeInherit, nullptr,
+                     &XmlBifLoader::VarPropertyEnd),
+        definition_(this, "DEFINITION", XmlBinding::kModeInherit, &XmlBifLoader::DefinitionStart,
+                    &XmlBifLoader::DefinitionEnd),
+        for_(this, "FOR", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::ForEnd),
+        given_(this, "GIVEN", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::GivenEnd),
+        table_(this, "TABLE", XmlBinding::kModeInherit, &XmlBifLoader::TableStart, nullptr,
+               &XmlBifLoader::TableToken) {
+    bif_.AddAttribute("VERSION", false);
+    bif_.AddAttribute("xmlns", false);
+    bif_.AddAttribute("xmlns:xsi", false);
+    bif_.AddAttribute("xsi:schemaLocation", false);
+    bif_.AddChild(&net_, XmlBinding::kChildRequired);
+    // Most files in use carry no network NAME, so it is optional.
+    net_.AddChild(&netName_, 0);
+    net_.AddChild(&netProperty_, XmlBinding::kChildRepeats);
+    net_.AddChild(&variable_, XmlBinding::kChildRepeats);
+    net_.AddChild(&definition_, XmlBinding::kChildRepeats);
+    variable_.AddAttribute("TYPE", true);
+    variable_.AddChild(&varName_, XmlBinding::kChildRequired);
+    variable_.AddChild(&outcome_, XmlBinding::kChildRepeats);
+    variable_.AddChild(&varProperty_, XmlBinding::kChildRepeats);
+    definition_.AddChild(&for_, XmlBinding::kChildRequired);
+    definition_.AddChild(&given_, XmlBinding::kChildRepeats);
+    // A decision's DEFINITION lists its information parents and no TABLE.
+    definition_.AddChild(&table_, 0);
+  }
+
+  bool Load(const char* path) {
+    SetContext(path, network_->GetLogger());
+    std::string text;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+      std::string message = std::string("Can't open file ") + path + ": " + std::strerror(errno);
+      OnError(message.c_str(), 0, 0);
+      return false;
+    }
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) {
+      std::string message = std::string("Can't read file ") + path;
+      OnError(message.c_str(), 0, 0);
+      return false;
+    }
+    // Some writers put blanks or line breaks before the XML declaration,
+    // which XML forbids; they carry no meaning and are passed over.
+    size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) start = text.size();
+    XmlInputStringStream input(text.data() + start, text.data() + text.size());
+    bool ok = Parse(&input, &bif_, this);
+    ReportUnknownContent();
+    return ok && !IsAborted();
+  }
+
+ private:
+  void Fatal(const std::string& message) { ReportError(message.c_str()); }
+  std::string Text() const { return GetTextBuffer(); }
+  const char* NameOf(int handle) const {
+    const VRK_node* node = network_->GetNode(handle);
+    if (node == nullptr) return "";
+    return node->Header().GetName() != nullptr ? node->Header().GetName() : node->GetId();
+  }
+
+  void BifStart(IXmlReader& reader) {
+    std::string version;
+    reader.GetStringAttribute("VERSION", &version);
+    if (version != "0.3")
+      network_->GetLogger()->ErrorF(kWarningCode, "VERSION expected to be '0.3', got '%s' instead.",
+                                    version.c_str());
+  }
+
+  void BifEnd(IXmlReader&) {
+    if (network_->GetNumberOfNodes() < 2) return;
+    int first = network_->GetFirstNode();
+    const VRK_screenInfo& a = network_->GetNode(first)->Header().GetScreenInfo();
+    for (int h = network_->GetNextNode(first); h >= 0; h = network_->GetNextNode(h)) {
+      const VRK_screenInfo& b = network_->GetNode(h)->Header().GetScreenInfo();
+      if (b.centerX != a.centerX || b.centerY != a.centerY) return;
+    }
+    network_->AutoLayout(nullptr);
+  }
+
+  void NetNameEnd(IXmlReader&) {
+    std::string text = Text();
+    if (text.empty()) return;
+    network_->Header().SetName(text.c_str());
+    VRK_repairIdString(text);
+    network_->Header().SetId(text.c_str());
+  }
+
+  void NetPropertyEnd(IXmlReader&) {
+    std::string key, value;
+    if (!SplitProperty(Text(), key, value) || value.empty()) return;
+    if (key == "detailed") {
+      network_->Header().SetComment(value.c_str());
+    } else {
+      std::string message = "Skipping network property: " + Text();
+      network_->GetLogger()->Error(kWarningCode, message.c_str());
+    }
+  }
+
+  void VariableStart(IXmlReader& reader) {
+    std::string type;
+    reader.GetStringAttribute("TYPE", &type);
+    if (type == "nature") {
+      varType_ = kCpt;
+    } else if (type == "decision") {
+      varType_ = kDecision;
+    } else if (type == "utility") {
+      varType_ = kUtility;
+    } else {
+      Fatal("Variable type is '" + type +
+            "', but only 'nature', 'decision' and 'utility' are supported");
+      return;
+    }
+    varName_Text_.clear();
+    outcomeNames_.clear();
+    hasPosition_ = false;
+  }
+
+  void VarNameEnd(IXmlReader&) { varName_Text_ = Text(); }
+
+  // Outcome names such as "0" and "1" are common; they become distinct
+  // identifiers ("x0", "x1") when the variable ends.
+  void OutcomeEnd(IXmlReader&) {
+    if (Text().empty()) return Fatal("Empty outcome name is not allowed");
+    outcomeNames_.push_back(Text());
+  }
+
+  void VarPropertyEnd(IXmlReader&) {
+    std::string key, value;
+    if (!SplitProperty(Text(), key, value) || key != "position") return;
+    size_t paren = value.find('(');
+    if (paren == std::string::npos) return;
+    const char* p = value.c_str() + paren + 1;
+    char* end = nullptr;
+    double x = std::strtod(p, &end);
+    if (end == p || *end == '\0') return;
+    const char* q = end + 1;
+    char* yEnd = nullptr;
+    double y = std::strtod(q, &yEnd);
+    if (yEnd == q) return;
+    // Positions far outside the int range are clamped rather than converted
+    // with undefined behaviour.
+    auto toInt = [](double v) {
+      if (!(v > -2e9)) return -2000000000;
+      if (v > 2e9) return 2000000000;
+      return static_cast<int>(v);
+    };
+    posX_ = toInt(x);
+    posY_ = toInt(y);
+    hasPosition_ = true;
+  }
+
+  void VariableEnd(IXmlReader&) {
+    const std::string& name = varName_Text_;
+    if (name.empty()) return Fatal("Empty variable name is not allowed");
+    if (names_.count(name) != 0) return Fatal("Duplicate variable name: '" + name + "'");
+    std::string id;
+    if (name[0] >= '0' && name[0] <= '9') {
+      long number = std::strtol(name.c_str(), nullptr, 10);
+      if (number < 0 || number > 1000000000) number = 0;
+      network_->GenerateNodeId(id, static_cast<int>(number));
+    } else {
+      id = name;
+      VRK_repairIdString(id);
+      if (network_->FindNode(id.c_str()) >= 0 || network_->IdExists(id.c_str(), -1))
+        network_->GenerateNodeId(id, network_->GetNumberOfNodes());
+    }
+    int handle = network_->AddNode(varType_, id.c_str());
+    if (handle < 0)
+      return Fatal("Can't add node '" + id + "', error code: " + std::to_string(handle));
+    VRK_node* node = network_->GetNode(handle);
+    node->Header().SetName(name.c_str());
+    names_[name] = handle;
+    if (hasPosition_) {
+      node->Header().GetScreenInfo().centerX = posX_;
+      node->Header().GetScreenInfo().centerY = posY_;
+    }
+    // A utility variable declares a dummy outcome; utility nodes have none.
+    if (varType_ == kUtility) return;
+    VRK_idArray outcomes;
+    VRK_makeIdArray(outcomeNames_, outcomes);
+    int status = node->GetDefinition()->SetNumberOfOutcomes(outcomes);
+    if (status != 0)
+      Fatal("Can't set outcomes for node '" + name + "', error code: " + std::to_string(status));
+  }
+
+  void DefinitionStart(IXmlReader&) {
+    current_ = -1;
+    values_.clear();
+    hasTable_ = false;
+  }
+
+  void ForEnd(IXmlReader&) {
+    values_.clear();
+    auto it = names_.find(Text());
+    if (it == names_.end()) return Fatal("Can't find node '" + Text() + "'");
+    current_ = it->second;
+  }
+
+  void GivenEnd(IXmlReader&) {
+    if (current_ < 0) return Fatal("GIVEN '" + Text() + "' stands before the FOR of its DEFINITION");
+    auto it = names_.find(Text());
+    if (it == names_.end()) return Fatal("Can't find parent node '" + Text() + "'");
+    // Files list a decision's information parents again in a second
+    // DEFINITION; an arc already there is no contradiction.
+    VRK_node* node = network_->GetNode(current_);
+    if (node->GetType() == kDecision && node->Parents().FindPosition(it->second) >= 0) return;
+    int status = network_->AddArc(it->second, current_, 0);
+    if (status != 0)
+      Fatal("Can't add arc from '" + Text() + "' to '" + NameOf(current_) +
+            "', error code: " + std::to_string(status));
+  }
+
+  void TableStart(IXmlReader&) {
+    hasTable_ = true;
+    values_.clear();
+  }
+
+  void TableToken(IXmlReader&) {
+    const std::string& token = GetTextBuffer();
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(token.c_str(), &end);
+    if (end == token.c_str() || *end != '\0')
+      return Fatal("Invalid definition table element: '" + token + "'");
+    values_.push_back(v);
+  }
+
+  void DefinitionEnd(IXmlReader&) {
+    if (current_ < 0) return Fatal("DEFINITION without FOR");
+    VRK_node* node = network_->GetNode(current_);
+    // A decision's definition is its list of information parents.
+    if (node->GetType() == kDecision) return;
+    if (!hasTable_)
+      return Fatal(std::string("DEFINITION of node '") + NameOf(current_) + "' has no TABLE");
+    int status = node->GetDefinition()->SetDefinition(values_);
+    if (status != 0)
+      Fatal(std::string("Can't set definition for node '") + NameOf(current_) +
+            "', error code: " + std::to_string(status));
+  }
+
+  VRK_network* network_;
+  XmlHandler<XmlBifLoader> bif_, net_, netName_, netProperty_, variable_, varName_, outcome_,
+      varProperty_, definition_, for_, given_, table_;
+
+  int varType_ = kCpt;
+  std::string varName_Text_;
+  std::vector<std::string> outcomeNames_;
+  bool hasPosition_ = false;
+  int posX_ = 0;
+  int posY_ = 0;
+  int current_ = -1;
+  bool hasTable_ = false;
+  std::vector<double> values_;
+  std::unordered_map<std::string, int> names_;
+};
+
+// The XMLBIF type word of a definition type, null when the format cannot
+// hold it. Truth tables are written as the probability tables they are.
+const char* TypeWord(int type) {
+  switch (type) {
+    case kCpt:
+    case kTruthTable: return "nature";
+    case kDecision: return "decision";
+    case kUtility: return "utility";
+  }
+  return nullptr;
+}
+
+void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::string>& names) {
+  out.WriteDeclaration(true);
+  out.AddAttribute("VERSION", "0.3");
+  out.OpenElement("BIF");
+  out.OpenElement("NETWORK");
+  const char* netName = network.Header().GetName();
+  out.WriteElement("NAME", netName != nullptr ? netName : "", false);
+  const char* comment = network.Header().GetComment();
+  if (comment != nullptr && comment[0] != '\0')
+    out.WriteElement("PROPERTY", (std::string("detailed = ") + comment).c_str(), false);
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    VRK_node* node = network.GetNode(h);
+    out.AddAttribute("TYPE", TypeWord(node->GetType()));
+    out.OpenElement("VARIABLE");
+    out.WriteElement("NAME", names[h].c_str(), false);
+    if (node->GetType() == kUtility) {
+      out.WriteElement("OUTCOME", "utility", false);
+    } else {
+      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+      for (int i = 0; ids != nullptr && i < ids->GetSize(); i++)
+        out.WriteElement("OUTCOME", (*ids)[i], false);
+    }
+    const VRK_screenInfo& screen = node->Header().GetScreenInfo();
+    std::string position = "position = (" + std::to_string(screen.centerX) + ", " +
+                           std::to_string(screen.centerY) + ")";
+    out.WriteElement("PROPERTY", position.c_str(), false);
+    out.CloseElement("VARIABLE");
+  }
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    VRK_node* node = network.GetNode(h);
+    out.OpenElement("DEFINITION");
+    out.WriteElement("FOR", names[h].c_str(), false);
+    const VRK_intArray& parents = node->Parents();
+    for (int i = 0; i < parents.GetSize(); i++)
+      out.WriteElement("GIVEN", names[parents[i]].c_str(), false);
+    if (node->GetType() != kDecision) {
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      std::string items;
+      for (int i = 0; table != nullptr && i < table->GetSize(); i++) {
+        if (i > 0) items.push_back(' ');
+        char number[40];
+        std::snprintf(number, sizeof number, "%.16g", (*table)[i]);
+        items += number;
+      }
+      out.WriteElement("TABLE", items.c_str(), false);
+    }
+    out.CloseElement("DEFINITION");
+  }
+  out.CloseElement("NETWORK");
+  out.CloseElement("BIF");
+}
+
+}  // namespace
+
+int VRK_xmlbifSpeaker::ReadFile(const char* fileName) {
+  XmlBifLoader loader(GetNetwork());
+  return loader.Load(fileName != nullptr ? fileName : "") ? 0 : -103;
+}
+
+int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
+  VRK_network& network = *GetNetwork();
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    VRK_node* node = network.GetNode(h);
+    if (TypeWord(node->GetType()) == nullptr) {
+      std::string prefix = std::string("Node '") + node->GetId() + "': ";
+      return network.GetLogger()->Error(
+          -51, "Only CPT and Truthtable nodes are supported in XMLBIF files.", prefix.c_str());
+    }
+  }
+  if (fileName == nullptr) return -103;
+  std::vector<std::string> names = VRK_uniqueNodeNames(network);
+  XmlWriterFileOutput file;
+  if (!file.Open(fileName))
+    return network.GetLogger()->ErrorF(-103, "Cannot create the file %s", file.Error().c_str());
+  XmlWriter writer;
+  writer.SetOutput(&file);
+  WriteNetwork(writer, network, names);
+  if (writer.HasWriteError() || !file.Close()) {
+    file.Abort();
+    return network.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                       file.Error().empty() ? fileName : file.Error().c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,50 @@
+// Helpers of the structure-learner classes: option accessors that read or
+// write exactly one member of the learner's peer, the exchange of background
+// knowledge with tarsk.learning.BkKnowledge objects (always as copies), and
+// the data-set argument of the learn methods.
+#ifndef TARSK_JNI_GLUE_LEARNER_OPTIONS_H
+#define TARSK_JNI_GLUE_LEARNER_OPTIONS_H
+
+#include <jni.h>
+
+#include <string>
+
+#include "jni/glue/guard.h"
+#include "jni/glue/java_text.h"
+#include "jni/glue/peer.h"
+
+class VRK_bkKnowledge;
+class VRK_dataset;
+
+template <class Peer, class T>
+T GetOption(JNIEnv* env, jobject self, T Peer::*member) {
+  return Guard(env, [&] { return GetNativePeer<Peer>(env, self)->*member; });
+}
+
+template <class Peer, class T, class V>
+void SetOption(JNIEnv* env, jobject self, T Peer::*member, V value) {
+  Guard(env, [&] { GetNativePeer<Peer>(env, self)->*member = static_cast<T>(value); });
+}
+
+template <class Peer>
+jstring GetTextOption(JNIEnv* env, jobject self, std::string Peer::*member) {
+  return Guard(env, [&] { return Utf8ToJavaString(env, GetNativePeer<Peer>(env, self)->*member); });
+}
+
+// The text is converted first, so a failed conversion changes nothing.
+template <class Peer>
+void SetTextOption(JNIEnv* env, jobject self, std::string Peer::*member, jstring text) {
+  Guard(env, [&] {
+    std::string converted = JavaStringToUtf8(env, text);
+    GetNativePeer<Peer>(env, self)->*member = converted;
+  });
+}
+
+// A new tarsk.learning.BkKnowledge holding a copy of the knowledge.
+jobject NewJavaBkKnowledge(JNIEnv* env, const VRK_bkKnowledge& source);
+// Copies the knowledge of a BkKnowledge object; a null object is refused.
+void CopyJavaBkKnowledge(JNIEnv* env, jobject knowledge, VRK_bkKnowledge& target);
+// The data set of a DataSet argument; a null object is refused.
+VRK_dataset& DataSetArgument(JNIEnv* env, jobject data);
+
+#endif

@@ -1,0 +1,83 @@
+// tarsk.learning.Pattern: a learned pattern of edge marks, read and edited
+// with range checks, tested for cycles and turned into a network.
+#include <stdexcept>
+#include <string>
+
+#include "jni/glue/engine_error.h"
+#include "jni/glue/guard.h"
+#include "jni/glue/learner_options.h"
+#include "jni/glue/peer.h"
+#include "jni/natives/learning_pattern.h"
+#include "learning/data/dataset.h"
+#include "learning/structure/pattern.h"
+
+namespace {
+
+VRK_pattern& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_pattern>(env, self); }
+
+void CheckEdgeIndex(const VRK_pattern& p, int index) {
+  if (index < 0 || index >= p.GetSize()) throw std::invalid_argument("Invalid edge index: " + std::to_string(index));
+}
+
+}  // namespace
+
+JNIEXPORT jlong JNICALL Java_tarsk_learning_Pattern_createNative(JNIEnv* env, jobject) {
+  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_pattern()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_deleteNative(JNIEnv* env, jclass, jlong peer) {
+  Guard(env, [&] { delete reinterpret_cast<VRK_pattern*>(peer); });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_learning_Pattern_getSize(JNIEnv* env, jobject self) {
+  return Guard(env, [&] { return static_cast<jint>(Peer(env, self).GetSize()); });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_setSize(JNIEnv* env, jobject self, jint size) {
+  Guard(env, [&] {
+    if (size < 0) throw std::length_error("Invalid pattern size: " + std::to_string(size));
+    Peer(env, self).SetSize(size);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_tarsk_learning_Pattern_getEdge(JNIEnv* env, jobject self, jint from, jint to) {
+  return Guard(env, [&] {
+    VRK_pattern& p = Peer(env, self);
+    CheckEdgeIndex(p, from);
+    CheckEdgeIndex(p, to);
+    return static_cast<jint>(p.GetEdge(from, to));
+  });
+}
+
+JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_setEdge(JNIEnv* env, jobject self, jint from, jint to,
+                                                           jint type) {
+  Guard(env, [&] {
+    VRK_pattern& p = Peer(env, self);
+    CheckEdgeIndex(p, from);
+    CheckEdgeIndex(p, to);
+    if (type < 0 || type > 2) throw std::invalid_argument("Invalid edge type: " + std::to_string(type));
+    p.SetEdge(from, to, type);
+  });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_hasCycle(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).HasCycle() ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_isDAG(JNIEnv* env, jobject self) {
+  return Guard(env, [&]() -> jboolean { return Peer(env, self).IsDAG() ? JNI_TRUE : JNI_FALSE; });
+}
+
+JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, jobject self, jobject data) {
+  return Guard(env, [&] {
+    const VRK_dataset& dataset = DataSetArgument(env, data);
+    VRK_pattern& p = Peer(env, self);
+    // One data-set variable names each pattern variable.
+    if (dataset.GetNumberOfVariables() < p.GetSize())
+      throw std::invalid_argument("The data set has " + std::to_string(dataset.GetNumberOfVariables()) +
+                                  " variables, fewer than the pattern's " + std::to_string(p.GetSize()));
+    jobject network = NewJavaNetwork(env);
+    if (!p.MakeNetwork(dataset, *GetNetworkPeer(env, network))) ThrowEngineError("MakeNetwork", -1);
+    return network;
+  });
+}

@@ -1,0 +1,89 @@
+// The Bayesian search learner.
+#include "learning/structure/bayesian_search.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/logger.h"
+#include "foundation/progress.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/structure/bs_search.h"
+#include "learning/structure/learner_checks.h"
+#include "network/layout_options.h"
+#include "network/network.h"
+
+namespace {
+const char kPrefix[] = "BS: ";
+}
+
+int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message) {
+  return ReportVariableError(net, data, variable, kPrefix, message);
+}
+
+int VRK_bayesianSearch::CheckData(VRK_network& net, const VRK_dataset& data) const {
+  return CheckCompleteDiscreteData(net, data, kPrefix);
+}
+
+void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
+                                           std::vector<std::vector<signed char>>& marks) const {
+  marks.clear();
+  if (bkKnowledge.IsEmpty()) return;
+  int n = data.GetNumberOfVariables();
+  marks.assign(static_cast<size_t>(n), std::vector<signed char>(static_cast<size_t>(n), 0));
+  for (int i = 0; i < n; i++) marks[i][i] = 2;
+  // The knowledge's integers are columns; one outside the data set (a
+  // knowledge neither matched nor built in column order) constrains nothing.
+  auto inside = [n](int index) { return index >= 0 && index < n; };
+  for (const auto& arc : bkKnowledge.forcedArcs)
+    if (inside(arc.first) && inside(arc.second)) marks[arc.first][arc.second] = 1;
+  for (const auto& arc : bkKnowledge.forbiddenArcs)
+    if (inside(arc.first) && inside(arc.second)) marks[arc.first][arc.second] = 2;
+  auto tiers = bkKnowledge.tierAssignments;
+  std::stable_sort(tiers.begin(), tiers.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+  for (const auto& u : tiers)
+    for (const auto& v : tiers)
+      if (v.second < u.second && inside(u.first) && inside(v.first)) marks[u.first][v.first] = 2;
+}
+
+int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress,
+                              VRK_bsIterationCallback* callback, double* bestScoreOut, int* bestIterationOut,
+                              double* logLikelihoodOut) const {
+  if (progress != nullptr && !progress->Tick("Bayesian Search: initializing...", -1)) return -99;
+  int status = CheckData(net, data);
+  if (status != 0) return status;
+  // Node creation rewrites identifiers, state names and cells.
+  VRK_dataset copy(data);
+  copy.CreateNetworkNodes(net);
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  status = copy.MatchNetwork(net, matches, error);
+  if (status != 0) {
+    net.GetLogger()->Error(status, error.c_str());
+    return -1;
+  }
+  std::vector<std::vector<signed char>> marks;
+  GetArcConstraints(copy, marks);
+  if (progress != nullptr && !progress->Tick("Bayesian Search: searching...", -1)) return -99;
+  try {
+    VRK_bsSearch search(&net, &copy, &matches, iterationCount, &marks, linkProbability, priorLinkProbability,
+                        maxParents, priorSampleSize, randSeed, maxSearchTime, memoryLimit);
+    status = search.Search(progress, callback, greedyThickThinning);
+    if (status != 0) return status;
+    if (progress != nullptr && !progress->Tick("Bayesian Search: learning parameters...", -1)) return -99;
+    if (bestScoreOut != nullptr) *bestScoreOut = search.GetBestScore();
+    if (bestIterationOut != nullptr) *bestIterationOut = search.GetBestIteration();
+  } catch (const VRK_countTreeFull&) {
+    return ReportCountTreeFull(net, kPrefix);
+  }
+  status = net.EstimateParameters(copy, matches, logLikelihoodOut, 0);
+  if (status != 0) return status;
+  if (layout) {
+    VRK_layoutOptions options;
+    options.fixedNodeSize = true;
+    options.nodeWidth = 72;
+    options.nodeHeight = 48;
+    net.AutoLayout(&options);
+  }
+  return 0;
+}

@@ -1,0 +1,44 @@
+// VRK_bayesianSearch: the options of score-based structure learning and its
+// entry point. One record serves Bayesian search and greedy thick thinning
+// (the flag). Learn replaces the network's content by one chance node per
+// data-set variable (node k is column k), turns the background knowledge into
+// an arc mark matrix, lets VRK_bsSearch find the best-scoring structure,
+// estimates every table from the data and lays the network out. The caller's
+// data set is never changed (the learner works on a copy).
+#ifndef TARSK_LEARNING_STRUCTURE_BAYESIAN_SEARCH_H
+#define TARSK_LEARNING_STRUCTURE_BAYESIAN_SEARCH_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "learning/structure/bk_knowledge.h"
+
+class VRK_bsIterationCallback;
+class VRK_dataset;
+class VRK_network;
+class VRK_progress;
+
+struct VRK_bayesianSearch {
+  int maxParents = 5;
+  int maxSearchTime = 0;
+  int iterationCount = 20;
+  double linkProbability = 0.1;
+  double priorLinkProbability = 0.001;
+  int priorSampleSize = 50;
+  int randSeed = 0;
+  bool greedyThickThinning = false;
+  int64_t memoryLimit = 2048;
+  bool layout = true;
+  VRK_bkKnowledge bkKnowledge;
+
+  int Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, VRK_bsIterationCallback* callback,
+            double* bestScoreOut, int* bestIterationOut, double* logLikelihoodOut) const;
+  int CheckData(VRK_network& net, const VRK_dataset& data) const;
+  static int ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message);
+  // Empty without forced, forbidden or tier knowledge; pairs naming a
+  // column outside the data set are left out.
+  void GetArcConstraints(const VRK_dataset& data, std::vector<std::vector<signed char>>& marks) const;
+};
+
+#endif

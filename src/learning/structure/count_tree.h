@@ -1,0 +1,99 @@
+// VRK_countTree: how many visible records of a discrete data set hold a
+// given combination of values of a given set of variables, answered many
+// times over by the learners (independence tests, family scores, mutual
+// information). The tree is expanded lazily: a query that reaches an
+// unexpanded part expands it by one pass over the visible records; later
+// queries on the same variables walk down the tree. Paths from the root
+// visit variables in strictly descending index order, so queries sharing
+// their highest variables share the upper tree.
+//
+// Memory comes from three pools of zeroed blocks that double in size. When
+// the estimate (16 bytes per child-table and value-array entry) passes the
+// limit in megabytes, the whole tree is dropped and the query answered again
+// from an empty tree; a query that cannot be answered even from an empty tree
+// throws VRK_countTreeFull, which the learners report as -42.
+//
+// Requirements: every counted variable is discrete, complete and holds values
+// below its state count; the data set and its record subset do not change
+// while the tree lives.
+#ifndef TARSK_LEARNING_STRUCTURE_COUNT_TREE_H
+#define TARSK_LEARNING_STRUCTURE_COUNT_TREE_H
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+class VRK_dataset;
+
+// A single count query does not fit the tree's memory limit.
+class VRK_countTreeFull : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "count tree memory limit"; }
+};
+
+class VRK_countTree {
+ public:
+  using Pairs = std::vector<std::pair<int, int>>;  // (variable, value)
+
+  explicit VRK_countTree(const VRK_dataset* data);
+  ~VRK_countTree();
+  VRK_countTree(const VRK_countTree&) = delete;
+  VRK_countTree& operator=(const VRK_countTree&) = delete;
+
+  // Records holding every listed value; each variable at most once, any
+  // order. The empty list gives the number of visible records.
+  int GetCounts(const Pairs& pairs);
+  int GetNumberOfRecords() const;
+  int GetNumberOfVariables() const { return nvars_; }
+  // States of a variable: its state names, or one more than its largest
+  // value when that is larger (int columns without names).
+  int GetStateCount(int var) const { return states_[var]; }
+  const std::vector<int>& GetStateCounts() const { return states_; }
+  int64_t GetMemoryUsage() const;
+  int64_t GetMemoryLimit() const { return memoryLimit_; }
+  void SetMemoryLimit(int64_t megabytes) { memoryLimit_ = megabytes; }
+
+ private:
+  struct Node {
+    int count;
+    int variable;
+    Node*** table;  // child table: per lower variable, a value array or null
+  };
+  template <class T>
+  struct Pool {
+    std::vector<std::unique_ptr<T[]>> blocks;
+    int capacity = 0;
+    int used = 0;
+    int64_t total = 0;
+  };
+
+  void Reset();
+  void FreeBlocks();
+  // The count, or -1 with *stop = the index of the first unexpanded pair.
+  int Lookup(const Pairs& sorted, int* stop) const;
+  void Expand(const Pairs& sorted, int a);
+  int CountSorted(const Pairs& sorted);
+  Node* AllocateNode(int variable);
+  Node** AllocateValueArray(int var);
+  Node*** AllocateChildTable(int variable);
+  template <class T>
+  T* Take(Pool<T>& pool, int k, bool counted);
+
+  const VRK_dataset* data_;
+  int nvars_ = 0;
+  std::vector<int> states_;
+  Node* root_ = nullptr;
+  Pool<Node> nodes_;
+  Pool<Node**> tables_;
+  Pool<Node*> arrays_;
+  int64_t memoryLimit_ = 2048;
+  // The variables of the last expansion's walk (highest first) and the node
+  // each visible record reached on each of its levels.
+  std::vector<int> walkVars_;
+  std::vector<std::vector<Node*>> walkNodes_;
+  Pairs sortScratch_;
+};
+
+#endif

@@ -1,0 +1,47 @@
+#include "learning/structure/learner_checks.h"
+
+#include <string>
+
+#include "foundation/logger.h"
+#include "learning/data/dataset.h"
+#include "network/network.h"
+
+int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
+                        const char* message) {
+  std::string text = std::string(prefix) + message + "; variable: " + data.GetVariableId(variable);
+  return net.GetLogger()->Error(-1, text.c_str());
+}
+
+int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const char* prefix) {
+  if (data.GetNumberOfRecords() < 3)
+    return net.GetLogger()->Error(-1, (std::string(prefix) + "too few data points (at least 3 needed)\n").c_str());
+  if (data.GetNumberOfVariables() < 2)
+    return net.GetLogger()->Error(-1, (std::string(prefix) + "too few variables (at least 2 needed)\n").c_str());
+  for (int v = 0; v < data.GetNumberOfVariables(); v++) {
+    if (data.HasMissingData(v)) return ReportVariableError(net, data, v, prefix, "missing values not allowed");
+    if (!data.IsDiscrete(v)) return ReportVariableError(net, data, v, prefix, "continous variables not allowed");
+    if (data.IsConstant(v)) return ReportVariableError(net, data, v, prefix, "constant values not allowed");
+    // Cells index the count tables: with state names every cell must name
+    // one (a column without names is recoded when the nodes are made).
+    if (HasCellOutsideStates(data, v, false))
+      return ReportVariableError(net, data, v, prefix, "values outside the states not allowed");
+  }
+  return 0;
+}
+
+bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAlways) {
+  if (!data.IsDiscrete(variable)) return false;
+  int states = static_cast<int>(data.GetStateNames(variable).size());
+  if (states == 0 && !negativeAlways) return false;
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    int x = data.Int(variable, r);
+    if (x == data.GetMissingInt(variable)) continue;
+    if (x < 0 || (states > 0 && x >= states)) return true;
+  }
+  return false;
+}
+
+int ReportCountTreeFull(VRK_network& net, const char* prefix) {
+  std::string text = std::string(prefix) + "a single count query does not fit the count memory limit";
+  return net.GetLogger()->Error(-42, text.c_str());
+}

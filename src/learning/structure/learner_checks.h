@@ -1,0 +1,24 @@
+// What the structure learners share: the data checks of complete discrete
+// data (with the learner's message prefix) and the counting of records.
+#ifndef TARSK_LEARNING_STRUCTURE_LEARNER_CHECKS_H
+#define TARSK_LEARNING_STRUCTURE_LEARNER_CHECKS_H
+
+class VRK_dataset;
+class VRK_network;
+
+// Logs -1 with prefix + message + "; variable: " + the identifier.
+int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
+                        const char* message);
+// Too few records or variables, then per variable in column order: missing
+// values, continuous, constant, cells outside the states. 0 or -1 after logging. The two counts
+// messages get the prefix and the trailing line feed of these learners.
+int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const char* prefix);
+// Whether a visible, non-missing cell of a discrete variable names no
+// state: below 0, or past its state names when it has some. Negative cells
+// of a variable without names count only when negativeAlways is set.
+bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAlways);
+// Logs -42 with the learner's prefix when a single count query did not fit
+// the count tree's memory limit.
+int ReportCountTreeFull(VRK_network& net, const char* prefix);
+
+#endif

@@ -1,0 +1,247 @@
+// The PC learner: data checks, adjacency search and orientation.
+#include "learning/structure/pc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "foundation/progress.h"
+#include "foundation/system_calls.h"
+#include "learning/data/dataset.h"
+#include "learning/structure/count_cache.h"
+#include "learning/structure/count_tree.h"
+#include "learning/structure/learner_checks.h"
+#include "learning/structure/pattern.h"
+#include "learning/structure/pc_orientation.h"
+
+namespace {
+
+struct Cancelled {};
+
+void Tick(VRK_progress* progress) {
+  if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw Cancelled();
+}
+
+// The first failing check's message, empty when the data are accepted.
+std::string CheckData(const VRK_dataset& data) {
+  int N = data.GetNumberOfRecords(), n = data.GetNumberOfVariables();
+  if (N <= 2) return "PC: too few data points";
+  if (n <= 1) return "PC: too few variables";
+  bool discrete = false, continuous = false;
+  for (int v = 0; v < n; v++) (data.IsDiscrete(v) ? discrete : continuous) = true;
+  if (discrete && continuous) return "PC: a mix of continuous and discrete variables is not allowed";
+  auto value = [&](int v, int r) { return data.IsDiscrete(v) ? double(data.Int(v, r)) : double(data.Float(v, r)); };
+  std::vector<char> varies(static_cast<size_t>(n), 0);
+  int open = n;
+  for (int r = 1; r < N && open > 0; r++)
+    for (int v = 0; v < n; v++)
+      if (!varies[v] && !(value(v, r) == value(v, 0))) {
+        varies[v] = 1;
+        open--;
+      }
+  // A NaN first cell equals nothing, so its variable is never constant.
+  std::string constant;
+  for (int v = 0; v < n; v++)
+    if (!varies[v] && value(v, 0) == value(v, 0)) constant += " " + data.GetVariableId(v);
+  if (!constant.empty()) return "PC: constant not allowed:" + constant;
+  for (int r = 0; r < N; r++)
+    for (int v = 0; v < n; v++) {
+      bool missing = data.IsDiscrete(v) ? data.Int(v, r) == data.GetMissingInt(v)
+                                        : data.IsMissingFloat(v, r, data.GetMissingFloat(v));
+      if (missing) return "PC: missing values not allowed";
+    }
+  // The count tree indexes its tables by the cells.
+  for (int v = 0; v < n; v++)
+    if (HasCellOutsideStates(data, v, true))
+      return "PC: values outside the states not allowed; variable: " + data.GetVariableId(v);
+  return "";
+}
+
+}  // namespace
+
+void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress) {
+  int n = p.GetSize();
+  for (int c = 0; c < n; c++)
+    for (int a = 0; a < n; a++) {
+      if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw PcCancelled();
+      if (a == c || !p.Adjacent(a, c)) continue;
+      for (int b = a + 1; b < n; b++) {
+        if (b == c || !p.Adjacent(b, c) || p.Adjacent(a, b)) continue;
+        const std::vector<int>& sep = sepsets[a][b];
+        if (std::find(sep.begin(), sep.end(), c) != sep.end()) continue;
+        p.SetEdge(a, c, 2);
+        p.SetEdge(b, c, 2);
+        if (p.GetEdge(c, a) == 1) p.SetEdge(c, a, 0);
+        if (p.GetEdge(c, b) == 1) p.SetEdge(c, b, 0);
+      }
+    }
+}
+
+void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly) {
+  int n = p.GetSize();
+  for (int a = 0; a < n; a++)
+    for (int b = lowerFirstOnly ? a + 1 : 0; b < n; b++)
+      if (a != b && p.Adjacent(a, b) && p.HasDirectedPath(a, b) && p.HasDirectedPath(b, a)) {
+        p.SetEdge(a, b, 1);
+        p.SetEdge(b, a, 1);
+      }
+}
+
+void PcPropagate(VRK_pattern& p, VRK_progress* progress) {
+  int n = p.GetSize();
+  for (bool changed = true; changed;) {
+    if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw PcCancelled();
+    changed = false;
+    for (int c = 0; c < n; c++)
+      for (int a = 0; a + 1 < n; a++)
+        for (int b = a + 1; b < n; b++) {
+          if (a == c || b == c) continue;
+          if (p.GetEdge(a, c) == 2 && p.GetEdge(b, c) == 1 && !p.Adjacent(a, b) && !p.HasDirectedPath(b, c)) {
+            p.SetEdge(c, b, 2);
+            p.SetEdge(b, c, 0);
+            changed = true;
+          } else if (p.GetEdge(b, c) == 2 && p.GetEdge(a, c) == 1 && !p.Adjacent(a, b) && !p.HasDirectedPath(a, c)) {
+            p.SetEdge(c, a, 2);
+            p.SetEdge(a, c, 0);
+            changed = true;
+          }
+        }
+    for (int a = 0; a + 1 < n; a++)
+      for (int b = a + 1; b < n; b++) {
+        if (p.GetEdge(a, b) != 1) continue;
+        bool forward = p.HasDirectedPath(a, b), backward = p.HasDirectedPath(b, a);
+        if (forward && !backward) {
+          p.SetEdge(a, b, 2);
+          p.SetEdge(b, a, 0);
+          changed = true;
+        } else if (backward && !forward) {
+          p.SetEdge(b, a, 2);
+          p.SetEdge(a, b, 0);
+          changed = true;
+        }
+      }
+  }
+}
+
+int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,
+                  std::string* errorText) {
+  std::string refusal = CheckData(data);
+  if (!refusal.empty()) {
+    if (errorText != nullptr) *errorText = refusal;
+    return -1;
+  }
+  try {
+    Tick(progress);
+    int n = data.GetNumberOfVariables();
+    pattern = VRK_pattern();
+    pattern.SetSize(n);
+    for (int i = 0; i < n; i++)
+      for (int j = 0; j < n; j++)
+        if (i != j) pattern.SetEdge(i, j, 1);
+    Tick(progress);
+    bool discrete = data.IsDiscrete(0);
+    std::unique_ptr<VRK_countTree> tree;
+    std::unique_ptr<VRK_countCache> cache;
+    int levelLimit = options.maxAdjacency;
+    if (discrete) {
+      tree.reset(new VRK_countTree(&data));
+      if (options.memoryLimit != 0) tree->SetMemoryLimit(options.memoryLimit);
+      levelLimit = static_cast<int>(std::log2(0.2 * tree->GetNumberOfRecords()) - 2);
+    } else {
+      cache.reset(new VRK_countCache());
+      cache->Fill(data);
+      if (options.memoryLimit != 0) cache->SetMemoryBudget(options.memoryLimit);
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) order[i] = i;
+    SepSets sepsets(static_cast<size_t>(n), std::vector<std::vector<int>>(static_cast<size_t>(n)));
+    std::vector<std::vector<double>> mi(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 0.0));
+    std::vector<double> infoSum(static_cast<size_t>(n), 0.0);
+    std::vector<int> degree(static_cast<size_t>(n), n - 1);
+    Flags untestable(static_cast<size_t>(n), std::vector<char>(static_cast<size_t>(n), 0));
+    time_t start = options.maxSearchTime > 0 ? VRK_time(nullptr) : 0;
+    bool timedOut = false;
+    for (int V = 0; !timedOut; V++) {
+      for (int i = 0; i < n && !timedOut; i++)
+        for (int j = i + 1; j < n && !timedOut; j++) {
+          int X = order[i], Y = order[j];
+          if (!pattern.Adjacent(X, Y) || !(V < degree[X] || V < degree[Y])) continue;
+          double p1 = 0, p2 = 0, mi1 = 0, mi2 = 0;
+          std::vector<int> S1, S2;
+          if (!untestable[X][Y])
+            TestIndependence(pattern, cache.get(), V, options.excludedVariables, X, Y, options.significance, p1, S1,
+                             tree.get(), discrete, mi1, untestable);
+          if (V >= 1 && !untestable[Y][X])
+            TestIndependence(pattern, cache.get(), V, options.excludedVariables, Y, X, options.significance, p2, S2,
+                             tree.get(), discrete, mi2, untestable);
+          double miMax = mi2 > mi1 ? mi2 : mi1;
+          if (p1 > 0 || p2 > 0) {
+            const std::vector<int>& S = p1 > p2 ? S1 : S2;
+            pattern.SetEdge(X, Y, 0);
+            pattern.SetEdge(Y, X, 0);
+            sepsets[X][Y] = sepsets[Y][X] = S;
+            degree[X]--;
+            degree[Y]--;
+            if (V >= 1) {
+              infoSum[X] -= mi[X][Y];
+              infoSum[Y] -= mi[X][Y];
+              mi[X][Y] = mi[Y][X] = 0;
+            }
+          } else if (V == 0) {
+            mi[X][Y] = mi[Y][X] = miMax;
+            infoSum[X] += miMax;
+            infoSum[Y] += miMax;
+          }
+          if (options.maxSearchTime > 0 && std::difftime(VRK_time(nullptr), start) > options.maxSearchTime)
+            timedOut = true;
+          Tick(progress);
+        }
+      if (discrete) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return infoSum[a] < infoSum[b]; });
+      if (!(V + 1 < n - 1 && V + 1 <= options.maxAdjacency && V + 1 <= levelLimit)) break;
+    }
+    tree.reset();
+    cache.reset();
+
+    // Orientation. Knowledge integers are columns; pairs outside the data
+    // set constrain nothing.
+    const VRK_bkKnowledge& bk = options.bkKnowledge;
+    auto inside = [n](int index) { return index >= 0 && index < n; };
+    for (const auto& arc : bk.forcedArcs)
+      if (inside(arc.first) && inside(arc.second) && arc.first != arc.second) {
+        pattern.SetEdge(arc.first, arc.second, 2);
+        pattern.SetEdge(arc.second, arc.first, 0);
+      }
+    for (const auto& arc : bk.forbiddenArcs)
+      if (inside(arc.first) && inside(arc.second) && arc.first != arc.second) {
+        pattern.SetEdge(arc.first, arc.second, 0);
+        if (pattern.GetEdge(arc.second, arc.first) == 1) pattern.SetEdge(arc.second, arc.first, 2);
+      }
+    std::vector<int> T(static_cast<size_t>(n), 0);
+    for (const auto& pair : bk.tierAssignments)
+      if (inside(pair.first)) T[pair.first] = pair.second;
+    bool tiers = !bk.tierAssignments.empty();
+    if (tiers)
+      for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+          if (i != j && pattern.GetEdge(i, j) == 1 && pattern.GetEdge(j, i) == 1 && T[i] < T[j]) {
+            pattern.SetEdge(i, j, 2);
+            pattern.SetEdge(j, i, 0);
+          }
+    PcOrientColliders(pattern, sepsets, progress);
+    if (tiers)
+      for (int b = 0; b < n; b++)
+        for (int c = 0; c < n; c++)
+          if (b != c && pattern.GetEdge(b, c) == 2 && T[c] < T[b]) pattern.SetEdge(b, c, 0);
+    PcBreakCycles(pattern, false);
+    PcPropagate(pattern, progress);
+  } catch (const Cancelled&) {
+    return -99;
+  } catch (const PcCancelled&) {
+    return -99;
+  } catch (const VRK_countTreeFull&) {
+    if (errorText != nullptr) *errorText = "PC: a single count query does not fit the count memory limit";
+    return -42;
+  }
+  return 0;
+}

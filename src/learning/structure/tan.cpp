@@ -1,0 +1,190 @@
+// The tree-augmented naive Bayes learner, its spanning tree and disjoint sets.
+#include "learning/structure/tan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "foundation/logger.h"
+#include "foundation/progress.h"
+#include "foundation/rand_gen.h"
+#include "foundation/system_calls.h"
+#include "learning/data/data_match.h"
+#include "learning/data/dataset.h"
+#include "learning/structure/count_tree.h"
+#include "learning/structure/learner_checks.h"
+#include "network/network.h"
+
+namespace {
+const char kPrefix[] = "TAN: ";
+
+bool HeapLess(const VRK_mstEdge& x, const VRK_mstEdge& y) {
+  if (x.weight != y.weight) return x.weight < y.weight;
+  if (x.first != y.first) return x.first < y.first;
+  return x.second < y.second;
+}
+}  // namespace
+
+void VRK_unionFind::MakeSet(int element) { sets_.emplace(element, std::make_pair(0, element)); }
+
+int VRK_unionFind::Find(int element) {
+  int root = element;
+  while (sets_[root].second != root) root = sets_[root].second;
+  while (element != root) {
+    int next = sets_[element].second;
+    sets_[element].second = root;
+    element = next;
+  }
+  return root;
+}
+
+void VRK_unionFind::Union(int a, int b) {
+  int ra = Find(a), rb = Find(b);
+  if (ra == rb) return;
+  int rankA = sets_[ra].first, rankB = sets_[rb].first;
+  if (rankA < rankB) {
+    sets_[ra].second = rb;
+  } else if (rankB < rankA) {
+    sets_[rb].second = ra;
+  } else {
+    sets_[rb].second = ra;
+    sets_[ra].first++;
+  }
+}
+
+std::vector<VRK_mstEdge> VRK_mst_kruskal::SpanningTree(std::vector<VRK_mstEdge>& edges, bool minimum) {
+  if (minimum)
+    for (VRK_mstEdge& e : edges) e.weight = -e.weight;
+  std::vector<VRK_mstEdge> heap = edges;
+  std::make_heap(heap.begin(), heap.end(), HeapLess);
+  VRK_unionFind sets;
+  std::vector<VRK_mstEdge> result;
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), HeapLess);
+    VRK_mstEdge e = heap.back();
+    heap.pop_back();
+    sets.MakeSet(e.first);
+    sets.MakeSet(e.second);
+    if (sets.Find(e.first) != sets.Find(e.second)) {
+      if (minimum) e.weight = -e.weight;
+      result.push_back(e);
+      sets.Union(e.first, e.second);
+    }
+  }
+  return result;
+}
+
+int VRK_tan::ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message) {
+  return ReportVariableError(net, data, variable, kPrefix, message);
+}
+
+int VRK_tan::CheckData(VRK_network& net, const VRK_dataset& data, int& classColumn) const {
+  classColumn = data.FindVariable(classVariableId);
+  if (classColumn < 0)
+    return net.GetLogger()->Error(-30, ("TAN: class variable not found - " + classVariableId).c_str());
+  return CheckCompleteDiscreteData(net, data, kPrefix);
+}
+
+void VRK_tan::ComputeWeights(const VRK_dataset& data, int classColumn, std::vector<VRK_mstEdge>& edges) const {
+  VRK_countTree tree(&data);
+  if (memoryLimit != 0) tree.SetMemoryLimit(memoryLimit);
+  int n = data.GetNumberOfVariables();
+  int classStates = tree.GetStateCount(classColumn);
+  std::vector<int> Nc(static_cast<size_t>(classStates));
+  for (int c = 0; c < classStates; c++) Nc[c] = tree.GetCounts({{classColumn, c}});
+  const double invLn2 = 1.0 / std::log(2.0);
+  edges.clear();
+  for (int i = 0; i < n; i++) {
+    if (i == classColumn) continue;
+    for (int j = 0; j < n; j++) {
+      if (j == classColumn || j == i) continue;
+      double w = 0;
+      // The lower-indexed of the class and i varies slowest.
+      int slow = std::min(i, classColumn), fast = std::max(i, classColumn);
+      for (int s = 0; s < tree.GetStateCount(slow); s++)
+        for (int f = 0; f < tree.GetStateCount(fast); f++) {
+          int c = slow == classColumn ? s : f;
+          int a = slow == classColumn ? f : s;
+          int nac = tree.GetCounts({{classColumn, c}, {i, a}});
+          if (nac == 0) continue;
+          for (int b = 0; b < tree.GetStateCount(j); b++) {
+            int nabc = tree.GetCounts({{classColumn, c}, {i, a}, {j, b}});
+            if (nabc <= 0) continue;
+            int nbc = tree.GetCounts({{classColumn, c}, {j, b}});
+            w += nabc * invLn2 * (std::log(double(nabc)) + std::log(double(Nc[c])) -
+                                  (std::log(double(nbc)) + std::log(double(nac))));
+          }
+        }
+      edges.push_back({w, i, j});
+    }
+  }
+}
+
+void VRK_tan::BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
+                           int classColumn, int seed) {
+  int n = data.GetNumberOfVariables();
+  VRK_randGen generator(seed);
+  int root;
+  do {
+    root = static_cast<int>(generator.UniformInt(static_cast<uint32_t>(n)));
+  } while (root == classColumn);
+  std::vector<char> visited(static_cast<size_t>(n), 0);
+  visited[root] = 1;
+  while (!tree.empty()) {
+    bool found = false;
+    for (size_t k = 0; k < tree.size() && !found; k++) {
+      VRK_mstEdge e = tree[k];
+      if (visited[e.first]) {
+        net.AddArc(e.first, e.second, 0);
+        visited[e.second] = 1;
+      } else if (visited[e.second]) {
+        net.AddArc(e.second, e.first, 0);
+        visited[e.first] = 1;
+      } else {
+        continue;
+      }
+      tree.erase(tree.begin() + static_cast<long>(k));
+      found = true;
+    }
+    if (!found) break;  // a forest: edges not reached from the root stay out
+  }
+  for (int i = 0; i < n; i++)
+    if (i != classColumn) net.AddArc(classColumn, i, 0);
+}
+
+int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* progress, double* scoreOut) const {
+  time_t start = VRK_time(nullptr);
+  int classColumn = -1;
+  int status = CheckData(net, input, classColumn);
+  if (status != 0) return status;
+  // Node creation rewrites identifiers, state names and cells: a copy
+  // keeps the caller's data set as it was.
+  VRK_dataset data(input);
+  data.CreateNetworkNodes(net);
+  auto stop = [&] {
+    if (progress != nullptr && !progress->Tick(nullptr, -1)) return true;
+    return maxSearchTime >= 1 && std::difftime(VRK_time(nullptr), start) > maxSearchTime;
+  };
+  if (stop()) return -99;
+  std::vector<VRK_mstEdge> edges;
+  try {
+    ComputeWeights(data, classColumn, edges);
+  } catch (const VRK_countTreeFull&) {
+    return ReportCountTreeFull(net, kPrefix);
+  }
+  if (stop()) return -99;
+  std::vector<VRK_mstEdge> work = edges;
+  VRK_mst_kruskal kruskal;
+  std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(work, false);
+  if (stop()) return -99;
+  BuildNetwork(tree, data, net, classColumn, randSeed);
+  if (stop()) return -99;
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  status = data.MatchNetwork(net, matches, error);
+  if (status != 0) return net.GetLogger()->Error(status, error.c_str());
+  status = net.EstimateParameters(data, matches, scoreOut, 0);
+  if (status != 0) return status;
+  net.LayoutAroundNode(classColumn);
+  return 0;
+}

@@ -1,0 +1,65 @@
+// VRK_tan: a tree-augmented naive Bayes network learned from complete
+// discrete data: the class node is a parent of every other node, and the
+// other nodes are joined by the maximum spanning tree of their conditional
+// mutual information given the class, oriented away from a root drawn (with
+// the seed) among the non-class variables.
+#ifndef TARSK_LEARNING_STRUCTURE_TAN_H
+#define TARSK_LEARNING_STRUCTURE_TAN_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class VRK_dataset;
+class VRK_network;
+class VRK_progress;
+
+struct VRK_mstEdge {
+  double weight;
+  int first;
+  int second;
+};
+
+class VRK_mst {
+ public:
+  virtual std::vector<VRK_mstEdge> SpanningTree(std::vector<VRK_mstEdge>& edges, bool minimum) = 0;
+};
+
+// Kruskal's algorithm over a max-heap of (weight, first, second); the
+// accepted edges in the order of acceptance. With minimum set the given
+// weights are negated in the list itself.
+class VRK_mst_kruskal : public VRK_mst {
+ public:
+  std::vector<VRK_mstEdge> SpanningTree(std::vector<VRK_mstEdge>& edges, bool minimum) override;
+};
+
+class VRK_unionFind {
+ public:
+  void MakeSet(int element);
+  int Find(int element);
+  void Union(int a, int b);
+
+ private:
+  std::map<int, std::pair<int, int>> sets_;  // element -> (rank, parent)
+};
+
+struct VRK_tan {
+  std::string classVariableId;
+  int maxSearchTime = 0;
+  int randSeed = 0;
+  int64_t memoryLimit = 2048;
+
+  // The caller's data set is not changed: the learner works on a copy.
+  int Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, double* scoreOut) const;
+  int CheckData(VRK_network& net, const VRK_dataset& data, int& classColumn) const;
+  static int ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message);
+  // Both orders of every pair of non-class variables, weighted by N times
+  // their conditional mutual information (bits) given the class.
+  void ComputeWeights(const VRK_dataset& data, int classColumn, std::vector<VRK_mstEdge>& edges) const;
+  static void BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
+                           int classColumn, int seed);
+};
+
+#endif

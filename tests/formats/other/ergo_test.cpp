@@ -1,0 +1,135 @@
+// Ergo files: hand-written files from the format's layout (no file of
+// another tool exists in the shared collection), cumulative noisy-MAX
+// parameters computed by hand, broken files and round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/ci_def.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+using tarsk_test::TableOf;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+// rain -> wet <- sprinkler, with sections in the order the format's tool
+// writes them and a header abbreviated to "Prob".
+const char kThreeNodes[] =
+    "3\n\n2\t2\t3\t\n\n"
+    "0\n0\n2\t1\t2\n\n"
+    "/*\tProb\t*/\n"
+    "2\n0.2\t0.8\t\n"
+    "2\n0.5\t0.5\t\n"
+    "12\n1 0 0  0.1 0.6 0.3  0.2 0.3 0.5  0 0.5 0.5\n"
+    "/*\tNames\t*/\nrain\tsprinkler\twet.grass\n"
+    "/*\tLabels\t*/\nyes no\non off\ndry damp soaked\n"
+    "/*\tCenters\t*/\n10\t20\n30\t40\n50\t60\n";
+
+TEST(ErgoRead, HandWrittenFileGivesTablesNamesLabelsAndCentres) {
+  std::string path = WriteTempFile("three.erg", kThreeNodes);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  int rain = net.FindNode("rain");
+  int wet = net.FindNode("wet_grass");
+  ASSERT_GE(rain, 0);
+  ASSERT_GE(wet, 0);
+  EXPECT_STREQ(net.GetNode(wet)->Header().GetName(), "wet.grass");
+  EXPECT_EQ(net.GetNode(wet)->GetType(), 18);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, wet), (std::vector<std::string>{"dry", "damp", "soaked"}));
+  EXPECT_EQ(TableOf(net, rain), (std::vector<double>{0.2, 0.8}));
+  EXPECT_EQ(TableOf(net, wet), (std::vector<double>{1, 0, 0, 0.1, 0.6, 0.3, 0.2, 0.3, 0.5, 0, 0.5, 0.5}));
+  EXPECT_EQ(net.GetNode(wet)->Parents()[1], net.FindNode("sprinkler"));
+  EXPECT_EQ(net.GetNode(wet)->Header().GetScreenInfo().centerX, 50);
+  EXPECT_EQ(net.GetNode(wet)->Header().GetScreenInfo().centerY, 60);
+}
+
+// Cumulative parameters by hand: leak value 0.1 gives the leak row 0.9, 0.1;
+// the parent's first outcome with value 0.8 gives 1, 0.2 normalized.
+TEST(ErgoRead, NoisyParametersFromCumulativeValues) {
+  std::string path = WriteTempFile("noisy.erg",
+                                   "2\n2 2\n0\n1 1\n/* Probabilities */\n2\n0.5 0.5\n0\n0.1\n0.8\n"
+                                   "/* Labels */\nyes no\nhigh low\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  int child = net.GetNextNode(net.GetFirstNode());
+  ASSERT_EQ(net.GetNode(child)->GetType(), 146);
+  const VRK_matrix& p = static_cast<VRK_ciDef*>(net.GetNode(child)->GetDefinition())->GetParameters();
+  ASSERT_EQ(p.GetSize(), 6);
+  EXPECT_NEAR(p[0], 1 / 1.2, 1e-15);
+  EXPECT_NEAR(p[1], 0.2 / 1.2, 1e-15);
+  EXPECT_NEAR(p[4], 0.9, 1e-15);
+  EXPECT_NEAR(p[5], 0.1, 1e-15);
+  // Noisy-MAX nodes carry their labels last to first.
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, child), (std::vector<std::string>{"low", "high"}));
+}
+
+TEST(ErgoRead, OnlyANodeCountOfZeroGivesAnEmptyNetwork) {
+  std::string path = WriteTempFile("zero.erg", "0\n");
+  VRK_network net;
+  EXPECT_EQ(net.ReadFile(path.c_str()), 0);
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
+}
+
+struct BrokenCase {
+  std::string text;
+  int status;
+  const char* message;
+};
+
+TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
+  const std::vector<BrokenCase> cases = {
+      // Parent positions outside the file's nodes are refused, never used.
+      {"2\n2 2\n0\n1 3\n", -2, "(line 4) : ERROR: '3' : Parent number out of range 1 to 2"},
+      {"2\n2 2\n0\n1 0\n", -2, "(line 4) : ERROR: '0' : Parent number out of range 1 to 2"},
+      {"-1\n", -2, "(line 1) : ERROR: (\"-1\") : Invalid number of nodes"},
+      {"2\n2 2\n0\nx\n", -127, "(line 4) : ERROR: 'x' : Expecting the number of parents"},
+      {"1\n2\n0\n", -2, "ERROR: The file has no sections"},
+      {"1\n2\n0\n/* Foo */\n2 0.5 0.5\n", -127, "(line 4) : ERROR: (\"Foo\") : Unknown Section"},
+      {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", 0, "(line 5) : ERROR:'3' : Invalid table size"},
+      {"2\n1 2\n0\n0\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n", 0, "(line 2) : ERROR: '1' : Invalid number of states"},
+      {"1\n2\n0\n/* Probabilities */\n2 0.5\n", -111, "ERROR: 'End of File' : Expecting a number"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.erg", c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    if (c.status != 0) EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+  }
+}
+
+TEST(ErgoWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
+  VRK_network source;
+  ASSERT_EQ(source.ReadFile(Data("child.xvrk").c_str()), 0);
+  std::string path = TempFilePath("child.erg");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0);
+}
+
+TEST(ErgoWrite, DecisionNodesAreRefusedBeforeAnyOutput) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddWithOutcomes(net, 17, "d", {"go", "stay"}, {a});
+  std::string path = WriteTempFile("kept.erg", "old content");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+  EXPECT_NE(LogText(net).find("Node 'd': ERROR: This Network cannot be saved in Ergo format"), std::string::npos)
+      << LogText(net);
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Hugin net files: a hand-written file with the constructs other tools
+// write, broken files with their located messages, and write -> read round
+// trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "foundation/logger.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+const char kHandFile[] =
+    "\n"
+    "net\n"
+    "{\n"
+    "    node_size = (80 40);\n"
+    "    HR_Grid_X = \"10\";\n"
+    "    name = unnamedBN;\n"
+    "}\n"
+    "\n"
+    "node Rain\n"
+    "{\n"
+    "\tlabel = \"It \\\"rains\\\"\";\n"
+    "\tposition = (100 200);\n"
+    "\tstates = (\"yes\" \"no\");\n"
+    "\tHR_Desc = \"Weather\";\n"
+    "\tsubtype = boolean;\n"
+    "}\n"
+    "discrete node K01.00 { label = \"\"; position = (300 50); states = (0 1 2); subtype = number;"
+    " state_values = (0 5 10); }\n"
+    "decision Go { states = (\"go\" \"stay\"); }\n"
+    "utility U { }\n"
+    "potential ( Rain ) { data = ( 0.2 0.8 );\texperience = 12; }\n"
+    "potential (K01.00 | Rain)\n"
+    "{\n"
+    "    data\n"
+    "     = (( 0.5 0.25 0.25 )\t%  Rain=yes\n"
+    "        ( 0.125 0.125 0.75 ));\t%  Rain=no\n"
+    "    model_nodes = ();\n"
+    "    model_data = ( );\n"
+    "}\n"
+    "potential (Go | K01.00) { }\n"
+    "potential (U | Go Rain) { data = (( 10 -5 ) ( 0 1e1 )); }\n";
+
+TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
+  std::string path = WriteTempFile("hand.net", kHandFile);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  int rain = net.FindNode("Rain");
+  int k = net.FindNode("K01_00");
+  int go = net.FindNode("Go");
+  int u = net.FindNode("U");
+  ASSERT_GE(rain, 0);
+  ASSERT_GE(k, 0);
+  ASSERT_GE(go, 0);
+  ASSERT_GE(u, 0);
+  EXPECT_STREQ(net.GetNode(rain)->Header().GetName(), "It \"rains\"");
+  EXPECT_STREQ(net.GetNode(k)->Header().GetName(), "K01.00");  // label "" keeps the name
+  EXPECT_EQ(net.GetNode(go)->GetType(), 17);
+  EXPECT_EQ(net.GetNode(u)->GetType(), 8);
+  EXPECT_STREQ(net.GetNode(rain)->Header().GetUserProperties().GetValue(0), "Weather");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, k), (std::vector<std::string>{"x0", "x1", "x2"}));
+  std::vector<double> points;
+  static_cast<VRK_discDef*>(net.GetNode(k)->GetDefinition())->GetPointValues(points);
+  EXPECT_EQ(points, (std::vector<double>{0, 5, 10}));
+  EXPECT_EQ(tarsk_test::TableOf(net, k), (std::vector<double>{0.5, 0.25, 0.25, 0.125, 0.125, 0.75}));
+  EXPECT_EQ(tarsk_test::TableOf(net, u), (std::vector<double>{10, -5, 0, 10}));
+  EXPECT_EQ(net.GetNode(go)->Parents()[0], k);
+  EXPECT_EQ(net.GetNode(u)->Parents()[0], go);
+  // The format's vertical axis points up, the engine's down.
+  EXPECT_LT(net.GetNode(rain)->Header().GetScreenInfo().centerY, net.GetNode(k)->Header().GetScreenInfo().centerY);
+}
+
+// Single-state nodes get an impossible second state; posteriors of the rest
+// stay those of the file: P(B = yes) = 0.3 given the one state of A.
+TEST(HuginRead, SingleStateNodeGetsAnImpossibleSecondState) {
+  std::string path = WriteTempFile(
+      "single.net",
+      "net { }\nnode A { states = (\"only\"); }\nnode B { states = (\"yes\" \"no\"); }\nnode C { states = (\"one\"); }\n"
+      "potential (A) { data = (1); }\npotential (B | A) { data = ((0.3 0.7)); }\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  int a = net.FindNode("A");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, a), (std::vector<std::string>{"only", "impossible"}));
+  EXPECT_EQ(tarsk_test::TableOf(net, a), (std::vector<double>{1, 0}));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.3, 0.7, 0.5, 0.5}));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("C")), (std::vector<double>{1, 0}));  // no potential
+  EXPECT_NE(LogText(net).find("-100 (line 2) : WARNING: Node (\"A\") has a single state"), std::string::npos)
+      << LogText(net);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_NEAR(tarsk_test::ValueOf(net, net.FindNode("B"))[0], 0.3, 1e-12);
+}
+
+struct BrokenCase {
+  std::string text;
+  int status;
+  const char* message;
+};
+
+TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
+  const std::string nodes = "net { }\nnode A { states = (\"y\" \"n\"); }\nnode B { states = (\"y\" \"n\"); }\n";
+  const std::vector<BrokenCase> cases = {
+      // What the engine cannot express fails the read.
+      {"class C {\n}\n", -127, "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+      {"net { }\ncontinuous node X { }\n", -127, "(line 2) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+      {"net { }\nfunction node X { }\n", -127, "(line 2) : ERROR: 'function' : Function and instance nodes are not supported"},
+      {"net { }\ndecision D { states = (\"one\"); }\n", -127,
+       "(line 2) : ERROR: 'D' : A decision with a single option is not supported"},
+      {"net { }\nnode A { states = (\"y\" \"n\"); model_data = (x); }\n", -127,
+       "(line 2) : ERROR: 'model_data' : Tables defined by expressions are not supported"},
+      {nodes + "potential (A B) { }\n", -127, "(line 4) : ERROR: 'A' : Undirected arcs not (yet) supported"},
+      {nodes + "potential (A) {\n model_data = ( A + 1 );\n}\n", -127,
+       "(line 5) : ERROR: 'model_data' : Tables defined by expressions are not supported"},
+      {nodes + "table (A) { }\n", -127, "(line 4) : ERROR: 'table' : Unknown Statement"},
+      {"net {\n", -127, "(line 1) : ERROR: End of File : Expecting '}'"},
+      // Faults of one statement are reported; the rest of the file is read.
+      {nodes + "potential (A) {\n data = (0.2 0.3 0.5);\n}\n", 0,
+       "(line 5) : ERROR: The table of node (\"A\") needs 2 numbers, the data holds 3"},
+      {nodes + "potential (X | A) { }\n", 0, "(line 4) : ERROR: Node (\"X\") not found"},
+      {nodes + "potential (B | X) { }\n", 0, "(line 4) : ERROR: Couldn't add arc from parent node (\"X\")"},
+      {nodes + "potential (A) {\n values = (1);\n}\n", 0, "(line 5) : ERROR: 'values' : Unknown potential statement"},
+      {nodes + "potential (A) { data = ((0.5 x)); }\n", 0, "(line 4) : ERROR: 'x' : Unexpected"},
+      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\n", 0, "(line 2) : ERROR: Wrong position coordinates"},
+      {"net { node_size = (80); }\n", 0, "(line 1) : ERROR: Wrong node size"},
+      {"net { }\ndiscrete chance A { }\n", 0, "(line 2) : ERROR: 'chance' : Unknown Node Type"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.net", c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    if (c.status != 0) EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+  }
+}
+
+TEST(HuginRead, LongNamesAndAttributesDoNotOverflow) {
+  std::string longName(5000, 'a');
+  std::string text = "net { " + longName + " = \"1\"; }\nnode " + longName + " { " + longName + " = \"" +
+                     std::string(9000, 'v') + "\"; states = (\"" + longName + "\" \"b\"); }\n";
+  std::string path = WriteTempFile("long.net", text);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  int h = net.FindNode(longName.c_str());
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(std::string(net.GetNode(h)->Header().GetUserProperties().GetValue(0)), std::string(9000, 'v'));
+}
+
+TEST(HuginWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
+  VRK_network source;
+  ASSERT_EQ(source.ReadFile(Data("hailfinder.xvrk").c_str()), 0);
+  std::string path = TempFilePath("hailfinder.net");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 1e-15);
+}
+
+TEST(HuginWrite, InfluenceDiagramNamesAndComputedTablesReadBack) {
+  VRK_network source;
+  int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(source, "b", 3, {}, {0.5, 0.25, 0.25});
+  int noisy = tarsk_test::AddNode(source, 146, "noisy", 2, {a, b});
+  int d = tarsk_test::AddWithOutcomes(source, 17, "d", {"go", "stay"}, {noisy});
+  int u = tarsk_test::AddNode(source, 8, "u", 0, {d, a}, {3, -1, 0.5, 2});
+  source.GetNode(a)->Header().SetName("quote \" and back\\slash");
+  source.GetNode(a)->Header().GetUserProperties().AddProperty("note", "say \"hi\"");
+  std::string path = TempFilePath("diagram.net");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "quote \" and back\\slash");
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetUserProperties().GetValue(0), "say \"hi\"");
+  EXPECT_EQ(back.GetNode(back.FindNode("d"))->GetType(), 17);
+  EXPECT_EQ(tarsk_test::TableOf(back, back.FindNode("u")), (std::vector<double>{3, -1, 0.5, 2}));
+  // The noisy-MAX node comes back as the CPT it computes.
+  std::vector<double> expanded = tarsk_test::ExpandedOf(source, noisy);
+  std::vector<double> read = tarsk_test::TableOf(back, back.FindNode("noisy"));
+  ASSERT_EQ(read.size(), expanded.size());
+  for (size_t i = 0; i < read.size(); i++) EXPECT_NEAR(read[i], expanded[i], 1e-15);
+  (void)u;
+}
+
+TEST(HuginWrite, NodesTheFormatCannotHoldAreRefusedBeforeAnyOutput) {
+  VRK_network net;
+  tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddNode(net, 4, "eq", 0);
+  std::string path = WriteTempFile("kept.net", "old content");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+  EXPECT_NE(LogText(net).find("ERROR: 'eq' : Node type not supported by Hugin"), std::string::npos) << LogText(net);
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+}  // namespace

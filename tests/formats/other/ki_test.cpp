@@ -1,0 +1,141 @@
+// KI knowledge bases, written by hand from the format's grammar (no file of
+// another tool exists in the shared collection): settings, nodes with
+// outcomes and diagnosis flags, CPT rows and noisy-MAX rows, faulty
+// statements with their lines, and the refused write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/ci_def.h"
+#include "definitions/disc_def.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+using tarsk_test::TableOf;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+// tests/data/formats/demo.dxp: every block and statement kind of the format.
+TEST(KiRead, KnowledgeBaseGivesNodesTablesAndDiagnosisFlags) {
+  std::string path = Data("formats/demo.dxp");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  EXPECT_STREQ(net.Header().GetId(), "DemoKB");
+  EXPECT_STREQ(net.Header().GetComment(), "A small base");
+  int flu = net.FindNode("Flu");
+  int cough = net.FindNode("Cough");
+  ASSERT_GE(flu, 0);
+  ASSERT_GE(cough, 0);
+  int sore = net.GetNode(cough)->Parents().GetSize() == 1 ? -1 : -1;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (h != flu && h != cough) sore = h;
+  ASSERT_GE(sore, 0);
+  EXPECT_STREQ(net.GetNode(sore)->Header().GetName(), "Sore throat");  // blanks trimmed
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, flu), (std::vector<std::string>{"present", "absent"}));
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, sore), (std::vector<std::string>{"x_yes", "no"}));
+  EXPECT_EQ(TableOf(net, flu), (std::vector<double>{0.1, 0.9}));
+  // Rounded to five decimals.
+  std::vector<double> table = TableOf(net, sore);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_NEAR(table[2], 0.33333, 1e-12);
+  EXPECT_NEAR(table[3], 0.66667, 1e-12);
+  EXPECT_EQ(net.GetNode(flu)->GetDiagType(), 0);    // a fault outcome: target
+  EXPECT_EQ(net.GetNode(sore)->GetDiagType(), 1);   // observable: observation
+  EXPECT_EQ(net.GetNode(cough)->GetDiagType(), 2);  // auxiliary
+  EXPECT_EQ(net.GetNode(cough)->IsRanked(), 1);
+  EXPECT_TRUE(static_cast<VRK_discDef*>(net.GetNode(flu)->GetDefinition())->IsFaultOutcome(0));
+  EXPECT_EQ(net.GetNode(flu)->Header().GetScreenInfo().centerX, 10);
+  EXPECT_STREQ(net.GetNode(cough)->Header().GetUserProperties().GetValue(0), "C");
+  // The noisy-MAX rows as read, then the outcomes reversed: none, severe.
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, cough), (std::vector<std::string>{"none", "severe"}));
+  const VRK_matrix& p = static_cast<VRK_ciDef*>(net.GetNode(cough)->GetDefinition())->GetParameters();
+  ASSERT_EQ(p.GetSize(), 6);
+  EXPECT_NEAR(p[0], 0.2, 1e-12);
+  EXPECT_NEAR(p[1], 0.8, 1e-12);
+  EXPECT_NEAR(p[4], 0.99, 1e-12);
+  EXPECT_NEAR(p[5], 0.01, 1e-12);
+}
+
+struct BrokenCase {
+  std::string network;
+  const char* message;
+};
+
+// Positions and rows from the file are checked before they are used.
+TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
+  const std::string head =
+      "diagnostic network \"n\"\nkb { }\nnodes {\n"
+      "  standard A { type : discrete [ 2 ] = 3 D { standard a { NAME : \"y\"; } standard b { NAME : \"n\"; } }; }\n"
+      "  ci B { type : discrete [ 2 ] = 3 D { standard a { NAME : \"y\"; } standard b { NAME : \"n\"; } }; }\n"
+      "}\nnetwork {\n";
+  const std::vector<BrokenCase> cases = {
+      {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (5) ; 0.5, 0.5 ;\n}\n",
+       "(line 10) : ERROR: '5' : Parent position out of range 0 to 0"},
+      {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n end ;\n"
+       " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 1 } ; } ;\n}\n",
+       "ERROR: Row 1 of parent 0 of node [B] is missing or too short"},
+      {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n (0) ; 0, 1 ;\n end ;\n"
+       " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 7 } ; } ;\n}\n",
+       "ERROR: No valid absent outcome for parent 0 of node [B]"},
+      {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.2, 0.7 ;\n} }\n", "(line 9) : ERROR: Wrong number of Probabilities"},
+      {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.9 ;\n ( ) ; 0.2, 0.8 ;\n} }\n",
+       "(line 10) : ERROR: More rows of probabilities than the table holds"},
+      {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")"},
+      {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]"},
+      {"standard A parent ( ) { COLOUR : 1 ; }\n", "(line 8) : ERROR: 'COLOUR' : Unknown Node Definition Statement"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.dxp", head + c.network + "}\n");
+    VRK_network net;
+    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.network;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.network << "\n" << LogText(net);
+    // The faulty statement is passed over alone: nothing runs to the end.
+    EXPECT_EQ(LogText(net).find("NO MORE TOKENS"), std::string::npos) << c.network << "\n" << LogText(net);
+  }
+}
+
+TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
+  const std::vector<BrokenCase> cases = {
+      {"standard A {\n type : discrete [ 1 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes"},
+      {"standard A {\n type : discrete [ 2 ] = 3 D { standard a { } standard b { } standard c { } };\n}\n",
+       "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes"},
+      {"standard A {\n COLOUR : red;\n}\n", "(line 5) : ERROR: 'COLOUR' : Unknown Node Statement"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.dxp", "diagnostic network \"n\"\nkb { }\nnodes {\n" + c.network +
+                                                       "}\nnetwork { }\n");
+    VRK_network net;
+    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.network;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.network << "\n" << LogText(net);
+  }
+}
+
+TEST(KiRead, MissingBlocksEndTheReadAndKeepTheCallersNetwork) {
+  std::string path = WriteTempFile("noblocks.dxp", "diagnostic network \"n\"\nnodes { }\n");
+  VRK_network net;
+  tarsk_test::AddCpt(net, "kept", 2);
+  EXPECT_NE(net.ReadFile(path.c_str()), 0);
+  EXPECT_GE(net.FindNode("kept"), 0);
+}
+
+TEST(KiWrite, WritingIsRefused) {
+  VRK_network net;
+  tarsk_test::AddCpt(net, "a", 2);
+  std::string path = TempFilePath("never.dxp");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+  EXPECT_NE(LogText(net).find("Writing to KI file format not supported."), std::string::npos);
+  EXPECT_TRUE(ReadWholeFile(path).empty());
+}
+
+}  // namespace

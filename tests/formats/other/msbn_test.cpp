@@ -1,0 +1,134 @@
+// MSBN files: rows placed by their parent configuration, files of other
+// tools, one model in three formats, broken rows with located messages and
+// write -> read round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+using tarsk_test::TableOf;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+// The rows list the first parent fastest; the configurations place them:
+// table by hand for B | A, C with A slowest.
+TEST(MsbnRead, RowsArePlacedByTheirConfiguration) {
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(Data("formats/ab_cb_unfaithful.dsc").c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  EXPECT_STREQ(net.Header().GetName(), "ab_cb");
+  int b = net.FindNode("B");
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, b), (std::vector<std::string>{"x0", "x1"}));
+  EXPECT_EQ(TableOf(net, b), (std::vector<double>{0.1, 0.9, 0.9, 0.1, 0.5, 0.5, 0.7, 0.3}));
+  EXPECT_EQ(TableOf(net, net.FindNode("A")), (std::vector<double>{0.6666667, 0.3333333}));
+}
+
+// The same model written by one tool in three formats reads into the same
+// network.
+TEST(MsbnRead, OneModelInThreeFormatsGivesTheSameTables) {
+  VRK_network dsc, net, dne;
+  ASSERT_EQ(dsc.ReadFile(Data("formats/habitat_reference.dsc").c_str()), 0) << LogText(dsc);
+  ASSERT_EQ(net.ReadFile(Data("formats/habitat_reference.net").c_str()), 0) << LogText(net);
+  ASSERT_EQ(dne.ReadFile(Data("formats/habitat_reference.dne").c_str()), 0) << LogText(dne);
+  ASSERT_EQ(dsc.GetNumberOfNodes(), 7);
+  tarsk_test::ExpectSameTables(dsc, net, 1e-15);
+  tarsk_test::ExpectSameTables(dsc, dne, 1e-15);
+  // SoilMoisture given Climate = normal, Irrigation = high, from the file.
+  std::vector<double> soil = TableOf(dsc, dsc.FindNode("SoilMoisture"));
+  EXPECT_EQ(std::vector<double>(soil.begin() + 9, soil.begin() + 12), (std::vector<double>{0.1, 0.4, 0.5}));
+}
+
+struct BrokenCase {
+  std::string text;
+  const char* message;
+};
+
+// Positions read from the file never reach outside the table: rows with a
+// configuration of the wrong length, an index out of range or too many
+// numbers are refused with their line, and the read goes on.
+TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
+  const std::string nodes =
+      "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n";
+  const std::vector<BrokenCase> cases = {
+      {nodes + "probability ( B | A ) {\n (2) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (-1) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (0, 0) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5, 0.5;\n}\n",
+       "(line 5) : ERROR: The row's 3 numbers do not fit in the table of node (\"B\")"},
+      {nodes + "probability ( C ) {\n 1;\n}\n", "(line 4) : ERROR: Node (\"C\") not found"},
+      {nodes + "probability ( B | C ) {\n}\n", "(line 4) : ERROR: Couldn't add arc from parent node (\"C\")"},
+      {nodes + "decision ( B ) {\n}\n", "(line 4) : ERROR: 'decision' : Unknown Object"},
+      {nodes + "node C { type : discrete [ 3 ] = { \"a\", \"b\" }; }\n",
+       "(line 4) : ERROR: '3' : Size of list doesn't match number of outcomes. Using list size"},
+      {nodes + "node C { colour : red; }\n", "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      {nodes + "node C { position : (10); }\n", "(line 4) : ERROR: Wrong position coordinates"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.dsc", c.text);
+    VRK_network net;
+    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+  }
+}
+
+TEST(MsbnRead, FileWithoutHeaderReadsNothing) {
+  for (const char* text : {"", "network \"x\"\n"}) {
+    std::string path = WriteTempFile("empty.dsc", text);
+    VRK_network net;
+    int status = net.ReadFile(path.c_str());
+    EXPECT_TRUE(status == 0 || status == -102) << status;
+    EXPECT_EQ(net.GetNumberOfNodes(), 0);
+  }
+}
+
+TEST(MsbnWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
+  VRK_network source;
+  ASSERT_EQ(source.ReadFile(Data("win95pts.xvrk").c_str()), 0);
+  std::string path = TempFilePath("win95pts.dsc");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0);
+}
+
+TEST(MsbnWrite, InfluenceDiagramAndNamesReadBack) {
+  VRK_network source;
+  source.Header().SetName("a \"quoted\" name");
+  int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+  int d = tarsk_test::AddWithOutcomes(source, 17, "d", {"go", "stay"}, {a});
+  tarsk_test::AddNode(source, 8, "u", 0, {d, a}, {3, -1, 0.5, 2});
+  source.GetNode(a)->Header().SetName("the \"a\"");
+  std::string path = TempFilePath("diagram.dsc");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0);
+  EXPECT_STREQ(back.Header().GetName(), "a \"quoted\" name");
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "the \"a\"");
+}
+
+TEST(MsbnWrite, EquationNodesAreRefusedBeforeAnyOutput) {
+  VRK_network net;
+  tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddNode(net, 4, "eq", 0);
+  std::string path = WriteTempFile("kept.dsc", "old content");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+  EXPECT_NE(LogText(net).find("ERROR: 'eq' : Node type not supported by MSBN"), std::string::npos) << LogText(net);
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+}  // namespace

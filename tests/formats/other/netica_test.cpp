@@ -1,0 +1,258 @@
+// Netica text files: hand-written files with the constructs of the format,
+// files of other tools, equation translation, broken files with located
+// messages, and write -> read round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "equations/equation_def.h"
+#include "equations/node_equation.h"
+#include "formats/other/netica_equation.h"
+#include "foundation/logger.h"
+#include "foundation/user_properties.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+using tarsk_test::TableOf;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+// Windows line endings, a continued string with escapes, a Latin-1 title,
+// the three spellings of nested lists, a node whose parent comes later, a
+// template and a user block that sets a property twice.
+const char kHandFile[] =
+    "// ~->[DNET-1]->~\r\n\r\n"
+    "bnet Hand {\r\n"
+    "comment = \"first \\\r\n\tline \\\"quoted\\\"\";\r\n"
+    "title = \"Caf\xe9\";\r\n"
+    "visual V1 { windowposn = (1, 2, 3, 4); nodefont = font {shape= \"Arial\"; size= 9;}; };\r\n"
+    "node C {\r\n"
+    "\tkind = NATURE; discrete = TRUE; chance = CHANCE;\r\n"
+    "\tstates = (c1, c2);\r\n"
+    "\tparents = (A);\r\n"
+    "\tprobs = ((0.2, 0.8) (@imposs, 1));\r\n"
+    "\tnumstates = 2;\r\n"
+    "\tuser U1 { a = \"x\"; a = \"y\"; };\r\n"
+    "\tvisual V1 { center = (10, 20); height = 2; link 1 { path = ((1, 2), (3, 4)); }; };\r\n"
+    "\t};\r\n"
+    "define node T { kind = NATURE; discrete = TRUE; states = (yes, no); parents = (); probs = (0.5, 0.5); };\r\n"
+    "node A (T) { title = \"The A\"; probs = (0.25, 0.75); };\r\n"
+    "node B (T) { parents = (A); probs = (0.1, 0.9, 0.3, 0.7); };\r\n"
+    "};\r\n";
+
+TEST(NeticaRead, HandWrittenFileGivesNodesTablesAndTexts) {
+  std::string path = WriteTempFile("hand.dne", kHandFile);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  EXPECT_STREQ(net.Header().GetId(), "Hand");
+  EXPECT_STREQ(net.Header().GetName(), "Caf\xc3\xa9");
+  EXPECT_STREQ(net.Header().GetComment(), "first line \"quoted\"");
+  int a = net.FindNode("A");
+  int b = net.FindNode("B");
+  int c = net.FindNode("C");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_GE(c, 0);
+  EXPECT_STREQ(net.GetNode(a)->Header().GetName(), "The A");
+  EXPECT_EQ(TableOf(net, a), (std::vector<double>{0.25, 0.75}));
+  EXPECT_EQ(TableOf(net, b), (std::vector<double>{0.1, 0.9, 0.3, 0.7}));
+  EXPECT_EQ(TableOf(net, c), (std::vector<double>{0.2, 0.8, 0, 1}));
+  EXPECT_EQ(net.GetNode(c)->Parents()[0], a);
+  const VRK_userProperties& props = net.GetNode(c)->Header().GetUserProperties();
+  ASSERT_EQ(props.GetNumberOfProperties(), 1);
+  EXPECT_STREQ(props.GetValue(0), "y");
+  EXPECT_EQ(net.GetNode(c)->Header().GetScreenInfo().centerX, 10);
+  EXPECT_EQ(net.GetNode(c)->Header().GetScreenInfo().centerY, 20);
+  const VRK_submodel* main = net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  EXPECT_EQ(std::vector<int>(main->window, main->window + 4), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A template gives every node its statements; a node's own probs replace
+// the template's. Tables checked against the file by hand.
+TEST(NeticaRead, NodeTemplatesOfAnOldFile) {
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(Data("formats/False_Barrier.dnet").c_str(), VRK_network::kFormatNetica), 0) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 4);
+  EXPECT_EQ(TableOf(net, net.FindNode("A")), (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(TableOf(net, net.FindNode("C")), (std::vector<double>{0.75, 0.25, 0.25, 0.75, 0.25, 0.75, 0.75, 0.25}));
+  EXPECT_EQ(TableOf(net, net.FindNode("D")), (std::vector<double>{1, 0, 0, 1, 0, 1, 1, 0}));
+}
+
+// State-index literals (#k) stand for one-hot rows; a function table names
+// states by name, index or level; levels of discrete nodes are point values.
+TEST(NeticaRead, StateIndexLiteralsFunctionTablesAndLevels) {
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(Data("formats/state_index_literals.dne").c_str()), 0) << LogText(net);
+  int year = net.FindNode("Year");
+  EXPECT_EQ(TableOf(net, year), (std::vector<double>{0, 1}));
+  std::vector<double> points;
+  static_cast<VRK_discDef*>(net.GetNode(year)->GetDefinition())->GetPointValues(points);
+  EXPECT_EQ(points, (std::vector<double>{1, 5}));
+  EXPECT_EQ(TableOf(net, net.FindNode("Growth")),
+            (std::vector<double>{0.6, 0.4, 1, 0, 0.2, 0.8, 0, 1, 0.5, 0.5, 0.3, 0.7}));
+  EXPECT_EQ(net.GetNode(net.FindNode("SeasonCode"))->GetType(), 20);
+  EXPECT_EQ(TableOf(net, net.FindNode("SeasonCode")), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(TableOf(net, net.FindNode("Rainfall")), (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(TableOf(net, net.FindNode("Reward")), (std::vector<double>{0, -10, 50, 40}));
+  EXPECT_EQ(net.GetNode(net.FindNode("Plant"))->GetType(), 17);
+}
+
+TEST(NeticaEquation, CallsAreTranslatedToTheEnginesFunctions) {
+  struct Case {
+    const char* netica;
+    const char* engine;
+  };
+  const Case cases[] = {
+      {"X (A) = NormalDist (X, A, 1)", "X=(Normal(A,1))"},
+      {"X = TriangularEnd3Dist (X, 0, 1, 3)", "X=(Triangular(0,1,3))"},
+      {"X = clip (a, b, c)", "X=(Trim(c,a,b))"},
+      {"X = plus (a, b, c, d)", "X=(Sum(a,b,c,d))"},
+      {"X = binomial (5, 2)", "X=(Combin(5,2))"},
+      {"X = sqrt (a) + Normal (0, 1)", "X=(Sqrt(a)+Normal(0,1))"},
+  };
+  for (const Case& c : cases) {
+    std::string out, error;
+    ASSERT_TRUE(VRK_translateNeticaEquation("X", c.netica, out, error)) << c.netica << ": " << error;
+    std::string compact;
+    for (char ch : out)
+      if (ch != ' ') compact += ch;
+    EXPECT_EQ(compact, c.engine) << c.netica;
+  }
+  const char* refused[] = {"X = plus (a)", "X = NormalDist (X, 1)", "X = normaldist (X, 0, 1)", "X NormalDist (X, 0, 1)"};
+  for (const char* text : refused) {
+    std::string out, error;
+    EXPECT_FALSE(VRK_translateNeticaEquation("X", text, out, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(NeticaRead, ContinuousNodeWithEquationAndLevelsBecomesAnEquationNode) {
+  std::string path = WriteTempFile(
+      "equation.dne",
+      "bnet E {\nnode A { kind = NATURE; discrete = FALSE; parents = (); equation = \"A = UniformDist (A, 0, 1)\"; };\n"
+      "node X { kind = NATURE; discrete = FALSE; parents = (A); states = (lo, hi); levels = (0, 5, 10);\n"
+      "  equation = \"X (A) = \\\n\tNormalDist (X, A, 1)\"; };\n};\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  int x = net.FindNode("X");
+  ASSERT_EQ(net.GetNode(x)->GetType(), 4);
+  std::string text;
+  static_cast<VRK_equation*>(net.GetNode(x)->GetDefinition())->GetEquation().ToString(text);
+  std::string compact;
+  for (char ch : text)
+    if (ch != ' ') compact += ch;
+  EXPECT_EQ(compact, "X=Normal(A,1)");
+}
+
+struct BrokenCase {
+  std::string text;
+  int status;
+  const char* message;
+};
+
+TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
+  const std::string a = "node A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5); };\n";
+  const std::vector<BrokenCase> cases = {
+      {"bnet N {\n" + a + "node B { parents = (A); delays = (1); };\n};\n", -127,
+       "(line 3) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+      {"bnet N {\nnode B { kind = ASSUME; };\n};\n", -127, "(line 2) : ERROR: 'ASSUME' : Node kind not supported"},
+      {"bnet N {\n" + a + "node B {\n colour = red;\n};\n};\n", 0, "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      {"bnet N {\nshape = round;\n};\n", 0, "(line 2) : ERROR: 'shape' : Unknown Net Statement"},
+      {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0, "(line 3) : ERROR: Wrong Window Position"},
+      {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0, "(line 3) : ERROR: 'tint' : Unknown Visual Net Statement"},
+      {"bnet N {\nnode B { states = (y, n); probs = (@Imposs, 1); };\n};\n", 0, "(line 2) : ERROR: '@Imposs' : Unknown marker"},
+      {"bnet N {\nnode B { states = (y, n); parents = (Z); };\n};\n", 0, "(line 2) : Can't create arc from [Z] to [B]"},
+      {"bnet N {\n" + a + "};\n", 0, ""},
+      {"bnet N {\nnode B { states = (y, n); probs = (0.5, 0.25, 0.25); };\n};\n", 0,
+       "(line 2) : Can't set probabilities for node [B]"},
+      {"bnet N {\n" + a + "node B { chance = DETERMIN; states = (y, n); parents = (A); functable = (y, maybe); };\n};\n", 0,
+       "(line 3) : ERROR: Entry 'maybe' of the function table names no state for node [B]"},
+      {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", 0,
+       "(line 2) : Inconsistent level count 5 for node [B]"},
+      {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0, "(line 2) : ERROR: Invalid node center"},
+      {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.dne", c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    if (c.status != 0) EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+  }
+}
+
+TEST(NeticaRead, FileWithoutBnetReadsNothing) {
+  std::string path = WriteTempFile("none.dne", "// ~->[DNET-1]->~\nBnet N { };\n");
+  VRK_network net;
+  EXPECT_EQ(net.ReadFile(path.c_str()), 0);
+  EXPECT_EQ(net.GetNumberOfNodes(), 0);
+}
+
+TEST(NeticaWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
+  VRK_network source;
+  ASSERT_EQ(source.ReadFile(Data("insurance.xvrk").c_str()), 0);
+  std::string path = TempFilePath("insurance.dne");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0);
+}
+
+TEST(NeticaWrite, EveryKindOfNodeTheFormatHoldsReadsBack) {
+  VRK_network source;
+  source.Header().SetName("name with \"quotes\"");
+  int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(source, "b", 3, {}, {0.5, 0.25, 0.25});
+  int noisy = tarsk_test::AddNode(source, 146, "noisy", 2, {a, b});
+  int truth = tarsk_test::AddNode(source, 20, "truth", 2, {a}, {0, 1, 1, 0});
+  int d = tarsk_test::AddWithOutcomes(source, 17, "d", {"go", "stay"}, {noisy, truth});
+  int u = tarsk_test::AddNode(source, 8, "u", 0, {d, a}, {3, -1, 0.5, 2});
+  source.GetNode(a)->Header().SetName("back\\slash and \"quote\"");
+  source.GetNode(a)->Header().GetUserProperties().AddProperty("note", "say \"hi\"");
+  std::vector<double> points = {1.5, 7};
+  static_cast<VRK_discDef*>(source.GetNode(a)->GetDefinition())->SetPointValues(points);
+  std::string path = TempFilePath("kinds.dne");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  EXPECT_STREQ(back.Header().GetName(), "name with \"quotes\"");
+  int ba = back.FindNode("a");
+  EXPECT_STREQ(back.GetNode(ba)->Header().GetName(), "back\\slash and \"quote\"");
+  EXPECT_STREQ(back.GetNode(ba)->Header().GetUserProperties().GetValue(0), "say \"hi\"");
+  std::vector<double> readPoints;
+  static_cast<VRK_discDef*>(back.GetNode(ba)->GetDefinition())->GetPointValues(readPoints);
+  EXPECT_EQ(readPoints, points);
+  EXPECT_EQ(back.GetNode(back.FindNode("truth"))->GetType(), 20);
+  EXPECT_EQ(TableOf(back, back.FindNode("truth")), (std::vector<double>{0, 1, 1, 0}));
+  EXPECT_EQ(back.GetNode(back.FindNode("d"))->GetType(), 17);
+  EXPECT_EQ(TableOf(back, back.FindNode("u")), (std::vector<double>{3, -1, 0.5, 2}));
+  EXPECT_EQ(TableOf(back, back.FindNode("noisy")), tarsk_test::ExpandedOf(source, noisy));
+  (void)u;
+}
+
+TEST(NeticaWrite, EquationNodesAreRefusedBeforeAnyOutput) {
+  VRK_network net;
+  tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddNode(net, 4, "eq", 0);
+  std::string path = WriteTempFile("kept.dne", "old content");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+  EXPECT_NE(LogText(net).find("ERROR: 'eq' : Equation nodes cannot be saved in Netica format"), std::string::npos)
+      << LogText(net);
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Every file of the shared collection written by other tools (shared/formats
+// beside the project) reads, except the few the engine cannot express, which
+// are refused with a message naming the line and the construct. The standard
+// networks among them give the reference posteriors of shared/networks.
+// Without the collection (a clone on its own) these tests skip.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "support/format_corpus.h"
+
+namespace {
+
+using tarsk_test::LogText;
+
+struct FormatFiles {
+  const char* folder;
+  std::vector<std::string> extensions;
+  int format;
+};
+
+const FormatFiles kFormats[] = {
+    {"xmlbif", {".bifxml", ".xml"}, VRK_network::kFormatXmlbif},
+    {"hugin", {".net"}, 0},
+    {"fixtures", {".net", ".dne", ".dsc"}, 0},
+    {"msbn", {".dsc"}, 0},
+    {"netica", {".dne"}, 0},
+    {"netica", {".dnet"}, VRK_network::kFormatNetica},
+};
+
+// Files refused on purpose, with a part of the message that must explain why.
+const std::map<std::string, std::string> kRefused = {
+    // "<!- ... ->" pseudo-comments: the file is not well-formed XML.
+    {"edex.bifxml", "Error at 13, 3 while loading"},
+    // Object-oriented class files: classes with instances of other classes.
+    {"StudFarm.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"headache_ici_oobn.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"kollektiv_oobn.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    {"poker_subnet.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
+    // Conditional Gaussian nodes.
+    {"WasteIncinerator.net", "(line 71) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    {"waste_incinerator.net", "(line 63) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    {"sdlc93.net", "(line 52) : ERROR: 'continuous' : Continuous nodes not supported (yet)"},
+    // Function nodes computed by expressions.
+    {"aggregate.net", "(line 70) : ERROR: 'function' : Function and instance nodes are not supported"},
+    {"heart_disease_regression.net",
+     "(line 50) : ERROR: 'function' : Function and instance nodes are not supported"},
+    // Dynamic networks: links with time delays.
+    {"Bouncing.dnet", "(line 107) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+    {"Inverted_Pendulum.dnet",
+     "(line 134) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+    {"Thermostat_A.dnet", "(line 36) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+};
+
+// Read without any message but warnings (code -100).
+bool OnlyWarnings(const VRK_network& net) {
+  const VRK_logger* log = net.GetLogger();
+  for (int i = 0; i < log->GetNumberOfErrors(); i++)
+    if (log->GetError(i) != -100) return false;
+  return true;
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  int read = 0;
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      VRK_network net;
+      int status = net.ReadFile(path.c_str(), format.format);
+      auto refused = kRefused.find(BaseName(path));
+      if (refused == kRefused.end()) {
+        EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
+        EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
+        read += status == 0;
+      } else {
+        EXPECT_NE(status, 0) << path;
+        EXPECT_NE(LogText(net).find(refused->second), std::string::npos) << path << "\n" << LogText(net);
+      }
+    }
+  }
+  std::printf("%d shared files read\n", read);
+}
+
+struct StandardFile {
+  const char* file;
+  const char* network;
+  int format;  // 0: by the file's extension
+};
+
+// Files whose tables equal those of a standard network (munin1.net too, left
+// out because one belief update of it takes about two seconds).
+const StandardFile kStandard[] = {
+    {"xmlbif/agrum-bifxml/Pigs.bifxml", "pigs", VRK_network::kFormatXmlbif},
+    {"hugin/alarm.net", "alarm", 0},
+    {"hugin/andes.net", "andes", 0},
+    {"hugin/asia.net", "asia", 0},
+    {"hugin/barley.net", "barley", 0},
+    {"hugin/cancer.net", "cancer", 0},
+    {"hugin/child.net", "child", 0},
+    {"hugin/earthquake.net", "earthquake", 0},
+    {"hugin/hailfinder.net", "hailfinder", 0},
+    {"hugin/hepar2.net", "hepar2", 0},
+    {"hugin/insurance.net", "insurance", 0},
+    {"hugin/link.net", "link", 0},
+    {"hugin/munin.net", "munin", 0},
+    {"hugin/munin2.net", "munin2", 0},
+    {"hugin/munin3.net", "munin3", 0},
+    {"hugin/munin4.net", "munin4", 0},
+    {"hugin/pigs.net", "pigs", 0},
+    {"hugin/survey.net", "survey", 0},
+    {"hugin/water.net", "water", 0},
+    {"hugin/win95pts.net", "win95pts", 0},
+};
+
+TEST(SharedFiles, StandardNetworksGiveTheReferencePosteriors) {
+  std::string formats = tarsk_test::SharedFormatsDir();
+  std::string networks = tarsk_test::SharedNetworksDir();
+  if (formats.empty() || networks.empty()) GTEST_SKIP() << "shared/formats or shared/networks is missing";
+  for (const StandardFile& file : kStandard) {
+    SCOPED_TRACE(file.file);
+    VRK_network net;
+    std::string path = formats + "/" + file.file;
+    ASSERT_EQ(net.ReadFile(path.c_str(), file.format), 0) << LogText(net);
+    tarsk_test::ExpectPriorMarginals(net, networks + "/" + file.network + ".marginals-none.txt", 1e-7);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// XMLBIF 0.3 files: hand-written documents, the files of other tools, broken
+// documents with their located messages, and write -> read round trips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+std::string Document(const std::string& network) {
+  return "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n" + network + "</NETWORK>\n</BIF>\n";
+}
+
+const char kVariables[] =
+    "<VARIABLE TYPE=\"nature\"><NAME>Smoker status</NAME><OUTCOME>0</OUTCOME><OUTCOME>1</OUTCOME>\n"
+    "  <PROPERTY>position = (10, 20)</PROPERTY></VARIABLE>\n"
+    "<VARIABLE TYPE=\"nature\"><PROPERTY>position = (30.9, -40)</PROPERTY><NAME>3rd</NAME>\n"
+    "  <OUTCOME>yes</OUTCOME><OUTCOME>no</OUTCOME><OUTCOME>maybe</OUTCOME></VARIABLE>\n";
+
+TEST(XmlbifRead, HandWrittenDocumentGivesNamesIdentifiersPositionsAndTables) {
+  std::string path = WriteTempFile(
+      "hand.bif", Document(std::string("<NAME>Lung study</NAME>\n<PROPERTY>detailed = two lines</PROPERTY>\n") +
+                           kVariables +
+                           "<DEFINITION><FOR>Smoker status</FOR><TABLE> 0.25\n0.75 </TABLE></DEFINITION>\n"
+                           "<DEFINITION><FOR>3rd</FOR><GIVEN>Smoker status</GIVEN>\n"
+                           "  <TABLE>0.1 0.2 0.7 0.5 0.5 0</TABLE></DEFINITION>\n"));
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_STREQ(net.Header().GetName(), "Lung study");
+  EXPECT_STREQ(net.Header().GetId(), "Lung_study");
+  EXPECT_STREQ(net.Header().GetComment(), "two lines");
+  int smoker = net.FindNode("Smoker_status");
+  int third = net.FindNode("Node3");
+  ASSERT_GE(smoker, 0);
+  ASSERT_GE(third, 0);
+  EXPECT_STREQ(net.GetNode(smoker)->Header().GetName(), "Smoker status");
+  EXPECT_STREQ(net.GetNode(third)->Header().GetName(), "3rd");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, smoker), (std::vector<std::string>{"x0", "x1"}));
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, third), (std::vector<std::string>{"yes", "no", "maybe"}));
+  EXPECT_EQ(net.GetNode(third)->Header().GetScreenInfo().centerX, 30);
+  EXPECT_EQ(net.GetNode(third)->Header().GetScreenInfo().centerY, -40);
+  EXPECT_EQ(tarsk_test::TableOf(net, third), (std::vector<double>{0.1, 0.2, 0.7, 0.5, 0.5, 0}));
+}
+
+// dog.bifxml, the classic example written by another tool; P(light-on) =
+// 0.15 * 0.6 + 0.85 * 0.05 by hand.
+TEST(XmlbifRead, ClassicExampleFileGivesHandComputedMarginal) {
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(Data("formats/dog.bifxml").c_str(), VRK_network::kFormatXmlbif), 0) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 5);
+  int dogOut = net.FindNode("dog_out");
+  ASSERT_GE(dogOut, 0);
+  EXPECT_EQ(tarsk_test::TableOf(net, dogOut), (std::vector<double>{0.99, 0.01, 0.97, 0.03, 0.9, 0.1, 0.3, 0.7}));
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  std::vector<double> light = tarsk_test::ValueOf(net, net.FindNode("light_on"));
+  EXPECT_NEAR(light[0], 0.15 * 0.6 + 0.85 * 0.05, 1e-12);
+}
+
+TEST(XmlbifRead, InfluenceDiagramGetsDecisionAndUtilityNodes) {
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(Data("formats/Pinball.xml").c_str(), VRK_network::kFormatXmlbif), 0) << LogText(net);
+  int setting = net.FindNode("Setting");
+  ASSERT_GE(setting, 0);
+  EXPECT_EQ(net.GetNode(setting)->GetType(), 17);
+  EXPECT_EQ(net.GetNode(setting)->Parents().GetSize(), 1);  // listed twice in the file
+  int utilities = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) utilities += net.GetNode(h)->GetType() == 8;
+  EXPECT_EQ(utilities, 1);
+}
+
+TEST(XmlbifRead, NodesWithoutPositionsAreLaidOut) {
+  std::string path = WriteTempFile(
+      "nopos.bif", Document("<VARIABLE TYPE=\"nature\"><NAME>a</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE>"
+                            "<VARIABLE TYPE=\"nature\"><NAME>b</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE>"
+                            "<DEFINITION><FOR>a</FOR><TABLE>.5 .5</TABLE></DEFINITION>"
+                            "<DEFINITION><FOR>b</FOR><GIVEN>a</GIVEN><TABLE>1 0 0 1</TABLE></DEFINITION>"));
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  const VRK_screenInfo& a = net.GetNode(net.FindNode("a"))->Header().GetScreenInfo();
+  const VRK_screenInfo& b = net.GetNode(net.FindNode("b"))->Header().GetScreenInfo();
+  EXPECT_TRUE(a.centerX != b.centerX || a.centerY != b.centerY);
+}
+
+struct BrokenCase {
+  const char* label;
+  std::string body;
+  const char* message;
+};
+
+// Each broken document fails the read with the message at its position and
+// leaves the caller's network as it was.
+TEST(XmlbifRead, BrokenDocumentsAreRefusedWithLocatedMessages) {
+  const std::string ab =
+      "<VARIABLE TYPE=\"nature\"><NAME>a</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE>\n"
+      "<VARIABLE TYPE=\"nature\"><NAME>b</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE>\n";
+  const std::vector<BrokenCase> cases = {
+      {"type", "<VARIABLE TYPE=\"chance\"><NAME>a</NAME></VARIABLE>\n",
+       "Error at 4, 0 while loading %s: Variable type is 'chance', but only 'nature', 'decision' and 'utility' are supported"},
+      {"empty name", "<VARIABLE TYPE=\"nature\"><NAME></NAME><OUTCOME>x</OUTCOME></VARIABLE>\n",
+       "Empty variable name is not allowed"},
+      {"duplicate", ab + "<VARIABLE TYPE=\"nature\"><NAME>a</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE>\n",
+       "Error at 6, 78 while loading %s: Duplicate variable name: 'a'"},
+      {"one outcome", "<VARIABLE TYPE=\"nature\"><NAME>a</NAME><OUTCOME>x</OUTCOME></VARIABLE>\n",
+       "Can't set outcomes for node 'a', error code: -19"},
+      {"unknown for", ab + "<DEFINITION><FOR>c</FOR><TABLE>1</TABLE></DEFINITION>\n",
+       "Error at 6, 18 while loading %s: Can't find node 'c'"},
+      {"unknown given", ab + "<DEFINITION><FOR>b</FOR><GIVEN>c</GIVEN><TABLE>1</TABLE></DEFINITION>\n",
+       "Can't find parent node 'c'"},
+      {"short table", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5</TABLE></DEFINITION>\n",
+       "Error at 6, 42 while loading %s: Can't set definition for node 'a', error code: -4"},
+      {"bad number", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5x 0.5</TABLE></DEFINITION>\n",
+       "Invalid definition table element: '0.5x'"},
+      {"no table", ab + "<DEFINITION><FOR>a</FOR></DEFINITION>\n", "DEFINITION of node 'a' has no TABLE"},
+      {"cycle", ab + "<DEFINITION><FOR>a</FOR><GIVEN>b</GIVEN><TABLE>1 0 0 1</TABLE></DEFINITION>\n"
+                     "<DEFINITION><FOR>b</FOR><GIVEN>a</GIVEN><TABLE>1 0 0 1</TABLE></DEFINITION>\n",
+       "Can't add arc from 'a' to 'b', error code:"},
+      {"not well-formed", ab + "<!- a pseudo comment ->\n", "Error at 6, 3 while loading %s: not well-formed (invalid token)"},
+  };
+  for (const BrokenCase& c : cases) {
+    std::string path = WriteTempFile("broken.bif", Document(c.body));
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_NE(net.ReadFile(path.c_str()), 0) << c.label;
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, c.message, path.c_str());
+    EXPECT_NE(LogText(net).find(expected), std::string::npos) << c.label << "\n" << LogText(net);
+    EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.label;
+    EXPECT_GE(net.FindNode("kept"), 0) << c.label;
+  }
+}
+
+TEST(XmlbifWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
+  VRK_network source;
+  ASSERT_EQ(source.ReadFile(Data("alarm.xvrk").c_str()), 0);
+  std::string path = TempFilePath("alarm.bif");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0);
+}
+
+TEST(XmlbifWrite, DuplicateAndEmptyNamesAreWrittenSoThatTheFileReadsBack) {
+  VRK_network source;
+  int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(source, "b", 2, {a}, {0.5, 0.5, 0.125, 0.875});
+  int c = tarsk_test::AddWithOutcomes(source, 17, "c", {"go", "stay"}, {b});
+  int u = tarsk_test::AddNode(source, 8, "u", 0, {c}, {3, -1});
+  source.GetNode(a)->Header().SetName("same \"quoted\" <name>");
+  source.GetNode(b)->Header().SetName("same \"quoted\" <name>");
+  source.GetNode(c)->Header().SetName("");
+  std::string path = TempFilePath("names.bif");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  tarsk_test::ExpectSameTables(source, back, 0, true);
+  EXPECT_STREQ(back.GetNode(back.FindNode("same__quoted___name_"))->Header().GetName(), "same \"quoted\" <name>");
+  EXPECT_STREQ(back.GetNode(back.FindNode("b"))->Header().GetName(), "b");
+  EXPECT_STREQ(back.GetNode(back.FindNode("c"))->Header().GetName(), "c");
+  EXPECT_EQ(back.GetNode(back.FindNode("u"))->GetType(), 8);
+  (void)u;
+}
+
+TEST(XmlbifWrite, DefinitionTheFormatCannotHoldIsRefusedBeforeAnyOutput) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2);
+  tarsk_test::AddNode(net, 146, "noisy", 2, {a});
+  std::string path = WriteTempFile("kept.bif", "old content");
+  EXPECT_EQ(net.WriteFile(path.c_str()), -51);
+  EXPECT_NE(LogText(net).find("Node 'noisy': Only CPT and Truthtable nodes are supported in XMLBIF files."),
+            std::string::npos)
+      << LogText(net);
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The validator's runs: confusion matrices and accuracy against hand counts,
+// the fold split and shuffle of k-fold runs, relearning without the fold's
+// records, the caller's record subset, the result data set and its column
+// names, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "definitions/node_val.h"
+#include "foundation/rand_gen.h"
+#include "learning/data/dataset.h"
+#include "learning/data/em.h"
+#include "learning/data/validator.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/data_rows.h"
+#include "support/network_builder.h"
+#include "support/progress_recorder.h"
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::DataOfRows;
+using tarsk_test::MatchInOrder;
+typedef std::vector<std::vector<int>> Matrix;
+
+// C -> E, both with three outcomes: E = e_j makes c_j the most probable
+// class: P(C | e0) ~ (0.4, 0.03, 0.02), P(C | e1) ~ (0.05, 0.24, 0.02),
+// P(C | e2) ~ (0.05, 0.03, 0.16); without E the prior (0.5, 0.3, 0.2).
+struct Classifier {
+  Classifier() {
+    c = AddCpt(net, "C", 3, {}, {0.5, 0.3, 0.2});
+    e = AddCpt(net, "E", 3, {c}, {0.8, 0.1, 0.1, 0.1, 0.8, 0.1, 0.1, 0.1, 0.8});
+  }
+  VRK_network net;
+  int c, e;
+};
+
+// Records (C, E), -1 missing. Predictions: r0 0, r1 0, r2 1, r3 1, r4 0,
+// r5 2, r6 0 (prior), r7 not evaluated (no class value). Class c2 is never
+// recorded.
+TEST(Validator, ConfusionMatrixAndAccuracyByHand) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 2}, {1, -1}, {-1, 0}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(fx.c, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{2, 1, 1}, {2, 1, 0}, {0, 0, 0}}));
+  double accuracy[3];
+  for (int o = 0; o < 3; o++) ASSERT_EQ(validator.GetAccuracy(fx.c, o, accuracy[o]), 0);
+  EXPECT_DOUBLE_EQ(accuracy[0], 0.5);
+  EXPECT_DOUBLE_EQ(accuracy[1], 1.0 / 3);
+  EXPECT_TRUE(std::isnan(accuracy[2]));
+  std::vector<double> posterior;
+  ASSERT_EQ(validator.GetPosteriors(fx.c, 2, posterior), 0);
+  ASSERT_EQ(posterior.size(), 3u);
+  EXPECT_NEAR(posterior[0], 0.05 / 0.31, 1e-12);
+  EXPECT_NEAR(posterior[1], 0.24 / 0.31, 1e-12);
+  ASSERT_EQ(validator.GetPosteriors(fx.c, 7, posterior), 0);
+  EXPECT_EQ(posterior, (std::vector<double>{-1, -1, -1}));
+  EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 5), 2);
+  EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 7), -1);
+  EXPECT_EQ(validator.GetPredictedClassNode(7), -2);
+  EXPECT_EQ(validator.GetPredictedClassNode(0), fx.c);
+  // Test leaves the caller's network alone and never assigns folds.
+  EXPECT_EQ(fx.net.GetNumberOfTargets(), 0);
+  EXPECT_FALSE(fx.net.GetNode(fx.e)->GetValue()->HasEvidence());
+  EXPECT_EQ(validator.GetFold(0), -2);
+}
+
+// The log-likelihood sums the log-probability of each record's present
+// values: P(c0, e0) = 0.5 * 0.8, P(c1, e1) = 0.3 * 0.8, P(c2) = 0.2. A
+// refused value ends the sum with its code.
+TEST(Validator, LogLikelihood) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {2, -1}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  double logLikelihood = 1;
+  ASSERT_EQ(validator.CalcLogLikelihood(logLikelihood, nullptr), 0);
+  EXPECT_NEAR(logLikelihood, std::log(0.4) + std::log(0.24) + std::log(0.2), 1e-12);
+  VRK_dataset bad = DataOfRows({"C", "E"}, {{0, 0}, {1, 4}});
+  VRK_validator refused(fx.net, bad, MatchInOrder({fx.c, fx.e}));
+  EXPECT_EQ(refused.CalcLogLikelihood(logLikelihood, nullptr), -2);
+}
+
+// Equal largest posteriors predict the first of them, and the "class"
+// column names the earlier of two class nodes whose top posteriors tie.
+TEST(Validator, TiesGoToTheFirst) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {}, {0.5, 0.5});
+  VRK_dataset data = DataOfRows({"A", "B"}, {{1, 1}});
+  VRK_validator validator(net, data, MatchInOrder({a, b}));
+  ASSERT_EQ(validator.AddClassNode(b), 0);
+  ASSERT_EQ(validator.AddClassNode(a), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  EXPECT_EQ(validator.GetPredictedOutcome(a, 0), 0);
+  EXPECT_EQ(validator.GetPredictedClassNode(0), b);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(a, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{0, 0}, {1, 0}}));
+}
+
+// A record whose evidence is refused (outcome 7 of E) is logged in the
+// caller's Logger and left unevaluated; a class value outside the node's
+// outcomes cannot index the confusion matrix and is refused the same way.
+TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 7}, {5, 1}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(fx.c, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+  VRK_network::Logger* log = fx.net.GetLogger();
+  ASSERT_EQ(log->GetNumberOfErrors(), 2);
+  EXPECT_STREQ(log->GetErrorMessage(0), "Can't instantiate data record #2; error -2 during SetEvidence(7) on node E");
+  EXPECT_STREQ(log->GetErrorMessage(1), "Can't instantiate data record #3; error -2 during outcome check on node C");
+  EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
+}
+
+TEST(Validator, Refusals) {
+  Classifier fx;
+  int unmatched = AddCpt(fx.net, "U", 2);
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {0, 1}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  Matrix matrix;
+  double accuracy;
+  EXPECT_EQ(validator.Test(nullptr), -3);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "No class nodes specified");
+  EXPECT_EQ(validator.AddClassNode(-1), -2);
+  EXPECT_EQ(validator.AddClassNode(99), -2);
+  EXPECT_EQ(validator.AddClassNode(unmatched), -30);
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  EXPECT_EQ(validator.AddClassNode(fx.c), -32);
+  EXPECT_EQ(validator.GetConfusionMatrix(fx.e, matrix), -2);
+  EXPECT_EQ(validator.GetAccuracy(fx.e, 0, accuracy), -2);
+  // Results exist only for the class nodes of the last run.
+  EXPECT_EQ(validator.GetAccuracy(fx.c, 0, accuracy), -4);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  ASSERT_EQ(validator.AddClassNode(fx.e), 0);
+  EXPECT_EQ(validator.GetAccuracy(fx.e, 0, accuracy), -4);
+  EXPECT_EQ(validator.GetConfusionMatrix(fx.e, matrix), -4);
+  std::vector<double> posterior;
+  EXPECT_EQ(validator.GetPosteriors(fx.c, 3, posterior), -2);
+  // A k-fold run needs 2 <= k <= n / 2 or k = n.
+  VRK_em em;
+  for (int k : {-1, 0, 1, 2}) {
+    EXPECT_EQ(validator.KFold(em, k, -1, nullptr), -1) << k;
+    EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "Invalid fold count");
+  }
+  // A matched node deleted since the validator was made is refused before
+  // any record is read, and so is a deleted class node.
+  ASSERT_EQ(fx.net.DeleteNode(fx.e), 0);
+  EXPECT_EQ(validator.Test(nullptr), -2);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "The matching names a node or a column that does not exist");
+  VRK_validator classGone(fx.net, data, MatchInOrder({fx.c}));
+  ASSERT_EQ(classGone.AddClassNode(fx.c), 0);
+  ASSERT_EQ(fx.net.DeleteNode(fx.c), 0);
+  EXPECT_EQ(classGone.Test(nullptr), -2);
+}
+
+// A continuous class column holds no outcome indices: the run is refused
+// before any record is read.
+TEST(Validator, ContinuousClassColumnIsRefused) {
+  Classifier fx;
+  VRK_dataset data;
+  data.AddFloatVariable("C");
+  data.AddIntVariable("E");
+  data.SetNumberOfRecords(2);
+  data.SetFloat(0, 0, 1.0f);
+  data.SetFloat(0, 1, 2.5f);
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  EXPECT_EQ(validator.Test(nullptr), -52);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(),
+               "Class node 'C' is matched to the continuous column 'C'; class columns must be discrete");
+}
+
+// The folds of 10 records and k = 3 are records 0-2, 3-5 and 6-9 of the
+// order; a seed shuffles the order by exchanging P[i] with P[UniformInt(i +
+// 1)] for i = 1..n-1.
+TEST(Validator, FoldBoundariesAndShuffle) {
+  VRK_network net;
+  int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+  std::vector<std::vector<int>> rows;
+  for (int r = 0; r < 10; r++) rows.push_back({r % 2});
+  VRK_dataset data = DataOfRows({"C"}, rows);
+  VRK_validator validator(net, data, MatchInOrder({c}));
+  ASSERT_EQ(validator.AddClassNode(c), 0);
+  VRK_em em;
+  em.seed = 3;
+  ASSERT_EQ(validator.KFold(em, 3, -1, nullptr), 0);
+  std::vector<int> folds;
+  for (int r = 0; r < 10; r++) folds.push_back(validator.GetFold(r));
+  EXPECT_EQ(folds, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 2}));
+
+  ASSERT_EQ(validator.KFold(em, 3, 17, nullptr), 0);
+  std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  VRK_randGen random(17);
+  for (int i = 1; i < 10; i++) std::swap(order[i], order[random.UniformInt(i + 1)]);
+  const int foldOfPosition[10] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+  for (int i = 0; i < 10; i++) EXPECT_EQ(validator.GetFold(order[i]), foldOfPosition[i]) << "position " << i;
+}
+
+// Leave-one-out relearns C's prior from the other records alone. Visible
+// records C = 0, 0, 0, 0, 1, 1: each 0 is predicted from the others' (3/5,
+// 2/5), each 1 from (4/5, 1/5). The visible records sit behind a subset of
+// stored records 1 1 0 0 0 0 1 1, so training on stored rather than visible
+// indices would count the wrong records; afterwards the caller's subset is in
+// place again.
+TEST(Validator, LeaveOneOutLearnsWithoutTheRecordThroughTheCallersSubset) {
+  VRK_network net;
+  int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+  VRK_dataset data = DataOfRows({"C"}, {{1}, {1}, {0}, {0}, {0}, {0}, {1}, {1}});
+  const std::vector<int> subset = {2, 3, 4, 5, 6, 7};
+  data.SetRecordSubset(subset);
+  VRK_validator validator(net, data, MatchInOrder({c}));
+  ASSERT_EQ(validator.AddClassNode(c), 0);
+  VRK_em em;
+  em.seed = 5;
+  tarsk_test::ProgressRecorder progress;
+  ASSERT_EQ(validator.LeaveOneOut(em, &progress), 0);
+  Matrix matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(c, matrix), 0);
+  EXPECT_EQ(matrix, (Matrix{{4, 0}, {2, 0}}));
+  std::vector<double> posterior;
+  ASSERT_EQ(validator.GetPosteriors(c, 1, posterior), 0);
+  EXPECT_NEAR(posterior[0], 0.6, 1e-9);
+  ASSERT_EQ(validator.GetPosteriors(c, 5, posterior), 0);
+  EXPECT_NEAR(posterior[0], 0.8, 1e-9);
+  ASSERT_TRUE(data.HasRecordSubset());
+  EXPECT_EQ(data.GetRecordSubset(), subset);
+  for (int r = 0; r < 6; r++) EXPECT_EQ(validator.GetFold(r), r);
+  // The caller's network keeps its parameters.
+  EXPECT_EQ(tarsk_test::TableOf(net, c), (std::vector<double>{0.5, 0.5}));
+  ASSERT_FALSE(progress.ticks.empty());
+  EXPECT_EQ(progress.ticks.back(), (std::pair<std::string, double>{"<null>", 100.0}));
+  bool sawFold = false;
+  for (const auto& tick : progress.ticks) sawFold |= tick.first == "Fold 2 of 6: testing...";
+  EXPECT_TRUE(sawFold);
+  // Without a subset none is left behind.
+  data.UseAllRecords();
+  ASSERT_EQ(validator.KFold(em, 3, -1, nullptr), 0);
+  EXPECT_FALSE(data.HasRecordSubset());
+}
+
+TEST(Validator, ProgressAndCancellation) {
+  Classifier fx;
+  VRK_dataset empty = DataOfRows({"C", "E"}, {});
+  VRK_validator none(fx.net, empty, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(none.AddClassNode(fx.c), 0);
+  tarsk_test::ProgressRecorder progress;
+  EXPECT_EQ(none.Test(&progress), 0);
+  EXPECT_EQ(progress.ticks, (std::vector<std::pair<std::string, double>>{{"<null>", 100.0}}));
+
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {0, 1}, {1, 0}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  tarsk_test::ProgressRecorder cancel(3);
+  EXPECT_EQ(validator.Test(&cancel), -99);
+  EXPECT_EQ(cancel.ticks.size(), 3u);
+  EXPECT_DOUBLE_EQ(cancel.ticks[1].second, 25.0);
+  // The records before the cancellation keep their results.
+  EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), 1);
+  EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 2), -1);
+  VRK_em em;
+  data.SetRecordSubset({3, 2, 1, 0});
+  tarsk_test::ProgressRecorder cancelFold(2);
+  EXPECT_EQ(validator.KFold(em, 2, -1, &cancelFold), -99);
+  EXPECT_EQ(data.GetRecordSubset(), (std::vector<int>{3, 2, 1, 0}));
+}
+
+// Both nodes are class nodes, so no record has evidence: C predicts c0 at
+// 0.5, E its marginal maximum e0 at 0.45. The "class" column names the more
+// confident of them (C, position 0) unless C's value is missing; a record
+// without either class value has no prediction at all.
+TEST(Validator, ResultDataSetAndColumnNameClashes) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E", "class", "class_1", "C_predicted"},
+                                {{0, 1, 0, 0, 0}, {-1, 2, 0, 0, 0}, {-1, -1, 0, 0, 0}});
+  VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  ASSERT_EQ(validator.AddClassNode(fx.e), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  VRK_dataset out;
+  validator.GetResultDataSet(out);
+  std::vector<std::string> names;
+  for (int v = 0; v < out.GetNumberOfVariables(); v++) names.push_back(out.GetVariableId(v));
+  EXPECT_EQ(names, (std::vector<std::string>{"C", "E", "class", "class_1", "C_predicted", "class_2", "C_State0",
+                                             "C_State1", "C_State2", "C_predicted_1", "E_State0", "E_State1",
+                                             "E_State2", "E_predicted"}));
+  EXPECT_EQ(out.GetStateNames(5), (std::vector<std::string>{"C", "E"}));
+  EXPECT_EQ(out.GetStateNames(9), (std::vector<std::string>{"State0", "State1", "State2"}));
+  EXPECT_FALSE(out.IsDiscrete(6));
+  EXPECT_EQ(out.Int(5, 0), 0);
+  EXPECT_EQ(out.Int(5, 1), 1);
+  EXPECT_TRUE(out.IsMissing(5, 2));
+  EXPECT_FLOAT_EQ(out.Float(6, 0), 0.5f);
+  EXPECT_EQ(out.Int(9, 0), 0);
+  EXPECT_TRUE(out.IsMissing(6, 1));
+  EXPECT_TRUE(out.IsMissing(9, 1));
+  EXPECT_FLOAT_EQ(out.Float(10, 1), 0.45f);
+  EXPECT_EQ(out.Int(13, 1), 0);
+  EXPECT_EQ(out.GetNumberOfRecords(), 3);
+
+  // One class node: no "class" column.
+  VRK_validator single(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  ASSERT_EQ(single.AddClassNode(fx.e), 0);
+  ASSERT_EQ(single.Test(nullptr), 0);
+  single.GetResultDataSet(out);
+  EXPECT_EQ(out.GetNumberOfVariables(), 5 + 4);
+  EXPECT_EQ(out.GetVariableId(5), "E_State0");
+}
+
+}  // namespace

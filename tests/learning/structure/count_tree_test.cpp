@@ -1,0 +1,93 @@
+// The count tree against counts made by scanning the records, also under a
+// memory limit that forces it to drop everything between queries.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "learning/data/dataset.h"
+#include "learning/structure/count_tree.h"
+#include "sampled_data.h"
+
+namespace {
+
+using Pairs = VRK_countTree::Pairs;
+
+VRK_dataset RandomData(int vars, int states, int records, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> ids;
+  std::vector<std::vector<int>> columns(static_cast<size_t>(vars));
+  for (int v = 0; v < vars; v++) {
+    ids.push_back("v" + std::to_string(v));
+    for (int r = 0; r < records; r++) columns[v].push_back(static_cast<int>(rng() % states));
+    columns[v][0] = states - 1;  // every state name exists
+  }
+  return tarsk_test::MakeDiscreteData(ids, columns);
+}
+
+int Scan(const VRK_dataset& data, const Pairs& pairs) {
+  int count = 0;
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    bool all = true;
+    for (auto p : pairs) all = all && data.Int(p.first, r) == p.second;
+    count += all;
+  }
+  return count;
+}
+
+// Every value combination of several variable lists, in an order that
+// revisits lists and extends them below and between earlier ones.
+void ExpectAllCountsMatch(VRK_countTree& tree, const VRK_dataset& data, int states) {
+  std::vector<std::vector<int>> lists = {{2}, {0, 2}, {0, 1, 2}, {2, 0}, {4, 1}, {3}, {0, 1, 2, 3, 4}, {1, 3}};
+  for (const auto& vars : lists) {
+    std::vector<int> values(vars.size(), 0);
+    for (;;) {
+      Pairs pairs;
+      for (size_t k = 0; k < vars.size(); k++) pairs.emplace_back(vars[k], values[k]);
+      ASSERT_EQ(tree.GetCounts(pairs), Scan(data, pairs));
+      size_t k = 0;
+      for (; k < vars.size() && ++values[k] == states; k++) values[k] = 0;
+      if (k == vars.size()) break;
+    }
+  }
+}
+
+TEST(CountTree, CountsMatchAScanOfTheRecords) {
+  VRK_dataset data = RandomData(5, 3, 400, 7);
+  VRK_countTree tree(&data);
+  EXPECT_EQ(tree.GetCounts({}), 400);
+  ExpectAllCountsMatch(tree, data, 3);
+  // Same list in another order needs no expansion and gives the same count.
+  EXPECT_EQ(tree.GetCounts({{2, 1}, {0, 2}}), tree.GetCounts({{0, 2}, {2, 1}}));
+}
+
+TEST(CountTree, RecordSubsetIsWhatItCounts) {
+  VRK_dataset data = RandomData(3, 2, 100, 3);
+  data.SetRecordSubset({4, 8, 15, 16, 23});
+  VRK_countTree tree(&data);
+  EXPECT_EQ(tree.GetCounts({}), 5);
+  for (int v = 0; v < 2; v++) EXPECT_EQ(tree.GetCounts({{1, v}}), Scan(data, {{1, v}}));
+}
+
+TEST(CountTree, TinyMemoryLimitStillGivesCorrectCounts) {
+  // Each query fits in a fresh tree; all of them together do not, so the
+  // tree is dropped and rebuilt many times on the way.
+  VRK_dataset data = RandomData(5, 3, 20000, 11);
+  VRK_countTree tree(&data);
+  tree.SetMemoryLimit(1);
+  ExpectAllCountsMatch(tree, data, 3);
+  EXPECT_LE(tree.GetMemoryUsage(), 1);
+}
+
+TEST(CountTree, QueryTooLargeForAnEmptyTreeFailsInsteadOfRetrying) {
+  // 6 variables of 12 states over 40,000 records: the five-variable
+  // expansion alone needs far more than the limit.
+  VRK_dataset data = RandomData(6, 12, 40000, 5);
+  VRK_countTree tree(&data);
+  tree.SetMemoryLimit(1);
+  EXPECT_THROW(tree.GetCounts({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}), VRK_countTreeFull);
+  // The tree is usable afterwards.
+  EXPECT_EQ(tree.GetCounts({{5, 3}}), Scan(data, {{5, 3}}));
+}
+
+}  // namespace

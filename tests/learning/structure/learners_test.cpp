@@ -1,0 +1,269 @@
+// The score-based learners, naive Bayes and TAN on data drawn from known
+// networks: recovered structures, honoured background knowledge, refusals.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "learning/structure/bayesian_search.h"
+#include "learning/structure/naive_bayes.h"
+#include "learning/structure/tan.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "sampled_data.h"
+#include "support/progress_recorder.h"
+
+namespace {
+
+using Edge = std::pair<int, int>;
+
+std::set<Edge> ArcsOf(const VRK_network& net) {
+  std::set<Edge> arcs;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++) arcs.insert({parents[k], h});
+  }
+  return arcs;
+}
+
+std::set<Edge> Skeleton(const std::set<Edge>& arcs) {
+  std::set<Edge> out;
+  for (Edge e : arcs) out.insert({std::min(e.first, e.second), std::max(e.first, e.second)});
+  return out;
+}
+
+// Colliders x -> c <- y with x, y not adjacent, as (x, c, y) with x < y.
+std::set<std::vector<int>> VStructures(const std::set<Edge>& arcs) {
+  std::set<Edge> skeleton = Skeleton(arcs);
+  std::set<std::vector<int>> out;
+  for (Edge a : arcs)
+    for (Edge b : arcs)
+      if (a.second == b.second && a.first < b.first && skeleton.count({a.first, b.first}) == 0)
+        out.insert({a.first, a.second, b.first});
+  return out;
+}
+
+const VRK_dataset& SixNodeData() {
+  static VRK_dataset data = [] {
+    VRK_network truth;
+    tarsk_test::BuildSixNodes(truth);
+    return tarsk_test::SampleNetwork(truth, 5000, 42);
+  }();
+  return data;
+}
+
+// a=0 b=1 c=2 d=3 e=4 f=5
+const std::set<Edge> kSkeleton = {{0, 2}, {1, 2}, {2, 3}, {0, 4}, {4, 5}};
+
+TEST(BayesianSearch, RecoversSkeletonAndVStructures) {
+  VRK_bayesianSearch bs;
+  bs.iterationCount = 3;
+  bs.randSeed = 17;
+  VRK_network net;
+  double score = 0, ll = 0;
+  int best = -2;
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, &best, &ll), 0);
+  std::set<Edge> arcs = ArcsOf(net);
+  EXPECT_EQ(Skeleton(arcs), kSkeleton);
+  EXPECT_EQ(VStructures(arcs), (std::set<std::vector<int>>{{0, 2, 1}}));
+  EXPECT_GE(best, 0);
+  EXPECT_LT(score, 0);
+  EXPECT_LT(ll, 0);
+  EXPECT_STREQ(net.GetNode(2)->Header().GetId(), "c");
+}
+
+// Without reversals a thickening step taken in the wrong direction cannot
+// be undone, so the result may carry extra arcs, but never misses a true
+// edge.
+TEST(BayesianSearch, GreedyThickThinningKeepsEveryTrueEdge) {
+  VRK_bayesianSearch bs;
+  bs.greedyThickThinning = true;
+  bs.iterationCount = 1;
+  VRK_network net;
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  std::set<Edge> skeleton = Skeleton(ArcsOf(net));
+  for (Edge e : kSkeleton) EXPECT_EQ(skeleton.count(e), 1u) << e.first << " - " << e.second;
+}
+
+TEST(BayesianSearch, BackgroundKnowledgeIsHonoured) {
+  VRK_bayesianSearch bs;
+  bs.iterationCount = 3;
+  bs.randSeed = 5;
+  bs.bkKnowledge.forcedArcs = {{5, 1}};     // f -> b although unrelated
+  bs.bkKnowledge.forbiddenArcs = {{0, 2}};  // never a -> c
+  // d in tier 0, everything else in tier 1: no arc may point into d.
+  bs.bkKnowledge.tierAssignments = {{0, 1}, {1, 1}, {2, 1}, {3, 0}, {4, 1}, {5, 1}};
+  bs.bkKnowledge.forcedArcs.push_back({9, 0});  // past the columns: ignored
+  VRK_network net;
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  std::set<Edge> arcs = ArcsOf(net);
+  EXPECT_EQ(arcs.count({5, 1}), 1u);
+  EXPECT_EQ(arcs.count({0, 2}), 0u);
+  for (Edge e : arcs) EXPECT_NE(e.second, 3) << e.first << " -> d against the tiers";
+  EXPECT_EQ(arcs.count({3, 2}), 1u);  // c - d still joined, now from d
+}
+
+TEST(BayesianSearch, MarkMatrixFromKnowledge) {
+  VRK_bayesianSearch bs;
+  std::vector<std::vector<signed char>> marks;
+  VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y", "z"}, {{0, 1}, {1, 0}, {0, 1}});
+  bs.GetArcConstraints(data, marks);
+  EXPECT_TRUE(marks.empty());
+  bs.bkKnowledge.forcedArcs = {{0, 1}};
+  bs.bkKnowledge.tierAssignments = {{0, 2}, {1, 1}};
+  bs.GetArcConstraints(data, marks);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0][1], 2);  // forced but against the tiers: forbidden
+  EXPECT_EQ(marks[1][0], 0);
+  EXPECT_EQ(marks[2][2], 2);
+}
+
+TEST(BayesianSearch, NoRestartAndCancellation) {
+  VRK_bayesianSearch bs;
+  bs.iterationCount = 0;
+  VRK_network net;
+  double score = 0;
+  int best = 0;
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, &best, nullptr), 0);
+  EXPECT_EQ(score, -DBL_MAX);
+  EXPECT_EQ(best, -1);
+  EXPECT_TRUE(ArcsOf(net).empty());
+
+  bs.iterationCount = 4;
+  tarsk_test::ProgressRecorder progress(3);  // initializing, searching, first restart
+  VRK_network cancelled;
+  EXPECT_EQ(bs.Learn(SixNodeData(), cancelled, &progress, nullptr, nullptr, nullptr, nullptr), -99);
+  EXPECT_EQ(cancelled.GetNumberOfNodes(), 6);
+  EXPECT_TRUE(ArcsOf(cancelled).empty());
+  ASSERT_EQ(progress.ticks.size(), 3u);
+  EXPECT_DOUBLE_EQ(progress.ticks[2].second, 20.0);
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> ids;
+  std::vector<std::vector<int>> columns;
+  const char* bs;
+  const char* tan;
+};
+
+TEST(LearnerChecks, RefusedDataAndTheirMessages) {
+  std::vector<Refusal> cases = {
+      {"no records", {"k", "x"}, {{}, {}}, "BS: too few data points (at least 3 needed)\n",
+       "TAN: too few data points (at least 3 needed)\n"},
+      {"one variable", {"k"}, {{0, 1, 0}}, "BS: too few variables (at least 2 needed)\n",
+       "TAN: too few variables (at least 2 needed)\n"},
+      {"constant first, missing second", {"k", "x"}, {{0, 0, 0}, {0, -1, 1}},
+       "BS: constant values not allowed; variable: k", "TAN: constant values not allowed; variable: k"},
+      {"missing", {"k", "x"}, {{0, 1, 0}, {0, -1, 1}}, "BS: missing values not allowed; variable: x",
+       "TAN: missing values not allowed; variable: x"},
+      {"no such state", {"k", "x"}, {{0, 1, 0}, {0, -3, 1}}, "BS: values outside the states not allowed; variable: x",
+       "TAN: values outside the states not allowed; variable: x"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_dataset data = tarsk_test::MakeDiscreteData(c.ids, c.columns);
+    VRK_network a, b;
+    EXPECT_EQ(VRK_bayesianSearch().Learn(data, a, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_STREQ(a.GetLogger()->GetLastErrorMessage(), c.bs);
+    VRK_tan tan;
+    tan.classVariableId = "k";
+    EXPECT_EQ(tan.Learn(data, b, nullptr, nullptr), -1);
+    EXPECT_STREQ(b.GetLogger()->GetLastErrorMessage(), c.tan);
+  }
+  VRK_dataset continuous;
+  continuous.AddIntVariable("k");
+  continuous.AddFloatVariable("x");
+  continuous.SetNumberOfRecords(3);
+  for (int r = 0; r < 3; r++) {
+    continuous.SetInt(0, r, r % 2);
+    continuous.SetFloat(1, r, 0.5f * r);
+  }
+  VRK_network net;
+  EXPECT_EQ(VRK_bayesianSearch().Learn(continuous, net, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "BS: continous variables not allowed; variable: x");
+  VRK_naiveBayes nb;
+  nb.classVariableId = "k";
+  EXPECT_EQ(nb.Learn(continuous, net, nullptr, nullptr), -1);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "NaiveBayes: mixture of discrete and continuous variables is not allowed; variable: x");
+  // The class check of TAN comes before the record count.
+  VRK_tan tan;
+  tan.classVariableId = "K";
+  VRK_dataset two = tarsk_test::MakeDiscreteData({"k", "x"}, {{0, 1}, {1, 0}});
+  EXPECT_EQ(tan.Learn(two, net, nullptr, nullptr), -30);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "TAN: class variable not found - K");
+}
+
+TEST(NaiveBayes, ArcsFromTheClassAndEmForMissingValues) {
+  VRK_dataset data = tarsk_test::MakeDiscreteData({"A", "B", "C"}, {{0, 1, 1, 0, 1}, {0, 1, 0, 0, 1}, {1, 1, 0, 0, 0}});
+  VRK_naiveBayes nb;
+  nb.classVariableId = "B";
+  VRK_network net;
+  VRK_dataset copy = data;
+  ASSERT_EQ(nb.Learn(copy, net, nullptr, nullptr), 0);
+  EXPECT_EQ(ArcsOf(net), (std::set<Edge>{{1, 0}, {1, 2}}));
+  EXPECT_EQ(net.GetNode(0)->Parents()[0], 1);
+
+  data.SetInt(0, 2, -1);  // a missing value: one EM run instead of counting
+  VRK_network withMissing;
+  double score = 0;
+  ASSERT_EQ(nb.Learn(data, withMissing, nullptr, &score), 0);
+  EXPECT_EQ(ArcsOf(withMissing), (std::set<Edge>{{1, 0}, {1, 2}}));
+
+  nb.classVariableId = "b";
+  EXPECT_EQ(nb.Learn(data, withMissing, nullptr, nullptr), -2);
+  EXPECT_STREQ(withMissing.GetLogger()->GetLastErrorMessage(), "NaiveBayes: class variable not found: b");
+}
+
+TEST(Tan, RecoversAPlantedTree) {
+  // Class k; x1 is the hub of the tree x0 - x1, x1 - x2, x1 - x3.
+  VRK_network truth;
+  int k = tarsk_test::AddCpt(truth, "k", 2, {}, {0.5, 0.5});
+  int x0 = tarsk_test::AddCpt(truth, "x0", 2, {k}, {0.7, 0.3, 0.3, 0.7});
+  std::vector<double> table = {0.9, 0.1, 0.55, 0.45, 0.45, 0.55, 0.1, 0.9};
+  int x1 = tarsk_test::AddCpt(truth, "x1", 2, {k, x0}, table);
+  tarsk_test::AddCpt(truth, "x2", 2, {k, x1}, table);
+  tarsk_test::AddCpt(truth, "x3", 2, {k, x1}, table);
+  VRK_dataset data = tarsk_test::SampleNetwork(truth, 3000, 9);
+  data.SetVariableId(4, "3rd");  // an identifier nodes cannot take as it is
+  VRK_tan tan;
+  tan.classVariableId = "k";
+  tan.randSeed = 3;
+  VRK_network net, again;
+  ASSERT_EQ(tan.Learn(data, net, nullptr, nullptr), 0);
+  EXPECT_EQ(data.GetVariableId(4), "3rd");  // the caller's data set is untouched
+  std::set<Edge> arcs = ArcsOf(net);
+  std::set<Edge> tree;
+  for (Edge e : arcs)
+    if (e.first != 0) tree.insert(e);
+  EXPECT_EQ(Skeleton(tree), (std::set<Edge>{{1, 2}, {2, 3}, {2, 4}}));
+  for (int v = 1; v < 5; v++) {
+    EXPECT_EQ(arcs.count({0, v}), 1u);
+    EXPECT_LE(net.GetNode(v)->Parents().GetSize(), 2);
+  }
+  ASSERT_EQ(tan.Learn(data, again, nullptr, nullptr), 0);
+  EXPECT_EQ(ArcsOf(again), arcs);  // same seed, same root, same directions
+}
+
+TEST(Tan, SpanningTreeTiesAndMinimum) {
+  std::vector<VRK_mstEdge> edges = {{1, 0, 1}, {1, 1, 2}, {1, 0, 2}};
+  VRK_mst_kruskal kruskal;
+  std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(edges, false);
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].first, 1);  // equal weights: the larger first node first
+  EXPECT_EQ(tree[1].first, 0);
+  EXPECT_EQ(tree[1].second, 2);
+  std::vector<VRK_mstEdge> weighted = {{3, 0, 1}, {1, 1, 2}, {2, 0, 2}};
+  std::vector<VRK_mstEdge> minimum = kruskal.SpanningTree(weighted, true);
+  ASSERT_EQ(minimum.size(), 2u);
+  EXPECT_EQ(minimum[0].weight, 1);
+  EXPECT_EQ(minimum[1].weight, 2);
+  EXPECT_EQ(weighted[0].weight, -3);  // the given list stays negated
+}
+
+}  // namespace

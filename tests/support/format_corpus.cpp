@@ -1,0 +1,122 @@
+#include "support/format_corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace tarsk_test {
+
+namespace {
+
+std::string SharedDir(const char* name) {
+  std::filesystem::path dir = std::filesystem::path(TARSK_TEST_DATA) / ".." / ".." / ".." / "shared" / name;
+  std::error_code error;
+  return std::filesystem::is_directory(dir, error) ? dir.lexically_normal().string() : "";
+}
+
+std::vector<std::string> Outcomes(const VRK_node& node) {
+  std::vector<std::string> out;
+  const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
+  for (int i = 0; ids != nullptr && i < ids->GetSize(); i++) out.push_back((*ids)[i]);
+  return out;
+}
+
+// Each parent as its identifier, or as its rank in handle order.
+std::vector<std::string> ParentKeys(const VRK_network& network, const VRK_node& node, bool byRank) {
+  std::vector<std::string> out;
+  for (int i = 0; i < node.Parents().GetSize(); i++) {
+    int parent = node.Parents()[i];
+    if (!byRank) {
+      out.push_back(network.GetNode(parent)->GetId());
+      continue;
+    }
+    int rank = 0;
+    for (int h = network.GetFirstNode(); h >= 0 && h != parent; h = network.GetNextNode(h)) rank++;
+    out.push_back(std::to_string(rank));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string SharedFormatsDir() { return SharedDir("formats"); }
+std::string SharedNetworksDir() { return SharedDir("networks"); }
+
+std::vector<std::string> FilesWithExtensions(const std::string& dir,
+                                             const std::vector<std::string>& extensions) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = entry.path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
+      out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string LogText(const VRK_network& network) {
+  std::string out;
+  const VRK_logger* log = network.GetLogger();
+  for (int i = 0; i < log->GetNumberOfErrors(); i++)
+    out += std::to_string(log->GetError(i)) + " " + log->GetErrorMessage(i) + "\n";
+  return out;
+}
+
+void ExpectPriorMarginals(VRK_network& network, const std::string& marginalsPath, double tolerance) {
+  std::ifstream in(marginalsPath);
+  ASSERT_TRUE(in) << marginalsPath;
+  ASSERT_EQ(network.UpdateBeliefs(), 0) << LogText(network);
+  std::string line;
+  int compared = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string id;
+    fields >> id;
+    std::vector<double> expected;
+    for (double v; fields >> v;) expected.push_back(v);
+    int h = network.FindNode(id.c_str());
+    ASSERT_GE(h, 0) << id;
+    std::vector<double> got = ValueOf(network, h);
+    ASSERT_EQ(got.size(), expected.size()) << id;
+    for (size_t j = 0; j < got.size(); j++) EXPECT_NEAR(got[j], expected[j], tolerance) << id << " " << j;
+    compared++;
+  }
+  EXPECT_EQ(compared, network.GetNumberOfNodes());
+}
+
+void ExpectSameTables(const VRK_network& expected, const VRK_network& actual, double tolerance,
+                      bool byHandleOrder) {
+  ASSERT_EQ(expected.GetNumberOfNodes(), actual.GetNumberOfNodes());
+  int next = actual.GetFirstNode();
+  for (int h = expected.GetFirstNode(); h >= 0; h = expected.GetNextNode(h)) {
+    const VRK_node& a = *expected.GetNode(h);
+    int other = byHandleOrder ? next : actual.FindNode(a.GetId());
+    next = actual.GetNextNode(next);
+    ASSERT_GE(other, 0) << a.GetId();
+    const VRK_node& b = *actual.GetNode(other);
+    EXPECT_EQ(a.GetType(), b.GetType()) << a.GetId();
+    EXPECT_EQ(Outcomes(a), Outcomes(b)) << a.GetId();
+    EXPECT_EQ(ParentKeys(expected, a, byHandleOrder), ParentKeys(actual, b, byHandleOrder)) << a.GetId();
+    const VRK_matrix* ta = a.GetDefinition()->GetExpandedDefinition();
+    const VRK_matrix* tb = b.GetDefinition()->GetExpandedDefinition();
+    ASSERT_EQ(ta == nullptr, tb == nullptr) << a.GetId();
+    if (ta == nullptr) continue;
+    ASSERT_EQ(ta->GetSize(), tb->GetSize()) << a.GetId();
+    for (int i = 0; i < ta->GetSize(); i++) EXPECT_NEAR((*ta)[i], (*tb)[i], tolerance) << a.GetId() << " item " << i;
+  }
+}
+
+}  // namespace tarsk_test
