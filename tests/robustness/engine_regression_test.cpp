@@ -17,6 +17,7 @@
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "learning/structure/pattern.h"
 #include "foundation/rand_gen.h"
 #include "foundation/text_box.h"
 #include "network/network.h"
@@ -333,6 +334,20 @@ TEST(DocumentTextRegression, RectanglesWithNegativeSizesReadBackAsWritten) {
   EXPECT_EQ(read.width, 97);
   EXPECT_EQ(read.height, INT_MAX);
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+}
+
+// ---- Sizes no memory holds ---------------------------------------------------------
+
+// A pattern of 2^20 variables (4 TB of marks) was filled row by row, each
+// row granted on its own, until the process was killed; the square is now
+// weighed first and refused.
+TEST(MemoryRegression, HugePatternIsRefusedBeforeItIsFilled) {
+  VRK_pattern pattern;
+  pattern.SetSize(3);
+  pattern.SetEdge(0, 1, VRK_pattern::Directed);
+  EXPECT_THROW(pattern.SetSize(1 << 20), std::bad_alloc);
+  ASSERT_EQ(pattern.GetSize(), 3);
+  EXPECT_EQ(pattern.GetEdge(0, 1), VRK_pattern::Directed);
 }
 
 }  // namespace

@@ -93,7 +93,31 @@ public class HostileArgumentsTest {
                     em.setSeed(7);
                     em.setEqSampleSize(10);
                     return em;
-                }));
+                }),
+            new Subject(tarsk.learning.Validator.class, true, HostileArgumentsTest::validator,
+                HostileArgumentsTest::validator),
+            plain(InstanceCounts.class), plain(tarsk.learning.BayesianSearch.class),
+            plain(tarsk.learning.BkKnowledge.class), plain(tarsk.learning.GreedyThickThinning.class),
+            plain(tarsk.learning.NaiveBayes.class), plain(tarsk.learning.PC.class), plain(tarsk.learning.Pattern.class),
+            plain(tarsk.learning.TAN.class));
+    }
+
+    /** Validates the small network against a column matched to its node a. */
+    private static Wrapper validator(List<AutoCloseable> owned) {
+        return keep(owned, new tarsk.learning.Validator(keep(owned, smallNetwork()), keep(owned, matchingDataSet()),
+            new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, 0)}));
+    }
+
+    /** A class made by its constructor without arguments, with nothing more to it. */
+    private static Subject plain(Class<? extends Wrapper> type) {
+        Maker make = owned -> {
+            try {
+                return keep(owned, type.getConstructor().newInstance());
+            } catch (ReflectiveOperationException e) {
+                throw new AssertionError(type + " cannot be made", e);
+            }
+        };
+        return new Subject(type, false, make, make);
     }
 
     /** Closes in the reverse order of making: a session before its network. */
@@ -328,6 +352,13 @@ public class HostileArgumentsTest {
     private static List<Object> instances(Class<?> type) {
         List<Object> out = new ArrayList<>();
         out.add(null);
+        // Objects with content for the learners and the like to work on, one
+        // of each for the whole run (closed when the virtual machine ends).
+        if (type == Network.class) {
+            out.add(shared(Network.class, HostileArgumentsTest::smallNetwork));
+        } else if (type == tarsk.learning.DataSet.class) {
+            out.add(shared(tarsk.learning.DataSet.class, HostileArgumentsTest::matchingDataSet));
+        }
         if (Wrapper.class.isAssignableFrom(type)) {
             // An object after close(), whatever its class makes of it.
             try {
@@ -444,6 +475,24 @@ public class HostileArgumentsTest {
             data.setInt(1, r, 10 * r);
         }
         data.setMissing(1, 2);
+        return data;
+    }
+
+    private static final Map<Class<?>, Wrapper> SHARED = new HashMap<>();
+
+    private static synchronized <T extends Wrapper> T shared(Class<T> type, java.util.function.Supplier<T> make) {
+        return type.cast(SHARED.computeIfAbsent(type, t -> make.get()));
+    }
+
+    /** Column a with the states s0 and s1 of node a of the small network; four records. */
+    private static tarsk.learning.DataSet matchingDataSet() {
+        tarsk.learning.DataSet data = new tarsk.learning.DataSet();
+        data.addIntVariable("a", -1);
+        data.setStateNames(0, Nets.ids("s0", "s1"));
+        for (int r = 0; r < 4; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r % 2);
+        }
         return data;
     }
 
