@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
         Save(root + "/tokenizer", std::string("1") + name, "\x01\x55" + vrk);
       }
       std::remove(path.c_str());
+      // The tool formats whose test data holds no file of their own.
+      path = tarsk_test::ScratchPath("-seed.erg");
+      if (network.WriteFile(path.c_str(), VRK_network::kFormatErgo) == 0)
+        Save(root + "/ergo", std::string(name) + ".erg", tarsk_test::ReadBytes(path));
+      std::remove(path.c_str());
     }
   }
   std::string golden = tarsk_test::ReadBytes(data + "/vrk/golden.vrk");

@@ -13,6 +13,7 @@
 #include "foundation/user_properties.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
+#include "learning/structure/bk_knowledge.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/expression_stress.h"
@@ -59,10 +60,11 @@ std::string MaybeUpdate(VRK_network& network) {
 }
 
 // A network that was read must write as a document that reads back and
-// writes again as the same document. A network that was edited may list its
-// nodes in the layout section in another order once read (a reader numbers
-// the nodes in document order): its nodes must write the same, and the
-// document read from it must write unchanged.
+// writes again as the same document. A network that was edited (or read from
+// another tool's format) may list its nodes in the layout section in another
+// order once read, a reader numbering the nodes in document order, and gets
+// the default layout of nodes that had none: its nodes must write the same,
+// and the document read from it must write unchanged.
 std::string CheckDocumentRoundTrip(VRK_network& network, bool edited = false) {
   bool ok = false;
   std::string written = Snapshot(network, &ok);
@@ -79,9 +81,11 @@ std::string CheckDocumentRoundTrip(VRK_network& network, bool edited = false) {
 }
 
 // Reads the input into a network with content of its own; a failure must
-// leave that content as it was, a success must survive a round trip.
+// leave that content as it was, a success must survive a round trip (built:
+// the network was not read from a native document, so its layout section
+// may settle once, see CheckDocumentRoundTrip).
 template <class Read>
-std::string CheckNetworkRead(Read read) {
+std::string CheckNetworkRead(Read read, bool built = false) {
   VRK_network network;
   BuildBaseNetwork(network);
   bool ok = false;
@@ -95,7 +99,7 @@ std::string CheckNetworkRead(Read read) {
     if (after != before) return "a failed read changed the network\n" + LogText(network) + after;
     return "";
   }
-  return CheckDocumentRoundTrip(network);
+  return CheckDocumentRoundTrip(network, built);
 }
 
 // ---- Native XML ------------------------------------------------------------
@@ -180,8 +184,38 @@ std::string CheckOtherFormat(const uint8_t* data, size_t size) {
         network.GetLogger()->GetNumberOfErrors() == 0)
       problem = "the writer of the format failed without a message";
     return status;
-  });
+  }, true);
   return problem.empty() ? checked : problem;
+}
+
+// ---- Background knowledge -------------------------------------------------------------
+
+// A knowledge file: read answers 0 or -103 with a message; what was read
+// writes (or is refused with -2 and a message when no reader could take it)
+// and then reads back and writes again to the same file.
+std::string CheckBkFile(const uint8_t* data, size_t size) {
+  static const std::string input = ScratchPath("-in.bk.xml");
+  static const std::string output = ScratchPath("-out.bk.xml");
+  if (!WriteBytes(input, data, size)) return "scratch file not written";
+  VRK_bkKnowledge knowledge;
+  std::string error;
+  int status = knowledge.ReadFile(input, &error);
+  if (status != 0) {
+    if (status != -103) return "a failed read answered " + std::to_string(status);
+    if (error.empty()) return "a failed read without a message";
+    return "";
+  }
+  error.clear();
+  status = knowledge.WriteFile(output, &error);
+  if (status == -2) return error.empty() ? "a refused write without a message" : "";
+  if (status != 0) return "knowledge that was read cannot be written: " + error;
+  std::string first = ReadBytes(output);
+  VRK_bkKnowledge again;
+  if (again.ReadFile(output, &error) != 0) return "a written knowledge file does not read back: " + error + "\n" + first;
+  if (again.WriteFile(output, &error) != 0) return "knowledge read from a written file does not write: " + error;
+  std::string second = ReadBytes(output);
+  if (second != first) return "a knowledge file changed on its way through the reader\nfirst:\n" + first + "\nsecond:\n" + second;
+  return "";
 }
 
 // ---- Equations -------------------------------------------------------------------
@@ -345,8 +379,7 @@ const std::vector<ReaderTarget>& ReaderTargets() {
       {"equation", CheckEquation},
       {"expression", CheckExpression},
       {"data_file", CheckDataFile},
-      // Checked the same way as soon as these readers are built; their
-      // harnesses join TARSK_FUZZ_READERS (fuzz/CMakeLists.txt) then.
+      {"bk_knowledge", CheckBkFile},
       {"netica", CheckOtherFormat<VRK_network::kFormatNetica>},
       {"hugin", CheckOtherFormat<VRK_network::kFormatHugin>},
       {"msbn", CheckOtherFormat<VRK_network::kFormatMsbn>},
