@@ -17,12 +17,14 @@
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "learning/structure/bk_knowledge.h"
 #include "learning/structure/pattern.h"
 #include "foundation/rand_gen.h"
 #include "foundation/text_box.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
 namespace {
@@ -348,6 +350,30 @@ TEST(MemoryRegression, HugePatternIsRefusedBeforeItIsFilled) {
   EXPECT_THROW(pattern.SetSize(1 << 20), std::bad_alloc);
   ASSERT_EQ(pattern.GetSize(), 3);
   EXPECT_EQ(pattern.GetEdge(0, 1), VRK_pattern::Directed);
+}
+
+}  // namespace
+
+namespace {
+
+// A knowledge file that names tier 5 only reads with the width 0 for tiers 0
+// to 4, which the writer wrote and the reader then refused: the file written
+// from a file that was read could not be read. The writer now gives widths
+// below 1 the width of a missing tier.
+TEST(KnowledgeRegression, SkippedTiersGetAWidthThatReadsBack) {
+  std::string path = WriteTempFile("tiers.xml",
+                                   "<knowledge version=\"1.0\"><tier index=\"2\" width=\"7\"/>"
+                                   "<variable id=\"x\" position=\"0 0 1 1\"/></knowledge>");
+  VRK_bkKnowledge knowledge;
+  std::string error;
+  ASSERT_EQ(knowledge.ReadFile(path, &error), 0) << error;
+  EXPECT_EQ(knowledge.tierWidths, (std::vector<int>{0, 0, 7}));
+  knowledge.tierWidths[2] = -4;
+  std::string out = TempFilePath("tiers-out.xml");
+  ASSERT_EQ(knowledge.WriteFile(out, &error), 0) << error;
+  VRK_bkKnowledge back;
+  ASSERT_EQ(back.ReadFile(out, &error), 0) << error << "\n" << ReadWholeFile(out);
+  EXPECT_EQ(back.tierWidths, (std::vector<int>{320, 160, 160}));
 }
 
 }  // namespace
