@@ -376,4 +376,20 @@ TEST(KnowledgeRegression, SkippedTiersGetAWidthThatReadsBack) {
   EXPECT_EQ(back.tierWidths, (std::vector<int>{320, 160, 160}));
 }
 
+// Comments were written with backslash escapes but read as they stood: a
+// line break came back as a backslash and an n, a backslash doubled on every
+// save and load.
+TEST(KnowledgeRegression, CommentsSurviveASaveAndLoad) {
+  VRK_bkKnowledge knowledge;
+  knowledge.variables = {{"a", "two\nlines\tand C:\\dir", {}}, {"b", "", {}}};
+  knowledge.forcedArcs = {{0, 1}};
+  knowledge.arcComments[{0, 1}] = "known \\ cause";
+  std::string path = TempFilePath("comments.xml"), error;
+  ASSERT_EQ(knowledge.WriteFile(path, &error), 0) << error;
+  VRK_bkKnowledge back;
+  ASSERT_EQ(back.ReadFile(path, &error), 0) << error;
+  EXPECT_EQ(back.variables.at(0).comment, "two\nlines\tand C:\\dir");
+  EXPECT_EQ((back.arcComments[{0, 1}]), "known \\ cause");
+}
+
 }  // namespace

@@ -107,11 +107,19 @@ class Loader : public XmlReader, public XmlErrorHandler {
   void OnForce(IXmlReader& reader) { OnArc(reader, target_->forcedArcs); }
   void OnForbid(IXmlReader& reader) { OnArc(reader, target_->forbiddenArcs); }
 
+  // Comments are written with the writer's backslash escapes (line breaks,
+  // tabs, backslashes): they are read with the escapes resolved, or every
+  // save and load doubled their backslashes.
+  static std::string Comment(IXmlReader& reader) {
+    std::string text;
+    reader.GetContent(&text);
+    return text;
+  }
   void OnVariableComment(IXmlReader& reader) {
-    if (!target_->variables.empty()) target_->variables.back().comment = reader.GetTextBuffer();
+    if (!target_->variables.empty()) target_->variables.back().comment = Comment(reader);
   }
   void OnArcComment(IXmlReader& reader, const VRK_bkKnowledge::PairList& list) {
-    if (!list.empty()) target_->arcComments[list.back()] = reader.GetTextBuffer();
+    if (!list.empty()) target_->arcComments[list.back()] = Comment(reader);
   }
   void OnForceComment(IXmlReader& reader) { OnArcComment(reader, target_->forcedArcs); }
   void OnForbidComment(IXmlReader& reader) { OnArcComment(reader, target_->forbiddenArcs); }
