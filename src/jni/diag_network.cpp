@@ -49,10 +49,6 @@ const VRK_diagFault& CheckedFault(const VRK_diagNetwork* session, int index) {
   return session->GetFault(index);
 }
 
-void Check(const char* op, int status) {
-  if (status != 0) ThrowEngineError(op, status);
-}
-
 // The fault's probability when its value is valid, else the fallback.
 double FaultProbability(const VRK_diagNetwork* session, int index, double fallback) {
   double p;
@@ -195,7 +191,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getSingleFaultAlgorithm(JNIEnv* en
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setSingleFaultAlgorithm(JNIEnv* env, jobject self, jint code) {
   Guard(env, [&] {
-    Check("SetSingleFaultAlgorithm", Session(env, self)->SetSingleFaultAlgorithm(static_cast<unsigned>(code)));
+    RaiseIfFailed("SetSingleFaultAlgorithm", Session(env, self)->SetSingleFaultAlgorithm(static_cast<unsigned>(code)));
   });
 }
 
@@ -205,7 +201,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getMultiFaultAlgorithm(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setMultiFaultAlgorithm(JNIEnv* env, jobject self, jint code) {
   Guard(env, [&] {
-    Check("SetMultiFaultAlgorithm", Session(env, self)->SetMultiFaultAlgorithm(static_cast<unsigned>(code)));
+    RaiseIfFailed("SetMultiFaultAlgorithm", Session(env, self)->SetMultiFaultAlgorithm(static_cast<unsigned>(code)));
   });
 }
 
@@ -221,7 +217,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setPursuedFault(JNIEnv* env, jobje
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     CheckFaultIndex(session, fault);
-    Check("SetPursuedFault", session->SetPursuedFault(fault));
+    RaiseIfFailed("SetPursuedFault", session->SetPursuedFault(fault));
   });
 }
 
@@ -231,7 +227,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setPursuedFaults(JNIEnv* env, jobj
     if (faults == nullptr) throw std::invalid_argument("Fault indices array cannot be null");
     VRK_intArray list;
     CopyJavaInts(env, faults, list);
-    Check("SetPursuedFaults", session->SetPursuedFaults(list));
+    RaiseIfFailed("SetPursuedFaults", session->SetPursuedFaults(list));
   });
 }
 
@@ -289,9 +285,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, 
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultIndex__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   return Guard(env, [&] {
-    int index = Session(env, self)->FindFault(node, outcome);
-    if (index < 0) ThrowEngineError("FindFault", index);
-    return static_cast<jint>(index);
+    return static_cast<jint>(RaiseIfNegative("FindFault", Session(env, self)->FindFault(node, outcome)));
   });
 }
 
@@ -318,7 +312,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_update(JNIEnv* env, jobject sel
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     session->UpdateFaultBeliefs();
-    Check("UpdateTestStrengths", session->UpdateTestStrengths());
+    RaiseIfFailed("UpdateTestStrengths", session->UpdateTestStrengths());
     return BuildResults(env, session);
   });
 }
@@ -346,7 +340,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     CheckOutcomeIndex(GetOwnerNetwork(env, self), node, outcome);
-    Check("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
+    RaiseIfFailed("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
   });
 }
 
@@ -369,7 +363,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_releaseObservation__I(JNIEnv* env,
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     CheckNodeHandle(GetOwnerNetwork(env, self), node);
-    Check("ReleaseObservation", session->ReleaseObservation(node));
+    RaiseIfFailed("ReleaseObservation", session->ReleaseObservation(node));
   });
 }
 

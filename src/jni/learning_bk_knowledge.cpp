@@ -55,10 +55,6 @@ jintArray GetBkChildren(JNIEnv* env, jobject self, bool forced, int variable) {
   return NewJavaIntArray(env, children);
 }
 
-void RaiseWithText(const char* op, int status, const std::string& text) {
-  if (status != 0) ThrowEngineError(op, status, text);
-}
-
 }  // namespace
 
 JNIEXPORT jlong JNICALL Java_tarsk_learning_BkKnowledge_createNative(JNIEnv* env, jobject) {
@@ -73,7 +69,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_readFile(JNIEnv* env, job
   Guard(env, [&] {
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    RaiseWithText("ReadFile", Peer(env, self).ReadFile(file, &error), error);
+    RaiseIfFailed("ReadFile", Peer(env, self).ReadFile(file, &error), error);
   });
 }
 
@@ -81,7 +77,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_writeFile(JNIEnv* env, jo
   Guard(env, [&] {
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    RaiseWithText("WriteFile", Peer(env, self).WriteFile(file, &error), error);
+    RaiseIfFailed("WriteFile", Peer(env, self).WriteFile(file, &error), error);
   });
 }
 
@@ -89,7 +85,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_matchData(JNIEnv* env, jo
   Guard(env, [&] {
     const VRK_dataset& dataset = DataSetArgument(env, data);
     std::string error;
-    RaiseWithText("MatchData", Peer(env, self).MatchData(dataset, &error), error);
+    RaiseIfFailed("MatchData", Peer(env, self).MatchData(dataset, &error), error);
   });
 }
 

@@ -36,8 +36,7 @@ void RunEmLearn(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArr
   for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
     matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
   double score = 0;
-  int status = Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr);
-  if (status != 0) ThrowEngineError("Learn", status);
+  RaiseIfFailed("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr));
   SetJavaDoubleField(env, self, "lastScore", score);
 }
 

@@ -199,8 +199,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setMauExpressions__I_3Ljava_lang_Strin
     std::vector<std::string> texts;
     if (expressions) texts = JavaStringArrayToVector(env, expressions);
     std::string error;
-    int status = def->SetExpressions(texts, &error);
-    if (status != 0) ThrowEngineError("SetExpressions", status, error);
+    RaiseIfFailed("SetExpressions", def->SetExpressions(texts, &error), error);
   });
 }
 

@@ -71,8 +71,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__Ljava_lang_String_2ILja
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteOutcome__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   Guard(env, [&] {
-    int status = CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome)->GetDefinition()->RemoveOutcome(outcome);
-    if (status != 0) ThrowEngineError("RemoveOutcome", status);
+    RaiseIfFailed("RemoveOutcome",
+                  CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome)->GetDefinition()->RemoveOutcome(outcome));
   });
 }
 
@@ -110,8 +110,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I
     VRK_intArray newMap;
     newMap.SetSize(count);
     ReadJavaInts(env, map, count, newMap.Items());
-    int status = n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap);
-    if (status != 0) ThrowEngineError("ChangeOrderOfOutcomesWithAddAndRemove", status);
+    RaiseIfFailed("ChangeOrderOfOutcomesWithAddAndRemove",
+                  n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap));
   });
 }
 
@@ -124,8 +124,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeId__IILjava_lang_String_2(JN
                                                                             jint outcome, jstring id) {
   Guard(env, [&] {
     VRK_node* n = CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome);
-    int status = n->GetDefinition()->RenameOutcome(outcome, JavaStringToUtf8(env, id).c_str());
-    if (status != 0) ThrowEngineError("RenameOutcome", status);
+    RaiseIfFailed("RenameOutcome", n->GetDefinition()->RenameOutcome(outcome, JavaStringToUtf8(env, id).c_str()));
   });
 }
 

@@ -45,8 +45,7 @@ jobjectArray UnrolledParents(JNIEnv* env, jobject self, jint node, jint order) {
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs parents;
-    int status = net->GetUnrolledParents(node, order, parents);
-    if (status != 0) ThrowEngineError("GetUnrolledParents", status);
+    RaiseIfFailed("GetUnrolledParents", net->GetUnrolledParents(node, order, parents));
     return NewTemporalInfoArray(env, net, parents);
   });
 }
@@ -73,10 +72,8 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeTemporalType__Ljava_lang_String
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalType__II(JNIEnv* env, jobject self, jint node, jint type) {
-  Guard(env, [&] {
-    int status = NetworkWithNode(env, self, node)->SetTemporalType(node, type);
-    if (status != 0) ThrowEngineError("setNodeTemporalType", status);
-  });
+  Guard(env,
+        [&] { RaiseIfFailed("setNodeTemporalType", NetworkWithNode(env, self, node)->SetTemporalType(node, type)); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalType__Ljava_lang_String_2I(JNIEnv* env, jobject self,
@@ -110,8 +107,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteTemporalArc__III(JNIEnv* env, jo
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, parent);
     CheckNodeHandle(net, child);
-    int status = net->RemoveTemporalArc(parent, child, order);
-    if (status != 0) ThrowEngineError("RemoveTemporalArc", status);
+    RaiseIfFailed("RemoveTemporalArc", net->RemoveTemporalArc(parent, child, order));
   });
 }
 
@@ -152,8 +148,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getMaxNodeTemporalOrder__Ljava_lang_St
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getTemporalOrders__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_intArray orders;
-    int status = NetworkWithNode(env, self, node)->GetTemporalOrders(node, orders);
-    if (status != 0) ThrowEngineError("GetTemporalOrders", status);
+    RaiseIfFailed("GetTemporalOrders", NetworkWithNode(env, self, node)->GetTemporalOrders(node, orders));
     return NewJavaIntArray(env, orders);
   });
 }
@@ -167,8 +162,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalChildren__I(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs children;
-    int status = net->GetTemporalChildren(node, children);
-    if (status != 0) ThrowEngineError("GetTemporalChildren", status);
+    RaiseIfFailed("GetTemporalChildren", net->GetTemporalChildren(node, children));
     return NewTemporalInfoArray(env, net, children);
   });
 }
@@ -185,8 +179,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalParents__II(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     VRK_intArray parents;
-    int status = net->GetTemporalParents(node, order, parents);
-    if (status != 0) ThrowEngineError("GetTemporalParents", status);
+    RaiseIfFailed("GetTemporalParents", net->GetTemporalParents(node, order, parents));
     Pairs pairs;
     for (int i = 0; i < parents.GetSize(); i++) pairs.emplace_back(parents[i], order);
     return NewTemporalInfoArray(env, net, pairs);
@@ -232,7 +225,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_unroll(JNIEnv* env, jobject self) {
     std::vector<int> map;
     int status = net->UnrollNetwork(*target, map);
     target->GetLogger()->SetRedirect(nullptr);
-    if (status != 0) ThrowEngineError("UnrollNetwork", status);
+    RaiseIfFailed("UnrollNetwork", status);
     LocalRef<jintArray> mapping(env, NewJavaIntArray(env, map));
     return NewJavaObject(env, "tarsk/UnrollResults", "(Ltarsk/Network;[I)V", unrolled.get(), mapping.get());
   });

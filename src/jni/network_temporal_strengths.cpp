@@ -49,8 +49,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyTemporalParentStrengths__II_3_
     std::vector<VRK_intArray> orders(rows.size());
     for (size_t i = 0; i < rows.size(); i++)
       for (int v : rows[i]) orders[i].Add(v);
-    int status = def->SetTemporalParentOutcomeStrengths(order, orders);
-    if (status != 0) ThrowEngineError("SetTemporalParentOutcomeStrengths", status);
+    RaiseIfFailed("SetTemporalParentOutcomeStrengths", def->SetTemporalParentOutcomeStrengths(order, orders));
   });
 }
 

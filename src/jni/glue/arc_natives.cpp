@@ -27,8 +27,7 @@ void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int lay
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, parent);
     CheckNodeHandle(net, child);
-    int status = net->RemoveArc(parent, child, layer);
-    if (status != 0) ThrowEngineError("RemoveArc", status);
+    RaiseIfFailed("RemoveArc", net->RemoveArc(parent, child, layer));
   });
 }
 
