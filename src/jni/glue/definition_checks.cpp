@@ -22,8 +22,7 @@ VRK_nodeDef* CheckDefinitionType(const VRK_network* net, int handle, int typeCod
 void CheckDefinitionArraySize(JNIEnv* env, const VRK_node* node, int itemCount, jdoubleArray array) {
   jsize length = JavaArrayLength(env, array);
   if (length == itemCount) return;
-  std::string message = "Invalid definition array size for node '" + NodeIdText(node) + "': expected " +
-                        std::to_string(itemCount) + " and got " + std::to_string(length);
+  std::string message = NodeArraySizeMessage("Invalid definition array size", node, itemCount, length);
   if (node->GetDefinition()->GetType() == VRK_nodeDef::kNoisyMax)
     message +=
         "(the type of this node is NoisyMax -- you need to pass noisy weights as parameter, including constrained "

@@ -40,6 +40,16 @@ const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
 
 void CheckSlice(const VRK_network* net, int slice) { CheckSliceInRange(slice, net->GetNumberOfSlices()); }
 
+std::string NodeArraySizeMessage(const char* what, const VRK_node* node, int expected, int length) {
+  return std::string(what) + " for node '" + NodeIdText(node) + "': expected " + std::to_string(expected) +
+         " and got " + std::to_string(length);
+}
+
+void CheckNodeArraySize(JNIEnv* env, const char* what, const VRK_node* node, int expected, jarray array) {
+  jsize length = JavaArrayLength(env, array);
+  if (length != expected) throw std::invalid_argument(NodeArraySizeMessage(what, node, expected, length));
+}
+
 int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
   if (!id) ThrowInvalidNodeId(nullptr);
   std::string text = JavaStringToUtf8(env, id);

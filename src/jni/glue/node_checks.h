@@ -28,6 +28,13 @@ const VRK_idArray& OutcomeIdsOf(const VRK_node* node);
 // 0 <= slice < the network's slice count (0 without a dynamic part).
 void CheckSlice(const VRK_network* net, int slice);
 
+// "<what> for node '<id>': expected <n> and got <m>", the message of a Java
+// array whose length is not the one the node needs.
+std::string NodeArraySizeMessage(const char* what, const VRK_node* node, int expected, int length);
+// The Java array (null refused like JavaArrayLength) must hold exactly
+// expected items; else std::invalid_argument with NodeArraySizeMessage.
+void CheckNodeArraySize(JNIEnv* env, const char* what, const VRK_node* node, int expected, jarray array);
+
 // The handle of the node with that identifier (exact comparison); a null or
 // unknown identifier is refused.
 int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id);
