@@ -76,8 +76,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__I(JNIEnv* env, jobjec
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, node);
-    int status = net->MarginalizeNode(node, nullptr);
-    if (status != 0) ThrowEngineErrorWithLog("MarginalizeNode", status, *net->GetLogger());
+    RaiseIfFailedWithLog("MarginalizeNode", net->MarginalizeNode(node, nullptr), *net->GetLogger());
   });
 }
 

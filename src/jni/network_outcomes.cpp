@@ -41,8 +41,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    int status = CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str());
-    if (status != 0) ThrowEngineErrorWithLog("AddOutcome", status, *net->GetLogger());
+    RaiseIfFailedWithLog("AddOutcome", CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str()),
+                         *net->GetLogger());
   });
 }
 
@@ -59,8 +59,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    int status = CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str());
-    if (status != 0) ThrowEngineErrorWithLog("InsertOutcome", status, *net->GetLogger());
+    RaiseIfFailedWithLog("InsertOutcome",
+                         CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str()),
+                         *net->GetLogger());
   });
 }
 

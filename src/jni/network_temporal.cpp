@@ -7,6 +7,7 @@
 
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
+#include "jni/glue/arc_natives.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
@@ -21,18 +22,6 @@
 namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
-
-// twin(env, self, parent handle, child handle, order). The child is resolved
-// first, so that with two unknown identifiers the message names the child.
-template <class Twin>
-auto WithTemporalArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, jint order, Twin twin) noexcept {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    return twin(env, self, p, c, order);
-  });
-}
 
 // The network and its node checked.
 VRK_network* NetworkWithNode(JNIEnv* env, jobject self, jint node) {
@@ -89,46 +78,42 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__III(JNIEnv* env, jobje
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->AddTemporalArc(parent, child, order);
-    if (status != 0) ThrowEngineErrorWithLog("AddTemporalArc", status, logger);
+    CheckArcEnds(net, parent, child);
+    RaiseIfFailedWithLog("AddTemporalArc", net->AddTemporalArc(parent, child, order), logger);
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_addTemporalArc__III);
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_addTemporalArc__III, order);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteTemporalArc__III(JNIEnv* env, jobject self, jint parent, jint child,
                                                                 jint order) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
+    CheckArcEnds(net, parent, child);
     RaiseIfFailed("RemoveTemporalArc", net->RemoveTemporalArc(parent, child, order));
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteTemporalArc__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_deleteTemporalArc__III);
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_deleteTemporalArc__III, order);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_temporalArcExists__III(JNIEnv* env, jobject self, jint parent,
                                                                     jint child, jint order) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
+    CheckArcEnds(net, parent, child);
     return static_cast<jboolean>(net->TemporalArcExists(parent, child, order) != 0);
   });
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_temporalArcExists__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  return WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_temporalArcExists__III);
+  return WithArcIds(env, self, parent, child, Java_tarsk_Network_temporalArcExists__III, order);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getMaxTemporalOrder(JNIEnv* env, jobject self) {

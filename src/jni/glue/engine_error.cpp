@@ -53,3 +53,7 @@ std::string LoggerText(const VRK_logger& logger) {
 void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger) {
   throw tarsk_exception(op, code, LoggerText(logger));
 }
+
+void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger) {
+  if (status != 0) ThrowEngineErrorWithLog(op, status, logger);
+}

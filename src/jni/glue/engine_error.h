@@ -39,5 +39,7 @@ std::string LoggerText(const VRK_logger& logger);
 
 // Raises the error with the Logger's messages as its text, one per line.
 [[noreturn]] void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger);
+// The same when the engine status is not 0.
+void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger);
 
 #endif
