@@ -196,8 +196,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_writeFile(JNIEnv* env, jobjec
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* env, jobject self, jobject net) {
   return Guard(env, [&]() -> jobjectArray {
     VRK_dataset& data = Peer(env, self);
-    if (net == nullptr) throw std::invalid_argument("Unexpected null Java object.");
-    VRK_network* network = GetNetworkPeer(env, net);
+    VRK_network* network = GetNetworkPeer(env, net);  // a null network is refused there
     std::vector<VRK_dataMatch> matches;
     std::string error;
     RaiseIfFailed("MatchNetwork", data.MatchNetwork(*network, matches, error), error);

@@ -79,19 +79,20 @@ int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring p
   return position;
 }
 
-jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
-  const VRK_network* net = GetNetworkPeer(env, network);
+std::vector<int> NodeIdsToHandleList(JNIEnv* env, const VRK_network* net, jobjectArray ids) {
   jsize n = JavaArrayLength(env, ids);
-  LocalRef<jintArray> handles(env, env->NewIntArray(n));
-  if (!handles.get()) throw JavaExceptionPending();
+  std::vector<int> handles;
+  handles.reserve(static_cast<size_t>(n));
   for (jsize i = 0; i < n; i++) {
     LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
     CheckJavaException(env);
-    jint handle = NodeIdToHandle(env, net, id.get());
-    env->SetIntArrayRegion(handles.get(), i, 1, &handle);
-    CheckJavaException(env);
+    handles.push_back(NodeIdToHandle(env, net, id.get()));
   }
-  return handles.release();
+  return handles;
+}
+
+jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
+  return NewJavaIntArray(env, NodeIdsToHandleList(env, GetNetworkPeer(env, network), ids));
 }
 
 jobjectArray NodeHandlesToJavaIds(JNIEnv* env, const VRK_network* net, const VRK_intArray& handles) {

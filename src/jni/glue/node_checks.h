@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 class VRK_network;
 class VRK_node;
@@ -49,8 +50,10 @@ int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id
 // is not a parent gives "Node '<child>' is not a child of node '<parent>'".
 int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring parentId);
 
-// int[] of the handles of the identifiers, in array order (the network is the
-// peer of the Java network object).
+// The handles of the identifiers of a String[], in array order, each looked
+// up like NodeIdToHandle; a null array is refused like JavaArrayLength.
+std::vector<int> NodeIdsToHandleList(JNIEnv* env, const VRK_network* net, jobjectArray ids);
+// The same as an int[] (the network is the peer of the Java network object).
 jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids);
 // String[] of the identifiers of the handles, in list order; a handle that
 // names no node is refused like CheckNodeHandle.
