@@ -46,6 +46,13 @@ void AddBkArc(JNIEnv* env, jobject self, bool forced, int from, int to) {
   list.emplace_back(from, to);
 }
 
+// The identifier form: the end is looked up before the start.
+void AddBkArcByIds(JNIEnv* env, jobject self, bool forced, jstring fromId, jstring toId) {
+  int to = BkVariableIdToIndex(env, self, toId);
+  int from = BkVariableIdToIndex(env, self, fromId);
+  AddBkArc(env, self, forced, from, to);
+}
+
 jintArray GetBkChildren(JNIEnv* env, jobject self, bool forced, int variable) {
   VRK_bkKnowledge& k = Peer(env, self);
   CheckVariable(k, variable);
@@ -150,11 +157,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForcedArc__II(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForcedArc__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring fromId, jstring toId) {
-  Guard(env, [&] {
-    int to = BkVariableIdToIndex(env, self, toId);
-    int from = BkVariableIdToIndex(env, self, fromId);
-    AddBkArc(env, self, true, from, to);
-  });
+  Guard(env, [&] { AddBkArcByIds(env, self, true, fromId, toId); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__II(JNIEnv* env, jobject self, jint from,
@@ -164,11 +167,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__II(JNIEn
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring fromId, jstring toId) {
-  Guard(env, [&] {
-    int to = BkVariableIdToIndex(env, self, toId);
-    int from = BkVariableIdToIndex(env, self, fromId);
-    AddBkArc(env, self, false, from, to);
-  });
+  Guard(env, [&] { AddBkArcByIds(env, self, false, fromId, toId); });
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_learning_BkKnowledge_getForbiddenChildren(JNIEnv* env, jobject self,
