@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kPlateNode = 3;
 
-VRK_equation* EquationOf(JNIEnv* env, jobject self, jint node) {
-  return CheckDefinition<VRK_equation>(GetNetworkPeer(env, self), node, VRK_nodeDef::kEquation, "Equation");
-}
-
 // The equation of a plate node, the only kind that has temporal equations.
 VRK_equation* PlateEquationOf(JNIEnv* env, jobject self, jint node) {
   VRK_equation* def = EquationOf(env, self, node);

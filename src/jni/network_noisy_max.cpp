@@ -22,10 +22,6 @@
 
 namespace {
 
-VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject self, jint node) {
-  return CheckDefinition<VRK_noisyMAX>(GetNetworkPeer(env, self), node, VRK_nodeDef::kNoisyMax, "NoisyMax");
-}
-
 const VRK_node* NodeOf(const VRK_noisyMAX* def) { return def->GetNetwork()->GetNode(def->GetHandle()); }
 
 void CheckParentPosition(const VRK_noisyMAX* def, int position) {

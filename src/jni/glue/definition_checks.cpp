@@ -6,8 +6,11 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "definitions/noisy_max.h"
+#include "equations/equation_def.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -17,6 +20,14 @@ VRK_nodeDef* CheckDefinitionType(const VRK_network* net, int handle, int typeCod
   if (definition->GetType() != typeCode)
     throw std::invalid_argument("Node '" + NodeIdText(node) + "' must be of type " + typeName);
   return definition;
+}
+
+VRK_equation* EquationOf(JNIEnv* env, jobject network, jint node) {
+  return CheckDefinition<VRK_equation>(GetNetworkPeer(env, network), node, VRK_nodeDef::kEquation, "Equation");
+}
+
+VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject network, jint node) {
+  return CheckDefinition<VRK_noisyMAX>(GetNetworkPeer(env, network), node, VRK_nodeDef::kNoisyMax, "NoisyMax");
 }
 
 void CheckDefinitionArraySize(JNIEnv* env, const VRK_node* node, int itemCount, jdoubleArray array) {
