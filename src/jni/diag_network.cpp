@@ -279,7 +279,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, 
   return Guard(env, [&] {
     const VRK_diagFault& f = CheckedFault(Session(env, self), fault);
     const VRK_node* node = CheckOutcomeIndex(GetOwnerNetwork(env, self), f.node, f.outcome);
-    return Utf8ToJavaString(env, OutcomeIdsOf(node)[f.outcome]);
+    return OutcomeIdOf(env, node, f.outcome);
   });
 }
 

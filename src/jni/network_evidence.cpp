@@ -41,10 +41,6 @@ int ControlledIndex(const VRK_nodeVal* value) {
   return RaiseIfNegative("GetControlledValue", value->GetEvidence());
 }
 
-jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
-  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
-}
-
 }  // namespace
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setEvidence__II(JNIEnv* env, jobject self, jint node, jint outcome) {

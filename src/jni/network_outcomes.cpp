@@ -135,9 +135,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeId__Ljava_lang_String_2ILjav
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeId__II(JNIEnv* env, jobject self, jint node, jint outcome) {
-  return Guard(env, [&] {
-    return Utf8ToJavaString(env, OutcomeIdsOf(CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome))[outcome]);
-  });
+  return Guard(env,
+               [&] { return OutcomeIdOf(env, CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome), outcome); });
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeId__Ljava_lang_String_2I(JNIEnv* env, jobject self,

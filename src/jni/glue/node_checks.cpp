@@ -38,6 +38,10 @@ const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
   return *ids;
 }
 
+jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
+  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
+}
+
 void CheckSlice(const VRK_network* net, int slice) { CheckSliceInRange(slice, net->GetNumberOfSlices()); }
 
 std::string NodeArraySizeMessage(const char* what, const VRK_node* node, int expected, int length) {

@@ -26,6 +26,9 @@ VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
 // The node's outcome identifiers; a definition without them throws
 // std::runtime_error "NULL array returned from GetOutcomeIds".
 const VRK_idArray& OutcomeIdsOf(const VRK_node* node);
+// The identifier of an outcome whose index is already known to be valid, as
+// a Java string.
+jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index);
 // 0 <= slice < the network's slice count (0 without a dynamic part).
 void CheckSlice(const VRK_network* net, int slice);
 
