@@ -29,7 +29,9 @@ namespace {
 constexpr double kUnreadProbability = 5 * 0x1p-1022;
 
 // The session, once its network is known to be open: a session whose
-// tarsk.Network was closed would work on a network that is gone.
+// tarsk.Network was closed would work on a network that is gone. Its
+// GetNetwork() is then the owner network, locked for the call, so the natives
+// use it rather than look the owner up again.
 VRK_diagNetwork* Session(JNIEnv* env, jobject self) {
   VRK_network* net = GetOwnerNetwork(env, self);
   VRK_diagNetwork* session = GetNativePeer<VRK_diagNetwork>(env, self);
@@ -277,8 +279,9 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultOutcome(JNIEnv* env, jobje
 
 JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, jobject self, jint fault) {
   return Guard(env, [&] {
-    const VRK_diagFault& f = CheckedFault(Session(env, self), fault);
-    const VRK_node* node = CheckOutcomeIndex(GetOwnerNetwork(env, self), f.node, f.outcome);
+    VRK_diagNetwork* session = Session(env, self);
+    const VRK_diagFault& f = CheckedFault(session, fault);
+    const VRK_node* node = CheckOutcomeIndex(session->GetNetwork(), f.node, f.outcome);
     return OutcomeIdOf(env, node, f.outcome);
   });
 }
@@ -327,7 +330,8 @@ JNIEXPORT jintArray JNICALL Java_tarsk_DiagNetwork_getUnperformedObservations(JN
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_DiagNetwork_getUnperformedObservationIds(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
-    return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Session(env, self)->GetUnperformedObservations());
+    VRK_diagNetwork* session = Session(env, self);
+    return NodeHandlesToJavaIds(env, session->GetNetwork(), session->GetUnperformedObservations());
   });
 }
 
@@ -339,7 +343,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
                                                                          jint outcome) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckOutcomeIndex(GetOwnerNetwork(env, self), node, outcome);
+    CheckOutcomeIndex(session->GetNetwork(), node, outcome);
     RaiseIfFailed("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
   });
 }
@@ -362,7 +366,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__Ljava_lang
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_releaseObservation__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckNodeHandle(GetOwnerNetwork(env, self), node);
+    CheckNodeHandle(session->GetNetwork(), node);
     RaiseIfFailed("ReleaseObservation", session->ReleaseObservation(node));
   });
 }
