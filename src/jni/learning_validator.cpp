@@ -35,11 +35,13 @@ struct ValidatorPeer {
 };
 
 // The validator, once its network (locked for the call) and its data set
-// are known to be open.
-VRK_validator& Checked(JNIEnv* env, jobject self) {
+// are known to be open; net, when given, receives that network, so that the
+// caller does not look the owner up again.
+VRK_validator& Checked(JNIEnv* env, jobject self, VRK_network** net = nullptr) {
   ValidatorPeer* peer = GetNativePeer<ValidatorPeer>(env, self);
-  GetOwnerNetwork(env, self);
+  VRK_network* owner = GetOwnerNetwork(env, self);
   GetNativePeerAddress(env, peer->data);
+  if (net) *net = owner;
   return peer->validator;
 }
 
@@ -67,8 +69,9 @@ jobject NewJavaCurve(JNIEnv* env, const std::vector<VRK_validator::Point>& point
 
 // The node and outcome checks on the owner network before a result is read.
 VRK_validator& CheckedOutcome(JNIEnv* env, jobject self, jint node, jint outcome) {
-  VRK_validator& validator = Checked(env, self);
-  CheckOutcomeIndex(GetOwnerNetwork(env, self), node, outcome);
+  VRK_network* net = nullptr;
+  VRK_validator& validator = Checked(env, self, &net);
+  CheckOutcomeIndex(net, node, outcome);
   return validator;
 }
 
@@ -114,8 +117,9 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_deleteNative(JNIEnv* env, j
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    VRK_validator& validator = Checked(env, self);
-    CheckNodeHandle(GetOwnerNetwork(env, self), node);
+    VRK_network* net = nullptr;
+    VRK_validator& validator = Checked(env, self, &net);
+    CheckNodeHandle(net, node);
     RaiseIfFailed("AddClassNode", validator.AddClassNode(node));
   });
 }
