@@ -137,8 +137,22 @@ int VRK_tokenizer::Scan(int* kind) {
         pos = 0;
         if (r == 0) continue;
       }
-      const int cls = pos < lineLength_ ? classes[l[pos]] : VRK_CLASS_BLANK;
-      const int entry = table[state][cls];
+      if (pos < lineLength_) {
+        // The bytes that join the token, up to the one that ends it or the
+        // end of the buffer, are copied in one go.
+        const int from = pos;
+        int entry = 0;
+        do {
+          entry = table[state][classes[l[pos]]];
+          if (entry <= 0) break;
+          state = entry;
+        } while (++pos < lineLength_);
+        r = KeepRun(from, pos);
+        if (r) return r;
+        if (pos < lineLength_) action = entry;
+        continue;
+      }
+      const int entry = table[state][VRK_CLASS_BLANK];
       if (entry > 0) {
         if (textLength_ >= kMaxTokenText) return TooLong();
         text_[textLength_++] = static_cast<char>(l[pos++]);
@@ -178,6 +192,17 @@ int VRK_tokenizer::Scan(int* kind) {
         return Unknown(pos);
     }
   }
+}
+
+// Appends line bytes [from, to) to the token text; a text that would grow
+// beyond its limit keeps as much as fits and is refused.
+int VRK_tokenizer::KeepRun(int from, int to) {
+  int count = to - from;
+  const bool tooLong = count > kMaxTokenText - textLength_;
+  if (tooLong) count = kMaxTokenText - textLength_;
+  memcpy(text_.get() + textLength_, line_.get() + from, count);
+  textLength_ += count;
+  return tooLong ? TooLong() : 0;
 }
 
 int VRK_tokenizer::Keep(unsigned char byte) {
@@ -377,8 +402,27 @@ int VRK_tokenizer::ReadFailed() {
 void VRK_tokenizer::Deliver(int index, VRK_token& token) {
   RingEntry& e = Entry(index);
   token.kind = e.kind;
-  token.text = e.text.c_str();
+  token.text = e.text;
   token.length = e.length;
+}
+
+// Copies the scanned token into the entry. Names and texts of older files
+// are Latin-1: whatever is not UTF-8 is converted here, for every text
+// format alike.
+void VRK_tokenizer::Store(RingEntry& e, int kind) {
+  e.kind = kind;
+  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) &&
+      !VRK_isValidUtf8(text_.get(), static_cast<size_t>(textLength_))) {
+    e.converted = VRK_latin1ToUtf8(text_.get(), static_cast<size_t>(textLength_));
+    e.text = e.converted.c_str();
+    e.length = static_cast<int>(e.converted.size());
+    return;
+  }
+  if (!e.bytes) e.bytes.reset(new char[kMaxTokenText + 2]);
+  memcpy(e.bytes.get(), text_.get(), static_cast<size_t>(textLength_));
+  e.bytes[textLength_] = '\0';
+  e.text = e.bytes.get();
+  e.length = textLength_;
 }
 
 void VRK_tokenizer::DeliverFailure(VRK_token& token) {
@@ -405,18 +449,10 @@ int VRK_tokenizer::PeekToken(VRK_token& token) {
     return r;
   }
   if (ringCount_ == kRingSize)
-    ringHead_ = (ringHead_ + 1) % kRingSize;  // the oldest entry makes room
+    ringHead_ = ringHead_ + 1 == kRingSize ? 0 : ringHead_ + 1;  // the oldest entry makes room
   else
     ++ringCount_;
-  RingEntry& e = Entry(ringCount_ - 1);
-  e.kind = kind;
-  e.text.assign(text_.get(), textLength_);
-  // Names and texts of older files are Latin-1: whatever is not UTF-8 is
-  // converted here, for every text format alike.
-  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) && VRK_makeUtf8(e.text))
-    e.length = static_cast<int>(e.text.size());
-  else
-    e.length = textLength_;
+  Store(Entry(ringCount_ - 1), kind);
   current_ = ringCount_ - 1;
   pending_ = true;
   Deliver(current_, token);

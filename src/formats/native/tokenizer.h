@@ -55,7 +55,11 @@ class VRK_tokenizer {
   struct RingEntry {
     int kind = VRK_token::kNone;
     int length = 0;
-    std::string text;
+    const char* text = "";
+    // The scanned text (made on first use, as long as the longest token).
+    std::unique_ptr<char[]> bytes;
+    // The text converted from Latin-1, which may be longer.
+    std::string converted;
   };
 
   int Scan(int* kind);
@@ -67,6 +71,7 @@ class VRK_tokenizer {
   int SkipBlockComment(int pos);
   int SkipNestedComment(int pos);
   int Keep(unsigned char byte);
+  int KeepRun(int from, int to);
   int Unknown(int pos);
   int TooLong();
   int Unterminated(const char* message);
@@ -74,7 +79,12 @@ class VRK_tokenizer {
   int Fail(int code, const char* message);
   void Deliver(int index, VRK_token& token);
   void DeliverFailure(VRK_token& token);
-  RingEntry& Entry(int index) { return ring_[(ringHead_ + index) % kRingSize]; }
+  void Store(RingEntry& e, int kind);
+  // index 0 to kRingSize - 1, counted from the oldest entry.
+  RingEntry& Entry(int index) {
+    const int i = ringHead_ + index;
+    return ring_[i < kRingSize ? i : i - kRingSize];
+  }
   void Reset();
 
   int variant_;
