@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/number_text.h"
 #include "network/network.h"
@@ -156,7 +157,7 @@ int VRK_fileFormat::ReadNumber(double& value) {
   int r = MatchToken(VRK_token::kReal, nullptr);
   if (r) r = MatchToken(VRK_token::kInteger, nullptr);
   if (r) return r;
-  VRK_parseSpecialDouble(TokenText(), value);
+  value = VRK_numberTokenValue(TokenText(), token_.length);
   return 0;
 }
 

@@ -12,7 +12,7 @@
 #include "equations/equation_def.h"
 #include "formats/native/tokenizer.h"
 #include "formats/other/netica_equation.h"
-#include "formats/other/number_token.h"
+#include "formats/native/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -94,18 +94,19 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       if (depth == 0) return 0;
       continue;
     }
-    std::string text(TokenText(), token.length);
-    if (token.kind == kPunct && text == "(") {
+    // Punctuation is one character; the lists are mostly numbers and it.
+    const char punct = token.kind == kPunct && token.length == 1 ? token.text[0] : '\0';
+    if (punct == '(') {
       GetTokenizer()->ConsumeToken();
       depth++;
       entry = false;
       continue;
     }
-    bool close = token.kind == kPunct && text == ")";
-    bool comma = token.kind == kPunct && text == ",";
+    bool close = punct == ')';
+    bool comma = punct == ',';
     if (keepEmpty && (comma || (close && !out.empty())) && !entry) out.push_back(Item{Item::kWord, 0, ""});
     if (close) {
-      if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", text.c_str());
+      if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", ")");
       GetTokenizer()->ConsumeToken();
       entry = true;
       if (--depth == 0) return 0;
@@ -116,7 +117,8 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       entry = false;
       continue;
     }
-    if (token.kind == kPunct && text == ";" && depth == 0) return 0;
+    if (punct == ';' && depth == 0) return 0;
+    std::string text(TokenText(), token.length);
     Item item{Item::kNumber, 0, std::string()};
     if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
       ReadNumber(item.number);
