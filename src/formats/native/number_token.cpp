@@ -12,6 +12,10 @@ namespace {
 const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr uint64_t kMaxExactInteger = uint64_t{1} << 53;
+// Longer texts go straight to from_chars, which takes eight digits at a time
+// and is quicker than this digit loop on the 17 digits of a shortest
+// round-trip text.
+constexpr int kShortNumber = 10;
 
 // Decimal texts "[-]digits[.digits][(e|E)[+|-]digits]" whose digits make an
 // integer of at most 2^53 and whose power of ten is at most 22 either way:
@@ -73,7 +77,7 @@ double VRK_numberTokenValue(const char* text, int length) {
   // Marker spellings begin "0.0E-"; they and anything from_chars does not
   // take whole (a leading '+') go the general way.
   if (length > 0 && !(length >= 5 && std::strncmp(text, "0.0E-", 5) == 0)) {
-    if (SmallDecimalValue(text, text + length, value)) return value;
+    if (length <= kShortNumber && SmallDecimalValue(text, text + length, value)) return value;
     auto result = std::from_chars(text, text + length, value);
     if (result.ec == std::errc() && result.ptr == text + length) return value;
   }

@@ -103,8 +103,12 @@ int VRK_tokenizer::DropRestOfLine() {
 int VRK_tokenizer::SkipBlanks() {
   const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
   for (;;) {
-    while (tokenStart_ < lineLength_ && isBlank_[l[tokenStart_]]) ++tokenStart_;
-    if (tokenStart_ < lineLength_) {
+    // Locals, not members, in the loop: the line bytes may alias any member.
+    const int end = lineLength_;
+    int at = tokenStart_;
+    while (at < end && isBlank_[l[at]]) ++at;
+    tokenStart_ = at;
+    if (at < end) {
       scanPos_ = tokenStart_;
       return 0;
     }
@@ -141,12 +145,13 @@ int VRK_tokenizer::Scan(int* kind) {
         // The bytes that join the token, up to the one that ends it or the
         // end of the buffer, are copied in one go.
         const int from = pos;
+        const int end = lineLength_;
         int entry = 0;
         do {
           entry = table[state][classes[l[pos]]];
           if (entry <= 0) break;
           state = entry;
-        } while (++pos < lineLength_);
+        } while (++pos < end);
         r = KeepRun(from, pos);
         if (r) return r;
         if (pos < lineLength_) action = entry;
