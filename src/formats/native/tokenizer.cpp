@@ -423,9 +423,11 @@ void VRK_tokenizer::Store(RingEntry& e, int kind) {
     e.length = static_cast<int>(e.converted.size());
     return;
   }
+  // The entry takes the scanned text's buffer and gives its own, of the same
+  // size, to the next scan: its old token is the one that drops out.
+  text_[textLength_] = '\0';
   if (!e.bytes) e.bytes.reset(new char[kMaxTokenText + 2]);
-  memcpy(e.bytes.get(), text_.get(), static_cast<size_t>(textLength_));
-  e.bytes[textLength_] = '\0';
+  e.bytes.swap(text_);
   e.text = e.bytes.get();
   e.length = textLength_;
 }
