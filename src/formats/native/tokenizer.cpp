@@ -404,13 +404,6 @@ int VRK_tokenizer::ReadFailed() {
   return -103;
 }
 
-void VRK_tokenizer::Deliver(int index, VRK_token& token) {
-  RingEntry& e = Entry(index);
-  token.kind = e.kind;
-  token.text = e.text;
-  token.length = e.length;
-}
-
 // Copies the scanned token into the entry. Names and texts of older files
 // are Latin-1: whatever is not UTF-8 is converted here, for every text
 // format alike.
@@ -438,12 +431,8 @@ void VRK_tokenizer::DeliverFailure(VRK_token& token) {
   token.length = textLength_;
 }
 
-int VRK_tokenizer::PeekToken(VRK_token& token) {
+int VRK_tokenizer::PeekNewToken(VRK_token& token) {
   if (!table_) return -2;
-  if (pending_ || current_ < ringCount_ - 1) {
-    Deliver(current_, token);
-    return 0;
-  }
   if (stuckCode_) {
     if (logger_ && !stuckMessage_.empty()) logger_->Error(stuckCode_, stuckMessage_.c_str());
     DeliverFailure(token);
@@ -464,16 +453,6 @@ int VRK_tokenizer::PeekToken(VRK_token& token) {
   pending_ = true;
   Deliver(current_, token);
   return 0;
-}
-
-void VRK_tokenizer::ConsumeToken() {
-  if (current_ < ringCount_ - 1) {
-    ++current_;
-    pending_ = true;
-    return;
-  }
-  pending_ = false;
-  tokenStart_ = scanPos_;
 }
 
 int VRK_tokenizer::UngetToken() {

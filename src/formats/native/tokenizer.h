@@ -41,8 +41,24 @@ class VRK_tokenizer {
   // -126 unknown character or over-long token, -128 unterminated string or
   // comment, -103 read error. On failure the token gets kind kNone and, at an
   // unknown character, the bytes scanned so far and that character.
-  int PeekToken(VRK_token& token);
-  void ConsumeToken();
+  // The token already in the ring is handed out inline: readers look at
+  // every token several times.
+  int PeekToken(VRK_token& token) {
+    if (pending_ || current_ < ringCount_ - 1) {
+      Deliver(current_, token);
+      return 0;
+    }
+    return PeekNewToken(token);
+  }
+  void ConsumeToken() {
+    if (current_ < ringCount_ - 1) {
+      ++current_;
+      pending_ = true;
+      return;
+    }
+    pending_ = false;
+    tokenStart_ = scanPos_;
+  }
   // Makes the token before the current one current again; -2 at the oldest.
   int UngetToken();
 
@@ -77,7 +93,13 @@ class VRK_tokenizer {
   int Unterminated(const char* message);
   int ReadFailed();
   int Fail(int code, const char* message);
-  void Deliver(int index, VRK_token& token);
+  int PeekNewToken(VRK_token& token);
+  void Deliver(int index, VRK_token& token) {
+    const RingEntry& e = Entry(index);
+    token.kind = e.kind;
+    token.text = e.text;
+    token.length = e.length;
+  }
   void DeliverFailure(VRK_token& token);
   void Store(RingEntry& e, int kind);
   // index 0 to kRingSize - 1, counted from the oldest entry.
