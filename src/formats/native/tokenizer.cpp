@@ -205,7 +205,14 @@ int VRK_tokenizer::KeepRun(int from, int to) {
   int count = to - from;
   const bool tooLong = count > kMaxTokenText - textLength_;
   if (tooLong) count = kMaxTokenText - textLength_;
-  memcpy(text_.get() + textLength_, line_.get() + from, count);
+  char* out = text_.get() + textLength_;
+  const char* in = line_.get() + from;
+  // Most tokens are a few bytes: a loop is cheaper than the call.
+  if (count <= 16) {
+    for (int i = 0; i < count; i++) out[i] = in[i];
+  } else {
+    memcpy(out, in, count);
+  }
   textLength_ += count;
   return tooLong ? TooLong() : 0;
 }
