@@ -23,6 +23,13 @@ VRK_tokenizer::VRK_tokenizer(int variant, VRK_logger* logger)
       text_(new char[kMaxTokenText + 2]) {
   line_[0] = '\0';
   text_[0] = '\0';
+  // The variant's transitions by byte rather than by class, and the token
+  // kind of every state: one look-up less for every byte scanned.
+  for (int state = 0; state < VRK_SCAN_STATES; state++) {
+    kindOfState_[state] = VRK_tokenKindOfState(state);
+    for (int byte = 0; byte < 256; byte++)
+      step_[state][byte] = table_ ? (*table_)[state][VRK_charClasses.c[byte]] : static_cast<signed char>(VRK_SCAN_BAD);
+  }
   memset(isBlank_, 0, sizeof isBlank_);
   AddBlanks(" \t\n");
 }
@@ -120,7 +127,6 @@ int VRK_tokenizer::SkipBlanks() {
 
 int VRK_tokenizer::Scan(int* kind) {
   const VRK_scanTable& table = *table_;
-  const unsigned char* classes = VRK_charClasses.c;
   const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
   textLength_ = 0;
   text_[0] = '\0';
@@ -148,7 +154,7 @@ int VRK_tokenizer::Scan(int* kind) {
         const int end = lineLength_;
         int entry = 0;
         do {
-          entry = table[state][classes[l[pos]]];
+          entry = step_[state][l[pos]];
           if (entry <= 0) break;
           state = entry;
         } while (++pos < end);
@@ -170,7 +176,7 @@ int VRK_tokenizer::Scan(int* kind) {
       case VRK_SCAN_END:
         text_[textLength_] = '\0';
         scanPos_ = pos;
-        *kind = VRK_tokenKindOfState(state);
+        *kind = kindOfState_[state];
         return 0;
       case VRK_SCAN_SKIP:
         tokenStart_ = pos + 1;

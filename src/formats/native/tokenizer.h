@@ -129,6 +129,9 @@ class VRK_tokenizer {
   std::unique_ptr<char[]> text_;
   int textLength_ = 0;
 
+  signed char step_[VRK_SCAN_STATES][256];
+  int kindOfState_[VRK_SCAN_STATES];
+
   bool isBlank_[256];
   int blankCount_ = 0;
 
