@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,10 @@ bool VRK_fileFormat::Matches(int kind, const char* text) const {
   const char* have = TokenText();
   if (token_.kind == kind) {
     if (text == nullptr) return true;
+    // Most wanted texts are one punctuation character, which has no case.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (token_.length == 1 && first != 0 && first < 0x80 && text[1] == '\0' && !isalpha(first))
+      return have[0] == text[0];
     return static_cast<int>(strlen(text)) == token_.length &&
            strncasecmp(text, have, token_.length) == 0;
   }
