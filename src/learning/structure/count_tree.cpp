@@ -9,7 +9,7 @@ namespace {
 constexpr int kFirstBlock = 16384;
 }
 
-VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data) { Reset(); }
+VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data), records_(data) { Reset(); }
 
 VRK_countTree::~VRK_countTree() { FreeBlocks(); }
 
@@ -185,4 +185,19 @@ int VRK_countTree::GetCounts(const Pairs& pairs) {
   FreeBlocks();
   Reset();
   throw VRK_countTreeFull();
+}
+
+void VRK_countTree::GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out) {
+  bool within = true;
+  for (size_t i = 0; i < vars.size(); i++) within = within && radix[i] >= states_[vars[i]];
+  if (within) return records_.Count(vars, radix, out);
+  int cells = 1;
+  for (int s : radix) cells *= s;
+  out.assign(static_cast<size_t>(cells), 0);
+  Pairs pairs;
+  for (int v : vars) pairs.emplace_back(v, 0);
+  for (int c = 0; c < cells; c++) {
+    out[c] = GetCounts(pairs);
+    for (size_t i = 0; i < pairs.size() && ++pairs[i].second == radix[i]; i++) pairs[i].second = 0;
+  }
 }

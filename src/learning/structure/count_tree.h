@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "learning/structure/record_table.h"
+
 class VRK_dataset;
 
 // A single count query does not fit the tree's memory limit.
@@ -45,6 +47,14 @@ class VRK_countTree {
   // Records holding every listed value; each variable at most once, any
   // order. The empty list gives the number of visible records.
   int GetCounts(const Pairs& pairs);
+  // Every cell of the table of the listed variables (distinct, any order),
+  // vars[i] taking radix[i] values, the first listed varying fastest: the
+  // same numbers as GetCounts cell by cell. A whole table is cheaper counted
+  // straight from the records (VRK_recordTable) than expanded into the tree
+  // and walked cell by cell, so the tree is neither read nor grown; only
+  // when a radix is below its variable's state count (values past it must
+  // not be counted) are the cells taken from the tree one by one.
+  void GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out);
   int GetNumberOfRecords() const;
   int GetNumberOfVariables() const { return nvars_; }
   // States of a variable: its state names, or one more than its largest
@@ -94,6 +104,7 @@ class VRK_countTree {
   std::vector<int> walkVars_;
   std::vector<std::vector<Node*>> walkNodes_;
   Pairs sortScratch_;
+  VRK_recordTable records_;
 };
 
 #endif
