@@ -1,7 +1,7 @@
 // VRK_recordTable: the whole contingency table of a few discrete variables
 // over the visible records of a data set, counted straight from the stored
-// columns: one pass per variable folds each record's values into its cell
-// index, one more pass adds the records up per cell. A learner that needs
+// columns: a pass per variable folds each record's values into its cell
+// index, the last one adding the records up per cell as it goes. A learner that needs
 // every cell of a family at once (a family score, an independence test)
 // pays a few sequential passes instead of one tree level per variable and a
 // walk per cell.
@@ -27,8 +27,10 @@ class VRK_recordTable {
 
  private:
   const VRK_dataset* data_;
-  std::vector<int> cell_;     // the cell of each visible record
-  std::vector<int> partial_;  // interleaved partial tables of small counts
+  std::vector<const int*> columns_;  // the listed columns, visible records only
+  std::vector<int> gathered_;        // visible cells under a record subset
+  std::vector<int> cell_;            // the slower variables' part of each cell
+  std::vector<int> partial_;         // interleaved partial tables of small counts
 };
 
 #endif
