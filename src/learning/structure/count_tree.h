@@ -1,7 +1,8 @@
 // VRK_countTree: how many visible records of a discrete data set hold a
 // given combination of values of a given set of variables, answered many
-// times over by the learners (independence tests, family scores, mutual
-// information). The tree is expanded lazily: a query that reaches an
+// times over by the learners (mutual information cell by cell; family scores
+// and independence tests take whole tables through GetTable, which counts
+// them straight from the records). The tree is expanded lazily: a query that reaches an
 // unexpanded part expands it by one pass over the visible records; later
 // queries on the same variables walk down the tree. Paths from the root
 // visit variables in strictly descending index order, so queries sharing
