@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,7 +56,9 @@ class VRK_countTree {
   // straight from the records (VRK_recordTable) than expanded into the tree
   // and walked cell by cell, so the tree is neither read nor grown; only
   // when a radix is below its variable's state count (values past it must
-  // not be counted) are the cells taken from the tree one by one.
+  // not be counted) are the cells taken from the tree one by one. Small
+  // tables are remembered (PC tests many lists twice, once from each end of
+  // an edge), up to a fixed number of cells in all, then forgotten at once.
   void GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out);
   int GetNumberOfRecords() const;
   int GetNumberOfVariables() const { return nvars_; }
@@ -106,6 +110,8 @@ class VRK_countTree {
   std::vector<std::vector<Node*>> walkNodes_;
   Pairs sortScratch_;
   VRK_recordTable records_;
+  std::unordered_map<std::string, std::vector<int>> tableMemo_;
+  int64_t memoCells_ = 0;
 };
 
 #endif
