@@ -62,7 +62,9 @@ int64_t VRK_bsFamilyScore::GetCounts(std::vector<int>& out) {
   std::vector<int> parentCounts(static_cast<size_t>(q_), 0);
   for (int64_t j = 0; j < q_; j++)
     for (int k = 0; k < r_; k++) parentCounts[j] += out[j * r_ + k];
-  std::sort(out.begin(), out.end());
+  // Counts are never negative: the empty cells, most of a large table, go
+  // first as they are and only the others need sorting.
+  std::sort(std::partition(out.begin(), out.end(), [](int n) { return n == 0; }), out.end());
   std::sort(parentCounts.begin(), parentCounts.end());
   out.insert(out.end(), parentCounts.begin(), parentCounts.end());
   return cells;
@@ -82,6 +84,7 @@ double SumLogGammaRatios(const int* counts, size_t size, double a) {
   int x = 0;
   for (size_t k = 0; k < size; k++) {
     int n = counts[k];
+    if (n == 0 && x == 0) continue;  // adds the running sum, still 0
     if (n > kDirect) {
       int sign;
       if (!haveLgammaA) lgammaA = lgamma_r(a, &sign), haveLgammaA = true;
