@@ -29,7 +29,9 @@ namespace {
 constexpr double kUnreadProbability = 5 * 0x1p-1022;
 
 // The session, once its network is known to be open: a session whose
-// tarsk.Network was closed would work on a network that is gone.
+// tarsk.Network was closed would work on a network that is gone. Its
+// GetNetwork() is then the owner network, locked for the call, so the natives
+// use it rather than look the owner up again.
 VRK_diagNetwork* Session(JNIEnv* env, jobject self) {
   VRK_network* net = GetOwnerNetwork(env, self);
   VRK_diagNetwork* session = GetNativePeer<VRK_diagNetwork>(env, self);
@@ -47,10 +49,6 @@ void CheckFaultIndex(const VRK_diagNetwork* session, int index) {
 const VRK_diagFault& CheckedFault(const VRK_diagNetwork* session, int index) {
   CheckFaultIndex(session, index);
   return session->GetFault(index);
-}
-
-void Check(const char* op, int status) {
-  if (status != 0) ThrowEngineError(op, status);
 }
 
 // The fault's probability when its value is valid, else the fallback.
@@ -195,7 +193,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getSingleFaultAlgorithm(JNIEnv* en
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setSingleFaultAlgorithm(JNIEnv* env, jobject self, jint code) {
   Guard(env, [&] {
-    Check("SetSingleFaultAlgorithm", Session(env, self)->SetSingleFaultAlgorithm(static_cast<unsigned>(code)));
+    RaiseIfFailed("SetSingleFaultAlgorithm", Session(env, self)->SetSingleFaultAlgorithm(static_cast<unsigned>(code)));
   });
 }
 
@@ -205,7 +203,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getMultiFaultAlgorithm(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setMultiFaultAlgorithm(JNIEnv* env, jobject self, jint code) {
   Guard(env, [&] {
-    Check("SetMultiFaultAlgorithm", Session(env, self)->SetMultiFaultAlgorithm(static_cast<unsigned>(code)));
+    RaiseIfFailed("SetMultiFaultAlgorithm", Session(env, self)->SetMultiFaultAlgorithm(static_cast<unsigned>(code)));
   });
 }
 
@@ -221,7 +219,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setPursuedFault(JNIEnv* env, jobje
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     CheckFaultIndex(session, fault);
-    Check("SetPursuedFault", session->SetPursuedFault(fault));
+    RaiseIfFailed("SetPursuedFault", session->SetPursuedFault(fault));
   });
 }
 
@@ -231,7 +229,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_setPursuedFaults(JNIEnv* env, jobj
     if (faults == nullptr) throw std::invalid_argument("Fault indices array cannot be null");
     VRK_intArray list;
     CopyJavaInts(env, faults, list);
-    Check("SetPursuedFaults", session->SetPursuedFaults(list));
+    RaiseIfFailed("SetPursuedFaults", session->SetPursuedFaults(list));
   });
 }
 
@@ -281,17 +279,16 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultOutcome(JNIEnv* env, jobje
 
 JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, jobject self, jint fault) {
   return Guard(env, [&] {
-    const VRK_diagFault& f = CheckedFault(Session(env, self), fault);
-    const VRK_node* node = CheckOutcomeIndex(GetOwnerNetwork(env, self), f.node, f.outcome);
-    return Utf8ToJavaString(env, OutcomeIdsOf(node)[f.outcome]);
+    VRK_diagNetwork* session = Session(env, self);
+    const VRK_diagFault& f = CheckedFault(session, fault);
+    const VRK_node* node = CheckOutcomeIndex(session->GetNetwork(), f.node, f.outcome);
+    return OutcomeIdOf(env, node, f.outcome);
   });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultIndex__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   return Guard(env, [&] {
-    int index = Session(env, self)->FindFault(node, outcome);
-    if (index < 0) ThrowEngineError("FindFault", index);
-    return static_cast<jint>(index);
+    return static_cast<jint>(RaiseIfNegative("FindFault", Session(env, self)->FindFault(node, outcome)));
   });
 }
 
@@ -318,7 +315,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_update(JNIEnv* env, jobject sel
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     session->UpdateFaultBeliefs();
-    Check("UpdateTestStrengths", session->UpdateTestStrengths());
+    RaiseIfFailed("UpdateTestStrengths", session->UpdateTestStrengths());
     return BuildResults(env, session);
   });
 }
@@ -333,7 +330,8 @@ JNIEXPORT jintArray JNICALL Java_tarsk_DiagNetwork_getUnperformedObservations(JN
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_DiagNetwork_getUnperformedObservationIds(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
-    return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), Session(env, self)->GetUnperformedObservations());
+    VRK_diagNetwork* session = Session(env, self);
+    return NodeHandlesToJavaIds(env, session->GetNetwork(), session->GetUnperformedObservations());
   });
 }
 
@@ -345,8 +343,8 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
                                                                          jint outcome) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckOutcomeIndex(GetOwnerNetwork(env, self), node, outcome);
-    Check("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
+    CheckOutcomeIndex(session->GetNetwork(), node, outcome);
+    RaiseIfFailed("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
   });
 }
 
@@ -368,8 +366,8 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__Ljava_lang
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_releaseObservation__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckNodeHandle(GetOwnerNetwork(env, self), node);
-    Check("ReleaseObservation", session->ReleaseObservation(node));
+    CheckNodeHandle(session->GetNetwork(), node);
+    RaiseIfFailed("ReleaseObservation", session->ReleaseObservation(node));
   });
 }
 

@@ -48,8 +48,7 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jclas
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_setUniform(JNIEnv* env, jobject self, jobject net, jint count) {
   Guard(env, [&] {
     VRK_instanceCounts& counts = Peer(env, self);
-    int status = counts.SetUniform(*LockedNetwork(env, net), count);
-    if (status != 0) ThrowEngineError("SetUniform", status);
+    RaiseIfFailed("SetUniform", counts.SetUniform(*LockedNetwork(env, net), count));
   });
 }
 
@@ -61,8 +60,7 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject 
     for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
       matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
     VRK_network* network = LockedNetwork(env, net);
-    int status = counts.Calculate(*network, *GetNativePeer<VRK_dataset>(env, data), matches);
-    if (status != 0) ThrowEngineError("Calculate", status);
+    RaiseIfFailed("Calculate", counts.Calculate(*network, *GetNativePeer<VRK_dataset>(env, data), matches));
   });
 }
 
@@ -77,9 +75,9 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3ILt
     // A fixed non-zero seed makes the draws, and so the result, repeatable.
     network->GetRandGen()->Seed(seed);
     std::vector<std::vector<std::pair<double, double>>> intervals;
-    int status = network->CalcConfidenceIntervals(list, *GetNativePeer<VRK_instanceCounts>(env, counts), samples,
-                                                  intervals, level);
-    if (status != 0) ThrowEngineError("CalcConfidenceIntervals", status);
+    RaiseIfFailed("CalcConfidenceIntervals",
+                  network->CalcConfidenceIntervals(list, *GetNativePeer<VRK_instanceCounts>(env, counts), samples,
+                                                   intervals, level));
     std::vector<std::vector<double>> rows;
     for (const std::vector<std::pair<double, double>>& node : intervals) {
       rows.emplace_back();

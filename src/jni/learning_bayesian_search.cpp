@@ -22,8 +22,8 @@ VRK_bayesianSearch& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_
 jobject Learn(JNIEnv* env, jobject self, jobject data, double* score) {
   const VRK_dataset& dataset = DataSetArgument(env, data);
   jobject network = NewJavaNetwork(env);
-  int status = Peer(env, self).Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr, score, nullptr, nullptr);
-  if (status != 0) ThrowEngineError("Learn", status);
+  RaiseIfFailed("Learn", Peer(env, self).Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr, score, nullptr,
+                                               nullptr));
   return network;
 }
 

@@ -46,6 +46,13 @@ void AddBkArc(JNIEnv* env, jobject self, bool forced, int from, int to) {
   list.emplace_back(from, to);
 }
 
+// The identifier form: the end is looked up before the start.
+void AddBkArcByIds(JNIEnv* env, jobject self, bool forced, jstring fromId, jstring toId) {
+  int to = BkVariableIdToIndex(env, self, toId);
+  int from = BkVariableIdToIndex(env, self, fromId);
+  AddBkArc(env, self, forced, from, to);
+}
+
 jintArray GetBkChildren(JNIEnv* env, jobject self, bool forced, int variable) {
   VRK_bkKnowledge& k = Peer(env, self);
   CheckVariable(k, variable);
@@ -53,10 +60,6 @@ jintArray GetBkChildren(JNIEnv* env, jobject self, bool forced, int variable) {
   for (const auto& arc : forced ? k.forcedArcs : k.forbiddenArcs)
     if (arc.first == variable) children.push_back(arc.second);
   return NewJavaIntArray(env, children);
-}
-
-void RaiseWithText(const char* op, int status, const std::string& text) {
-  if (status != 0) ThrowEngineError(op, status, text);
 }
 
 }  // namespace
@@ -73,7 +76,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_readFile(JNIEnv* env, job
   Guard(env, [&] {
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    RaiseWithText("ReadFile", Peer(env, self).ReadFile(file, &error), error);
+    RaiseIfFailed("ReadFile", Peer(env, self).ReadFile(file, &error), error);
   });
 }
 
@@ -81,7 +84,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_writeFile(JNIEnv* env, jo
   Guard(env, [&] {
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    RaiseWithText("WriteFile", Peer(env, self).WriteFile(file, &error), error);
+    RaiseIfFailed("WriteFile", Peer(env, self).WriteFile(file, &error), error);
   });
 }
 
@@ -89,7 +92,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_matchData(JNIEnv* env, jo
   Guard(env, [&] {
     const VRK_dataset& dataset = DataSetArgument(env, data);
     std::string error;
-    RaiseWithText("MatchData", Peer(env, self).MatchData(dataset, &error), error);
+    RaiseIfFailed("MatchData", Peer(env, self).MatchData(dataset, &error), error);
   });
 }
 
@@ -154,11 +157,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForcedArc__II(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForcedArc__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring fromId, jstring toId) {
-  Guard(env, [&] {
-    int to = BkVariableIdToIndex(env, self, toId);
-    int from = BkVariableIdToIndex(env, self, fromId);
-    AddBkArc(env, self, true, from, to);
-  });
+  Guard(env, [&] { AddBkArcByIds(env, self, true, fromId, toId); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__II(JNIEnv* env, jobject self, jint from,
@@ -168,11 +167,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__II(JNIEn
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_addForbiddenArc__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring fromId, jstring toId) {
-  Guard(env, [&] {
-    int to = BkVariableIdToIndex(env, self, toId);
-    int from = BkVariableIdToIndex(env, self, fromId);
-    AddBkArc(env, self, false, from, to);
-  });
+  Guard(env, [&] { AddBkArcByIds(env, self, false, fromId, toId); });
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_learning_BkKnowledge_getForbiddenChildren(JNIEnv* env, jobject self,

@@ -123,16 +123,14 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_setFloat(JNIEnv* env, jobject
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_addIntVariable(JNIEnv* env, jobject self, jstring id,
                                                                  jint missingCode) {
   Guard(env, [&] {
-    int status = Peer(env, self).AddIntVariable(JavaStringToUtf8(env, id), missingCode);
-    if (status != 0) ThrowEngineError("addIntVariable", status);
+    RaiseIfFailed("addIntVariable", Peer(env, self).AddIntVariable(JavaStringToUtf8(env, id), missingCode));
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_addFloatVariable(JNIEnv* env, jobject self, jstring id,
                                                                    jfloat missingCode) {
   Guard(env, [&] {
-    int status = Peer(env, self).AddFloatVariable(JavaStringToUtf8(env, id), missingCode);
-    if (status != 0) ThrowEngineError("addFloatVariable", status);
+    RaiseIfFailed("addFloatVariable", Peer(env, self).AddFloatVariable(JavaStringToUtf8(env, id), missingCode));
   });
 }
 
@@ -158,8 +156,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_setStateNames(JNIEnv* env, jo
         throw std::invalid_argument("State name can't be null (index " + std::to_string(i) + ")");
       texts[static_cast<size_t>(i)] = JavaStringToUtf8(env, name.get());
     }
-    int status = data.SetStateNames(variable, texts);
-    if (status != 0) ThrowEngineError("setStateNames", status);
+    RaiseIfFailed("setStateNames", data.SetStateNames(variable, texts));
   });
 }
 
@@ -176,8 +173,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_readFile(JNIEnv* env, jobject
     NumericLocaleGuard locale;
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    int status = data.ReadFile(file.c_str(), &params, &error);
-    if (status != 0) ThrowEngineError("ReadFile", status, error);
+    RaiseIfFailed("ReadFile", data.ReadFile(file.c_str(), &params, &error), error);
   });
 }
 
@@ -193,20 +189,17 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_writeFile(JNIEnv* env, jobjec
     NumericLocaleGuard locale;
     std::string file = JavaStringToUtf8(env, path);
     std::string error;
-    int status = data.WriteFile(file.c_str(), &params, &error);
-    if (status != 0) ThrowEngineError("WriteFile", status, error);
+    RaiseIfFailed("WriteFile", data.WriteFile(file.c_str(), &params, &error), error);
   });
 }
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* env, jobject self, jobject net) {
   return Guard(env, [&]() -> jobjectArray {
     VRK_dataset& data = Peer(env, self);
-    if (net == nullptr) throw std::invalid_argument("Unexpected null Java object.");
-    VRK_network* network = GetNetworkPeer(env, net);
+    VRK_network* network = GetNetworkPeer(env, net);  // a null network is refused there
     std::vector<VRK_dataMatch> matches;
     std::string error;
-    int status = data.MatchNetwork(*network, matches, error);
-    if (status != 0) ThrowEngineError("MatchNetwork", status, error);
+    RaiseIfFailed("MatchNetwork", data.MatchNetwork(*network, matches, error), error);
     if (matches.empty()) return nullptr;
     JavaConstructor ctor = FindJavaConstructor(env, "tarsk/learning/DataMatch", "(III)V");
     jobjectArray out = NewJavaObjectArray(env, ctor.cls, static_cast<int>(matches.size()));
@@ -225,8 +218,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_learning_DataSet_discretize(JNIEnv* en
     CheckDatasetVariable(data, variable);
     std::string prefix = stateNamePrefix != nullptr ? JavaStringToUtf8(env, stateNamePrefix) : std::string();
     std::vector<double> edges;
-    int status = data.Discretize(variable, method, intervalCount, prefix, edges);
-    if (status != 0) ThrowEngineError("Discretize", status);
+    RaiseIfFailed("Discretize", data.Discretize(variable, method, intervalCount, prefix, edges));
     return NewJavaDoubleArray(env, edges);
   });
 }

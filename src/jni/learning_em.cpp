@@ -1,6 +1,5 @@
 // tarsk.learning.EM: the options of parameter learning and the two learn
 // overloads (fixed nodes by identifier or by handle).
-#include <stdexcept>
 #include <vector>
 
 #include "jni/glue/data_match.h"
@@ -8,6 +7,7 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/java_objects.h"
+#include "jni/glue/learner_options.h"
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/learning_em.h"
@@ -20,24 +20,17 @@ namespace {
 
 VRK_em& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_em>(env, self); }
 
-template <class T>
-T* CheckedPeer(JNIEnv* env, jobject object) {
-  if (object == nullptr) throw std::invalid_argument("Unexpected null Java object.");
-  return GetNativePeer<T>(env, object);
-}
-
 // The body of both learn overloads: the score goes to "lastScore" only on
 // success.
 void RunEmLearn(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching,
                 const std::vector<int>& fixed) {
-  VRK_network* network = CheckedPeer<VRK_network>(env, net);
-  VRK_dataset* dataset = CheckedPeer<VRK_dataset>(env, data);
+  VRK_network* network = GetNetworkPeer(env, net);
+  VRK_dataset* dataset = GetNativePeer<VRK_dataset>(env, data);
   std::vector<VRK_dataMatch> matches;
   for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
     matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
   double score = 0;
-  int status = Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr);
-  if (status != 0) ThrowEngineError("Learn", status);
+  RaiseIfFailed("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr));
   SetJavaDoubleField(env, self, "lastScore", score);
 }
 
@@ -65,15 +58,15 @@ JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRandomizeParameters(JNIEnv* env
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getRandomizeParameters(JNIEnv* env, jobject self) {
-  return Guard(env, [&]() -> jboolean { return Peer(env, self).randomizeParameters ? JNI_TRUE : JNI_FALSE; });
+  return GetOption(env, self, &VRK_em::randomizeParameters);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setSeed(JNIEnv* env, jobject self, jint seed) {
-  Guard(env, [&] { Peer(env, self).seed = seed; });
+  SetOption(env, self, &VRK_em::seed, seed);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_learning_EM_getSeed(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return static_cast<jint>(Peer(env, self).seed); });
+  return GetOption(env, self, &VRK_em::seed);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setUniformizeParameters(JNIEnv* env, jobject self, jboolean on) {
@@ -81,23 +74,23 @@ JNIEXPORT void JNICALL Java_tarsk_learning_EM_setUniformizeParameters(JNIEnv* en
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getUniformizeParameters(JNIEnv* env, jobject self) {
-  return Guard(env, [&]() -> jboolean { return Peer(env, self).uniformizeParameters ? JNI_TRUE : JNI_FALSE; });
+  return GetOption(env, self, &VRK_em::uniformizeParameters);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRelevance(JNIEnv* env, jobject self, jboolean on) {
-  Guard(env, [&] { Peer(env, self).relevance = on != JNI_FALSE; });
+  SetOption(env, self, &VRK_em::relevance, on);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getRelevance(JNIEnv* env, jobject self) {
-  return Guard(env, [&]() -> jboolean { return Peer(env, self).relevance ? JNI_TRUE : JNI_FALSE; });
+  return GetOption(env, self, &VRK_em::relevance);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setAutoSlices(JNIEnv* env, jobject self, jboolean on) {
-  Guard(env, [&] { Peer(env, self).autoSlices = on != JNI_FALSE; });
+  SetOption(env, self, &VRK_em::autoSlices, on);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getAutoSlices(JNIEnv* env, jobject self) {
-  return Guard(env, [&]() -> jboolean { return Peer(env, self).autoSlices ? JNI_TRUE : JNI_FALSE; });
+  return GetOption(env, self, &VRK_em::autoSlices);
 }
 
 JNIEXPORT void JNICALL
@@ -105,14 +98,7 @@ Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_
     JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jobjectArray fixedNodes) {
   Guard(env, [&] {
     std::vector<int> fixed;
-    if (fixedNodes != nullptr) {
-      VRK_network* network = CheckedPeer<VRK_network>(env, net);
-      jsize count = JavaArrayLength(env, fixedNodes);
-      for (jsize i = 0; i < count; i++) {
-        LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(fixedNodes, i)));
-        fixed.push_back(NodeIdToHandle(env, network, id.get()));
-      }
-    }
+    if (fixedNodes != nullptr) fixed = NodeIdsToHandleList(env, GetNetworkPeer(env, net), fixedNodes);
     RunEmLearn(env, self, data, net, matching, fixed);
   });
 }

@@ -57,8 +57,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_learn(JNIEnv* env, jobject self
     const VRK_dataset& dataset = DataSetArgument(env, data);
     const VRK_pc& options = *GetNativePeer<VRK_pc>(env, self);
     jobject pattern = NewJavaObject(env, "tarsk/learning/Pattern", "()V");
-    int status = VRK_pc::Learn(options, dataset, *GetNativePeer<VRK_pattern>(env, pattern), nullptr, nullptr);
-    if (status != 0) ThrowEngineError("Learn", status);
+    RaiseIfFailed("Learn",
+                  VRK_pc::Learn(options, dataset, *GetNativePeer<VRK_pattern>(env, pattern), nullptr, nullptr));
     return pattern;
   });
 }

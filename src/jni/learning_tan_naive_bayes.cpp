@@ -48,8 +48,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_TAN_learn(JNIEnv* env, jobject sel
   return Guard(env, [&] {
     const VRK_dataset& dataset = DataSetArgument(env, data);
     jobject network = NewJavaNetwork(env);
-    int status = GetNativePeer<VRK_tan>(env, self)->Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr);
-    if (status != 0) ThrowEngineError("Learn", status);
+    RaiseIfFailed("Learn",
+                  GetNativePeer<VRK_tan>(env, self)->Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr));
     return network;
   });
 }
@@ -74,8 +74,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobj
   return Guard(env, [&] {
     VRK_dataset copy(DataSetArgument(env, data));
     jobject network = NewJavaNetwork(env);
-    int status = GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, *GetNetworkPeer(env, network), nullptr, nullptr);
-    if (status != 0) ThrowEngineError("Learn", status);
+    RaiseIfFailed("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, *GetNetworkPeer(env, network), nullptr,
+                                                                           nullptr));
     return network;
   });
 }

@@ -35,11 +35,13 @@ struct ValidatorPeer {
 };
 
 // The validator, once its network (locked for the call) and its data set
-// are known to be open.
-VRK_validator& Checked(JNIEnv* env, jobject self) {
+// are known to be open; net, when given, receives that network, so that the
+// caller does not look the owner up again.
+VRK_validator& Checked(JNIEnv* env, jobject self, VRK_network** net = nullptr) {
   ValidatorPeer* peer = GetNativePeer<ValidatorPeer>(env, self);
-  GetOwnerNetwork(env, self);
+  VRK_network* owner = GetOwnerNetwork(env, self);
   GetNativePeerAddress(env, peer->data);
+  if (net) *net = owner;
   return peer->validator;
 }
 
@@ -52,10 +54,6 @@ jobject Element(JNIEnv* env, jobjectArray parameter, int index, const char* clas
   if (element == nullptr || !env->IsInstanceOf(element, cls.get()))
     throw std::invalid_argument("Validator needs a Network, a DataSet and a DataMatch array");
   return element;
-}
-
-void Raise(const char* op, int status) {
-  if (status != 0) ThrowEngineError(op, status);
 }
 
 jobject NewJavaCurve(JNIEnv* env, const std::vector<VRK_validator::Point>& points, double value) {
@@ -71,8 +69,9 @@ jobject NewJavaCurve(JNIEnv* env, const std::vector<VRK_validator::Point>& point
 
 // The node and outcome checks on the owner network before a result is read.
 VRK_validator& CheckedOutcome(JNIEnv* env, jobject self, jint node, jint outcome) {
-  VRK_validator& validator = Checked(env, self);
-  CheckOutcomeIndex(GetOwnerNetwork(env, self), node, outcome);
+  VRK_network* net = nullptr;
+  VRK_validator& validator = Checked(env, self, &net);
+  CheckOutcomeIndex(net, node, outcome);
   return validator;
 }
 
@@ -118,9 +117,10 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_deleteNative(JNIEnv* env, j
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    VRK_validator& validator = Checked(env, self);
-    CheckNodeHandle(GetOwnerNetwork(env, self), node);
-    Raise("AddClassNode", validator.AddClassNode(node));
+    VRK_network* net = nullptr;
+    VRK_validator& validator = Checked(env, self, &net);
+    CheckNodeHandle(net, node);
+    RaiseIfFailed("AddClassNode", validator.AddClassNode(node));
   });
 }
 
@@ -130,13 +130,13 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__Ljava_lang_St
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_test(JNIEnv* env, jobject self) {
-  Guard(env, [&] { Raise("Test", Checked(env, self).Test(nullptr)); });
+  Guard(env, [&] { RaiseIfFailed("Test", Checked(env, self).Test(nullptr)); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_leaveOneOut(JNIEnv* env, jobject self, jobject em) {
   Guard(env, [&] {
     VRK_validator& validator = Checked(env, self);
-    Raise("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr));
+    RaiseIfFailed("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr));
   });
 }
 
@@ -144,7 +144,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_kFold(JNIEnv* env, jobject 
                                                           jint randomSeed) {
   Guard(env, [&] {
     VRK_validator& validator = Checked(env, self);
-    Raise("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr));
+    RaiseIfFailed("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr));
   });
 }
 
@@ -161,7 +161,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_Validator_getConfusionMatrix_
                                                                                 jint node) {
   return Guard(env, [&] {
     std::vector<std::vector<int>> matrix;
-    Raise("GetConfusionMatrix", Checked(env, self).GetConfusionMatrix(node, matrix));
+    RaiseIfFailed("GetConfusionMatrix", Checked(env, self).GetConfusionMatrix(node, matrix));
     return NewJavaIntMatrix(env, matrix);
   });
 }
@@ -176,7 +176,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__II(JNIEnv* 
                                                                       jint outcome) {
   return Guard(env, [&] {
     double accuracy = 0;
-    Raise("GetAccuracy", CheckedOutcome(env, self, node, outcome).GetAccuracy(node, outcome, accuracy));
+    RaiseIfFailed("GetAccuracy", CheckedOutcome(env, self, node, outcome).GetAccuracy(node, outcome, accuracy));
     return accuracy;
   });
 }
@@ -205,7 +205,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__II(JNIEnv* env, 
     std::vector<VRK_validator::Point> points;
     std::vector<double> thresholds;
     double area = 0;
-    Raise("GetROC", CheckedOutcome(env, self, node, outcome).GetROC(node, outcome, points, thresholds, area));
+    RaiseIfFailed("GetROC", CheckedOutcome(env, self, node, outcome).GetROC(node, outcome, points, thresholds, area));
     return NewJavaCurve(env, points, area);
   });
 }
@@ -231,8 +231,9 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveB__II
   return Guard(env, [&] {
     std::vector<VRK_validator::Point> points;
     double statistic = 0;
-    Raise("GetCalibrationCurveB",
-          CheckedOutcome(env, self, node, outcome).GetCalibrationCurveB(node, outcome, binCount, points, statistic));
+    RaiseIfFailed(
+        "GetCalibrationCurveB",
+        CheckedOutcome(env, self, node, outcome).GetCalibrationCurveB(node, outcome, binCount, points, statistic));
     return NewJavaCurve(env, points, statistic);
   });
 }
@@ -263,8 +264,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveMA__I
                                                                                  jint windowSize) {
   return Guard(env, [&] {
     std::vector<VRK_validator::Point> points;
-    Raise("GetCalibrationCurveMA",
-          CheckedOutcome(env, self, node, outcome).GetCalibrationCurveMA(node, outcome, windowSize, points));
+    RaiseIfFailed("GetCalibrationCurveMA",
+                  CheckedOutcome(env, self, node, outcome).GetCalibrationCurveMA(node, outcome, windowSize, points));
     return NewJavaCurve(env, points, 0.0);
   });
 }

@@ -71,8 +71,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_annealedMap___3ILtarsk_AnnealedMapT
     VRK_intArray mapNodes, states;
     CopyJavaInts(env, nodes, mapNodes);
     double score = 0, evidenceProbability = 0;
-    int status = net->AnnealedMAP(evidence, mapNodes, states, &score, &evidenceProbability, seed, nullptr);
-    if (status != 0) ThrowEngineError("AnnealedMAP", status);
+    RaiseIfFailed("AnnealedMAP",
+                  net->AnnealedMAP(evidence, mapNodes, states, &score, &evidenceProbability, seed, nullptr));
     LocalRef<jintArray> outcomes(env, NewJavaIntArray(env, states));
     return NewJavaObject(env, "tarsk/AnnealedMapResults", "(DD[I)V", score, evidenceProbability, outcomes.get());
   });

@@ -97,8 +97,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeId__ILjava_lang_String_2(JNIEnv
   Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     std::string text = CheckIdentifier(env, id);
-    int status = n->Header().SetId(text.c_str());
-    if (status != 0) ThrowEngineError("SetId", status);
+    RaiseIfFailed("SetId", n->Header().SetId(text.c_str()));
   });
 }
 

@@ -21,12 +21,6 @@ VRK_demorgan* DeMorganOf(JNIEnv* env, jobject self, jint node) {
   return CheckDefinition<VRK_demorgan>(GetNetworkPeer(env, self), node, VRK_nodeDef::kDemorgan, "DeMorgan");
 }
 
-// A type getter answers the type, or a negative code.
-int CheckedType(const char* op, int answer) {
-  if (answer < 0) ThrowEngineError(op, answer);
-  return answer;
-}
-
 // A weight getter answers -1.0 for a position it does not know.
 double CheckedWeight(const char* op, double answer) {
   if (answer < 0.0) ThrowEngineError(op, -1);
@@ -83,7 +77,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__Ljava_lang_Stri
 JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganParentType__II(JNIEnv* env, jobject self, jint node,
                                                                   jint position) {
   return Guard(env, [&]() -> jint {
-    return CheckedType("GetParentType", DeMorganOf(env, self, node)->GetParentType(position));
+    return RaiseIfNegative("GetParentType", DeMorganOf(env, self, node)->GetParentType(position));
   });
 }
 
@@ -156,7 +150,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganParentWeight__Ljava_lang
 JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganTemporalParentType__III(JNIEnv* env, jobject self, jint node,
                                                                            jint order, jint position) {
   return Guard(env, [&]() -> jint {
-    return CheckedType("GetTemporalParentType", DeMorganOf(env, self, node)->GetTemporalParentType(order, position));
+    return RaiseIfNegative("GetTemporalParentType",
+                           DeMorganOf(env, self, node)->GetTemporalParentType(order, position));
   });
 }
 

@@ -259,7 +259,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getDefaultOutcomeId__I(JNIEnv* env,
     VRK_network* net = GetNetworkPeer(env, self);
     int outcome = GetDiscreteDefinition(net, node)->GetDefaultOutcome();
     if (outcome < 0) return nullptr;
-    return Utf8ToJavaString(env, OutcomeIdsOf(net->GetNode(node))[outcome]);
+    return OutcomeIdOf(env, net->GetNode(node), outcome);
   });
 }
 

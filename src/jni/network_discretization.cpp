@@ -22,8 +22,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_hasPointValues__Ljava_lang_String_
 
 JNIEXPORT void JNICALL Java_tarsk_Network_removePointValues__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    int status = GetDiscreteDefinition(GetNetworkPeer(env, self), node)->RemovePointValues();
-    if (status != 0) ThrowEngineError("RemovePointValues", status);
+    RaiseIfFailed("RemovePointValues", GetDiscreteDefinition(GetNetworkPeer(env, self), node)->RemovePointValues());
   });
 }
 
@@ -39,8 +38,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setPointValues__I_3D(JNIEnv* env, jobj
     VRK_discDef* definition = GetDiscreteDefinition(GetNetworkPeer(env, self), node);
     VRK_doubleArray items;
     CopyJavaDoubles(env, values, items);
-    int status = definition->SetPointValues(items);
-    if (status != 0) ThrowEngineError("SetPointValues", status);
+    RaiseIfFailed("SetPointValues", definition->SetPointValues(items));
   });
 }
 
@@ -52,8 +50,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setPointValues__Ljava_lang_String_2_3D
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getPointValues__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_doubleArray items;
-    int status = GetDiscreteDefinition(GetNetworkPeer(env, self), node)->GetPointValues(items);
-    if (status != 0) ThrowEngineError("GetPointValues", status);
+    RaiseIfFailed("GetPointValues", GetDiscreteDefinition(GetNetworkPeer(env, self), node)->GetPointValues(items));
     return NewJavaDoubleArray(env, items);
   });
 }
@@ -74,8 +71,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_hasIntervals__Ljava_lang_String_2(
 
 JNIEXPORT void JNICALL Java_tarsk_Network_removeIntervals__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    int status = GetDiscreteDefinition(GetNetworkPeer(env, self), node)->RemoveIntervals();
-    if (status != 0) ThrowEngineError("RemoveIntervals", status);
+    RaiseIfFailed("RemoveIntervals", GetDiscreteDefinition(GetNetworkPeer(env, self), node)->RemoveIntervals());
   });
 }
 
@@ -92,8 +88,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setIntervals__I_3DZ(JNIEnv* env, jobje
     VRK_discDef* definition = GetDiscreteDefinition(GetNetworkPeer(env, self), node);
     VRK_doubleArray items;
     CopyJavaDoubles(env, bounds, items);
-    int status = definition->SetIntervals(items, flag != JNI_FALSE);
-    if (status != 0) ThrowEngineError("SetIntervals", status);
+    RaiseIfFailed("SetIntervals", definition->SetIntervals(items, flag != JNI_FALSE));
   });
 }
 
@@ -106,8 +101,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setIntervals__Ljava_lang_String_2_3DZ(
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getIntervals__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_doubleArray items;
-    int status = GetDiscreteDefinition(GetNetworkPeer(env, self), node)->GetIntervals(items);
-    if (status != 0) ThrowEngineError("GetIntervals", status);
+    RaiseIfFailed("GetIntervals", GetDiscreteDefinition(GetNetworkPeer(env, self), node)->GetIntervals(items));
     return NewJavaDoubleArray(env, items);
   });
 }

@@ -40,8 +40,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_distributedHelperEM(JNIEnv* env, jobje
     CheckJavaArrayLength(env, counts, static_cast<int>(total));
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    int status = net->AccumulateExpectedCounts(0, tables);
-    if (status != 0) ThrowEngineErrorWithLog("AccumulateExpectedCounts", status, logger);
+    RaiseIfFailedWithLog("AccumulateExpectedCounts", net->AccumulateExpectedCounts(0, tables), logger);
     jsize offset = 0;
     for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {
       const VRK_matrix& table = tables[static_cast<size_t>(h)];

@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kIntervalClass = "tarsk/DiscretizationInterval";
 
-VRK_equation* EquationOf(JNIEnv* env, jobject self, jint node) {
-  return CheckDefinition<VRK_equation>(GetNetworkPeer(env, self), node, VRK_nodeDef::kEquation, "Equation");
-}
-
 // The intervals of a Java DiscretizationInterval[]: a null element is refused,
 // a null "id" gives an empty label.
 std::vector<VRK_discInterval> ReadIntervals(JNIEnv* env, jobjectArray array) {

@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kPlateNode = 3;
 
-VRK_equation* EquationOf(JNIEnv* env, jobject self, jint node) {
-  return CheckDefinition<VRK_equation>(GetNetworkPeer(env, self), node, VRK_nodeDef::kEquation, "Equation");
-}
-
 // The equation of a plate node, the only kind that has temporal equations.
 VRK_equation* PlateEquationOf(JNIEnv* env, jobject self, jint node) {
   VRK_equation* def = EquationOf(env, self, node);
@@ -199,8 +195,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setMauExpressions__I_3Ljava_lang_Strin
     std::vector<std::string> texts;
     if (expressions) texts = JavaStringArrayToVector(env, expressions);
     std::string error;
-    int status = def->SetExpressions(texts, &error);
-    if (status != 0) ThrowEngineError("SetExpressions", status, error);
+    RaiseIfFailed("SetExpressions", def->SetExpressions(texts, &error), error);
   });
 }
 

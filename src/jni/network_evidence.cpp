@@ -32,21 +32,13 @@ int EvidenceIndex(const VRK_node* node) {
   const VRK_nodeVal* value = node->GetValue();
   if (!value->HasEvidence())
     throw std::runtime_error("Node '" + NodeIdText(node) + "' has no evidence set");
-  int index = value->GetEvidence();
-  if (index < 0) ThrowEngineError("GetEvidence", index);
-  return index;
+  return RaiseIfNegative("GetEvidence", value->GetEvidence());
 }
 
 // The outcome index of a controlled value; -2 for a node that is not controlled.
 int ControlledIndex(const VRK_nodeVal* value) {
   if (!value->IsControlled()) ThrowEngineError("GetControlledValue", -2);
-  int index = value->GetEvidence();
-  if (index < 0) ThrowEngineError("GetControlledValue", index);
-  return index;
-}
-
-jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
-  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
+  return RaiseIfNegative("GetControlledValue", value->GetEvidence());
 }
 
 }  // namespace
@@ -54,8 +46,7 @@ jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
 JNIEXPORT void JNICALL Java_tarsk_Network_setEvidence__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   Guard(env, [&] {
     VRK_node* n = CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome);
-    int status = n->GetValue()->SetEvidence(static_cast<int>(outcome));
-    if (status != 0) ThrowEngineError("SetEvidence", status);
+    RaiseIfFailed("SetEvidence", n->GetValue()->SetEvidence(static_cast<int>(outcome)));
   });
 }
 
@@ -138,8 +129,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isVirtualEvidence__Ljava_lang_Stri
 // -2 when the node has neither (propagated evidence is not the user's to clear).
 JNIEXPORT void JNICALL Java_tarsk_Network_clearEvidence__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->ClearEvidence();
-    if (status != 0) ThrowEngineError("ClearEvidence", status);
+    RaiseIfFailed("ClearEvidence", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->ClearEvidence());
   });
 }
 
@@ -159,8 +149,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setVirtualEvidence__I_3D(JNIEnv* env, 
     if (!likelihoods) throw std::invalid_argument("Virtual evidence array cannot be null");
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     std::vector<double> items = JavaDoubleArrayToVector(env, likelihoods);
-    int status = n->GetValue()->SetVirtualEvidence(items);
-    if (status != 0) ThrowEngineError("SetVirtualEvidence", status);
+    RaiseIfFailed("SetVirtualEvidence", n->GetValue()->SetVirtualEvidence(items));
   });
 }
 
@@ -173,8 +162,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setVirtualEvidence__Ljava_lang_String_
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getVirtualEvidence__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     std::vector<double> items;
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetVirtualEvidence(items);
-    if (status < 0) ThrowEngineError("GetVirtualEvidence", status);
+    RaiseIfNegative("GetVirtualEvidence",
+                    CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetVirtualEvidence(items));
     return NewJavaDoubleArray(env, items);
   });
 }
@@ -200,8 +189,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setControlledValue__II(JNIEnv* env, jo
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckOutcomeIndex(net, node, outcome);
-    int status = GetBeliefVectorValue(net, node)->ControlValue(outcome);
-    if (status != 0) ThrowEngineError("ControlValue", status);
+    RaiseIfFailed("ControlValue", GetBeliefVectorValue(net, node)->ControlValue(outcome));
   });
 }
 
@@ -245,8 +233,8 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getControlledValueId__Ljava_lang_St
 // Nothing happens when the node is not controlled.
 JNIEXPORT void JNICALL Java_tarsk_Network_clearControlledValue__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    int status = GetBeliefVectorValue(GetNetworkPeer(env, self), node)->ClearControlledValue();
-    if (status != 0) ThrowEngineError("ClearControlledValue", status);
+    RaiseIfFailed("ClearControlledValue",
+                  GetBeliefVectorValue(GetNetworkPeer(env, self), node)->ClearControlledValue());
   });
 }
 

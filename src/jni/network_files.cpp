@@ -43,7 +43,7 @@ void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
       status = net->WriteFile(utf8.c_str(), 0, nullptr);
       break;
   }
-  if (status != 0) ThrowEngineErrorWithLog(op, status, logger);
+  RaiseIfFailedWithLog(op, status, logger);
 }
 
 jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
@@ -52,8 +52,7 @@ jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
   logger.Flush();
   NumericLocaleGuard locale;
   std::string text;
-  int status = net->WriteString(text, extension);
-  if (status != 0) ThrowEngineErrorWithLog("WriteString", status, logger);
+  RaiseIfFailedWithLog("WriteString", net->WriteString(text, extension), logger);
   return Utf8ToJavaString(env, text);
 }
 

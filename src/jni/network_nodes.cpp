@@ -47,10 +47,8 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeType__Ljava_lang_String_2(JNIEn
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeType__II(JNIEnv* env, jobject self, jint node, jint typeCode) {
-  Guard(env, [&] {
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->ChangeType(typeCode);
-    if (status != 0) ThrowEngineError("setNodeType", status);
-  });
+  Guard(env,
+        [&] { RaiseIfFailed("setNodeType", CheckNodeHandle(GetNetworkPeer(env, self), node)->ChangeType(typeCode)); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeType__Ljava_lang_String_2I(JNIEnv* env, jobject self, jstring node,
@@ -78,8 +76,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__I(JNIEnv* env, jobjec
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, node);
-    int status = net->MarginalizeNode(node, nullptr);
-    if (status != 0) ThrowEngineErrorWithLog("MarginalizeNode", status, *net->GetLogger());
+    RaiseIfFailedWithLog("MarginalizeNode", net->MarginalizeNode(node, nullptr), *net->GetLogger());
   });
 }
 

@@ -22,26 +22,12 @@
 
 namespace {
 
-VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject self, jint node) {
-  return CheckDefinition<VRK_noisyMAX>(GetNetworkPeer(env, self), node, VRK_nodeDef::kNoisyMax, "NoisyMax");
-}
-
-std::string IdOf(const VRK_noisyMAX* def) {
-  return NodeIdText(def->GetNetwork()->GetNode(def->GetHandle()));
-}
+const VRK_node* NodeOf(const VRK_noisyMAX* def) { return def->GetNetwork()->GetNode(def->GetHandle()); }
 
 void CheckParentPosition(const VRK_noisyMAX* def, int position) {
   if (position < 0 || position >= def->GetNumberOfParents())
-    throw std::invalid_argument("Invalid parent index " + std::to_string(position) + " for node " + IdOf(def));
-}
-
-// "<what> for node '<id>': expected <n> and got <m>" when the Java array's
-// length is not the one the definition needs.
-void CheckArraySize(JNIEnv* env, const char* what, const VRK_noisyMAX* def, int expected, jarray array) {
-  jsize length = JavaArrayLength(env, array);
-  if (length != expected)
-    throw std::invalid_argument(std::string(what) + " for node '" + IdOf(def) + "': expected " +
-                                std::to_string(expected) + " and got " + std::to_string(length));
+    throw std::invalid_argument("Invalid parent index " + std::to_string(position) + " for node " +
+                                NodeIdText(NodeOf(def)));
 }
 
 }  // namespace
@@ -56,7 +42,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyParentStrengths__II_3I(JNIEnv*
     if (!strengths) throw std::invalid_argument("Parent strenghts array cannot be null");
     VRK_noisyMAX* def = NoisyMaxOf(env, self, node);
     CheckParentPosition(def, parent);
-    CheckArraySize(env, "Invalid parent strength array size", def, def->GetParentOutcomeCount(parent), strengths);
+    CheckNodeArraySize(env, "Invalid parent strength array size", NodeOf(def), def->GetParentOutcomeCount(parent),
+                       strengths);
     VRK_intArray order;
     CopyJavaInts(env, strengths, order);
     RaiseIfFailed("SetParentOutcomeStrengths", def->SetParentOutcomeStrengths(parent, order));
@@ -177,7 +164,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyHenrionDefinition__I_3D(JNIEnv
     if (!probabilities) throw std::invalid_argument("Henrion probabilities array cannot be null");
     VRK_noisyMAX* def = NoisyMaxOf(env, self, node);
     VRK_matrix henrion(def->GetParameters());
-    CheckArraySize(env, "Invalid Henrion probabilities array size", def, henrion.GetSize(), probabilities);
+    CheckNodeArraySize(env, "Invalid Henrion probabilities array size", NodeOf(def), henrion.GetSize(), probabilities);
     CopyJavaDoubles(env, probabilities, henrion.GetItems());
     RaiseIfFailed("SetHenrionProbabilities", def->SetHenrionProbabilities(henrion));
   });

@@ -41,8 +41,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    int status = CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str());
-    if (status != 0) ThrowEngineErrorWithLog("AddOutcome", status, *net->GetLogger());
+    RaiseIfFailedWithLog("AddOutcome", CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str()),
+                         *net->GetLogger());
   });
 }
 
@@ -59,8 +59,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    int status = CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str());
-    if (status != 0) ThrowEngineErrorWithLog("InsertOutcome", status, *net->GetLogger());
+    RaiseIfFailedWithLog("InsertOutcome",
+                         CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str()),
+                         *net->GetLogger());
   });
 }
 
@@ -71,8 +72,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__Ljava_lang_String_2ILja
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteOutcome__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   Guard(env, [&] {
-    int status = CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome)->GetDefinition()->RemoveOutcome(outcome);
-    if (status != 0) ThrowEngineError("RemoveOutcome", status);
+    RaiseIfFailed("RemoveOutcome",
+                  CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome)->GetDefinition()->RemoveOutcome(outcome));
   });
 }
 
@@ -110,8 +111,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I
     VRK_intArray newMap;
     newMap.SetSize(count);
     ReadJavaInts(env, map, count, newMap.Items());
-    int status = n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap);
-    if (status != 0) ThrowEngineError("ChangeOrderOfOutcomesWithAddAndRemove", status);
+    RaiseIfFailed("ChangeOrderOfOutcomesWithAddAndRemove",
+                  n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap));
   });
 }
 
@@ -124,8 +125,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeId__IILjava_lang_String_2(JN
                                                                             jint outcome, jstring id) {
   Guard(env, [&] {
     VRK_node* n = CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome);
-    int status = n->GetDefinition()->RenameOutcome(outcome, JavaStringToUtf8(env, id).c_str());
-    if (status != 0) ThrowEngineError("RenameOutcome", status);
+    RaiseIfFailed("RenameOutcome", n->GetDefinition()->RenameOutcome(outcome, JavaStringToUtf8(env, id).c_str()));
   });
 }
 
@@ -135,9 +135,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomeId__Ljava_lang_String_2ILjav
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeId__II(JNIEnv* env, jobject self, jint node, jint outcome) {
-  return Guard(env, [&] {
-    return Utf8ToJavaString(env, OutcomeIdsOf(CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome))[outcome]);
-  });
+  return Guard(env,
+               [&] { return OutcomeIdOf(env, CheckOutcomeIndex(GetNetworkPeer(env, self), node, outcome), outcome); });
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_Network_getOutcomeId__Ljava_lang_String_2I(JNIEnv* env, jobject self,

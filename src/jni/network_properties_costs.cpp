@@ -148,11 +148,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeCost__I_3D(JNIEnv* env, jobject
                                                            jdoubleArray costs) {
   Guard(env, [&] {
     VRK_node* n = Node(env, self, node);
-    int expected = n->GetCost().GetSize();
-    jsize length = JavaArrayLength(env, costs);
-    if (length != expected)
-      throw std::invalid_argument("Invalid cost array size for node '" + NodeIdText(n) + "': expected " +
-                                  std::to_string(expected) + " and got " + std::to_string(length));
+    CheckNodeArraySize(env, "Invalid cost array size", n, n->GetCost().GetSize(), costs);
     VRK_doubleArray items;
     CopyJavaDoubles(env, costs, items);
     n->SetCost(items);

@@ -32,8 +32,8 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_mostProbableExplanation(JNIEnv* env
   return Guard(env, [&] {
     std::vector<std::pair<int, int>> explanation;
     double probability = 0, evidenceProbability = 0;
-    int status = GetNetworkPeer(env, self)->AnnealedMPE(explanation, &probability, &evidenceProbability, 0, nullptr);
-    if (status != 0) ThrowEngineError("AnnealedMPE", status);
+    RaiseIfFailed("AnnealedMPE",
+                  GetNetworkPeer(env, self)->AnnealedMPE(explanation, &probability, &evidenceProbability, 0, nullptr));
     std::vector<int> nodes, outcomes;
     for (const std::pair<int, int>& p : explanation) {
       nodes.push_back(p.first);

@@ -91,8 +91,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setId(JNIEnv* env, jobject self, jstri
   Guard(env, [&] {
     VRK_header& header = GetNetworkPeer(env, self)->Header();
     std::string text = CheckIdentifier(env, id);
-    int status = header.SetId(text.c_str());
-    if (status != 0) ThrowEngineError("SetId", status);
+    RaiseIfFailed("SetId", header.SetId(text.c_str()));
   });
 }
 
@@ -103,8 +102,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getId(JNIEnv* env, jobject self) {
 JNIEXPORT void JNICALL Java_tarsk_Network_setName(JNIEnv* env, jobject self, jstring name) {
   Guard(env, [&] {
     VRK_header& header = GetNetworkPeer(env, self)->Header();
-    int status = header.SetName(JavaStringToUtf8(env, name).c_str());
-    if (status != 0) ThrowEngineError("SetName", status);
+    RaiseIfFailed("SetName", header.SetName(JavaStringToUtf8(env, name).c_str()));
   });
 }
 
@@ -115,8 +113,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getName(JNIEnv* env, jobject self) 
 JNIEXPORT void JNICALL Java_tarsk_Network_setDescription(JNIEnv* env, jobject self, jstring text) {
   Guard(env, [&] {
     VRK_header& header = GetNetworkPeer(env, self)->Header();
-    int status = header.SetComment(JavaStringToUtf8(env, text).c_str());
-    if (status != 0) ThrowEngineError("SetComment", status);
+    RaiseIfFailed("SetComment", header.SetComment(JavaStringToUtf8(env, text).c_str()));
   });
 }
 

@@ -33,8 +33,7 @@ void SetHeaderText(JNIEnv* env, jobject self, jint submodel, jstring text, Heade
   Guard(env, [&] {
     VRK_header& header = SubmodelHeader(env, self, submodel);
     std::string utf8 = JavaStringToUtf8(env, text);
-    int status = (header.*setter)(utf8.c_str());
-    if (status != 0) ThrowEngineError(op, status);
+    RaiseIfFailed(op, (header.*setter)(utf8.c_str()));
   });
 }
 
@@ -92,9 +91,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addSubmodel__ILjava_lang_String_2(JNIE
   return Guard(env, [&]() -> jint {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
-    int handle = net->GetSubmodelSet()->CreateSubmodel(parent, text.c_str());
-    if (handle < 0) ThrowEngineError("CreateSubmodel", handle);
-    return handle;
+    return RaiseIfNegative("CreateSubmodel", net->GetSubmodelSet()->CreateSubmodel(parent, text.c_str()));
   });
 }
 
@@ -110,8 +107,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteSubmodel__I(JNIEnv* env, jobject
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckSubmodel(net, submodel);
-    int status = net->GetSubmodelSet()->DeleteSubmodel(submodel);
-    if (status != 0) ThrowEngineError("DeleteSubmodel", status);
+    RaiseIfFailed("DeleteSubmodel", net->GetSubmodelSet()->DeleteSubmodel(submodel));
   });
 }
 
@@ -125,8 +121,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelId(JNIEnv* env, jobject sel
   Guard(env, [&] {
     VRK_header& header = SubmodelHeader(env, self, handle);
     std::string text = CheckIdentifier(env, id);
-    int status = header.SetId(text.c_str());
-    if (status != 0) ThrowEngineError("SetId", status);
+    RaiseIfFailed("SetId", header.SetId(text.c_str()));
   });
 }
 
@@ -182,8 +177,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelOfNode__II(JNIEnv* env, job
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_node* n = CheckNodeHandle(net, node);
     CheckSubmodel(net, submodel);
-    int status = n->SetSubmodel(submodel);
-    if (status != 0) ThrowEngineError("SetSubmodel", status);
+    RaiseIfFailed("SetSubmodel", n->SetSubmodel(submodel));
   });
 }
 
@@ -201,8 +195,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelOfSubmodel__II(JNIEnv* env,
     VRK_network* net = GetNetworkPeer(env, self);
     CheckSubmodel(net, submodel);
     CheckSubmodel(net, parent);
-    int status = net->GetSubmodelSet()->SetSubmodel(submodel, parent);
-    if (status != 0) ThrowEngineError("SetSubmodel", status);
+    RaiseIfFailed("SetSubmodel", net->GetSubmodelSet()->SetSubmodel(submodel, parent));
   });
 }
 

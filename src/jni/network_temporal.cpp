@@ -7,6 +7,7 @@
 
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
+#include "jni/glue/arc_natives.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
@@ -22,18 +23,6 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-// twin(env, self, parent handle, child handle, order). The child is resolved
-// first, so that with two unknown identifiers the message names the child.
-template <class Twin>
-auto WithTemporalArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, jint order, Twin twin) noexcept {
-  return Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    return twin(env, self, p, c, order);
-  });
-}
-
 // The network and its node checked.
 VRK_network* NetworkWithNode(JNIEnv* env, jobject self, jint node) {
   VRK_network* net = GetNetworkPeer(env, self);
@@ -45,8 +34,7 @@ jobjectArray UnrolledParents(JNIEnv* env, jobject self, jint node, jint order) {
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs parents;
-    int status = net->GetUnrolledParents(node, order, parents);
-    if (status != 0) ThrowEngineError("GetUnrolledParents", status);
+    RaiseIfFailed("GetUnrolledParents", net->GetUnrolledParents(node, order, parents));
     return NewTemporalInfoArray(env, net, parents);
   });
 }
@@ -73,10 +61,8 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeTemporalType__Ljava_lang_String
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalType__II(JNIEnv* env, jobject self, jint node, jint type) {
-  Guard(env, [&] {
-    int status = NetworkWithNode(env, self, node)->SetTemporalType(node, type);
-    if (status != 0) ThrowEngineError("setNodeTemporalType", status);
-  });
+  Guard(env,
+        [&] { RaiseIfFailed("setNodeTemporalType", NetworkWithNode(env, self, node)->SetTemporalType(node, type)); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalType__Ljava_lang_String_2I(JNIEnv* env, jobject self,
@@ -92,47 +78,42 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__III(JNIEnv* env, jobje
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->AddTemporalArc(parent, child, order);
-    if (status != 0) ThrowEngineErrorWithLog("AddTemporalArc", status, logger);
+    CheckArcEnds(net, parent, child);
+    RaiseIfFailedWithLog("AddTemporalArc", net->AddTemporalArc(parent, child, order), logger);
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_addTemporalArc__III);
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_addTemporalArc__III, order);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteTemporalArc__III(JNIEnv* env, jobject self, jint parent, jint child,
                                                                 jint order) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->RemoveTemporalArc(parent, child, order);
-    if (status != 0) ThrowEngineError("RemoveTemporalArc", status);
+    CheckArcEnds(net, parent, child);
+    RaiseIfFailed("RemoveTemporalArc", net->RemoveTemporalArc(parent, child, order));
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_deleteTemporalArc__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_deleteTemporalArc__III);
+  WithArcIds(env, self, parent, child, Java_tarsk_Network_deleteTemporalArc__III, order);
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_temporalArcExists__III(JNIEnv* env, jobject self, jint parent,
                                                                     jint child, jint order) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
+    CheckArcEnds(net, parent, child);
     return static_cast<jboolean>(net->TemporalArcExists(parent, child, order) != 0);
   });
 }
 
 JNIEXPORT jboolean JNICALL Java_tarsk_Network_temporalArcExists__Ljava_lang_String_2Ljava_lang_String_2I(
     JNIEnv* env, jobject self, jstring parent, jstring child, jint order) {
-  return WithTemporalArcIds(env, self, parent, child, order, Java_tarsk_Network_temporalArcExists__III);
+  return WithArcIds(env, self, parent, child, Java_tarsk_Network_temporalArcExists__III, order);
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getMaxTemporalOrder(JNIEnv* env, jobject self) {
@@ -152,8 +133,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getMaxNodeTemporalOrder__Ljava_lang_St
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getTemporalOrders__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_intArray orders;
-    int status = NetworkWithNode(env, self, node)->GetTemporalOrders(node, orders);
-    if (status != 0) ThrowEngineError("GetTemporalOrders", status);
+    RaiseIfFailed("GetTemporalOrders", NetworkWithNode(env, self, node)->GetTemporalOrders(node, orders));
     return NewJavaIntArray(env, orders);
   });
 }
@@ -167,8 +147,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalChildren__I(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs children;
-    int status = net->GetTemporalChildren(node, children);
-    if (status != 0) ThrowEngineError("GetTemporalChildren", status);
+    RaiseIfFailed("GetTemporalChildren", net->GetTemporalChildren(node, children));
     return NewTemporalInfoArray(env, net, children);
   });
 }
@@ -185,8 +164,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalParents__II(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     VRK_intArray parents;
-    int status = net->GetTemporalParents(node, order, parents);
-    if (status != 0) ThrowEngineError("GetTemporalParents", status);
+    RaiseIfFailed("GetTemporalParents", net->GetTemporalParents(node, order, parents));
     Pairs pairs;
     for (int i = 0; i < parents.GetSize(); i++) pairs.emplace_back(parents[i], order);
     return NewTemporalInfoArray(env, net, pairs);
@@ -232,7 +210,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_unroll(JNIEnv* env, jobject self) {
     std::vector<int> map;
     int status = net->UnrollNetwork(*target, map);
     target->GetLogger()->SetRedirect(nullptr);
-    if (status != 0) ThrowEngineError("UnrollNetwork", status);
+    RaiseIfFailed("UnrollNetwork", status);
     LocalRef<jintArray> mapping(env, NewJavaIntArray(env, map));
     return NewJavaObject(env, "tarsk/UnrollResults", "(Ltarsk/Network;[I)V", unrolled.get(), mapping.get());
   });

@@ -111,9 +111,8 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalContEvidence__Ljava_lang
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getTemporalEvidence__II(JNIEnv* env, jobject self, jint node, jint slice) {
   return Guard(env, [&] {
-    int outcome = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice);
-    if (outcome < 0) ThrowEngineError("GetTemporalEvidence", outcome);
-    return static_cast<jint>(outcome);
+    return static_cast<jint>(
+        RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice)));
   });
 }
 
@@ -138,8 +137,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getTemporalVirtualEvidence__II
                                                                                 jint node, jint slice) {
   return Guard(env, [&] {
     std::vector<double> likelihoods;
-    int status = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, likelihoods);
-    if (status < 0) ThrowEngineError("GetTemporalEvidence", status);
+    RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, likelihoods));
     return NewJavaDoubleArray(env, likelihoods);
   });
 }
@@ -155,8 +153,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getTemporalContEvidence__II(JNIEnv*
                                                                         jint slice) {
   return Guard(env, [&] {
     double value = 0.0;
-    int status = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, value);
-    if (status < 0) ThrowEngineError("GetTemporalEvidence", status);
+    RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, value));
     return static_cast<jdouble>(value);
   });
 }
@@ -174,8 +171,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalEvidence__III(JNIEnv* env, 
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_node* n = CheckOutcomeIndex(net, node, outcome);
     CheckSlice(net, slice);
-    int status = n->GetValue()->SetTemporalEvidence(static_cast<int>(slice), static_cast<int>(outcome));
-    if (status != 0) ThrowEngineError("SetTemporalEvidence", status);
+    RaiseIfFailed("SetTemporalEvidence",
+                  n->GetValue()->SetTemporalEvidence(static_cast<int>(slice), static_cast<int>(outcome)));
   });
 }
 
@@ -201,8 +198,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalVirtualEvidence__II_3D(JNIE
   Guard(env, [&] {
     if (values == nullptr) throw std::invalid_argument("Virtual evidence array cannot be null");
     VRK_nodeVal* value = SliceValue(env, self, node, slice);
-    int status = value->SetTemporalEvidence(static_cast<int>(slice), JavaDoubleArrayToVector(env, values));
-    if (status != 0) ThrowEngineError("SetTemporalEvidence", status);
+    RaiseIfFailed("SetTemporalEvidence",
+                  value->SetTemporalEvidence(static_cast<int>(slice), JavaDoubleArrayToVector(env, values)));
   });
 }
 
@@ -214,9 +211,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalVirtualEvidence__Ljava_lang
 JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalContEvidence__IID(JNIEnv* env, jobject self, jint node,
                                                                       jint slice, jdouble value) {
   Guard(env, [&] {
-    int status = SliceValue(env, self, node, slice)->SetTemporalEvidence(static_cast<int>(slice),
-                                                                         static_cast<double>(value));
-    if (status != 0) ThrowEngineError("SetTemporalEvidence", status);
+    RaiseIfFailed(
+        "SetTemporalEvidence",
+        SliceValue(env, self, node, slice)->SetTemporalEvidence(static_cast<int>(slice), static_cast<double>(value)));
   });
 }
 
@@ -229,8 +226,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalContEvidence__Ljava_lang_St
 JNIEXPORT void JNICALL Java_tarsk_Network_clearTemporalEvidence__II(JNIEnv* env, jobject self, jint node,
                                                                    jint slice) {
   Guard(env, [&] {
-    int status = SliceValue(env, self, node, slice)->ClearTemporalEvidence(slice);
-    if (status != 0) ThrowEngineError("ClearTemporalEvidence", status);
+    RaiseIfFailed("ClearTemporalEvidence", SliceValue(env, self, node, slice)->ClearTemporalEvidence(slice));
   });
 }
 
@@ -269,16 +265,14 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalDefinition__II_3D(JNIEn
     std::vector<double> items = JavaDoubleArrayToVector(env, values);
     VRK_nodeDef* def = n->GetDefinition();
     if (def->GetType() != VRK_nodeDef::kNoisyMax) {
-      int status = def->SetTemporalDefinition(order, items);
-      if (status != 0) ThrowEngineError("SetTemporalDefinition", status);
+      RaiseIfFailed("SetTemporalDefinition", def->SetTemporalDefinition(order, items));
     } else {
       VRK_ciDef* ci = static_cast<VRK_ciDef*>(def);
       const VRK_matrix* weights = ci->GetTemporalCiWeights(order);
       if (weights == nullptr) ThrowEngineError("GetTemporalCiWeights", -4);
       VRK_matrix replaced(*weights);
       for (int i = 0; i < replaced.GetSize(); i++) replaced[i] = items[static_cast<size_t>(i)];
-      int status = ci->SetTemporalCiWeights(order, replaced);
-      if (status != 0) ThrowEngineError("SetTemporalCiWeights", status);
+      RaiseIfFailed("SetTemporalCiWeights", ci->SetTemporalCiWeights(order, replaced));
     }
     n->GetValue()->MarkInvalid();
   });

@@ -13,15 +13,6 @@
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 
-namespace {
-
-VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject self, jint node) {
-  return static_cast<VRK_noisyMAX*>(
-      CheckDefinitionType(GetNetworkPeer(env, self), node, VRK_nodeDef::kNoisyMax, "NoisyMax"));
-}
-
-}  // namespace
-
 // Without a temporal definition of that order the answer is an empty array.
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNoisyTemporalParentStrengths__II(JNIEnv* env, jobject self,
                                                                                      jint node, jint order) {
@@ -49,8 +40,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyTemporalParentStrengths__II_3_
     std::vector<VRK_intArray> orders(rows.size());
     for (size_t i = 0; i < rows.size(); i++)
       for (int v : rows[i]) orders[i].Add(v);
-    int status = def->SetTemporalParentOutcomeStrengths(order, orders);
-    if (status != 0) ThrowEngineError("SetTemporalParentOutcomeStrengths", status);
+    RaiseIfFailed("SetTemporalParentOutcomeStrengths", def->SetTemporalParentOutcomeStrengths(order, orders));
   });
 }
 

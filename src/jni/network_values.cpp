@@ -58,8 +58,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__Ljava_lang_Strin
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeMean__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double mean = 0.0;
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetMean(mean);
-    if (status != 0) ThrowEngineError("GetMean", status);
+    RaiseIfFailed("GetMean", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetMean(mean));
     return mean;
   });
 }
@@ -72,8 +71,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeMean__Ljava_lang_String_2(JN
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeStdDev__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double deviation = 0.0;
-    int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetStdDev(deviation);
-    if (status != 0) ThrowEngineError("GetStdDev", status);
+    RaiseIfFailed("GetStdDev", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetStdDev(deviation));
     return deviation;
   });
 }
@@ -88,9 +86,9 @@ namespace {
 // One mean and one deviation per time slice; -51 outside the temporal plate.
 jdoubleArray TemporalMeansOrDeviations(JNIEnv* env, jobject self, jint node, bool means) {
   VRK_doubleArray meanItems, deviationItems;
-  int status = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetTemporalMeanStdDev(meanItems,
-                                                                                                   deviationItems);
-  if (status != 0) ThrowEngineError("GetTemporalMeanStdDev", status);
+  RaiseIfFailed(
+      "GetTemporalMeanStdDev",
+      CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetTemporalMeanStdDev(meanItems, deviationItems));
   return NewJavaDoubleArray(env, means ? meanItems : deviationItems);
 }
 
@@ -161,8 +159,8 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getNodeSampleHistogram__IDDI(JNIE
     VRK_network* net = GetNetworkPeer(env, self);
     CheckDefinitionType(net, node, VRK_nodeDef::kEquation, "Equation");
     std::vector<int> counts;
-    int status = EquationSampleHistogram(*net->GetNode(node)->GetValue(), binCount, counts, low, high);
-    if (status != 0) ThrowEngineError("GetHistogram", status);
+    RaiseIfFailed("GetHistogram",
+                  EquationSampleHistogram(*net->GetNode(node)->GetValue(), binCount, counts, low, high));
     counts.resize(static_cast<size_t>(binCount));
     return NewJavaIntArray(env, counts);
   });

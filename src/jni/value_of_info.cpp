@@ -64,8 +64,7 @@ JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_deleteNative(JNIEnv* env, jclass, 
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_update(JNIEnv* env, jobject self) {
   Guard(env, [&] {
     VRK_valueOfInfo* request = Request(env, self);
-    int status = GetOwnerNetwork(env, self)->ValueOfInfoUpdate(*request);
-    if (status != 0) ThrowEngineError("Update", status);
+    RaiseIfFailed("Update", GetOwnerNetwork(env, self)->ValueOfInfoUpdate(*request));
   });
 }
 

@@ -3,10 +3,12 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/number_text.h"
 #include "network/network.h"
@@ -80,6 +82,10 @@ bool VRK_fileFormat::Matches(int kind, const char* text) const {
   const char* have = TokenText();
   if (token_.kind == kind) {
     if (text == nullptr) return true;
+    // Most wanted texts are one punctuation character, which has no case.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (token_.length == 1 && first != 0 && first < 0x80 && text[1] == '\0' && !isalpha(first))
+      return have[0] == text[0];
     return static_cast<int>(strlen(text)) == token_.length &&
            strncasecmp(text, have, token_.length) == 0;
   }
@@ -156,7 +162,7 @@ int VRK_fileFormat::ReadNumber(double& value) {
   int r = MatchToken(VRK_token::kReal, nullptr);
   if (r) r = MatchToken(VRK_token::kInteger, nullptr);
   if (r) return r;
-  VRK_parseSpecialDouble(TokenText(), value);
+  value = VRK_numberTokenValue(TokenText(), token_.length);
   return 0;
 }
 

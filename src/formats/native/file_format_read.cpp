@@ -109,5 +109,6 @@ int VRK_fileFormat::ExpectCloseBrace() { return Expect(kPunct, "}"); }
 int VRK_fileFormat::AtCloseBrace() {
   if (GetTokenizer() == nullptr) return 1;
   if (LookAhead()) return 1;
-  return std::string(TokenText()) == "}" ? 1 : 0;
+  const char* text = TokenText();
+  return text[0] == '}' && text[1] == '\0' ? 1 : 0;
 }

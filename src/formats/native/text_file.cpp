@@ -46,6 +46,7 @@ int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
     stream_ = path ? fopen(path, "r") : nullptr;
     path_ = path ? path : "";
     readErrno_ = 0;
+    readPos_ = readEnd_ = 0;
     if (!stream_) {
       int err = path ? errno : ENOENT;
       if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
@@ -90,20 +91,44 @@ int VRK_textFile::Fail() {
   return status_ = -103;
 }
 
+// Refills the read buffer: the bytes read, 0 at the end of the file or on a
+// read error (ferror then tells them apart).
+size_t VRK_textFile::FillReadBuffer() {
+  if (!readBuffer_) readBuffer_.reset(new char[kReadChunk]);
+  readPos_ = 0;
+  readEnd_ = fread(readBuffer_.get(), 1, kReadChunk, stream_);
+  return readEnd_;
+}
+
+// Lines are cut out of a buffer read in large chunks: the tokenizer asks for
+// every line, and reading byte by byte from the stream was a tenth of the
+// time of reading a file.
 int VRK_textFile::ReadLine(char* buffer, int size, int* length) {
   if (length) *length = 0;
   if (!stream_) return status_ = -103;
   if (!buffer || size < 2) return -2;
-  int n = 0;
-  int ch;
+  size_t n = 0;
+  const size_t room = static_cast<size_t>(size - 1);
+  bool failed = false;
   errno = 0;
-  while (n < size - 1 && (ch = getc_unlocked(stream_)) != EOF) {
-    buffer[n++] = static_cast<char>(ch);
-    if (ch == '\n') break;
+  while (n < room) {
+    if (readPos_ == readEnd_ && FillReadBuffer() == 0) {
+      failed = ferror(stream_) != 0;
+      break;
+    }
+    const char* from = readBuffer_.get() + readPos_;
+    size_t available = readEnd_ - readPos_;
+    if (available > room - n) available = room - n;
+    const void* newline = memchr(from, '\n', available);
+    size_t take = newline ? static_cast<const char*>(newline) - from + 1 : available;
+    memcpy(buffer + n, from, take);
+    n += take;
+    readPos_ += take;
+    if (newline) break;
   }
   buffer[n] = '\0';
-  if (length) *length = n;
-  if (ferror(stream_)) {
+  if (length) *length = static_cast<int>(n);
+  if (failed) {
     if (readErrno_ == 0) readErrno_ = errno ? errno : EIO;
     return status_ = -103;
   }

@@ -7,6 +7,7 @@
 #define TARSK_FORMATS_NATIVE_TEXT_FILE_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "foundation/safe_file_output.h"
@@ -95,6 +96,9 @@ class VRK_textFile {
   int EndWrappedLine();
   int OpenWrappedLine(const char* next);
   int Fail();
+  size_t FillReadBuffer();
+
+  static constexpr size_t kReadChunk = 1 << 16;
 
   FILE* stream_ = nullptr;
   VRK_safeFileOutput output_;  // owns stream_ while writing
@@ -109,6 +113,10 @@ class VRK_textFile {
   bool escapedText_ = false;
   std::string path_;  // the file open for reading
   int readErrno_ = 0;
+  // Bytes read from the stream and not yet handed out, [readPos_, readEnd_).
+  std::unique_ptr<char[]> readBuffer_;
+  size_t readPos_ = 0;
+  size_t readEnd_ = 0;
   bool writing_ = false;
   bool writeFailed_ = false;
 };

@@ -23,6 +23,13 @@ VRK_tokenizer::VRK_tokenizer(int variant, VRK_logger* logger)
       text_(new char[kMaxTokenText + 2]) {
   line_[0] = '\0';
   text_[0] = '\0';
+  // The variant's transitions by byte rather than by class, and the token
+  // kind of every state: one look-up less for every byte scanned.
+  for (int state = 0; state < VRK_SCAN_STATES; state++) {
+    kindOfState_[state] = VRK_tokenKindOfState(state);
+    for (int byte = 0; byte < 256; byte++)
+      step_[state][byte] = table_ ? (*table_)[state][VRK_charClasses.c[byte]] : static_cast<signed char>(VRK_SCAN_BAD);
+  }
   memset(isBlank_, 0, sizeof isBlank_);
   AddBlanks(" \t\n");
 }
@@ -103,8 +110,12 @@ int VRK_tokenizer::DropRestOfLine() {
 int VRK_tokenizer::SkipBlanks() {
   const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
   for (;;) {
-    while (tokenStart_ < lineLength_ && isBlank_[l[tokenStart_]]) ++tokenStart_;
-    if (tokenStart_ < lineLength_) {
+    // Locals, not members, in the loop: the line bytes may alias any member.
+    const int end = lineLength_;
+    int at = tokenStart_;
+    while (at < end && isBlank_[l[at]]) ++at;
+    tokenStart_ = at;
+    if (at < end) {
       scanPos_ = tokenStart_;
       return 0;
     }
@@ -116,7 +127,6 @@ int VRK_tokenizer::SkipBlanks() {
 
 int VRK_tokenizer::Scan(int* kind) {
   const VRK_scanTable& table = *table_;
-  const unsigned char* classes = VRK_charClasses.c;
   const unsigned char* l = reinterpret_cast<const unsigned char*>(line_.get());
   textLength_ = 0;
   text_[0] = '\0';
@@ -137,8 +147,23 @@ int VRK_tokenizer::Scan(int* kind) {
         pos = 0;
         if (r == 0) continue;
       }
-      const int cls = pos < lineLength_ ? classes[l[pos]] : VRK_CLASS_BLANK;
-      const int entry = table[state][cls];
+      if (pos < lineLength_) {
+        // The bytes that join the token, up to the one that ends it or the
+        // end of the buffer, are copied in one go.
+        const int from = pos;
+        const int end = lineLength_;
+        int entry = 0;
+        do {
+          entry = step_[state][l[pos]];
+          if (entry <= 0) break;
+          state = entry;
+        } while (++pos < end);
+        r = KeepRun(from, pos);
+        if (r) return r;
+        if (pos < lineLength_) action = entry;
+        continue;
+      }
+      const int entry = table[state][VRK_CLASS_BLANK];
       if (entry > 0) {
         if (textLength_ >= kMaxTokenText) return TooLong();
         text_[textLength_++] = static_cast<char>(l[pos++]);
@@ -151,7 +176,7 @@ int VRK_tokenizer::Scan(int* kind) {
       case VRK_SCAN_END:
         text_[textLength_] = '\0';
         scanPos_ = pos;
-        *kind = VRK_tokenKindOfState(state);
+        *kind = kindOfState_[state];
         return 0;
       case VRK_SCAN_SKIP:
         tokenStart_ = pos + 1;
@@ -178,6 +203,24 @@ int VRK_tokenizer::Scan(int* kind) {
         return Unknown(pos);
     }
   }
+}
+
+// Appends line bytes [from, to) to the token text; a text that would grow
+// beyond its limit keeps as much as fits and is refused.
+int VRK_tokenizer::KeepRun(int from, int to) {
+  int count = to - from;
+  const bool tooLong = count > kMaxTokenText - textLength_;
+  if (tooLong) count = kMaxTokenText - textLength_;
+  char* out = text_.get() + textLength_;
+  const char* in = line_.get() + from;
+  // Most tokens are a few bytes: a loop is cheaper than the call.
+  if (count <= 16) {
+    for (int i = 0; i < count; i++) out[i] = in[i];
+  } else {
+    memcpy(out, in, count);
+  }
+  textLength_ += count;
+  return tooLong ? TooLong() : 0;
 }
 
 int VRK_tokenizer::Keep(unsigned char byte) {
@@ -374,11 +417,25 @@ int VRK_tokenizer::ReadFailed() {
   return -103;
 }
 
-void VRK_tokenizer::Deliver(int index, VRK_token& token) {
-  RingEntry& e = Entry(index);
-  token.kind = e.kind;
-  token.text = e.text.c_str();
-  token.length = e.length;
+// Copies the scanned token into the entry. Names and texts of older files
+// are Latin-1: whatever is not UTF-8 is converted here, for every text
+// format alike.
+void VRK_tokenizer::Store(RingEntry& e, int kind) {
+  e.kind = kind;
+  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) &&
+      !VRK_isValidUtf8(text_.get(), static_cast<size_t>(textLength_))) {
+    e.converted = VRK_latin1ToUtf8(text_.get(), static_cast<size_t>(textLength_));
+    e.text = e.converted.c_str();
+    e.length = static_cast<int>(e.converted.size());
+    return;
+  }
+  // The entry takes the scanned text's buffer and gives its own, of the same
+  // size, to the next scan: its old token is the one that drops out.
+  text_[textLength_] = '\0';
+  if (!e.bytes) e.bytes.reset(new char[kMaxTokenText + 2]);
+  e.bytes.swap(text_);
+  e.text = e.bytes.get();
+  e.length = textLength_;
 }
 
 void VRK_tokenizer::DeliverFailure(VRK_token& token) {
@@ -387,12 +444,8 @@ void VRK_tokenizer::DeliverFailure(VRK_token& token) {
   token.length = textLength_;
 }
 
-int VRK_tokenizer::PeekToken(VRK_token& token) {
+int VRK_tokenizer::PeekNewToken(VRK_token& token) {
   if (!table_) return -2;
-  if (pending_ || current_ < ringCount_ - 1) {
-    Deliver(current_, token);
-    return 0;
-  }
   if (stuckCode_) {
     if (logger_ && !stuckMessage_.empty()) logger_->Error(stuckCode_, stuckMessage_.c_str());
     DeliverFailure(token);
@@ -405,32 +458,14 @@ int VRK_tokenizer::PeekToken(VRK_token& token) {
     return r;
   }
   if (ringCount_ == kRingSize)
-    ringHead_ = (ringHead_ + 1) % kRingSize;  // the oldest entry makes room
+    ringHead_ = ringHead_ + 1 == kRingSize ? 0 : ringHead_ + 1;  // the oldest entry makes room
   else
     ++ringCount_;
-  RingEntry& e = Entry(ringCount_ - 1);
-  e.kind = kind;
-  e.text.assign(text_.get(), textLength_);
-  // Names and texts of older files are Latin-1: whatever is not UTF-8 is
-  // converted here, for every text format alike.
-  if ((kind == VRK_token::kIdentifier || kind == VRK_token::kString) && VRK_makeUtf8(e.text))
-    e.length = static_cast<int>(e.text.size());
-  else
-    e.length = textLength_;
+  Store(Entry(ringCount_ - 1), kind);
   current_ = ringCount_ - 1;
   pending_ = true;
   Deliver(current_, token);
   return 0;
-}
-
-void VRK_tokenizer::ConsumeToken() {
-  if (current_ < ringCount_ - 1) {
-    ++current_;
-    pending_ = true;
-    return;
-  }
-  pending_ = false;
-  tokenStart_ = scanPos_;
 }
 
 int VRK_tokenizer::UngetToken() {

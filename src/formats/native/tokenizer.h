@@ -41,8 +41,24 @@ class VRK_tokenizer {
   // -126 unknown character or over-long token, -128 unterminated string or
   // comment, -103 read error. On failure the token gets kind kNone and, at an
   // unknown character, the bytes scanned so far and that character.
-  int PeekToken(VRK_token& token);
-  void ConsumeToken();
+  // The token already in the ring is handed out inline: readers look at
+  // every token several times.
+  int PeekToken(VRK_token& token) {
+    if (pending_ || current_ < ringCount_ - 1) {
+      Deliver(current_, token);
+      return 0;
+    }
+    return PeekNewToken(token);
+  }
+  void ConsumeToken() {
+    if (current_ < ringCount_ - 1) {
+      ++current_;
+      pending_ = true;
+      return;
+    }
+    pending_ = false;
+    tokenStart_ = scanPos_;
+  }
   // Makes the token before the current one current again; -2 at the oldest.
   int UngetToken();
 
@@ -55,7 +71,11 @@ class VRK_tokenizer {
   struct RingEntry {
     int kind = VRK_token::kNone;
     int length = 0;
-    std::string text;
+    const char* text = "";
+    // The scanned text (made on first use, as long as the longest token).
+    std::unique_ptr<char[]> bytes;
+    // The text converted from Latin-1, which may be longer.
+    std::string converted;
   };
 
   int Scan(int* kind);
@@ -67,14 +87,26 @@ class VRK_tokenizer {
   int SkipBlockComment(int pos);
   int SkipNestedComment(int pos);
   int Keep(unsigned char byte);
+  int KeepRun(int from, int to);
   int Unknown(int pos);
   int TooLong();
   int Unterminated(const char* message);
   int ReadFailed();
   int Fail(int code, const char* message);
-  void Deliver(int index, VRK_token& token);
+  int PeekNewToken(VRK_token& token);
+  void Deliver(int index, VRK_token& token) {
+    const RingEntry& e = Entry(index);
+    token.kind = e.kind;
+    token.text = e.text;
+    token.length = e.length;
+  }
   void DeliverFailure(VRK_token& token);
-  RingEntry& Entry(int index) { return ring_[(ringHead_ + index) % kRingSize]; }
+  void Store(RingEntry& e, int kind);
+  // index 0 to kRingSize - 1, counted from the oldest entry.
+  RingEntry& Entry(int index) {
+    const int i = ringHead_ + index;
+    return ring_[i < kRingSize ? i : i - kRingSize];
+  }
   void Reset();
 
   int variant_;
@@ -96,6 +128,9 @@ class VRK_tokenizer {
 
   std::unique_ptr<char[]> text_;
   int textLength_ = 0;
+
+  signed char step_[VRK_SCAN_STATES][256];
+  int kindOfState_[VRK_SCAN_STATES];
 
   bool isBlank_[256];
   int blankCount_ = 0;

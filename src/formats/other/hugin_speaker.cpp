@@ -7,8 +7,8 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
-#include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"

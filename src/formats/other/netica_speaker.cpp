@@ -6,13 +6,14 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "equations/equation_def.h"
+#include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "formats/other/netica_equation.h"
-#include "formats/other/number_token.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -94,18 +95,19 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       if (depth == 0) return 0;
       continue;
     }
-    std::string text(TokenText(), token.length);
-    if (token.kind == kPunct && text == "(") {
+    // Punctuation is one character; the lists are mostly numbers and it.
+    const char punct = token.kind == kPunct && token.length == 1 ? token.text[0] : '\0';
+    if (punct == '(') {
       GetTokenizer()->ConsumeToken();
       depth++;
       entry = false;
       continue;
     }
-    bool close = token.kind == kPunct && text == ")";
-    bool comma = token.kind == kPunct && text == ",";
+    bool close = punct == ')';
+    bool comma = punct == ',';
     if (keepEmpty && (comma || (close && !out.empty())) && !entry) out.push_back(Item{Item::kWord, 0, ""});
     if (close) {
-      if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", text.c_str());
+      if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", ")");
       GetTokenizer()->ConsumeToken();
       entry = true;
       if (--depth == 0) return 0;
@@ -116,7 +118,8 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       entry = false;
       continue;
     }
-    if (token.kind == kPunct && text == ";" && depth == 0) return 0;
+    if (punct == ';' && depth == 0) return 0;
+    std::string text(TokenText(), token.length);
     Item item{Item::kNumber, 0, std::string()};
     if (token.kind == VRK_token::kInteger || token.kind == VRK_token::kReal) {
       ReadNumber(item.number);
@@ -333,13 +336,16 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   int r = LookAhead();
   if (r) return r;
   std::string field(TokenText(), CurrentToken().length);
-  if (field == "kind" || field == "chance") {
+  // Compared as a view: the length first, so that the many field names cost
+  // little for every field of every node.
+  const std::string_view name(field);
+  if (name == "kind" || name == "chance") {
     r = ReadAssignment(field.c_str(), kWord);
     if (r) return r;
-    (field == "kind" ? record.kind : record.chance).assign(TokenText(), CurrentToken().length);
+    (name == "kind" ? record.kind : record.chance).assign(TokenText(), CurrentToken().length);
     return 0;
   }
-  if (field == "discrete") {
+  if (name == "discrete") {
     int value = 0;
     r = ReadBoolAssignment("discrete", value);
     if (r == 0) {
@@ -348,38 +354,38 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     }
     return r;
   }
-  if (field == "title" || field == "comment" || field == "equation") {
+  if (name == "title" || name == "comment" || name == "equation") {
     r = ReadAssignment(field.c_str(), VRK_token::kString);
     if (r) return r;
     std::string text(TokenText(), CurrentToken().length);
     VRK_makeUtf8(text);
-    if (field == "title") record.title = text;
-    else if (field == "comment") record.comment = text;
+    if (name == "title") record.title = text;
+    else if (name == "comment") record.comment = text;
     else record.equation += text;
     return 0;
   }
-  if (field == "numstates") return ReadIntAssignment("numstates", record.numstates);
+  if (name == "numstates") return ReadIntAssignment("numstates", record.numstates);
   GetTokenizer()->ConsumeToken();
   if (std::find(fieldsSet_.begin(), fieldsSet_.end(), field) == fieldsSet_.end()) {
     fieldsSet_.push_back(field);
-    if (field == "parents") record.parents.clear();
-    if (field == "states") record.states.clear();
-    if (field == "statetitles") record.stateTitles.clear();
-    if (field == "levels") record.levels.clear();
-    if (field == "probs") record.probs.clear();
-    if (field == "functable") record.functable.clear();
+    if (name == "parents") record.parents.clear();
+    if (name == "states") record.states.clear();
+    if (name == "statetitles") record.stateTitles.clear();
+    if (name == "levels") record.levels.clear();
+    if (name == "probs") record.probs.clear();
+    if (name == "functable") record.functable.clear();
   }
-  if (field == "parents") return ReadWordList(record.parents);
-  if (field == "states") return ReadWordList(record.states);
-  if (field == "statetitles") return ReadWordList(record.stateTitles, true);
-  if (field == "levels") return ReadNumberList(record.levels);
-  if (field == "probs") return ReadItems(record.probs);
-  if (field == "functable") return ReadItems(record.functable);
-  if (field == "user") return ReadUser(record);
-  if (field == "visual") return ReadVisualNode(record);
-  if (field == "delays")
+  if (name == "parents") return ReadWordList(record.parents);
+  if (name == "states") return ReadWordList(record.states);
+  if (name == "statetitles") return ReadWordList(record.stateTitles, true);
+  if (name == "levels") return ReadNumberList(record.levels);
+  if (name == "probs") return ReadItems(record.probs);
+  if (name == "functable") return ReadItems(record.functable);
+  if (name == "user") return ReadUser(record);
+  if (name == "visual") return ReadVisualNode(record);
+  if (name == "delays")
     return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
-  if (TokenInList(kNodeSkipped) || field == "title") return SkipStatement();
+  if (TokenInList(kNodeSkipped) || name == "title") return SkipStatement();
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
 }
 

@@ -10,34 +10,26 @@
 #include "network/network.h"
 #include "network/node.h"
 
+void CheckArcEnds(const VRK_network* net, int parent, int child) {
+  CheckNodeHandle(net, parent);
+  CheckNodeHandle(net, child);
+}
+
 void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->AddArc(parent, child, layer);
-    if (status != 0) ThrowEngineErrorWithLog("AddArc", status, logger);
+    CheckArcEnds(net, parent, child);
+    RaiseIfFailedWithLog("AddArc", net->AddArc(parent, child, layer), logger);
   });
 }
 
 void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    CheckNodeHandle(net, parent);
-    CheckNodeHandle(net, child);
-    int status = net->RemoveArc(parent, child, layer);
-    if (status != 0) ThrowEngineError("RemoveArc", status);
-  });
-}
-
-void WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, void (*twin)(JNIEnv*, jobject, jint, jint)) {
-  Guard(env, [&] {
-    VRK_network* net = GetNetworkPeer(env, self);
-    int c = NodeIdToHandle(env, net, child);
-    int p = NodeIdToHandle(env, net, parent);
-    twin(env, self, p, c);
+    CheckArcEnds(net, parent, child);
+    RaiseIfFailed("RemoveArc", net->RemoveArc(parent, child, layer));
   });
 }
 

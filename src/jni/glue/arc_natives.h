@@ -6,8 +6,17 @@
 
 #include <jni.h>
 
+#include "jni/glue/guard.h"
+#include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
+
+class VRK_network;
 class VRK_node;
 class VRK_intArray;
+
+// Both ends of an arc (ordinary, cost or temporal) name nodes: the parent is
+// checked first, like CheckNodeHandle.
+void CheckArcEnds(const VRK_network* net, int parent, int child);
 
 // Checks both handles and adds the arc; a refusal raises "AddArc" with the
 // messages the engine logged during the call.
@@ -15,9 +24,18 @@ void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer)
 // Checks both handles and removes the arc; a refusal raises "RemoveArc".
 void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer);
 
-// twin(env, self, parent handle, child handle). The child is resolved first,
-// so that with two unknown identifiers the message names the child.
-void WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, void (*twin)(JNIEnv*, jobject, jint, jint));
+// twin(env, self, parent handle, child handle, rest...), for ordinary, cost
+// and temporal arcs. The child is resolved first, so that with two unknown
+// identifiers the message names the child.
+template <class Twin, class... Rest>
+auto WithArcIds(JNIEnv* env, jobject self, jstring parent, jstring child, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] {
+    VRK_network* net = GetNetworkPeer(env, self);
+    int c = NodeIdToHandle(env, net, child);
+    int p = NodeIdToHandle(env, net, parent);
+    return twin(env, self, p, c, rest...);
+  });
+}
 
 // A node's list of linked nodes (parents, children, cost parents, ...), as
 // handles or identifiers.

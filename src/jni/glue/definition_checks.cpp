@@ -6,8 +6,11 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "definitions/noisy_max.h"
+#include "equations/equation_def.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/peer.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -19,11 +22,18 @@ VRK_nodeDef* CheckDefinitionType(const VRK_network* net, int handle, int typeCod
   return definition;
 }
 
+VRK_equation* EquationOf(JNIEnv* env, jobject network, jint node) {
+  return CheckDefinition<VRK_equation>(GetNetworkPeer(env, network), node, VRK_nodeDef::kEquation, "Equation");
+}
+
+VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject network, jint node) {
+  return CheckDefinition<VRK_noisyMAX>(GetNetworkPeer(env, network), node, VRK_nodeDef::kNoisyMax, "NoisyMax");
+}
+
 void CheckDefinitionArraySize(JNIEnv* env, const VRK_node* node, int itemCount, jdoubleArray array) {
   jsize length = JavaArrayLength(env, array);
   if (length == itemCount) return;
-  std::string message = "Invalid definition array size for node '" + NodeIdText(node) + "': expected " +
-                        std::to_string(itemCount) + " and got " + std::to_string(length);
+  std::string message = NodeArraySizeMessage("Invalid definition array size", node, itemCount, length);
   if (node->GetDefinition()->GetType() == VRK_nodeDef::kNoisyMax)
     message +=
         "(the type of this node is NoisyMax -- you need to pass noisy weights as parameter, including constrained "

@@ -10,6 +10,8 @@ class VRK_node;
 class VRK_nodeDef;
 class VRK_discDef;
 class VRK_nodeVal;
+class VRK_equation;
+class VRK_noisyMAX;
 
 // CheckNodeHandle, then the definition's type code must be the given one;
 // else std::invalid_argument "Node '<id>' must be of type <typeName>".
@@ -19,6 +21,11 @@ template <class Def>
 Def* CheckDefinition(const VRK_network* net, int handle, int typeCode, const char* typeName) {
   return static_cast<Def*>(CheckDefinitionType(net, handle, typeCode, typeName));
 }
+
+// The equation or noisy-MAX definition of a node of a tarsk.Network object,
+// checked like CheckDefinition (type names "Equation" and "NoisyMax").
+VRK_equation* EquationOf(JNIEnv* env, jobject network, jint node);
+VRK_noisyMAX* NoisyMaxOf(JNIEnv* env, jobject network, jint node);
 
 // The Java array must hold exactly itemCount items; else std::invalid_argument
 // "Invalid definition array size for node '<id>': expected <n> and got <m>",

@@ -23,6 +23,15 @@ void RaiseIfFailed(const char* op, int status) {
   if (status != 0) throw tarsk_exception(op, status);
 }
 
+void RaiseIfFailed(const char* op, int status, const std::string& text) {
+  if (status != 0) throw tarsk_exception(op, status, text);
+}
+
+int RaiseIfNegative(const char* op, int answer) {
+  if (answer < 0) throw tarsk_exception(op, answer);
+  return answer;
+}
+
 void ThrowEngineError(const char* op, int code, const char* text) {
   throw tarsk_exception(op, code, text);
 }
@@ -43,4 +52,8 @@ std::string LoggerText(const VRK_logger& logger) {
 
 void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger) {
   throw tarsk_exception(op, code, LoggerText(logger));
+}
+
+void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger) {
+  if (status != 0) ThrowEngineErrorWithLog(op, status, logger);
 }

@@ -20,6 +20,11 @@ class tarsk_exception : public std::runtime_error {
 
 // Raises the operation's error when the engine status is not 0.
 void RaiseIfFailed(const char* op, int status);
+// The same with a text after the code (read only on failure).
+void RaiseIfFailed(const char* op, int status, const std::string& text);
+// Raises the operation's error when a getter answers a negative code, else
+// hands the answer back.
+int RaiseIfNegative(const char* op, int answer);
 
 // The message of a tarsk_exception; a null or empty text adds nothing.
 std::string EngineErrorMessage(const char* op, int code, const char* text);
@@ -34,5 +39,7 @@ std::string LoggerText(const VRK_logger& logger);
 
 // Raises the error with the Logger's messages as its text, one per line.
 [[noreturn]] void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger);
+// The same when the engine status is not 0.
+void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger);
 
 #endif

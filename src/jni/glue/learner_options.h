@@ -1,5 +1,6 @@
-// Helpers of the structure-learner classes: option accessors that read or
-// write exactly one member of the learner's peer, the exchange of background
+// Helpers of the learner classes: option accessors that read or write
+// exactly one member of the learner's peer (a bool member crosses as a
+// jboolean, JNI_FALSE being false), the exchange of background
 // knowledge with tarsk.learning.BkKnowledge objects (always as copies), and
 // the data-set argument of the learn methods.
 #ifndef TARSK_JNI_GLUE_LEARNER_OPTIONS_H

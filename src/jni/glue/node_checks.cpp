@@ -38,7 +38,21 @@ const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
   return *ids;
 }
 
+jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index) {
+  return Utf8ToJavaString(env, OutcomeIdsOf(node)[index]);
+}
+
 void CheckSlice(const VRK_network* net, int slice) { CheckSliceInRange(slice, net->GetNumberOfSlices()); }
+
+std::string NodeArraySizeMessage(const char* what, const VRK_node* node, int expected, int length) {
+  return std::string(what) + " for node '" + NodeIdText(node) + "': expected " + std::to_string(expected) +
+         " and got " + std::to_string(length);
+}
+
+void CheckNodeArraySize(JNIEnv* env, const char* what, const VRK_node* node, int expected, jarray array) {
+  jsize length = JavaArrayLength(env, array);
+  if (length != expected) throw std::invalid_argument(NodeArraySizeMessage(what, node, expected, length));
+}
 
 int NodeIdToHandle(JNIEnv* env, const VRK_network* net, jstring id) {
   if (!id) ThrowInvalidNodeId(nullptr);
@@ -69,19 +83,20 @@ int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring p
   return position;
 }
 
-jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
-  const VRK_network* net = GetNetworkPeer(env, network);
+std::vector<int> NodeIdsToHandleList(JNIEnv* env, const VRK_network* net, jobjectArray ids) {
   jsize n = JavaArrayLength(env, ids);
-  LocalRef<jintArray> handles(env, env->NewIntArray(n));
-  if (!handles.get()) throw JavaExceptionPending();
+  std::vector<int> handles;
+  handles.reserve(static_cast<size_t>(n));
   for (jsize i = 0; i < n; i++) {
     LocalRef<jstring> id(env, static_cast<jstring>(env->GetObjectArrayElement(ids, i)));
     CheckJavaException(env);
-    jint handle = NodeIdToHandle(env, net, id.get());
-    env->SetIntArrayRegion(handles.get(), i, 1, &handle);
-    CheckJavaException(env);
+    handles.push_back(NodeIdToHandle(env, net, id.get()));
   }
-  return handles.release();
+  return handles;
+}
+
+jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids) {
+  return NewJavaIntArray(env, NodeIdsToHandleList(env, GetNetworkPeer(env, network), ids));
 }
 
 jobjectArray NodeHandlesToJavaIds(JNIEnv* env, const VRK_network* net, const VRK_intArray& handles) {

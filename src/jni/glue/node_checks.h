@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 class VRK_network;
 class VRK_node;
@@ -25,8 +26,18 @@ VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
 // The node's outcome identifiers; a definition without them throws
 // std::runtime_error "NULL array returned from GetOutcomeIds".
 const VRK_idArray& OutcomeIdsOf(const VRK_node* node);
+// The identifier of an outcome whose index is already known to be valid, as
+// a Java string.
+jstring OutcomeIdOf(JNIEnv* env, const VRK_node* node, int index);
 // 0 <= slice < the network's slice count (0 without a dynamic part).
 void CheckSlice(const VRK_network* net, int slice);
+
+// "<what> for node '<id>': expected <n> and got <m>", the message of a Java
+// array whose length is not the one the node needs.
+std::string NodeArraySizeMessage(const char* what, const VRK_node* node, int expected, int length);
+// The Java array (null refused like JavaArrayLength) must hold exactly
+// expected items; else std::invalid_argument with NodeArraySizeMessage.
+void CheckNodeArraySize(JNIEnv* env, const char* what, const VRK_node* node, int expected, jarray array);
 
 // The handle of the node with that identifier (exact comparison); a null or
 // unknown identifier is refused.
@@ -42,8 +53,10 @@ int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id
 // is not a parent gives "Node '<child>' is not a child of node '<parent>'".
 int ParentIdToPosition(JNIEnv* env, const VRK_network* net, int child, jstring parentId);
 
-// int[] of the handles of the identifiers, in array order (the network is the
-// peer of the Java network object).
+// The handles of the identifiers of a String[], in array order, each looked
+// up like NodeIdToHandle; a null array is refused like JavaArrayLength.
+std::vector<int> NodeIdsToHandleList(JNIEnv* env, const VRK_network* net, jobjectArray ids);
+// The same as an int[] (the network is the peer of the Java network object).
 jintArray NodeIdsToHandles(JNIEnv* env, jobject network, jobjectArray ids);
 // String[] of the identifiers of the handles, in list order; a handle that
 // names no node is refused like CheckNodeHandle.

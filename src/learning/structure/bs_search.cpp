@@ -36,9 +36,26 @@ VRK_bsSearch::VRK_bsSearch(VRK_network* network, const VRK_dataset* data, const 
 
 VRK_bsSearch::~VRK_bsSearch() = default;
 
+namespace {
+// Remembered family scores at most; past it the memory starts again empty.
+constexpr size_t kMemoLimit = size_t(1) << 20;
+}  // namespace
+
 VRK_bsSearch::Family VRK_bsSearch::MakeFamily(int node, std::set<int> parents) {
-  return Family(new VRK_bsFamilyScore(node, n_, parents, &stateCounts_, &tree_, priorLinkProbability_,
+  std::string key(reinterpret_cast<const char*>(&node), sizeof node);
+  for (int p : parents) key.append(reinterpret_cast<const char*>(&p), sizeof p);
+  Family family(new VRK_bsFamilyScore(node, n_, parents, &stateCounts_, &tree_, priorLinkProbability_,
                                       priorSampleSize_));
+  // Every family made is scored; a score depends only on the family and on
+  // data, priors and state counts, which stay fixed for the whole search.
+  auto found = scoreMemo_.find(key);
+  if (found != scoreMemo_.end()) {
+    family->SetScore(found->second);
+  } else {
+    if (scoreMemo_.size() >= kMemoLimit) scoreMemo_.clear();
+    scoreMemo_.emplace(std::move(key), family->Score());
+  }
+  return family;
 }
 
 int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callback, bool greedyThickThinning) {

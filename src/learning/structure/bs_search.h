@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -90,6 +92,9 @@ class VRK_bsSearch {
   std::vector<double> bestGains_;
   std::vector<int> bestKinds_;
   VRK_countTree tree_;
+  // Family scores by node and parent set: moves evaluated again after a
+  // step, reversals and restarts ask for many families scored before.
+  std::unordered_map<std::string, double> scoreMemo_;
 };
 
 #endif

@@ -7,9 +7,13 @@
 
 namespace {
 constexpr int kFirstBlock = 16384;
+// Whole tables remembered: each at most this many cells, all together at
+// most 16 MB of counts.
+constexpr int64_t kMemoTableCells = 4096;
+constexpr int64_t kMemoCells = int64_t(1) << 22;
 }
 
-VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data) { Reset(); }
+VRK_countTree::VRK_countTree(const VRK_dataset* data) : data_(data), records_(data) { Reset(); }
 
 VRK_countTree::~VRK_countTree() { FreeBlocks(); }
 
@@ -185,4 +189,37 @@ int VRK_countTree::GetCounts(const Pairs& pairs) {
   FreeBlocks();
   Reset();
   throw VRK_countTreeFull();
+}
+
+void VRK_countTree::GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out) {
+  bool within = true;
+  for (size_t i = 0; i < vars.size(); i++) within = within && radix[i] >= states_[vars[i]];
+  if (within) {
+    std::string key(reinterpret_cast<const char*>(vars.data()), vars.size() * sizeof(int));
+    key.append(reinterpret_cast<const char*>(radix.data()), radix.size() * sizeof(int));
+    auto found = tableMemo_.find(key);
+    if (found != tableMemo_.end()) {
+      out = found->second;
+      return;
+    }
+    records_.Count(vars, radix, out);
+    if (static_cast<int64_t>(out.size()) <= kMemoTableCells) {
+      if (memoCells_ + static_cast<int64_t>(out.size()) > kMemoCells) {
+        tableMemo_.clear();
+        memoCells_ = 0;
+      }
+      memoCells_ += static_cast<int64_t>(out.size());
+      tableMemo_.emplace(std::move(key), out);
+    }
+    return;
+  }
+  int cells = 1;
+  for (int s : radix) cells *= s;
+  out.assign(static_cast<size_t>(cells), 0);
+  Pairs pairs;
+  for (int v : vars) pairs.emplace_back(v, 0);
+  for (int c = 0; c < cells; c++) {
+    out[c] = GetCounts(pairs);
+    for (size_t i = 0; i < pairs.size() && ++pairs[i].second == radix[i]; i++) pairs[i].second = 0;
+  }
 }

@@ -1,7 +1,8 @@
 // VRK_countTree: how many visible records of a discrete data set hold a
 // given combination of values of a given set of variables, answered many
-// times over by the learners (independence tests, family scores, mutual
-// information). The tree is expanded lazily: a query that reaches an
+// times over by the learners (mutual information cell by cell; family scores
+// and independence tests take whole tables through GetTable, which counts
+// them straight from the records). The tree is expanded lazily: a query that reaches an
 // unexpanded part expands it by one pass over the visible records; later
 // queries on the same variables walk down the tree. Paths from the root
 // visit variables in strictly descending index order, so queries sharing
@@ -22,8 +23,12 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "learning/structure/record_table.h"
 
 class VRK_dataset;
 
@@ -45,6 +50,16 @@ class VRK_countTree {
   // Records holding every listed value; each variable at most once, any
   // order. The empty list gives the number of visible records.
   int GetCounts(const Pairs& pairs);
+  // Every cell of the table of the listed variables (distinct, any order),
+  // vars[i] taking radix[i] values, the first listed varying fastest: the
+  // same numbers as GetCounts cell by cell. A whole table is cheaper counted
+  // straight from the records (VRK_recordTable) than expanded into the tree
+  // and walked cell by cell, so the tree is neither read nor grown; only
+  // when a radix is below its variable's state count (values past it must
+  // not be counted) are the cells taken from the tree one by one. Small
+  // tables are remembered (PC tests many lists twice, once from each end of
+  // an edge), up to a fixed number of cells in all, then forgotten at once.
+  void GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out);
   int GetNumberOfRecords() const;
   int GetNumberOfVariables() const { return nvars_; }
   // States of a variable: its state names, or one more than its largest
@@ -94,6 +109,9 @@ class VRK_countTree {
   std::vector<int> walkVars_;
   std::vector<std::vector<Node*>> walkNodes_;
   Pairs sortScratch_;
+  VRK_recordTable records_;
+  std::unordered_map<std::string, std::vector<int>> tableMemo_;
+  int64_t memoCells_ = 0;
 };
 
 #endif

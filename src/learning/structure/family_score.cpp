@@ -50,29 +50,21 @@ int VRK_bsFamilyScore::GetConfiguration(std::vector<std::pair<int, int>>& out) c
 }
 
 int64_t VRK_bsFamilyScore::GetCounts(std::vector<int>& out) {
-  std::vector<std::pair<int, int>> config;
-  int own = GetConfiguration(config);
-  int64_t cells = static_cast<int64_t>(r_) * q_;
-  out.assign(static_cast<size_t>(cells), 0);
-  std::vector<int> parentCounts;
-  parentCounts.reserve(static_cast<size_t>(q_));
-  int running = 0;
-  for (int64_t c = 0; c < cells; c++) {
-    int n = tree_->GetCounts(config);
-    out[c] = n;
-    running += n;
-    // Odometer: the node's value fastest, then the others in list order.
-    if (++config[own].second < r_) continue;
-    config[own].second = 0;
-    parentCounts.push_back(running);
-    running = 0;
-    for (size_t k = 0; k < config.size(); k++) {
-      if (static_cast<int>(k) == own) continue;
-      if (++config[k].second < (*stateCounts_)[config[k].first]) break;
-      config[k].second = 0;
-    }
+  // The node's value fastest, then the parents in ascending order, as the
+  // configuration list runs through the combinations.
+  std::vector<int> vars{node_}, radix{r_};
+  for (int p : parents_) {
+    vars.push_back(p);
+    radix.push_back((*stateCounts_)[p]);
   }
-  std::sort(out.begin(), out.end());
+  tree_->GetTable(vars, radix, out);
+  int64_t cells = static_cast<int64_t>(r_) * q_;
+  std::vector<int> parentCounts(static_cast<size_t>(q_), 0);
+  for (int64_t j = 0; j < q_; j++)
+    for (int k = 0; k < r_; k++) parentCounts[j] += out[j * r_ + k];
+  // Counts are never negative: the empty cells, most of a large table, go
+  // first as they are and only the others need sorting.
+  std::sort(std::partition(out.begin(), out.end(), [](int n) { return n == 0; }), out.end());
   std::sort(parentCounts.begin(), parentCounts.end());
   out.insert(out.end(), parentCounts.begin(), parentCounts.end());
   return cells;
@@ -92,6 +84,7 @@ double SumLogGammaRatios(const int* counts, size_t size, double a) {
   int x = 0;
   for (size_t k = 0; k < size; k++) {
     int n = counts[k];
+    if (n == 0 && x == 0) continue;  // adds the running sum, still 0
     if (n > kDirect) {
       int sign;
       if (!haveLgammaA) lgammaA = lgamma_r(a, &sign), haveLgammaA = true;

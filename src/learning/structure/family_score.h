@@ -22,6 +22,12 @@ class VRK_bsFamilyScore {
   VRK_bsFamilyScore(const VRK_bsFamilyScore&) = default;
 
   double Score();
+  // Takes a score computed before for the same family and the same data
+  // (the search remembers them), so Score answers it without counting.
+  void SetScore(double score) {
+    cachedScore_ = score;
+    dirty_ = false;
+  }
   double LogMarginalLikelihood();
   // Cell counts N_ijk (r q of them, sorted) followed by the parent
   // configuration counts N_ij (q, sorted); answers r q.

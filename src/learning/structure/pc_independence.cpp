@@ -95,42 +95,52 @@ double VRK_pc::TestDiscrete(VRK_countTree& tree, int x, int y, const std::vector
   // Per configuration of S: which values of x (of y) never occur with it.
   std::vector<char> zx(static_cast<size_t>(C * X), 0), zy(static_cast<size_t>(C * Y), 0);
   size_t k = list.size();
+  // The whole table of the list at once, the first variable fastest as the
+  // odometer below runs; the three margins each kept at the cell whose
+  // summed-out values are 0.
+  std::vector<int> radix(k);
+  int strideX = 1, strideY = 1, stride = 1;
+  for (size_t i = 0; i < k; i++) {
+    radix[i] = tree.GetStateCount(list[i]);
+    if (list[i] == x) strideX = stride;
+    if (list[i] == y) strideY = stride;
+    stride *= radix[i];
+  }
+  std::vector<int> table;
+  tree.GetTable(list, radix, table);
+  std::vector<int> noY(table.size(), 0), noX(table.size(), 0), onlyS(table.size(), 0);
+  for (int c = 0; c < stride; c++) {
+    int atX0 = c - c / strideX % X * strideX, atY0 = c - c / strideY % Y * strideY;
+    noY[atY0] += table[c];
+    noX[atX0] += table[c];
+    onlyS[atX0 - (c - atY0)] += table[c];
+  }
   std::vector<int> values(k, 0);
-  VRK_countTree::Pairs all(k), noY, noX, onlyS;
   double H = 0;
-  for (;;) {
-    noY.clear();
-    noX.clear();
-    onlyS.clear();
+  for (int c = 0;; c++) {
     int xv = 0, yv = 0;
     int64_t s = 0;
     for (size_t i = 0; i < k; i++) {
       int var = list[i];
-      all[i] = {var, values[i]};
-      if (var == x) {
+      if (var == x)
         xv = values[i];
-        noY.push_back(all[i]);
-      } else if (var == y) {
+      else if (var == y)
         yv = values[i];
-        noX.push_back(all[i]);
-      } else {
-        s = s * tree.GetStateCount(var) + values[i];
-        noY.push_back(all[i]);
-        noX.push_back(all[i]);
-        onlyS.push_back(all[i]);
-      }
+      else
+        s = s * radix[i] + values[i];
     }
-    int nxyS = tree.GetCounts(all);
-    int nxS = tree.GetCounts(noY);
-    int nyS = tree.GetCounts(noX);
-    int nS = tree.GetCounts(onlyS);
+    int atX0 = c - xv * strideX, atY0 = c - yv * strideY;
+    int nxyS = table[c];
+    int nxS = noY[atY0];
+    int nyS = noX[atX0];
+    int nS = onlyS[atX0 - yv * strideY];
     if (nxS == 0) zx[s * X + xv] = 1;
     if (nyS == 0) zy[s * Y + yv] = 1;
     if (nxyS > 0)
       H += nxyS * (std::log(double(nxyS)) + std::log(double(nS)) - (std::log(double(nxS)) + std::log(double(nyS))));
     size_t i = 0;
     for (; i < k; i++) {
-      if (++values[i] < tree.GetStateCount(list[i])) break;
+      if (++values[i] < radix[i]) break;
       values[i] = 0;
     }
     if (i == k) break;

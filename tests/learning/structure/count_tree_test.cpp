@@ -90,4 +90,64 @@ TEST(CountTree, QueryTooLargeForAnEmptyTreeFailsInsteadOfRetrying) {
   EXPECT_EQ(tree.GetCounts({{5, 3}}), Scan(data, {{5, 3}}));
 }
 
+// Whole tables against a tally of the records: variable lists in and out of
+// index order, with and without a record subset, a table large enough to be
+// counted without partial tables, a radix above the state count (the extra
+// cells are empty) and one below it (values past the radix are not counted,
+// as cell-by-cell queries would not ask for them). Every list is asked twice
+// of the same tree, the second time from the remembered tables, which must
+// keep lists of other orders and radices apart.
+TEST(CountTree, WholeTablesMatchATallyOfTheRecords) {
+  struct Case {
+    std::vector<int> vars;
+    std::vector<int> radix;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{3}, {7}},
+      {{2, 0}, {7, 7}},
+      {{0, 2}, {7, 7}},
+      {{0, 2, 4}, {7, 7, 7}},
+      {{4, 1, 3, 0}, {7, 7, 7, 7}},  // 2401 cells
+      {{1, 3}, {9, 7}},              // values never reach 7 or 8
+      {{1, 3}, {7, 7}},
+      {{3, 1}, {7, 5}},  // values 5 and 6 of variable 1 not counted
+  };
+  VRK_dataset data = RandomData(5, 7, 4003, 13);
+  std::vector<int> subset;
+  for (int r = 4002; r >= 0; r -= 3) subset.push_back(r);
+  subset.push_back(17);  // a record seen twice counts twice
+  subset.push_back(17);
+  for (bool withSubset : {false, true}) {
+    if (withSubset)
+      data.SetRecordSubset(subset);
+    else
+      data.UseAllRecords();
+    VRK_countTree tree(&data);
+    for (int pass = 0; pass < 2; pass++)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variables " << c.vars.size() << " subset " << withSubset << " pass "
+                                        << pass);
+        std::vector<int> table;
+        tree.GetTable(c.vars, c.radix, table);
+        int cells = 1;
+        for (int s : c.radix) cells *= s;
+        // Each visible record tallied into its cell, read cell by cell.
+        std::vector<int> expected(static_cast<size_t>(cells), 0);
+        for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+          int cell = 0, weight = 1;
+          bool inside = true;
+          for (size_t i = 0; i < c.vars.size(); i++) {
+            int value = data.Int(c.vars[i], r);
+            inside = inside && value < c.radix[i];
+            cell += weight * value;
+            weight *= c.radix[i];
+          }
+          if (inside) expected[cell]++;
+        }
+        EXPECT_EQ(table, expected);
+      }
+  }
+}
+
 }  // namespace

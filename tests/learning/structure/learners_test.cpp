@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "foundation/logger.h"
 #include "learning/structure/bayesian_search.h"
+#include "learning/structure/count_tree.h"
+#include "learning/structure/family_score.h"
 #include "learning/structure/naive_bayes.h"
 #include "learning/structure/tan.h"
 #include "network/network.h"
@@ -74,6 +78,31 @@ TEST(BayesianSearch, RecoversSkeletonAndVStructures) {
   EXPECT_LT(score, 0);
   EXPECT_LT(ll, 0);
   EXPECT_STREQ(net.GetNode(2)->Header().GetId(), "c");
+}
+
+// Families scored once are remembered across moves and restarts: the best
+// score must still be the sum of the learned structure's family scores
+// computed afresh.
+TEST(BayesianSearch, BestScoreIsTheSumOfFreshFamilyScores) {
+  VRK_bayesianSearch bs;
+  bs.iterationCount = 4;
+  bs.randSeed = 3;
+  VRK_network net;
+  double score = 0;
+  ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, nullptr, nullptr), 0);
+  int n = SixNodeData().GetNumberOfVariables();
+  std::vector<short> states;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    states.push_back(static_cast<short>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
+  VRK_countTree tree(&SixNodeData());
+  double sum = 0;
+  for (int j = 0; j < n; j++) {
+    std::set<int> parents;
+    for (Edge e : ArcsOf(net))
+      if (e.second == j) parents.insert(e.first);
+    sum += VRK_bsFamilyScore(j, n, parents, &states, &tree, bs.priorLinkProbability, bs.priorSampleSize).Score();
+  }
+  EXPECT_NEAR(score, sum, 1e-9 * std::fabs(sum));
 }
 
 // Without reversals a thickening step taken in the wrong direction cannot

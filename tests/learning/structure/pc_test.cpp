@@ -78,6 +78,42 @@ TEST(PcIndependence, DegreesOfFreedomShrinkForEmptyMargins) {
   EXPECT_EQ(VRK_pc::TestDiscrete(small, 0, 1, {}, cmi), -1);
 }
 
+// Conditioning variables on both sides of x in the index order, y last: the
+// table's margins are sums over x, over y and over both at strides of the
+// other variables. Value 2 of x never occurs with s0 = 1, which also leaves
+// margins empty and takes degrees of freedom away.
+TEST(PcIndependence, ConditionalTestAgainstBruteForce) {
+  std::vector<int> s0, x, s1, y;
+  std::mt19937 rng(5);
+  for (int r = 0; r < 2000; r++) {
+    s0.push_back(static_cast<int>(rng() % 2));
+    x.push_back(static_cast<int>(rng() % (s0.back() == 1 ? 2 : 3)));
+    s1.push_back(static_cast<int>(rng() % 2));
+    y.push_back(static_cast<int>((x.back() + s1.back() + rng() % 3) % 2));
+  }
+  VRK_dataset data = tarsk_test::MakeDiscreteData({"s0", "x", "s1", "y"}, {s0, x, s1, y});
+  VRK_countTree tree(&data);
+  double cmi = -1;
+  double p = VRK_pc::TestDiscrete(tree, 1, 3, {0, 2}, cmi);
+  double n[2][2][3][2] = {};  // [s0][s1][x][y]
+  for (int r = 0; r < 2000; r++) n[s0[r]][s1[r]][x[r]][y[r]]++;
+  double G2 = 0, df = 0;
+  for (int a = 0; a < 2; a++)
+    for (int b = 0; b < 2; b++) {
+      double nS = 0, nx[3] = {}, ny[2] = {};
+      for (int u = 0; u < 3; u++)
+        for (int v = 0; v < 2; v++) nS += n[a][b][u][v], nx[u] += n[a][b][u][v], ny[v] += n[a][b][u][v];
+      for (int u = 0; u < 3; u++)
+        for (int v = 0; v < 2; v++)
+          if (n[a][b][u][v] > 0) G2 += 2 * n[a][b][u][v] * std::log(n[a][b][u][v] * nS / (nx[u] * ny[v]));
+      int emptyX = (nx[0] == 0) + (nx[1] == 0) + (nx[2] == 0), emptyY = (ny[0] == 0) + (ny[1] == 0);
+      df += (3 - 1 - emptyX) * (2 - 1 - emptyY);
+    }
+  ASSERT_EQ(df, 2 * 2 + 2 * 1);  // s0 = 1 lacks x = 2
+  EXPECT_NEAR(p, VRK_chiSquareTail(df, G2), 1e-9);
+  EXPECT_NEAR(cmi, G2 / (2 * std::log(2.0) * 2000), 1e-12);
+}
+
 TEST(PcIndependence, UntestablePairKeepsItsEdge) {
   VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y", "z"}, {{0, 1, 0, 1, 1}, {0, 0, 1, 1, 0}, {1, 0, 0, 1, 0}});
   VRK_pattern p;

@@ -2,8 +2,8 @@
 // data is most of the bytes of other tools' files, and the general reader
 // first compares every number with the marker spellings and switches the
 // numeric locale. The result is the same double.
-#ifndef TARSK_FORMATS_OTHER_NUMBER_TOKEN_H
-#define TARSK_FORMATS_OTHER_NUMBER_TOKEN_H
+#ifndef TARSK_FORMATS_NATIVE_NUMBER_TOKEN_H
+#define TARSK_FORMATS_NATIVE_NUMBER_TOKEN_H
 
 // The value of the number token text of that length (the marker spellings
 // "0.0E-2" and the like included, as VRK_parseSpecialDouble reads them).
