@@ -1,47 +1,22 @@
 #include "fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
-#include "definitions/node_def.h"
-#include "foundation/user_properties.h"
-#include "network/node.h"
 #include "network/network.h"
 
 namespace tarsk_fuzz {
 
-std::string TempPath(const char* suffix) {
-  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(dir) + "/tarsk-fuzz-" + std::to_string(getpid()) + suffix;
-}
-
-bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  return WriteBytes(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-std::string ReadText(const std::string& path) {
-  std::string out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return out;
-}
-
 void Fail(const char* what, const std::string& detail, const VRK_network* network) {
   std::fprintf(stderr, "\n*** tarsk fuzz failure: %s\n", what);
-  if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
+  // Control bytes (NUL above all) would hide the rest of the detail.
+  for (unsigned char c : detail) {
+    if (c < 0x20 && c != '\n' && c != '\t')
+      std::fprintf(stderr, "\\x%02x", c);
+    else
+      std::fputc(c, stderr);
+  }
+  if (!detail.empty()) std::fputc('\n', stderr);
   if (network != nullptr) {
     const VRK_network::Logger* log = network->GetLogger();
     for (int i = 0; i < log->GetNumberOfErrors(); i++)
@@ -54,19 +29,6 @@ std::string Snapshot(VRK_network& network) {
   std::string out;
   if (network.WriteString(out) != 0) Fail("a network could not be written", out, &network);
   return out;
-}
-
-void BuildBaseNetwork(VRK_network& network) {
-  int a = network.AddNode(VRK_nodeDef::kCpt, "base_a");
-  int b = network.AddNode(VRK_nodeDef::kCpt, "base_b");
-  if (a < 0 || b < 0 || network.AddArc(a, b) != 0) Fail("the base network could not be built");
-  network.GetNode(b)->GetDefinition()->SetDefinition(std::vector<double>{0.25, 0.75, 0.5, 0.5});
-  network.GetUserProperties().AddProperty("base_property", "kept");
-}
-
-void CapSlowSettings(VRK_network& network) {
-  if (network.GetNumberOfSamples() > 1000) network.SetNumberOfSamples(1000);
-  if (network.GetNumberOfDiscretizationSamples() > 1000) network.SetNumberOfDiscretizationSamples(1000);
 }
 
 }  // namespace tarsk_fuzz

@@ -1,6 +1,7 @@
-// Helpers shared by the libFuzzer harnesses: scratch files, a failure that
-// stops the fuzzer with a readable reason, and the text of a network used to
-// tell whether two networks hold the same content.
+// Helpers shared by the libFuzzer harnesses: a failure that stops the
+// fuzzer with a readable reason, and the text of a network used to tell
+// whether two networks hold the same content. Scratch files come from
+// support/reader_checks.h.
 #ifndef TARSK_FUZZ_FUZZ_SUPPORT_H
 #define TARSK_FUZZ_FUZZ_SUPPORT_H
 
@@ -12,12 +13,6 @@ class VRK_network;
 
 namespace tarsk_fuzz {
 
-// A scratch path unique to this process, ending in the suffix (".vrk", ...).
-std::string TempPath(const char* suffix);
-bool WriteBytes(const std::string& path, const uint8_t* data, size_t size);
-bool WriteText(const std::string& path, const std::string& text);
-std::string ReadText(const std::string& path);
-
 // Prints the reason (and the network's Logger when given) and aborts, which
 // libFuzzer records as a crash with the input that caused it.
 [[noreturn]] void Fail(const char* what, const std::string& detail = std::string(),
@@ -25,14 +20,6 @@ std::string ReadText(const std::string& path);
 
 // The network as a native XML document (the layout extension included).
 std::string Snapshot(VRK_network& network);
-
-// A network with some content (two CPT nodes, an arc, a property): a read
-// that fails must leave it as it was.
-void BuildBaseNetwork(VRK_network& network);
-
-// Caps the settings a file can carry that only make an update slow (sample
-// counts), so that a fuzzer may update what it read.
-void CapSlowSettings(VRK_network& network);
 
 }  // namespace tarsk_fuzz
 

@@ -11,13 +11,14 @@
 #include "formats/native/tokenizer.h"
 #include "foundation/logger.h"
 #include "fuzz_support.h"
+#include "support/reader_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = tarsk_fuzz::TempPath("-tokens.txt");
+  static const std::string path = tarsk_test::ScratchPath("-tokens.txt");
   if (size < 2) return 0;
   int variant = 1 + data[0] % 4;
   unsigned char steps = data[1];
-  if (!tarsk_fuzz::WriteBytes(path, data + 2, size - 2))
+  if (!tarsk_test::WriteBytes(path, data + 2, size - 2))
     tarsk_fuzz::Fail("scratch file not written");
   VRK_logger logger;
   VRK_tokenizer tokenizer(variant, &logger);

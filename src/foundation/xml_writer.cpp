@@ -36,6 +36,13 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
   }
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
     unsigned char c = *p;
+    // U+FFFE and U+FFFF are UTF-8 but no character an XML document may
+    // hold: they are written as the replacement character U+FFFD.
+    if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
+      out->append("\xEF\xBF\xBD");
+      p += 2;
+      continue;
+    }
     switch (c) {
       case '<': out->append("&lt;"); continue;
       case '>': out->append("&gt;"); continue;

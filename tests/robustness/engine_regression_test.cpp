@@ -17,9 +17,14 @@
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
+#include "learning/structure/bk_knowledge.h"
+#include "learning/structure/pattern.h"
 #include "foundation/rand_gen.h"
+#include "foundation/text_box.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
+#include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
 namespace {
@@ -244,6 +249,147 @@ TEST(GraphRegression, DeletedNodeLeavesThePartialOrder) {
   for (int i = 0; i < order.GetSize(); i++) EXPECT_NE(order[i], a);
   VRK_intArray decisions;
   EXPECT_EQ(net.GetDecisionOrder(decisions), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Texts in documents ------------------------------------------------------------
+
+// Identifiers take every byte from 0x80 up; a text that is not UTF-8 is
+// written as Latin-1, and the two non-characters U+FFFE and U+FFFF, which are
+// UTF-8 but which no XML document may hold, as U+FFFD: the document is well
+// formed and reads back the same from then on.
+TEST(DocumentTextRegression, TextsThatNoDocumentHoldsAreWrittenAsCharactersItHolds) {
+  VRK_network net;
+  // 0xBD alone, a truncated sequence, a surrogate; U+FFFF; valid "é".
+  int a = net.AddNode(VRK_nodeDef::kCpt, "a\xBD");
+  int b = net.AddNode(VRK_nodeDef::kCpt, "b\xE2\x82");
+  int c = net.AddNode(VRK_nodeDef::kCpt, "c\xED\xA0\x80");
+  int f = net.AddNode(VRK_nodeDef::kCpt, "f\xEF\xBF\xBFg\xEF\xBF\xBE");
+  int e = net.AddNode(VRK_nodeDef::kCpt, "e\xC3\xA9");
+  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && f >= 0 && e >= 0);
+  int status = -1;
+  std::string text = tarsk_test::WriteXvrk(net, nullptr, &status);
+  ASSERT_EQ(status, 0);
+  VRK_network back;
+  ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
+  EXPECT_GE(back.FindNode("a\xC2\xBD"), 0);
+  EXPECT_GE(back.FindNode("b\xC3\xA2\xC2\x82"), 0);
+  EXPECT_GE(back.FindNode("c\xC3\xAD\xC2\xA0\xC2\x80"), 0);
+  EXPECT_GE(back.FindNode("f\xEF\xBF\xBDg\xEF\xBF\xBD"), 0);
+  EXPECT_GE(back.FindNode("e\xC3\xA9"), 0);
+  EXPECT_EQ(back.GetNumberOfNodes(), 5);
+  EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+}
+
+// Names are written in the layout section as they are, but were read with
+// the backslash escapes of comments resolved: a backslash in a name was lost
+// on every read. Captions of text boxes are written with escapes and keep
+// being read with them.
+TEST(DocumentTextRegression, BackslashesInNamesSurviveADocument) {
+  VRK_network net;
+  int a = net.AddNode(VRK_nodeDef::kCpt, "a");
+  ASSERT_EQ(net.GetNode(a)->Header().SetName("C:\\new\\table \\n"), 0);
+  VRK_textBox box;
+  box.text = "two\nlines \\ and a backslash";
+  box.width = box.height = 10;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  std::string text = tarsk_test::WriteXvrk(net);
+  VRK_network back;
+  ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "C:\\new\\table \\n");
+  const std::vector<VRK_textBox>& boxes = back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  // Line feeds of captions come back as carriage return and line feed.
+  EXPECT_EQ(boxes[0].text, "two\r\nlines \\ and a backslash");
+}
+
+// A negative width or height (a text file may give one) was written as a
+// rectangle whose corners are out of order; the reader takes the corners in
+// order, so the document read back wrote differently. And the centre of a
+// rectangle of odd size left of or above 0 moved by one on every read.
+TEST(DocumentTextRegression, RectanglesWithNegativeSizesReadBackAsWritten) {
+  VRK_network net;
+  VRK_textBox box;
+  box.text = "note";
+  box.centerX = 100;
+  box.centerY = -7;
+  box.width = -97;
+  box.height = -INT_MAX;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  box.centerX = -3;
+  box.width = 5;
+  net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes.push_back(box);
+  std::string text = tarsk_test::WriteXvrk(net);
+  VRK_network back;
+  ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
+  const std::vector<VRK_textBox>& boxes = back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes;
+  ASSERT_EQ(boxes.size(), 2u);
+  const VRK_textBox& read = boxes[0];
+  EXPECT_EQ(boxes[1].centerX, -3);
+  EXPECT_EQ(boxes[1].centerY, -7);
+  EXPECT_EQ(boxes[1].width, 5);
+  EXPECT_EQ(read.centerX, 100);
+  EXPECT_EQ(read.centerY, -7);
+  EXPECT_EQ(read.width, 97);
+  EXPECT_EQ(read.height, INT_MAX);
+  EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+}
+
+// ---- Sizes no memory holds ---------------------------------------------------------
+
+// A pattern of 2^20 variables (4 TB of marks) was filled row by row, each
+// row granted on its own, until the process was killed; the square is now
+// weighed first and refused.
+TEST(MemoryRegression, HugePatternIsRefusedBeforeItIsFilled) {
+  VRK_pattern pattern;
+  pattern.SetSize(3);
+  pattern.SetEdge(0, 1, VRK_pattern::Directed);
+  EXPECT_THROW(pattern.SetSize(1 << 20), std::bad_alloc);
+  ASSERT_EQ(pattern.GetSize(), 3);
+  EXPECT_EQ(pattern.GetEdge(0, 1), VRK_pattern::Directed);
+}
+
+}  // namespace
+
+namespace {
+
+// A knowledge file that names tier 5 only reads with the width 0 for tiers 0
+// to 4, which the writer wrote and the reader then refused: the file written
+// from a file that was read could not be read. The writer now gives widths
+// below 1 the width of a missing tier.
+TEST(KnowledgeRegression, SkippedTiersGetAWidthThatReadsBack) {
+  std::string path = WriteTempFile("tiers.xml",
+                                   "<knowledge version=\"1.0\"><tier index=\"2\" width=\"7\"/>"
+                                   "<variable id=\"x\" position=\"0 0 1 1\"/></knowledge>");
+  VRK_bkKnowledge knowledge;
+  std::string error;
+  ASSERT_EQ(knowledge.ReadFile(path, &error), 0) << error;
+  EXPECT_EQ(knowledge.tierWidths, (std::vector<int>{0, 0, 7}));
+  knowledge.tierWidths[2] = -4;
+  std::string out = TempFilePath("tiers-out.xml");
+  ASSERT_EQ(knowledge.WriteFile(out, &error), 0) << error;
+  VRK_bkKnowledge back;
+  ASSERT_EQ(back.ReadFile(out, &error), 0) << error << "\n" << ReadWholeFile(out);
+  EXPECT_EQ(back.tierWidths, (std::vector<int>{320, 160, 160}));
+}
+
+// Comments were written with backslash escapes but read as they stood: a
+// line break came back as a backslash and an n, a backslash doubled on every
+// save and load.
+TEST(KnowledgeRegression, CommentsSurviveASaveAndLoad) {
+  VRK_bkKnowledge knowledge;
+  knowledge.variables = {{"a", "two\nlines\tand C:\\dir", {}}, {"b", "", {}}};
+  knowledge.forcedArcs = {{0, 1}};
+  knowledge.arcComments[{0, 1}] = "known \\ cause";
+  std::string path = TempFilePath("comments.xml"), error;
+  ASSERT_EQ(knowledge.WriteFile(path, &error), 0) << error;
+  VRK_bkKnowledge back;
+  ASSERT_EQ(back.ReadFile(path, &error), 0) << error;
+  EXPECT_EQ(back.variables.at(0).comment, "two\nlines\tand C:\\dir");
+  EXPECT_EQ((back.arcComments[{0, 1}]), "known \\ cause");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "definitions/node_def.h"
 #include "foundation/header.h"
+#include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
@@ -83,6 +84,29 @@ TEST(TextFormatRegression, SubmodelHeaderCannotTakeAnotherSubmodelsIdentifier) {
   VRK_network back;
   ASSERT_EQ(ReadVrkText(back, again), 0);
   EXPECT_EQ(back.GetSubmodelSet()->GetSubmodelCount(), set.GetSubmodelCount());
+}
+
+}  // namespace
+
+namespace {
+
+// Wrapping cut a name longer than the line in two: the reader took the
+// second half for the value's name and the property lost its value.
+TEST(TextFormatRegression, NamesLongerThanALineAreWrittenWhole) {
+  VRK_network network;
+  const std::string name = "p" + std::string(300, 'J');
+  network.GetUserProperties().AddProperty(name.c_str(), "the value");
+  int a = network.AddNode(VRK_nodeDef::kCpt, ("n" + std::string(200, 'x')).c_str());
+  ASSERT_GE(a, 0);
+  int written = -1;
+  std::string text = WriteVrkText(network, &written);
+  ASSERT_EQ(written, 0);
+  VRK_network back;
+  ASSERT_EQ(ReadVrkText(back, text), 0);
+  int index = back.GetUserProperties().FindProperty(name.c_str());
+  ASSERT_GE(index, 0) << text;
+  EXPECT_STREQ(back.GetUserProperties().GetValue(index), "the value");
+  EXPECT_GE(back.FindNode(("n" + std::string(200, 'x')).c_str()), 0);
 }
 
 }  // namespace

@@ -30,15 +30,7 @@ public class DiagNetworkTest extends NetworkFixture {
 
     @Before
     public void build() {
-        cpt(net, "F", ids("faulty", "ok"), ids(), d(0.1, 0.9));
-        cpt(net, "G", ids("broken", "fine"), ids(), d(0.3, 0.7));
-        cpt(net, "T", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
-        net.setNodeDiagType("F", 0);
-        net.setFaultOutcome("F", "faulty", true);
-        net.setNodeDiagType("G", 0);
-        net.setFaultOutcome("G", 0, true);
-        net.setNodeDiagType("T", 1);
-        net.setRanked("T", true);
+        Nets.faultsAndTest(net);
         diag = new DiagNetwork(net);
     }
 

@@ -6,6 +6,7 @@ import static org.junit.Assert.fail;
 
 import java.awt.Color;
 import java.awt.Rectangle;
+import java.io.File;
 import java.io.IOException;
 import java.lang.reflect.Array;
 import java.lang.reflect.Constructor;
@@ -14,35 +15,153 @@ import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
+import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
+import java.util.Map;
 import java.util.Random;
 import java.util.Set;
 import org.junit.Test;
 
 /**
- * Every built native method of {@link Network}, found by reflection, called with hostile arguments:
- * null texts and arrays, bad handles, extreme ints, empty and large arrays, NaN and infinite
- * numbers, on an empty network, on a small built one and on a closed one. Each call must return or
- * throw a {@link TARSKException}; any other exception (or a crash of the virtual machine, or a
- * warning of -Xcheck:jni) is a fault of the binding or the engine.
+ * Every built native method of every class holding an engine object, found by reflection and
+ * limited to the natives the library exports (src/jni/built_natives.txt, so the test grows as
+ * natives are built), called with hostile arguments chosen by parameter type: null texts, arrays
+ * and objects, bad handles and indices, extreme ints, empty and large arrays, NaN and infinite
+ * numbers, invalid UTF-16, objects after close(). Each call runs on a fresh object without content
+ * and on one with content, and again on a closed object and, for a session over a network, on one
+ * whose network was closed. Each call must return or throw a {@link TARSKException}; any other
+ * exception (or a crash of the virtual machine, or a warning of -Xcheck:jni) is a fault of the
+ * binding or the engine. A parameter named "path" in src/jni/natives.tsv only ever gets paths in a
+ * temporary folder, so that the natives that write files write nowhere else.
  */
 public class HostileArgumentsTest {
-    private static final String PREFIX = "Java_tarsk_Network_";
+    /** A class of engine objects and how to make one; what it needs besides goes to the list. */
+    private interface Maker {
+        Wrapper make(List<AutoCloseable> owned);
+    }
+
+    private static final class Subject {
+        final Class<? extends Wrapper> type;
+        final Maker empty;
+        final Maker built;
+        /** True when the object works on a network it does not own. */
+        final boolean overNetwork;
+
+        Subject(Class<? extends Wrapper> type, boolean overNetwork, Maker empty, Maker built) {
+            this.type = type;
+            this.overNetwork = overNetwork;
+            this.empty = empty;
+            this.built = built;
+        }
+    }
+
+    private static <T extends AutoCloseable> T keep(List<AutoCloseable> owned, T object) {
+        owned.add(object);
+        return object;
+    }
+
+    /** Every class whose natives are built; a class missing here fails the test. */
+    private static List<Subject> subjects() {
+        return Arrays.asList(
+            new Subject(Network.class, false, owned -> keep(owned, new Network()),
+                owned -> keep(owned, smallNetwork())),
+            new Subject(DiagNetwork.class, true,
+                owned -> keep(owned, new DiagNetwork(keep(owned, diagnosisNetwork()))),
+                owned -> {
+                    DiagNetwork diag = keep(owned, new DiagNetwork(keep(owned, diagnosisNetwork())));
+                    diag.setPursuedFault(0);
+                    return diag;
+                }),
+            new Subject(ValueOfInfo.class, true, owned -> keep(owned, new ValueOfInfo(keep(owned, new Network()))),
+                owned -> {
+                    ValueOfInfo voi = keep(owned, new ValueOfInfo(keep(owned, influenceDiagram())));
+                    voi.addNode("C");
+                    voi.setDecision("D");
+                    return voi;
+                }),
+            new Subject(tarsk.learning.DataSet.class, false, owned -> keep(owned, new tarsk.learning.DataSet()),
+                owned -> keep(owned, smallDataSet())),
+            new Subject(tarsk.learning.EM.class, false, owned -> keep(owned, new tarsk.learning.EM()),
+                owned -> {
+                    tarsk.learning.EM em = keep(owned, new tarsk.learning.EM());
+                    em.setSeed(7);
+                    em.setEqSampleSize(10);
+                    return em;
+                }),
+            new Subject(tarsk.learning.Validator.class, true, HostileArgumentsTest::validator,
+                HostileArgumentsTest::validator),
+            plain(InstanceCounts.class), plain(tarsk.learning.BayesianSearch.class),
+            plain(tarsk.learning.BkKnowledge.class), plain(tarsk.learning.GreedyThickThinning.class),
+            plain(tarsk.learning.NaiveBayes.class), plain(tarsk.learning.PC.class), plain(tarsk.learning.Pattern.class),
+            plain(tarsk.learning.TAN.class));
+    }
+
+    /** Validates the small network against a column matched to its node a. */
+    private static Wrapper validator(List<AutoCloseable> owned) {
+        return keep(owned, new tarsk.learning.Validator(keep(owned, smallNetwork()), keep(owned, matchingDataSet()),
+            new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, 0)}));
+    }
+
+    /** A class made by its constructor without arguments, with nothing more to it. */
+    private static Subject plain(Class<? extends Wrapper> type) {
+        Maker make = owned -> {
+            try {
+                return keep(owned, type.getConstructor().newInstance());
+            } catch (ReflectiveOperationException e) {
+                throw new AssertionError(type + " cannot be made", e);
+            }
+        };
+        return new Subject(type, false, make, make);
+    }
+
+    /** Closes in the reverse order of making: a session before its network. */
+    private static void closeAll(List<AutoCloseable> owned) {
+        for (int i = owned.size() - 1; i >= 0; i--) {
+            try {
+                owned.get(i).close();
+            } catch (Exception e) {
+                throw new AssertionError("closing " + owned.get(i) + " failed", e);
+            }
+        }
+        owned.clear();
+    }
+
+    // ---- The natives -------------------------------------------------------------------
+
+    private static Path nativesList() {
+        String path = System.getProperty("tarsk.natives");
+        assertTrue("the system property tarsk.natives names the list of built natives", path != null);
+        return Paths.get(path);
+    }
 
     /** The JNI names the library exports: the list the build keeps. */
     private static Set<String> builtNatives() throws IOException {
-        String path = System.getProperty("tarsk.natives");
-        assertTrue("the system property tarsk.natives names the list of built natives", path != null);
         Set<String> names = new HashSet<>();
-        for (String line : Files.readAllLines(Paths.get(path), StandardCharsets.UTF_8)) {
+        for (String line : Files.readAllLines(nativesList(), StandardCharsets.UTF_8)) {
             line = line.trim();
             if (!line.isEmpty() && !line.startsWith("#")) {
                 names.add(line);
+            }
+        }
+        return names;
+    }
+
+    /** Parameter names by JNI name, from the table of natives next to the list. */
+    private static Map<String, String[]> parameterNames() throws IOException {
+        Map<String, String[]> names = new HashMap<>();
+        for (String line : Files.readAllLines(nativesList().resolveSibling("natives.tsv"), StandardCharsets.UTF_8)) {
+            if (line.startsWith("#") || line.startsWith("jni_name")) {
+                continue;
+            }
+            String[] columns = line.split("\t", -1);
+            if (columns.length >= 7) {
+                names.put(columns[0], columns[6].isEmpty() ? new String[0] : columns[6].split(","));
             }
         }
         return names;
@@ -92,20 +211,43 @@ public class HostileArgumentsTest {
         return "L" + type.getName().replace('.', '/') + ";";
     }
 
-    private static boolean isBuilt(Method m, Set<String> built) {
-        String shortName = PREFIX + mangle(m.getName());
+    /** The JNI names a native method may be exported under: short, then with its arguments. */
+    private static String[] jniNames(Method m) {
+        String shortName = "Java_" + mangle(m.getDeclaringClass().getName()) + "_" + mangle(m.getName());
         StringBuilder args = new StringBuilder();
         for (Class<?> p : m.getParameterTypes()) {
             args.append(descriptor(p));
         }
-        return built.contains(shortName) || built.contains(shortName + "__" + mangle(args.toString()));
+        return new String[] {shortName, shortName + "__" + mangle(args.toString())};
     }
 
-    private static List<Method> builtMethods() throws IOException {
+    private static String builtName(Method m, Set<String> built) {
+        for (String name : jniNames(m)) {
+            if (built.contains(name)) {
+                return name;
+            }
+        }
+        return null;
+    }
+
+    /** A built native method and the names of its parameters. */
+    private static final class Native {
+        final Method method;
+        final String[] params;
+
+        Native(Method method, String[] params) {
+            this.method = method;
+            this.params = params;
+        }
+    }
+
+    private static List<Native> builtMethods(Class<?> type) throws IOException {
         Set<String> built = builtNatives();
-        List<Method> methods = new ArrayList<>();
-        for (Method m : Network.class.getDeclaredMethods()) {
-            if (!Modifier.isNative(m.getModifiers()) || !isBuilt(m, built)) {
+        Map<String, String[]> params = parameterNames();
+        List<Native> methods = new ArrayList<>();
+        for (Method m : type.getDeclaredMethods()) {
+            String name = Modifier.isNative(m.getModifiers()) ? builtName(m, built) : null;
+            if (name == null) {
                 continue;
             }
             // The peer's life cycle takes raw addresses, which cannot be checked;
@@ -113,15 +255,12 @@ public class HostileArgumentsTest {
             if (m.getName().equals("createNative") || m.getName().equals("deleteNative")) {
                 continue;
             }
-            // Opening the path it is given for appending is its job: hostile texts would leave
-            // files in the working folder. NetworkCopyLogTest drives it in a temporary folder.
-            if (m.getName().equals("redirectLog") && m.getParameterTypes()[0] == String.class) {
-                continue;
-            }
             m.setAccessible(true);
-            methods.add(m);
+            String[] names = params.get(name);
+            assertTrue(name + " is not in natives.tsv", names != null);
+            methods.add(new Native(m, names));
         }
-        methods.sort(Comparator.comparing(Method::toString));
+        methods.sort(Comparator.comparing(n -> n.method.toString()));
         return methods;
     }
 
@@ -133,15 +272,24 @@ public class HostileArgumentsTest {
         if (type == int.class) {
             return new Object[] {0, 1, 2, -1, -2, Integer.MIN_VALUE, Integer.MAX_VALUE, 1 << 20, 32768, 32769};
         } else if (type == long.class) {
-            return new Object[] {0L};
+            return new Object[] {0L, -1L, Long.MIN_VALUE, Long.MAX_VALUE};
+        } else if (type == float.class) {
+            return new Object[] {0.5f, Float.NaN, Float.POSITIVE_INFINITY, Float.NEGATIVE_INFINITY, -1f,
+                Float.MAX_VALUE, -0f};
+        } else if (type == char.class) {
+            return new Object[] {',', '\t', '\0', '"', '\n', '\uD800', '\uFFFF'};
+        } else if (type == short.class) {
+            return new Object[] {(short) 0, (short) -1, Short.MIN_VALUE, Short.MAX_VALUE};
+        } else if (type == byte.class) {
+            return new Object[] {(byte) 0, (byte) -1, Byte.MIN_VALUE, Byte.MAX_VALUE};
         } else if (type == double.class) {
             return new Object[] {0.5, Double.NaN, Double.POSITIVE_INFINITY, Double.NEGATIVE_INFINITY, 0.0, -0.0,
                 -1.0, 1e308, -1e308, Double.MIN_VALUE};
         } else if (type == boolean.class) {
             return new Object[] {true, false};
         } else if (type == String.class) {
-            return new String[] {"a", null, "", "b", "c", "missing", "1bad", "\u0000", "\uD800", "\u00e9t\u00e9",
-                LONG_TEXT, "a b", "Unnamed"};
+            return new String[] {"a", null, "", "b", "c", "missing", "1bad", "\u0000", "\uD800", "\uDC00\uD800x",
+                "\u00e9t\u00e9", LONG_TEXT, "a b", "Unnamed", "C", "D", "v0", "line\nbreak\r"};
         } else if (type == int[].class) {
             return new Object[] {new int[] {0, 1}, null, new int[0], new int[] {Integer.MIN_VALUE},
                 new int[] {-1, 0, 1}, new int[] {1, 0}, new int[] {0, 0, 0, 0}, new int[5_000]};
@@ -159,7 +307,7 @@ public class HostileArgumentsTest {
         } else if (type == String[].class) {
             return new Object[] {new String[] {"s0", "s1"}, null, new String[0], new String[] {null},
                 new String[] {"x", null}, new String[] {"x", "x"}, new String[] {"", "1bad"},
-                new String[] {"\uD800", LONG_TEXT}};
+                new String[] {"\uD800", LONG_TEXT}, new String[] {"a\nb", "c\r", "\"", ",;\t "}};
         } else if (type == Color.class) {
             return new Object[] {Color.RED, null, new Color(0, 0, 0, 0)};
         } else if (type == Rectangle.class) {
@@ -204,6 +352,23 @@ public class HostileArgumentsTest {
     private static List<Object> instances(Class<?> type) {
         List<Object> out = new ArrayList<>();
         out.add(null);
+        // Objects with content for the learners and the like to work on, one
+        // of each for the whole run (closed when the virtual machine ends).
+        if (type == Network.class) {
+            out.add(shared(Network.class, HostileArgumentsTest::smallNetwork));
+        } else if (type == tarsk.learning.DataSet.class) {
+            out.add(shared(tarsk.learning.DataSet.class, HostileArgumentsTest::matchingDataSet));
+        }
+        if (Wrapper.class.isAssignableFrom(type)) {
+            // An object after close(), whatever its class makes of it.
+            try {
+                Wrapper closed = (Wrapper) type.getConstructor().newInstance();
+                closed.close();
+                out.add(closed);
+            } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+                // No constructor without arguments.
+            }
+        }
         for (Constructor<?> c : type.getConstructors()) {
             for (int pick = 0; pick < 2; pick++) {
                 Class<?>[] params = c.getParameterTypes();
@@ -230,7 +395,46 @@ public class HostileArgumentsTest {
         return out;
     }
 
-    // ---- Networks -------------------------------------------------------------------
+    /** The values of a parameter named "path": only ever inside the temporary folder. */
+    private static Object[] paths() {
+        String dir = scratchFolder().toString() + File.separator;
+        return new Object[] {dir + "out.xvrk", null, "", dir + "garbage.xvrk", dir + "garbage.txt",
+            dir + "no-folder/x.vrk", dir + "\uD800.txt", dir + "x".repeat(5000) + ".vrk", dir + "out.dat", dir};
+    }
+
+    private static Path scratch;
+
+    /** A temporary folder with two files of garbage, removed when the virtual machine ends. */
+    private static synchronized Path scratchFolder() {
+        if (scratch == null) {
+            try {
+                scratch = Files.createTempDirectory("tarsk-hostile");
+                Files.write(scratch.resolve("garbage.xvrk"), "<tarsk><nodes><cpt id=\"\u00ff".getBytes(StandardCharsets.UTF_8));
+                Files.write(scratch.resolve("garbage.txt"), new byte[] {'a', ',', '"', 0, (byte) 0xff, '\n', '1'});
+            } catch (IOException e) {
+                throw new AssertionError(e);
+            }
+            Path dir = scratch;
+            Runtime.getRuntime().addShutdownHook(new Thread(() -> deleteTree(dir.toFile())));
+        }
+        return scratch;
+    }
+
+    private static void deleteTree(File file) {
+        File[] children = file.listFiles();
+        if (children != null) {
+            for (File child : children) {
+                deleteTree(child);
+            }
+        }
+        file.delete();
+    }
+
+    private static Object[] values(Class<?> type, String name) {
+        return name.equals("path") && type == String.class ? paths() : values(type);
+    }
+
+    // ---- Objects with content -----------------------------------------------------------
 
     /** a -> b -> c and a -> c, three-outcome b, evidence on a and a target. */
     private static Network smallNetwork() {
@@ -241,6 +445,57 @@ public class HostileArgumentsTest {
         return net;
     }
 
+    private static Network diagnosisNetwork() {
+        Network net = new Network();
+        Nets.faultsAndTest(net);
+        return net;
+    }
+
+    /** Chance C, decision D, utility U over both. */
+    private static Network influenceDiagram() {
+        Network net = new Network();
+        Nets.cpt(net, "C", Nets.ids("c1", "c2"), Nets.ids(), Nets.d(0.3, 0.7));
+        Nets.node(net, Nets.DECISION, "D", Nets.ids("a", "b"), Nets.ids(), null);
+        net.addNode(Nets.UTILITY, "U");
+        net.addArc("D", "U");
+        net.addArc("C", "U");
+        net.setNodeDefinition("U", Nets.d(100, -20, 10, 10));
+        return net;
+    }
+
+    /** v0 with the states s0 and s1, v1 a plain int; three records, one cell missing. */
+    private static tarsk.learning.DataSet smallDataSet() {
+        tarsk.learning.DataSet data = new tarsk.learning.DataSet();
+        data.addIntVariable("v0", -1);
+        data.addIntVariable("v1", -1);
+        data.setStateNames(0, Nets.ids("s0", "s1"));
+        for (int r = 0; r < 3; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r % 2);
+            data.setInt(1, r, 10 * r);
+        }
+        data.setMissing(1, 2);
+        return data;
+    }
+
+    private static final Map<Class<?>, Wrapper> SHARED = new HashMap<>();
+
+    private static synchronized <T extends Wrapper> T shared(Class<T> type, java.util.function.Supplier<T> make) {
+        return type.cast(SHARED.computeIfAbsent(type, t -> make.get()));
+    }
+
+    /** Column a with the states s0 and s1 of node a of the small network; four records. */
+    private static tarsk.learning.DataSet matchingDataSet() {
+        tarsk.learning.DataSet data = new tarsk.learning.DataSet();
+        data.addIntVariable("a", -1);
+        data.setStateNames(0, Nets.ids("s0", "s1"));
+        for (int r = 0; r < 4; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r % 2);
+        }
+        return data;
+    }
+
     // ---- The calls ----------------------------------------------------------------------
 
     /** Calls made, and calls that the engine or the binding refused. */
@@ -248,10 +503,10 @@ public class HostileArgumentsTest {
     private static int refusals;
 
     /** Calls the method; anything but a normal return or a TARSKException is recorded. */
-    private static void call(Method m, Network net, Object[] args, List<String> faults) {
+    private static void call(Method m, Object target, Object[] args, List<String> faults) {
         calls++;
         try {
-            m.invoke(net, args);
+            m.invoke(target, args);
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof TARSKException) {
@@ -288,11 +543,11 @@ public class HostileArgumentsTest {
      * Each parameter in turn through all its hostile values (the others at their first, ordinary
      * value), then random mixtures of hostile values.
      */
-    private static void exercise(Method m, boolean built, Random random, List<String> faults) {
-        Class<?>[] params = m.getParameterTypes();
+    private static List<Object[]> argumentSets(Native n, Random random) {
+        Class<?>[] params = n.method.getParameterTypes();
         Object[][] options = new Object[params.length][];
         for (int i = 0; i < params.length; i++) {
-            options[i] = values(params[i]);
+            options[i] = values(params[i], i < n.params.length ? n.params[i] : "");
         }
         List<Object[]> argumentSets = new ArrayList<>();
         Object[] base = new Object[params.length];
@@ -314,55 +569,91 @@ public class HostileArgumentsTest {
             }
             argumentSets.add(args);
         }
-        for (Object[] args : argumentSets) {
-            // A fresh network for every call: a call that changes the network
-            // must not change what the next one meets.
-            try (Network net = built ? smallNetwork() : new Network()) {
-                call(m, net, args, faults);
+        return argumentSets;
+    }
+
+    /** Which natives the test drives: those of the subjects, and nothing else is built. */
+    @Test
+    public void everyClassWithBuiltNativesHasASubject() throws IOException {
+        Set<String> prefixes = new HashSet<>();
+        prefixes.add("Java_" + mangle(Wrapper.class.getName()) + "_");
+        for (Subject subject : subjects()) {
+            prefixes.add("Java_" + mangle(subject.type.getName()) + "_");
+        }
+        List<String> uncovered = new ArrayList<>();
+        for (String name : builtNatives()) {
+            if (prefixes.stream().noneMatch(name::startsWith)) {
+                uncovered.add(name);
             }
         }
+        assertTrue("natives of classes this test cannot make yet (add a Subject): " + uncovered, uncovered.isEmpty());
     }
 
     @Test
     public void everyBuiltNativeSurvivesHostileArguments() throws IOException {
-        List<Method> methods = builtMethods();
-        assertFalse("no built natives found", methods.isEmpty());
         List<String> faults = new ArrayList<>();
         Random random = new Random(20240607);
         calls = 0;
         refusals = 0;
-        for (Method m : methods) {
-            exercise(m, false, random, faults);
-            exercise(m, true, random, faults);
+        int methodCount = 0;
+        List<AutoCloseable> owned = new ArrayList<>();
+        for (Subject subject : subjects()) {
+            for (Native n : builtMethods(subject.type)) {
+                methodCount++;
+                for (Maker maker : Arrays.asList(subject.empty, subject.built)) {
+                    for (Object[] args : argumentSets(n, random)) {
+                        // A fresh object for every call: a call that changes it
+                        // must not change what the next one meets.
+                        try {
+                            call(n.method, maker.make(owned), args, faults);
+                        } finally {
+                            closeAll(owned);
+                        }
+                    }
+                }
+            }
         }
+        assertTrue("no built natives found", methodCount > 0);
         // Both outcomes were reached many times.
-        assertTrue(calls + " calls", calls > 20 * methods.size());
+        assertTrue(calls + " calls", calls > 20 * methodCount);
         assertTrue(refusals + " refusals", refusals > calls / 10 && refusals < calls);
         if (!faults.isEmpty()) {
             fail(faults.size() + " calls failed with foreign exceptions:\n" + String.join("\n", faults));
         }
     }
 
-    @Test
-    public void everyBuiltNativeRefusesAClosedNetwork() throws IOException {
-        List<String> faults = new ArrayList<>();
-        Network closed = new Network();
-        closed.close();
-        for (Method m : builtMethods()) {
-            Class<?>[] params = m.getParameterTypes();
-            Object[] args = new Object[params.length];
-            for (int i = 0; i < params.length; i++) {
-                args[i] = values(params[i])[0];
+    /** Calls the method on the object with the first, ordinary values; it must refuse. */
+    private static void expectRefusal(Native n, Object target, String state, List<String> faults) {
+        Class<?>[] params = n.method.getParameterTypes();
+        Object[] args = new Object[params.length];
+        for (int i = 0; i < params.length; i++) {
+            args[i] = values(params[i], i < n.params.length ? n.params[i] : "")[0];
+        }
+        try {
+            n.method.invoke(target, args);
+            faults.add(n.method + " returned " + state);
+        } catch (InvocationTargetException e) {
+            if (!(e.getCause() instanceof TARSKException)) {
+                faults.add(n.method + " threw " + e.getCause() + " " + state);
             }
-            try {
-                m.invoke(closed, args);
-                faults.add(m + " returned on a closed network");
-            } catch (InvocationTargetException e) {
-                if (!(e.getCause() instanceof TARSKException)) {
-                    faults.add(m + " threw " + e.getCause());
+        } catch (IllegalAccessException e) {
+            faults.add(n.method + " could not be called: " + e);
+        }
+    }
+
+    @Test
+    public void everyBuiltNativeRefusesAClosedObject() throws IOException {
+        List<String> faults = new ArrayList<>();
+        List<AutoCloseable> owned = new ArrayList<>();
+        for (Subject subject : subjects()) {
+            for (Native n : builtMethods(subject.type)) {
+                try {
+                    Wrapper closed = subject.built.make(owned);
+                    closed.close();
+                    expectRefusal(n, closed, "on a closed " + subject.type.getSimpleName(), faults);
+                } finally {
+                    closeAll(owned);
                 }
-            } catch (IllegalAccessException e) {
-                faults.add(m + " could not be called: " + e);
             }
         }
         if (!faults.isEmpty()) {
@@ -370,9 +661,47 @@ public class HostileArgumentsTest {
         }
     }
 
-    /** The one peer address that can be checked: 0 is ignored. */
+    /**
+     * A session over a network whose network was closed first: each call returns (what the
+     * session itself holds) or refuses, and closing the session afterwards is safe.
+     */
     @Test
-    public void deletingTheNullPeerDoesNothing() {
-        Network.deleteNative(0);
+    public void sessionsOutliveTheirClosedNetworkSafely() throws IOException {
+        List<String> faults = new ArrayList<>();
+        List<AutoCloseable> owned = new ArrayList<>();
+        Random random = new Random(11);
+        for (Subject subject : subjects()) {
+            if (!subject.overNetwork) {
+                continue;
+            }
+            for (Native n : builtMethods(subject.type)) {
+                for (Object[] args : argumentSets(n, random).subList(0, 1)) {
+                    try {
+                        Wrapper session = subject.built.make(owned);
+                        for (AutoCloseable object : owned) {
+                            if (object instanceof Network) {
+                                ((Network) object).close();
+                            }
+                        }
+                        call(n.method, session, args, faults);
+                    } finally {
+                        closeAll(owned);
+                    }
+                }
+            }
+        }
+        if (!faults.isEmpty()) {
+            fail(String.join("\n", faults));
+        }
+    }
+
+    /** The one peer address that can be checked: 0 is ignored, by every class. */
+    @Test
+    public void deletingTheNullPeerDoesNothing() throws ReflectiveOperationException {
+        for (Subject subject : subjects()) {
+            Method delete = subject.type.getDeclaredMethod("deleteNative", long.class);
+            delete.setAccessible(true);
+            delete.invoke(null, 0L);
+        }
     }
 }

@@ -49,6 +49,22 @@ final class Nets {
         return values;
     }
 
+    /**
+     * Fault F (faulty, prior 0.1) with the ranked test T (P(pos | F) = 0.9, P(pos | ok) = 0.2),
+     * and fault G (broken, prior 0.3) that no test sees.
+     */
+    static void faultsAndTest(Network net) {
+        cpt(net, "F", ids("faulty", "ok"), ids(), d(0.1, 0.9));
+        cpt(net, "G", ids("broken", "fine"), ids(), d(0.3, 0.7));
+        cpt(net, "T", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
+        net.setNodeDiagType("F", 0);
+        net.setFaultOutcome("F", "faulty", true);
+        net.setNodeDiagType("G", 0);
+        net.setFaultOutcome("G", 0, true);
+        net.setNodeDiagType("T", 1);
+        net.setRanked("T", true);
+    }
+
     /** The call fails with a TARSKException of exactly this message (and code 0: not an engine error). */
     static void fails(String message, ThrowingRunnable call) {
         TARSKException e = assertThrows(TARSKException.class, call);

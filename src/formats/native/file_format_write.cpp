@@ -50,7 +50,10 @@ int VRK_fileFormat::WriteIdentifier(const char* text, bool escape) {
     EscapeString(cut.c_str(), escaped);
     cut.swap(escaped);
   }
-  output_.WriteIndented(cut.c_str());
+  // Wrapping would cut a name longer than the line in two, which a reader
+  // takes for two names: a name is written whole, however long.
+  output_.WriteIndentation();
+  output_.WriteUnwrapped(cut.c_str());
   return 0;
 }
 

@@ -177,6 +177,7 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   // Applies the top object to the current submodel and drops it.
   void ApplyTop();
   void OnName(IXmlReader& reader);
+  void OnCaption(IXmlReader& reader);
   void OnObjectComment(IXmlReader& reader);
   void OnInterior(IXmlReader& reader);
   void OnFont(IXmlReader& reader);
@@ -199,6 +200,9 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   // The element's text with the escapes resolved and every line feed stored
   // as carriage return and line feed.
   std::string ReadText();
+  // The element's text as the parser delivers it: names are written without
+  // backslash escapes, so a backslash in a name is the name's own.
+  std::string ReadRawText() const { return reader_->GetTextBuffer(); }
   // The `color` attribute (six hexadecimal digits, red first) as 0x00BBGGRR;
   // false after a fatal error.
   bool ReadColor(int* out);
@@ -262,7 +266,7 @@ XmlPelkoLoader::XmlPelkoLoader(XmlReader* reader, VRK_network* network, const Xm
   XmlBinding* textBox =
       Make("textbox", &XmlPelkoLoader::OnTextBoxStart, &XmlPelkoLoader::OnTextBoxEnd);
   XmlBinding* name = Make("name", nullptr, &XmlPelkoLoader::OnName);
-  XmlBinding* caption = Make("caption", nullptr, &XmlPelkoLoader::OnName);
+  XmlBinding* caption = Make("caption", nullptr, &XmlPelkoLoader::OnCaption);
   XmlBinding* objectComment = Make("comment", nullptr, &XmlPelkoLoader::OnObjectComment);
   XmlBinding* interior = Make("interior", &XmlPelkoLoader::OnInterior);
   XmlBinding* outline = Make("outline", &XmlPelkoLoader::OnOutline);
@@ -497,6 +501,12 @@ void XmlPelkoLoader::OnTextBoxEnd(IXmlReader&) {
 }
 
 void XmlPelkoLoader::OnName(IXmlReader&) {
+  if (Skipping()) return;
+  if (Top() != nullptr) Top()->name = ReadRawText();
+}
+
+// A text box's caption is written with its escapes (it may span lines).
+void XmlPelkoLoader::OnCaption(IXmlReader&) {
   if (Skipping()) return;
   if (Top() != nullptr) Top()->name = ReadText();
 }

@@ -56,9 +56,17 @@ void XmlPelkoSaver::AddColor(const char* name, int color) {
 void XmlPelkoSaver::WriteRectangle(const char* name, int centerX, int centerY, int width,
                                    int height) {
   // Extreme stored values must not overflow while the corners are computed.
-  long long left = static_cast<long long>(centerX) - width / 2;
-  long long top = static_cast<long long>(centerY) - height / 2;
-  long long right = left + width, bottom = top + height;
+  // A negative size (a text file or a caller may give one) is written as the
+  // same rectangle with its corners in order, which is how a reader takes
+  // them. A reader takes the centre as the mean of the corners rounded
+  // toward zero, so the corners of an odd size around a centre below 0 are
+  // placed one lower: otherwise the rectangle moved by one on every save
+  // and load.
+  long long w = width < 0 ? -static_cast<long long>(width) : width;
+  long long h = height < 0 ? -static_cast<long long>(height) : height;
+  long long left = centerX - (w + (centerX < 0 ? 1 : 0)) / 2;
+  long long top = centerY - (h + (centerY < 0 ? 1 : 0)) / 2;
+  long long right = left + w, bottom = top + h;
   std::string text = std::to_string(left) + ' ' + std::to_string(top) + ' ' +
                      std::to_string(right) + ' ' + std::to_string(bottom);
   writer_->WriteElement(name, text.c_str(), false);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,13 @@ constexpr int kReadMissing = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// "inf" or "infinity" in any case, after an optional sign: what strtod reads
+// as an infinity by its spelling rather than by overflow.
+bool IsInfinityText(const char* s) {
+  if (*s == '-' || *s == '+') s++;
+  return AsciiLower(s[0]) == 'i' && AsciiLower(s[1]) == 'n' && AsciiLower(s[2]) == 'f';
+}
 
 // Whether the text equals the token (given in lower case) without regard to
 // case.
@@ -328,13 +336,13 @@ bool VRK_datasetReader::ReadRecord() {
       data_.ints_[c].push_back(whole);
       continue;
     }
-    StoreField(static_cast<int>(c), field);
+    if (!StoreField(static_cast<int>(c), field)) return false;
   }
   records_++;
   return true;
 }
 
-void VRK_datasetReader::StoreField(int c, const Field& field) {
+bool VRK_datasetReader::StoreField(int c, const Field& field) {
   Column& column = *columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   if (field.length == 0) {
@@ -342,17 +350,17 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
       data_.floats_[c].push_back(params_.missingFloat);
     else
       ints.push_back(column.kind == Column::kText ? -1 : kReadMissing);
-    return;
+    return true;
   }
   if (column.kind == Column::kText) {
     ints.push_back(StateIndex(column, field.text, field.length));
-    return;
+    return true;
   }
   int whole;
   if (column.kind == Column::kInt && ParsePlainInt(field.text, whole)) {
     if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
-    return;
+    return true;
   }
   double value;
   if (!ParsePlainDecimal(field.text, value)) {
@@ -362,7 +370,7 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
     if (*stop != '\0') {
       ConvertColumnToText(c);
       ints.push_back(StateIndex(column, field.text, field.length));
-      return;
+      return true;
     }
   }
   if (column.kind == Column::kInt) {
@@ -371,11 +379,22 @@ void VRK_datasetReader::StoreField(int c, const Field& field) {
         static_cast<double>(static_cast<int>(value)) == value) {
       if (static_cast<int>(value) == params_.missingInt) column.codeUsed = true;
       ints.push_back(static_cast<int>(value));
-      return;
+      return true;
     }
-    ConvertColumnToFloat(c);
   }
-  data_.floats_[c].push_back(static_cast<float>(value));
+  // A number beyond the range of a float (or of a double) would be stored as
+  // an infinity, which the missing-value test takes for a missing cell: the
+  // value would be lost without a word. An infinity written as such is kept.
+  float stored = static_cast<float>(value);
+  if (std::isinf(stored) && !IsInfinityText(field.text)) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Line %d: number out of the range of a float: %.40s", lineNumber_,
+                  field.text);
+    return Fail(message);
+  }
+  if (column.kind == Column::kInt) ConvertColumnToFloat(c);
+  data_.floats_[c].push_back(stored);
+  return true;
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {

@@ -3,7 +3,9 @@
 // Identifiers and state names are quoted whenever reading them back would
 // otherwise change them: when they hold the separator or a double quote
 // (doubled inside the quotes), begin with a blank (which a reader drops), or,
-// for a state name, equal the missing-value token. The file is written next
+// for a state name, equal the missing-value token, or hold a carriage return.
+// Line 1 must show the separator to a reader, and no text may hold a line
+// break (see WriteFile). The file is written next
 // to the target under a temporary name and renamed over it only after a
 // complete, flushed write, so that a failed write leaves the old file as it
 // was; every write error is reported.
@@ -53,7 +55,9 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 }
 
 void AppendText(std::string& out, const std::string& text, char separator, const std::string* token) {
+  // A reader drops a carriage return that ends a line: one inside quotes is kept.
   bool quote = text.find('"') != std::string::npos || text.find(separator) != std::string::npos ||
+               text.find('\r') != std::string::npos ||
                (!text.empty() && text[0] == ' ') || (token != nullptr && EqualsNoCase(text, *token));
   if (!quote) {
     out += text;
@@ -83,9 +87,99 @@ void AppendInt(std::string& out, int x) {
 
 }  // namespace
 
+namespace {
+
+// The separator a reader takes from line 1: the first of tab, comma,
+// semicolon and space that the line holds anywhere, quoted parts included;
+// 0 when it holds none.
+char SeparatorFoundIn(const std::string& line) {
+  for (char c : {'\t', ',', ';', ' '})
+    if (line.find(c) != std::string::npos) return c;
+  return 0;
+}
+
+}  // namespace
+
 int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* params, std::string* error) const {
   VRK_datasetWriteParams defaults;
   const VRK_datasetWriteParams& p = params != nullptr ? *params : defaults;
+  int n = GetNumberOfVariables();
+  int records = GetNumberOfRecords();
+  char number[512];
+  auto appendHeader = [&](std::string& out, char separator) {
+    for (int v = 0; v < n; v++) {
+      if (v > 0) out += separator;
+      AppendText(out, vars_[v].id, separator, nullptr);
+    }
+    out += '\n';
+  };
+  auto appendRecord = [&](std::string& out, int r, char separator) {
+    for (int v = 0; v < n; v++) {
+      if (v > 0) out += separator;
+      const VRK_datasetVarInfo& info = vars_[v];
+      if (info.discrete) {
+        int x = Int(v, r);
+        if (x == info.missingInt)
+          out += p.missingValueToken;
+        else if (x >= 0 && x < static_cast<int>(info.stateNames.size()))
+          AppendText(out, info.stateNames[x], separator, &p.missingValueToken);
+        else
+          AppendInt(out, x);
+      } else {
+        float x = Float(v, r);
+        if (IsMissingFloatValue(x, info.missingFloat)) {
+          out += p.missingValueToken;
+        } else {
+          int k = std::snprintf(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
+          if (k > 0)
+            out.append(number, static_cast<size_t>(k) < sizeof number ? static_cast<size_t>(k) : sizeof number - 1);
+        }
+      }
+    }
+    out += '\n';
+  };
+
+  // A reader takes the separator from line 1, so line 1 must show the one
+  // written. With one column no separator is written at all: the file is
+  // quoted for the separator a reader will take from the identifier (or the
+  // first cell) instead. With more, an identifier or name that holds a
+  // separator coming earlier in the order tab, comma, semicolon, space would
+  // make the file read back as other columns; and a reader refuses a line 1
+  // longer than 128 characters without any separator. Such files are not
+  // written.
+  char separator = p.separator;
+  if (n > 0) {
+    auto lineOne = [&](char sep) {
+      std::string line;
+      if (p.hasHeader)
+        appendHeader(line, sep);
+      else if (records > 0)
+        appendRecord(line, 0, sep);
+      return line;
+    };
+    std::string first = lineOne(separator);
+    char found = SeparatorFoundIn(first);
+    if (n == 1 && found != separator) {
+      separator = found;
+      first = lineOne(separator);
+    }
+    const char* fault = nullptr;
+    if (found != separator && !first.empty())
+      fault = "line 1 holds a character a reader would take for the separator";
+    else if (found == 0 && first.size() > 129)
+      fault = "line 1 is longer than 128 characters and holds no separator";
+    // A line break cannot be written inside a field, not even quoted.
+    for (int v = 0; v < n && fault == nullptr; v++) {
+      bool breaks = vars_[v].id.find('\n') != std::string::npos;
+      for (const std::string& name : vars_[v].stateNames) breaks = breaks || name.find('\n') != std::string::npos;
+      if (breaks) fault = "an identifier or state name holds a line break";
+    }
+    if (fault != nullptr) {
+      if (error != nullptr) *error = std::string("Can't write data file, ") + fault + ": " + path;
+      return -103;
+    }
+  }
+
   return WriteFileReplacing(
       path,
       [&](FILE* file) {
@@ -95,40 +189,9 @@ int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* param
           out.clear();
           return ok;
         };
-        int n = GetNumberOfVariables();
-        if (p.hasHeader && n > 0) {
-          for (int v = 0; v < n; v++) {
-            if (v > 0) out += p.separator;
-            AppendText(out, vars_[v].id, p.separator, nullptr);
-          }
-          out += '\n';
-        }
-        char number[512];
-        int records = GetNumberOfRecords();
+        if (p.hasHeader && n > 0) appendHeader(out, separator);
         for (int r = 0; r < records && n > 0; r++) {
-          for (int v = 0; v < n; v++) {
-            if (v > 0) out += p.separator;
-            const VRK_datasetVarInfo& info = vars_[v];
-            if (info.discrete) {
-              int x = Int(v, r);
-              if (x == info.missingInt)
-                out += p.missingValueToken;
-              else if (x >= 0 && x < static_cast<int>(info.stateNames.size()))
-                AppendText(out, info.stateNames[x], p.separator, &p.missingValueToken);
-              else
-                AppendInt(out, x);
-            } else {
-              float x = Float(v, r);
-              if (IsMissingFloatValue(x, info.missingFloat)) {
-                out += p.missingValueToken;
-              } else {
-                int k = std::snprintf(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
-                if (k > 0) out.append(number, static_cast<size_t>(k) < sizeof number ? static_cast<size_t>(k)
-                                                                                      : sizeof number - 1);
-              }
-            }
-          }
-          out += '\n';
+          appendRecord(out, r, separator);
           if (out.size() >= kFlushAt && !flush()) return false;
         }
         return flush();

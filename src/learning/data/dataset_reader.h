@@ -40,7 +40,8 @@ class VRK_datasetReader {
   bool ReadHeader();
   bool SplitLine(bool firstLine);
   bool ReadRecord();
-  void StoreField(int column, const Field& field);
+  // False (with the error set) for a number no cell of its column can hold.
+  bool StoreField(int column, const Field& field);
   int StateIndex(Column& column, const char* text, size_t length);
   void ConvertColumnToFloat(int column);
   void ConvertColumnToText(int column);

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The width of a tier that has none: the first is wider, as an editor shows it.
+int DefaultTierWidth(size_t tier) { return tier == 0 ? 320 : 160; }
+
 class Loader : public XmlReader, public XmlErrorHandler {
  public:
   Loader(VRK_bkKnowledge* target, std::string* errorText)
@@ -104,11 +107,19 @@ class Loader : public XmlReader, public XmlErrorHandler {
   void OnForce(IXmlReader& reader) { OnArc(reader, target_->forcedArcs); }
   void OnForbid(IXmlReader& reader) { OnArc(reader, target_->forbiddenArcs); }
 
+  // Comments are written with the writer's backslash escapes (line breaks,
+  // tabs, backslashes): they are read with the escapes resolved, or every
+  // save and load doubled their backslashes.
+  static std::string Comment(IXmlReader& reader) {
+    std::string text;
+    reader.GetContent(&text);
+    return text;
+  }
   void OnVariableComment(IXmlReader& reader) {
-    if (!target_->variables.empty()) target_->variables.back().comment = reader.GetTextBuffer();
+    if (!target_->variables.empty()) target_->variables.back().comment = Comment(reader);
   }
   void OnArcComment(IXmlReader& reader, const VRK_bkKnowledge::PairList& list) {
-    if (!list.empty()) target_->arcComments[list.back()] = reader.GetTextBuffer();
+    if (!list.empty()) target_->arcComments[list.back()] = Comment(reader);
   }
   void OnForceComment(IXmlReader& reader) { OnArcComment(reader, target_->forcedArcs); }
   void OnForbidComment(IXmlReader& reader) { OnArcComment(reader, target_->forbiddenArcs); }
@@ -182,7 +193,11 @@ int VRK_bkKnowledge::WriteFile(const std::string& path, std::string* errorText) 
   int maxTier = 0;
   for (const auto& p : tierAssignments) maxTier = std::max(maxTier, p.second);
   if (static_cast<int>(tierWidths.size()) < maxTier + 1)
-    while (static_cast<int>(tierWidths.size()) < maxTier + 2) tierWidths.push_back(tierWidths.empty() ? 320 : 160);
+    while (static_cast<int>(tierWidths.size()) < maxTier + 2) tierWidths.push_back(DefaultTierWidth(tierWidths.size()));
+  // A width below 1 (a tier the file read skipped, or one set by hand) would
+  // make the file unreadable: it counts as missing.
+  for (size_t i = 0; i < tierWidths.size(); i++)
+    if (tierWidths[i] < 1) tierWidths[i] = DefaultTierWidth(i);
   for (int i = 0; i < n; i++) {
     if (variables[i].position.size() == 4) continue;
     int tier = GetTier(i), b = 0;

@@ -8,11 +8,18 @@
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/int_array.h"
+#include "foundation/memory_budget.h"
 #include "learning/data/dataset.h"
 #include "network/network.h"
 #include "network/node.h"
 
 void VRK_pattern::SetSize(int n) {
+  // Each row is small enough to be granted however little memory is left,
+  // and the process was killed while filling them: the whole square is
+  // weighed first (VRK_memoryRefusal, a bad_alloc, when it does not fit).
+  int64_t rows = n;
+  VRK_checkBlock(rows * rows * static_cast<int64_t>(sizeof(int)) +
+                 rows * static_cast<int64_t>(sizeof(std::vector<int>)));
   marks_.resize(static_cast<size_t>(n));
   for (auto& row : marks_) row.resize(static_cast<size_t>(n), None);
 }

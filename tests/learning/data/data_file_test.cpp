@@ -106,6 +106,11 @@ const FileCase kFileCases[] = {
     {"empty file", "", "Can't read first line of file"},
     {"empty header", "\n1\n", "The header line is empty"},
     {"trailing separator", "a,b,\n1,2\n", "Trailing separator found in the header line"},
+    // A float cannot hold it: an infinity would read as a missing cell.
+    {"beyond the floats", "a\tb\n5\t1\n-1e60\t2\n", "Line 3: number out of the range of a float: -1e60"},
+    {"beyond the floats in a float column", "a\n0.5\n3.5e38\n", "Line 3: number out of the range of a float: 3.5e38"},
+    {"beyond the doubles", "a\n1e999\n", "Line 2: number out of the range of a float: 1e999"},
+    {"largest float", "a\n3.4e38\n", "a:f=3.4e+38"},
     {"empty column name", "a, ,c\n1,2,3\n", "Column name 2 is empty"},
     {"duplicated name", "a,b,a\n1,2,3\n", "Duplicated column name: a"},
     {"empty line among records", "a,b\n1,2\n\n3,4\n", "Line 3: expected 2 columns of data but found 1"},
@@ -179,12 +184,13 @@ TEST(DataFile, LinesLongerThanTheReadBuffer) {
   }
 }
 
-// Numbers read exactly as strtod reads them, whatever their digits.
+// Numbers read exactly as strtod reads them, whatever their digits (up to the
+// largest float; beyond it the read fails, see the table of files).
 TEST(DataFile, NumbersAsTheStandardLibraryReadsThem) {
   std::mt19937 rng(3);
   std::uniform_int_distribution<int> digit(0, 9), length(1, 19), point(-1, 19), sign(0, 3);
   std::vector<std::string> texts = {"0.1", "-0", "1.", ".5", "-.25", "+7.0", "0.000001", "123456789012345.6",
-                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028236e38"};
+                                    "9007199254740993", "1e-3", "0x1p3", "00012.5000", "3.4028235e38"};
   for (int i = 0; i < 3000; i++) {
     std::string t = sign(rng) == 0 ? "-" : "";
     int n = length(rng), dot = point(rng);
@@ -245,6 +251,88 @@ TEST(DataFile, WriteThenReadGivesTheSameData) {
         << "separator " << static_cast<int>(separator) << "\n"
         << ReadWholeFile(path);
   }
+}
+
+// A reader takes the separator from line 1, quoted parts included. A file of
+// one column has no separator of its own, so an identifier (or first cell)
+// with a blank or comma once made it read back as more columns; a file of
+// several columns whose line 1 holds a separator that comes before the one
+// written cannot be written so that it reads back, and is refused.
+TEST(DataFile, LineOneShowsTheSeparatorToAReader) {
+  struct Case {
+    std::vector<std::string> ids;
+    std::vector<std::string> names;  // state names of the first variable
+    bool header;
+    char separator;
+    const char* written;  // the file, or nullptr when the write is refused
+  };
+  const Case cases[] = {
+      {{"id 1"}, {"NA,\"y,z\",4.5", "b c"}, true, '\t', "\"id 1\"\n\"NA,\"\"y,z\"\",4.5\"\n\"b c\"\n"},
+      {{"id"}, {"b c", "x,y"}, false, '\t', "\"b c\"\nx,y\n"},
+      {{"id"}, {"b c", "x"}, true, '\t', "id\nb c\nx\n"},
+      {{"a,b", "c"}, {"x", "y"}, true, '\t', "a,b\tc\nx\t1\ny\t1\n"},
+      {{"a\tb", "c"}, {"x", "y"}, true, ',', nullptr},
+      {{"a", "c"}, {"x;y", "z"}, false, ' ', nullptr},
+      // Quoting makes a 120-character identifier longer than the 128
+      // characters a reader accepts on a line 1 without separator.
+      {{std::string(120, 'q') + "\"\"\"\"\""}, {"x", "y"}, true, '\t', nullptr},
+  };
+  for (const Case& c : cases) {
+    VRK_dataset data;
+    for (const std::string& id : c.ids) ASSERT_EQ(data.AddIntVariable(id), 0);
+    data.SetNumberOfRecords(2);
+    ASSERT_EQ(data.SetStateNames(0, c.names), 0);
+    for (int r = 0; r < 2; r++) {
+      data.SetInt(0, r, r);
+      if (c.ids.size() > 1) data.SetInt(1, r, 1);
+    }
+    VRK_datasetWriteParams params;
+    params.hasHeader = c.header;
+    params.separator = c.separator;
+    std::string path = WriteTempFile("line-one.txt", "old\n"), error;
+    int status = data.WriteFile(path.c_str(), &params, &error);
+    if (c.written == nullptr) {
+      EXPECT_EQ(status, -103) << c.ids[0];
+      EXPECT_EQ(error.rfind("Can't write data file, line 1 ", 0), 0u) << error;
+      EXPECT_EQ(ReadWholeFile(path), "old\n");
+      continue;
+    }
+    ASSERT_EQ(status, 0) << error;
+    EXPECT_EQ(ReadWholeFile(path), c.written);
+    VRK_datasetParseParams read;
+    read.hasHeader = c.header;
+    VRK_dataset back;
+    ASSERT_EQ(back.ReadFile(path.c_str(), &read, &error), 0) << error << "\n" << ReadWholeFile(path);
+    ASSERT_EQ(back.GetNumberOfVariables(), data.GetNumberOfVariables()) << ReadWholeFile(path);
+    if (c.header) EXPECT_EQ(back.GetVariableId(0), c.ids[0]);
+    EXPECT_EQ(back.GetStateNames(0), c.names);
+  }
+}
+
+// A reader drops the carriage return that ends a line (files written with
+// CR LF): a state name ending in one lost it when it was the last field. A
+// line break cannot be carried at all, so such a name is refused.
+TEST(DataFile, NamesWithLineEndings) {
+  VRK_dataset data;
+  ASSERT_EQ(data.AddIntVariable("a"), 0);
+  ASSERT_EQ(data.AddIntVariable("b\rc"), 0);
+  data.SetNumberOfRecords(2);
+  ASSERT_EQ(data.SetStateNames(1, {"x\r\r", "y"}), 0);
+  data.SetInt(1, 0, 0);
+  data.SetInt(1, 1, 1);
+  std::string path = WriteTempFile("endings.txt", "old\n"), error;
+  ASSERT_EQ(data.WriteFile(path.c_str(), nullptr, &error), 0) << error;
+  VRK_dataset back;
+  ASSERT_EQ(back.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(back.GetVariableId(1), "b\rc");
+  EXPECT_EQ(back.GetStateNames(1), (std::vector<std::string>{"x\r\r", "y"}));
+
+  ASSERT_EQ(data.SetStateNames(1, {"x\ny", "z"}), 0);
+  EXPECT_EQ(data.WriteFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Can't write data file, an identifier or state name holds a line break: " + path);
+  VRK_dataset unchanged;
+  ASSERT_EQ(unchanged.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(unchanged.GetStateNames(1), (std::vector<std::string>{"x\r\r", "y"}));
 }
 
 TEST(DataFile, WrittenText) {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time on its seeds
+# (fuzz/corpus/<name>) and on the inputs that once showed a fault
+# (tests/data/robustness/<name>). A crash, a leak, a hang, an input that
+# needs too much memory or a sanitizer report fails the run; the input is
+# left in build/fuzz/findings/ and belongs, once mended, in
+# tests/data/robustness/<name>/.
+#
+#   TARSK_FUZZ_SECONDS  run time of each harness (default 15)
+#   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
+#   TARSK_BUILD_JOBS    parallel compile jobs (default: the number of cores)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+seconds="${TARSK_FUZZ_SECONDS:-15}"
+
+# The packages of the normal build (cmake, ninja, GoogleTest, expat, ...),
+# then clang and the runtime of libFuzzer and the sanitizers for its version.
+bash scripts/deps.sh
+install_packages() {
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get install -y --no-install-recommends "$@" ||
+    { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "$@"; }
+}
+command -v clang++ >/dev/null 2>&1 || install_packages clang
+major="$(clang++ -dumpversion | cut -d. -f1)"
+dpkg -s "libclang-rt-$major-dev" >/dev/null 2>&1 || install_packages "libclang-rt-$major-dev"
+
+echo "== fuzz build"
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DTARSK_FUZZ=ON \
+      -DTARSK_BUILD_TESTS=OFF -DTARSK_BUILD_BENCH=OFF -DTARSK_BUILD_JAVA=OFF >/dev/null
+cmake --build build/fuzz -j "${TARSK_BUILD_JOBS:-$(nproc)}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+mkdir -p build/fuzz/findings build/fuzz/logs
+failed=()
+for program in build/fuzz/fuzz/fuzz_*; do
+  name="${program##*/fuzz_}"
+  [ "$name" = make_seeds ] && continue
+  if [ -n "${TARSK_FUZZ_ONLY:-}" ] && [[ " $TARSK_FUZZ_ONLY " != *" $name "* ]]; then continue; fi
+  # New inputs go to a scratch folder; the seeds and found inputs are only read.
+  scratch="build/fuzz/run/$name"
+  mkdir -p "$scratch"
+  corpora=("$scratch")
+  for extra in "fuzz/corpus/$name" "tests/data/robustness/$name"; do
+    [ -d "$extra" ] && corpora+=("$extra")
+  done
+  log="build/fuzz/logs/$name.txt"
+  echo "-- fuzz_$name for ${seconds} s"
+  if "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="build/fuzz/findings/$name-" "${corpora[@]}" >"$log" 2>&1; then
+    grep -E "^stat::number_of_executed_units" "$log" | sed "s/^/   /" || true
+  else
+    echo "   FAILED: see $log; the input is in build/fuzz/findings/"
+    grep -E "ERROR|tarsk fuzz failure|SUMMARY|Test unit written" "$log" | head -n 8 | sed "s/^/   /" || true
+    failed+=("$name")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== fuzzing found faults in: ${failed[*]}"
+  exit 1
+fi
+echo "== fuzzing found nothing"
