@@ -98,6 +98,8 @@ TEST(TextFormatRegression, NamesLongerThanALineAreWrittenWhole) {
   network.GetUserProperties().AddProperty(name.c_str(), "the value");
   int a = network.AddNode(VRK_nodeDef::kCpt, ("n" + std::string(200, 'x')).c_str());
   ASSERT_GE(a, 0);
+  const std::string id = "net" + std::string(150, 'm');
+  ASSERT_EQ(network.Header().SetId(id.c_str()), 0);
   int written = -1;
   std::string text = WriteVrkText(network, &written);
   ASSERT_EQ(written, 0);
@@ -107,6 +109,7 @@ TEST(TextFormatRegression, NamesLongerThanALineAreWrittenWhole) {
   ASSERT_GE(index, 0) << text;
   EXPECT_STREQ(back.GetUserProperties().GetValue(index), "the value");
   EXPECT_GE(back.FindNode(("n" + std::string(200, 'x')).c_str()), 0);
+  EXPECT_EQ(std::string(back.Header().GetId()), id);
 }
 
 }  // namespace

@@ -179,7 +179,9 @@ int VRK_vrkWriter::CheckWritable() {
 int VRK_vrkWriter::WriteNet() {
   s_.WriteIdentifier("net ", false);
   const char* id = net_->Header().GetId();
-  out_.Write(id != nullptr ? id : kUnnamedNetwork);
+  // Unwrapped like the identifiers of submodels and nodes: a long one cut in
+  // two would read as another network identifier.
+  out_.WriteUnwrapped(id != nullptr ? id : kUnnamedNetwork);
   out_.Write("\n");
   s_.WriteIdentifier("{\n", false);
   out_.Indent();

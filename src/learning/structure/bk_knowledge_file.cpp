@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kMaxTiers = 1 << 16;
+
 // The width of a tier that has none: the first is wider, as an editor shows it.
 int DefaultTierWidth(size_t tier) { return tier == 0 ? 320 : 160; }
 
@@ -72,7 +74,10 @@ class Loader : public XmlReader, public XmlErrorHandler {
   void OnTier(IXmlReader& reader) {
     int index = 0, width = 0;
     if (!reader.GetIntAttribute("index", &index, 0)) return;
-    if (index < 0) return Fail("Invalid tier index");
+    // The widths are kept for every index up to the largest: an index of
+    // hundreds of millions in a file of a few bytes took gigabytes. No
+    // knowledge has anywhere near kMaxTiers tiers.
+    if (index < 0 || index >= kMaxTiers) return Fail("Invalid tier index");
     if (index >= static_cast<int>(target_->tierWidths.size())) target_->tierWidths.resize(index + 1, 0);
     if (!reader.GetIntAttribute("width", &width, 0)) return;
     if (width < 1) return Fail("Invalid tier width");

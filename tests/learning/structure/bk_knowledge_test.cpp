@@ -79,6 +79,7 @@ TEST(BkKnowledge, ReaderRefusals) {
       {"<knowledge version=\"1\"><variable id=\"a\" position=\"1 2 3 4\"/><tier index=\"0\" width=\"5\"/></knowledge>",
        "Invalid tier index specified for 'a'"},
       {"<knowledge version=\"1e0\"><tier index=\"-1\" width=\"5\"/></knowledge>", "Invalid tier index"},
+      {"<knowledge version=\"1.0\"><tier index=\"666666661\" width=\"5\"/></knowledge>", "Invalid tier index"},
       {"<knowledge version=\"1.0\"><tier index=\"0\" width=\"0\"/></knowledge>", "Invalid tier width"},
       {"<knowledge version=\"1.0\"><tier index=\"0\" width=\"5\"/><variable id=\"a\" position=\"1 2 3 4\"/>"
        "<variable id=\"a\" position=\"1 2 3 4\"/></knowledge>",
