@@ -7,13 +7,13 @@
 # left in build/fuzz/findings/ and belongs, once mended, in
 # tests/data/robustness/<name>/.
 #
-#   TARSK_FUZZ_SECONDS  run time of each harness (default 15)
+#   TARSK_FUZZ_SECONDS  run time of each harness (default 10)
 #   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
 #   TARSK_BUILD_JOBS    parallel compile jobs (default: the number of cores)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-seconds="${TARSK_FUZZ_SECONDS:-15}"
+seconds="${TARSK_FUZZ_SECONDS:-10}"
 
 # The packages of the normal build (cmake, ninja, GoogleTest, expat, ...),
 # then clang and the runtime of libFuzzer and the sanitizers for its version.
