@@ -34,6 +34,10 @@
 //                 on trees above 10^6 entries with the machine's own huge-page
 //                 setting)
 //   later_x       later update / bound
+//   reread_ms     fastest first update of the network read again in the same
+//                 process, after the first copy was destroyed (a program that
+//                 reads networks one after another)
+//   reread_x      that / bound
 // (without evidence only). --benchmark_filter=First runs these alone;
 // --first-runs=N sets the number of processes (default 5).
 //
@@ -168,6 +172,9 @@ VRK_network* Load(const std::string& name, bool evidence) {
   return l.ok ? l.net.get() : nullptr;
 }
 
+// Destroys the network Load read, so that the next Load reads it afresh.
+void Unload(const std::string& name, bool evidence) { Cache().erase(name + (evidence ? "+a" : "")); }
+
 void BM_Update(benchmark::State& state, const std::string& name, bool evidence) {
   VRK_network* net = Load(name, evidence);
   if (net == nullptr) {
@@ -221,9 +228,11 @@ double ThreadSeconds() {
 }
 
 // The child's side: reads the network, times its first update and three
-// more, counts its tables and writes "first later bound firstCpu" in seconds
-// on one line (firstCpu: the first update's processor time, kernel included,
-// which a loaded machine disturbs less). Answers the process exit status.
+// more, counts its tables, then destroys it, reads it again and times the
+// new copy's first update; writes "first later bound firstCpu reread" in
+// seconds on one line (firstCpu: the first update's processor time, kernel
+// included, which a loaded machine disturbs less). Answers the process exit
+// status.
 int RunFirstUpdate(const std::string& name, bool evidence) {
   VRK_network* net = Load(name, evidence);
   if (net == nullptr) return 2;
@@ -241,14 +250,20 @@ int RunFirstUpdate(const std::string& name, bool evidence) {
   }
   TreeFigures f = MeasureTrees(*net);
   double bound = CopyBound(f.entries * static_cast<int64_t>(sizeof(double)));
-  std::printf("%.9g %.9g %.9g %.9g\n", first, later, bound, firstCpu);
+  Unload(name, evidence);
+  net = Load(name, evidence);
+  if (net == nullptr) return 2;
+  auto t2 = std::chrono::steady_clock::now();
+  if (net->UpdateBeliefs() != 0) return 3;
+  double reread = Seconds(t2);
+  std::printf("%.9g %.9g %.9g %.9g %.9g\n", first, later, bound, firstCpu, reread);
   return 0;
 }
 
 // Runs this program again in first-update mode and reads its line; false
 // when it could not be run or failed.
 bool RunChild(const std::string& name, bool evidence, double* first, double* later, double* bound,
-              double* firstCpu) {
+              double* firstCpu, double* reread) {
   std::vector<std::string> args = {"/proc/self/exe", "--first-update", name, evidence ? "1" : "0"};
   if (thpDisabled) args.push_back("--thp-disable");
   std::vector<char*> argv;
@@ -279,15 +294,15 @@ bool RunChild(const std::string& name, bool evidence, double* first, double* lat
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   std::istringstream in(out);
-  return static_cast<bool>(in >> *first >> *later >> *bound >> *firstCpu);
+  return static_cast<bool>(in >> *first >> *later >> *bound >> *firstCpu >> *reread);
 }
 
 void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evidence) {
-  std::vector<double> firsts, laters, bounds, cpus;
+  std::vector<double> firsts, laters, bounds, cpus, rereads;
   for (auto _ : state) {
     for (int run = 0; run < firstRuns; run++) {
-      double first, later, bound, cpu;
-      if (!RunChild(name, evidence, &first, &later, &bound, &cpu)) {
+      double first, later, bound, cpu, reread;
+      if (!RunChild(name, evidence, &first, &later, &bound, &cpu, &reread)) {
         state.SkipWithError(("the first-update process failed for " + name + " (networks from " +
                              NetworkFolder() + ")").c_str());
         return;
@@ -296,6 +311,7 @@ void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evide
       laters.push_back(later);
       bounds.push_back(bound);
       cpus.push_back(cpu);
+      rereads.push_back(reread);
     }
     std::vector<double> sorted = firsts;
     std::sort(sorted.begin(), sorted.end());
@@ -311,6 +327,9 @@ void BM_FirstUpdate(benchmark::State& state, const std::string& name, bool evide
   state.counters["bound_ms"] = bound * 1e3;
   state.counters["first_x"] = bound > 0 ? first / bound : 0;
   state.counters["later_x"] = bound > 0 ? later / bound : 0;
+  double reread = *std::min_element(rereads.begin(), rereads.end());
+  state.counters["reread_ms"] = reread * 1e3;
+  state.counters["reread_x"] = bound > 0 ? reread / bound : 0;
 }
 
 // ---- An unrolled dynamic network -------------------------------------------------

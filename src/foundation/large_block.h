@@ -9,6 +9,15 @@
 // behave the same either way. Smaller blocks always come from the heap.
 //
 // The contents of a new block are not set.
+//
+// A mapped block that is freed is first offered to a few spare blocks of
+// the process (at most two, together at most an eighth of the machine's
+// memory), so that the next large request of about its size, for instance
+// the first update of a network read again, finds its pages already in
+// place instead of having the kernel clear hundreds of megabytes afresh.
+// Spare blocks are marked as free to reclaim (madvise MADV_FREE): under
+// memory pressure the kernel takes their pages back without writing them
+// anywhere, and a spare block is dropped whenever a new mapping is refused.
 #ifndef TARSK_FOUNDATION_LARGE_BLOCK_H
 #define TARSK_FOUNDATION_LARGE_BLOCK_H
 
@@ -26,7 +35,12 @@ constexpr size_t kLargeBlockBytes = size_t{2} << 20;
 
 // A block of at least `bytes` bytes (at least one). Throws std::bad_alloc.
 VRK_largeBlock VRK_allocateLarge(size_t bytes);
-// Gives the block back (nothing for an empty one).
+// Gives the block back (nothing for an empty one); a mapped one may become
+// a spare block.
 void VRK_freeLarge(const VRK_largeBlock& block);
+// Returns every spare block to the system.
+void VRK_releaseSpareBlocks();
+// The bytes held in spare blocks.
+size_t VRK_spareBlockBytes();
 
 #endif

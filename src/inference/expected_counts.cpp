@@ -30,7 +30,11 @@ bool VRK_jointree::CollectExpectedCounts(uint32_t limit, VRK_network* network,
   ok = Triangulate(static_cast<int64_t>(limit));
   if (ok) {
     BuildCliques();
+    // The counts are read from the calibrated clique tables.
+    int64_t rebuildFrom = rebuildFrom_;
+    rebuildFrom_ = -1;
     InitCliques();
+    rebuildFrom_ = rebuildFrom;
     CollectEvidence();
     if (probability != nullptr) {
       int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));

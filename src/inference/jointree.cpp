@@ -1,11 +1,13 @@
 #include "inference/jointree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "inference/jointree_adapter.h"
 #include "inference/stride_map.h"
 #include "inference/triangulator.h"
@@ -15,11 +17,23 @@ namespace {
 // Messages are rescaled once their total leaves [2^-64, 2^64].
 const int kRescaleExponent = 64;
 
+// A clique table from this many entries (16 MB) on is far larger than the
+// caches: the collection writes it without reading it into them first.
+const int64_t kStreamEntries = int64_t{1} << 21;
+
 size_t At(int i) { return static_cast<size_t>(i); }
 
 }  // namespace
 
-VRK_jointree::VRK_jointree(VRK_jointreeAdapter* adapter) : adapter_(adapter) {}
+namespace {
+std::atomic<int64_t> defaultRebuildFrom{VRK_jointree::kRebuildEntries};
+}
+
+void VRK_jointree::SetDefaultRebuildFrom(int64_t entries) { defaultRebuildFrom = entries; }
+int64_t VRK_jointree::DefaultRebuildFrom() { return defaultRebuildFrom; }
+
+VRK_jointree::VRK_jointree(VRK_jointreeAdapter* adapter)
+    : adapter_(adapter), rebuildFrom_(defaultRebuildFrom) {}
 
 VRK_jointree::~VRK_jointree() { FreeTables(); }
 
@@ -368,19 +382,37 @@ void VRK_jointree::InitCliques() {
   PlanTables();
   arena_.Reset();
   fresh_ = nullptr;
-  int64_t entries;
-  if (__builtin_add_overflow(tableEntries_, freshEntries_, &entries) ||
-      entries > static_cast<int64_t>(INT64_MAX / sizeof(double)))
+  rebuilt_.assign(At(store_.Count()), 0);
+  scales_.assign(2 * At(store_.Count()), 1.0);
+  noStrides_.assign(VRK_clique::kMaxMembers, 0);
+  int64_t stored = tableEntries_;
+  for (VRK_clique* c : list_)
+    if (rebuildFrom_ >= 0 && c->tableSize >= rebuildFrom_) {
+      rebuilt_[At(c->index)] = 1;
+      stored -= c->tableSize;
+    }
+  int64_t entries, all;
+  if (__builtin_add_overflow(stored, freshEntries_, &entries) ||
+      __builtin_add_overflow(tableEntries_, freshEntries_, &all) ||
+      all > static_cast<int64_t>(INT64_MAX / sizeof(double)))
     throw std::bad_alloc();
+  // A tree is held to the memory all its tables would take, rebuilt or not,
+  // as every caller plans for: rebuilding saves the memory, not the work,
+  // and a tree far beyond memory is far beyond any time too.
+  if (stored < tableEntries_) VRK_checkBlock(all * static_cast<int64_t>(sizeof(double)));
   // The tables are written before they are read (a clique table is built
   // whole, a separator table cleared before its message is summed), so the
   // block's old contents do not matter.
   double* next = arena_.HoldDoubles(static_cast<size_t>(std::max<int64_t>(entries, 1)),
                                     adapter_->GetTableMemory());
-  fresh_ = next + tableEntries_;
+  fresh_ = next + stored;
   for (VRK_clique* c : list_) {
-    c->potential.Attach(next, c->tableSize);
-    next += c->tableSize;
+    if (Rebuilt(*c)) {
+      c->potential.Free();
+    } else {
+      c->potential.Attach(next, c->tableSize);
+      next += c->tableSize;
+    }
     c->filled = false;
     if (c->parent != nullptr) {
       c->separatorPotential.Attach(next, c->separatorTableSize);
@@ -434,8 +466,13 @@ void VRK_jointree::Rescale(VRK_clique& c) {
   double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
   c.separatorPotential.Scale(first);
   c.separatorPotential.Scale(second);
-  c.potential.Scale(first);
-  c.potential.Scale(second);
+  if (!rebuilt_.empty() && Rebuilt(c)) {
+    scales_[2 * At(c.index)] = first;
+    scales_[2 * At(c.index) + 1] = second;
+  } else {
+    c.potential.Scale(first);
+    c.potential.Scale(second);
+  }
   scaleExponent_ += exponent;
 }
 
@@ -445,6 +482,32 @@ void VRK_jointree::Rescale(VRK_clique& c) {
 void VRK_jointree::CollectClique(VRK_clique& c) {
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
+  bool rebuilt = !rebuilt_.empty() && Rebuilt(c);
+  // A rebuilt clique without a parent has nothing to send.
+  if (rebuilt && c.parent == nullptr) return;
+  CliqueFactors(c, sizes);
+  VRK_walkTarget message{nullptr, c.toSeparator, 0};
+  int targets = 0;
+  if (c.parent != nullptr) {
+    c.separatorPotential.Fill(0.0);
+    message.values = c.separatorPotential.Values();
+    targets = 1;
+  }
+  VRK_tableWalk::Store store = VRK_tableWalk::kStore;
+  if (rebuilt)
+    store = VRK_tableWalk::kDiscard;
+  else if (c.potential.Size() >= kStreamEntries)
+    store = VRK_tableWalk::kStream;
+  walk_.Run(rebuilt ? nullptr : c.potential.Values(), sizes, c.tableCount, factors_.data(),
+            static_cast<int>(factors_.size()), false, &message, targets, store);
+  c.filled = !rebuilt;
+  if (c.parent != nullptr) Rescale(c);
+}
+
+// The factors whose product is the clique's collected table: its assigned
+// potentials (restricted to the observed outcomes; merged when that pays)
+// and its children's messages.
+void VRK_jointree::CliqueFactors(const VRK_clique& c, const int* sizes) {
   size_t dims = At(c.tableCount);
   strideWork_.resize(std::max<size_t>(At(c.assignedCount + 1) * dims, 1));
   factors_.clear();
@@ -459,17 +522,6 @@ void VRK_jointree::CollectClique(VRK_clique& c) {
   MergePotentials(c, sizes);
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
     factors_.push_back(VRK_walkFactor{k->separatorPotential.Values(), k->parentToSeparator, 0});
-  VRK_walkTarget message{nullptr, c.toSeparator, 0};
-  int targets = 0;
-  if (c.parent != nullptr) {
-    c.separatorPotential.Fill(0.0);
-    message.values = c.separatorPotential.Values();
-    targets = 1;
-  }
-  walk_.Run(c.potential.Values(), sizes, c.tableCount, factors_.data(),
-            static_cast<int>(factors_.size()), false, &message, targets);
-  c.filled = true;
-  if (c.parent != nullptr) Rescale(c);
 }
 
 // Several potentials whose families together span much less than the clique
@@ -535,19 +587,34 @@ void VRK_jointree::CollectEvidence() {
 void VRK_jointree::DistributeClique(VRK_clique& c) {
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
+  bool rebuilt = !rebuilt_.empty() && Rebuilt(c);
   VRK_walkFactor ratio{nullptr, c.toSeparator, 0};
   int factorCount = 0;
+  if (rebuilt) {
+    // The collected table again, in the same order of products as when it
+    // was stored (then rescaled), so the entries match it to the last bit;
+    // the children's messages are still in their separators.
+    CliqueFactors(c, sizes);
+    for (int k = 0; k < 2; k++)
+      if (scales_[2 * At(c.index) + At(k)] != 1.0)
+        factors_.push_back(
+            VRK_walkFactor{&scales_[2 * At(c.index) + At(k)], noStrides_.data(), 0});
+  } else {
+    factors_.clear();
+  }
   if (c.parent != nullptr) {
     ratio.values = c.separatorPotential.Values();
-    factorCount = 1;
+    factors_.push_back(ratio);
   }
+  factorCount = static_cast<int>(factors_.size());
   size_t freshSize = 0;
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling)
     freshSize += static_cast<size_t>(k->separatorPotential.Size());
   std::fill(fresh_, fresh_ + freshSize, 0.0);  // the walk adds into it
   size_t dims = At(c.tableCount);
   int homeBegin = homeStart_[At(c.rank)], homeEnd = homeStart_[At(c.rank) + 1];
-  strideWork_.assign(std::max<size_t>(At(homeEnd - homeBegin) * dims, 1), 0);
+  // Not in strideWork_: the rebuilt clique's factors use that.
+  homeStrides_.assign(std::max<size_t>(At(homeEnd - homeBegin) * dims, 1), 0);
   targets_.clear();
   double* fresh = fresh_;
   for (const VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
@@ -557,7 +624,7 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
   for (int h = homeBegin; h < homeEnd; h++) {
     int node = homeNodes_[At(h)];
     if (!selected_[At(node)]) continue;
-    int64_t* strides = strideWork_.data() + At(h - homeBegin) * dims;
+    int64_t* strides = homeStrides_.data() + At(h - homeBegin) * dims;
     for (int k = 0; k < c.tableCount; k++)
       if (c.table[k] == node) strides[k] = 1;
     double* marginal = marginals_.data() + marginalAt_[At(node)];
@@ -565,9 +632,14 @@ void VRK_jointree::DistributeClique(VRK_clique& c) {
     targets_.push_back(VRK_walkTarget{marginal, strides, 0});
     gathered_[At(node)] = 1;
   }
-  if (factorCount == 0 && targets_.empty()) return;
-  walk_.Run(c.potential.Values(), sizes, c.tableCount, &ratio, factorCount, true, targets_.data(),
-            static_cast<int>(targets_.size()));
+  if (rebuilt) {
+    if (!targets_.empty())
+      walk_.Run(nullptr, sizes, c.tableCount, factors_.data(), factorCount, false, targets_.data(),
+                static_cast<int>(targets_.size()), VRK_tableWalk::kDiscard);
+  } else if (factorCount > 0 || !targets_.empty()) {
+    walk_.Run(c.potential.Values(), sizes, c.tableCount, factors_.data(), factorCount, true,
+              targets_.data(), static_cast<int>(targets_.size()));
+  }
   fresh = fresh_;
   for (VRK_clique* k = c.firstChild; k != nullptr; k = k->nextSibling) {
     double* old = k->separatorPotential.Values();
@@ -624,7 +696,7 @@ double VRK_jointree::NodeMarginal(VRK_clique& c, int node, double* out) {
   return sum;
 }
 
-void VRK_jointree::ExtractMarginals(unsigned char* pending) {
+bool VRK_jointree::ExtractMarginals(unsigned char* pending) {
   int withHandle = 0;
   for (int i = 0; i < n_; i++)
     if (adapter_->GetHandle(i) >= 0) withHandle++;
@@ -645,6 +717,8 @@ void VRK_jointree::ExtractMarginals(unsigned char* pending) {
       }
       if (adapter_->IsWanted(node) || flagged) {
         int outcomes = outcomes_[At(node)];
+        // A rebuilt clique has no table to take a marginal from afterwards.
+        if (!gathered_[At(node)] && !rebuilt_.empty() && Rebuilt(*c)) return false;
         marginal.resize(At(outcomes));
         double sum = NodeMarginal(*c, node, marginal.data());
         if (outcomes < 1 || sum == 0) {
@@ -658,9 +732,10 @@ void VRK_jointree::ExtractMarginals(unsigned char* pending) {
           }
         }
       }
-      if (++counted == withHandle) return;
+      if (++counted == withHandle) return true;
     }
   }
+  return true;
 }
 
 bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
@@ -670,6 +745,7 @@ bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
     if (nodes[k] < 0 || nodes[k] >= n_ || evidence_[At(nodes[k])] >= 0) return false;
   for (VRK_clique* c : list_) {
     if (!c->ContainsAll(nodes, count)) continue;
+    if (!rebuilt_.empty() && Rebuilt(*c)) return false;  // no calibrated table
     int64_t entries = 1;
     for (int k = 0; k < count; k++) entries *= outcomes_[At(nodes[k])];
     std::vector<double> joint(static_cast<size_t>(entries), 0.0);
@@ -702,6 +778,7 @@ void VRK_jointree::FreeTables() {
   }
   arena_.Reset();
   fresh_ = nullptr;
+  rebuilt_.clear();
   unionTable_.Reset();
   unionCapacity_ = 0;
   std::vector<double>().swap(marginals_);
@@ -728,7 +805,7 @@ bool VRK_jointree::Propagate(unsigned char* pending) {
       CollectEvidence();
       SelectMarginals(pending);
       DistributeEvidence();
-      ExtractMarginals(pending);
+      ok = ExtractMarginals(pending);
     }
   } catch (const std::bad_alloc&) {
     ok = false;
@@ -752,6 +829,7 @@ double VRK_jointree::CollectProbability() {
     if (triangulated_) {
       BuildCliques();
       PlanTables();
+      rebuilt_.clear();  // every table is built, one subtree at a time
       scaleExponent_ = 0;
       // Children before parents, the last child first. A clique's table
       // exists only while it is built and sends its message; the messages

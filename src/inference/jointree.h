@@ -75,6 +75,21 @@ class VRK_jointree {
   // Sizes every clique and separator table (the collection fills them).
   // Throws std::bad_alloc.
   void InitCliques();
+  // Cliques of at least `entries` entries get no table of their own: the
+  // collection and the distribution build their entries again, block by
+  // block, from the clique's potentials and messages, and only feed the
+  // messages and the marginals gathered on the way. A tree whose large
+  // tables are never written to memory needs a small fraction of the memory
+  // and none of the memory traffic; the marginals come out the same to the
+  // last bit. Such cliques have no calibrated table afterwards: a caller
+  // that reads clique tables (AddPosterior, the root's sum) first asks for
+  // every clique to be kept (-1). Takes effect at the next InitCliques.
+  void SetRebuildFrom(int64_t entries) { rebuildFrom_ = entries; }
+  // What new trees start with: 2^17 entries (1 MB) unless set otherwise for
+  // the whole process (tests that watch the stored tables use -1).
+  static constexpr int64_t kRebuildEntries = int64_t{1} << 17;
+  static void SetDefaultRebuildFrom(int64_t entries);
+  static int64_t DefaultRebuildFrom();
   void CollectEvidence();
   // Marginals of the nodes chosen with SelectMarginals are gathered on the
   // way; ExtractMarginals computes any other it needs.
@@ -82,7 +97,9 @@ class VRK_jointree {
   // Chooses the nodes whose marginals the distribution gathers: those with a
   // handle that are wanted or whose pending flag is set.
   void SelectMarginals(const unsigned char* pending);
-  void ExtractMarginals(unsigned char* pending);
+  // False when a marginal it needs was not gathered and its clique has no
+  // table to take it from (never, when the nodes chosen have not changed).
+  bool ExtractMarginals(unsigned char* pending);
   void FreeTables();
 
   // On calibrated tables: finds the first clique (in list order) that holds
@@ -130,6 +147,8 @@ class VRK_jointree {
   int64_t FamilyStrides(const VRK_clique& c, int node, int64_t* strides);
   void EnsureFilled(VRK_clique& c);
   void CollectClique(VRK_clique& c);
+  bool Rebuilt(const VRK_clique& c) const { return rebuilt_[static_cast<size_t>(c.index)] != 0; }
+  void CliqueFactors(const VRK_clique& c, const int* sizes);
   void MergePotentials(const VRK_clique& c, const int* sizes);
   void DistributeClique(VRK_clique& c);
   void Rescale(VRK_clique& c);
@@ -159,6 +178,12 @@ class VRK_jointree {
   int64_t freshEntries_ = 0;
   double* fresh_ = nullptr;
   int64_t scaleExponent_ = 0;  // the tables hold the true values times 2^-exponent
+  int64_t rebuildFrom_;        // cliques from this many entries on are rebuilt (-1: none)
+  std::vector<char> rebuilt_;  // per clique index: has no table, rebuilt where needed
+  // Per clique index: the two powers of two its rescaling applied (1 and 1
+  // when none), which a rebuilt clique applies again.
+  std::vector<double> scales_;
+  std::vector<int64_t> noStrides_;  // a factor that is one number
   std::vector<int> position_;  // per node scratch, -1 when unused
   std::vector<int64_t> separatorStrides_;  // storage of every clique's stride lists
 
@@ -177,6 +202,7 @@ class VRK_jointree {
   std::vector<VRK_walkFactor> factors_;
   std::vector<VRK_walkTarget> targets_;
   std::vector<int64_t> strideWork_;
+  std::vector<int64_t> homeStrides_;
   std::vector<VRK_walkFactor> unionFactors_;
   std::vector<int64_t> unionStrides_;
   VRK_heldBlock unionTable_;  // the product of a clique's potentials, when merged

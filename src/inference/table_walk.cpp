@@ -1,6 +1,18 @@
 #include "inference/table_walk.h"
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+// The walk is built twice, for processors with AVX2 and for any other, and
+// the loader picks one: the block loops then move four entries at a time
+// where the processor can. Only the instruction set differs (no fused
+// multiply-add), so both give the same numbers to the last bit.
+#define TARSK_WALK_VARIANTS __attribute__((target_clones("avx2", "default")))
+#else
+#define TARSK_WALK_VARIANTS
+#endif
+
 #include <algorithm>
+#include <cstring>
 
 #include "inference/run_sum.h"
 
@@ -11,6 +23,11 @@ const int64_t kMinRun = 4;
 const int kMaxDims = 64;
 
 enum Kind { kOffsets = 0, kSameEntry = 1, kAlongEntries = 2 };
+
+// The block loops are built into each processor variant of the walk (see
+// Run), so they must be inlined there rather than called in their generic
+// form.
+#define TARSK_WALK_INLINE inline __attribute__((always_inline))
 
 // offsets[j] for the j-th entry of a block made of dimensions 0 .. count-1.
 void BlockOffsets(const int* sizes, const int64_t* strides, int count, int64_t* offsets) {
@@ -28,8 +45,8 @@ void BlockOffsets(const int* sizes, const int64_t* strides, int count, int64_t* 
 
 // Works out how a small table moves through a block of `inner` dimensions;
 // `space` has room for 3 * block entries. Answers the entries used.
-int64_t MakePlan(const int* sizes, const int64_t* strides, int inner, int64_t block,
-                 bool target, int64_t* space, VRK_walkPlan& plan) {
+int64_t MakePlan(const int* sizes, const int64_t* strides, int inner, int64_t block, bool target,
+                 int64_t* space, VRK_walkPlan& plan) {
   // The innermost run: leading dimensions that continue each other's walk.
   int64_t length = 1, stride = -1;
   int m = 0;
@@ -91,8 +108,8 @@ int64_t MakePlan(const int* sizes, const int64_t* strides, int inner, int64_t bl
 // Restricted pointers spare the compiler its overlap checks, which would cost
 // more than a short run.
 template <int N>
-void SameRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
-              int64_t runs, int64_t length, bool assign) {
+TARSK_WALK_INLINE void SameRuns(double* __restrict b, const double* __restrict s,
+                                const int64_t* offsets, int64_t runs, int64_t length, bool assign) {
   int64_t n = N > 0 ? N : length;
   for (int64_t r = 0; r < runs; r++) {
     double v = s[offsets[r]];
@@ -105,8 +122,9 @@ void SameRuns(double* __restrict b, const double* __restrict s, const int64_t* o
 }
 
 template <int N>
-void AlongRuns(double* __restrict b, const double* __restrict s, const int64_t* offsets,
-               int64_t runs, int64_t length, bool assign) {
+TARSK_WALK_INLINE void AlongRuns(double* __restrict b, const double* __restrict s,
+                                 const int64_t* offsets, int64_t runs, int64_t length,
+                                 bool assign) {
   int64_t n = N > 0 ? N : length;
   for (int64_t r = 0; r < runs; r++) {
     const double* __restrict from = s + offsets[r];
@@ -119,15 +137,15 @@ void AlongRuns(double* __restrict b, const double* __restrict s, const int64_t* 
 }
 
 template <int N>
-void SumRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
-             int64_t runs, int64_t length) {
+TARSK_WALK_INLINE void SumRuns(const double* __restrict b, double* __restrict at,
+                               const int64_t* offsets, int64_t runs, int64_t length) {
   int64_t n = N > 0 ? N : length;
   for (int64_t r = 0; r < runs; r++) at[offsets[r]] += VRK_sumRun(b + r * n, n);
 }
 
 template <int N>
-void AddRuns(const double* __restrict b, double* __restrict at, const int64_t* offsets,
-             int64_t runs, int64_t length) {
+TARSK_WALK_INLINE void AddRuns(const double* __restrict b, double* __restrict at,
+                               const int64_t* offsets, int64_t runs, int64_t length) {
   int64_t n = N > 0 ? N : length;
   for (int64_t r = 0; r < runs; r++) {
     double* __restrict to = at + offsets[r];
@@ -137,8 +155,8 @@ void AddRuns(const double* __restrict b, double* __restrict at, const int64_t* o
 }
 
 // b = s (first factor) or b *= s over one block.
-void ApplyFactor(double* b, int64_t block, const double* s, const VRK_walkPlan& plan,
-                 bool assign) {
+TARSK_WALK_INLINE void ApplyFactor(double* b, int64_t block, const double* s,
+                                   const VRK_walkPlan& plan, bool assign) {
   int64_t n = plan.runLength, runs = plan.runs;
   const int64_t* o = plan.offsets;
   if (plan.kind == kSameEntry) {
@@ -164,7 +182,7 @@ void ApplyFactor(double* b, int64_t block, const double* s, const VRK_walkPlan& 
 }
 
 // at += the block's entries, each into its target entry.
-void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
+TARSK_WALK_INLINE void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
   int64_t n = plan.runLength, runs = plan.runs;
   if (plan.kind == kSameEntry) {
     if (n == 4)
@@ -211,11 +229,34 @@ void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
   }
 }
 
+// Copies a block to `to` with stores that bypass the caches: pairs where
+// `to` is 16-byte aligned, single entries at the ends.
+TARSK_WALK_INLINE void StreamBlock(double* to, const double* from, int64_t n) {
+#if !defined(__x86_64__)
+  std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
+#else
+  int64_t j = 0;
+  if ((reinterpret_cast<uintptr_t>(to) & 15) != 0 && n > 0) {
+    long long bits;
+    std::memcpy(&bits, from, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(to), bits);
+    j = 1;
+  }
+  for (; j + 2 <= n; j += 2) _mm_stream_pd(to + j, _mm_loadu_pd(from + j));
+  if (j < n) {
+    long long bits;
+    std::memcpy(&bits, from + j, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(to + j), bits);
+  }
+#endif
+}
+
 }  // namespace
 
-void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
-                        const VRK_walkFactor* factors, int factorCount, bool multiplyInto,
-                        const VRK_walkTarget* targets, int targetCount) {
+TARSK_WALK_VARIANTS void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
+                                            const VRK_walkFactor* factors, int factorCount,
+                                            bool multiplyInto, const VRK_walkTarget* targets,
+                                            int targetCount, Store store) {
   // Block: the innermost dimensions whose product stays within kMaxBlock
   // (at least the first one).
   int inner = 0;
@@ -239,8 +280,18 @@ void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
   int64_t counters[kMaxDims];
   for (int k = inner; k < dimCount; k++) counters[k] = 0;
 
+  double* scratch = nullptr;
+  if (store != kStore) {
+    scratch_.resize(static_cast<size_t>(block));
+    scratch = scratch_.data();
+  }
   for (int64_t i = 0; i < total; i += block) {
-    double* b = large + i;
+    double* b = scratch;
+    if (store == kStore) {
+      b = large + i;
+    } else if (multiplyInto) {
+      std::memcpy(scratch, large + i, static_cast<size_t>(block) * sizeof(double));
+    }
     if (factorCount == 0 && !multiplyInto)
       for (int64_t j = 0; j < block; j++) b[j] = 1.0;
     for (int f = 0; f < factorCount; f++)
@@ -249,6 +300,7 @@ void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
     for (int t = 0; t < targetCount; t++)
       AddBlock(b, plans_[static_cast<size_t>(factorCount + t)],
                targets[t].values + position_[static_cast<size_t>(factorCount + t)]);
+    if (store == kStream) StreamBlock(large + i, b, block);
     // Advance the outer odometer and every small table's position.
     for (int k = inner; k < dimCount; k++) {
       bool carry = ++counters[k] == sizes[k];
@@ -257,10 +309,15 @@ void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
         counters[k] = 0;
         step = 1 - sizes[k];
       }
-      for (int f = 0; f < factorCount; f++) position_[static_cast<size_t>(f)] += step * factors[f].strides[k];
+      for (int f = 0; f < factorCount; f++)
+        position_[static_cast<size_t>(f)] += step * factors[f].strides[k];
       for (int t = 0; t < targetCount; t++)
         position_[static_cast<size_t>(factorCount + t)] += step * targets[t].strides[k];
       if (!carry) break;
     }
   }
+#if defined(__x86_64__)
+  // Streamed stores are ordered with later ones only after a fence.
+  if (store == kStream) _mm_sfence();
+#endif
 }

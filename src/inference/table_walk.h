@@ -34,12 +34,13 @@ struct VRK_walkTarget {
 
 // How one small table moves through a block of the large table.
 struct VRK_walkPlan {
-  int kind;               // 0 per-entry offsets, 1 runs on one entry, 2 runs along entries
-  int64_t runLength;      // kinds 1 and 2: entries per run
-  int64_t runs;           // kinds 1 and 2: runs per block
-  int64_t* offsets;       // kinds 1 and 2: small offset of each run; kind 0 factor: of each entry
-  // Kind 0 target: block entry g*groupSize + t sits at groupStart[g] + member[t]
-  // and adds into small offset offsets[g].
+  int kind;           // 0 per-entry offsets, 1 runs on one entry, 2 runs along entries
+  int64_t runLength;  // kinds 1 and 2: entries per run
+  int64_t runs;       // kinds 1 and 2: runs per block
+  int64_t* offsets;   // kinds 1 and 2: small offset of each run; kind 0 factor:
+                      // of each entry
+  // Kind 0 target: block entry g*groupSize + t sits at groupStart[g] +
+  // member[t] and adds into small offset offsets[g].
   int64_t groups, groupSize;
   int64_t* groupStart;
   int64_t* member;
@@ -52,14 +53,24 @@ class VRK_tableWalk {
   // factors (1 without factors); with it they are multiplied by that
   // product. Then every target receives the sum of the entries that map to
   // each of its positions.
+  //
+  // With kStream the large table is written with stores that bypass the
+  // caches: a table far larger than the caches, written now and read long
+  // after, is then not first read from memory only to be overwritten. With
+  // kDiscard there is no large table (`large` is null, multiplyInto false):
+  // its entries only feed the targets. Either way the entries are built
+  // block by block in a small buffer instead of in place.
+  enum Store { kStore = 0, kStream = 1, kDiscard = 2 };
   void Run(double* large, const int* sizes, int dimCount, const VRK_walkFactor* factors,
-           int factorCount, bool multiplyInto, const VRK_walkTarget* targets, int targetCount);
+           int factorCount, bool multiplyInto, const VRK_walkTarget* targets, int targetCount,
+           Store store = kStore);
 
  private:
   // Reused between walks so that a walk allocates nothing once warmed up.
   std::vector<int64_t> work_;
   std::vector<VRK_walkPlan> plans_;
   std::vector<int64_t> position_;
+  std::vector<double> scratch_;
 };
 
 #endif

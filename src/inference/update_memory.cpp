@@ -3,26 +3,10 @@
 #include <cstdint>
 #include <new>
 
-// Under AddressSanitizer a kept block is marked unusable until it is taken
-// again, and the rounding slack past what was asked for stays unusable, so a
-// table read after the update that owned it ended, or past its end, is
-// caught as it would be in a heap block.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARSK_POISONS_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARSK_POISONS_BLOCKS 1
-#endif
-#endif
+#include "foundation/asan_poison.h"
 
-#ifdef TARSK_POISONS_BLOCKS
-#include <sanitizer/asan_interface.h>
-#define TARSK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TARSK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TARSK_POISON(p, n) ((void)(p), (void)(n))
-#define TARSK_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+// Under AddressSanitizer a kept block is marked unusable until it is taken
+// again, and the rounding slack past what was asked for stays unusable.
 
 VRK_largeBlock VRK_updateMemory::Take(size_t bytes) {
   if (bytes == 0) bytes = 1;

@@ -1,9 +1,10 @@
 // VRK_updateMemory: the large table blocks of one network's belief updates,
-// kept from one update to the next. Every update of a large junction tree
-// needs a block of hundreds of megabytes for its clique and separator
-// tables; mapped afresh each time, every page of it is faulted in (and
-// zeroed by the kernel) again on each update. Kept here, the next update of
-// the same network finds its block already in memory.
+// kept from one update to the next. An update of a junction tree needs a
+// block for its stored clique and separator tables (megabytes to hundreds
+// of megabytes; the largest cliques are rebuilt instead of stored); mapped
+// afresh each time, every page of it is faulted in (and zeroed by the
+// kernel) again on each update. Kept here, the next update of the same
+// network finds its block already in memory.
 //
 // A request takes the smallest kept block that holds it, as long as that
 // block is at most twice as large (a tiny tree does not sit on a huge

@@ -15,6 +15,7 @@ struct SizeCase {
 };
 
 TEST(LargeBlock, MapsFromTheThresholdOnAlignedAndRoundedAndUsesTheHeapBelow) {
+  VRK_releaseSpareBlocks();  // a spare block could be handed out instead
   const size_t mb = size_t{1} << 20;
   const SizeCase cases[] = {
       {0, false, 1},
@@ -40,8 +41,53 @@ TEST(LargeBlock, MapsFromTheThresholdOnAlignedAndRoundedAndUsesTheHeapBelow) {
     for (size_t i = 0; i < block.bytes; i++) wrong += p[i] != i % 251;
     EXPECT_EQ(wrong, 0u);
     VRK_freeLarge(block);
+    VRK_releaseSpareBlocks();
   }
   VRK_freeLarge(VRK_largeBlock());  // an empty block is nothing to free
+}
+
+// A freed mapped block waits as a spare for the next request it holds
+// within a factor two; at most two wait, the oldest goes first; heap blocks
+// never wait; releasing gives them all back.
+TEST(LargeBlock, FreedMappedBlocksWaitAsSparesForRequestsOfAboutTheirSize) {
+  const size_t mb = size_t{1} << 20;
+  VRK_releaseSpareBlocks();
+  VRK_largeBlock first = VRK_allocateLarge(6 * mb);
+  ASSERT_TRUE(first.mapped);
+  static_cast<unsigned char*>(first.data)[0] = 7;
+  VRK_freeLarge(first);
+  EXPECT_EQ(VRK_spareBlockBytes(), 6 * mb);
+
+  // Too small a request (under half) and too large a one map anew.
+  VRK_largeBlock small = VRK_allocateLarge(2 * mb);
+  VRK_largeBlock large = VRK_allocateLarge(7 * mb);
+  EXPECT_NE(small.data, first.data);
+  EXPECT_NE(large.data, first.data);
+  EXPECT_EQ(VRK_spareBlockBytes(), 6 * mb);
+  // One it holds within twice gets it, whole and usable.
+  VRK_largeBlock again = VRK_allocateLarge(3 * mb + 1);
+  EXPECT_EQ(again.data, first.data);
+  EXPECT_EQ(again.bytes, 6 * mb);
+  EXPECT_TRUE(again.mapped);
+  EXPECT_EQ(VRK_spareBlockBytes(), 0u);
+  unsigned char* p = static_cast<unsigned char*>(again.data);
+  for (size_t i = 0; i < again.bytes; i += 4096) p[i] = static_cast<unsigned char>(i >> 12);
+  size_t wrong = 0;
+  for (size_t i = 0; i < again.bytes; i += 4096) wrong += p[i] != static_cast<unsigned char>(i >> 12);
+  EXPECT_EQ(wrong, 0u);
+
+  // Three freed: the oldest is given back, the two newest wait.
+  VRK_freeLarge(small);
+  VRK_freeLarge(large);
+  VRK_freeLarge(again);
+  EXPECT_EQ(VRK_spareBlockBytes(), 8 * mb + 6 * mb);
+  VRK_largeBlock heap = VRK_allocateLarge(mb);
+  EXPECT_FALSE(heap.mapped);
+  VRK_freeLarge(heap);
+  EXPECT_EQ(VRK_spareBlockBytes(), 14 * mb);
+
+  VRK_releaseSpareBlocks();
+  EXPECT_EQ(VRK_spareBlockBytes(), 0u);
 }
 
 }  // namespace

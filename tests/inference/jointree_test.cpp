@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/table_subnet.h"
 
@@ -54,7 +56,19 @@ TEST_P(JointreeRandom, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
     RandomNetworkShape shape = rc.shape;
     shape.nodes = 2 + seed % (rc.shape.nodes - 1);
     MakeRandomNetwork(net, rng, shape);
-    ExpectMatchesEnumeration(net, std::string(rc.name) + " seed " + std::to_string(seed));
+    std::string label = std::string(rc.name) + " seed " + std::to_string(seed);
+    ExpectMatchesEnumeration(net, label);
+    // Every clique rebuilt where needed instead of stored: the same
+    // posteriors to the last bit.
+    std::vector<std::vector<double>> stored;
+    for (int i = 0; i < net.Size(); i++) stored.push_back(net.Node(i).belief);
+    VRK_jointree rebuilt(&net);
+    rebuilt.SetRebuildFrom(0);
+    ASSERT_TRUE(rebuilt.Compile(nullptr, -1)) << label;
+    for (int i = 0; i < net.Size(); i++) {
+      if (!net.Node(i).valid) continue;
+      ASSERT_EQ(net.Node(i).belief, stored[static_cast<size_t>(i)]) << label << " node " << i;
+    }
   }
 }
 
@@ -293,6 +307,14 @@ TEST(Jointree, LongChainWithEvidenceNeitherOverflowsTheStackNorUnderflows) {
   }
   VRK_jointree tree(&net);
   ASSERT_TRUE(tree.Compile(nullptr, 0));
+  // Rebuilt cliques rescale their messages the same way: the same
+  // posteriors to the last bit.
+  std::vector<std::vector<double>> stored;
+  for (int i = 0; i < net.Size(); i++) stored.push_back(net.Node(i).belief);
+  VRK_jointree rebuilt(&net);
+  rebuilt.SetRebuildFrom(0);
+  ASSERT_TRUE(rebuilt.Compile(nullptr, 0));
+  for (int i = 0; i < net.Size(); i += 2) ASSERT_EQ(net.Node(i).belief, stored[static_cast<size_t>(i)]) << i;
   // Forward and backward messages, each normalised.
   std::vector<std::array<double, 2>> alpha(static_cast<size_t>(n)), beta(static_cast<size_t>(n));
   for (size_t i = 0; i < static_cast<size_t>(n); i++) {

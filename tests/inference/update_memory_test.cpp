@@ -13,6 +13,8 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/large_block.h"
+#include "inference/jointree.h"
 #include "inference/update_memory.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -26,7 +28,13 @@ const size_t kMb = size_t{1} << 20;
 
 // ---- The memory on its own --------------------------------------------------
 
-TEST(UpdateMemory, KeepsMappedBlocksAndHandsBackOneThatFitsWithinTwice) {
+// The process's spare blocks would hand out blocks these tests do not expect.
+class UpdateMemory : public ::testing::Test {
+ protected:
+  void SetUp() override { VRK_releaseSpareBlocks(); }
+};
+
+TEST_F(UpdateMemory, KeepsMappedBlocksAndHandsBackOneThatFitsWithinTwice) {
   VRK_updateMemory memory;
   VRK_largeBlock first = memory.Take(3 * kMb);
   ASSERT_TRUE(first.mapped);
@@ -61,7 +69,7 @@ TEST(UpdateMemory, KeepsMappedBlocksAndHandsBackOneThatFitsWithinTwice) {
   EXPECT_EQ(memory.KeptBytes(), 0u);
 }
 
-TEST(UpdateMemory, KeptBlocksTogetherStayUnderTwiceTheLargest) {
+TEST_F(UpdateMemory, KeptBlocksTogetherStayUnderTwiceTheLargest) {
   // Requests of every size in turn, each kept before the next: whatever is
   // kept afterwards holds less than twice the largest block.
   VRK_updateMemory memory;
@@ -75,7 +83,7 @@ TEST(UpdateMemory, KeptBlocksTogetherStayUnderTwiceTheLargest) {
   }
 }
 
-TEST(UpdateMemory, HeldBlockGoesBackToItsMemoryOrIsFreed) {
+TEST_F(UpdateMemory, HeldBlockGoesBackToItsMemoryOrIsFreed) {
   VRK_updateMemory memory;
   {
     VRK_heldBlock held;
@@ -96,6 +104,17 @@ TEST(UpdateMemory, HeldBlockGoesBackToItsMemoryOrIsFreed) {
 }
 
 // ---- Through a network --------------------------------------------------------
+
+// Large cliques normally have no table of their own (they are rebuilt where
+// needed); these tests watch the tables of a tree that stores every clique.
+class NetworkUpdateMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VRK_releaseSpareBlocks();
+    VRK_jointree::SetDefaultRebuildFrom(-1);
+  }
+  void TearDown() override { VRK_jointree::SetDefaultRebuildFrom(VRK_jointree::kRebuildEntries); }
+};
 
 // R (2 outcomes) -> A (23) -> B (23) -> C (23), A -> C; A, B, C -> D (23);
 // D -> E (2). Its clique {A, B, C, D} has 23^4 entries, more than 2 MB of
@@ -161,7 +180,7 @@ void SpoilKeptBlocks(VRK_network& net) {
   }
 }
 
-TEST(NetworkUpdateMemory, ReusedBlocksFullOfOldValuesGiveExactPosteriorsAsEvidenceChanges) {
+TEST_F(NetworkUpdateMemory, ReusedBlocksFullOfOldValuesGiveExactPosteriorsAsEvidenceChanges) {
   LargeClique m;
   std::vector<int> handles = m.Handles();
   // Evidence sets in turn: each update reuses the block of the one before,
@@ -200,7 +219,7 @@ TEST(NetworkUpdateMemory, ReusedBlocksFullOfOldValuesGiveExactPosteriorsAsEviden
   EXPECT_GE(kept, size_t{23 * 23 * 23 * 23} * sizeof(double));
 }
 
-TEST(NetworkUpdateMemory, StructureAndOutcomeChangesReleaseTheKeptBlocks) {
+TEST_F(NetworkUpdateMemory, StructureAndOutcomeChangesReleaseTheKeptBlocks) {
   struct Edit {
     const char* name;
     int (*apply)(LargeClique&);
@@ -228,7 +247,7 @@ TEST(NetworkUpdateMemory, StructureAndOutcomeChangesReleaseTheKeptBlocks) {
   }
 }
 
-TEST(NetworkUpdateMemory, CopiesKeepTheirOwnAndReleaseOnRequest) {
+TEST_F(NetworkUpdateMemory, CopiesKeepTheirOwnAndReleaseOnRequest) {
   LargeClique m;
   ASSERT_EQ(m.net.GetNode(m.e)->GetValue()->SetEvidence(0), 0);
   ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(m.net, 0), 0);
@@ -259,7 +278,7 @@ TEST(NetworkUpdateMemory, CopiesKeepTheirOwnAndReleaseOnRequest) {
   EXPECT_EQ(Kept(m.net), kept);
 }
 
-TEST(NetworkUpdateMemory, ProbabilityOfEvidenceOverLargeOwnedTablesMatchesEnumeration) {
+TEST_F(NetworkUpdateMemory, ProbabilityOfEvidenceOverLargeOwnedTablesMatchesEnumeration) {
   // The probability of evidence builds each clique table on its own (large
   // ones mapped, not kept); its answer must not depend on that.
   LargeClique m;
@@ -271,6 +290,24 @@ TEST(NetworkUpdateMemory, ProbabilityOfEvidenceOverLargeOwnedTablesMatchesEnumer
   double probability = -1;
   ASSERT_EQ(m.net.ProbEvidence(&probability, false), 0);
   EXPECT_NEAR(probability, expected, 1e-14 + 1e-12 * expected);
+}
+
+// With the engine's own choice the large clique is rebuilt wherever it is
+// needed and never stored: posteriors stay exact through evidence changes,
+// and the network keeps no block for it.
+TEST(RebuiltCliques, LargeCliqueWithoutATableGivesExactPosteriorsAndKeepsNoBlock) {
+  ASSERT_EQ(VRK_jointree::DefaultRebuildFrom(), VRK_jointree::kRebuildEntries);
+  ASSERT_GT(23 * 23 * 23 * 23, VRK_jointree::kRebuildEntries);
+  LargeClique m;
+  const std::vector<std::pair<int, int>> sets[] = {
+      {{m.e, 0}}, {}, {{m.a, 3}, {m.e, 1}}, {{m.r, 1}, {m.d, 5}}, {{m.e, 0}}};
+  for (const auto& set : sets) {
+    std::string where = "evidence set of " + std::to_string(set.size());
+    ASSERT_EQ(m.net.ClearAllEvidence(), 0);
+    for (const auto& ev : set) ASSERT_EQ(m.net.GetNode(ev.first)->GetValue()->SetEvidence(ev.second), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectExact(m.net, m.Handles(), where));
+    EXPECT_LT(Kept(m.net), size_t{23 * 23 * 23 * 23} * sizeof(double)) << where;
+  }
 }
 
 }  // namespace
