@@ -251,12 +251,14 @@ TARSK_WALK_INLINE void StreamBlock(double* to, const double* from, int64_t n) {
 #endif
 }
 
-}  // namespace
-
-TARSK_WALK_VARIANTS void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount,
-                                            const VRK_walkFactor* factors, int factorCount,
-                                            bool multiplyInto, const VRK_walkTarget* targets,
-                                            int targetCount, Store store) {
+// The walk itself, built once per processor variant (see TARSK_WALK_VARIANTS;
+// a function of this file alone, which every compiler can build so).
+TARSK_WALK_VARIANTS void Walk(double* large, const int* sizes, int dimCount,
+                              const VRK_walkFactor* factors, int factorCount, bool multiplyInto,
+                              const VRK_walkTarget* targets, int targetCount,
+                              VRK_tableWalk::Store store, std::vector<int64_t>& work_,
+                              std::vector<VRK_walkPlan>& plans_, std::vector<int64_t>& position_,
+                              std::vector<double>& scratch_) {
   // Block: the innermost dimensions whose product stays within kMaxBlock
   // (at least the first one).
   int inner = 0;
@@ -281,13 +283,13 @@ TARSK_WALK_VARIANTS void VRK_tableWalk::Run(double* large, const int* sizes, int
   for (int k = inner; k < dimCount; k++) counters[k] = 0;
 
   double* scratch = nullptr;
-  if (store != kStore) {
+  if (store != VRK_tableWalk::kStore) {
     scratch_.resize(static_cast<size_t>(block));
     scratch = scratch_.data();
   }
   for (int64_t i = 0; i < total; i += block) {
     double* b = scratch;
-    if (store == kStore) {
+    if (store == VRK_tableWalk::kStore) {
       b = large + i;
     } else if (multiplyInto) {
       std::memcpy(scratch, large + i, static_cast<size_t>(block) * sizeof(double));
@@ -300,7 +302,7 @@ TARSK_WALK_VARIANTS void VRK_tableWalk::Run(double* large, const int* sizes, int
     for (int t = 0; t < targetCount; t++)
       AddBlock(b, plans_[static_cast<size_t>(factorCount + t)],
                targets[t].values + position_[static_cast<size_t>(factorCount + t)]);
-    if (store == kStream) StreamBlock(large + i, b, block);
+    if (store == VRK_tableWalk::kStream) StreamBlock(large + i, b, block);
     // Advance the outer odometer and every small table's position.
     for (int k = inner; k < dimCount; k++) {
       bool carry = ++counters[k] == sizes[k];
@@ -318,6 +320,15 @@ TARSK_WALK_VARIANTS void VRK_tableWalk::Run(double* large, const int* sizes, int
   }
 #if defined(__x86_64__)
   // Streamed stores are ordered with later ones only after a fence.
-  if (store == kStream) _mm_sfence();
+  if (store == VRK_tableWalk::kStream) _mm_sfence();
 #endif
+}
+
+}  // namespace
+
+void VRK_tableWalk::Run(double* large, const int* sizes, int dimCount, const VRK_walkFactor* factors,
+                        int factorCount, bool multiplyInto, const VRK_walkTarget* targets,
+                        int targetCount, Store store) {
+  Walk(large, sizes, dimCount, factors, factorCount, multiplyInto, targets, targetCount, store, work_,
+       plans_, position_, scratch_);
 }
