@@ -4,6 +4,7 @@
 // tag.
 #include "formats/native/layout_extension_reader.h"
 
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -225,7 +226,7 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
 
   std::vector<int> submodels_;
   std::vector<std::unique_ptr<GraphObj>> objects_;
-  std::vector<int> integers_;
+  std::vector<long long> integers_;
   std::vector<std::pair<std::string, std::string>> nodeLinks_;
   std::vector<std::pair<std::string, std::string>> stateLinks_;
   int outcome_ = -1;
@@ -385,12 +386,18 @@ bool XmlPelkoLoader::ToRectangle(int* rect) {
     reader_->ReportError("Error while reading object position");
     return false;
   }
-  // Sums of extreme coordinates would overflow an int.
+  // The corners of a rectangle around an extreme centre lie beyond the int
+  // range (the writer computes them wider); what must fit is the centre and
+  // the size that are kept.
   long long left = integers_[0], top = integers_[1], right = integers_[2], bottom = integers_[3];
-  rect[0] = static_cast<int>((left + right) / 2);
-  rect[1] = static_cast<int>((top + bottom) / 2);
-  rect[2] = static_cast<int>(right > left ? right - left : left - right);
-  rect[3] = static_cast<int>(bottom > top ? bottom - top : top - bottom);
+  long long kept[4] = {(left + right) / 2, (top + bottom) / 2, right > left ? right - left : left - right,
+                       bottom > top ? bottom - top : top - bottom};
+  for (long long v : kept)
+    if (v < INT_MIN || v > INT_MAX) {
+      reader_->ReportError("Object position out of range");
+      return false;
+    }
+  for (int i = 0; i < 4; i++) rect[i] = static_cast<int>(kept[i]);
   return true;
 }
 
@@ -563,16 +570,20 @@ void XmlPelkoLoader::OnIntegerToken(IXmlReader&) {
     reader_->ReportError("Exactly 4 integers expected");
     return;
   }
+  // A corner may lie up to twice the int range away (a centre at one end of
+  // it and half of the largest size); beyond that nothing fits.
+  const long long kCornerLimit = 4LL * INT_MAX;
   char* end = nullptr;
-  long value = strtol(token.c_str(), &end, 10);
-  if (token.empty() || *end != '\0' || value < INT_MIN || value > INT_MAX) {
+  errno = 0;
+  long long value = strtoll(token.c_str(), &end, 10);
+  if (token.empty() || *end != '\0' || errno == ERANGE || value < -kCornerLimit || value > kCornerLimit) {
     char message[80];
     snprintf(message, sizeof message, "Can't read list of integers, failed at element %u",
              static_cast<unsigned>(integers_.size() + 1));
     reader_->ReportError(message);
     return;
   }
-  integers_.push_back(static_cast<int>(value));
+  integers_.push_back(value);
 }
 
 void XmlPelkoLoader::OnPosition(IXmlReader&) {

@@ -163,6 +163,10 @@ std::vector<LayoutError> LayoutErrors() {
        "Exactly 4 integers expected"},
       {"IntegerWithLetter", NodeElement("a", "", "10 20 3x 40"), pelko, 5, 128,
        "Can't read list of integers, failed at element 3"},
+      {"CornerBeyondAnyCentre", NodeElement("a", "", "0 0 99999999999 10"), pelko, 5, 128,
+       "Can't read list of integers, failed at element 3"},
+      {"CentreBeyondTheIntRange", NodeElement("a", "", "4294967296 0 4294967298 10"), pelko, 5, 154,
+       "Object position out of range"},
       {"StateOfAUtility", NodeElement("u", "<state id=\"x\"/>"), pelko, 5, 148,
        "unexpected state info : 'x'"},
       {"StateUnknown", NodeElement("a", "<state id=\"zz\"/>"), pelko, 5, 148, "Invalid state id: 'zz'"},
@@ -235,6 +239,29 @@ TEST_F(LayoutWrite, RectanglesAreWrittenAsCorners) {
   Screen().width = 5;
   Screen().height = 3;
   EXPECT_TRUE(Writes("<position>-2 -1 3 2</position>"));
+}
+
+// A centre at either end of the int range has corners beyond it: they are
+// written as they are and read back to the same centre and size.
+TEST_F(LayoutWrite, ExtremeCentresReadBackUnchanged) {
+  const int kMax = 2147483647, kMin = -kMax - 1;
+  struct {
+    int x, y, w, h;
+  } cases[] = {{120, kMax, 76, 36}, {kMin, kMax, 75, 35}, {kMax, kMin, kMax, kMax}};
+  for (const auto& c : cases) {
+    Screen().centerX = c.x;
+    Screen().centerY = c.y;
+    Screen().width = c.w;
+    Screen().height = c.h;
+    VRK_network again;
+    ASSERT_EQ(ReadXvrk(again, WriteXvrk(net)), 0) << c.x << " " << c.y << " "
+                                                   << again.GetLogger()->GetLastErrorMessage();
+    const VRK_screenInfo& s = again.GetNode(again.FindNode("a"))->Header().GetScreenInfo();
+    EXPECT_EQ(s.centerX, c.x);
+    EXPECT_EQ(s.centerY, c.y);
+    EXPECT_EQ(s.width, c.w);
+    EXPECT_EQ(s.height, c.h);
+  }
 }
 
 TEST_F(LayoutWrite, BorderWidthOnlyAboveOne) {
