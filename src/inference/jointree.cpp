@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <new>
+#include <string>
 
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
@@ -399,7 +400,13 @@ void VRK_jointree::InitCliques() {
   // A tree is held to the memory all its tables would take, rebuilt or not,
   // as every caller plans for: rebuilding saves the memory, not the work,
   // and a tree far beyond memory is far beyond any time too.
-  if (stored < tableEntries_) VRK_checkBlock(all * static_cast<int64_t>(sizeof(double)));
+  if (stored < tableEntries_) {
+    VRK_updateMemory* memory = adapter_->GetTableMemory();
+    int64_t held = memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
+    std::string message;
+    if (!VRK_fitsInMemory(all * static_cast<int64_t>(sizeof(double)), "The junction tree", &message, held))
+      throw VRK_memoryRefusal(message);
+  }
   // The tables are written before they are read (a clique table is built
   // whole, a separator table cleared before its message is summed), so the
   // block's old contents do not matter.
