@@ -3,7 +3,8 @@
 // Line 1 decides the separator (tab, else comma, else semicolon, else space,
 // else none) and, by default, holds the column identifiers. Every column
 // starts as an int column and changes kind by the first field that demands
-// it: a number that is not a 32-bit integer makes it a float column, a field
+// it: a number that is not a 32-bit integer, neither as written nor once
+// rounded to the float a cell holds, makes it a float column, a field
 // that is not a number makes it a text column, whose distinct texts become
 // the sorted state names once the file has been read.
 //
@@ -119,6 +120,14 @@ bool ParsePlainInt(const char* s, int& out) {
   if (value <= std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
   out = static_cast<int>(value);
   return true;
+}
+
+// Whether the number is a whole 32-bit int other than INT_MIN, which stays
+// free as the reading mark of a missing cell.
+bool AsInt32(double x, int& out) {
+  if (!(x > std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
+  out = static_cast<int>(x);
+  return static_cast<double>(out) == x;
 }
 
 }  // namespace
@@ -373,19 +382,19 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
       return true;
     }
   }
-  if (column.kind == Column::kInt) {
-    // INT_MIN stays free as the reading mark of a missing cell.
-    if (value > std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() &&
-        static_cast<double>(static_cast<int>(value)) == value) {
-      if (static_cast<int>(value) == params_.missingInt) column.codeUsed = true;
-      ints.push_back(static_cast<int>(value));
-      return true;
-    }
+  float stored = static_cast<float>(value);
+  // A number that is not whole but whose float is (1.00000001, -1e-60,
+  // 16777217.5) stays an int as well: a float column holding only whole
+  // values would be written as whole numbers, and those read back as an int
+  // column. The int is the float's value, the one a float cell would hold.
+  if (column.kind == Column::kInt && (AsInt32(value, whole) || AsInt32(stored, whole))) {
+    if (whole == params_.missingInt) column.codeUsed = true;
+    ints.push_back(whole);
+    return true;
   }
   // A number beyond the range of a float (or of a double) would be stored as
   // an infinity, which the missing-value test takes for a missing cell: the
   // value would be lost without a word. An infinity written as such is kept.
-  float stored = static_cast<float>(value);
   if (std::isinf(stored) && !IsInfinityText(field.text)) {
     char message[128];
     std::snprintf(message, sizeof message, "Line %d: number out of the range of a float: %.40s", lineNumber_,

@@ -98,6 +98,12 @@ const FileCase kFileCases[] = {
     {"letter after number", "a\n3x\n", "a:i[3x]=0"},
     {"exponent int", "a\n1e3\n", "a:i=1000"},
     {"beyond 32 bits", "a\n1\n3000000000\n", "a:f=1,3e+09"},
+    // Numbers that only their float makes whole keep an int column: a float
+    // column of whole values alone would read back as an int column. An int
+    // holds a whole number exactly, beyond the floats' precision.
+    {"whole once a float",
+     "a,b\n1.00000001,2.5\n-1e-60,-1e-60\n16777217.5,1.00000001\n16777217.0,0.25\n",
+     "a:i=1,0,16777218,16777217 | b:f=2.5,-0,1,0.25"},
     {"only identifiers", "a,b\n", "a:i= | b:i="},
     // Without identifier line.
     {"no header", "1,2\n3,x\n", ":i=1,3 | :i[2,x]=0,1", false},
