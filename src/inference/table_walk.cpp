@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "inference/run_sum.h"
 
@@ -28,6 +29,7 @@ enum Kind { kOffsets = 0, kSameEntry = 1, kAlongEntries = 2 };
 // Run), so they must be inlined there rather than called in their generic
 // form.
 #define TARSK_WALK_INLINE inline __attribute__((always_inline))
+#define TARSK_WALK_LAMBDA __attribute__((always_inline))
 
 // offsets[j] for the j-th entry of a block made of dimensions 0 .. count-1.
 void BlockOffsets(const int* sizes, const int64_t* strides, int count, int64_t* offsets) {
@@ -154,25 +156,30 @@ TARSK_WALK_INLINE void AddRuns(const double* __restrict b, double* __restrict at
   }
 }
 
+// Calls run(k) with k a compile-time run length for the short runs that
+// are common (outcome counts), so their loops are unrolled whole, and with
+// 0 (the length known at run time) for the others.
+template <typename Run>
+TARSK_WALK_INLINE void WithRunLength(int64_t n, Run&& run) {
+  switch (n) {
+    case 4: run(std::integral_constant<int, 4>()); break;
+    case 5: run(std::integral_constant<int, 5>()); break;
+    case 6: run(std::integral_constant<int, 6>()); break;
+    case 7: run(std::integral_constant<int, 7>()); break;
+    case 8: run(std::integral_constant<int, 8>()); break;
+    default: run(std::integral_constant<int, 0>()); break;
+  }
+}
+
 // b = s (first factor) or b *= s over one block.
 TARSK_WALK_INLINE void ApplyFactor(double* b, int64_t block, const double* s,
                                    const VRK_walkPlan& plan, bool assign) {
   int64_t n = plan.runLength, runs = plan.runs;
   const int64_t* o = plan.offsets;
   if (plan.kind == kSameEntry) {
-    if (n == 4)
-      SameRuns<4>(b, s, o, runs, n, assign);
-    else if (n == 8)
-      SameRuns<8>(b, s, o, runs, n, assign);
-    else
-      SameRuns<0>(b, s, o, runs, n, assign);
+    WithRunLength(n, [&](auto k) TARSK_WALK_LAMBDA { SameRuns<decltype(k)::value>(b, s, o, runs, n, assign); });
   } else if (plan.kind == kAlongEntries) {
-    if (n == 4)
-      AlongRuns<4>(b, s, o, runs, n, assign);
-    else if (n == 8)
-      AlongRuns<8>(b, s, o, runs, n, assign);
-    else
-      AlongRuns<0>(b, s, o, runs, n, assign);
+    WithRunLength(n, [&](auto k) TARSK_WALK_LAMBDA { AlongRuns<decltype(k)::value>(b, s, o, runs, n, assign); });
   } else {
     if (assign)
       for (int64_t j = 0; j < block; j++) b[j] = s[o[j]];
@@ -185,21 +192,11 @@ TARSK_WALK_INLINE void ApplyFactor(double* b, int64_t block, const double* s,
 TARSK_WALK_INLINE void AddBlock(const double* b, const VRK_walkPlan& plan, double* at) {
   int64_t n = plan.runLength, runs = plan.runs;
   if (plan.kind == kSameEntry) {
-    if (n == 4)
-      SumRuns<4>(b, at, plan.offsets, runs, n);
-    else if (n == 8)
-      SumRuns<8>(b, at, plan.offsets, runs, n);
-    else
-      SumRuns<0>(b, at, plan.offsets, runs, n);
+    WithRunLength(n, [&](auto k) TARSK_WALK_LAMBDA { SumRuns<decltype(k)::value>(b, at, plan.offsets, runs, n); });
     return;
   }
   if (plan.kind == kAlongEntries) {
-    if (n == 4)
-      AddRuns<4>(b, at, plan.offsets, runs, n);
-    else if (n == 8)
-      AddRuns<8>(b, at, plan.offsets, runs, n);
-    else
-      AddRuns<0>(b, at, plan.offsets, runs, n);
+    WithRunLength(n, [&](auto k) TARSK_WALK_LAMBDA { AddRuns<decltype(k)::value>(b, at, plan.offsets, runs, n); });
     return;
   }
   const int64_t* target = plan.offsets;
