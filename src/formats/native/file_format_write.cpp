@@ -89,7 +89,7 @@ int VRK_fileFormat::WriteDoubleList(const VRK_doubleArray& list) {
   for (int i = 0; i < list.GetSize(); i++) {
     if (i > 0) output_.Write(", ");
     VRK_formatDouble8(text, list[i]);
-    output_.Write(text);
+    output_.WriteToken(text);
   }
   output_.Write(")");
   return 0;
@@ -101,7 +101,7 @@ int VRK_fileFormat::WriteIntList(const VRK_intArray& list) {
   for (int i = 0; i < list.GetSize(); i++) {
     if (i > 0) output_.Write(", ");
     VRK_intToText(list[i], text);
-    output_.Write(text);
+    output_.WriteToken(text);
   }
   output_.Write(")");
   return 0;
@@ -169,7 +169,7 @@ int VRK_fileFormat::WriteIntAssignment(const char* name, int value) {
   char text[VRK_INT_TEXT_SIZE];
   VRK_intToText(value, text);
   WriteAssignmentName(name);
-  output_.Write(text);
+  output_.WriteToken(text);
   output_.Write(";\n");
   return 0;
 }

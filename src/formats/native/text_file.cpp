@@ -309,6 +309,19 @@ int VRK_textFile::Write(const char* text, int mode) {
   return status_ = 0;
 }
 
+int VRK_textFile::WriteToken(const char* text, int mode) {
+  if (!stream_) return status_ = -103;
+  if (!text) return status_ = 0;
+  // Write lets a character through while the column is at most the width,
+  // so a token fits when its last character lands there.
+  const size_t length = strlen(text);
+  if (column_ > GetIndentation() && static_cast<size_t>(column_) + length > static_cast<size_t>(lineWidth_) + 1) {
+    if (EndWrappedLine()) return -103;
+    if (mode == kIndentAfterBreak && WriteIndentation()) return -103;
+  }
+  return WriteUnwrapped(text, mode);
+}
+
 int VRK_textFile::WriteIndented(const char* text, int mode) {
   if (!stream_) return status_ = -103;
   if (!text) return status_ = 0;

@@ -71,6 +71,10 @@ class VRK_textFile {
   int WriteIndentation();
   int WriteUnwrapped(const char* text, int mode = kIndentAfterBreak);
   int Write(const char* text, int mode = kIndentAfterBreak);
+  // One token (a number, say) that a reader must find whole: it moves to the
+  // next line like a word of Write when it would run past the line width,
+  // but where Write cuts a word longer than the line it is written whole.
+  int WriteToken(const char* text, int mode = kIndentAfterBreak);
   int WriteIndented(const char* text, int mode = kIndentAfterBreak);
 
   bool IsOpen() const { return stream_ != nullptr; }

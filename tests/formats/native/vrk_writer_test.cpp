@@ -3,6 +3,7 @@
 // writer refuses or reports as failed.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,26 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
   EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->GetQuestion()), words);
   EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->Header().GetComment()),
             std::string(10210, 'h'));
+}
+
+// "%.8f" spells a large value in more digits than a line holds; wrapping
+// cut such a number in two and the reader stopped at the second half.
+TEST(VrkWriter, NumbersLongerThanALineAreWrittenWhole) {
+  VRK_network original;
+  int a = AddWithOutcomes(original, VRK_nodeDef::kCpt, "A", {"a0", "a1", "a2"}, {});
+  SetTable(original, a, {0.25, 3.3e75, 0.5});
+  int u = AddWithOutcomes(original, VRK_nodeDef::kUtility, "U", {}, {a});
+  SetTable(original, u, {-DBL_MAX, 1e300, 0.125});
+  int status = -1;
+  std::string text = WriteVrkText(original, &status, "longnumbers.vrk");
+  ASSERT_EQ(status, 0);
+  VRK_network read;
+  ASSERT_EQ(ReadVrk(read, TempFilePath("longnumbers.vrk")), 0);
+  EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{}) << text;
+  EXPECT_EQ(ItemsOf(read.GetNode(read.FindNode("A"))->GetDefinition()->GetDefinitionMatrix()),
+            (std::vector<double>{0.25, 3.3e75, 0.5}));
+  EXPECT_EQ(ItemsOf(read.GetNode(read.FindNode("U"))->GetDefinition()->GetDefinitionMatrix()),
+            (std::vector<double>{-DBL_MAX, 1e300, 0.125}));
 }
 
 // A cost parent changed into a type of fewer outcomes: the cost table that
