@@ -101,19 +101,39 @@ void VRK_appendDouble8(std::string& out, double x) {
   out += buffer;
 }
 
-int VRK_parseInt(const char* text, int& out) {
-  out = 0;
-  if (!text) return -2;
+namespace {
+
+// strtol into an int: out clamped to the int range; true when the number
+// lay outside it. end is where the number stopped.
+bool LeadingInt(const char* text, int& out, const char*& end) {
   const int savedErrno = errno;
   errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
+  char* stop = nullptr;
+  long value = std::strtol(text, &stop, 10);
   const bool overflow = errno == ERANGE || value > INT_MAX || value < INT_MIN;
   errno = savedErrno;
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
   out = static_cast<int>(value);
+  end = stop;
+  return overflow;
+}
+
+}  // namespace
+
+int VRK_parseInt(const char* text, int& out) {
+  out = 0;
+  if (!text) return -2;
+  const char* end = nullptr;
+  const bool overflow = LeadingInt(text, out, end);
   return (*end == '\0' && !overflow) ? 0 : -2;
+}
+
+int VRK_parseLeadingInt(const char* text, int& out) {
+  out = 0;
+  if (!text) return -2;
+  const char* end = nullptr;
+  return LeadingInt(text, out, end) ? -2 : 0;
 }
 
 int VRK_intToText(int n, char* buffer) {

@@ -47,6 +47,10 @@ void VRK_appendDouble8(std::string& out, double x);
 // else -2. A value outside the int range is refused (-2, out clamped) rather
 // than wrapped.
 int VRK_parseInt(const char* text, int& out);
+// Reads the base-10 int at the start of the text as strtol does and ignores
+// what follows it ("1E5" gives 1, "x" gives 0): 0, or -2 when the number
+// lies outside the int range (out clamped) or the text is null.
+int VRK_parseLeadingInt(const char* text, int& out);
 
 // Room for "%d" of any int with its NUL.
 constexpr size_t VRK_INT_TEXT_SIZE = 12;

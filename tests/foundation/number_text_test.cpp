@@ -174,38 +174,49 @@ TEST(NumberText, FullPrecisionRoundTripInTheCLocale) {
   }
 }
 
+// VRK_parseInt takes only a text that is wholly an int; VRK_parseLeadingInt
+// takes the number an integer token of the text formats starts with ("1E5"
+// is 1). Both refuse a number outside the int range rather than wrap it.
 TEST(NumberText, ParseInt) {
   struct Case {
     const char* text;
-    int status;
-    int value;
+    int whole;    // status of VRK_parseInt
+    int leading;  // status of VRK_parseLeadingInt
+    int value;    // of both
   };
   const Case cases[] = {
-      {"42", 0, 42},
-      {" 42", 0, 42},
-      {"\t-17", 0, -17},
-      {"+5", 0, 5},
-      {"42 ", -2, 42},
-      {"4x", -2, 4},
-      {"7.5", -2, 7},
-      {"", 0, 0},
-      {" ", -2, 0},
-      {"-", -2, 0},
-      {"x", -2, 0},
-      {"0x10", -2, 0},
-      {"2147483647", 0, INT_MAX},
-      {"-2147483648", 0, INT_MIN},
-      {"2147483648", -2, INT_MAX},  // out of range is refused, not wrapped
-      {"-2147483649", -2, INT_MIN},
-      {"99999999999999999999", -2, INT_MAX},
+      {"42", 0, 0, 42},
+      {" 42", 0, 0, 42},
+      {"\t-17", 0, 0, -17},
+      {"+5", 0, 0, 5},
+      {"42 ", -2, 0, 42},
+      {"4x", -2, 0, 4},
+      {"7.5", -2, 0, 7},
+      {"1E5", -2, 0, 1},
+      {"", 0, 0, 0},
+      {" ", -2, 0, 0},
+      {"-", -2, 0, 0},
+      {"x", -2, 0, 0},
+      {"0x10", -2, 0, 0},
+      {"2147483647", 0, 0, INT_MAX},
+      {"-2147483648", 0, 0, INT_MIN},
+      {"-2147483648E3", -2, 0, INT_MIN},
+      {"2147483648", -2, -2, INT_MAX},
+      {"-2147483649", -2, -2, INT_MIN},
+      {"99999999999999999999", -2, -2, INT_MAX},
+      {"99999999999999999999E-30", -2, -2, INT_MAX},
   };
   for (const Case& c : cases) {
     int out = 1234;
-    EXPECT_EQ(VRK_parseInt(c.text, out), c.status) << '"' << c.text << '"';
+    EXPECT_EQ(VRK_parseInt(c.text, out), c.whole) << '"' << c.text << '"';
+    EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+    out = 1234;
+    EXPECT_EQ(VRK_parseLeadingInt(c.text, out), c.leading) << '"' << c.text << '"';
     EXPECT_EQ(out, c.value) << '"' << c.text << '"';
   }
   int out = 1234;
   EXPECT_EQ(VRK_parseInt(nullptr, out), -2);
+  EXPECT_EQ(VRK_parseLeadingInt(nullptr, out), -2);
 }
 
 TEST(NumberText, IntegerText) {

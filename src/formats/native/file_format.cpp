@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -154,8 +155,16 @@ int VRK_fileFormat::ReadQuotedString(std::string& out) {
 
 int VRK_fileFormat::ReadInt(int& value) {
   int r = MatchToken(VRK_token::kInteger, nullptr);
-  if (r == 0) VRK_parseInt(TokenText(), value);
-  return r;
+  return r ? r : IntTokenValue(value);
+}
+
+// Only the digits an integer token starts with count ("1E5" is 1). A number
+// beyond the int range is refused with the line rather than taken as the
+// nearest int: the file would be read with other data than it holds.
+int VRK_fileFormat::IntTokenValue(int& value) {
+  if (VRK_parseLeadingInt(TokenText(), value) == 0) return 0;
+  return ReportErrorF(-2, "ERROR: '%.*s' : Integer out of range %d to %d", kMaxQuotedWanted, TokenText(), INT_MIN,
+                      INT_MAX);
 }
 
 int VRK_fileFormat::ReadNumber(double& value) {

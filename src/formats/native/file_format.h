@@ -14,7 +14,8 @@
 // Reading operations return 0 or a negative code: -127 a token that does not
 // match, -129 an assignment or block that is not the one asked for (so that
 // the caller may try the next statement kind), -111 end of input, -126 and
-// -128 lexical errors (logged by the tokenizer), -2 no tokenizer.
+// -128 lexical errors (logged by the tokenizer), -2 no tokenizer or an
+// integer beyond the int range (logged by the integer readers).
 #ifndef TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 #define TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 
@@ -69,6 +70,8 @@ class VRK_fileFormat {
   virtual int WriteIntList(const VRK_intArray& list);
   // name "=" and a token of the kind, whose text stays in the current token.
   virtual int ReadAssignment(const char* name, int kind);
+  // Also -2 for a token that is not wholly an integer ("1E5"), unreported,
+  // and -2, reported, for a number beyond the int range.
   virtual int ReadIntAssignment(const char* name, int& value);
   // value 1 for "TRUE", 0 for "FALSE".
   virtual int ReadBoolAssignment(const char* name, int& value);
@@ -101,6 +104,9 @@ class VRK_fileFormat {
   int Expect(int kind, const char* text);
   int ReadIdentifier(std::string& out);
   int ReadQuotedString(std::string& out);
+  // 0; the match's code, unreported, when the next token is no integer; -2,
+  // reported with the line, for a number beyond the int range (value is
+  // then not what the file holds and must not be used).
   int ReadInt(int& value);
   int ReadNumber(double& value);
   int TokenIsIdentifier();
@@ -155,6 +161,8 @@ class VRK_fileFormat {
   int ReadTextList(int kind, VRK_stringArray& out);
   void WriteAssignmentName(const char* name);
   bool Matches(int kind, const char* text) const;
+  // The current integer token's value; -2, reported, beyond the int range.
+  int IntTokenValue(int& value);
   void FormatMismatch(int kind, const char* text, bool endOfInput);
 
   VRK_textFile output_;

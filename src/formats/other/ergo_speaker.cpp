@@ -41,8 +41,8 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 2, fileName);
   if (r) return r;
   int count = 0;
-  r = ReadInt(count);
-  if (r) return ReportErrorF(r, "ERROR: ('%s') : Expecting the number of nodes", Found(*this, r));
+  r = ExpectInt(count, "the number of nodes");
+  if (r) return r;
   // Every node takes two numbers of the file at least: a count beyond that
   // is damage, not a network.
   std::error_code error;
@@ -60,8 +60,8 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   }
   for (int i = 0; i < count; i++) {
     int outcomes = 0;
-    r = ReadInt(outcomes);
-    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the number of states", Found(*this, r));
+    r = ExpectInt(outcomes, "the number of states");
+    if (r) return r;
     if (outcomes <= 1) {
       ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
       outcomes = 2;
@@ -71,16 +71,16 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   }
   for (int i = 0; i < count; i++) {
     int parents = 0;
-    r = ReadInt(parents);
-    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the number of parents", Found(*this, r));
+    r = ExpectInt(parents, "the number of parents");
+    if (r) return r;
     if (parents < 0) {
       ReportErrorF(-2, "ERROR:'%s' : Invalid number of parents", TokenText());
       parents = 0;
     }
     for (int k = 0; k < parents; k++) {
       int p = 0;
-      r = ReadInt(p);
-      if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a parent number", Found(*this, r));
+      r = ExpectInt(p, "a parent number");
+      if (r) return r;
       // Parent numbers are 1-based positions among the file's nodes.
       if (p < 1 || p > count)
         return ReportErrorF(-2, "ERROR: '%d' : Parent number out of range 1 to %d", p, count);
@@ -119,6 +119,14 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   if (status != 0) return status;
   DeleteTokenizer();
   return 0;
+}
+
+// ReadInt reports a number beyond the int range itself; anything else in
+// the place of the number is reported here.
+int VRK_ergoSpeaker::ExpectInt(int& value, const char* what) {
+  int r = ReadInt(value);
+  if (r == 0 || r == -2) return r;
+  return ReportErrorF(r, "ERROR: '%s' : Expecting %s", Found(*this, r), what);
 }
 
 int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
@@ -181,8 +189,8 @@ int VRK_ergoSpeaker::ReadProbabilities() {
   for (int handle : nodes_) {
     VRK_node* node = network->GetNode(handle);
     int size = 0;
-    int r = ReadInt(size);
-    if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting the table size", Found(*this, r));
+    int r = ExpectInt(size, "the table size");
+    if (r) return r;
     if (size == 0) {
       r = ReadNoisyParameters(handle);
       if (r && r != -2) return r;
@@ -271,9 +279,14 @@ int VRK_ergoSpeaker::ReadLabels() {
 int VRK_ergoSpeaker::ReadCenters() {
   for (int handle : nodes_) {
     VRK_screenInfo& screen = GetNetwork()->GetNode(handle)->Header().GetScreenInfo();
-    int x = 0, y = 0;
-    if (ReadInt(x) == 0) screen.centerX = x;
-    if (ReadInt(y) == 0) screen.centerY = y;
+    // A coordinate that is not there leaves the centre as it was; one beyond
+    // the int range fails the read.
+    for (int* coordinate : {&screen.centerX, &screen.centerY}) {
+      int value = 0;
+      int r = ReadInt(value);
+      if (r == -2) return r;
+      if (r == 0) *coordinate = value;
+    }
   }
   return 0;
 }

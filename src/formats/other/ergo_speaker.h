@@ -14,14 +14,16 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_ergoSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
   // 0, or a negative code; numbers that do not fit (a parent position
-  // outside the file's nodes, a failed read of a count) fail the read with
-  // their line.
+  // outside the file's nodes, a failed read of a count, an integer beyond the
+  // int range) fail the read with their line.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (nothing is written); the file
   // output's code when the file cannot be written (the old file stays).
   int WriteFile(const char* fileName) override;
 
  private:
+  // An integer of the file: 0, or the failure's code, reported.
+  int ExpectInt(int& value, const char* what);
   int ReadProbabilities();
   int ReadNoisyParameters(int handle);
   int ReadNames();

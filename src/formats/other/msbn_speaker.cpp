@@ -94,7 +94,10 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   if (r == 0) r = Expect(kPunct, "[");
   if (r) return r;
   int count = 0;
-  if (ReadInt(count) != 0) return ReportErrorF(-127, "ERROR: '%s' : Expecting number of states", TokenText());
+  r = ReadInt(count);
+  // A number beyond the int range was reported by ReadInt.
+  if (r == -2) return r;
+  if (r) return ReportErrorF(-127, "ERROR: '%s' : Expecting number of states", TokenText());
   r = Expect(kPunct, "]");
   if (r == 0) r = Expect(kPunct, "=");
   if (r == 0) r = Expect(kPunct, "{");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ TEST_F(SpeakerBase, LongWantedTextIsCutInTheMessage) {
 TEST_F(SpeakerBase, NumbersAndIntegers) {
   Open("1E5 1E5 0.0E-2 -.5 7 x");
   int i = -1;
-  EXPECT_EQ(speaker.ReadInt(i), 0);  // the conversion's refusal is not looked at
+  EXPECT_EQ(speaker.ReadInt(i), 0);  // only the digits the token starts with count
   EXPECT_EQ(i, 1);
   double d = 0;
   EXPECT_EQ(speaker.ReadNumber(d), 0);
@@ -142,6 +143,34 @@ TEST_F(SpeakerBase, NumbersAndIntegers) {
   EXPECT_EQ(d, 7.0);
   EXPECT_EQ(speaker.ReadNumber(d), -127);
   EXPECT_EQ(Log(), Entries{});
+}
+
+// A number beyond the int range is never read as the nearest int: every
+// integer reader refuses it with -2 and the line, and the token is consumed
+// so that the caller's recovery goes on after it.
+TEST_F(SpeakerBase, IntegersBeyondTheIntRangeAreRefused) {
+  Open("2147483647 -2147483648 2147483648\n-2147483649E2 N = 2147483647 ; N = 99999999999 ; (7, 2147483648) x");
+  int i = 0;
+  EXPECT_EQ(speaker.ReadInt(i), 0);
+  EXPECT_EQ(i, INT_MAX);
+  EXPECT_EQ(speaker.ReadInt(i), 0);
+  EXPECT_EQ(i, INT_MIN);
+  EXPECT_EQ(Log(), Entries{});
+  const std::string range = " : Integer out of range -2147483648 to 2147483647";
+  EXPECT_EQ(speaker.ReadInt(i), -2);
+  EXPECT_EQ(speaker.ReadInt(i), -2);
+  EXPECT_EQ(speaker.ReadIntAssignment("N", i), 0);
+  EXPECT_EQ(i, INT_MAX);
+  speaker.MatchToken(8, ";");
+  EXPECT_EQ(speaker.ReadIntAssignment("N", i), -2);
+  speaker.MatchToken(8, ";");
+  VRK_intArray ints;
+  EXPECT_EQ(speaker.ReadIntList(ints), -2);
+  EXPECT_EQ(ints.GetSize(), 1);
+  EXPECT_EQ(Log(), (Entries{"-2|(line 1) : ERROR: '2147483648'" + range, "-2|(line 2) : ERROR: '-2147483649E2'" + range,
+                            "-2|(line 2) : ERROR: '99999999999'" + range, "-2|(line 2) : ERROR: '2147483648'" + range}));
+  speaker.MatchToken(8, ")");
+  EXPECT_EQ(speaker.MatchToken(1, "x"), 0);
 }
 
 TEST_F(SpeakerBase, TokenTests) {

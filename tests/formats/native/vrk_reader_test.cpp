@@ -472,6 +472,21 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
          EXPECT_EQ(Node(net, "b").GetCost().GetItem(0), 0.0);
          EXPECT_EQ(Node(net, "a").GetCost().GetItem(0), 4.0);
        }},
+      {"integers beyond the int range",
+       "net N\n"
+       "{\n"
+       " NUMSAMPLES = 2147483648;\n"
+       " BKCOLOR = 2147483647;\n"
+       " node a { TYPE = LIST; SCREEN = { POSITION = { CENTER_X = -2147483649; CENTER_Y = -2147483648; }; }; };\n"
+       "};\n",
+       {"-2|(line 3) : ERROR: '2147483648' : Integer out of range -2147483648 to 2147483647",
+        "-2|(line 5) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647"},
+       [](VRK_network& net) {
+         EXPECT_EQ(net.GetNumberOfSamples(), 10000);
+         EXPECT_EQ(net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->backgroundColor, 2147483647);
+         EXPECT_EQ(Node(net, "a").Header().GetScreenInfo().centerX, 0);
+         EXPECT_EQ(Node(net, "a").Header().GetScreenInfo().centerY, -2147483647 - 1);
+       }},
       {"file cut off inside a node block",
        "net N\n"
        "{\n"

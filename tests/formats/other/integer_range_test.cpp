@@ -1,0 +1,129 @@
+// Integers beyond the int range in the text formats of other tools: each
+// reader refuses them with a located message where it reads an integer,
+// instead of reading the nearest int in their place, and the int range's
+// own ends are still read exactly.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using tarsk_test::LogText;
+
+std::string OutOfRange(const std::string& number) {
+  return "ERROR: '" + number + "' : Integer out of range -2147483648 to 2147483647";
+}
+
+// A KI knowledge base with one node A whose position is the given pair.
+std::string KiWithPosition(const std::string& x, const std::string& y) {
+  return "diagnostic network \"n\"\nkb { }\nnodes {\n"
+         "  standard A { type : discrete [ 2 ] = 3 D { standard a { NAME : \"y\"; } standard b { NAME : \"n\"; } };\n"
+         "  position = 3 D ( " + x + ", " + y + " ); }\n"
+         "}\nnetwork { }\n";
+}
+
+std::string MsbnWithPosition(const std::string& x, const std::string& y) {
+  return "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" };\n position : (" + x + ", " + y +
+         "); }\n";
+}
+
+const char kNeticaNode[] = "node A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5); };\n";
+
+struct RangeCase {
+  const char* file;  // the extension picks the reader
+  std::string text;
+  int status;
+  std::string message;
+};
+
+// Ergo fails the read on a number that does not fit; the other readers pass
+// over the faulty statement, as they do with every faulty statement, and
+// read on. Either way the number is never read as something else.
+TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
+  const std::vector<RangeCase> cases = {
+      {"count.erg", "2147483648\n", -2, "(line 1) : " + OutOfRange("2147483648")},
+      {"centre.erg", "1\n2\n0\n/* Centers */\n10 -2147483649\n", -2, "(line 5) : " + OutOfRange("-2147483649")},
+      {"position.dxp", KiWithPosition("2147483648", "0"), 0, "(line 5) : " + OutOfRange("2147483648")},
+      {"outcomes.dxp",
+       "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 4294967298 ] = 3 D { };\n}\n}\n"
+       "network { }\n",
+       0, "(line 5) : " + OutOfRange("4294967298")},
+      {"position.dsc", MsbnWithPosition("2147483648", "0"), 0, "(line 3) : " + OutOfRange("2147483648")},
+      {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 4294967298 ] = { \"y\", \"n\" }; }\n", 0,
+       "(line 3) : " + OutOfRange("4294967298")},
+      {"numstates.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE;\n numstates = 2147483648; };\n};\n", 0,
+       "(line 3) : " + OutOfRange("2147483648")},
+      {"functable.dne",
+       std::string("bnet N {\n") + kNeticaNode +
+           "node B { chance = DETERMIN; states = (y, n); parents = (A);\n functable = (#0, #2147483648); };\n};\n",
+       0, "(line 4) : " + OutOfRange("2147483648")},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = WriteTempFile(c.file, c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status);
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << LogText(net);
+    if (c.status != 0) {
+      EXPECT_GE(net.FindNode("kept"), 0);
+      EXPECT_EQ(net.GetNumberOfNodes(), 1);
+    }
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      const VRK_screenInfo& screen = net.GetNode(h)->Header().GetScreenInfo();
+      EXPECT_NE(screen.centerX, INT_MAX);
+      EXPECT_NE(screen.centerY, INT_MIN);
+    }
+  }
+}
+
+struct EndsCase {
+  const char* file;
+  std::string text;
+  // The two values the file sets to the int maximum and minimum.
+  std::pair<int, int> (*read)(const VRK_network&);
+};
+
+std::pair<int, int> CentreOfA(const VRK_network& net) {
+  const VRK_screenInfo& screen = net.GetNode(net.FindNode("A"))->Header().GetScreenInfo();
+  return {screen.centerX, screen.centerY};
+}
+
+std::pair<int, int> MainColours(const VRK_network& net) {
+  const VRK_submodel* main = net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain);
+  return {main->backgroundColor, main->display.borderColor};
+}
+
+TEST(IntegerRange, TheEndsOfTheIntRangeAreReadExactly) {
+  const std::vector<EndsCase> cases = {
+      {"ends.erg", "1\n2\n0\n/* Names */\nA\n/* Centers */\n2147483647 -2147483648\n", CentreOfA},
+      {"ends.dxp", KiWithPosition("2147483647", "-2147483648"), CentreOfA},
+      {"ends.dsc", MsbnWithPosition("2147483647", "-2147483648"), CentreOfA},
+      {"ends.dne",
+       std::string("bnet N {\nvisual V1 { backcolor = 2147483647; nodebordercolor = -2147483648; };\n") + kNeticaNode +
+           "};\n",
+       MainColours},
+  };
+  for (const EndsCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = WriteTempFile(c.file, c.text);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+    ASSERT_GE(net.FindNode("A"), 0);
+    EXPECT_EQ(c.read(net), std::make_pair(INT_MAX, INT_MIN));
+  }
+}
+
+}  // namespace
