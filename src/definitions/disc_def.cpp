@@ -112,6 +112,7 @@ int VRK_discDef::InsertOutcome(int position, const char* id) {
   // its place.
   if (outcomeIds_.Insert(position, id) != 0)
     outcomeIds_.InsertUniqueId(GetDefaultOutcomePrefix(), count, position);
+  NameBlankOutcomesIfMixed();
   if (outcomeInfos_ != nullptr) {
     outcomeInfos_->records.insert(outcomeInfos_->records.begin() + position, VRK_outcomeInfo());
     if (outcomeInfos_->defaultOutcome >= position) outcomeInfos_->defaultOutcome++;
@@ -203,7 +204,26 @@ int VRK_discDef::FollowReordering(const VRK_intArray& permutation) {
 
 int VRK_discDef::RenameOutcome(int index, const char* id) {
   if (IsOutcomeSetFixed()) return -51;
-  return outcomeIds_.SetString(index, id);
+  int status = outcomeIds_.SetString(index, id);
+  if (status == 0) NameBlankOutcomesIfMixed();
+  return status;
+}
+
+void VRK_discDef::NameBlankOutcomesIfMixed() {
+  int count = outcomeIds_.GetSize();
+  bool blank = false, named = false;
+  for (int i = 0; i < count; i++) {
+    const char* id = outcomeIds_.Subscript(i);
+    (id == nullptr || id[0] == '\0' ? blank : named) = true;
+  }
+  if (!blank || !named) return;
+  for (int i = 0; i < count; i++) {
+    const char* id = outcomeIds_.Subscript(i);
+    if (id != nullptr && id[0] != '\0') continue;
+    std::string fresh;
+    outcomeIds_.MakeUniqueId(GetDefaultOutcomePrefix(), i, fresh);
+    outcomeIds_.SetString(i, fresh.c_str());
+  }
 }
 
 int VRK_discDef::RenameOutcomes(const VRK_stringArray& ids) {

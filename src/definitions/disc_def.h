@@ -105,6 +105,10 @@ class VRK_discDef : public VRK_nodeDef {
  protected:
   // Replaces every outcome identifier by the default one of its position.
   void RestoreDefaultOutcomeIds();
+  // Outcomes known only by their intervals have blank identifiers; once one
+  // of them is named, the others get default identifiers, since a mix of
+  // blank and named outcomes is no valid outcome list (no file could hold it).
+  void NameBlankOutcomesIfMixed();
   VRK_idArray& OutcomeIds() { return outcomeIds_; }
   // The two identifiers of a new definition: "State0", "State1", or
   // "Choice0", "Choice1" for a decision.

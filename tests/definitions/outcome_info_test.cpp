@@ -202,3 +202,51 @@ TEST(Discretization, ACountChangeWithoutChildrenLeavesTheBoundsUnused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outcomes known only by their intervals have blank identifiers; naming one
+// of them (by adding or renaming an outcome) names the others too, so the
+// network never holds a mix of blank and named outcomes, which no file can
+// hold: the network written reads back with the same identifiers.
+TEST(Discretization, NamingAnOutcomeAmongBlankOnesNamesThemAll) {
+  struct Case {
+    const char* name;
+    int (*edit)(VRK_discDef*);
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {"outcome added", [](VRK_discDef* d) { return d->AddOutcome("high"); }, {"State0", "State1", "high"}},
+      {"outcome inserted", [](VRK_discDef* d) { return d->InsertOutcome(0, "low"); }, {"low", "State1", "State2"}},
+      {"outcome renamed", [](VRK_discDef* d) { return d->RenameOutcome(1, "mid"); }, {"State0", "mid"}},
+      {"blank outcome added", [](VRK_discDef* d) { return d->AddOutcome(""); }, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int h = net.AddNode(18, "x");
+    VRK_discDef* def = Disc(net, h);
+    ASSERT_EQ(def->SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
+    ASSERT_STREQ(def->GetOutcomeIds()->Subscript(0), "");
+    ASSERT_EQ(c.edit(def), 0);
+    std::vector<std::string> ids;
+    for (int i = 0; i < def->GetNumberOfOutcomes(); i++) {
+      const char* id = def->GetOutcomeIds()->Subscript(i);
+      ids.push_back(id != nullptr ? id : "");
+    }
+    EXPECT_EQ(ids, c.ids);
+
+    std::string text;
+    ASSERT_EQ(net.WriteString(text), 0);
+    VRK_network back;
+    ASSERT_EQ(back.ReadString(text.c_str()), 0) << text;
+    const VRK_idArray* read = Disc(back, back.FindNode("x"))->GetOutcomeIds();
+    ASSERT_EQ(read->GetSize(), static_cast<int>(c.ids.size()));
+    for (int i = 0; i < read->GetSize(); i++) {
+      const char* id = read->Subscript(i);
+      EXPECT_EQ(std::string(id != nullptr ? id : ""), c.ids[static_cast<size_t>(i)]) << i;
+    }
+  }
+}
+
+}  // namespace
