@@ -10,8 +10,27 @@
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
 
+namespace {
+
+// Bounds in order (NaN bounds are out of order too), with no three equal in
+// a row: an interval of width zero is a point, but three equal bounds would
+// make an empty outcome.
+bool ValidBounds(const double* bounds, int count) {
+  for (int k = 0; k + 1 < count; k++) {
+    if (!(bounds[k] <= bounds[k + 1])) return false;
+    if (k > 0 && bounds[k] == bounds[k + 1] && bounds[k - 1] == bounds[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The stored numbers are read as intervals only when they are valid bounds:
+// point values left from an earlier outcome count are not (they may be in
+// any order), and could be written but never read back.
 bool VRK_discDef::HasIntervals() const {
-  return discretization_ != nullptr && discretization_->GetSize() == GetNumberOfOutcomes() + 1;
+  return discretization_ != nullptr && discretization_->GetSize() == GetNumberOfOutcomes() + 1 &&
+         ValidBounds(discretization_->Items(), discretization_->GetSize());
 }
 
 bool VRK_discDef::HasPointValues() const {
@@ -25,13 +44,7 @@ int VRK_discDef::StoreIntervals(const double* bounds, int count, bool clearIds) 
     int status = SetNumberOfOutcomes(count - 1);
     if (status != 0) return status;
   }
-  for (int k = 0; k + 1 < count; k++) {
-    // NaN bounds are out of order too.
-    if (!(bounds[k] <= bounds[k + 1])) return -4;
-    // An interval of width zero is a point; three equal bounds in a row would
-    // make an empty outcome.
-    if (k > 0 && bounds[k] == bounds[k + 1] && bounds[k - 1] == bounds[k]) return -4;
-  }
+  if (!ValidBounds(bounds, count)) return -4;
   VRK_doubleArray* copy = new VRK_doubleArray();
   for (int k = 0; k < count; k++) copy->Add(bounds[k]);
   delete discretization_;

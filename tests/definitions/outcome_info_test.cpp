@@ -199,6 +199,18 @@ TEST(Discretization, ACountChangeWithoutChildrenLeavesTheBoundsUnused) {
   EXPECT_TRUE(def->HasPointValues());
   ASSERT_EQ(def->SetNumberOfOutcomes(2), 0);
   EXPECT_TRUE(def->HasIntervals());
+
+  // Point values out of order are no bounds when the count drops: the node
+  // has no intervals then, and what is written reads back.
+  ASSERT_EQ(def->SetNumberOfOutcomes(3), 0);
+  ASSERT_EQ(def->SetPointValues(std::vector<double>{0.53, 0, 0.376}), 0);
+  ASSERT_EQ(def->SetNumberOfOutcomes(2), 0);
+  EXPECT_FALSE(def->HasIntervals());
+  EXPECT_EQ(def->RemoveIntervals(), -3);
+  std::string text;
+  ASSERT_EQ(net.WriteString(text), 0);
+  VRK_network back;
+  EXPECT_EQ(back.ReadString(text.c_str()), 0) << text;
 }
 
 }  // namespace
