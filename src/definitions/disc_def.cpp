@@ -270,6 +270,7 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
     else
       RestoreDefaultOutcomeIds();
   }
+  if (status == 0) NoteDiscretizationChanged();
   return status;
 }
 
@@ -280,7 +281,9 @@ int VRK_discDef::SetNumberOfOutcomes(const VRK_idArray& ids) {
     int status = ChangeNumberOfOutcomesStepwise(ids.GetSize());
     if (status != 0) return status;
   }
-  return ReplaceOutcomeIds(ids);
+  int status = ReplaceOutcomeIds(ids);
+  if (status == 0) NoteDiscretizationChanged();
+  return status;
 }
 
 int VRK_discDef::ChangeNumberOfOutcomesStepwise(int count) {

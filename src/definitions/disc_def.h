@@ -109,6 +109,10 @@ class VRK_discDef : public VRK_nodeDef {
   // of them is named, the others get default identifiers, since a mix of
   // blank and named outcomes is no valid outcome list (no file could hold it).
   void NameBlankOutcomesIfMixed();
+  // Tells the network that the intervals or point values changed (or that
+  // the outcome count no longer matches them), so stored numeric evidence
+  // that no longer fits goes.
+  void NoteDiscretizationChanged();
   VRK_idArray& OutcomeIds() { return outcomeIds_; }
   // The two identifiers of a new definition: "State0", "State1", or
   // "Choice0", "Choice1" for a decision.

@@ -9,6 +9,7 @@
 #include "foundation/discretized_stats.h"
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
+#include "network/network.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int VRK_discDef::StoreIntervals(const double* bounds, int count, bool clearIds) 
   delete discretization_;
   discretization_ = copy;
   if (clearIds) OutcomeIds().FillEmpty(-1);
+  NoteDiscretizationChanged();
   return 0;
 }
 
@@ -66,7 +68,12 @@ int VRK_discDef::RemoveIntervals() {
   delete discretization_;
   discretization_ = nullptr;
   if (OutcomeIds().IsEmptyAllowed()) RestoreDefaultOutcomeIds();
+  NoteDiscretizationChanged();
   return 0;
+}
+
+void VRK_discDef::NoteDiscretizationChanged() {
+  if (VRK_network* net = GetNetwork()) net->NotifyDiscretizationChanged(GetHandle());
 }
 
 void VRK_discDef::RestoreDefaultOutcomeIds() {
@@ -101,6 +108,7 @@ int VRK_discDef::SetPointValues(const VRK_doubleArray& values) {
   VRK_doubleArray* copy = new VRK_doubleArray(values);
   delete discretization_;
   discretization_ = copy;
+  NoteDiscretizationChanged();
   return 0;
 }
 
@@ -114,6 +122,7 @@ int VRK_discDef::RemovePointValues() {
   if (!HasPointValues()) return -3;
   delete discretization_;
   discretization_ = nullptr;
+  NoteDiscretizationChanged();
   return 0;
 }
 

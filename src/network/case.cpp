@@ -461,6 +461,16 @@ void VRK_case::OnTypeChanged(int node, int oldType) {
   RemoveList(node);
 }
 
+void VRK_case::OnDiscretizationChanged(int node) {
+  NodeEvidence* list = FindList(node);
+  if (list == nullptr || network_->GetNode(node) == nullptr || AcceptsValue(node) == 0) return;
+  std::vector<VRK_caseEvidence>& entries = list->entries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const VRK_caseEvidence& e) { return e.kind == VRK_caseEvidence::kValue; }),
+                entries.end());
+  if (entries.empty()) RemoveList(node);
+}
+
 void VRK_case::OnTemporalTypeChanged(int node, int oldType) {
   if (oldType != VRK_node::kPlate) return;
   NodeEvidence* list = FindList(node);

@@ -118,6 +118,9 @@ class VRK_case {
   // ---- Structural edits of the network ---------------------------------------
   void OnNodeDeleted(int node);
   void OnTypeChanged(int node, int oldType);
+  // A node's intervals changed or went: numeric evidence it no longer takes
+  // goes, as when its type changes.
+  void OnDiscretizationChanged(int node);
   void OnTemporalTypeChanged(int node, int oldType);
   void OnOutcomeAdded(int node, int position);
   void OnOutcomeRemoved(int node, int position);

@@ -63,6 +63,11 @@ void VRK_caseLibrary::OnTypeChanged(int handle, int oldType) {
   for (VRK_case* c : cases_) c->OnTypeChanged(handle, oldType);
 }
 
+void VRK_caseLibrary::OnDiscretizationChanged(int handle) {
+  if (!tracking_) return;
+  for (VRK_case* c : cases_) c->OnDiscretizationChanged(handle);
+}
+
 void VRK_caseLibrary::OnTemporalTypeChanged(int handle, int oldType) {
   if (!tracking_) return;
   // Only a change into or out of the plate matters to the cases.

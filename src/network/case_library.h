@@ -45,6 +45,7 @@ class VRK_caseLibrary {
   // Structural edits, passed to every case in order while tracking is on.
   void OnNodeDeleted(int handle);
   void OnTypeChanged(int handle, int oldType);
+  void OnDiscretizationChanged(int handle);
   void OnTemporalTypeChanged(int handle, int oldType);
   void OnOutcomeAdded(int handle, int position);
   void OnOutcomeRemoved(int handle, int position);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -262,6 +263,42 @@ TEST_F(CaseEdits, ChangeOfDefinitionTypeDropsTheNodesEvidence) {
   EXPECT_EQ(one->FindNodeEvidence(c), -4);
   EXPECT_EQ(StateOf(*one, a), 1);
   EXPECT_TRUE(two->IsTarget(c));
+}
+
+// Numeric evidence needs the node's intervals: when they go (removed,
+// replaced by point values, or no longer matching the outcome count), the
+// cases drop it like the evidence of a node whose type changed, and the
+// network writes a file that reads back. Other evidence stays.
+TEST_F(CaseEdits, NumericEvidenceGoesWithTheIntervals) {
+  struct Edit {
+    const char* name;
+    int (*apply)(VRK_discDef*);
+  };
+  const Edit edits[] = {
+      {"intervals removed", [](VRK_discDef* d) { return d->RemoveIntervals(); }},
+      {"point values set", [](VRK_discDef* d) { return d->SetPointValues(std::vector<double>{1, 2}); }},
+      {"outcome count changed", [](VRK_discDef* d) { return d->SetNumberOfOutcomes(3); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    VRK_network n;
+    int m = AddCpt(n, "m", 2), k = AddCpt(n, "k", 2);
+    VRK_discDef* def = static_cast<VRK_discDef*>(n.GetNode(m)->GetDefinition());
+    ASSERT_EQ(def->SetIntervals(Doubles{0.0, 1.0, 2.0}, false), 0);
+    VRK_case& kept = *n.GetCaseLibrary()->AddCase("kept");
+    ASSERT_EQ(kept.SetValueEvidence(m, 1.5), 0);
+    ASSERT_EQ(kept.SetEvidence(k, 1), 0);
+    // New intervals still take the number.
+    ASSERT_EQ(def->SetIntervals(Doubles{0.0, 2.0, 4.0}, false), 0);
+    ASSERT_TRUE(kept.HasValueEvidence(m));
+    ASSERT_EQ(edit.apply(def), 0);
+    EXPECT_FALSE(kept.HasValueEvidence(m));
+    EXPECT_TRUE(kept.HasEvidence(k));
+    std::string text;
+    ASSERT_EQ(n.WriteString(text), 0);
+    VRK_network back;
+    EXPECT_EQ(back.ReadString(text.c_str()), 0) << text;
+  }
 }
 
 TEST_F(CaseEdits, LeavingThePlateKeepsSliceZeroOnly) {
