@@ -2,6 +2,8 @@
 // around one node (LayoutAroundNode). Both write only the node rectangles,
 // and the ring layout the colours; neither logs nor opens an update scope.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -44,19 +46,25 @@ void VRK_network::AutoLayout(const VRK_layoutOptions* options) {
       hgt = std::max(hgt, s.height);
     }
   }
-  int x0 = w / 2 + 10, y0 = hgt / 2 + 10;
-  int spacing = o.spacingPercent + 100;
-  int stepX = w * spacing / 100, stepY = hgt * spacing / 100;
+  // Node sizes come from files and may be huge: places are worked out in 64
+  // bits and kept within the coordinates a rectangle can have.
+  auto place = [](int64_t origin, int64_t index, int64_t step) {
+    int64_t at = origin + index * step;
+    return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, at)));
+  };
+  int64_t x0 = w / 2 + 10, y0 = hgt / 2 + 10;
+  int64_t spacing = static_cast<int64_t>(o.spacingPercent) + 100;
+  int64_t stepX = static_cast<int64_t>(w) * spacing / 100, stepY = static_cast<int64_t>(hgt) * spacing / 100;
   for (int i = 0; i < n; i++) {
     VRK_screenInfo& s = slots_[handles[static_cast<size_t>(i)]]->Header().GetScreenInfo();
     int layer = places[static_cast<size_t>(i)].first;
     int position = places[static_cast<size_t>(i)].second;
     if (o.layersTopToBottom) {
-      s.centerX = x0 + position * stepX;
-      s.centerY = y0 + layer * stepY;
+      s.centerX = place(x0, position, stepX);
+      s.centerY = place(y0, layer, stepY);
     } else {
-      s.centerX = x0 + layer * stepX;
-      s.centerY = y0 + position * stepY;
+      s.centerX = place(x0, layer, stepX);
+      s.centerY = place(y0, position, stepY);
     }
     if (o.fixedNodeSize) {
       s.width = w;

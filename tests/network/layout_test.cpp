@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -73,6 +74,25 @@ TEST(AutoLayout, LayersFromLeftToRightOrTopToBottom) {
   EXPECT_EQ(Centre(net, c), std::make_pair(48, 120));
   EXPECT_EQ(Centre(net, lone), std::make_pair(146, 28));
   EXPECT_EQ(Box(net, a).width, 76);
+}
+
+// Node sizes read from files can be huge: the grid is worked out without
+// overflow and its places stop at the largest coordinate.
+TEST(AutoLayout, HugeNodesKeepTheirPlacesInRange) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2);
+  int b = AddCpt(net, "B", 2, {a});
+  int c = AddCpt(net, "C", 2);
+  SetSize(net, a, 1000000000, 1000000000);
+  net.AutoLayout(nullptr);
+  // x0 = y0 = 500000010; steps 1300000000.
+  EXPECT_EQ(Centre(net, a), std::make_pair(500000010, 500000010));
+  EXPECT_EQ(Centre(net, b), std::make_pair(1800000010, 500000010));
+  EXPECT_EQ(Centre(net, c), std::make_pair(500000010, 1800000010));
+  SetSize(net, c, INT_MAX, INT_MAX);
+  net.AutoLayout(nullptr);
+  EXPECT_EQ(Centre(net, b), std::make_pair(INT_MAX, INT_MAX / 2 + 10));
+  EXPECT_EQ(Centre(net, c), std::make_pair(INT_MAX / 2 + 10, INT_MAX));
 }
 
 TEST(AutoLayout, GridFollowsTheLargestNodeOrTheFixedSize) {
