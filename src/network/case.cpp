@@ -89,7 +89,12 @@ int VRK_case::AcceptsValue(int node) const {
   const VRK_nodeDef* def = network_->GetNode(node)->GetDefinition();
   if (def->GetType() == VRK_nodeDef::kEquation) return 0;
   const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(def);
-  return def->GetNumberOfOutcomes() >= 2 && disc != nullptr && disc->HasIntervals() ? 0 : -51;
+  // Nodes with a fixed outcome set (CAST, DeMorgan) have no intervals in a
+  // file, so a case could not keep numeric evidence for them.
+  return def->GetNumberOfOutcomes() >= 2 && disc != nullptr && disc->HasIntervals() &&
+                 !disc->IsOutcomeSetFixed()
+             ? 0
+             : -51;
 }
 
 int VRK_case::AcceptsVirtual(int node, const std::vector<double>& likelihoods) const {

@@ -5,6 +5,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_val.h"
+#include "equations/equation_def.h"
 #include "foundation/int_array.h"
 #include "network/case.h"
 #include "network/case_library.h"
@@ -294,6 +295,30 @@ TEST_F(CaseEdits, NumericEvidenceGoesWithTheIntervals) {
     ASSERT_EQ(edit.apply(def), 0);
     EXPECT_FALSE(kept.HasValueEvidence(m));
     EXPECT_TRUE(kept.HasEvidence(k));
+    std::string text;
+    ASSERT_EQ(n.WriteString(text), 0);
+    VRK_network back;
+    EXPECT_EQ(back.ReadString(text.c_str()), 0) << text;
+  }
+}
+
+// A node with intervals turned into one whose outcome set is fixed (CAST,
+// DeMorgan: no intervals in a file) loses its numeric evidence in the cases.
+TEST_F(CaseEdits, NumericEvidenceGoesWhenTheNodeCanNoLongerKeepIntervals) {
+  for (int type : {VRK_nodeDef::kDemorgan, VRK_nodeDef::kCast}) {
+    SCOPED_TRACE(type);
+    VRK_network n;
+    // An equation node discretized into intervals: its numeric evidence
+    // would survive a change into a type that keeps the intervals.
+    int m = n.AddNode(VRK_nodeDef::kEquation, "m");
+    ASSERT_EQ(static_cast<VRK_equation*>(n.GetNode(m)->GetDefinition())
+                  ->SetDiscIntervals({{"lo", 1}, {"hi", 2}}, 0, 2),
+              0);
+    VRK_case& kept = *n.GetCaseLibrary()->AddCase("kept");
+    ASSERT_EQ(kept.SetValueEvidence(m, 1.5), 0);
+    ASSERT_EQ(n.GetNode(m)->ChangeType(type), 0);
+    EXPECT_FALSE(kept.HasValueEvidence(m));
+    EXPECT_EQ(kept.SetValueEvidence(m, 1.5), -51);
     std::string text;
     ASSERT_EQ(n.WriteString(text), 0);
     VRK_network back;
