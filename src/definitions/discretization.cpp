@@ -73,6 +73,11 @@ int VRK_discDef::RemoveIntervals() {
 }
 
 void VRK_discDef::NoteDiscretizationChanged() {
+  // Outcomes known only by their intervals get default identifiers when the
+  // intervals go: blank identifiers without intervals are no outcome list.
+  const char* first = OutcomeIds().Subscript(0);
+  if (OutcomeIds().IsEmptyAllowed() && first != nullptr && first[0] == '\0' && !HasIntervals())
+    RestoreDefaultOutcomeIds();
   if (VRK_network* net = GetNetwork()) net->NotifyDiscretizationChanged(GetHandle());
 }
 

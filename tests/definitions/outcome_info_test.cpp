@@ -232,6 +232,9 @@ TEST(Discretization, NamingAnOutcomeAmongBlankOnesNamesThemAll) {
       {"outcome inserted", [](VRK_discDef* d) { return d->InsertOutcome(0, "low"); }, {"low", "State1", "State2"}},
       {"outcome renamed", [](VRK_discDef* d) { return d->RenameOutcome(1, "mid"); }, {"State0", "mid"}},
       {"blank outcome added", [](VRK_discDef* d) { return d->AddOutcome(""); }, {"", "", ""}},
+      // Without intervals blank identifiers are no outcome list either.
+      {"point values set", [](VRK_discDef* d) { return d->SetPointValues(std::vector<double>{5, 1}); },
+       {"State0", "State1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
