@@ -471,6 +471,16 @@ void XmlPelkoLoader::OnSubmodelStart(IXmlReader&) {
   std::string id;
   reader_->GetStringAttribute("id", &id);
   int handle = network_->GetSubmodelSet()->CreateSubmodel(submodels_.back(), id.c_str());
+  const char* networkId = network_->Header().GetId();
+  if (handle < 0 && networkId != nullptr && id == networkId) {
+    // The network's identifier is its main submodel's: a submodel may share
+    // it (the text format and the editing calls allow that), so it is put
+    // aside while the submodel is made.
+    std::string kept(networkId);
+    network_->Header().SetIdUnchecked(nullptr);
+    handle = network_->GetSubmodelSet()->CreateSubmodel(submodels_.back(), id.c_str());
+    network_->Header().SetIdUnchecked(kept.c_str());
+  }
   if (handle < 0) {
     std::string text("Warning: Ignored submodel '");
     text.append(id).append("', the network refuses its identifier");
