@@ -473,7 +473,7 @@ void VRK_jointree::Rescale(VRK_clique& c) {
   double first = std::ldexp(1.0, -exponent / 2), second = std::ldexp(1.0, -exponent - (-exponent / 2));
   c.separatorPotential.Scale(first);
   c.separatorPotential.Scale(second);
-  if (!rebuilt_.empty() && Rebuilt(c)) {
+  if (Rebuilt(c)) {
     scales_[2 * At(c.index)] = first;
     scales_[2 * At(c.index) + 1] = second;
   } else {
@@ -489,7 +489,7 @@ void VRK_jointree::Rescale(VRK_clique& c) {
 void VRK_jointree::CollectClique(VRK_clique& c) {
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
-  bool rebuilt = !rebuilt_.empty() && Rebuilt(c);
+  bool rebuilt = Rebuilt(c);
   // A rebuilt clique without a parent has nothing to send.
   if (rebuilt && c.parent == nullptr) return;
   CliqueFactors(c, sizes);
@@ -594,7 +594,7 @@ void VRK_jointree::CollectEvidence() {
 void VRK_jointree::DistributeClique(VRK_clique& c) {
   int sizes[VRK_clique::kMaxMembers];
   TableSizes(c, sizes);
-  bool rebuilt = !rebuilt_.empty() && Rebuilt(c);
+  bool rebuilt = Rebuilt(c);
   VRK_walkFactor ratio{nullptr, c.toSeparator, 0};
   int factorCount = 0;
   if (rebuilt) {
@@ -725,7 +725,7 @@ bool VRK_jointree::ExtractMarginals(unsigned char* pending) {
       if (adapter_->IsWanted(node) || flagged) {
         int outcomes = outcomes_[At(node)];
         // A rebuilt clique has no table to take a marginal from afterwards.
-        if (!gathered_[At(node)] && !rebuilt_.empty() && Rebuilt(*c)) return false;
+        if (!gathered_[At(node)] && Rebuilt(*c)) return false;
         marginal.resize(At(outcomes));
         double sum = NodeMarginal(*c, node, marginal.data());
         if (outcomes < 1 || sum == 0) {
@@ -752,7 +752,7 @@ bool VRK_jointree::AddPosterior(const int* nodes, const int* strides, int count,
     if (nodes[k] < 0 || nodes[k] >= n_ || evidence_[At(nodes[k])] >= 0) return false;
   for (VRK_clique* c : list_) {
     if (!c->ContainsAll(nodes, count)) continue;
-    if (!rebuilt_.empty() && Rebuilt(*c)) return false;  // no calibrated table
+    if (Rebuilt(*c)) return false;  // no calibrated table
     int64_t entries = 1;
     for (int k = 0; k < count; k++) entries *= outcomes_[At(nodes[k])];
     std::vector<double> joint(static_cast<size_t>(entries), 0.0);

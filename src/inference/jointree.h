@@ -147,7 +147,12 @@ class VRK_jointree {
   int64_t FamilyStrides(const VRK_clique& c, int node, int64_t* strides);
   void EnsureFilled(VRK_clique& c);
   void CollectClique(VRK_clique& c);
-  bool Rebuilt(const VRK_clique& c) const { return rebuilt_[static_cast<size_t>(c.index)] != 0; }
+  // Whether the clique has no stored table (built again block by block when used);
+  // false before the tables are planned.
+  bool Rebuilt(const VRK_clique& c) const {
+    size_t i = static_cast<size_t>(c.index);
+    return i < rebuilt_.size() && rebuilt_[i] != 0;
+  }
   void CliqueFactors(const VRK_clique& c, const int* sizes);
   void MergePotentials(const VRK_clique& c, const int* sizes);
   void DistributeClique(VRK_clique& c);

@@ -419,8 +419,11 @@ void XmlPelkoLoader::OnPelko(IXmlReader&) {
   std::string text;
   reader_->GetStringAttribute("version", &text);
   if (!reader_->CheckVersion(text.c_str(), "1.0")) return;
+  // The writer always writes the name, so an empty attribute is a network whose
+  // name is empty; keeping the default instead turned such a network into
+  // "Unnamed" on its way through a file (the text format keeps it empty too).
   reader_->GetStringAttribute("name", &text);
-  if (!text.empty()) network_->Header().SetName(text.c_str());
+  network_->Header().SetName(text.c_str());
 }
 
 void XmlPelkoLoader::OnNetworkComment(IXmlReader&) {

@@ -96,9 +96,19 @@ TEST_F(LayoutRead, DefaultsOfAnElementThatLeavesThingsOut) {
   EXPECT_STREQ(net.Header().GetName(), "Net");
 }
 
-TEST_F(LayoutRead, AnEmptyNameLeavesTheNetworksNameAndAnOlderVersionIsRead) {
+TEST_F(LayoutRead, AnEmptyNameIsKeptAndAnOlderVersionIsRead) {
   Read(Layout("", "version=\"0.9\" name=\"\""));
-  EXPECT_STREQ(net.Header().GetName(), "Unnamed");
+  EXPECT_STREQ(net.Header().GetName(), "");
+}
+
+TEST(LayoutRoundTrip, AnEmptyNetworkNameSurvivesTheDocument) {
+  VRK_network first;
+  first.Header().SetName("");
+  std::string text;
+  ASSERT_EQ(first.WriteString(text), 0);
+  VRK_network second;
+  ASSERT_EQ(second.ReadString(text.c_str()), 0);
+  EXPECT_STREQ(second.Header().GetName(), "");
 }
 
 TEST_F(LayoutRead, TextsTakeCarriageReturnLineFeedAsLineBreak) {
