@@ -250,6 +250,9 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
   if (count < 2) return -19;
   int old = GetNumberOfOutcomes();
   if (count == old) return 0;
+  // One change as the caller sees it: the steps below join this scope, so an
+  // automatically updated network is updated once, not after every outcome.
+  VRK_updateScope scope(GetNetwork(), true);
   // Outcomes known only by their intervals (blank identifiers) stay so while
   // the intervals do, and get default identifiers when the intervals go: a
   // mix of blank and named outcomes is no valid outcome list.
@@ -277,6 +280,7 @@ int VRK_discDef::SetNumberOfOutcomes(int count) {
 int VRK_discDef::SetNumberOfOutcomes(const VRK_idArray& ids) {
   if (IsOutcomeSetFixed()) return -51;
   if (ids.GetSize() < 2) return -19;
+  VRK_updateScope scope(GetNetwork(), true);  // one update for all the steps
   if (GetChildren().GetSize() > 0 && ids.GetSize() != GetNumberOfOutcomes()) {
     int status = ChangeNumberOfOutcomesStepwise(ids.GetSize());
     if (status != 0) return status;
@@ -362,6 +366,7 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
   int kept = 0;
   for (int j = 0; j < m.GetSize(); j++)
     if (m[j] >= 0) kept++;
+  VRK_updateScope scope(GetNetwork(), true);  // one update for all the steps
   // Temporary outcomes keep the removals below off the two-outcome floor.
   int temporaries = kept < 2 ? 2 - kept : 0;
   std::string temporary = "tmpStateUI";

@@ -12,6 +12,7 @@
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/counting_listener.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -244,6 +245,32 @@ TEST(Outcomes, BlankIdentifiersAfterIntervals) {
   ASSERT_EQ(Disc(net, y)->SetNumberOfOutcomes(3), 0);
   EXPECT_EQ(OutcomeIdsOf(net, y).size(), 3u);
   EXPECT_EQ(OutcomeIdsOf(net, y), Disc(net, y)->HasIntervals() ? Ids({"", "", ""}) : Ids({"State0", "State1", "State2"}));
+}
+
+TEST(Outcomes, ACountOrListChangeIsOneUpdateHoweverManyStepsItTakes) {
+  // With a child, outcomes are added and removed one at a time so that the
+  // child's table follows; an automatically updated network is still updated
+  // once per call, not once per outcome.
+  VRK_network net;
+  int x = AddCpt(net, "x", 2);
+  AddCpt(net, "c", 2, {x});
+  tarsk_test::CountingListener listener;
+  net.SetUpdateListener(&listener);
+  net.SetAutoUpdate(true);
+  ASSERT_EQ(listener.calls, 1);
+  ASSERT_EQ(Disc(net, x)->SetNumberOfOutcomes(12), 0);
+  EXPECT_EQ(listener.calls, 2);
+  ASSERT_EQ(Disc(net, x)->SetNumberOfOutcomes(3), 0);
+  EXPECT_EQ(listener.calls, 3);
+  VRK_idArray ids;
+  for (const char* id : {"a", "b", "c", "d", "e", "f", "g"}) ids.Add(id);
+  ASSERT_EQ(Disc(net, x)->SetNumberOfOutcomes(ids), 0);
+  EXPECT_EQ(listener.calls, 4);
+  ASSERT_EQ(Disc(net, x)->ChangeOrderOfOutcomesWithAddAndRemove(Strings({"n", "g", "m"}),
+                                                                  Ints({-1, 6, -1})),
+            0);
+  EXPECT_EQ(listener.calls, 5);
+  EXPECT_EQ(OutcomeIdsOf(net, x), Ids({"n", "g", "m"}));
 }
 
 TEST(Outcomes, FitsMatrix) {

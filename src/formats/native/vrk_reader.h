@@ -111,6 +111,8 @@ class VRK_vrkReader {
   void PutNetworkIdAside();
   // A node or a submodel other than the given one has the identifier.
   bool IdTakenByOther(int submodelHandle, const char* id) const;
+  // Adds a node of a "node" block; the identifier may be a submodel's.
+  int AddNodeOfBlock(const char* id);
 
   VRK_vrkSpeaker& s_;
   VRK_network* net_;

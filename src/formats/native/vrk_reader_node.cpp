@@ -16,6 +16,7 @@
 #include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int VRK_vrkReader::NodeBlock() {
   if (r) return r;
   std::string id = s_.TokenText();
   currentNode_ = id;
-  int handle = net_->AddNode(VRK_nodeDef::kCpt, id.c_str());
+  int handle = AddNodeOfBlock(id.c_str());
   if (handle < 0) {
     // The node and everything that refers to it would be dropped.
     NoteDamage();
@@ -63,6 +64,22 @@ int VRK_vrkReader::NodeBlock() {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
     return Unknown("Unknown Node Statement");
   });
+}
+
+int VRK_vrkReader::AddNodeOfBlock(const char* id) {
+  // A submodel may have a node's identifier (a submodel made after the node is
+  // not checked against nodes), but the file lists every submodel before the
+  // nodes, so such a node would be refused here and the file would not read
+  // back. Only another node's identifier is refused.
+  if (net_->FindNode(id) >= 0 || !net_->GetSubmodelSet()->IdExists(id))
+    return net_->AddNode(VRK_nodeDef::kCpt, id);
+  struct FlagsBack {
+    VRK_network* net;
+    int flags;
+    ~FlagsBack() { net->SetReadFlags(flags); }
+  } back{net_, net_->GetReadFlags()};
+  net_->SetReadFlags(back.flags | VRK_network::kNoIdTest);
+  return net_->AddNode(VRK_nodeDef::kCpt, id);
 }
 
 int VRK_vrkReader::NodeField(int handle) {

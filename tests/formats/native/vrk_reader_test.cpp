@@ -599,4 +599,26 @@ TEST(VrkReader, OutcomeStatementsOfNodesWithoutOutcomes) {
   EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
 }
 
+TEST(VrkReader, ANodeMayShareItsIdentifierWithASubmodel) {
+  // A submodel made after a node may take the node's identifier; the file lists
+  // submodels first, and the node must still be read.
+  VRK_network first;
+  int a = tarsk_test::AddCpt(first, "A", 2);
+  int sub = first.GetSubmodelSet()->CreateSubmodel(VRK_submodelSet::kMain, "A");
+  ASSERT_GE(sub, 0);
+  ASSERT_EQ(first.GetNode(a)->SetSubmodel(sub), 0);
+  int status = -1;
+  std::string text = tarsk_test::WriteVrkText(first, &status);
+  ASSERT_EQ(status, 0);
+  VRK_network second;
+  ASSERT_EQ(ReadVrkText(second, text), 0) << text;
+  const VRK_submodelSet& set = *second.GetSubmodelSet();
+  ASSERT_GE(set.FindSubmodel("A"), 0);
+  EXPECT_EQ(Node(second, "A").GetSubmodel(), set.FindSubmodel("A"));
+  // Another node's identifier is still refused, and the file is damaged.
+  VRK_network third;
+  EXPECT_NE(ReadVrkText(third, "net N\n{\n node b { TYPE = CPT; };\n node b { TYPE = CPT; };\n};\n"),
+            0);
+}
+
 }  // namespace
