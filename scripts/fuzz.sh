@@ -9,6 +9,7 @@
 #
 #   TARSK_FUZZ_SECONDS  run time of each harness (default 10)
 #   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
+#   TARSK_FUZZ_JOBS     harnesses run at once (default: the number of cores)
 #   TARSK_BUILD_JOBS    parallel compile jobs (default: the number of cores)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,22 +41,47 @@ cmake --build build/fuzz -j "${TARSK_BUILD_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 mkdir -p build/fuzz/findings build/fuzz/logs
-failed=()
+# One harness: its verdict goes to build/fuzz/logs/<name>.rc, its output to
+# <name>.txt. The harnesses run side by side, one per core, and report in order.
+run_harness() {
+  local program="$1" name="$2"
+  # New inputs go to a scratch folder; the seeds and found inputs are only read.
+  local scratch="build/fuzz/run/$name"
+  mkdir -p "$scratch"
+  local corpora=("$scratch")
+  for extra in "fuzz/corpus/$name" "tests/data/robustness/$name"; do
+    [ -d "$extra" ] && corpora+=("$extra")
+  done
+  local status=0
+  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/findings/$name-" "${corpora[@]}" >"build/fuzz/logs/$name.txt" 2>&1 || status=$?
+  echo "$status" >"build/fuzz/logs/$name.rc"
+}
+names=()
 for program in build/fuzz/fuzz/fuzz_*; do
   name="${program##*/fuzz_}"
   [ "$name" = make_seeds ] && continue
   if [ -n "${TARSK_FUZZ_ONLY:-}" ] && [[ " $TARSK_FUZZ_ONLY " != *" $name "* ]]; then continue; fi
-  # New inputs go to a scratch folder; the seeds and found inputs are only read.
-  scratch="build/fuzz/run/$name"
-  mkdir -p "$scratch"
-  corpora=("$scratch")
-  for extra in "fuzz/corpus/$name" "tests/data/robustness/$name"; do
-    [ -d "$extra" ] && corpora+=("$extra")
-  done
+  names+=("$name")
+done
+jobs_at_once="${TARSK_FUZZ_JOBS:-$(nproc)}"
+echo "-- ${#names[@]} harnesses for ${seconds} s each, ${jobs_at_once} at a time"
+running=0
+for name in "${names[@]}"; do
+  rm -f "build/fuzz/logs/$name.rc"
+  if [ "$running" -ge "$jobs_at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_harness "build/fuzz/fuzz/fuzz_$name" "$name" &
+  running=$((running + 1))
+done
+wait || true
+failed=()
+for name in "${names[@]}"; do
   log="build/fuzz/logs/$name.txt"
-  echo "-- fuzz_$name for ${seconds} s"
-  if "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="build/fuzz/findings/$name-" "${corpora[@]}" >"$log" 2>&1; then
+  echo "-- fuzz_$name"
+  if [ "$(cat "build/fuzz/logs/$name.rc" 2>/dev/null)" = 0 ]; then
     grep -E "^stat::number_of_executed_units" "$log" | sed "s/^/   /" || true
   else
     echo "   FAILED: see $log; the input is in build/fuzz/findings/"
