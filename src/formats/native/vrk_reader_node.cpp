@@ -73,13 +73,12 @@ int VRK_vrkReader::AddNodeOfBlock(const char* id) {
   // back. Only another node's identifier is refused.
   if (net_->FindNode(id) >= 0 || !net_->GetSubmodelSet()->IdExists(id))
     return net_->AddNode(VRK_nodeDef::kCpt, id);
-  struct FlagsBack {
-    VRK_network* net;
-    int flags;
-    ~FlagsBack() { net->SetReadFlags(flags); }
-  } back{net_, net_->GetReadFlags()};
-  net_->SetReadFlags(back.flags | VRK_network::kNoIdTest);
-  return net_->AddNode(VRK_nodeDef::kCpt, id);
+  // A throw ends the read, and the end of every read clears the flags.
+  int flags = net_->GetReadFlags();
+  net_->SetReadFlags(flags | VRK_network::kNoIdTest);
+  int handle = net_->AddNode(VRK_nodeDef::kCpt, id);
+  net_->SetReadFlags(flags);
+  return handle;
 }
 
 int VRK_vrkReader::NodeField(int handle) {
