@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/logger.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(Logger, CopyKeepsEntries) {
   log.Flush();
   ASSERT_EQ(copy.GetNumberOfErrors(), 2);
   EXPECT_STREQ(copy.GetErrorMessage(1), "b");
-  copy = copy;
+  tarsk_test::AssignToItself(copy);
   EXPECT_EQ(copy.GetNumberOfErrors(), 2);
 }
 
