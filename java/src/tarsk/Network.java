@@ -329,7 +329,7 @@ public class Network extends Wrapper {
      * @param typeCode the new type code, one of {@link NodeType}
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}, or the definition cannot be converted to it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
@@ -339,7 +339,7 @@ public class Network extends Wrapper {
      * @param typeCode the new type code, one of {@link NodeType}
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}, or the definition cannot be converted to it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
      */
     public synchronized native void setNodeType(String node, int typeCode);
     /**
@@ -754,7 +754,7 @@ public class Network extends Wrapper {
      * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
      * @throws TARSKException when this object was closed, ids is null or map is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when map is shorter than ids
+     * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
@@ -767,7 +767,7 @@ public class Network extends Wrapper {
      * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
      * @throws TARSKException when this object was closed, ids is null or map is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when map is shorter than ids
+     * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
      * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
@@ -1155,6 +1155,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalMean(int node);
     /**
@@ -1166,6 +1167,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalMean(String node);
     /**
@@ -1177,6 +1179,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalStdDev(int node);
     /**
@@ -1188,6 +1191,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalStdDev(String node);
     /**
@@ -2391,7 +2395,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the submodel does not exist
      */
     public synchronized native void setSubmodelOfNode(int submodel, int node);
     /**
@@ -2402,7 +2405,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the submodel does not exist
      */
     public synchronized native void setSubmodelOfNode(String submodel, String node);
     /**

@@ -65,8 +65,8 @@ public class ValueOfInfo extends Wrapper {
     /**
      * Computes the value of information of the chosen observations for the chosen decision.
      * @throws TARSKException when this object or its network was closed
-     * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the network has no utility node, or no decision is chosen
-     * @throws TARSKException with code -26 ("TARSK error -26 in function Update") when the network's evidence contradicts itself; the codes of {@link Network#updateBeliefs()} for a network the solver cannot solve
+     * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the network has no utility node ("Value of information can't be computed without utility nodes" in the network's log)
+     * @throws TARSKException with code -43 ("TARSK error -43 in function Update") when the network's evidence is impossible; other codes of {@link Network#updateBeliefs()} when the diagram cannot be solved
      */
     public synchronized native void update();
     /**
