@@ -5,8 +5,9 @@
 // BM_Update/<network>/<code>; the code-10 runs also report
 //   ratio   time of code 10 / time of code 0 on the same network (goal: <= 1.5)
 // Reference networks are looked for as <name>.xvrk with <name>.evidence-a.txt
-// in the test data, else in $TARSK_NETWORKS (default /work/shared/networks); a
-// network that cannot be read is skipped with the reader's message.
+// in the test data, else in $TARSK_NETWORKS (by default ../shared/networks
+// beside the project); a network that cannot be read is skipped with the
+// reader's message.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,7 +97,8 @@ std::string NetworkBase(const std::string& name) {
   std::string data = std::string(TARSK_BENCH_DATA) + "/" + name;
   if (std::ifstream(data + ".xvrk")) return data;
   const char* folder = std::getenv("TARSK_NETWORKS");
-  return std::string(folder != nullptr ? folder : "/work/shared/networks") + "/" + name;
+  return std::string(folder != nullptr && folder[0] != '\0' ? folder : TARSK_BENCH_DATA "/../../../shared/networks") +
+         "/" + name;
 }
 
 void Load(Subject& s) {

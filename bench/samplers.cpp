@@ -3,7 +3,8 @@
 // pathfinder with hard evidence on 10% of the nodes, and of the main
 // samplers without evidence.
 //
-// The networks come from $TARSK_NETWORKS (default /work/shared/networks):
+// The networks come from $TARSK_NETWORKS (by default ../shared/networks beside
+// the project):
 // <name>.xvrk with the observations of <name>.evidence-a.txt. When a file
 // cannot be read, a generated network of the same node count, largest
 // outcome count and about the same table size takes its place, with
@@ -64,7 +65,7 @@ struct Loaded {
 
 std::string NetworkDirectory() {
   const char* dir = std::getenv("TARSK_NETWORKS");
-  return dir != nullptr ? dir : "/work/shared/networks";
+  return dir != nullptr && dir[0] != '\0' ? dir : TARSK_BENCH_DATA "/../../../shared/networks";
 }
 
 bool ReadEvidence(VRK_network& net, const std::string& path) {

@@ -182,8 +182,9 @@ def html(text):
 
 
 def read_docs():
-    """The comments of the natives: per method (class, method) and per parameter (name, type)."""
-    methods, params = {}, {}
+    """The comments of the natives: per method (class, method), per parameter (name, type), and the
+    refusals of each method in the order its comment lists them."""
+    methods, params, refusals = {}, {}, {}
     with open(DOCS, encoding="utf-8") as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip("\n")
@@ -203,10 +204,81 @@ def read_docs():
                     name, _, text = item.partition("=")
                     overrides[name.strip()] = text.strip()
                 methods[key] = (fields[3], fields[4], overrides)
+            elif kind == "throws" and len(fields) == 4:
+                refusals.setdefault((fields[1], fields[2]), []).append((n, parse_refusal(n, fields[3])))
             else:
-                sys.exit("%s:%d: expected 'param name type text' or 'method class name summary [returns] [overrides]'"
-                         % (DOCS, n))
-    return methods, params
+                sys.exit("%s:%d: expected 'param name type text', 'method class name summary [returns] [overrides]'"
+                         " or 'throws class name refusal'" % (DOCS, n))
+    for key, lines in refusals.items():
+        if key not in methods:
+            sys.exit("%s:%d: refusals of %s.%s, which has no method line" % (DOCS, lines[0][0], key[0], key[1]))
+    return methods, params, refusals
+
+
+# The argument checks a refusal line names as @<parameter>, by parameter name.
+CHECKS = {"node": "node", "nodeId": "node", "parent": "node", "child": "node", "outcome": "outcome",
+          "outcomeId": "outcome", "slice": "slice", "id": "identifier", "identifier": "identifier",
+          "submodel": "submodel"}
+# A reference parameter whose text mentions null accepts it; every other one refuses it.
+NULL_ALLOWED = re.compile(r"\bnull\b")
+# Java classes whose objects hold a native peer: such an argument is refused when closed.
+WRAPPERS = {"Ltarsk/Network;", "Ltarsk/InstanceCounts;", "Ltarsk/learning/DataSet;",
+            "Ltarsk/learning/BkKnowledge;", "Ltarsk/learning/EM;"}
+# Objects that work on a network: their natives need that network open too.
+ATTACHED = {"tarsk.DiagNetwork", "tarsk.ValueOfInfo", "tarsk.learning.Validator"}
+
+
+def parse_refusal(line_no, text):
+    """A refusal, with the condition of a leading "{name}" or "{name Type}": it then belongs only to
+    the overloads that have a parameter of that name (and Java type). Its kind: ('check', parameter) for @parameter; ('code', code, operation or None, text) for
+    '-N: text' and '-N Operation: text'; ('never', operation, reason) for 'never Operation: reason',
+    an operation the checks before it leave nothing to refuse; ('text', text) for any other refusal."""
+    m = re.fullmatch(r"\{(\w+)(?: ([\w.\[\]]+))?\} (.+)", text)
+    if m:
+        return ("only", m.group(1), m.group(2), parse_refusal(line_no, m.group(3)))
+    m = re.fullmatch(r"@(\w+)", text)
+    if m:
+        if m.group(1) not in CHECKS:
+            sys.exit("%s:%d: no check is named @%s" % (DOCS, line_no, m.group(1)))
+        return ("check", m.group(1))
+    m = re.fullmatch(r"never (\w+): (.+)", text)
+    if m:
+        return ("never", m.group(1), m.group(2))
+    m = re.fullmatch(r"(-\d+)(?: (\w+))?: (.+)", text)
+    if m:
+        return ("code", int(m.group(1)), m.group(2), m.group(3))
+    if re.match(r"-\d", text):
+        sys.exit("%s:%d: a code refusal reads '-N: text' or '-N Operation: text'" % (DOCS, line_no))
+    return ("text", text)
+
+
+def check_text(kind, name, t):
+    """The refusal of an argument check, worded for the argument's Java type (a null reference is
+    refused by the same check)."""
+    if kind == "node" and t == "I":
+        return 'when %s is no node\'s handle ("Invalid node handle: 7")' % name
+    if kind == "node":
+        return 'when %s is null or no node\'s identifier ("Invalid node identifier: \'X\'")' % name
+    if kind == "outcome" and t == "I":
+        return ('when %s is not one of the node\'s outcome indices ("Invalid outcome index 2 for node \'X\', '
+                'valid indices are 0..1")' % name)
+    if kind == "outcome":
+        return ('when %s is null or none of the node\'s outcome identifiers ("Invalid outcome identifier \'o\' '
+                'for node \'X\'")' % name)
+    if kind == "slice":
+        return ('when %s is negative or not below the slice count ("Slice cannot be negative", '
+                '"Slice index must be less than slice count, which is set to 10")' % name)
+    if kind == "identifier":
+        return ('when %s is null or not an identifier ("Identifier \'2x\' is invalid - it should start with a '
+                'letter and contain only letters, digits and underscores")' % name)
+    if kind == "submodel" and t == "I":
+        return 'when %s is no submodel\'s handle ("Invalid submodel handle: 32769")' % name
+    return 'when %s is null or no submodel\'s identifier ("Invalid submodel id: \'X\'")' % name
+
+
+def ops_of(r):
+    """The engine operations a native names in its errors."""
+    return [op for op in r.op.split(";") if op]
 
 
 def param_kind(t):
@@ -218,8 +290,8 @@ def param_kind(t):
 
 
 def javadoc(r, package, docs):
-    """The comment of one native: summary, parameters, result and the exception it can raise."""
-    methods, params = docs
+    """The comment of one native: summary, parameters, result and each refusal it raises."""
+    methods, params, refusals = docs
     simple = r.java_class.rpartition(".")[2]
     entry = methods.get((simple, r.method))
     if entry is None:
@@ -229,33 +301,66 @@ def javadoc(r, package, docs):
     out = ["    /**"] + ["     * " + html(part).strip() for part in summary.split("\\n")]
     if r.param_names or r.result_type != "V":
         out.append("     *")
+    texts = {}
     for t, name in zip(r.param_types, r.param_names):
         text = overrides.get(name) or params.get((name, param_kind(t))) or params.get((name, "*"))
         if not text:
             missing_docs.append("parameter %s of %s.%s" % (name, simple, r.method))
             text = name
+        texts[name] = text
         out.append("     * @param %s %s" % (name, html(text)))
     if r.result_type != "V":
         if not returns:
             missing_docs.append("result of %s.%s" % (simple, r.method))
         out.append("     * @return " + html(returns or "the result"))
     exception = "TARSKException" if package == "tarsk" else "tarsk.TARSKException"
-    causes = []
+    lines = refusals.get((simple, r.method), [])
+    types = dict(zip(r.param_names, r.param_types))
+    checked = {refusal[1] for _, refusal in lines if refusal[0] == "check"}
+    # What every native refuses: its own object closed, and null (or closed) object arguments.
+    first = []
     if not r.static:
-        causes.append("this object was closed")
-    kinds = set(r.param_names)
-    if kinds & {"node", "parent", "child", "nodeId", "handle"}:
-        causes.append("a node handle or identifier is unknown")
-    if kinds & {"outcome", "outcomeId"}:
-        causes.append("an outcome index or identifier is out of range")
-    if any(t.startswith("[") or t.startswith("L") for t in r.param_types):
-        causes.append("a required argument is null or an array is too short")
-    if r.op:
-        causes.append('the engine refuses ("TARSK error <code> in function %s", followed by its messages '
-                      'where it logged any)' % r.op)
-    if causes:
-        out.append("     * @throws " + exception + " when " + html(", ".join(causes[:-1]) +
-                                                      (" or " if len(causes) > 1 else "") + causes[-1]))
+        first.append("this object or its network was closed" if r.java_class in ATTACHED
+                     else "this object was closed")
+    for name in r.param_names:
+        t = types[name]
+        if t[0] in "L[" and name not in checked and not NULL_ALLOWED.search(texts[name]):
+            first.append("%s is null%s" % (name, " or closed" if t in WRAPPERS else ""))
+    throws = []
+    if first:
+        throws.append("when " + ", ".join(first[:-1]) + (" or " if len(first) > 1 else "") + first[-1])
+    ops = ops_of(r)
+    documented = set()
+    for line_no, refusal in lines:
+        if refusal[0] == "only":
+            _, name, type_name, refusal = refusal
+            if name not in types or (type_name and java_type(types[name], package) != type_name):
+                continue
+        if refusal[0] == "check":
+            if refusal[1] in types:
+                throws.append(check_text(CHECKS[refusal[1]], refusal[1], types[refusal[1]]))
+        elif refusal[0] == "never":
+            if refusal[1] not in ops:
+                sys.exit("%s:%d: %s raises no %s (natives.tsv gives %s)"
+                         % (DOCS, line_no, r.jni_name, refusal[1], ", ".join(ops) or "none"))
+            documented.add(refusal[1])
+        elif refusal[0] == "code":
+            _, code, op, text = refusal
+            if op is None and len(ops) != 1:
+                sys.exit("%s:%d: name the operation of code %d: %s raises %s"
+                         % (DOCS, line_no, code, r.jni_name, ", ".join(ops) or "none"))
+            op = op or ops[0]
+            if op not in ops:
+                sys.exit("%s:%d: %s raises no %s (natives.tsv gives %s)"
+                         % (DOCS, line_no, r.jni_name, op, ", ".join(ops) or "none"))
+            documented.add(op)
+            throws.append('with code %d ("TARSK error %d in function %s") when %s' % (code, code, op, text))
+        else:
+            throws.append("when " + refusal[1])
+    for op in ops:
+        if op not in documented and "the codes of %s in %s.%s" % (op, simple, r.method) not in missing_docs:
+            missing_docs.append("the codes of %s in %s.%s" % (op, simple, r.method))
+    out += ["     * @throws %s %s" % (exception, html(t)) for t in throws]
     out.append("     */")
     return out
 

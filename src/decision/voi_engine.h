@@ -36,7 +36,8 @@ class VRK_voiEngine {
   int Difference();
   int InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates);
 
-  VRK_network* network_;
+  // The computation reaches the network through its request instead.
+  [[maybe_unused]] VRK_network* network_;
   VRK_valueOfInfo* request = nullptr;
   VRK_network workingCopy;
   int utilityNode = -1;

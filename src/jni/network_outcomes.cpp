@@ -1,5 +1,6 @@
 // tarsk.Network: a node's outcomes: count, identifiers, insertion, removal
 // and the rebuilding of the whole list.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace {
+
+// The node of a new outcome identifier that no other outcome of the node has.
+// The engine would put a generated identifier ("State2") in place of a taken
+// one without a word, and the caller would go on with an outcome it cannot
+// find by the identifier it gave. Nodes without outcomes are left to the
+// engine, which refuses them.
+VRK_node* NodeTakingOutcomeId(const VRK_network* net, jint node, const std::string& id) {
+  VRK_node* n = CheckNodeHandle(net, node);
+  const VRK_idArray* ids = n->GetDefinition()->GetOutcomeIds();
+  if (ids != nullptr && ids->FindPosition(id.c_str()) >= 0)
+    throw std::invalid_argument("Outcome identifier '" + id + "' is already used by node '" + NodeIdText(n) + "'");
+  return n;
+}
+
+}  // namespace
+
 // Definitions without outcomes answer -51, which is returned as it is.
 JNIEXPORT jint JNICALL Java_tarsk_Network_getOutcomeCount__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&]() -> jint {
@@ -41,7 +59,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    RaiseIfFailedWithLog("AddOutcome", CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str()),
+    RaiseIfFailedWithLog("AddOutcome", NodeTakingOutcomeId(net, node, text)->GetDefinition()->AddOutcome(text.c_str()),
                          *net->GetLogger());
   });
 }
@@ -60,7 +78,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
     RaiseIfFailedWithLog("InsertOutcome",
-                         CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str()),
+                         NodeTakingOutcomeId(net, node, text)->GetDefinition()->InsertOutcome(position, text.c_str()),
                          *net->GetLogger());
   });
 }

@@ -12,7 +12,6 @@ namespace {
 const int kVisited = 0x2;
 const int kAncestor = 0x4;
 const int kDescendant = 0x8;
-const int kPlaced = 0x10;
 const int kOnPath = 0x20;
 const int kNoChildren = 0x40;
 const int kComponent = 0x400;

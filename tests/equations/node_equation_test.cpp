@@ -11,6 +11,7 @@
 #include "equations/expression_leaves.h"
 #include "equations/node_equation.h"
 #include "support/expression_helpers.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST(NodeEquation, CopiesAreDeep) {
   VRK_nodeEquation copy(e);
   VRK_nodeEquation assigned("w");
   assigned = e;
-  assigned = assigned;
+  tarsk_test::AssignToItself(assigned);
   e.RenameVariable("a", "b");
   EXPECT_EQ(Text(copy), "y=Normal(a,1)");
   EXPECT_EQ(Text(assigned), "y=Normal(a,1)");

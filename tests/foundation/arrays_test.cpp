@@ -9,6 +9,7 @@
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "support/matrix_fixtures.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(IntArray, CopyAndAssignKeepInlineRules) {
   EXPECT_EQ(c9.GetCapacity(), 9);
   EXPECT_TRUE(c9 == nine);
 
-  c9 = c9;
+  tarsk_test::AssignToItself(c9);
   EXPECT_EQ(c9.GetSize(), 9);
 
   VRK_intArray big;

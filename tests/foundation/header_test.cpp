@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/header.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(Header, CopiesAreDeep) {
   EXPECT_STREQ(c.GetId(), "a");
   EXPECT_EQ(c.GetName(), nullptr);
   EXPECT_STREQ(c.GetComment(), "c");
-  c = c;
+  tarsk_test::AssignToItself(c);
   EXPECT_STREQ(c.GetId(), "a");
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "foundation/logger.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -175,7 +177,7 @@ TEST(Logger, CopyKeepsEntries) {
   log.Flush();
   ASSERT_EQ(copy.GetNumberOfErrors(), 2);
   EXPECT_STREQ(copy.GetErrorMessage(1), "b");
-  copy = copy;
+  tarsk_test::AssignToItself(copy);
   EXPECT_EQ(copy.GetNumberOfErrors(), 2);
 }
 
@@ -186,6 +188,33 @@ TEST(Logger, LegacyLogWarnsOnce) {
   EXPECT_GE(a.GetNumberOfErrors(), 1);
   EXPECT_EQ(a.GetError(0), -1);
   EXPECT_STREQ(a.GetErrorMessage(0), "VRK_errorH is obsolete, use VRK_network::Logger instead");
+}
+
+// The table of error codes in the Java documentation of the package tarsk
+// (one row "<tr><td>code</td><td>name</td>...") names each code as the
+// Logger does, "(none)" for a code recorded only with its own message, and
+// leaves out no code the Logger has a name for.
+TEST(Logger, JavaDocumentationNamesEveryCodeAsTheLoggerDoes) {
+  std::string page = ReadAll(std::string(TARSK_TEST_DATA) + "/../../java/src/tarsk/package-info.java");
+  ASSERT_FALSE(page.empty());
+  std::set<int> documented;
+  const std::string row = "<tr><td>";
+  for (size_t at = page.find(row); at != std::string::npos; at = page.find(row, at + 1)) {
+    size_t codeEnd = page.find("</td><td>", at);
+    size_t nameEnd = page.find("</td>", codeEnd + 9);
+    ASSERT_NE(nameEnd, std::string::npos);
+    int code = std::stoi(page.substr(at + row.size(), codeEnd - at - row.size()));
+    std::string name = page.substr(codeEnd + 9, nameEnd - codeEnd - 9);
+    EXPECT_TRUE(documented.insert(code).second) << code << " is documented twice";
+    EXPECT_EQ(name == "(none)" ? std::string("UNKNOWN ERROR CODE") : name, VRK_logger::DefaultText(code))
+        << "code " << code;
+  }
+  EXPECT_GT(documented.size(), 20u);
+  for (int code = -1000; code <= 0; code++) {
+    if (std::string(VRK_logger::DefaultText(code)) != "UNKNOWN ERROR CODE") {
+      EXPECT_EQ(documented.count(code), 1u) << "code " << code << " (" << VRK_logger::DefaultText(code) << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "foundation/matrix.h"
 #include "support/matrix_fixtures.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(MatrixSetup, CopyAssignAndCleanUp) {
   VRK_matrix c;
   c = a;
   EXPECT_TRUE(c == a);
-  c = c;
+  tarsk_test::AssignToItself(c);
   EXPECT_TRUE(c == a);
   c.CleanUp();
   EXPECT_EQ(c.GetNumberOfDimensions(), 0);

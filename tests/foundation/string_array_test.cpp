@@ -9,6 +9,7 @@
 #include "foundation/string_array.h"
 #include "foundation/text_copy.h"
 #include "support/matrix_fixtures.h"
+#include "support/self_assign.h"
 #include "support/string_lists.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST(StringArray, CopyAndAssignmentAreDeep) {
   EXPECT_NE(c[2], a[2]);
 
   const char* before = c[0];
-  c = c;
+  tarsk_test::AssignToItself(c);
   EXPECT_EQ(c[0], before);
   EXPECT_EQ(Contents(c), (Texts{"changed", "<null>", "z"}));
 }

@@ -1,9 +1,9 @@
 // The clique engine (code 10), and the polytree algorithm (code 2) where the
 // network is singly connected, against published exact marginals of standard
 // networks, without evidence and with the evidence set that comes with each.
-// The networks are read from the test data, else from $TARSK_NETWORKS
-// (default /work/shared/networks); the test is skipped where they, or the
-// reader of their format, are missing.
+// The networks are read from the test data, else from $TARSK_NETWORKS (by
+// default ../shared/networks beside the project); the test is skipped where
+// they, or the reader of their format, are missing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/format_corpus.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ std::string Folder(const std::string& name) {
   std::string data = std::string(TARSK_TEST_DATA) + "/" + name;
   if (std::ifstream(data + ".xvrk")) return data;
   const char* folder = std::getenv("TARSK_NETWORKS");
-  return std::string(folder != nullptr ? folder : "/work/shared/networks") + "/" + name;
+  if (folder != nullptr && folder[0] != '\0') return std::string(folder) + "/" + name;
+  return tarsk_test::SharedNetworksDir() + "/" + name;
 }
 
 // nodeId p0 p1 ... per line; lines starting with '#' are comments.

@@ -145,7 +145,7 @@ TEST(ProbEvidence, ImpossibleEvidenceCannotBeComputedAndStaysSet) {
   fx.net.SetRelevanceOn(false);
   ASSERT_EQ(fx.Value(fx.a)->SetEvidence(1), 0);
   double p = -5;
-
+  EXPECT_EQ(fx.net.ProbEvidence(&p, false), -42);
   EXPECT_EQ(fx.Value(fx.a)->GetEvidence(), 1);
   EXPECT_FALSE(fx.net.IsRelevanceOn());
 }

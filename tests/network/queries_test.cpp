@@ -199,25 +199,18 @@ TEST(AnnealedExplanations, WrappersLeaveTheNetworkAndOutputsAlone) {
   double score = -5, probability = -5;
   EXPECT_EQ(net.AnnealedMAP({{d, 0}}, List({c, 9}), states, &score, &probability, 1, nullptr), -2);
   EXPECT_EQ(net.AnnealedMAP({{d, 2}}, List({c}), states, &score, &probability, 1, nullptr), -2);
-  int status = net.AnnealedMAP({{d, 0}}, List({c}), states, &score, &probability, 1, nullptr);
+  EXPECT_EQ(states, List({7}));
+  EXPECT_EQ(score, -5);
+  EXPECT_EQ(probability, -5);
+  ASSERT_EQ(net.AnnealedMAP({{d, 0}}, List({c}), states, &score, &probability, 1, nullptr), 0);
+  EXPECT_EQ(states, List({0}));
+  EXPECT_NEAR(score, 0.27 / 0.41, 1e-12);
+  EXPECT_NEAR(probability, 0.41, 1e-12);
   std::vector<std::pair<int, int>> result = {{-1, -1}};
-  int mpe = net.AnnealedMPE(result, &score, &probability, 0, nullptr);
-  if (status != 0) {
-    // Until the search is part of the engine its answer reaches the
-    // network's Logger from the copy.
-    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "The annealed MAP search is not available yet");
-    EXPECT_EQ(mpe, status);
-    EXPECT_EQ(states, List({7}));
-    EXPECT_EQ(score, -5);
-    EXPECT_EQ(probability, -5);
-    EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{-1, -1}}));
-  } else {
-    EXPECT_EQ(mpe, 0);
-    EXPECT_EQ(states, List({0}));
-    EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{c, 0}}));
-    EXPECT_NEAR(score, 0.27 / 0.41, 1e-12);
-    EXPECT_NEAR(probability, 0.41, 1e-12);
-  }
+  ASSERT_EQ(net.AnnealedMPE(result, &score, &probability, 0, nullptr), 0);
+  EXPECT_EQ(result, (std::vector<std::pair<int, int>>{{c, 0}}));
+  EXPECT_NEAR(score, 0.27 / 0.41, 1e-12);
+  EXPECT_NEAR(probability, 0.41, 1e-12);
   EXPECT_EQ(net.GetNode(d)->GetValue()->GetEvidence(), 0);
   EXPECT_FALSE(net.GetNode(c)->GetValue()->HasEvidence());
   EXPECT_EQ(net.GetNumberOfTargets(), 0);

@@ -6,6 +6,15 @@ package tarsk;
  * diagram is solved). The exact algorithms give posteriors equal to enumeration over the joint
  * distribution; the sampling algorithms draw {@link Network#getSampleCount()} samples with the
  * network's random seed.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setBayesianAlgorithm(Algorithm.EPIS);
+ *     net.setSampleCount(50000);
+ *     net.setRandSeed(11);                       // the same seed gives the same samples
+ *     net.updateBeliefs();
+ * }
+ * }</pre>
  */
 public final class Algorithm {
     /** Exact: junction-tree clustering (the default). */

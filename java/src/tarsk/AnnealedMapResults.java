@@ -1,6 +1,18 @@
 package tarsk;
 
-/** The result of an annealed MAP search: the two scores of the search and one outcome index per MAP node. */
+/**
+ * The result of an annealed MAP search ({@link Network#annealedMap(String[], AnnealedMapTuning)}):
+ * the two scores of the search and one outcome index per MAP node.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setEvidence("Dyspnoea", "present");
+ *     AnnealedMapResults map = net.annealedMap(new String[] {"LungCancer", "Bronchitis"}, null);
+ *     System.out.println(net.getOutcomeId("LungCancer", map.outcomes[0]) + ", "
+ *         + net.getOutcomeId("Bronchitis", map.outcomes[1]) + ": " + map.firstScore);
+ * }
+ * }</pre>
+ */
 public class AnnealedMapResults {
     /** The probability of the configuration found given the evidence, P(MAP nodes | evidence). */
     public final double firstScore;

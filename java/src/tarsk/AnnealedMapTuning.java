@@ -1,6 +1,19 @@
 package tarsk;
 
-/** Tuning of the annealed MAP search; the field values start at the engine's defaults. */
+/**
+ * Tuning of the annealed MAP search; the field values start at the engine's defaults. A tuning
+ * given to {@link Network#annealedMap(String[], AnnealedMapTuning)} stays with the network for its
+ * later searches.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     AnnealedMapTuning tuning = new AnnealedMapTuning();
+ *     tuning.numCycle = 3;
+ *     tuning.randSeed = 5;                          // a repeatable search
+ *     net.annealedMap(new String[] {"LungCancer"}, tuning);
+ * }
+ * }</pre>
+ */
 public class AnnealedMapTuning {
     /** Makes a tuning with the defaults of the engine. */
     public AnnealedMapTuning() {

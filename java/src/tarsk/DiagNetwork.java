@@ -3,8 +3,33 @@ package tarsk;
 import java.util.Objects;
 
 /**
- * A diagnosis session over a network: pursued faults, observations and the ranking of the
- * tests not yet performed. The network must stay open while this object is in use.
+ * A diagnosis session over a network: the faults (outcomes of target nodes marked as faults) with
+ * their posterior probabilities, the faults pursued, the observations made and the ranking of the
+ * tests not yet performed by how much they would tell about the pursued faults. The session starts
+ * by pursuing the most likely fault. The network must stay open while this object is in use, and
+ * its automatic updating is off while the session lives.
+ *
+ * <p>A session over the chest clinic, whose diseases are the faults and whose findings are the tests:
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     for (String disease : new String[] {"Tuberculosis", "LungCancer", "Bronchitis"}) {
+ *         net.setNodeDiagType(disease, 0);                // a target: its fault outcomes are faults
+ *         net.setFaultOutcome(disease, "present", true);
+ *     }
+ *     for (String finding : new String[] {"VisitAsia", "Smoker", "XRay", "Dyspnoea"}) {
+ *         net.setNodeDiagType(finding, 1);                // an observation, ranked as a test
+ *         net.setRanked(finding, true);
+ *     }
+ *     try (DiagNetwork session = new DiagNetwork(net)) {
+ *         session.instantiateObservation("Dyspnoea", "present");
+ *         DiagResults results = session.update();
+ *         System.out.println("next test: " + net.getNodeId(results.observations[0].node));
+ *         FaultInfo top = results.faults[0];
+ *         System.out.println("most likely: " + net.getNodeId(top.node) + " " + top.probability);
+ *     }
+ * }
+ * }</pre>
  */
 public class DiagNetwork extends Wrapper {
     /** The network this object works on; the native side reads it. */
@@ -41,92 +66,97 @@ public class DiagNetwork extends Wrapper {
      * Gets the measure that ranks tests when one fault is pursued.
      *
      * @return 0x200, 0x400 or 0x800
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getSingleFaultAlgorithm();
     /**
      * Sets the measure that ranks tests when one fault is pursued: 0x200, 0x400 or 0x800 (the default).
      *
      * @param code the measure's code
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function SetSingleFaultAlgorithm", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetSingleFaultAlgorithm") when the code is not 0x200, 0x400 or 0x800
      */
     public synchronized native void setSingleFaultAlgorithm(int code);
     /**
      * Gets the measure that ranks tests when faults of several nodes are pursued.
      *
      * @return the measure's code
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getMultiFaultAlgorithm();
     /**
      * Sets the measure that ranks tests when faults of several nodes are pursued (0x101 by default).
      *
      * @param code the measure's code
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function SetMultiFaultAlgorithm", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetMultiFaultAlgorithm") when the code is not one of the multi-fault measures
      */
     public synchronized native void setMultiFaultAlgorithm(int code);
     /**
      * Tells whether ranking skips the tests that cannot influence the pursued faults.
      *
      * @return true when it does
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native boolean getDSep();
     /**
      * Switches skipping the tests that cannot influence the pursued faults.
      *
      * @param on true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native void setDSep(boolean on);
     /**
      * Pursues one fault.
      *
      * @param fault the fault's index in the session's list of faults, from 0
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function SetPursuedFault", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
      */
     public synchronized native void setPursuedFault(int fault);
     /**
      * Pursues several faults at once.
      *
      * @param faults the faults' indices in the session's list of faults
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetPursuedFaults", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed or faults is null
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetPursuedFaults") when the array is empty, or an index is outside the list of faults; the pursued faults stay as they were
      */
     public synchronized native void setPursuedFaults(int[] faults);
     /**
      * Gets the pursued fault.
      *
-     * @return its index in the list of faults, or -1 when several or none are pursued
-     * @throws TARSKException when this object was closed
+     * @return its index in the list of faults when exactly one fault is pursued; -2 when several or none are pursued
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getPursuedFault();
     /**
      * Gets the pursued faults.
      *
      * @return their indices in the list of faults
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getPursuedFaults();
     /**
      * Finds the fault with the largest posterior probability.
      *
-     * @return its index in the list of faults, or -1 when there is none
-     * @throws TARSKException when this object was closed
+     * @return its index in the list of faults; -2 when the network has no fault
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int findMostLikelyFault();
     /**
      * Counts the faults: the fault outcomes of the target nodes.
      *
      * @return the number of faults
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getFaultCount();
     /**
-     * Gets a fault with its posterior probability.
+     * Gets a fault with its posterior probability (0 while the fault node's value is not valid).
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return the fault
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
      */
     public synchronized native FaultInfo getFault(int fault);
     /**
@@ -134,7 +164,8 @@ public class DiagNetwork extends Wrapper {
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return its handle
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
      */
     public synchronized native int getFaultNode(int fault);
     /**
@@ -142,7 +173,9 @@ public class DiagNetwork extends Wrapper {
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return its identifier
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
+     * @throws TARSKException when the fault's node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String getFaultNodeId(int fault);
     /**
@@ -150,7 +183,8 @@ public class DiagNetwork extends Wrapper {
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return its index
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
      */
     public synchronized native int getFaultOutcome(int fault);
     /**
@@ -158,7 +192,9 @@ public class DiagNetwork extends Wrapper {
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return its identifier
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
+     * @throws TARSKException when the fault's node or outcome is gone from the network since ("Invalid node handle: 7", "Invalid outcome index ...")
      */
     public synchronized native String getFaultOutcomeId(int fault);
     /**
@@ -167,7 +203,8 @@ public class DiagNetwork extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @return its index in the list of faults
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function FindFault", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function FindFault") when the node's outcome is no fault of the session (also when the handle is not a node's)
      */
     public synchronized native int getFaultIndex(int node, int outcome);
     /**
@@ -176,7 +213,9 @@ public class DiagNetwork extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @return its index in the list of faults
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function FindFault", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed or outcome is null
+     * @throws TARSKException when the node has no outcome of the identifier outcome ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function FindFault") when the node's outcome is no fault of the session (also when the handle is not a node's)
      */
     public synchronized native int getFaultIndex(int node, String outcome);
     /**
@@ -185,7 +224,9 @@ public class DiagNetwork extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @return its index in the list of faults
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function FindFault", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed or node is null
+     * @throws TARSKException when no node has the identifier node ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function FindFault") when the node's outcome is no fault of the session (also when the handle is not a node's)
      */
     public synchronized native int getFaultIndex(String node, int outcome);
     /**
@@ -194,47 +235,53 @@ public class DiagNetwork extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @return its index in the list of faults
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function FindFault", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed, node is null or outcome is null
+     * @throws TARSKException when no node has the identifier node ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has no outcome of the identifier outcome ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function FindFault") when the node's outcome is no fault of the session (also when the handle is not a node's)
      */
     public synchronized native int getFaultIndex(String node, String outcome);
     /**
-     * Starts the session again: the observations made are released and the default fault is pursued.
-     * @throws TARSKException when this object was closed
+     * Starts the session again: all evidence of the network is cleared and the faults and observations are collected again.
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native void restart();
     /**
-     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities.
+     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}).
      *
      * @return the ranked tests and the faults
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UpdateTestStrengths", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateTestStrengths") when a mandatory observation is not made yet, or no fault is pursued (also when the network has no fault)
+     * @throws TARSKException when the codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (for example -43 for impossible evidence)
      */
     public synchronized native DiagResults update();
     /**
      * Counts the tests not yet performed.
      *
      * @return the number of tests
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getUnperformedTestCount();
     /**
      * Lists the observations not yet made.
      *
      * @return their handles
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getUnperformedObservations();
     /**
      * Lists the observations not yet made.
      *
      * @return their identifiers
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getUnperformedObservationIds();
     /**
      * Tells whether every mandatory observation has been made.
      *
      * @return true when it has
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native boolean mandatoriesInstantiated();
     /**
@@ -242,7 +289,12 @@ public class DiagNetwork extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function InstantiateObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, int outcome);
     /**
@@ -250,7 +302,12 @@ public class DiagNetwork extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InstantiateObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, String outcome);
     /**
@@ -258,7 +315,12 @@ public class DiagNetwork extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InstantiateObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(String node, int outcome);
     /**
@@ -266,21 +328,30 @@ public class DiagNetwork extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InstantiateObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
+     * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(String node, String outcome);
     /**
      * Takes back an observation; it becomes a test not yet performed.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ReleaseObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ReleaseObservation") when the node has no observation to release
      */
     public synchronized native void releaseObservation(int node);
     /**
      * Takes back an observation; it becomes a test not yet performed.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReleaseObservation", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ReleaseObservation") when the node has no observation to release
      */
     public synchronized native void releaseObservation(String node);
     // </generated natives>

@@ -1,6 +1,24 @@
 package tarsk;
 
-/** The ranked tests and the faults of a diagnosis session. */
+/**
+ * The ranked tests and the faults of a diagnosis session, as {@link DiagNetwork#update()} gives
+ * them; the class comment of {@link DiagNetwork} shows a session.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setNodeDiagType("LungCancer", 0);
+ *     net.setFaultOutcome("LungCancer", "present", true);
+ *     net.setNodeDiagType("XRay", 1);
+ *     net.setRanked("XRay", true);
+ *     try (DiagNetwork session = new DiagNetwork(net)) {
+ *         DiagResults results = session.update();
+ *         for (ObservationInfo test : results.observations) {
+ *             System.out.println(net.getNodeId(test.node) + " " + test.measure3);
+ *         }
+ *     }
+ * }
+ * }</pre>
+ */
 public class DiagResults {
     /** The tests not yet performed, best first. */
     public final ObservationInfo[] observations;

@@ -1,6 +1,15 @@
 package tarsk;
 
-/** One documentation link of a node or outcome: a title and a path. */
+/**
+ * One documentation link of a node or outcome: a title and a path.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     int x = net.addNode(NodeType.CPT, "XRay");
+ *     net.setNodeDocumentation(x, new DocItemInfo[] {new DocItemInfo("Reading an X-ray", "docs/xray.html")});
+ *     System.out.println(net.getNodeDocumentation(x)[0]);
+ * }
+ * }</pre>
+ */
 public class DocItemInfo {
     /** The title of the link. */
     public String title;

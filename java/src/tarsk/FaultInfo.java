@@ -1,6 +1,20 @@
 package tarsk;
 
-/** One fault of a diagnosis session: a node outcome, its probability and whether it is pursued. */
+/**
+ * One fault of a diagnosis session: a node outcome, its probability and whether it is pursued
+ * ({@link DiagNetwork#getFault(int)}, {@link DiagResults#faults}).
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setNodeDiagType("Tuberculosis", 0);
+ *     net.setFaultOutcome("Tuberculosis", "present", true);
+ *     try (DiagNetwork session = new DiagNetwork(net)) {
+ *         FaultInfo fault = session.getFault(0);
+ *         System.out.println(net.getNodeId(fault.node) + " " + fault.probability + (fault.isPursued ? " pursued" : ""));
+ *     }
+ * }
+ * }</pre>
+ */
 public class FaultInfo {
     /** The index of the fault in the list of faults of the session. */
     public final int index;

@@ -1,8 +1,19 @@
 package tarsk;
 
 /**
- * The most probable explanation: one outcome index for each node without evidence (the two
- * arrays run in parallel), its probability and the probability of the evidence.
+ * The most probable explanation ({@link Network#mostProbableExplanation()}): one outcome index for
+ * each node without evidence (the two arrays run in parallel), its probability and the probability
+ * of the evidence.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setEvidence("XRay", "abnormal");
+ *     MpeResults mpe = net.mostProbableExplanation();
+ *     for (int i = 0; i < mpe.nodes.length; i++) {
+ *         System.out.println(net.getNodeId(mpe.nodes[i]) + " = " + net.getOutcomeId(mpe.nodes[i], mpe.outcomes[i]));
+ *     }
+ * }
+ * }</pre>
  */
 public class MpeResults {
     /** The probability of the configuration given the evidence. */

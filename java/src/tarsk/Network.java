@@ -1,9 +1,33 @@
 package tarsk;
 
 /**
- * A Bayesian network or influence diagram held by the engine. Close it when done (it implements
- * AutoCloseable); objects made over it (diagnosis sessions, value-of-information requests,
- * validators) must be closed before it.
+ * A Bayesian network or influence diagram held by the engine: its nodes with their definitions,
+ * arcs, evidence and values, its submodels and layout, and its settings. Nodes are addressed by
+ * handle (an int, stable for the node's life) or by identifier; nearly every method that takes a
+ * node has both forms. Close the network when done (it implements AutoCloseable); objects made
+ * over it (diagnosis sessions, value-of-information requests, validators) must be closed first.
+ *
+ * <p>Reading a network, observing outcomes and reading posteriors:
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setEvidence("XRay", "abnormal");
+ *     net.setEvidence("Dyspnoea", "present");
+ *     net.updateBeliefs();
+ *     String[] outcomes = net.getOutcomeIds("LungCancer");
+ *     double[] posterior = net.getNodeValue("LungCancer");
+ *     for (int i = 0; i < outcomes.length; i++) {
+ *         System.out.println("P(LungCancer = " + outcomes[i] + " | evidence) = " + posterior[i]);
+ *     }
+ *     net.writeFile("chest_clinic_copy.xvrk");
+ * }
+ * }</pre>
+ *
+ * <p>Definition tables ({@link #setNodeDefinition(int, double[])}, {@link #getNodeDefinition(int)},
+ * {@link #getNodeValue(int)}) are flat arrays: one block per configuration of the parents, parents
+ * in the order of {@link #getParents(int)} with the last varying fastest, and the node's own
+ * outcomes fastest of all. Every refusal is a {@link TARSKException}; the package documentation
+ * lists the engine's error codes.
  */
 public class Network extends Wrapper {
     /** Makes an empty network: no nodes, identifier and name "Unnamed", the default settings. */
@@ -23,54 +47,70 @@ public class Network extends Wrapper {
      * Reads a network from a file, replacing this network's contents. The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was.
      *
      * @param path the file's path
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadFile", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or path is null
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads (the message says "Unknown File Format")
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, or a native XML file is not a network document; the message names the line and column and what is wrong
+     * @throws TARSKException with code -102 ("TARSK error -102 in function ReadFile") when a file of a text format is empty
+     * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format); the message names the line
      */
     public synchronized native void readFile(String path);
     /**
      * Reads a network in the native XML format from a text, replacing this network's contents. A failed read leaves the network as it was.
      *
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadString", followed by its messages where it logged any)
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadString") when the text is not a native XML network document; the message names the line and column and what is wrong
      */
     public synchronized native void readString(String text);
     /**
      * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them).
      *
      * @param path the file's path
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function WriteFile", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or path is null
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format"), or the format cannot hold the network (equation nodes in the Netica format, KI files, which are only read), with the reason in the message
+     * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the text format and temporal nodes, XMLBIF and nodes other than probability and truth tables), named in the message
+     * @throws TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written; the message says why
      */
     public synchronized native void writeFile(String path);
     /**
      * Writes the network in the native XML format, with its layout.
      *
      * @return the XML text
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function WriteString", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
      */
     public synchronized native String writeString();
     /**
      * Writes the network in the native XML format without its layout.
      *
      * @return the XML text
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function WriteString", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
      */
     public synchronized native String writeMinString();
     /**
      * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. Read the results with {@link #getNodeValue(int)}.
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UpdateBeliefs", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams.")
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence
+     * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when the junction tree or a table would not fit in memory, with the reason in the message
      */
     public synchronized native void updateBeliefs();
     /**
-     * Computes the probability of the evidence now set.
+     * Computes the probability of the evidence now set; impossible evidence has probability 0.
      *
      * @return the probability of the evidence, from 0 to 1
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function ProbEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ProbEvidence") when the probability cannot be computed, whatever the reason: a network with decision, utility, equation or multi-attribute utility nodes, a table that holds an invalid number, or tables too large
      */
     public synchronized native double probEvidence();
     /**
      * Finds the most probable configuration of all nodes given the evidence (annealed search).
      *
      * @return the configuration and its probability
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMPE", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMPE") when the search's tables would not fit in memory; a belief update the search runs may also refuse the network with the codes of {@link #updateBeliefs()}
      */
     public synchronized native MpeResults mostProbableExplanation();
     /**
@@ -95,7 +135,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getSampleCount();
     /**
-     * Sets how many samples the sampling algorithms draw.
+     * Sets how many samples the sampling algorithms draw. A count below 1 is ignored: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -109,7 +149,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getDiscretizationSampleCount();
     /**
-     * Sets how many samples are drawn per parent configuration when an equation node is discretized.
+     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -172,7 +212,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNoisyDecompositionLimit(int value);
     /**
-     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12); other codes are ignored.
+     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12); other codes, negative ones included, are ignored and the algorithm stays as it was.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -186,7 +226,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getBayesianAlgorithm();
     /**
-     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}.
+     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}; other codes are ignored and the algorithm stays as it was.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -200,10 +240,11 @@ public class Network extends Wrapper {
      */
     public synchronized native int getInfluenceDiagramAlgorithm();
     /**
-     * Sets the network's identifier.
+     * Sets the network's identifier. It may be the identifier of one of its nodes.
      *
      * @param id the identifier (letters, digits and '_', beginning with a letter)
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
      */
     public synchronized native void setId(String id);
     /**
@@ -217,7 +258,7 @@ public class Network extends Wrapper {
      * Sets the network's name, any text.
      *
      * @param name the name, any text
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or name is null
      */
     public synchronized native void setName(String name);
     /**
@@ -230,8 +271,8 @@ public class Network extends Wrapper {
     /**
      * Sets the network's description.
      *
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
      */
     public synchronized native void setDescription(String text);
     /**
@@ -247,7 +288,10 @@ public class Network extends Wrapper {
      * @param typeCode the node type code, one of {@link NodeType}
      * @param id the identifier
      * @return the new node's handle
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddNode", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddNode") when the type code is not one of {@link NodeType}
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddNode") when another node, a submodel or the network itself already has the identifier
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
      */
     public synchronized native int addNode(int typeCode, String id);
     /**
@@ -255,7 +299,9 @@ public class Network extends Wrapper {
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @return the new node's handle
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function AddNode", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddNode") when the type code is not one of {@link NodeType}
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddNode") when another node, a submodel or the network itself already has the identifier
      */
     public synchronized native int addNode(int typeCode);
     /**
@@ -263,7 +309,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the node type code, one of {@link NodeType}
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getNodeType(int node);
     /**
@@ -271,51 +318,66 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the node type code, one of {@link NodeType}
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getNodeType(String node);
     /**
-     * Changes a node's type, converting its definition where it can.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted.
      *
      * @param node the node's handle
-     * @param typeCode the node type code, one of {@link NodeType}
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function setNodeType", followed by its messages where it logged any)
+     * @param typeCode the new type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
-     * Changes a node's type, converting its definition where it can.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted.
      *
      * @param node the node's identifier
-     * @param typeCode the node type code, one of {@link NodeType}
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function setNodeType", followed by its messages where it logged any)
+     * @param typeCode the new type code, one of {@link NodeType}
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function setNodeType") when the type code is not one of {@link NodeType}
      */
     public synchronized native void setNodeType(String node, int typeCode);
     /**
      * Deletes a node with its arcs; the other nodes keep their handles.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void deleteNode(int node);
     /**
      * Deletes a node with its arcs; the other nodes keep their handles.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void deleteNode(String node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. When it fails midway the network keeps the changes made so far, and the message says so.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function MarginalizeNode", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function MarginalizeNode") when a child has no probability table, or a new parent would have no outcomes; the message names them
+     * @throws TARSKException with code -42 ("TARSK error -42 in function MarginalizeNode") when the children's new tables would not fit in memory
+     * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
      */
     public synchronized native void marginalizeNode(int node);
     /**
-     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same.
+     * Removes a node by summing it out of its children's tables, so that the joint distribution of the other nodes stays the same. When it fails midway the network keeps the changes made so far, and the message says so.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MarginalizeNode", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function MarginalizeNode") when a child has no probability table, or a new parent would have no outcomes; the message names them
+     * @throws TARSKException with code -42 ("TARSK error -42 in function MarginalizeNode") when the children's new tables would not fit in memory
+     * @throws TARSKException with code -11 ("TARSK error -11 in function MarginalizeNode") when summing the node out would close a cycle
      */
     public synchronized native void marginalizeNode(String node);
     /**
@@ -333,11 +395,11 @@ public class Network extends Wrapper {
      */
     public synchronized native int getFirstNode();
     /**
-     * Continues a walk over the nodes in handle order.
+     * Continues a walk over the nodes in handle order; any handle is accepted.
      *
      * @param handle the handle returned last
      * @return the next node's handle, or -1 after the last
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
      */
     public synchronized native int getNextNode(int handle);
     /**
@@ -345,7 +407,8 @@ public class Network extends Wrapper {
      *
      * @param id the node's identifier
      * @return the node's handle
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
      */
     public synchronized native int getNode(String id);
     /**
@@ -353,7 +416,8 @@ public class Network extends Wrapper {
      *
      * @param handle the node's handle
      * @return the identifier
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when the handle is no node's ("Invalid node handle: 7")
      */
     public synchronized native String getNodeId(int handle);
     /**
@@ -361,7 +425,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param name the name, any text
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or name is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeName(int node, String name);
     /**
@@ -369,7 +434,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param name the name, any text
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or name is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeName(String node, String name);
     /**
@@ -377,7 +443,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the name
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String getNodeName(int node);
     /**
@@ -385,23 +452,26 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the name
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String getNodeName(String node);
     /**
      * Sets a node's description.
      *
      * @param node the node's handle
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeDescription(int node, String text);
     /**
      * Sets a node's description.
      *
      * @param node the node's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeDescription(String node, String text);
     /**
@@ -409,7 +479,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the description, or null when there is none
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String getNodeDescription(int node);
     /**
@@ -417,7 +488,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the description, or null when there is none
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String getNodeDescription(String node);
     /**
@@ -435,19 +507,31 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getAllNodeIds();
     /**
-     * Adds an arc from parent to child; the child's definition gains the parent's dimension. An arc that would close a cycle is refused with -11.
+     * Adds an arc from parent to child; the child's definition gains the parent's dimension.
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists
+     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
     public synchronized native void addArc(int parent, int child);
     /**
-     * Adds an arc from parent to child; the child's definition gains the parent's dimension. An arc that would close a cycle is refused with -11.
+     * Adds an arc from parent to child; the child's definition gains the parent's dimension.
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists
+     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
     public synchronized native void addArc(String parent, String child);
     /**
@@ -455,7 +539,10 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveArc") when there is no such arc
      */
     public synchronized native void deleteArc(int parent, int child);
     /**
@@ -463,7 +550,10 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveArc") when there is no such arc
      */
     public synchronized native void deleteArc(String parent, String child);
     /**
@@ -471,7 +561,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the parents' handles
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int[] getParents(int node);
     /**
@@ -479,7 +570,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the parents' handles
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int[] getParents(String node);
     /**
@@ -487,7 +579,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the parents' identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String[] getParentIds(int node);
     /**
@@ -495,7 +588,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the parents' identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String[] getParentIds(String node);
     /**
@@ -503,7 +597,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the children's handles
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int[] getChildren(int node);
     /**
@@ -511,7 +606,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the children's handles
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int[] getChildren(String node);
     /**
@@ -519,7 +615,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the children's identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String[] getChildIds(int node);
     /**
@@ -527,23 +624,26 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the children's identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String[] getChildIds(String node);
     /**
      * Counts a node's outcomes.
      *
      * @param node the node's handle
-     * @return the number of outcomes
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the number of outcomes; -51 for a node whose definition has no outcomes (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getOutcomeCount(int node);
     /**
      * Counts a node's outcomes.
      *
      * @param node the node's identifier
-     * @return the number of outcomes
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the number of outcomes; -51 for a node whose definition has no outcomes (utility, multi-attribute utility and equation nodes)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getOutcomeCount(String node);
     /**
@@ -551,7 +651,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param id the new outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
      */
     public synchronized native void addOutcome(int node, String id);
     /**
@@ -559,75 +663,113 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param id the new outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
      */
     public synchronized native void addOutcome(String node, String id);
     /**
-     * Inserts an outcome before the one at the position; the definitions of the node and its children grow to match.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match.
      *
      * @param node the node's handle
      * @param position the new outcome's index, from 0
      * @param id the new outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InsertOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
+     * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
-     * Inserts an outcome before the one at the position; the definitions of the node and its children grow to match.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match.
      *
      * @param node the node's identifier
      * @param position the new outcome's index, from 0
      * @param id the new outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function InsertOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
+     * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
-     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void deleteOutcome(int node, int outcome);
     /**
-     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void deleteOutcome(String node, int outcome);
     /**
-     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void deleteOutcome(int node, String outcome);
     /**
-     * Deletes an outcome (a node keeps at least two); the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along.
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along. Repeated identifiers are numbered (two "x" become "x" and "x0").
      *
      * @param node the node's handle
      * @param ids the outcome identifiers, in their new order
      * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ChangeOrderOfOutcomesWithAddAndRemove", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed, ids is null or map is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along.
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along. Repeated identifiers are numbered (two "x" become "x" and "x0").
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
      * @param map for each new outcome, the index of the old outcome it keeps, or -1 for a new outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ChangeOrderOfOutcomesWithAddAndRemove", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed, ids is null or map is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
     public synchronized native void setOutcomes(String node, String[] ids, int[] map);
     /**
@@ -636,7 +778,11 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @param id the outcome's new identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RenameOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or id is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier, or another outcome of the node has it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void setOutcomeId(int node, int outcome, String id);
     /**
@@ -645,7 +791,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @param id the outcome's new identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RenameOutcome", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or id is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier, or another outcome of the node has it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
      */
     public synchronized native void setOutcomeId(String node, int outcome, String id);
     /**
@@ -654,7 +804,9 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @return the identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      */
     public synchronized native String getOutcomeId(int node, int outcome);
     /**
@@ -663,7 +815,9 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @return the identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      */
     public synchronized native String getOutcomeId(String node, int outcome);
     /**
@@ -671,7 +825,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the outcome identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
      */
     public synchronized native String[] getOutcomeIds(int node);
     /**
@@ -679,23 +835,29 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the outcome identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
      */
     public synchronized native String[] getOutcomeIds(String node);
     /**
-     * Tells whether a node's outcomes have identifiers (nodes discretized into intervals may have none).
+     * Tells whether a node's outcomes have identifiers (intervals set with the identifiers cleared leave them without).
      *
      * @param node the node's handle
      * @return true when they have
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasOutcomeIds(int node);
     /**
-     * Tells whether a node's outcomes have identifiers (nodes discretized into intervals may have none).
+     * Tells whether a node's outcomes have identifiers (intervals set with the identifiers cleared leave them without).
      *
      * @param node the node's identifier
      * @return true when they have
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasOutcomeIds(String node);
     /**
@@ -703,7 +865,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when they have point values
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasPointValues(int node);
     /**
@@ -711,21 +875,29 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when they have point values
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasPointValues(String node);
     /**
      * Removes the numbers a node's outcomes stand for.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemovePointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function RemovePointValues") when the node has no point values
      */
     public synchronized native void removePointValues(int node);
     /**
      * Removes the numbers a node's outcomes stand for.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemovePointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function RemovePointValues") when the node has no point values
      */
     public synchronized native void removePointValues(String node);
     /**
@@ -733,7 +905,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param values one number per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetPointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
      */
     public synchronized native void setPointValues(int node, double[] values);
     /**
@@ -741,7 +916,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param values one number per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetPointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
      */
     public synchronized native void setPointValues(String node, double[] values);
     /**
@@ -749,7 +927,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return one number per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetPointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetPointValues") when the node has no point values
      */
     public synchronized native double[] getPointValues(int node);
     /**
@@ -757,7 +938,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return one number per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetPointValues", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetPointValues") when the node has no point values
      */
     public synchronized native double[] getPointValues(String node);
     /**
@@ -765,7 +949,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when they have intervals
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasIntervals(int node);
     /**
@@ -773,39 +959,57 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when they have intervals
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean hasIntervals(String node);
     /**
      * Removes the intervals a node's outcomes stand for.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function RemoveIntervals") when the node has no intervals
      */
     public synchronized native void removeIntervals(int node);
     /**
      * Removes the intervals a node's outcomes stand for.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function RemoveIntervals") when the node has no intervals
      */
     public synchronized native void removeIntervals(String node);
     /**
-     * Sets the intervals a node's outcomes stand for.
+     * Sets the intervals a node's outcomes stand for; the node gets one outcome per interval, outcomes being added or removed at the end.
      *
      * @param node the node's handle
      * @param bounds the interval bounds in ascending order, one more than the number of outcomes
-     * @param flag true to keep the outcome identifiers, false to clear them
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetIntervals", followed by its messages where it logged any)
+     * @param flag true to clear the outcome identifiers (the intervals then name the outcomes), false to keep them
+     * @throws TARSKException when this object was closed or bounds is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetIntervals") when fewer than three bounds are given
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetIntervals") when the bounds are not ascending (two equal bounds may stand together only once: an outcome of a single point)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them
      */
     public synchronized native void setIntervals(int node, double[] bounds, boolean flag);
     /**
-     * Sets the intervals a node's outcomes stand for.
+     * Sets the intervals a node's outcomes stand for; the node gets one outcome per interval, outcomes being added or removed at the end.
      *
      * @param node the node's identifier
      * @param bounds the interval bounds in ascending order, one more than the number of outcomes
-     * @param flag true to keep the outcome identifiers, false to clear them
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetIntervals", followed by its messages where it logged any)
+     * @param flag true to clear the outcome identifiers (the intervals then name the outcomes), false to keep them
+     * @throws TARSKException when this object was closed or bounds is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetIntervals") when fewer than three bounds are given
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetIntervals") when the bounds are not ascending (two equal bounds may stand together only once: an outcome of a single point)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetIntervals") when the flag asks to clear the identifiers of a node that must keep them
      */
     public synchronized native void setIntervals(String node, double[] bounds, boolean flag);
     /**
@@ -813,7 +1017,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the bounds in ascending order, one more than the outcomes
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetIntervals") when the node has no intervals
      */
     public synchronized native double[] getIntervals(int node);
     /**
@@ -821,23 +1028,32 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the bounds in ascending order, one more than the outcomes
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetIntervals") when the node has no intervals
      */
     public synchronized native double[] getIntervals(String node);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node.
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked.
      *
      * @param node the node's handle
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or table is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 4 and got 3")
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node.
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked.
      *
      * @param node the node's identifier
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or table is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
+     * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 4 and got 3")
      */
     public synchronized native void setNodeDefinition(String node, double[] table);
     /**
@@ -845,7 +1061,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
      */
     public synchronized native double[] getNodeDefinition(int node);
     /**
@@ -853,7 +1071,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node's definition is no table ("Cannot get node definition 'EQUATION' of node 'X' as an array of doubles"): equation, DeMorgan and CAST nodes
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
@@ -861,7 +1081,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the value table; an invalid value raises an exception
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(int node);
     /**
@@ -869,7 +1092,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(String node);
     /**
@@ -877,7 +1103,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the mean
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetMean", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetMean") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetMean") when a discrete node has no point values or intervals to average
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetMean") when the node's value has no mean (decision and utility nodes)
      */
     public synchronized native double getNodeMean(int node);
     /**
@@ -885,7 +1115,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the mean
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetMean", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetMean") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetMean") when a discrete node has no point values or intervals to average
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetMean") when the node's value has no mean (decision and utility nodes)
      */
     public synchronized native double getNodeMean(String node);
     /**
@@ -893,7 +1127,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the standard deviation
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetStdDev") when a discrete node has no point values or intervals
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetStdDev") when the node's value has no standard deviation (decision and utility nodes)
      */
     public synchronized native double getNodeStdDev(int node);
     /**
@@ -901,7 +1139,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the standard deviation
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetStdDev") when a discrete node has no point values or intervals
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetStdDev") when the node's value has no standard deviation (decision and utility nodes)
      */
     public synchronized native double getNodeStdDev(String node);
     /**
@@ -909,7 +1151,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return one mean per slice
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalMean(int node);
     /**
@@ -917,7 +1163,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return one mean per slice
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalMean(String node);
     /**
@@ -925,7 +1175,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return one standard deviation per slice
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalStdDev(int node);
     /**
@@ -933,7 +1187,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return one standard deviation per slice
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalMeanStdDev", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetTemporalMeanStdDev") when the node is not in the temporal plate
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalMeanStdDev") when the value is not valid
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetTemporalMeanStdDev") when a discrete node has no point values or intervals
      */
     public synchronized native double[] getNodeTemporalStdDev(String node);
     /**
@@ -941,7 +1199,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when the value is valid
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isValueValid(int node);
     /**
@@ -949,7 +1208,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when the value is valid
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isValueValid(String node);
     /**
@@ -957,7 +1217,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it holds probabilities
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isValueDiscretized(int node);
     /**
@@ -965,7 +1227,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it holds probabilities
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isValueDiscretized(String node);
     /**
@@ -973,7 +1237,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return mean, standard deviation, minimum and maximum
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when its value is not valid ("Value of node X is not valid")
+     * @throws TARSKException when it was discretized and keeps no samples ("Node X was discretized and has no samples")
      */
     public synchronized native double[] getNodeSampleStats(int node);
     /**
@@ -981,7 +1249,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return mean, standard deviation, minimum and maximum
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when its value is not valid ("Value of node X is not valid")
+     * @throws TARSKException when it was discretized and keeps no samples ("Node X was discretized and has no samples")
      */
     public synchronized native double[] getNodeSampleStats(String node);
     /**
@@ -992,7 +1264,12 @@ public class Network extends Wrapper {
      * @param high the upper end of the histogram
      * @param binCount the number of bins
      * @return one count per bin
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetHistogram", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetHistogram") when the value is not valid or was discretized
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetHistogram") when low is not below high
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetHistogram") when fewer than two bins are asked for
      */
     public synchronized native int[] getNodeSampleHistogram(int node, double low, double high, int binCount);
     /**
@@ -1003,7 +1280,12 @@ public class Network extends Wrapper {
      * @param high the upper end of the histogram
      * @param binCount the number of bins
      * @return one count per bin
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetHistogram", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetHistogram") when the value is not valid or was discretized
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetHistogram") when low is not below high
+     * @throws TARSKException with code -3 ("TARSK error -3 in function GetHistogram") when fewer than two bins are asked for
      */
     public synchronized native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
     /**
@@ -1011,7 +1293,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the indexing nodes' handles
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
@@ -1019,7 +1302,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int[] getValueIndexingParents(String node);
     /**
@@ -1027,7 +1311,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the indexing nodes' identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String[] getValueIndexingParentIds(int node);
     /**
@@ -1035,70 +1320,103 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the indexing nodes' identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String[] getValueIndexingParentIds(String node);
     /**
-     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes; the node's parameters follow the new order.
      *
      * @param node the node's handle
      * @param parentPosition the parent's position among the node's parents, from 0
      * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the position is outside the node's parents ("Invalid parent index 3 for node X")
+     * @throws TARSKException when the array does not hold one index per outcome of the parent ("Invalid parent strength array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentOutcomeStrengths") when the array is not a permutation of the parent's outcome indices; the order stays as it was
      */
     public synchronized native void setNoisyParentStrengths(int node, int parentPosition, int[] strengths);
     /**
-     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes; the node's parameters follow the new order.
      *
      * @param node the node's identifier
      * @param parentPosition the parent's position among the node's parents, from 0
      * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the position is outside the node's parents ("Invalid parent index 3 for node X")
+     * @throws TARSKException when the array does not hold one index per outcome of the parent ("Invalid parent strength array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentOutcomeStrengths") when the array is not a permutation of the parent's outcome indices; the order stays as it was
      */
     public synchronized native void setNoisyParentStrengths(String node, int parentPosition, int[] strengths);
     /**
-     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes; the node's parameters follow the new order.
      *
      * @param node the node's handle
-     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param parent the parent node's identifier
      * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException when the array does not hold one index per outcome of the parent ("Invalid parent strength array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentOutcomeStrengths") when the array is not a permutation of the parent's outcome indices; the order stays as it was
      */
-    public synchronized native void setNoisyParentStrengths(int node, String parentPosition, int[] strengths);
+    public synchronized native void setNoisyParentStrengths(int node, String parent, int[] strengths);
     /**
-     * Sets the order of strength of a noisy-MAX node's parent's outcomes.
+     * Sets the order of strength of a noisy-MAX node's parent's outcomes; the node's parameters follow the new order.
      *
      * @param node the node's identifier
-     * @param parentPosition the parent's position among the node's parents, from 0
+     * @param parent the parent node's identifier
      * @param strengths the parent's outcome indices, from the strongest to the weakest (a permutation of 0 to n-1)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException when the array does not hold one index per outcome of the parent ("Invalid parent strength array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentOutcomeStrengths") when the array is not a permutation of the parent's outcome indices; the order stays as it was
      */
-    public synchronized native void setNoisyParentStrengths(String node, String parentPosition, int[] strengths);
+    public synchronized native void setNoisyParentStrengths(String node, String parent, int[] strengths);
     /**
      * Gets the order of strength of a noisy-MAX node's parent's outcomes.
      *
      * @param node the node's handle
      * @param parentPosition the parent's position among the node's parents, from 0
      * @return the parent's outcome indices, strongest first
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the position is outside the node's parents ("Invalid parent index 3 for node X")
      */
     public synchronized native int[] getNoisyParentStrengths(int node, int parentPosition);
     /**
      * Gets the order of strength of a noisy-MAX node's parent's outcomes.
      *
      * @param node the node's identifier
-     * @param parent the parent node's identifier or its position among the parents
+     * @param parentPosition the parent's position among the node's parents, from 0
      * @return the parent's outcome indices, strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the position is outside the node's parents ("Invalid parent index 3 for node X")
      */
-    public synchronized native int[] getNoisyParentStrengths(String node, int parent);
+    public synchronized native int[] getNoisyParentStrengths(String node, int parentPosition);
     /**
      * Gets the order of strength of a noisy-MAX node's parent's outcomes.
      *
      * @param node the node's handle
      * @param parent the parent node's identifier or its position among the parents
      * @return the parent's outcome indices, strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      */
     public synchronized native int[] getNoisyParentStrengths(int node, String parent);
     /**
@@ -1107,63 +1425,69 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param parent the parent node's identifier or its position among the parents
      * @return the parent's outcome indices, strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      */
     public synchronized native int[] getNoisyParentStrengths(String node, String parent);
     /**
-     * Tells whether a noisy-MAX node's expanded table is in step with its parameters.
+     * Tells whether a noisy-MAX node's expanded table is in step with its parameters. The engine always keeps it in step, so the answer is true for every node, whatever its type, and the node is not looked at.
      *
      * @param node the node's handle
-     * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return true
+     * @throws TARSKException when this object was closed
      */
     public synchronized native boolean isNoisySynchronized(int node);
     /**
-     * Tells whether a noisy-MAX node's expanded table is in step with its parameters.
+     * Tells whether a noisy-MAX node's expanded table is in step with its parameters. The engine always keeps it in step, so the answer is true for every node, whatever its type, and the node is not looked at.
      *
      * @param node the node's identifier
-     * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return true
+     * @throws TARSKException when this object was closed or node is null
      */
     public synchronized native boolean isNoisySynchronized(String node);
     /**
-     * Tells whether a noisy-MAX node keeps its expanded table.
+     * Tells whether a noisy-MAX node keeps its expanded table. The engine always keeps it, so the answer is true for every node, whatever its type, and the node is not looked at.
      *
      * @param node the node's handle
-     * @return true when it does
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return true
+     * @throws TARSKException when this object was closed
      */
     public synchronized native boolean isNoisyExpanded(int node);
     /**
-     * Tells whether a noisy-MAX node keeps its expanded table.
+     * Tells whether a noisy-MAX node keeps its expanded table. The engine always keeps it, so the answer is true for every node, whatever its type, and the node is not looked at.
      *
      * @param node the node's identifier
-     * @return true when it does
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return true
+     * @throws TARSKException when this object was closed or node is null
      */
     public synchronized native boolean isNoisyExpanded(String node);
     /**
-     * Switches whether a noisy-MAX node keeps its expanded table in step with its parameters.
+     * Does nothing and checks nothing: the engine always keeps a noisy-MAX node's expanded table in step with its parameters, and there is no other mode to switch to.
      *
-     * @param value the node's handle
-     * @param flag true to switch it on, false to switch it off
+     * @param node the node (not looked at)
+     * @param flag ignored
      * @throws TARSKException when this object was closed
      */
-    public synchronized native void setNoisySynchronized(int value, boolean flag);
+    public synchronized native void setNoisySynchronized(int node, boolean flag);
     /**
-     * Switches whether a noisy-MAX node keeps its expanded table in step with its parameters.
+     * Does nothing and checks nothing: the engine always keeps a noisy-MAX node's expanded table in step with its parameters, and there is no other mode to switch to.
      *
-     * @param text the node's identifier
-     * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @param node the node (not looked at)
+     * @param flag ignored
+     * @throws TARSKException when this object was closed or node is null
      */
-    public synchronized native void setNoisySynchronized(String text, boolean flag);
+    public synchronized native void setNoisySynchronized(String node, boolean flag);
     /**
      * Gets a noisy-MAX node's full conditional probability table, expanded from its parameters.
      *
      * @param node the node's handle
      * @return the table, laid out as {@link #getNodeDefinition(int)}
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native double[] getNoisyExpandedDefinition(int node);
     /**
@@ -1171,7 +1495,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the table, laid out as {@link #getNodeDefinition(int)}
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native double[] getNoisyExpandedDefinition(String node);
     /**
@@ -1179,7 +1505,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the parameters
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native double[] getNoisyHenrionDefinition(int node);
     /**
@@ -1187,31 +1515,43 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the parameters
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native double[] getNoisyHenrionDefinition(String node);
     /**
      * Sets a noisy-MAX node's parameters from the form where each parameter includes the leak.
      *
-     * @param value the node's handle
-     * @param values the parameters
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetHenrionProbabilities", followed by its messages where it logged any)
+     * @param node the node's handle
+     * @param values the parameters, laid out as {@link #getNoisyHenrionDefinition(int)}
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the array does not hold one number per parameter ("Invalid Henrion probabilities array size for node 'X': expected 8 and got 6")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's parameters cannot be converted from this form; the numbers themselves are not checked
      */
-    public synchronized native void setNoisyHenrionDefinition(int value, double[] values);
+    public synchronized native void setNoisyHenrionDefinition(int node, double[] values);
     /**
      * Sets a noisy-MAX node's parameters from the form where each parameter includes the leak.
      *
-     * @param text the node's identifier
-     * @param values the parameters
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetHenrionProbabilities", followed by its messages where it logged any)
+     * @param node the node's identifier
+     * @param values the parameters, laid out as {@link #getNoisyHenrionDefinition(int)}
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when the array does not hold one number per parameter ("Invalid Henrion probabilities array size for node 'X': expected 8 and got 6")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's parameters cannot be converted from this form; the numbers themselves are not checked
      */
-    public synchronized native void setNoisyHenrionDefinition(String text, double[] values);
+    public synchronized native void setNoisyHenrionDefinition(String node, double[] values);
     /**
      * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets).
      *
      * @param node the node's handle
      * @param on true to make it a target
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node already has the requested state: it is a target already, or is no target ("Cannot change target status for node 'X'")
      */
     public synchronized native void setTarget(int node, boolean on);
     /**
@@ -1219,7 +1559,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param on true to make it a target
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node already has the requested state: it is a target already, or is no target ("Cannot change target status for node 'X'")
      */
     public synchronized native void setTarget(String node, boolean on);
     /**
@@ -1227,7 +1569,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isTarget(int node);
     /**
@@ -1235,7 +1578,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isTarget(String node);
     /**
@@ -1244,83 +1588,109 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllTargets();
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
     public synchronized native void setEvidence(int node, int outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
     public synchronized native void setEvidence(String node, int outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
     public synchronized native void setEvidence(int node, String outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
     public synchronized native void setEvidence(String node, String outcome);
     /**
-     * Gets the outcome observed at a node.
+     * Gets the outcome observed at a node, or implied for it by other evidence.
      *
      * @param node the node's handle
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set"); virtual evidence does not count
      */
     public synchronized native int getEvidence(int node);
     /**
-     * Gets the outcome observed at a node.
+     * Gets the outcome observed at a node, or implied for it by other evidence.
      *
      * @param node the node's identifier
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set"); virtual evidence does not count
      */
     public synchronized native int getEvidence(String node);
     /**
-     * Gets the outcome observed at a node.
+     * Gets the outcome observed at a node, or implied for it by other evidence.
      *
      * @param node the node's handle
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set"); virtual evidence does not count
      */
     public synchronized native String getEvidenceId(int node);
     /**
-     * Gets the outcome observed at a node.
+     * Gets the outcome observed at a node, or implied for it by other evidence.
      *
      * @param node the node's identifier
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set"); virtual evidence does not count
      */
     public synchronized native String getEvidenceId(String node);
     /**
-     * Tells whether a node has evidence of any kind.
+     * Tells whether a node has evidence: an observed outcome, or one implied by other evidence (virtual evidence does not count, see {@link #isVirtualEvidence(int)}).
      *
      * @param node the node's handle
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isEvidence(int node);
     /**
-     * Tells whether a node has evidence of any kind.
+     * Tells whether a node has evidence: an observed outcome, or one implied by other evidence (virtual evidence does not count, see {@link #isVirtualEvidence(int)}).
      *
      * @param node the node's identifier
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isEvidence(String node);
     /**
@@ -1328,7 +1698,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it was
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isRealEvidence(int node);
     /**
@@ -1336,7 +1707,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it was
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isRealEvidence(String node);
     /**
@@ -1344,7 +1716,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isPropagatedEvidence(int node);
     /**
@@ -1352,7 +1725,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isPropagatedEvidence(String node);
     /**
@@ -1360,7 +1734,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isVirtualEvidence(int node);
     /**
@@ -1368,21 +1743,28 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isVirtualEvidence(String node);
     /**
-     * Removes a node's evidence.
+     * Removes a node's observed outcome, or, when it has none, its virtual evidence.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ClearEvidence") when the node has neither an observed outcome nor virtual evidence (evidence implied by other evidence goes only with that evidence)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearEvidence") when the node's value takes no evidence (utility and multi-attribute utility nodes)
      */
     public synchronized native void clearEvidence(int node);
     /**
-     * Removes a node's evidence.
+     * Removes a node's observed outcome, or, when it has none, its virtual evidence.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ClearEvidence") when the node has neither an observed outcome nor virtual evidence (evidence implied by other evidence goes only with that evidence)
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearEvidence") when the node's value takes no evidence (utility and multi-attribute utility nodes)
      */
     public synchronized native void clearEvidence(String node);
     /**
@@ -1394,32 +1776,48 @@ public class Network extends Wrapper {
      * Sets virtual evidence: a likelihood for each outcome of a node.
      *
      * @param node the node's handle
-     * @param likelihoods one likelihood per outcome, each from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetVirtualEvidence", followed by its messages where it logged any)
+     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0
+     * @throws TARSKException when this object was closed or likelihoods is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetVirtualEvidence") when the array does not hold one likelihood per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetVirtualEvidence") when a likelihood is below 0, above 1 or NaN
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetVirtualEvidence") when every likelihood is 0
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetVirtualEvidence") when the node's value takes no virtual evidence (decision, utility, multi-attribute utility and equation nodes)
      */
     public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
     /**
      * Sets virtual evidence: a likelihood for each outcome of a node.
      *
      * @param node the node's identifier
-     * @param likelihoods one likelihood per outcome, each from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetVirtualEvidence", followed by its messages where it logged any)
+     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0
+     * @throws TARSKException when this object was closed or likelihoods is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetVirtualEvidence") when the array does not hold one likelihood per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetVirtualEvidence") when a likelihood is below 0, above 1 or NaN
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetVirtualEvidence") when every likelihood is 0
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetVirtualEvidence") when the node's value takes no virtual evidence (decision, utility, multi-attribute utility and equation nodes)
      */
     public synchronized native void setVirtualEvidence(String node, double[] likelihoods);
     /**
      * Gets a node's virtual evidence.
      *
      * @param node the node's handle
-     * @return one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetVirtualEvidence", followed by its messages where it logged any)
+     * @return one likelihood per outcome, scaled to sum to 1
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetVirtualEvidence") when the node has no virtual evidence
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetVirtualEvidence") when the node's value takes no virtual evidence
      */
     public synchronized native double[] getVirtualEvidence(int node);
     /**
      * Gets a node's virtual evidence.
      *
      * @param node the node's identifier
-     * @return one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetVirtualEvidence", followed by its messages where it logged any)
+     * @return one likelihood per outcome, scaled to sum to 1
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetVirtualEvidence") when the node has no virtual evidence
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetVirtualEvidence") when the node's value takes no virtual evidence
      */
     public synchronized native double[] getVirtualEvidence(String node);
     /**
@@ -1427,7 +1825,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
      */
     public synchronized native boolean isControlled(int node);
     /**
@@ -1435,7 +1835,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
      */
     public synchronized native boolean isControlled(String node);
     /**
@@ -1443,7 +1845,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
@@ -1451,7 +1857,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
@@ -1459,7 +1869,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
@@ -1467,7 +1881,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ControlValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
      */
     public synchronized native void setControlledValue(String node, String outcome);
     /**
@@ -1475,7 +1893,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetControlledValue") when the node is not controlled
      */
     public synchronized native int getControlledValue(int node);
     /**
@@ -1483,7 +1904,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetControlledValue") when the node is not controlled
      */
     public synchronized native int getControlledValue(String node);
     /**
@@ -1491,7 +1915,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetControlledValue") when the node is not controlled
      */
     public synchronized native String getControlledValueId(int node);
     /**
@@ -1499,21 +1926,28 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetControlledValue") when the node is not controlled
      */
     public synchronized native String getControlledValueId(String node);
     /**
-     * Removes an intervention on a node.
+     * Removes an intervention on a node; a node that is not controlled is left as it is.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
      */
     public synchronized native void clearControlledValue(int node);
     /**
-     * Removes an intervention on a node.
+     * Removes an intervention on a node; a node that is not controlled is left as it is.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearControlledValue", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
      */
     public synchronized native void clearControlledValue(String node);
     /**
@@ -1524,7 +1958,8 @@ public class Network extends Wrapper {
      * @param y the top edge in pixels
      * @param width the width in pixels
      * @param height the height in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodePosition(int node, int x, int y, int width, int height);
     /**
@@ -1535,7 +1970,8 @@ public class Network extends Wrapper {
      * @param y the top edge in pixels
      * @param width the width in pixels
      * @param height the height in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodePosition(String node, int x, int y, int width, int height);
     /**
@@ -1543,7 +1979,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the box, in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native java.awt.Rectangle getNodePosition(int node);
     /**
@@ -1551,7 +1988,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the box, in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native java.awt.Rectangle getNodePosition(String node);
     /**
@@ -1559,7 +1997,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isNodeChartEnabled(int node);
     /**
@@ -1567,7 +2006,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isNodeChartEnabled(String node);
     /**
@@ -1575,7 +2015,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeChartEnabled(int node, boolean flag);
     /**
@@ -1583,7 +2024,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeChartEnabled(String node, boolean flag);
     /**
@@ -1592,7 +2034,8 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param width the width in pixels
      * @param height the height in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeChartSize(int node, int width, int height);
     /**
@@ -1601,23 +2044,26 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param width the width in pixels
      * @param height the height in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeChartSize(String node, int width, int height);
     /**
      * Gets the size of a node's bar chart.
      *
      * @param node the node's handle
-     * @return the size in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the size in pixels; (-2147483647, -2147483647) while it was never set
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native java.awt.Dimension getNodeChartSize(int node);
     /**
      * Gets the size of a node's bar chart.
      *
      * @param node the node's identifier
-     * @return the size in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the size in pixels; (-2147483647, -2147483647) while it was never set
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native java.awt.Dimension getNodeChartSize(String node);
     /**
@@ -1625,7 +2071,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeBgColor(int node, java.awt.Color color);
     /**
@@ -1633,7 +2080,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeBgColor(String node, java.awt.Color color);
     /**
@@ -1641,7 +2089,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the colour
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native java.awt.Color getNodeBgColor(int node);
     /**
@@ -1649,7 +2098,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the colour
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native java.awt.Color getNodeBgColor(String node);
     /**
@@ -1657,7 +2107,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeTextColor(int node, java.awt.Color color);
     /**
@@ -1665,7 +2116,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeTextColor(String node, java.awt.Color color);
     /**
@@ -1673,7 +2125,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the colour
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native java.awt.Color getNodeTextColor(int node);
     /**
@@ -1681,7 +2134,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the colour
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native java.awt.Color getNodeTextColor(String node);
     /**
@@ -1689,7 +2143,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeBorderColor(int node, java.awt.Color color);
     /**
@@ -1697,7 +2152,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param color the colour (its alpha is ignored)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or color is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeBorderColor(String node, java.awt.Color color);
     /**
@@ -1705,7 +2161,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the colour
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native java.awt.Color getNodeBorderColor(int node);
     /**
@@ -1713,7 +2170,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the colour
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native java.awt.Color getNodeBorderColor(String node);
     /**
@@ -1721,7 +2179,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param width the width in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeBorderWidth(int node, int width);
     /**
@@ -1729,7 +2188,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param width the width in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeBorderWidth(String node, int width);
     /**
@@ -1737,7 +2197,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the width in pixels
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getNodeBorderWidth(int node);
     /**
@@ -1745,7 +2206,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the width in pixels
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getNodeBorderWidth(String node);
     /**
@@ -1753,13 +2215,14 @@ public class Network extends Wrapper {
      *
      * @param id the submodel's identifier
      * @return the submodel's handle
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
      */
     public synchronized native int getSubmodel(String id);
     /**
      * Gets the main submodel, which holds every other.
      *
-     * @return its handle
+     * @return its handle, 32768
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getMainSubmodel();
@@ -1773,16 +2236,16 @@ public class Network extends Wrapper {
     /**
      * Starts a walk over the submodels; the first is the main submodel.
      *
-     * @return the main submodel's handle
+     * @return the main submodel's handle, 32768
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getFirstSubmodel();
     /**
-     * Continues a walk over the submodels.
+     * Continues a walk over the submodels; any handle is accepted.
      *
      * @param handle the handle returned last
      * @return the next submodel's handle, or -1 after the last
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
      */
     public synchronized native int getNextSubmodel(int handle);
     /**
@@ -1798,7 +2261,9 @@ public class Network extends Wrapper {
      * @param parent the handle of the submodel that will hold the new one
      * @param id the identifier (letters, digits and '_', beginning with a letter)
      * @return the new submodel's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CreateSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CreateSubmodel") when the parent submodel does not exist, or another submodel already has the identifier
      */
     public synchronized native int addSubmodel(int parent, String id);
     /**
@@ -1807,29 +2272,38 @@ public class Network extends Wrapper {
      * @param parentid the identifier of the submodel that will hold the new one
      * @param id the identifier (letters, digits and '_', beginning with a letter)
      * @return the new submodel's handle
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CreateSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or parentid is null
+     * @throws TARSKException when no submodel has the identifier parentid ("Invalid submodel id: 'X'")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CreateSubmodel") when the parent submodel does not exist, or another submodel already has the identifier
      */
     public synchronized native int addSubmodel(String parentid, String id);
     /**
      * Deletes a submodel; what it held moves to its parent submodel.
      *
      * @param submodel the submodel's handle
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function DeleteSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function DeleteSubmodel") when the submodel is the main submodel, which cannot be deleted
      */
     public synchronized native void deleteSubmodel(int submodel);
     /**
      * Deletes a submodel; what it held moves to its parent submodel.
      *
      * @param submodel the submodel's identifier
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function DeleteSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function DeleteSubmodel") when the submodel is the main submodel, which cannot be deleted
      */
     public synchronized native void deleteSubmodel(String submodel);
     /**
-     * Renames a submodel.
+     * Renames a submodel; only the identifier's form is checked, so it may be another submodel's or a node's. The main submodel's identifier is the network's.
      *
      * @param handle the submodel's handle
      * @param id the identifier (letters, digits and '_', beginning with a letter)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
      */
     public synchronized native void setSubmodelId(int handle, String id);
     /**
@@ -1837,7 +2311,8 @@ public class Network extends Wrapper {
      *
      * @param handle the submodel's handle
      * @return the identifier
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
      */
     public synchronized native String getSubmodelId(int handle);
     /**
@@ -1845,7 +2320,8 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's handle
      * @param name the name, any text
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or name is null
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native void setSubmodelName(int submodel, String name);
     /**
@@ -1853,7 +2329,8 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @param name the name, any text
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetName", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or name is null
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native void setSubmodelName(String submodel, String name);
     /**
@@ -1862,6 +2339,7 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @return the name
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native String getSubmodelName(int submodel);
     /**
@@ -1869,23 +2347,26 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @return the name
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native String getSubmodelName(String submodel);
     /**
      * Sets a submodel's description.
      *
      * @param handle the submodel's handle
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
      */
     public synchronized native void setSubmodelDescription(int handle, String text);
     /**
      * Sets a submodel's description (the submodel named by its identifier).
      *
      * @param id the submodel's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetComment", followed by its messages where it logged any)
+     * @param text the text
+     * @throws TARSKException when this object was closed, id is null or text is null
+     * @throws TARSKException when no submodel has the identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native void setSubmodelDescrpition(String id, String text);
     /**
@@ -1894,6 +2375,7 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @return the description, or null when there is none
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native String getSubmodelDescription(int submodel);
     /**
@@ -1901,7 +2383,8 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @return the description, or null when there is none
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native String getSubmodelDescription(String submodel);
     /**
@@ -1909,7 +2392,9 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's handle
      * @param node the node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native void setSubmodelOfNode(int submodel, int node);
     /**
@@ -1917,7 +2402,9 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native void setSubmodelOfNode(String submodel, String node);
     /**
@@ -1925,7 +2412,9 @@ public class Network extends Wrapper {
      *
      * @param parent the submodel that will hold it
      * @param submodel the submodel's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel handle: 32769", "Invalid submodel id: 'X'"); the second argument is checked first
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the move would put the main submodel, or a submodel inside itself or one of its descendants
      */
     public synchronized native void setSubmodelOfSubmodel(int parent, int submodel);
     /**
@@ -1933,7 +2422,9 @@ public class Network extends Wrapper {
      *
      * @param parent the submodel that will hold it
      * @param submodel the submodel's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetSubmodel", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed, parent is null or submodel is null
+     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel handle: 32769", "Invalid submodel id: 'X'"); the second argument is checked first
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the move would put the main submodel, or a submodel inside itself or one of its descendants
      */
     public synchronized native void setSubmodelOfSubmodel(String parent, String submodel);
     /**
@@ -1941,7 +2432,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the submodel's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getSubmodelOfNode(int node);
     /**
@@ -1949,23 +2441,26 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the submodel's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getSubmodelOfNode(String node);
     /**
      * Gets the submodel that holds a submodel.
      *
      * @param submodel the submodel's handle
-     * @return the holding submodel's handle
+     * @return the holding submodel's handle; -8888 for the main submodel, which no submodel holds
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native int getSubmodelOfSubmodel(int submodel);
     /**
      * Gets the submodel that holds a submodel.
      *
      * @param submodel the submodel's identifier
-     * @return the holding submodel's handle
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @return the holding submodel's handle; -8888 for the main submodel, which no submodel holds
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native int getSubmodelOfSubmodel(String submodel);
     /**
@@ -1974,6 +2469,7 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @return the box, in pixels
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native java.awt.Rectangle getSubmodelPosition(int submodel);
     /**
@@ -1981,7 +2477,8 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @return the box, in pixels
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native java.awt.Rectangle getSubmodelPosition(String submodel);
     /**
@@ -1993,6 +2490,7 @@ public class Network extends Wrapper {
      * @param width the width in pixels
      * @param height the height in pixels
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native void setSubmodelPosition(int submodel, int x, int y, int width, int height);
     /**
@@ -2003,7 +2501,8 @@ public class Network extends Wrapper {
      * @param y the top edge in pixels
      * @param width the width in pixels
      * @param height the height in pixels
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native void setSubmodelPosition(String submodel, int x, int y, int width, int height);
     /**
@@ -2011,7 +2510,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param type the diagnosis type
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeDiagType(int node, int type);
     /**
@@ -2019,7 +2519,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param type the diagnosis type
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeDiagType(String node, int type);
     /**
@@ -2027,7 +2528,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return 0 target (fault node), 1 observation, 2 auxiliary
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getNodeDiagType(int node);
     /**
@@ -2035,39 +2537,44 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return 0 target (fault node), 1 observation, 2 auxiliary
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getNodeDiagType(String node);
     /**
      * Gets the question a diagnosis session asks for an observation node.
      *
      * @param node the node's handle
-     * @return the question, or null
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the question; the empty string when the node has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String getNodeQuestion(int node);
     /**
      * Gets the question a diagnosis session asks for an observation node.
      *
      * @param node the node's identifier
-     * @return the question, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the question; the empty string when the node has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String getNodeQuestion(String node);
     /**
      * Sets the question a diagnosis session asks for an observation node.
      *
      * @param node the node's handle
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native void setNodeQuestion(int node, String text);
     /**
      * Sets the question a diagnosis session asks for an observation node.
      *
      * @param node the node's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native void setNodeQuestion(String node, String text);
     /**
@@ -2075,7 +2582,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isRanked(int node);
     /**
@@ -2083,31 +2591,35 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isRanked(String node);
     /**
      * Sets whether an observation node is ranked among the tests of a diagnosis session.
      *
-     * @param value the node's handle
+     * @param node the node's handle
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
-    public synchronized native void setRanked(int value, boolean flag);
+    public synchronized native void setRanked(int node, boolean flag);
     /**
      * Sets whether an observation node is ranked among the tests of a diagnosis session.
      *
-     * @param text the node's identifier
+     * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
-    public synchronized native void setRanked(String text, boolean flag);
+    public synchronized native void setRanked(String node, boolean flag);
     /**
      * Tells whether an observation must be made before a diagnosis ranks tests.
      *
      * @param node the node's handle
      * @return true when it must
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean isMandatory(int node);
     /**
@@ -2115,32 +2627,38 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it must
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean isMandatory(String node);
     /**
      * Sets whether an observation must be made before a diagnosis ranks tests.
      *
-     * @param value the node's handle
+     * @param node the node's handle
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
-    public synchronized native void setMandatory(int value, boolean flag);
+    public synchronized native void setMandatory(int node, boolean flag);
     /**
      * Sets whether an observation must be made before a diagnosis ranks tests.
      *
-     * @param text the node's identifier
+     * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
-    public synchronized native void setMandatory(String text, boolean flag);
+    public synchronized native void setMandatory(String node, boolean flag);
     /**
      * Gets the repair text of a fault outcome.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @return the text, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @return the text, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeFix(int node, int outcome);
     /**
@@ -2148,8 +2666,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @return the text, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the text, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeFix(String node, int outcome);
     /**
@@ -2157,8 +2678,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @return the text, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the text, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeFix(int node, String outcome);
     /**
@@ -2166,44 +2690,59 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @return the text, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the text, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeFix(String node, String outcome);
     /**
-     * Sets the repair text of a fault outcome.
+     * Sets the repair text of a fault outcome; the empty text removes it.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeFix(int node, int outcome, String text);
     /**
-     * Sets the repair text of a fault outcome.
+     * Sets the repair text of a fault outcome; the empty text removes it.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeFix(String node, int outcome, String text);
     /**
-     * Sets the repair text of a fault outcome.
+     * Sets the repair text of a fault outcome; the empty text removes it.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeFix(int node, String outcome, String text);
     /**
-     * Sets the repair text of a fault outcome.
+     * Sets the repair text of a fault outcome; the empty text removes it.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeFix(String node, String outcome, String text);
     /**
@@ -2211,8 +2750,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @return the description, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @return the description, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeDescription(int node, int outcome);
     /**
@@ -2220,8 +2762,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @return the description, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the description, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeDescription(String node, int outcome);
     /**
@@ -2229,8 +2774,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @return the description, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the description, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeDescription(int node, String outcome);
     /**
@@ -2238,44 +2786,59 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @return the description, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the description, or null when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeDescription(String node, String outcome);
     /**
-     * Sets an outcome's description.
+     * Sets an outcome's description; the empty text removes it.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeDescription(int node, int outcome, String text);
     /**
-     * Sets an outcome's description.
+     * Sets an outcome's description; the empty text removes it.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeDescription(String node, int outcome, String text);
     /**
-     * Sets an outcome's description.
+     * Sets an outcome's description; the empty text removes it.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeDescription(int node, String outcome, String text);
     /**
-     * Sets an outcome's description.
+     * Sets an outcome's description; the empty text removes it.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeDescription(String node, String outcome, String text);
     /**
@@ -2283,8 +2846,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @return the label, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @return the label; the empty string when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeLabel(int node, int outcome);
     /**
@@ -2292,8 +2858,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @return the label, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the label; the empty string when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeLabel(String node, int outcome);
     /**
@@ -2301,8 +2870,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @return the label, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the label; the empty string when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeLabel(int node, String outcome);
     /**
@@ -2310,44 +2882,59 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @return the label, or null
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the label; the empty string when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getOutcomeLabel(String node, String outcome);
     /**
-     * Sets an outcome's label, its short display text.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeLabel(int node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeLabel(String node, int outcome, String text);
     /**
-     * Sets an outcome's label, its short display text.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeLabel(int node, String outcome, String text);
     /**
-     * Sets an outcome's label, its short display text.
+     * Sets an outcome's label, its short display text; the empty text removes it. A label that another outcome of the network already carries is not stored, and no exception says so: read it back with {@link #getOutcomeLabel(int, int)} to know.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @param text the text; null is refused
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param text the text
+     * @throws TARSKException when this object was closed or text is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setOutcomeLabel(String node, String outcome, String text);
     /**
@@ -2356,7 +2943,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean isFaultOutcome(int node, int outcome);
     /**
@@ -2365,7 +2955,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean isFaultOutcome(String node, int outcome);
     /**
@@ -2374,7 +2967,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean isFaultOutcome(int node, String outcome);
     /**
@@ -2383,7 +2979,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @return true when it is
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native boolean isFaultOutcome(String node, String outcome);
     /**
@@ -2392,7 +2991,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setFaultOutcome(int node, int outcome, boolean flag);
     /**
@@ -2401,7 +3003,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setFaultOutcome(String node, int outcome, boolean flag);
     /**
@@ -2410,7 +3015,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setFaultOutcome(int node, String outcome, boolean flag);
     /**
@@ -2419,39 +3027,54 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @param flag true to switch it on, false to switch it off
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setFaultOutcome(String node, String outcome, boolean flag);
     /**
-     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis); -1 removes it.
      *
      * @param node the node's handle
-     * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @param outcome the outcome's index, from 0, or -1 for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setDefaultOutcome(int node, int outcome);
     /**
-     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis); -1 removes it.
      *
      * @param node the node's identifier
-     * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param outcome the outcome's index, from 0, or -1 for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setDefaultOutcome(String node, int outcome);
     /**
-     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis); -1 removes it.
      *
      * @param node the node's handle
-     * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param outcome the outcome's index, from 0, or -1 for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setDefaultOutcome(int node, String outcome);
     /**
-     * Sets the outcome a node has when nothing is known (its normal state in diagnosis).
+     * Sets the outcome a node has when nothing is known (its normal state in diagnosis); -1 removes it.
      *
      * @param node the node's identifier
-     * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @param outcome the outcome's index, from 0, or -1 for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native void setDefaultOutcome(String node, String outcome);
     /**
@@ -2459,8 +3082,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @return the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or an outcome index or identifier is out of range
+     * @return the links (title and path); an empty array when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native DocItemInfo[] getOutcomeDocumentation(int node, int outcome);
     /**
@@ -2468,8 +3094,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @return the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the links (title and path); an empty array when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native DocItemInfo[] getOutcomeDocumentation(String node, int outcome);
     /**
@@ -2477,8 +3106,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
-     * @return the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the links (title and path); an empty array when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native DocItemInfo[] getOutcomeDocumentation(int node, String outcome);
     /**
@@ -2486,8 +3118,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
-     * @return the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @return the links (title and path); an empty array when the outcome has none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native DocItemInfo[] getOutcomeDocumentation(String node, String outcome);
     /**
@@ -2496,7 +3131,11 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setOutcomeDocumentation(int node, int outcome, DocItemInfo[] values);
     /**
@@ -2505,7 +3144,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setOutcomeDocumentation(String node, int outcome, DocItemInfo[] values);
     /**
@@ -2514,7 +3157,11 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setOutcomeDocumentation(int node, String outcome, DocItemInfo[] values);
     /**
@@ -2523,7 +3170,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setOutcomeDocumentation(String node, String outcome, DocItemInfo[] values);
     /**
@@ -2531,7 +3182,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the outcome's index, or -1 when none is set
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native int getDefaultOutcome(int node);
     /**
@@ -2539,7 +3192,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the outcome's index, or -1 when none is set
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native int getDefaultOutcome(String node);
     /**
@@ -2547,7 +3202,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the outcome's identifier, or null when none is set
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getDefaultOutcomeId(int node);
     /**
@@ -2555,7 +3212,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the outcome's identifier, or null when none is set
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      */
     public synchronized native String getDefaultOutcomeId(String node);
     /**
@@ -2566,10 +3225,13 @@ public class Network extends Wrapper {
      */
     public synchronized native UserProperty[] getUserProperties();
     /**
-     * Replaces the network's user properties.
+     * Replaces the network's user properties; a failure leaves them as they were.
      *
      * @param values the properties (identifier and value)
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when an element, or its name or value, is null ("Properties array element name can't be null (index 1)")
+     * @throws TARSKException when two elements have the same name ("Duplicate property name: a")
+     * @throws TARSKException when a name is not an identifier ("Can't add property (1a,x), error code: -2")
      */
     public synchronized native void setUserProperties(UserProperty[] values);
     /**
@@ -2577,7 +3239,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the properties (identifier and value) in order
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native UserProperty[] getNodeUserProperties(int node);
     /**
@@ -2585,23 +3248,32 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the properties (identifier and value) in order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native UserProperty[] getNodeUserProperties(String node);
     /**
-     * Replaces a node's user properties.
+     * Replaces a node's user properties; a failure leaves them as they were.
      *
      * @param node the node's handle
      * @param values the properties (identifier and value)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when an element, or its name or value, is null ("Properties array element name can't be null (index 1)")
+     * @throws TARSKException when two elements have the same name ("Duplicate property name: a")
+     * @throws TARSKException when a name is not an identifier ("Can't add property (1a,x), error code: -2")
      */
     public synchronized native void setNodeUserProperties(int node, UserProperty[] values);
     /**
-     * Replaces a node's user properties.
+     * Replaces a node's user properties; a failure leaves them as they were.
      *
      * @param node the node's identifier
      * @param values the properties (identifier and value)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when an element, or its name or value, is null ("Properties array element name can't be null (index 1)")
+     * @throws TARSKException when two elements have the same name ("Duplicate property name: a")
+     * @throws TARSKException when a name is not an identifier ("Can't add property (1a,x), error code: -2")
      */
     public synchronized native void setNodeUserProperties(String node, UserProperty[] values);
     /**
@@ -2609,7 +3281,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the links (title and path)
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native DocItemInfo[] getNodeDocumentation(int node);
     /**
@@ -2617,7 +3290,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native DocItemInfo[] getNodeDocumentation(String node);
     /**
@@ -2625,7 +3299,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setNodeDocumentation(int node, DocItemInfo[] values);
     /**
@@ -2633,7 +3309,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param values the links (title and path)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when an element, or its title or path, is null ("Documentation array element name can't be null (index 1)"); the links before it are stored
      */
     public synchronized native void setNodeDocumentation(String node, DocItemInfo[] values);
     /**
@@ -2641,7 +3319,12 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when parent and child are the same node
+     * @throws TARSKException with code -19 ("TARSK error -19 in function AddArc") when the parent or the child has fewer than two outcomes
+     * @throws TARSKException with code -32 ("TARSK error -32 in function AddArc") when the cost arc exists already
      */
     public synchronized native void addCostArc(int parent, int child);
     /**
@@ -2649,7 +3332,12 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when parent and child are the same node
+     * @throws TARSKException with code -19 ("TARSK error -19 in function AddArc") when the parent or the child has fewer than two outcomes
+     * @throws TARSKException with code -32 ("TARSK error -32 in function AddArc") when the cost arc exists already
      */
     public synchronized native void addCostArc(String parent, String child);
     /**
@@ -2657,7 +3345,10 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveArc") when there is no such cost arc
      */
     public synchronized native void deleteCostArc(int parent, int child);
     /**
@@ -2665,7 +3356,10 @@ public class Network extends Wrapper {
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveArc") when there is no such cost arc
      */
     public synchronized native void deleteCostArc(String parent, String child);
     /**
@@ -2673,7 +3367,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return their handles
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int[] getCostParents(int node);
     /**
@@ -2681,7 +3376,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return their handles
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int[] getCostParents(String node);
     /**
@@ -2689,7 +3385,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return their identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String[] getCostParentIds(int node);
     /**
@@ -2697,7 +3394,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return their identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String[] getCostParentIds(String node);
     /**
@@ -2705,7 +3403,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return their handles
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int[] getCostChildren(int node);
     /**
@@ -2713,7 +3412,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return their handles
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int[] getCostChildren(String node);
     /**
@@ -2721,7 +3421,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return their identifiers
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native String[] getCostChildIds(int node);
     /**
@@ -2729,23 +3430,26 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return their identifiers
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native String[] getCostChildIds(String node);
     /**
      * Gets the cost of observing a node, one entry per configuration of its cost parents.
      *
      * @param node the node's handle
-     * @return the costs
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the costs; [0.0] for a node without cost data
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native double[] getNodeCost(int node);
     /**
      * Gets the cost of observing a node, one entry per configuration of its cost parents.
      *
      * @param node the node's identifier
-     * @return the costs
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the costs; [0.0] for a node without cost data
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native double[] getNodeCost(String node);
     /**
@@ -2753,7 +3457,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param values the costs
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
      */
     public synchronized native void setNodeCost(int node, double[] values);
     /**
@@ -2761,18 +3467,20 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param values the costs
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
      */
     public synchronized native void setNodeCost(String node, double[] values);
     /**
      * Gets the number of time slices of a dynamic network.
      *
-     * @return the slice count
+     * @return the slice count; 0 for a network that has no dynamic part
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getSliceCount();
     /**
-     * Sets the number of time slices of a dynamic network.
+     * Sets the number of time slices of a dynamic network, giving the network a dynamic part when it has none. A count below 1 is ignored: the count stays as it was (10 for a new dynamic part).
      *
      * @param count the slice count, 1 or more
      * @throws TARSKException when this object was closed
@@ -2783,7 +3491,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the temporal type
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getNodeTemporalType(int node);
     /**
@@ -2791,7 +3500,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the temporal type
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getNodeTemporalType(String node);
     /**
@@ -2799,7 +3509,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param type the temporal type
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function setNodeTemporalType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3
+     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type (for example a plate node with temporal arcs, or a contemporal node with a plate parent)
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
@@ -2807,7 +3520,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param type the temporal type
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function setNodeTemporalType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3
+     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type (for example a plate node with temporal arcs, or a contemporal node with a plate parent)
      */
     public synchronized native void setNodeTemporalType(String node, int type);
     /**
@@ -2816,7 +3532,11 @@ public class Network extends Wrapper {
      * @param parent the parent node's handle
      * @param child the child node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddTemporalArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, the order is below 1, or the arc exists already
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
     /**
@@ -2825,159 +3545,196 @@ public class Network extends Wrapper {
      * @param parent the parent node's identifier
      * @param child the child node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddTemporalArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, the order is below 1, or the arc exists already
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
     /**
-     * Deletes a temporal arc.
+     * Deletes a temporal arc. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function RemoveTemporalArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc
      */
     public synchronized native void deleteTemporalArc(int parent, int child, int order);
     /**
-     * Deletes a temporal arc.
+     * Deletes a temporal arc. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RemoveTemporalArc", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc
      */
     public synchronized native void deleteTemporalArc(String parent, String child, int order);
     /**
-     * Tells whether a temporal arc exists.
+     * Tells whether a temporal arc exists. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param parent the parent node's handle
      * @param child the child node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return true when it does
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return true when it does; false for an order below 1 and for nodes outside the plate
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean temporalArcExists(int parent, int child, int order);
     /**
-     * Tells whether a temporal arc exists.
+     * Tells whether a temporal arc exists. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param parent the parent node's identifier
      * @param child the child node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return true when it does
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return true when it does; false for an order below 1 and for nodes outside the plate
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean temporalArcExists(String parent, String child, int order);
     /**
      * Gets the largest order of the network's temporal arcs.
      *
-     * @return the order, 0 when there is none
+     * @return the order; 0 for a network that has no dynamic part, -1 for a dynamic network without temporal arcs
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getMaxTemporalOrder();
     /**
-     * Gets the largest order of the temporal arcs into a node.
+     * Gets the largest order of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
-     * @return the order, 0 when there is none
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the order, 0 for a plate node without temporal arcs into it, -2 for a node that is not a plate node
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native int getMaxNodeTemporalOrder(int node);
     /**
-     * Gets the largest order of the temporal arcs into a node.
+     * Gets the largest order of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
-     * @return the order, 0 when there is none
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the order, 0 for a plate node without temporal arcs into it, -2 for a node that is not a plate node
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native int getMaxNodeTemporalOrder(String node);
     /**
-     * Lists the orders of the temporal arcs into a node.
+     * Lists the orders of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
      * @return the orders, ascending
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalOrders", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalOrders") when the node is not a plate node
      */
     public synchronized native int[] getTemporalOrders(int node);
     /**
-     * Lists the orders of the temporal arcs into a node.
+     * Lists the orders of the temporal arcs into a node. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
      * @return the orders, ascending
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalOrders", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalOrders") when the node is not a plate node
      */
     public synchronized native int[] getTemporalOrders(String node);
     /**
-     * Lists the nodes a node reaches over temporal arcs.
+     * Lists the nodes a node reaches over temporal arcs. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
      * @return the children with the arcs' orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalChildren", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalChildren") when the node is not a plate node
      */
     public synchronized native TemporalInfo[] getTemporalChildren(int node);
     /**
-     * Lists the nodes a node reaches over temporal arcs.
+     * Lists the nodes a node reaches over temporal arcs. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
      * @return the children with the arcs' orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalChildren", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalChildren") when the node is not a plate node
      */
     public synchronized native TemporalInfo[] getTemporalChildren(String node);
     /**
-     * Lists a node's parents over temporal arcs of one order.
+     * Lists a node's parents over temporal arcs of one order. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @return the parents with the order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getTemporalParents(int node, int order);
     /**
-     * Lists a node's parents over temporal arcs of one order.
+     * Lists a node's parents over temporal arcs of one order. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @return the parents with the order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getTemporalParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
      * @param order the largest temporal order included (without it, every order)
      * @return the parents with their orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetUnrolledParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
      * @param order the largest temporal order included (without it, every order)
      * @return the parents with their orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetUnrolledParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node, int order);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's handle
      * @return the parents with their orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetUnrolledParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getUnrolledParents(int node);
     /**
-     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given.
+     * Lists a node's parents as they are in the unrolled network: ordinary and temporal parents of the orders up to the one given. A network without a dynamic part gets one by this call, with the default 10 slices ({@link #getSliceCount()}).
      *
      * @param node the node's identifier
      * @return the parents with their orders
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetUnrolledParents", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetUnrolledParents") when the node is not a plate node, or the order is below 1
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node);
     /**
      * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice.
      *
      * @return the unrolled network and the map from (slice, node) to its handles
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UnrollNetwork", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function UnrollNetwork") when the network has no dynamic part
      */
     public synchronized native UnrollResults unroll();
     /**
@@ -2985,7 +3742,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      */
     public synchronized native boolean hasTemporalEvidence(int node);
     /**
@@ -2993,7 +3751,8 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      */
     public synchronized native boolean hasTemporalEvidence(String node);
     /**
@@ -3002,7 +3761,9 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalEvidence(int node, int slice);
     /**
@@ -3011,7 +3772,9 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalEvidence(String node, int slice);
     /**
@@ -3020,7 +3783,9 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalVirtualEvidence(int node, int slice);
     /**
@@ -3029,7 +3794,9 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalVirtualEvidence(String node, int slice);
     /**
@@ -3038,7 +3805,9 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalContEvidence(int node, int slice);
     /**
@@ -3047,7 +3816,9 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return true when it has
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      */
     public synchronized native boolean isTemporalContEvidence(String node, int slice);
     /**
@@ -3056,7 +3827,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no outcome evidence in the slice
      */
     public synchronized native int getTemporalEvidence(int node, int slice);
     /**
@@ -3065,7 +3839,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return the outcome's index
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no outcome evidence in the slice
      */
     public synchronized native int getTemporalEvidence(String node, int slice);
     /**
@@ -3074,7 +3851,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no outcome evidence in the slice
      */
     public synchronized native String getTemporalEvidenceId(int node, int slice);
     /**
@@ -3083,7 +3863,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no outcome evidence in the slice
      */
     public synchronized native String getTemporalEvidenceId(String node, int slice);
     /**
@@ -3092,7 +3875,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no virtual evidence in the slice
      */
     public synchronized native double[] getTemporalVirtualEvidence(int node, int slice);
     /**
@@ -3101,7 +3887,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when the node has no virtual evidence in the slice
      */
     public synchronized native double[] getTemporalVirtualEvidence(String node, int slice);
     /**
@@ -3110,7 +3899,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @return the number
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when no number is observed at the node in the slice
      */
     public synchronized native double getTemporalContEvidence(int node, int slice);
     /**
@@ -3119,61 +3911,92 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @return the number
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function GetTemporalEvidence") when no number is observed at the node in the slice
      */
     public synchronized native double getTemporalContEvidence(String node, int slice);
     /**
-     * Observes an outcome of a plate node in a slice.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @param outcome the outcome's index, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
-     * Observes an outcome of a plate node in a slice.
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @param outcome the outcome's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
-     * Sets virtual evidence of a plate node in a slice.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
      */
     public synchronized native void setTemporalVirtualEvidence(int node, int slice, double[] values);
     /**
-     * Sets virtual evidence of a plate node in a slice.
+     * Sets virtual evidence of a plate node in a slice; slice 0 is the node's ordinary virtual evidence.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @param values one likelihood per outcome
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @param values one likelihood per outcome, each from 0 to 1, not all 0
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
      */
     public synchronized native void setTemporalVirtualEvidence(String node, int slice, double[] values);
     /**
@@ -3182,7 +4005,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param slice the time slice, from 0
      * @param value the number observed
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalContEvidence(int node, int slice, double value);
     /**
@@ -3191,7 +4017,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param slice the time slice, from 0
      * @param value the number observed
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
      */
     public synchronized native void setTemporalContEvidence(String node, int slice, double value);
     /**
@@ -3199,7 +4028,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function ClearTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function ClearTemporalEvidence") when the node has no evidence in that slice (a later slice); -2 in slice 0, as {@link #clearEvidence(int)}
      */
     public synchronized native void clearTemporalEvidence(int node, int slice);
     /**
@@ -3207,7 +4040,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ClearTemporalEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -4 ("TARSK error -4 in function ClearTemporalEvidence") when the node has no evidence in that slice (a later slice); -2 in slice 0, as {@link #clearEvidence(int)}
      */
     public synchronized native void clearTemporalEvidence(String node, int slice);
     /**
@@ -3215,8 +4052,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones; for order 0 the node's own definition
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3"): no temporal arc of that order, or a definition without a table (equation, decision, DeMorgan and CAST nodes)
      */
     public synchronized native double[] getNodeTemporalDefinition(int node, int order);
     /**
@@ -3224,26 +4064,43 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones; for order 0 the node's own definition
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3"): no temporal arc of that order, or a definition without a table (equation, decision, DeMorgan and CAST nodes)
      */
     public synchronized native double[] getNodeTemporalDefinition(String node, int order);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters; the numbers are stored as they are, without checks. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalDefinition;GetTemporalCiWeights;SetTemporalCiWeights", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
+     * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters; the numbers are stored as they are, without checks. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param values the table, laid out as {@link #getNodeDefinition(int)} with the temporal parents after the ordinary ones
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalDefinition;GetTemporalCiWeights;SetTemporalCiWeights", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or values is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
+     * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
+     * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
+     * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
      */
     public synchronized native void setNodeTemporalDefinition(String node, int order, double[] values);
     /**
@@ -3251,7 +4108,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEquation", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or equation is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong
      */
     public synchronized native void setNodeEquation(int node, String equation);
     /**
@@ -3259,7 +4119,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the equation text
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native String getNodeEquation(int node);
     /**
@@ -3267,7 +4129,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return its value
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function EvaluateConstant", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function EvaluateConstant") when the equation is not constant
+     * @throws TARSKException with code -6 ("TARSK error -6 in function EvaluateConstant") when the equation cannot be evaluated
      */
     public synchronized native double getNodeEquationConstant(int node);
     /**
@@ -3275,7 +4141,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is constant
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isNodeEquationConstant(int node);
     /**
@@ -3283,7 +4151,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return true when it is deterministic
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isNodeEquationDeterministic(int node);
     /**
@@ -3291,7 +4161,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the equations
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEquations", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when the node is not a plate node ("Only equation plate nodes have temporal equations")
      */
     public synchronized native String[] getNodeTemporalEquations(int node);
     /**
@@ -3299,7 +4172,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param equations the equations, one per temporal order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEquations", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or equations is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when the node is not a plate node ("Only equation plate nodes have temporal equations")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEquations") when an equation is not valid; the message ends in "Invalid equation at index 1, error at position 4: " and what is wrong (or the engine's message alone when no single equation is at fault)
      */
     public synchronized native void setNodeTemporalEquations(int node, String[] equations);
     /**
@@ -3310,26 +4187,32 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getExtFunctions();
     /**
-     * Replaces the network's user-defined functions.
+     * Replaces the network's user-defined functions; an empty array removes them. A refused set leaves the previous functions in place.
      *
      * @param definitions one definition per function, for example "f(x) = 2*x"
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExtFunctions", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or definitions is null
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetExtFunctions") when a definition is not valid; the message ends in "Error in function #1 at position 4: " and what is wrong
      */
     public synchronized native void setExtFunctions(String[] definitions);
     /**
      * Gets a multi-attribute utility node's expressions.
      *
      * @param node the node's handle
-     * @return the expressions
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the expressions; an empty array when the node combines its parents by weights
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
      */
     public synchronized native String[] getMauExpressions(int node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights.
      *
      * @param node the node's handle
-     * @param expressions the expressions
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExpressions", followed by its messages where it logged any)
+     * @param expressions the expressions, or null for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per parent, or an expression is not valid; the message says which and where
      */
     public synchronized native void setMauExpressions(int node, String[] expressions);
     /**
@@ -3337,7 +4220,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param equation the equation, for example "y = 2*x + Normal(0, 1)"
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEquation", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or equation is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong
      */
     public synchronized native void setNodeEquation(String node, String equation);
     /**
@@ -3345,7 +4231,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the equation text
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native String getNodeEquation(String node);
     /**
@@ -3353,7 +4241,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return its value
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function EvaluateConstant", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function EvaluateConstant") when the equation is not constant
+     * @throws TARSKException with code -6 ("TARSK error -6 in function EvaluateConstant") when the equation cannot be evaluated
      */
     public synchronized native double getNodeEquationConstant(String node);
     /**
@@ -3361,7 +4253,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is constant
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isNodeEquationConstant(String node);
     /**
@@ -3369,7 +4263,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return true when it is deterministic
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native boolean isNodeEquationDeterministic(String node);
     /**
@@ -3377,7 +4273,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the equations
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalEquations", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when the node is not a plate node ("Only equation plate nodes have temporal equations")
      */
     public synchronized native String[] getNodeTemporalEquations(String node);
     /**
@@ -3385,23 +4284,32 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param equations the equations, one per temporal order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalEquations", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or equations is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when the node is not a plate node ("Only equation plate nodes have temporal equations")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEquations") when an equation is not valid; the message ends in "Invalid equation at index 1, error at position 4: " and what is wrong (or the engine's message alone when no single equation is at fault)
      */
     public synchronized native void setNodeTemporalEquations(String node, String[] equations);
     /**
      * Gets a multi-attribute utility node's expressions.
      *
      * @param node the node's identifier
-     * @return the expressions
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the expressions; an empty array when the node combines its parents by weights
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
      */
     public synchronized native String[] getMauExpressions(String node);
     /**
-     * Sets a multi-attribute utility node's expressions over its parents' utilities.
+     * Sets a multi-attribute utility node's expressions over its parents' utilities; an empty array or null returns the node to combining its parents by weights.
      *
      * @param node the node's identifier
-     * @param expressions the expressions
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetExpressions", followed by its messages where it logged any)
+     * @param expressions the expressions, or null for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per parent, or an expression is not valid; the message says which and where
      */
     public synchronized native void setMauExpressions(String node, String[] expressions);
     /**
@@ -3410,7 +4318,11 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param lower the lower bound
      * @param upper the upper bound
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetBounds") when a bound is NaN, or the lower bound is above the upper one
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetBounds") when the bounds no longer hold the ends of the inner discretization intervals
      */
     public synchronized native void setNodeEquationBounds(int node, double lower, double upper);
     /**
@@ -3418,15 +4330,19 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the lower and the upper bound
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native double[] getNodeEquationBounds(int node);
     /**
      * Gets the intervals an equation node is discretized into.
      *
      * @param node the node's handle
-     * @return the intervals in ascending order
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return the intervals in ascending order; an empty array when the node is not discretized
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(int node);
     /**
@@ -3434,23 +4350,38 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param count the number of intervals
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetUniformDiscIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -19 ("TARSK error -19 in function SetUniformDiscIntervals") when the count is below 2
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetUniformDiscIntervals") when a bound of the node is not finite
      */
     public synchronized native void setNodeEquationUniformDiscretization(int node, int count);
     /**
-     * Sets the intervals an equation node is discretized into.
+     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization.
      *
      * @param node the node's handle
-     * @param intervals the intervals in ascending order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetDiscIntervals", followed by its messages where it logged any)
+     * @param intervals the intervals in ascending order of their upper bounds, or null for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when an element is null ("Discretization interval is null at index 1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetDiscIntervals") when exactly one interval is given, or the node has no discretization to remove
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetDiscIntervals") when two intervals have the same label
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetDiscIntervals") when the upper bounds do not rise strictly from above the lower bound to below the upper one
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetDiscIntervals") when the discretization is removed while a child of the node has a definition with outcomes that needs it
      */
     public synchronized native void setNodeEquationDiscretization(int node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at an equation node.
+     * Observes a number at a node: an equation node takes it as it is, a discrete node with intervals the outcome of the interval that holds it.
      *
      * @param node the node's handle
      * @param value the number observed
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      */
     public synchronized native void setContEvidence(int node, double value);
     /**
@@ -3458,7 +4389,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the number
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetEvidence") when the node's evidence is an outcome, not a number
      */
     public synchronized native double getContEvidence(int node);
     /**
@@ -3467,7 +4401,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param lower the lower bound
      * @param upper the upper bound
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetBounds") when a bound is NaN, or the lower bound is above the upper one
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetBounds") when the bounds no longer hold the ends of the inner discretization intervals
      */
     public synchronized native void setNodeEquationBounds(String node, double lower, double upper);
     /**
@@ -3475,15 +4413,19 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the lower and the upper bound
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native double[] getNodeEquationBounds(String node);
     /**
      * Gets the intervals an equation node is discretized into.
      *
      * @param node the node's identifier
-     * @return the intervals in ascending order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return the intervals in ascending order; an empty array when the node is not discretized
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      */
     public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(String node);
     /**
@@ -3491,23 +4433,38 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param count the number of intervals
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetUniformDiscIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException with code -19 ("TARSK error -19 in function SetUniformDiscIntervals") when the count is below 2
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetUniformDiscIntervals") when a bound of the node is not finite
      */
     public synchronized native void setNodeEquationUniformDiscretization(String node, int count);
     /**
-     * Sets the intervals an equation node is discretized into.
+     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization.
      *
      * @param node the node's identifier
-     * @param intervals the intervals in ascending order
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetDiscIntervals", followed by its messages where it logged any)
+     * @param intervals the intervals in ascending order of their upper bounds, or null for none
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
+     * @throws TARSKException when an element is null ("Discretization interval is null at index 1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetDiscIntervals") when exactly one interval is given, or the node has no discretization to remove
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetDiscIntervals") when two intervals have the same label
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetDiscIntervals") when the upper bounds do not rise strictly from above the lower bound to below the upper one
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetDiscIntervals") when the discretization is removed while a child of the node has a definition with outcomes that needs it
      */
     public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at an equation node.
+     * Observes a number at a node: an equation node takes it as it is, a discrete node with intervals the outcome of the interval that holds it.
      *
      * @param node the node's identifier
      * @param value the number observed
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      */
     public synchronized native void setContEvidence(String node, double value);
     /**
@@ -3515,7 +4472,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the number
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetEvidence", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node has no evidence ("Node 'X' has no evidence set")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function GetEvidence") when the node's evidence is an outcome, not a number
      */
     public synchronized native double getContEvidence(String node);
     /**
@@ -3523,7 +4483,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param belief the prior belief, from 0 to 1
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPriorBelief") when the belief is outside [0, 1]; the old one stays
      */
     public synchronized native void setDeMorganPriorBelief(int node, double belief);
     /**
@@ -3531,7 +4494,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @return the belief
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      */
     public synchronized native double getDeMorganPriorBelief(int node);
     /**
@@ -3540,7 +4505,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      */
     public synchronized native void setDeMorganParentType(int node, int position, int type);
     /**
@@ -3549,7 +4517,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
     public synchronized native int getDeMorganParentType(int node, int position);
     /**
@@ -3558,7 +4529,11 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganParentWeight(int node, int position, double weight);
     /**
@@ -3567,7 +4542,10 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
     public synchronized native double getDeMorganParentWeight(int node, int position);
     /**
@@ -3577,7 +4555,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native int getDeMorganTemporalParentType(int node, int order, int position);
     /**
@@ -3587,7 +4568,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native void setDeMorganTemporalParentType(int node, int order, int position, int type);
     /**
@@ -3597,7 +4581,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native double getDeMorganTemporalParentWeight(int node, int order, int position);
     /**
@@ -3607,7 +4594,11 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganTemporalParentWeight(int node, int order, int position, double weight);
     /**
@@ -3615,8 +4606,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return per temporal parent, its outcome indices strongest first
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @return per temporal parent, its outcome indices strongest first; an empty array when the node has no temporal definition of the order
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native int[][] getNoisyTemporalParentStrengths(int node, int order);
     /**
@@ -3625,7 +4618,12 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param strengths per temporal parent, its outcome indices strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentOutcomeStrengths", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when an inner array is null ("Unexpected null row 1 in a Java int[][]")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalParentOutcomeStrengths") when the node has no temporal definition of the order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentOutcomeStrengths") when there is not one order per temporal parent of the order, one has the wrong length, or one is not a permutation; the orders stay as they were
      */
     public synchronized native void setNoisyTemporalParentStrengths(int node, int order, int[][] strengths);
     /**
@@ -3634,7 +4632,12 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      */
     public synchronized native void setDeMorganParentType(int node, String parent, int type);
     /**
@@ -3643,7 +4646,12 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
     public synchronized native int getDeMorganParentType(int node, String parent);
     /**
@@ -3652,7 +4660,13 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganParentWeight(int node, String parent, double weight);
     /**
@@ -3661,7 +4675,12 @@ public class Network extends Wrapper {
      * @param node the node's handle
      * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
     public synchronized native double getDeMorganParentWeight(int node, String parent);
     /**
@@ -3671,7 +4690,12 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native int getDeMorganTemporalParentType(int node, int order, String parent);
     /**
@@ -3681,7 +4705,12 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native void setDeMorganTemporalParentType(int node, int order, String parent, int type);
     /**
@@ -3691,7 +4720,12 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native double getDeMorganTemporalParentWeight(int node, int order, String parent);
     /**
@@ -3701,7 +4735,13 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganTemporalParentWeight(int node, int order, String parent, double weight);
     /**
@@ -3709,7 +4749,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param belief the prior belief, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPriorBelief") when the belief is outside [0, 1]; the old one stays
      */
     public synchronized native void setDeMorganPriorBelief(String node, double belief);
     /**
@@ -3717,7 +4760,9 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @return the belief
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      */
     public synchronized native double getDeMorganPriorBelief(String node);
     /**
@@ -3726,7 +4771,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      */
     public synchronized native void setDeMorganParentType(String node, int position, int type);
     /**
@@ -3735,7 +4783,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      */
     public synchronized native void setDeMorganParentType(String node, String position, int type);
     /**
@@ -3744,7 +4795,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
     public synchronized native int getDeMorganParentType(String node, int position);
     /**
@@ -3753,7 +4807,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
     public synchronized native int getDeMorganParentType(String node, String position);
     /**
@@ -3762,7 +4819,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganParentWeight(String node, int position, double weight);
     /**
@@ -3771,7 +4832,11 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganParentWeight(String node, String position, double weight);
     /**
@@ -3780,7 +4845,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
     public synchronized native double getDeMorganParentWeight(String node, int position);
     /**
@@ -3789,7 +4857,10 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
     public synchronized native double getDeMorganParentWeight(String node, String position);
     /**
@@ -3799,7 +4870,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native int getDeMorganTemporalParentType(String node, int order, int position);
     /**
@@ -3809,7 +4883,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native int getDeMorganTemporalParentType(String node, int order, String position);
     /**
@@ -3819,7 +4896,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native void setDeMorganTemporalParentType(String node, int order, int position, int type);
     /**
@@ -3829,7 +4909,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentType", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native void setDeMorganTemporalParentType(String node, int order, String position, int type);
     /**
@@ -3839,7 +4922,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native double getDeMorganTemporalParentWeight(String node, int order, int position);
     /**
@@ -3849,7 +4935,10 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @return the weight
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
     public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String position);
     /**
@@ -3859,7 +4948,11 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganTemporalParentWeight(String node, int order, int position, double weight);
     /**
@@ -3869,7 +4962,11 @@ public class Network extends Wrapper {
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param position the position, from 0
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentWeight", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
     public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String position, double weight);
     /**
@@ -3877,8 +4974,10 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @return per temporal parent, its outcome indices strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @return per temporal parent, its outcome indices strongest first; an empty array when the node has no temporal definition of the order
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      */
     public synchronized native int[][] getNoisyTemporalParentStrengths(String node, int order);
     /**
@@ -3887,34 +4986,43 @@ public class Network extends Wrapper {
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
      * @param strengths per temporal parent, its outcome indices strongest first
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetTemporalParentOutcomeStrengths", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or strengths is null
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
+     * @throws TARSKException when an inner array is null ("Unexpected null row 1 in a Java int[][]")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalParentOutcomeStrengths") when the node has no temporal definition of the order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentOutcomeStrengths") when there is not one order per temporal parent of the order, one has the wrong length, or one is not a permutation; the orders stay as they were
      */
     public synchronized native void setNoisyTemporalParentStrengths(String node, int order, int[][] strengths);
     /**
-     * Copies the network.
+     * Copies the network: nodes, definitions, evidence, values, settings, submodels, layout and properties. The copy is independent: changing one does not change the other.
      *
      * @return a new network equal to this one; close it when done
      * @throws TARSKException when this object was closed
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each. While the log is redirected the network keeps no messages, so exceptions carry none.
      *
      * @param path the log file's path, opened for appending
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or path is null
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending; the log stays as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2 ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid")
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each. While the log is redirected the network keeps no messages, so exceptions carry none.
      *
      * @param descriptor 1 for standard output, 2 for standard error
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending; the log stays as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2 ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid")
      */
     public synchronized native void redirectLog(int descriptor);
     /**
      * Gets the library's build text.
      *
-     * @return the build text
+     * @return the build text, "TARSK " followed by the version, "@", the build's identifier and a blank
      * @throws TARSKException when this object was closed
      */
     public synchronized native String getLibraryBuild();
@@ -3926,26 +5034,32 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isRelevanceEnabled();
     /**
-     * Switches skipping the nodes that cannot influence the targets (on by default).
+     * Switches skipping the nodes that cannot influence the targets (on by default); values already computed are not recomputed.
      *
      * @param enabled true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
      */
     public synchronized native void setRelevanceEnabled(boolean enabled);
     /**
-     * Renames a node.
+     * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's handle
      * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own
      */
     public synchronized native void setNodeId(int node, String identifier);
     /**
-     * Renames a node.
+     * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's identifier
      * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetId", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own
      */
     public synchronized native void setNodeId(String node, String identifier);
     /**
@@ -3954,6 +5068,7 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @return the number of text boxes
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
      */
     public synchronized native int getTextBoxCount(int submodel);
     /**
@@ -3963,6 +5078,8 @@ public class Network extends Wrapper {
      * @param index the index, from 0
      * @return the text box
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
      */
     public synchronized native TextBox getTextBox(int submodel, int index);
     /**
@@ -3971,7 +5088,10 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @param index the index, from 0
      * @param box the text box
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or box is null
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
+     * @throws TARSKException when the box's text or position is null; the stored box is then left as it was
      */
     public synchronized native void setTextBox(int submodel, int index, TextBox box);
     /**
@@ -3979,7 +5099,9 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's handle
      * @param box the text box
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or box is null
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
+     * @throws TARSKException when the box's text or position is null; nothing is added
      */
     public synchronized native void addTextBox(int submodel, TextBox box);
     /**
@@ -3988,6 +5110,8 @@ public class Network extends Wrapper {
      * @param submodel the submodel's handle
      * @param index the index, from 0
      * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is no submodel's handle ("Invalid submodel handle: 32769")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
      */
     public synchronized native void deleteTextBox(int submodel, int index);
     /**
@@ -3995,7 +5119,8 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @return the number of text boxes
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
      */
     public synchronized native int getTextBoxCount(String submodel);
     /**
@@ -4004,7 +5129,9 @@ public class Network extends Wrapper {
      * @param submodel the submodel's identifier
      * @param index the index, from 0
      * @return the text box
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
      */
     public synchronized native TextBox getTextBox(String submodel, int index);
     /**
@@ -4013,7 +5140,10 @@ public class Network extends Wrapper {
      * @param submodel the submodel's identifier
      * @param index the index, from 0
      * @param box the text box
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or box is null
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
+     * @throws TARSKException when the box's text or position is null; the stored box is then left as it was
      */
     public synchronized native void setTextBox(String submodel, int index, TextBox box);
     /**
@@ -4021,7 +5151,9 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @param box the text box
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or box is null
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
+     * @throws TARSKException when the box's text or position is null; nothing is added
      */
     public synchronized native void addTextBox(String submodel, TextBox box);
     /**
@@ -4029,36 +5161,47 @@ public class Network extends Wrapper {
      *
      * @param submodel the submodel's identifier
      * @param index the index, from 0
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed
+     * @throws TARSKException when submodel is null or no submodel's identifier ("Invalid submodel id: 'X'")
+     * @throws TARSKException when the index is negative ("Negative textbox index") or not below the count ("Invalid textbox index: 3")
      */
     public synchronized native void deleteTextBox(String submodel, int index);
     /**
-     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence.
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence. A tuning replaces the network's tuning for this and every later search.
      *
      * @param nodes the nodes
      * @param tuning the search's tuning, or null for the network's
      * @return the configuration found and its probability
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMAP", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or nodes is null
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetAnnealedMapTuning") when the tuning is not valid; the message says what a valid one is, and nothing changes
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, or a node is given twice
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMAP") when the search's tables would not fit in memory
      */
     public synchronized native AnnealedMapResults annealedMap(int[] nodes, AnnealedMapTuning tuning);
     /**
-     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence.
+     * Searches, by simulated annealing, for the most probable configuration of the given nodes given the evidence. A tuning replaces the network's tuning for this and every later search.
      *
      * @param nodes the nodes
      * @param tuning the search's tuning, or null for the network's
      * @return the configuration found and its probability
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AnnealedMAP", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed or nodes is null
+     * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetAnnealedMapTuning") when the tuning is not valid; the message says what a valid one is, and nothing changes
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AnnealedMAP") when a handle is not a node with outcomes, or a node is given twice
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AnnealedMAP") when the search's tables would not fit in memory
      */
     public synchronized native AnnealedMapResults annealedMap(String[] nodes, AnnealedMapTuning tuning);
     /**
      * Performs one expectation step of EM for the evidence now set and writes the expected counts of every node's family into the array, node after node in handle order, each laid out as the node's definition; an EM spread over several processes adds these up.
      *
      * @param counts the array that receives the counts
-     * @throws TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws TARSKException when this object was closed or counts is null
+     * @throws TARSKException when counts is shorter than the counts of all the nodes ("Java array too short: 8 items needed, the array has 6")
+     * @throws TARSKException with code -42 ("TARSK error -42 in function AccumulateExpectedCounts") when the expectation step cannot be computed (tables too large); the message says why
      */
     public synchronized native void distributedHelperEM(double[] counts);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level.
+     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
@@ -4066,11 +5209,15 @@ public class Network extends Wrapper {
      * @param samples the number of samples drawn (1 or more)
      * @param seed the random seed; 0 seeds from the clock
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed, nodes is null or counts is null or closed
+     * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
+     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
+     * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
     public synchronized native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
-     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level.
+     * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
      *
      * @param nodes the nodes
      * @param counts the instance counts behind the tables
@@ -4078,7 +5225,12 @@ public class Network extends Wrapper {
      * @param samples the number of samples drawn (1 or more)
      * @param seed the random seed; 0 seeds from the clock
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
-     * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
+     * @throws TARSKException when this object was closed, nodes is null or counts is null or closed
+     * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
+     * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
+     * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
+     * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
     public synchronized native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
     // </generated natives>

@@ -3,6 +3,14 @@ package tarsk;
 /**
  * The node type codes that {@link Network#addNode(int, String)}, {@link Network#setNodeType(int, int)}
  * and {@link Network#getNodeType(int)} use. A node's type is the kind of its definition.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     int rain = net.addNode(NodeType.CPT, "Rain");
+ *     int wet = net.addNode(NodeType.TRUTH_TABLE, "Wet");
+ *     net.addArc(rain, wet);
+ *     net.setNodeType(wet, NodeType.CPT);          // the truth table becomes a probability table
+ * }
+ * }</pre>
  */
 public final class NodeType {
     /** A continuous node defined by an equation over its parents. */

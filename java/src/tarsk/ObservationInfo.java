@@ -1,8 +1,22 @@
 package tarsk;
 
 /**
- * The ranking of one test not yet performed: its node, three measures of the ranking (the third
- * orders the tests) and up to three arrays of per-outcome details, each possibly null.
+ * The ranking of one test not yet performed ({@link DiagResults#observations}): its node, three
+ * measures of the ranking (the third orders the tests) and up to three arrays of per-outcome
+ * details, each possibly null.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setNodeDiagType("Bronchitis", 0);
+ *     net.setFaultOutcome("Bronchitis", "present", true);
+ *     net.setNodeDiagType("Dyspnoea", 1);
+ *     net.setRanked("Dyspnoea", true);
+ *     try (DiagNetwork session = new DiagNetwork(net)) {
+ *         ObservationInfo best = session.update().observations[0];
+ *         System.out.println(net.getNodeId(best.node) + ": strength " + best.measure1 + ", cost " + best.measure2);
+ *     }
+ * }
+ * }</pre>
  */
 public class ObservationInfo {
     /** The handle of the test node. */

@@ -1,8 +1,23 @@
 package tarsk;
 
 /**
- * Every failure of a native method: an engine error (with the engine's error code, a negative
- * number) or a refused argument, a closed object, or a native fault (code 0).
+ * Every failure of a native method: a refusal of the engine, with its error code (a negative
+ * number, listed in the package documentation) and a message that begins "TARSK error &lt;code&gt;
+ * in function &lt;operation&gt;"; or a refused argument, a closed object or a native fault, with
+ * code 0 and a message that says what is wrong. It is unchecked; the object that threw it stays
+ * usable.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     int a = net.addNode(NodeType.CPT, "A");
+ *     int b = net.addNode(NodeType.CPT, "B");
+ *     net.addArc(a, b);
+ *     try {
+ *         net.addArc(b, a);
+ *     } catch (TARSKException e) {
+ *         System.out.println(e.getErrorCode() + ": " + e.getMessage());   // -2: the reverse arc exists
+ *     }
+ * }
+ * }</pre>
  */
 public class TARSKException extends RuntimeException {
     private static final long serialVersionUID = 1L;

@@ -1,6 +1,19 @@
 package tarsk;
 
-/** A node reached over a temporal arc, with the arc's order. */
+/**
+ * A node reached over a temporal arc, with the arc's order.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     int state = net.addNode(NodeType.CPT, "State");
+ *     net.setNodeTemporalType(state, 3);           // in the plate: one copy per slice
+ *     net.setSliceCount(5);
+ *     net.addTemporalArc(state, state, 1);         // State at t - 1 influences State at t
+ *     for (TemporalInfo parent : net.getTemporalParents(state, 1)) {
+ *         System.out.println(parent.id + " at order " + parent.order);
+ *     }
+ * }
+ * }</pre>
+ */
 public class TemporalInfo {
     /** The handle of the node. */
     public final int handle;

@@ -2,7 +2,15 @@ package tarsk;
 
 import java.awt.Rectangle;
 
-/** A text shown in a submodel, with its rectangle (top-left corner and size). */
+/**
+ * A text shown in a submodel, with its rectangle (top-left corner and size).
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.addTextBox(net.getMainSubmodel(), new TextBox("Checked by the clinic", new java.awt.Rectangle(10, 10, 160, 30)));
+ *     System.out.println(net.getTextBox(net.getMainSubmodel(), 0).text);
+ * }
+ * }</pre>
+ */
 public class TextBox {
     /** The text. */
     public String text;

@@ -1,6 +1,14 @@
 package tarsk;
 
-/** One user property of a network or node: an identifier and a text. */
+/**
+ * One user property of a network or node: an identifier and a text.
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.setUserProperties(new UserProperty[] {new UserProperty("reviewed_by", "the clinic")});
+ *     System.out.println(net.getUserProperties()[0]);
+ * }
+ * }</pre>
+ */
 public class UserProperty {
     /** The identifier of the property. */
     public String name;

@@ -3,7 +3,33 @@ package tarsk;
 import java.util.Objects;
 
 /**
- * A value-of-information request over an influence diagram. The network must stay open while this object is in use.
+ * A value-of-information request over an influence diagram: how much the expected utility of a
+ * decision grows when some nodes are observed before it is made. Choose the observed nodes and the
+ * decision, call {@link #update()} and read {@link #getValues()}, one value per configuration of
+ * {@link #getIndexingNodes()}. The network must stay open while this object is in use; it is not
+ * changed.
+ *
+ * <p>Whether to take an umbrella, and what a forecast of the weather is worth:
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     int weather = net.addNode(NodeType.CPT, "Weather");          // State0 rain, State1 dry
+ *     net.setNodeDefinition(weather, new double[] {0.3, 0.7});
+ *     int forecast = net.addNode(NodeType.CPT, "Forecast");
+ *     net.addArc(weather, forecast);
+ *     net.setNodeDefinition(forecast, new double[] {0.8, 0.2, 0.1, 0.9});
+ *     int umbrella = net.addNode(NodeType.DECISION, "Umbrella");   // Choice0 take, Choice1 leave
+ *     int comfort = net.addNode(NodeType.UTILITY, "Comfort");
+ *     net.addArc(weather, comfort);
+ *     net.addArc(umbrella, comfort);
+ *     net.setNodeDefinition(comfort, new double[] {70, 0, 20, 100});
+ *     try (ValueOfInfo voi = new ValueOfInfo(net)) {
+ *         voi.addNode("Forecast");
+ *         voi.setDecision("Umbrella");
+ *         voi.update();
+ *         System.out.println("the forecast is worth " + voi.getValues()[0]);
+ *     }
+ * }
+ * }</pre>
  */
 public class ValueOfInfo extends Wrapper {
     /** The network this object works on; the native side reads it. */
@@ -38,154 +64,176 @@ public class ValueOfInfo extends Wrapper {
     protected static native void deleteNative(long peer);
     /**
      * Computes the value of information of the chosen observations for the chosen decision.
-     * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function Update", followed by its messages where it logged any)
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the network has no utility node ("Value of information can't be computed without utility nodes" in the network's log)
+     * @throws TARSKException with code -43 ("TARSK error -43 in function Update") when the network's evidence is impossible; other codes of {@link Network#updateBeliefs()} when the diagram cannot be solved
      */
     public synchronized native void update();
     /**
      * Adds a node to the observations whose value is computed.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object")
      */
     public synchronized native void addNode(int node);
     /**
      * Adds a node to the observations whose value is computed.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object")
      */
     public synchronized native void addNode(String node);
     /**
      * Removes a node from the observations whose value is computed.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not among the observations ("Cannot remove node X to ValueOfInfo object")
      */
     public synchronized native void removeNode(int node);
     /**
      * Removes a node from the observations whose value is computed.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not among the observations ("Cannot remove node X to ValueOfInfo object")
      */
     public synchronized native void removeNode(String node);
     /**
-     * Chooses the decision for which the value of information is computed.
+     * Chooses the decision for which the value of information is computed; while no point of view is chosen, it becomes the point of view too.
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X")
      */
     public synchronized native void setDecision(int node);
     /**
-     * Chooses the decision for which the value of information is computed.
+     * Chooses the decision for which the value of information is computed; while no point of view is chosen, it becomes the point of view too.
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X")
      */
     public synchronized native void setDecision(String node);
     /**
      * Chooses the decision from whose point of view the value is computed (earlier decisions are taken as made).
      *
      * @param node the node's handle
-     * @throws TARSKException when this object was closed or a node handle or identifier is unknown
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X")
      */
     public synchronized native void setPointOfView(int node);
     /**
      * Chooses the decision from whose point of view the value is computed (earlier decisions are taken as made).
      *
      * @param node the node's identifier
-     * @throws TARSKException when this object was closed, a node handle or identifier is unknown or a required argument is null or an array is too short
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X")
      */
     public synchronized native void setPointOfView(String node);
     /**
      * Lists the observations whose value is computed.
      *
      * @return their handles
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getAllNodes();
     /**
      * Lists the observations whose value is computed.
      *
      * @return their identifiers
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getAllNodeIds();
     /**
      * Gets the chosen decision.
      *
      * @return its handle, or -1 when none is chosen
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getDecision();
     /**
      * Gets the chosen decision.
      *
-     * @return its identifier, or null when none is chosen
-     * @throws TARSKException when this object was closed
+     * @return its identifier, or null when none is chosen or the node was deleted since
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native String getDecisionId();
     /**
      * Lists the decisions of the influence diagram.
      *
      * @return their handles
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getAllDecisions();
     /**
      * Lists the decisions of the influence diagram.
      *
      * @return their identifiers
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getAllDecisionIds();
     /**
      * Lists the nodes that can be a point of view.
      *
      * @return their handles
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getAllActions();
     /**
      * Lists the nodes that can be a point of view.
      *
      * @return their identifiers
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getAllActionIds();
     /**
      * Gets the point of view.
      *
      * @return its handle, or -1 when none is chosen
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getPointOfView();
     /**
      * Gets the point of view.
      *
-     * @return its identifier, or null when none is chosen
-     * @throws TARSKException when this object was closed
+     * @return its identifier, or null when none is chosen or the node was deleted since
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native String getPointOfViewId();
     /**
      * Lists the nodes that index the table of values, slowest first.
      *
      * @return their handles
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getIndexingNodes();
     /**
      * Lists the nodes that index the table of values, slowest first.
      *
      * @return their identifiers
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getIndexingNodeIds();
     /**
      * Gets the values of information computed by the last update.
      *
      * @return the table of values, the last indexing node fastest; empty before an update
-     * @throws TARSKException when this object was closed
+     * @throws TARSKException when this object or its network was closed
      */
     public synchronized native double[] getValues();
     // </generated natives>

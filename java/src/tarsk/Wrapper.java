@@ -11,7 +11,12 @@ import java.util.function.LongConsumer;
  *
  * <p>Closing is the way to free the engine's memory at once. An object that is never closed is
  * freed all the same once it becomes unreachable (through a {@link Cleaner}); whichever comes
- * first, the peer is destroyed exactly once.
+ * first, the peer is destroyed exactly once. Objects are best held in try-with-resources:
+ * <pre>{@code
+ * try (Network net = new Network(); DiagNetwork session = new DiagNetwork(net)) {
+ *     System.out.println(session.getFaultCount() + " faults, library " + Wrapper.getLibraryVersion());
+ * }   // the session is closed first, then its network
+ * }</pre>
  *
  * <p>The engine serves one thread at a time per object: the native methods of an object, and its
  * {@link #close()}, are synchronized on it, so that two threads sharing one object wait for each

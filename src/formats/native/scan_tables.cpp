@@ -4,6 +4,9 @@
 
 namespace {
 
+// The table index of a character: a char subscript would be signed.
+constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
 // Classes: 0 letter other than E, 1 digit, 2 '_', 3 '/', 4 '=', 5 '*', 6 '#',
 // 7 '.', 8 sign, 9 double quote, 10 punctuation, 11 blank, 12 other,
 // 13 '%', 14 ',', 15 '|', 16 'E' or 'e'.
@@ -12,25 +15,25 @@ constexpr VRK_charClassTable MakeClasses() {
   for (int b = 0; b < 256; ++b) t.c[b] = 12;
   for (int b = 'A'; b <= 'Z'; ++b) t.c[b] = 0;
   for (int b = 'a'; b <= 'z'; ++b) t.c[b] = 0;
-  t.c['E'] = t.c['e'] = 16;
+  t.c[Byte('E')] = t.c[Byte('e')] = 16;
   for (int b = '0'; b <= '9'; ++b) t.c[b] = 1;
-  t.c['_'] = 2;
-  t.c['/'] = 3;
-  t.c['='] = 4;
-  t.c['*'] = 5;
-  t.c['#'] = 6;
-  t.c['.'] = 7;
-  t.c['+'] = t.c['-'] = 8;
-  t.c['"'] = 9;
+  t.c[Byte('_')] = 2;
+  t.c[Byte('/')] = 3;
+  t.c[Byte('=')] = 4;
+  t.c[Byte('*')] = 5;
+  t.c[Byte('#')] = 6;
+  t.c[Byte('.')] = 7;
+  t.c[Byte('+')] = t.c[Byte('-')] = 8;
+  t.c[Byte('"')] = 9;
   for (const char* p = "!$&'():;<>?[\\]^{}~@`"; *p; ++p) t.c[static_cast<unsigned char>(*p)] = 10;
   // A carriage return counts as a blank so that files with CR LF line ends
   // read like any other; inside strings it still ends the line.
-  t.c[' '] = t.c['\t'] = t.c['\n'] = t.c['\r'] = 11;
+  t.c[Byte(' ')] = t.c[Byte('\t')] = t.c[Byte('\n')] = t.c[Byte('\r')] = 11;
   // The zero byte stays "other": the end of the line buffer is recognised by
   // its position, so a zero byte inside a line is an unknown character.
-  t.c['%'] = 13;
-  t.c[','] = 14;
-  t.c['|'] = 15;
+  t.c[Byte('%')] = 13;
+  t.c[Byte(',')] = 14;
+  t.c[Byte('|')] = 15;
   return t;
 }
 

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kId = VRK_token::kIdentifier;
-constexpr int kInt = VRK_token::kInteger;
 constexpr int kString = VRK_token::kString;
 constexpr int kPunct = VRK_token::kPunctuation;
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kEquationType = 4;
-constexpr int kCptType = 18;
 constexpr int kTruthTableType = 20;
 constexpr int kNoisyAdderType = 274;
 

@@ -72,7 +72,7 @@ class VRK_bsSearch {
   int priorSampleSize_;
   double linkProbability_;
   double priorLinkProbability_;
-  int randSeed_;
+  [[maybe_unused]] int randSeed_;  // the start structures take the seed themselves
   int maxSearchTime_;
   double totalScore_ = 0;
   double bestScore_;

@@ -144,7 +144,9 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
     tarsk_test::AddCpt(net, "kept", 3);
     EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
     EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+    if (c.status != 0) {
+      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+    }
   }
 }
 

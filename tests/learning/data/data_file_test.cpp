@@ -135,7 +135,9 @@ TEST(DataFile, TableOfFiles) {
     std::string got = status == 0 ? Dump(data) : error;
     EXPECT_EQ(got, c.expected) << c.name;
     EXPECT_EQ(status == 0, error.empty()) << c.name;
-    if (status != 0) EXPECT_EQ(status, -103) << c.name;
+    if (status != 0) {
+      EXPECT_EQ(status, -103) << c.name;
+    }
   }
 }
 
@@ -310,7 +312,9 @@ TEST(DataFile, LineOneShowsTheSeparatorToAReader) {
     VRK_dataset back;
     ASSERT_EQ(back.ReadFile(path.c_str(), &read, &error), 0) << error << "\n" << ReadWholeFile(path);
     ASSERT_EQ(back.GetNumberOfVariables(), data.GetNumberOfVariables()) << ReadWholeFile(path);
-    if (c.header) EXPECT_EQ(back.GetVariableId(0), c.ids[0]);
+    if (c.header) {
+      EXPECT_EQ(back.GetVariableId(0), c.ids[0]);
+    }
     EXPECT_EQ(back.GetStateNames(0), c.names);
   }
 }

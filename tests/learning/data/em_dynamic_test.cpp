@@ -57,7 +57,9 @@ struct Chain {
     EXPECT_EQ(net.SetTemporalType(rain, 3), 0);
     EXPECT_EQ(net.SetNumberOfSlices(slices), 0);
     EXPECT_EQ(net.AddTemporalArc(rain, rain, 1), 0);
-    if (!step.empty()) EXPECT_EQ(net.GetNode(rain)->GetDefinition()->SetTemporalDefinition(1, step), 0);
+    if (!step.empty()) {
+      EXPECT_EQ(net.GetNode(rain)->GetDefinition()->SetTemporalDefinition(1, step), 0);
+    }
   }
   VRK_network net;
   int rain, umbrella;
@@ -280,7 +282,9 @@ TEST(EmDynamic, SliceTreesCountAsEachRecordUnrolled) {
       byRecord.SetRecordEvidence(data, matches, r, oneSlice);
       ASSERT_EQ(byRecord.Unroll(), 0);
       ASSERT_EQ(byRecord.CountRecord(&p, weight), 0) << r;
-      if (p < 0) ASSERT_EQ(byRecord.Inference().ProbEvidence(&p, false), 0);
+      if (p < 0) {
+        ASSERT_EQ(byRecord.Inference().ProbEvidence(&p, false), 0);
+      }
       recordLog += weight * std::log(p);
     }
     EXPECT_NEAR(treeLog, recordLog, 1e-9);
@@ -381,13 +385,19 @@ TEST(EmDynamic, RefusedStructuresChangeNothing) {
     int a = AddCpt(net, "A", what == "anchor of three outcomes" ? 3 : 2);
     int b = what == "two anchors, one order-1 parent" ? AddCpt(net, "B", 2) : -1;
     int x = what == "noisy-MAX" ? tarsk_test::AddNode(net, 146, "X", 2, {a}) : AddCpt(net, "X", 2, {a});
-    if (b >= 0) ASSERT_EQ(net.AddArc(b, x), 0);
+    if (b >= 0) {
+      ASSERT_EQ(net.AddArc(b, x), 0);
+    }
     ASSERT_EQ(net.SetTemporalType(x, 3), 0);
     if (what != "noisy-MAX") {
       ASSERT_EQ(net.SetTemporalType(a, 1), 0);
-      if (b >= 0) ASSERT_EQ(net.SetTemporalType(b, 1), 0);
+      if (b >= 0) {
+        ASSERT_EQ(net.SetTemporalType(b, 1), 0);
+      }
     }
-    if (what != "anchor, no temporal arc") ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
+    if (what != "anchor, no temporal arc") {
+      ASSERT_EQ(net.AddTemporalArc(x, x, 1), 0);
+    }
     VRK_dataset data;
     data.AddIntVariable("X");
     data.SetNumberOfRecords(2);

@@ -3,8 +3,21 @@ package tarsk.learning;
 import tarsk.Wrapper;
 
 /**
- * The Bayesian search structure learner. After a successful learn, {@link #getLastScore()} gives
- * the score of the structure found.
+ * The Bayesian search structure learner: searches the structure of highest score (BDeu with a
+ * structure prior) from several random starts, honouring background knowledge, and learns the
+ * tables of the structure found. After a successful learn, {@link #getLastScore()} gives the score
+ * of that structure.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); BayesianSearch search = new BayesianSearch()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     search.setMaxParents(2);
+ *     search.setRandSeed(1);
+ *     try (Network net = search.learn(data)) {
+ *         System.out.println(net.getNodeCount() + " nodes, score " + search.getLastScore());
+ *         net.writeFile("learned.xvrk");
+ *     }
+ * }
+ * }</pre>
  */
 public class BayesianSearch extends Wrapper {
     /** Written by the native side after a successful learn. */
@@ -140,8 +153,8 @@ public class BayesianSearch extends Wrapper {
     /**
      * Sets the background knowledge the search honours.
      *
-     * @param knowledge the background knowledge, or null for none
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @param knowledge the background knowledge
+     * @throws tarsk.TARSKException when this object was closed or knowledge is null or closed
      */
     public synchronized native void setBkKnowledge(BkKnowledge knowledge);
     /**
@@ -149,7 +162,9 @@ public class BayesianSearch extends Wrapper {
      *
      * @param data the data set
      * @return the learned network; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the search can learn from: too few records, missing values or continuous variables, a variable with a single state
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the search's counts would need more memory than allowed
      */
     public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>

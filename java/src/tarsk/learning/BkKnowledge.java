@@ -2,7 +2,27 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** Background knowledge for structure learning: forced and forbidden arcs and tiers of variables. */
+/**
+ * Background knowledge for structure learning: variables, tiers (an arc never goes from a later
+ * tier to an earlier one), and forced and forbidden arcs, read from and written to its XML file.
+ * A learner takes a copy of it ({@link BayesianSearch#setBkKnowledge(BkKnowledge)}).
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); BkKnowledge knowledge = new BkKnowledge();
+ *      BayesianSearch search = new BayesianSearch()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     knowledge.matchData(data);                          // one variable per column
+ *     knowledge.setTier("Smoker", 0);
+ *     knowledge.setTier("VisitAsia", 0);
+ *     knowledge.setTier("Dyspnoea", 2);
+ *     knowledge.addForbiddenArc("XRay", "Dyspnoea");
+ *     knowledge.writeFile("knowledge.xml");
+ *     search.setBkKnowledge(knowledge);
+ *     try (Network net = search.learn(data)) {
+ *         System.out.println(java.util.Arrays.toString(net.getParentIds("Smoker")));
+ *     }
+ * }
+ * }</pre>
+ */
 public class BkKnowledge extends Wrapper {
     /** Makes empty background knowledge. */
     public BkKnowledge() {
@@ -21,21 +41,25 @@ public class BkKnowledge extends Wrapper {
      * Reads background knowledge from its XML file, replacing this object's contents.
      *
      * @param path the file's path
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadFile", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or path is null
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a knowledge file; the message names the line and what is wrong, and the knowledge is left as it was
      */
     public synchronized native void readFile(String path);
     /**
      * Writes background knowledge to its XML file.
      *
      * @param path the file's path
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function WriteFile", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or path is null
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the knowledge has no variables ("WriteFile: the knowledge has no variables")
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written
      */
     public synchronized native void writeFile(String path);
     /**
      * Matches the knowledge's variables to the columns of a data set by identifier.
      *
      * @param data the data set
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MatchData", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchData") when no variable of the knowledge names a column of the data set ("MatchData: there are no matches between dataset and background knowledge.")
      */
     public synchronized native void matchData(DataSet data);
     /**
@@ -44,6 +68,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return the identifier
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native String getVariableId(int variable);
     /**
@@ -51,7 +76,7 @@ public class BkKnowledge extends Wrapper {
      *
      * @param id the variable's identifier
      * @return its index, or -1 when there is none
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
      */
     public synchronized native int findVariable(String id);
     /**
@@ -67,6 +92,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return the tier; 0 for a variable without one
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native int getTier(int variable);
     /**
@@ -74,7 +100,8 @@ public class BkKnowledge extends Wrapper {
      *
      * @param id the variable's identifier
      * @return the tier; 0 for a variable without one
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native int getTier(String id);
     /**
@@ -83,6 +110,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param tier the tier, from 0; arcs never go from a later tier to an earlier one
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native void setTier(int variable, int tier);
     /**
@@ -90,39 +118,48 @@ public class BkKnowledge extends Wrapper {
      *
      * @param id the variable's identifier
      * @param tier the tier, from 0; arcs never go from a later tier to an earlier one
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native void setTier(String id, int tier);
     /**
-     * Forces an arc: every learned structure has it.
+     * Forces an arc: every learned structure has it. Without variables yet, any index from 0 is taken, naming the data set's columns once {@link #matchData(DataSet)} adds them.
      *
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when the arc is forced already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForcedArc(int from, int to);
     /**
-     * Forces an arc: every learned structure has it.
+     * Forces an arc: every learned structure has it. Without variables yet, any index from 0 is taken, naming the data set's columns once {@link #matchData(DataSet)} adds them.
      *
      * @param fromId the identifier of the variable the arc leaves
      * @param toId the identifier of the variable the arc enters
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed, fromId is null or toId is null
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when the arc is forced already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForcedArc(String fromId, String toId);
     /**
-     * Forbids an arc: no learned structure has it.
+     * Forbids an arc: no learned structure has it. Without variables yet, any index from 0 is taken, naming the data set's columns once {@link #matchData(DataSet)} adds them.
      *
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when the arc is forbidden already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForbiddenArc(int from, int to);
     /**
-     * Forbids an arc: no learned structure has it.
+     * Forbids an arc: no learned structure has it. Without variables yet, any index from 0 is taken, naming the data set's columns once {@link #matchData(DataSet)} adds them.
      *
      * @param fromId the identifier of the variable the arc leaves
      * @param toId the identifier of the variable the arc enters
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed, fromId is null or toId is null
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when the arc is forbidden already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForbiddenArc(String fromId, String toId);
     /**
@@ -131,6 +168,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return their indices
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native int[] getForbiddenChildren(int variable);
     /**
@@ -139,13 +177,15 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return their indices
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native int[] getForcedChildren(int variable);
     /**
      * Adds a variable.
      *
      * @param id the variable's identifier
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException when another variable has the identifier ("Duplicate variable id: X")
      */
     public synchronized native void addVariable(String id);
     // </generated natives>

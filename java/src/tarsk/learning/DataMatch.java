@@ -1,6 +1,21 @@
 package tarsk.learning;
 
-/** Matches a data set column to a network node (in a time slice, 0 for ordinary nodes). */
+/**
+ * Matches a data set column to a network node (in a time slice, 0 for ordinary nodes).
+ * {@link DataSet#matchNetwork(tarsk.Network)} makes them by identifier; they can also be made by
+ * hand, for columns named otherwise:
+ * <pre>{@code
+ * try (Network net = new Network(); DataSet data = new DataSet(); EM em = new EM()) {
+ *     int rain = net.addNode(NodeType.CPT, "Rain");
+ *     data.addIntVariable("rained_today", -1);
+ *     for (int r = 0; r < 4; r++) {
+ *         data.addEmptyRecord();
+ *         data.setInt(0, r, r % 2);
+ *     }
+ *     em.learn(data, net, new DataMatch[] {new DataMatch(0, rain)}, (int[]) null);
+ * }
+ * }</pre>
+ */
 public class DataMatch {
     /** The index of the data set column. */
     public int column;

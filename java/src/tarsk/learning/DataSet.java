@@ -2,7 +2,29 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** A data set: named columns of discrete or continuous values, read from and written to delimited text files. */
+/**
+ * A data set: named columns (variables) of discrete states or continuous numbers, one row per
+ * record, read from and written to delimited text files. Networks are matched to it column by
+ * column ({@link #matchNetwork(tarsk.Network)}) for parameter learning and validation; the
+ * structure learners read it whole.
+ *
+ * <p>Reading a file whose first line names the columns, and counting the records of one state:
+ * <pre>{@code
+ * try (DataSet data = new DataSet()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);   // "*" marks a missing cell
+ *     int smoker = data.findVariable("Smoker");
+ *     java.util.List<String> states = java.util.Arrays.asList(data.getStateNames(smoker));
+ *     int smokers = 0;
+ *     for (int r = 0; r < data.getRecordCount(); r++) {
+ *         if (!data.isMissing(smoker, r) && data.getInt(smoker, r) == states.indexOf("smoker")) {
+ *             smokers++;
+ *         }
+ *     }
+ *     System.out.println(smokers + " smokers among " + data.getRecordCount() + " patients");
+ *     data.writeFile("patients_copy.txt", ',', null, true);
+ * }
+ * }</pre>
+ */
 public class DataSet extends Wrapper {
     /** Makes an empty data set: no variables, no records. */
     public DataSet() {
@@ -42,6 +64,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return the identifier
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native String getVariableId(int variable);
     /**
@@ -49,7 +72,7 @@ public class DataSet extends Wrapper {
      *
      * @param id the variable's identifier
      * @return its index, or -1 when there is none
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
      */
     public synchronized native int findVariable(String id);
     /**
@@ -59,6 +82,8 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @return true when it is
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      */
     public synchronized native boolean isMissing(int variable, int record);
     /**
@@ -67,6 +92,8 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param record the record's index, from 0
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
      */
     public synchronized native void setMissing(int variable, int record);
     /**
@@ -74,7 +101,9 @@ public class DataSet extends Wrapper {
      *
      * @param id the variable's identifier
      * @return true when it is discrete
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when no variable has the identifier ("Variable does not exist in the dataset: 'X'")
      */
     public synchronized native boolean isDiscrete(String id);
     /**
@@ -83,6 +112,8 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return true when it is discrete
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when no variable has the identifier ("Variable does not exist in the dataset: 'X'")
      */
     public synchronized native boolean isDiscrete(int variable);
     /**
@@ -90,17 +121,23 @@ public class DataSet extends Wrapper {
      *
      * @param variable the variable's index (its column), from 0
      * @param record the record's index, from 0
-     * @return the state index, or the variable's missing code
+     * @return the state index, or the variable's missing code for a missing cell
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
+     * @throws tarsk.TARSKException when the variable is continuous ("Variable 'X' is continuous")
      */
     public synchronized native int getInt(int variable, int record);
     /**
-     * Sets a cell of a discrete variable.
+     * Sets a cell of a discrete variable; the value is stored as it is, not checked against the state names.
      *
      * @param variable the variable's index (its column), from 0
      * @param record the record's index, from 0
      * @param value the state index
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
+     * @throws tarsk.TARSKException when the variable is continuous ("Variable 'X' is continuous")
      */
     public synchronized native void setInt(int variable, int record, int value);
     /**
@@ -110,6 +147,9 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @return the number, or the variable's missing code
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
+     * @throws tarsk.TARSKException when the variable is discrete ("Variable 'X' is discrete")
      */
     public synchronized native float getFloat(int variable, int record);
     /**
@@ -119,6 +159,9 @@ public class DataSet extends Wrapper {
      * @param record the record's index, from 0
      * @param value the number
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when the record index is negative ("Negative record index") or not below the record count ("Invalid record index 9, valid range is 0..4", "DataSet object has no records")
+     * @throws tarsk.TARSKException when the variable is discrete ("Variable 'X' is discrete")
      */
     public synchronized native void setFloat(int variable, int record, float value);
     /**
@@ -126,7 +169,8 @@ public class DataSet extends Wrapper {
      *
      * @param id the variable's identifier
      * @param missingCode the value that marks a missing cell
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function addIntVariable", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException with code -32 ("TARSK error -32 in function addIntVariable") when another variable has the identifier
      */
     public synchronized native void addIntVariable(String id, int missingCode);
     /**
@@ -134,7 +178,8 @@ public class DataSet extends Wrapper {
      *
      * @param id the variable's identifier
      * @param missingCode the value that marks a missing cell
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function addFloatVariable", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or id is null
+     * @throws tarsk.TARSKException with code -32 ("TARSK error -32 in function addFloatVariable") when another variable has the identifier
      */
     public synchronized native void addFloatVariable(String id, float missingCode);
     /**
@@ -143,6 +188,7 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return one name per state, or an empty array
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      */
     public synchronized native String[] getStateNames(int variable);
     /**
@@ -150,7 +196,10 @@ public class DataSet extends Wrapper {
      *
      * @param variable the variable's index (its column), from 0
      * @param names the state names, one per state
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function setStateNames", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or names is null
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException when an element is null ("State name can't be null (index 2)"); nothing changes
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function setStateNames") when the variable is continuous
      */
     public synchronized native void setStateNames(int variable, String[] names);
     /**
@@ -161,7 +210,8 @@ public class DataSet extends Wrapper {
      * @param missingCode1 the value that marks a missing cell of a discrete column
      * @param missingCode2 the value that marks a missing cell of a continuous column
      * @param firstLineHoldsIds true when the file's first line holds the column identifiers
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function ReadFile", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or path is null
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a data file the reader takes; the message says why ("Can't open data file: ..." and the line at fault); the data set is left as it was
      */
     public synchronized native void readFile(String path, String missingValueToken, int missingCode1, float missingCode2, boolean firstLineHoldsIds);
     /**
@@ -171,15 +221,19 @@ public class DataSet extends Wrapper {
      * @param separator the character between fields
      * @param missingValueToken the text that marks a missing cell in the file ("*" when null)
      * @param writeHeader true to write the column identifiers on the first line
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function WriteFile", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or path is null
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written, or the data cannot be written so that it reads back (the message says why)
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
     /**
      * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells.
      *
      * @param net the network
-     * @return the matches (column, node, slice)
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MatchNetwork", followed by its messages where it logged any)
+     * @return the matches (column, node, slice); null when nothing matched
+     * @throws tarsk.TARSKException when this object was closed or net is null or closed
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchNetwork") when no column matches a node ("No matches found")
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers; the message names both
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function MatchNetwork") when a discrete column matches an equation node; the message names both
      */
     public synchronized native DataMatch[] matchNetwork(tarsk.Network net);
     /**
@@ -188,9 +242,11 @@ public class DataSet extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param method the method: 0 hierarchical, 1 uniform widths, 2 uniform counts
      * @param intervalCount the number of intervals
-     * @param stateNamePrefix the prefix of the generated state names
+     * @param stateNamePrefix the prefix of the generated state names, or null for none: the states are then named after their intervals
      * @return the edges between the intervals, one fewer than the intervals, ascending
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Discretize", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Discretize") when the method is not 0, 1 or 2, or the interval count is below 1
      */
     public synchronized native double[] discretize(int variable, int method, int intervalCount, String stateNamePrefix);
     // </generated natives>

@@ -3,8 +3,23 @@ package tarsk.learning;
 import tarsk.Wrapper;
 
 /**
- * Parameter learning with expectation maximization. After a successful learn,
- * {@link #getLastScore()} gives the log-likelihood of the data.
+ * Parameter learning with expectation maximization: learns the tables of an existing network from
+ * a data set whose columns are matched to its nodes, also with missing cells. After a successful
+ * learn, {@link #getLastScore()} gives the log-likelihood of the data.
+ *
+ * <p>Learning the chest clinic's tables from records of patients (read, match, learn):
+ * <pre>{@code
+ * try (Network net = new Network(); DataSet data = new DataSet(); EM em = new EM()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     DataMatch[] matching = data.matchNetwork(net);   // columns to nodes, by identifier
+ *     em.setSeed(3);
+ *     // EM learns probability tables; the deterministic TbOrCancer keeps its own.
+    em.learn(data, net, matching, new String[] {"TbOrCancer"});
+ *     System.out.println("log-likelihood " + em.getLastScore());
+ *     net.writeFile("chest_clinic_learned.xvrk");
+ * }
+ * }</pre>
  */
 public class EM extends Wrapper {
     /** Written by the native side after a successful learn. */
@@ -33,9 +48,9 @@ public class EM extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the equivalent sample size: how many records the current parameters count for.
+     * Sets the equivalent sample size: how many records the current parameters count for. It is taken only while neither randomizing nor uniformizing is on; otherwise the call changes nothing (randomizing is on by default: switch it off first with {@link #setRandomizeParameters(boolean)}).
      *
-     * @param size the sample size, 0 to ignore them
+     * @param size the sample size, 0 to ignore the current parameters
      * @throws tarsk.TARSKException when this object was closed
      */
     public synchronized native void setEqSampleSize(int size);
@@ -47,7 +62,7 @@ public class EM extends Wrapper {
      */
     public synchronized native int getEqSampleSize();
     /**
-     * Sets whether learning starts from random parameters (the default).
+     * Sets whether learning starts from random parameters (the default). Switching it on switches uniformizing off and sets the equivalent sample size to 1.
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed
@@ -75,7 +90,7 @@ public class EM extends Wrapper {
      */
     public synchronized native int getSeed();
     /**
-     * Sets whether learning starts from uniform parameters.
+     * Sets whether learning starts from uniform parameters. Switching it on switches randomizing off and sets the equivalent sample size to 1.
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed
@@ -123,7 +138,12 @@ public class EM extends Wrapper {
      * @param net the network
      * @param matching the columns matched to nodes (see {@code DataSet.matchNetwork})
      * @param fixedNodes the nodes whose definitions are kept, or null for none
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
+     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
+     * @throws tarsk.TARSKException when no node has one of the fixed identifiers ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's, or a match names a column or node that does not exist
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
     public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
@@ -133,7 +153,11 @@ public class EM extends Wrapper {
      * @param net the network
      * @param matching the columns matched to nodes (see {@code DataSet.matchNetwork})
      * @param fixedNodes the nodes whose definitions are kept, or null for none
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
+     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's, or a match names a column or node that does not exist
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
     public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>

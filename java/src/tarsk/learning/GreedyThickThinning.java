@@ -2,7 +2,20 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** The greedy thick thinning structure learner. */
+/**
+ * The greedy thick thinning structure learner: adds the arcs that raise the score most, then takes
+ * away those whose removal raises it, honouring background knowledge; it learns the tables of the
+ * structure found.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); GreedyThickThinning learner = new GreedyThickThinning()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     learner.setMaxParents(3);
+ *     try (Network net = learner.learn(data)) {
+ *         System.out.println(java.util.Arrays.toString(net.getParentIds("Dyspnoea")));
+ *     }
+ * }
+ * }</pre>
+ */
 public class GreedyThickThinning extends Wrapper {
     /** Makes a greedy thick thinning learner with its default settings. */
     public GreedyThickThinning() {
@@ -41,8 +54,8 @@ public class GreedyThickThinning extends Wrapper {
     /**
      * Sets the background knowledge the search honours.
      *
-     * @param knowledge the background knowledge, or null for none
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @param knowledge the background knowledge
+     * @throws tarsk.TARSKException when this object was closed or knowledge is null or closed
      */
     public synchronized native void setBkKnowledge(BkKnowledge knowledge);
     /**
@@ -50,7 +63,9 @@ public class GreedyThickThinning extends Wrapper {
      *
      * @param data the data set
      * @return the learned network; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the search can learn from: too few records, missing values or continuous variables, a variable with a single state
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the search's counts would need more memory than allowed
      */
     public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>

@@ -2,7 +2,21 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** The naive Bayes learner. */
+/**
+ * The naive Bayes learner: a class variable that is the only parent of every other variable. The
+ * data set is left as it was.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); NaiveBayes learner = new NaiveBayes()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     learner.setClassVariableId("LungCancer");
+ *     try (Network net = learner.learn(data)) {
+ *         net.setEvidence("XRay", "abnormal");
+ *         net.updateBeliefs();
+ *         System.out.println(net.getNodeValue("LungCancer")[0]);
+ *     }
+ * }
+ * }</pre>
+ */
 public class NaiveBayes extends Wrapper {
     /** Makes a naive Bayes learner. */
     public NaiveBayes() {
@@ -21,7 +35,7 @@ public class NaiveBayes extends Wrapper {
      * Sets the class variable.
      *
      * @param id the class variable's identifier
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
      */
     public synchronized native void setClassVariableId(String id);
     /**
@@ -36,7 +50,8 @@ public class NaiveBayes extends Wrapper {
      *
      * @param data the data set
      * @return the learned network; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the class variable is not set or is not a variable of the data set, or the data set is not one the learner can take (missing values, continuous variables, too few records)
      */
     public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>

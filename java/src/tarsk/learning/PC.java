@@ -2,7 +2,20 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** The PC structure learner; its result is a pattern. */
+/**
+ * The PC structure learner: finds the independences in the data with statistical tests and gives
+ * the class of structures that agree with them as a {@link Pattern}, which
+ * {@link Pattern#makeNetwork(DataSet)} turns into a network.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); PC pc = new PC(); EM em = new EM()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     pc.setSignificance(0.01);
+ *     try (Pattern pattern = pc.learn(data); Network net = pattern.makeNetwork(data)) {
+ *         em.learn(data, net, data.matchNetwork(net), (int[]) null);   // the tables of the structure
+ *     }
+ * }
+ * }</pre>
+ */
 public class PC extends Wrapper {
     /** Makes a PC learner with its default settings. */
     public PC() {
@@ -69,8 +82,8 @@ public class PC extends Wrapper {
     /**
      * Sets the background knowledge the search honours.
      *
-     * @param knowledge the background knowledge, or null for none
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @param knowledge the background knowledge
+     * @throws tarsk.TARSKException when this object was closed or knowledge is null or closed
      */
     public synchronized native void setBkKnowledge(BkKnowledge knowledge);
     /**
@@ -78,7 +91,9 @@ public class PC extends Wrapper {
      *
      * @param data the data set
      * @return the learned pattern; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: too few records, missing values, or discrete and continuous variables mixed
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the counts would need more memory than allowed
      */
     public synchronized native Pattern learn(DataSet data);
     // </generated natives>

@@ -2,7 +2,23 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** A learned pattern: an equivalence class of network structures with directed and undirected edges. */
+/**
+ * A learned pattern: a class of network structures, kept as a square matrix of edge marks over the
+ * variables of a data set (0 no edge, 1 undirected edge, 2 an arc from the first variable to the
+ * second). {@link PC#learn(DataSet)} makes one; {@link #makeNetwork(DataSet)} orients it into a
+ * network whose tables are uniform.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); Pattern pattern = new Pattern()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     pattern.setSize(data.getVariableCount());
+ *     pattern.setEdge(data.findVariable("Smoker"), data.findVariable("LungCancer"), 2);
+ *     pattern.setEdge(data.findVariable("LungCancer"), data.findVariable("Dyspnoea"), 1);
+ *     try (Network net = pattern.makeNetwork(data)) {
+ *         System.out.println(pattern.isDAG() + " " + java.util.Arrays.toString(net.getParentIds("Dyspnoea")));
+ *     }
+ * }
+ * }</pre>
+ */
 public class Pattern extends Wrapper {
     /** Makes an empty pattern. */
     public Pattern() {
@@ -25,10 +41,11 @@ public class Pattern extends Wrapper {
      */
     public synchronized native int getSize();
     /**
-     * Sets the number of variables; the pattern has no edges afterwards.
+     * Sets the number of variables: marks between variables that remain stay, marks of new variables are 0 (no edge).
      *
      * @param size the number of variables
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when the size is negative ("Invalid pattern size: -1"); the pattern stays as it was
      */
     public synchronized native void setSize(int size);
     /**
@@ -38,15 +55,18 @@ public class Pattern extends Wrapper {
      * @param to the index of the variable the arc enters
      * @return 0 no edge, 1 undirected edge, 2 arc from the first to the second
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when an index is negative or not below the size ("Invalid edge index: 3"; the first index is checked first)
      */
     public synchronized native int getEdge(int from, int to);
     /**
-     * Sets the mark of the edge from one variable to another.
+     * Sets the mark of the edge from one variable to another; the mark from the second to the first is not touched.
      *
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
      * @param type 0 no edge, 1 undirected edge, 2 arc from the first to the second
      * @throws tarsk.TARSKException when this object was closed
+     * @throws tarsk.TARSKException when an index is negative or not below the size ("Invalid edge index: 3"; the first index is checked first)
+     * @throws tarsk.TARSKException when the type is not 0, 1 or 2 ("Invalid edge type: 3")
      */
     public synchronized native void setEdge(int from, int to, int type);
     /**
@@ -64,11 +84,13 @@ public class Pattern extends Wrapper {
      */
     public synchronized native boolean isDAG();
     /**
-     * Orients the pattern into a directed acyclic graph and learns its parameters from the data set.
+     * Makes a network with one node per variable, named after the data set's variable and with its states as outcomes, and one arc per directed edge. A pattern that is not a directed acyclic graph is first oriented into one, and the oriented marks replace the pattern's own. The tables are left uniform: learn them with {@link EM}.
      *
      * @param data the data set
      * @return the network; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MakeNetwork", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException when the data set has fewer variables than the pattern ("The data set has 4 variables, fewer than the pattern's 5")
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function MakeNetwork") when the pattern cannot be oriented without a cycle (its directed edges form one)
      */
     public synchronized native tarsk.Network makeNetwork(DataSet data);
     // </generated natives>

@@ -2,7 +2,20 @@ package tarsk.learning;
 
 import tarsk.Wrapper;
 
-/** The tree-augmented naive Bayes learner. */
+/**
+ * The tree-augmented naive Bayes learner: a class variable that is the parent of every other
+ * variable, and a tree of arcs among the others. The data set is left as it was.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); TAN tan = new TAN()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     tan.setClassVariableId("LungCancer");
+ *     tan.setRandSeed(2);
+ *     try (Network net = tan.learn(data)) {
+ *         System.out.println(java.util.Arrays.toString(net.getChildIds("LungCancer")));
+ *     }
+ * }
+ * }</pre>
+ */
 public class TAN extends Wrapper {
     /** Makes a tree-augmented naive Bayes learner. */
     public TAN() {
@@ -49,7 +62,7 @@ public class TAN extends Wrapper {
      * Sets the class variable.
      *
      * @param id the class variable's identifier
-     * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
+     * @throws tarsk.TARSKException when this object was closed or id is null
      */
     public synchronized native void setClassVariableId(String id);
     /**
@@ -64,7 +77,10 @@ public class TAN extends Wrapper {
      *
      * @param data the data set
      * @return the learned network; close it when done
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object was closed or data is null or closed
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function Learn") when the class variable is not set or is not a variable of the data set
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take (missing values, continuous variables, too few records)
+     * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the search ran out of the time set with {@link #setMaxSearchTime(int)}
      */
     public synchronized native tarsk.Network learn(DataSet data);
     // </generated natives>

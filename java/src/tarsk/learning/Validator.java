@@ -5,8 +5,27 @@ import tarsk.Network;
 import tarsk.Wrapper;
 
 /**
- * Validates a network against a data set whose columns are matched to the network's nodes. The
- * network and the data set must stay open while this object is in use.
+ * Validates a network against a data set whose columns are matched to the network's nodes: it
+ * predicts the class nodes of every record from the record's other columns, with the network as it
+ * is ({@link #test()}) or with tables learned from the other records ({@link #kFold(EM, int, int)},
+ * {@link #leaveOneOut(EM)}), and gives confusion matrices, accuracies, ROC and calibration curves,
+ * or all the predictions as a data set. The network and the data set must stay open while this
+ * object is in use; the network's tables are not changed.
+ * <pre>{@code
+ * try (DataSet data = new DataSet(); NaiveBayes learner = new NaiveBayes(); EM em = new EM()) {
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     learner.setClassVariableId("LungCancer");
+ *     try (Network net = learner.learn(data);
+ *          Validator validator = new Validator(net, data, data.matchNetwork(net))) {
+ *         validator.addClassNode("LungCancer");
+ *         validator.kFold(em, 5, 1);                   // each fifth predicted from the other four
+ *         int[][] confusion = validator.getConfusionMatrix("LungCancer");   // rows: the true outcome
+ *         System.out.println("accuracy " + validator.getAccuracy("LungCancer", "present")
+ *             + ", area under the ROC curve " + validator.getROC("LungCancer", "present").value
+ *             + ", " + confusion[0][0] + " cancers found");
+ *     }
+ * }
+ * }</pre>
  */
 public class Validator extends Wrapper {
     /** The network under validation; the native side reads it. */
@@ -45,26 +64,41 @@ public class Validator extends Wrapper {
      * Adds a node whose outcomes are predicted and checked against the data.
      *
      * @param node the node's handle
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function AddClassNode", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException with code -32 ("TARSK error -32 in function AddClassNode") when the node is a class node already
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function AddClassNode") when the node has no column in the matching
      */
     public synchronized native void addClassNode(int node);
     /**
      * Adds a node whose outcomes are predicted and checked against the data.
      *
      * @param nodeId the node's identifier
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function AddClassNode", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException with code -32 ("TARSK error -32 in function AddClassNode") when the node is a class node already
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function AddClassNode") when the node has no column in the matching
      */
     public synchronized native void addClassNode(String nodeId);
     /**
      * Predicts the class nodes of every record from its other columns with the network as it is.
-     * @throws tarsk.TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function Test", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Test") when no class node was added
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Test") when the matching names a node or a column that does not exist
+     * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function Test") when a class node is matched to a continuous column
+     * @throws tarsk.TARSKException when the codes of {@link tarsk.Network#updateBeliefs()} when a record's evidence cannot be propagated
      */
     public synchronized native void test();
     /**
      * Validates by leaving out one record at a time: the parameters are learned from the others and the record predicted.
      *
      * @param em the parameter learning to run on each fold
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function LeaveOneOut", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed or em is null or closed
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function LeaveOneOut") when no class node was added
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function LeaveOneOut") when the network holds a deterministic (truth table) or noisy-adder node, which the learning of the folds, fixing no node, cannot learn
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function LeaveOneOut") when the matching names a node or a column that does not exist
+     * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function LeaveOneOut") when a class node is matched to a continuous column
+     * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
      */
     public synchronized native void leaveOneOut(EM em);
     /**
@@ -73,14 +107,20 @@ public class Validator extends Wrapper {
      * @param em the parameter learning to run on each fold
      * @param foldCount the number of folds (2 or more)
      * @param randomSeed the random seed; 0 seeds from the clock
-     * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function KFold", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed or em is null or closed
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function KFold") when no class node was added
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function KFold") when the network holds a deterministic (truth table) or noisy-adder node, which the learning of the folds, fixing no node, cannot learn
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function KFold") when the matching names a node or a column that does not exist
+     * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function KFold") when a class node is matched to a continuous column
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function KFold") when the fold count is below 2, or above half the record count without being the record count
+     * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
      */
     public synchronized native void kFold(EM em, int foldCount, int randomSeed);
     /**
      * Gets the data set with the predicted posteriors added as columns.
      *
-     * @return the data set; close it when done
-     * @throws tarsk.TARSKException when this object was closed
+     * @return the data set with the predicted posteriors added as columns (a copy of the data without them before any validation ran); close it when done
+     * @throws tarsk.TARSKException when this object or its network was closed
      */
     public synchronized native DataSet getResultDataSet();
     /**
@@ -88,7 +128,9 @@ public class Validator extends Wrapper {
      *
      * @param node the node's handle
      * @return rows for the true outcomes, columns for the predicted ones
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown or the engine refuses ("TARSK error &lt;code&gt; in function GetConfusionMatrix", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetConfusionMatrix") when the node is not a class node (also when the handle is not a node's)
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet
      */
     public synchronized native int[][] getConfusionMatrix(int node);
     /**
@@ -96,7 +138,10 @@ public class Validator extends Wrapper {
      *
      * @param nodeId the node's identifier
      * @return rows for the true outcomes, columns for the predicted ones
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetConfusionMatrix", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetConfusionMatrix") when the node is not a class node (also when the handle is not a node's)
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet
      */
     public synchronized native int[][] getConfusionMatrix(String nodeId);
     /**
@@ -105,7 +150,11 @@ public class Validator extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @return the accuracy, from 0 to 1; NaN when no record has that outcome
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
      */
     public synchronized native double getAccuracy(int node, int outcome);
     /**
@@ -114,7 +163,11 @@ public class Validator extends Wrapper {
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
      * @return the accuracy, from 0 to 1; NaN when no record has that outcome
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
      */
     public synchronized native double getAccuracy(String nodeId, int outcome);
     /**
@@ -123,7 +176,11 @@ public class Validator extends Wrapper {
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
      * @return the accuracy, from 0 to 1; NaN when no record has that outcome
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
      */
     public synchronized native double getAccuracy(int node, String outcomeId);
     /**
@@ -132,7 +189,11 @@ public class Validator extends Wrapper {
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
      * @return the accuracy, from 0 to 1; NaN when no record has that outcome
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetAccuracy", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
      */
     public synchronized native double getAccuracy(String nodeId, String outcomeId);
     /**
@@ -141,7 +202,12 @@ public class Validator extends Wrapper {
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @return the curve with its area
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function GetROC", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetROC") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetROC") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetROC") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getROC(int node, int outcome);
     /**
@@ -150,7 +216,12 @@ public class Validator extends Wrapper {
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
      * @return the curve with its area
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetROC", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetROC") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetROC") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetROC") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getROC(String nodeId, int outcome);
     /**
@@ -159,7 +230,12 @@ public class Validator extends Wrapper {
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
      * @return the curve with its area
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetROC", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetROC") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetROC") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetROC") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getROC(int node, String outcomeId);
     /**
@@ -168,7 +244,12 @@ public class Validator extends Wrapper {
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
      * @return the curve with its area
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetROC", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetROC") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetROC") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetROC") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getROC(String nodeId, String outcomeId);
     /**
@@ -178,7 +259,12 @@ public class Validator extends Wrapper {
      * @param outcome the outcome's index, from 0
      * @param binCount the number of bins
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveB", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveB(int node, int outcome, int binCount);
     /**
@@ -188,7 +274,12 @@ public class Validator extends Wrapper {
      * @param outcome the outcome's index, from 0
      * @param binCount the number of bins
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveB", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, int outcome, int binCount);
     /**
@@ -198,7 +289,12 @@ public class Validator extends Wrapper {
      * @param outcomeId the outcome's identifier
      * @param binCount the number of bins
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveB", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveB(int node, String outcomeId, int binCount);
     /**
@@ -208,7 +304,12 @@ public class Validator extends Wrapper {
      * @param outcomeId the outcome's identifier
      * @param binCount the number of bins
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveB", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveB") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveB") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveB") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, String outcomeId, int binCount);
     /**
@@ -218,7 +319,12 @@ public class Validator extends Wrapper {
      * @param outcome the outcome's index, from 0
      * @param windowSize the number of records in the moving window
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveMA", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveMA(int node, int outcome, int windowSize);
     /**
@@ -228,7 +334,12 @@ public class Validator extends Wrapper {
      * @param outcome the outcome's index, from 0
      * @param windowSize the number of records in the moving window
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveMA", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveMA(String nodeId, int outcome, int windowSize);
     /**
@@ -238,7 +349,12 @@ public class Validator extends Wrapper {
      * @param outcomeId the outcome's identifier
      * @param windowSize the number of records in the moving window
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveMA", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveMA(int node, String outcomeId, int windowSize);
     /**
@@ -248,7 +364,12 @@ public class Validator extends Wrapper {
      * @param outcomeId the outcome's identifier
      * @param windowSize the number of records in the moving window
      * @return the curve
-     * @throws tarsk.TARSKException when this object was closed, a node handle or identifier is unknown, an outcome index or identifier is out of range, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function GetCalibrationCurveMA", followed by its messages where it logged any)
+     * @throws tarsk.TARSKException when this object or its network was closed
+     * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
+     * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function GetCalibrationCurveMA") when the node is not a class node
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetCalibrationCurveMA") when the class node has no column in the matching
+     * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function GetCalibrationCurveMA") when no validation ran yet, or no evaluated record has a recorded outcome
      */
     public synchronized native Curve getCalibrationCurveMA(String nodeId, String outcomeId, int windowSize);
     // </generated natives>

@@ -1,0 +1,23 @@
+/**
+ * Learning from data: {@link tarsk.learning.DataSet} holds the records; {@link tarsk.learning.EM}
+ * learns the tables of a network whose nodes are matched to the data set's columns
+ * ({@link tarsk.learning.DataMatch}); {@link tarsk.learning.BayesianSearch},
+ * {@link tarsk.learning.GreedyThickThinning}, {@link tarsk.learning.PC} (through a
+ * {@link tarsk.learning.Pattern}), {@link tarsk.learning.TAN} and {@link tarsk.learning.NaiveBayes}
+ * learn a structure, honouring {@link tarsk.learning.BkKnowledge} where they take it; and
+ * {@link tarsk.learning.Validator} measures how well a network predicts the data.
+ *
+ * <p>Learning the tables of a known structure: read the network and the data, match them, learn.
+ * <pre>{@code
+ * try (Network net = new Network(); DataSet data = new DataSet(); EM em = new EM()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     em.learn(data, net, data.matchNetwork(net), new String[] {"TbOrCancer"});   // a deterministic node keeps its table
+ * }
+ * }</pre>
+ *
+ * <p>Failures are {@link tarsk.TARSKException}s, with the codes listed in the documentation of the
+ * package {@code tarsk}. The learners report no progress and cannot be cancelled; their time limits
+ * are the way to bound a long search.
+ */
+package tarsk.learning;

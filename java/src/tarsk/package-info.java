@@ -1,0 +1,66 @@
+/**
+ * Bayesian networks and influence diagrams held by the engine: {@link tarsk.Network} with its nodes,
+ * evidence, belief updating and files, the diagnosis sessions of {@link tarsk.DiagNetwork}, the value
+ * of information of {@link tarsk.ValueOfInfo}, the {@link tarsk.InstanceCounts} behind confidence
+ * intervals, and the small classes that carry results.
+ *
+ * <p>A first program reads a network, observes an outcome and prints a posterior:
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     net.setEvidence("XRay", "abnormal");
+ *     net.updateBeliefs();
+ *     double[] cancer = net.getNodeValue("LungCancer");   // one probability per outcome
+ *     System.out.println("P(LungCancer = " + net.getOutcomeId("LungCancer", 0) + " | XRay = abnormal) = " + cancer[0]);
+ * }
+ * }</pre>
+ *
+ * <h2>Failures</h2>
+ *
+ * <p>Every failure of a native method throws a {@link tarsk.TARSKException}, an unchecked exception;
+ * the object stays usable afterwards. There are two kinds:
+ * <ul>
+ * <li>A refused argument or state: a closed object, a null argument, an unknown node or outcome, an
+ * index out of range, an array of the wrong length. Its message says what is wrong (for example
+ * "Invalid node handle: 7") and {@link tarsk.TARSKException#getErrorCode()} is 0. Nothing was changed.</li>
+ * <li>A refusal of the engine: the message begins "TARSK error &lt;code&gt; in function &lt;operation&gt;",
+ * naming the engine's operation (for example "TARSK error -26 in function SetEvidence"), followed by
+ * ". " and what the engine says about it where it says something; {@link tarsk.TARSKException#getErrorCode()}
+ * gives the code. Each method's comment lists the codes it raises and when.</li>
+ * </ul>
+ *
+ * <p>The engine's error codes:
+ * <table>
+ * <caption>Error codes</caption>
+ * <tr><th>code</th><th>name</th><th>what it means</th></tr>
+ * <tr><td>0</td><td>NO ERROR</td><td>not an engine refusal: an argument or state the Java layer refused; the message says which</td></tr>
+ * <tr><td>-1</td><td>GENERAL ERROR</td><td>the operation cannot be done with what it was given: data a learner cannot learn from (too few records, missing values, a variable with one state), a fold count of a cross validation, a pattern that cannot be oriented without a cycle, a position a DeMorgan getter does not know</td></tr>
+ * <tr><td>-2</td><td>OUT OF RANGE</td><td>something named does not exist or exists already: a handle, index or position outside its range, an arc or submodel that is not there or is there already, an unknown file format, a tuning or code outside its list, an outcome that the evidence makes impossible</td></tr>
+ * <tr><td>-3</td><td>NO ITEM</td><td>there is nothing to read or remove: no point values or intervals, no class node, no validation results, likelihoods that are all 0, a discretization method or count the data set does not know</td></tr>
+ * <tr><td>-4</td><td>INVALID VALUE</td><td>a value outside what it may be: a likelihood, weight or belief outside [0, 1] or NaN, a temporal type outside 0 to 3, bounds that are not ascending, results asked for before they were computed</td></tr>
+ * <tr><td>-5</td><td>NO USEFUL SAMPLES</td><td>a sampling algorithm drew no sample that agrees with the evidence</td></tr>
+ * <tr><td>-6</td><td>(none)</td><td>an equation cannot be evaluated</td></tr>
+ * <tr><td>-11</td><td>(none)</td><td>an arc would close a directed cycle</td></tr>
+ * <tr><td>-19</td><td>WRONG NUM STATES</td><td>a node has too few outcomes, or too few intervals were asked for</td></tr>
+ * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set: another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
+ * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
+ * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: a node identifier, a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
+ * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory; the probability of evidence answers it for every failure</td></tr>
+ * <tr><td>-43</td><td>(none)</td><td>the evidence is impossible: every configuration that agrees with it has probability 0</td></tr>
+ * <tr><td>-51</td><td>WRONG NODE TYPE</td><td>the node's type does not allow the operation: outcomes of a utility node, evidence on a node outside the temporal plate, an arc between types that cannot be joined, a file format without a place for the node</td></tr>
+ * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>
+ * <tr><td>-99</td><td>(none)</td><td>a learner ran out of the time it was given</td></tr>
+ * <tr><td>-100</td><td>FILE READ ERROR</td><td>marks the warnings a reader logs about a file it still reads (a single-state node given a second state); never the code of an exception</td></tr>
+ * <tr><td>-101</td><td>FILE WRITE ERROR</td><td>writing failed after the file was made; the file was left as it was</td></tr>
+ * <tr><td>-102</td><td>END OF FILE</td><td>a file of a text format is empty</td></tr>
+ * <tr><td>-103</td><td>FILE I/O FAILED</td><td>a file cannot be opened, read or written, or a native XML document or data file is not one the reader takes; the message says why</td></tr>
+ * <tr><td>-111</td><td>NO MORE TOKENS</td><td>the end of the text inside a reader; a reader reports an unexpected end as -127 or -128, so it never reaches an exception</td></tr>
+ * <tr><td>-126</td><td>LEXICAL ERROR</td><td>a file holds a character or marker its format does not allow</td></tr>
+ * <tr><td>-127</td><td>SYNTAX ERROR</td><td>a file breaks its format's syntax or holds a construct the engine cannot express; the message names the line</td></tr>
+ * <tr><td>-128</td><td>UNEXPECTED EOF</td><td>a file ends inside a statement or block</td></tr>
+ * </table>
+ *
+ * <p>A name is the text the engine records for a code logged without a message of its own; codes
+ * without a name always come with their message.
+ */
+package tarsk;

@@ -1,0 +1,192 @@
+package tarsk;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+import static tarsk.Nets.d;
+import static tarsk.Nets.fails;
+import static tarsk.Nets.failsWithCode;
+
+import org.junit.Test;
+import tarsk.learning.BayesianSearch;
+import tarsk.learning.DataSet;
+import tarsk.learning.Pattern;
+
+/**
+ * The answers the method comments give where they once said otherwise: values that mean "none"
+ * (-2, -1, -8888, the empty text), setters that keep what they are not told to change, and the
+ * operation named for each failure of a method that runs several.
+ */
+public class DocumentedAnswersTest {
+    /** A fault node F (two faults once marked) over which a session can be made. */
+    private static Network faultNetwork() {
+        Network net = new Network();
+        int f = net.addNode(NodeType.CPT, "F");
+        net.setNodeDefinition(f, d(0.3, 0.7));
+        net.setNodeDiagType(f, 0);
+        return net;
+    }
+
+    @Test
+    public void sessionAnswersMinusTwoForNoSingleFault() {
+        try (Network net = faultNetwork(); DiagNetwork session = new DiagNetwork(net)) {
+            // No outcome is marked as a fault yet.
+            assertEquals(0, session.getFaultCount());
+            assertEquals(-2, session.findMostLikelyFault());
+            assertEquals(-2, session.getPursuedFault());
+        }
+        try (Network net = faultNetwork()) {
+            net.setFaultOutcome("F", 0, true);
+            net.setFaultOutcome("F", 1, true);
+            try (DiagNetwork session = new DiagNetwork(net)) {
+                // The more likely fault, State1 (0.7), is pursued from the start.
+                assertEquals(1, session.findMostLikelyFault());
+                assertEquals(1, session.getPursuedFault());
+                session.setPursuedFaults(new int[] {0, 1});
+                assertEquals(-2, session.getPursuedFault());
+                assertArrayEquals(new int[] {0, 1}, session.getPursuedFaults());
+            }
+        }
+    }
+
+    @Test
+    public void temporalOrdersOfNodesOutsideThePlate() {
+        try (Network net = new Network()) {
+            int x = net.addNode(NodeType.CPT, "X");
+            assertEquals(0, net.getMaxTemporalOrder());
+            assertEquals(0, net.getSliceCount());
+            assertEquals(-2, net.getMaxNodeTemporalOrder(x));
+            failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders", () -> net.getTemporalOrders(x));
+            assertFalse(net.temporalArcExists(x, x, 1));
+            // Asking gave the network a dynamic part, with its default slice count.
+            assertEquals(10, net.getSliceCount());
+            assertEquals(-1, net.getMaxTemporalOrder());
+            net.setSliceCount(4);
+            assertEquals(-1, net.getMaxTemporalOrder());
+            net.setNodeTemporalType(x, 3);
+            assertEquals(0, net.getMaxNodeTemporalOrder(x));
+            net.addTemporalArc(x, x, 2);
+            assertEquals(2, net.getMaxNodeTemporalOrder("X"));
+            assertEquals(2, net.getMaxTemporalOrder());
+        }
+    }
+
+    @Test
+    public void emptyTextsAndMarkers() {
+        try (Network net = new Network()) {
+            int a = net.addNode(NodeType.CPT, "A");
+            assertEquals("", net.getNodeQuestion(a));
+            assertEquals("", net.getOutcomeLabel(a, 0));
+            assertEquals(null, net.getOutcomeFix(a, 0));
+            assertEquals(-8888, net.getSubmodelOfSubmodel(net.getMainSubmodel()));
+            assertEquals(new java.awt.Dimension(-2147483647, -2147483647), net.getNodeChartSize(a));
+            assertArrayEquals(d(0.0), net.getNodeCost(a), 0.0);
+        }
+    }
+
+    @Test
+    public void noisySynchronizationCannotBeSwitchedOff() {
+        try (Network net = new Network()) {
+            int p = net.addNode(NodeType.CPT, "P");
+            int n = net.addNode(NodeType.NOISY_MAX, "N");
+            net.addArc(p, n);
+            double[] expanded = net.getNoisyExpandedDefinition(n);
+            net.setNoisySynchronized(n, false);
+            net.setNoisySynchronized("P", false);
+            net.setNoisySynchronized(99, false);
+            assertTrue(net.isNoisySynchronized(n));
+            assertTrue(net.isNoisyExpanded(n));
+            assertArrayEquals(expanded, net.getNoisyExpandedDefinition(n), 0.0);
+            // A change of the parameters reaches the expanded table at once: rows P = State0,
+            // P = State1 (the distinguished state) and the leak; with P = State0 the child is
+            // State0 unless both the parent's and the leak's causes fail (noisy-OR).
+            double[] parameters = net.getNodeDefinition(n);
+            parameters[0] = 0.9;
+            parameters[1] = 0.1;
+            net.setNodeDefinition(n, parameters);
+            double leak = parameters[4];
+            assertEquals(1 - (1 - 0.9) * (1 - leak), net.getNoisyExpandedDefinition(n)[0], 1e-12);
+            assertEquals(leak, net.getNoisyExpandedDefinition(n)[2], 1e-12);
+        }
+    }
+
+    @Test
+    public void intervalsClearOutcomeIdentifiersOnlyWhenAsked() {
+        try (Network net = new Network()) {
+            int a = net.addNode(NodeType.CPT, "A");
+            net.setIntervals(a, d(0, 1, 2), false);
+            assertTrue(net.hasOutcomeIds(a));
+            assertArrayEquals(new String[] {"State0", "State1"}, net.getOutcomeIds(a));
+            // Three bounds more make three outcomes more, added at the end.
+            net.setIntervals(a, d(0, 1, 2, 3, 4, 5), true);
+            assertEquals(5, net.getOutcomeCount(a));
+            assertFalse(net.hasOutcomeIds(a));
+        }
+    }
+
+    @Test
+    public void temporalDefinitionFailuresNameTheirOperation() {
+        try (Network net = new Network()) {
+            net.setSliceCount(3);
+            int c = net.addNode(NodeType.CPT, "C");
+            int m = net.addNode(NodeType.NOISY_MAX, "M");
+            net.setNodeTemporalType(c, 3);
+            net.setNodeTemporalType(m, 3);
+            net.addTemporalArc(c, c, 1);
+            net.addTemporalArc(c, m, 1);
+            failsWithCode(-2, "TARSK error -2 in function SetTemporalDefinition",
+                          () -> net.setNodeTemporalDefinition(c, 0, net.getNodeDefinition(c)));
+            failsWithCode(-4, "TARSK error -4 in function GetTemporalCiWeights",
+                          () -> net.setNodeTemporalDefinition(m, 0, net.getNodeDefinition(m)));
+            double[] table = d(0.1, 0.9, 0.6, 0.4);
+            net.setNodeTemporalDefinition(c, 1, table);
+            assertArrayEquals(table, net.getNodeTemporalDefinition(c, 1), 0.0);
+        }
+    }
+
+    @Test
+    public void patternsKeepTheirMarksAndMakeUniformTables() {
+        try (Pattern p = new Pattern(); DataSet data = new DataSet()) {
+            p.setSize(2);
+            p.setEdge(0, 1, 2);
+            p.setEdge(1, 0, 1);
+            p.setSize(3);
+            assertEquals(2, p.getEdge(0, 1));
+            assertEquals(1, p.getEdge(1, 0));
+            assertEquals(0, p.getEdge(2, 0));
+            assertEquals(0, p.getEdge(1, 2));
+            p.setEdge(1, 0, 0);
+            data.addIntVariable("A", -1);
+            data.addIntVariable("B", -1);
+            data.addIntVariable("C", -1);
+            data.setStateNames(1, new String[] {"lo", "mid", "hi"});
+            for (int r = 0; r < 5; r++) {
+                data.addEmptyRecord();
+                data.setInt(0, r, r % 2);
+                data.setInt(1, r, r % 3);
+                data.setInt(2, r, (r + 1) % 2);
+            }
+            try (Network net = p.makeNetwork(data)) {
+                assertArrayEquals(new String[] {"A"}, net.getParentIds("B"));
+                assertArrayEquals(new String[] {"lo", "mid", "hi"}, net.getOutcomeIds("B"));
+                // Nothing is learned: every row of every table is uniform.
+                double[] b = net.getNodeDefinition("B");
+                assertEquals(6, b.length);
+                for (double v : b) {
+                    assertEquals(1.0 / 3, v, 1e-12);
+                }
+                for (double v : net.getNodeDefinition("C")) {
+                    assertEquals(0.5, v, 1e-12);
+                }
+            }
+        }
+    }
+
+    @Test
+    public void learnersRefuseNullKnowledge() {
+        try (BayesianSearch search = new BayesianSearch()) {
+            fails("Unexpected null BkKnowledge object.", () -> search.setBkKnowledge(null));
+        }
+    }
+}
