@@ -8,11 +8,13 @@
 // that is not a number makes it a text column, whose distinct texts become
 // the sorted state names once the file has been read.
 //
-// Only the missing-value token (or an empty field) makes a cell missing: a
-// number that happens to equal the missing code of its int column is kept as
-// a value, and the column then gets a missing code that no value uses. The
-// read is made into a fresh data set that replaces the caller's only when the
-// whole file has been read.
+// A cell is missing when its field is empty or the missing-value token, and
+// also when its number equals the missing code of its column (the options'
+// int code in an int column, their float code in a float column): a missing
+// cell is a cell holding its column's code, one meaning that every learner,
+// the validator and the instance counts share. The read is made into a fresh
+// data set that replaces the caller's only when the whole file has been
+// read.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,7 +37,6 @@
 
 namespace {
 
-constexpr int kReadMissing = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -117,15 +118,14 @@ bool ParsePlainInt(const char* s, int& out) {
   while (*p == ' ') p++;
   if (*p != '\0') return false;
   if (negative) value = -value;
-  if (value <= std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
   out = static_cast<int>(value);
   return true;
 }
 
-// Whether the number is a whole 32-bit int other than INT_MIN, which stays
-// free as the reading mark of a missing cell.
+// Whether the number is a whole 32-bit int.
 bool AsInt32(double x, int& out) {
-  if (!(x > std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
+  if (!(x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
   out = static_cast<int>(x);
   return static_cast<double>(out) == x;
 }
@@ -134,7 +134,12 @@ bool AsInt32(double x, int& out) {
 
 struct VRK_datasetReader::Column {
   enum Kind { kInt, kFloat, kText } kind = kInt;
-  bool codeUsed = false;  // a present int equals the options' missing code
+  // Records whose field was empty or the token while the column was numeric.
+  // A cell missing by its number (the column's code) is a number all the
+  // same: should the column turn text, it becomes the state of its text, as
+  // the same field read later in the text column would, while these stay
+  // missing.
+  std::vector<int> emptyFields;
   std::deque<std::string> texts;  // first-appearance order
   std::unordered_map<std::string_view, int> states;
 };
@@ -340,9 +345,7 @@ bool VRK_datasetReader::ReadRecord() {
     // The commonest field of all, a single digit in an int column, without
     // a call.
     if (column.kind == Column::kInt && field.length == 1 && field.text[0] >= '0' && field.text[0] <= '9') {
-      int whole = field.text[0] - '0';
-      if (whole == params_.missingInt) column.codeUsed = true;
-      data_.ints_[c].push_back(whole);
+      data_.ints_[c].push_back(field.text[0] - '0');
       continue;
     }
     if (!StoreField(static_cast<int>(c), field)) return false;
@@ -355,10 +358,15 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   Column& column = *columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   if (field.length == 0) {
+    if (column.kind == Column::kText) {
+      ints.push_back(-1);
+      return true;
+    }
+    column.emptyFields.push_back(records_);
     if (column.kind == Column::kFloat)
       data_.floats_[c].push_back(params_.missingFloat);
     else
-      ints.push_back(column.kind == Column::kText ? -1 : kReadMissing);
+      ints.push_back(params_.missingInt);
     return true;
   }
   if (column.kind == Column::kText) {
@@ -367,7 +375,6 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   }
   int whole;
   if (column.kind == Column::kInt && ParsePlainInt(field.text, whole)) {
-    if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
     return true;
   }
@@ -388,7 +395,6 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   // values would be written as whole numbers, and those read back as an int
   // column. The int is the float's value, the one a float cell would hold.
   if (column.kind == Column::kInt && (AsInt32(value, whole) || AsInt32(stored, whole))) {
-    if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
     return true;
   }
@@ -427,7 +433,7 @@ void VRK_datasetReader::ConvertColumnToFloat(int c) {
   std::vector<int>& ints = data_.ints_[c];
   std::vector<float>& floats = data_.floats_[c];
   floats.reserve(ints.capacity());
-  for (int x : ints) floats.push_back(x == kReadMissing ? params_.missingFloat : static_cast<float>(x));
+  for (int x : ints) floats.push_back(x == params_.missingInt ? params_.missingFloat : static_cast<float>(x));
   std::vector<int>().swap(ints);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = false;
@@ -439,28 +445,38 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
   Column& column = *columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   char text[64];
+  // emptyFields is ascending: one walk marks the cells that stay missing.
+  size_t next = 0;
+  auto wasEmpty = [&](size_t record) {
+    if (next < column.emptyFields.size() && static_cast<size_t>(column.emptyFields[next]) == record) {
+      next++;
+      return true;
+    }
+    return false;
+  };
   if (column.kind == Column::kInt) {
-    for (int& x : ints) {
-      if (x == kReadMissing) {
-        x = -1;
+    for (size_t r = 0; r < ints.size(); r++) {
+      if (wasEmpty(r)) {
+        ints[r] = -1;
         continue;
       }
-      int n = std::snprintf(text, sizeof text, "%d", x);
-      x = StateIndex(column, text, static_cast<size_t>(n));
+      int n = std::snprintf(text, sizeof text, "%d", ints[r]);
+      ints[r] = StateIndex(column, text, static_cast<size_t>(n));
     }
   } else {
     std::vector<float>& floats = data_.floats_[c];
     ints.reserve(floats.capacity());
-    for (float x : floats) {
-      if (VRK_dataset::IsMissingFloatValue(x, params_.missingFloat)) {
+    for (size_t r = 0; r < floats.size(); r++) {
+      if (wasEmpty(r)) {
         ints.push_back(-1);
         continue;
       }
-      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(x));
+      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(floats[r]));
       ints.push_back(StateIndex(column, text, static_cast<size_t>(n)));
     }
     std::vector<float>().swap(floats);
   }
+  std::vector<int>().swap(column.emptyFields);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = true;
   info.missingInt = -1;
@@ -471,33 +487,19 @@ void VRK_datasetReader::FinishColumn(int c) {
   Column& column = *columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   VRK_datasetVarInfo& info = data_.vars_[c];
-  if (column.kind == Column::kText) {
-    // Byte order of the texts (unsigned bytes; a prefix sorts first).
-    std::vector<int> order(column.texts.size());
-    for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return column.texts[a] < column.texts[b]; });
-    std::vector<int> position(order.size());
-    info.stateNames.clear();
-    for (size_t k = 0; k < order.size(); k++) {
-      position[static_cast<size_t>(order[k])] = static_cast<int>(k);
-      info.stateNames.push_back(column.texts[static_cast<size_t>(order[k])]);
-    }
-    for (int& x : ints)
-      if (x >= 0) x = position[static_cast<size_t>(x)];
-    return;
+  if (column.kind != Column::kText) return;
+  // Byte order of the texts (unsigned bytes; a prefix sorts first).
+  std::vector<int> order(column.texts.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return column.texts[a] < column.texts[b]; });
+  std::vector<int> position(order.size());
+  info.stateNames.clear();
+  for (size_t k = 0; k < order.size(); k++) {
+    position[static_cast<size_t>(order[k])] = static_cast<int>(k);
+    info.stateNames.push_back(column.texts[static_cast<size_t>(order[k])]);
   }
-  if (column.kind != Column::kInt) return;
-  int code = params_.missingInt;
-  if (column.codeUsed) {
-    // The options' code is a value of this column: take one below every value.
-    int low = std::numeric_limits<int>::max();
-    for (int x : ints)
-      if (x != kReadMissing && x < low) low = x;
-    code = low - 1;
-  }
-  info.missingInt = code;
   for (int& x : ints)
-    if (x == kReadMissing) x = code;
+    if (x >= 0) x = position[static_cast<size_t>(x)];
 }
 
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {

@@ -85,8 +85,10 @@ const FileCase kFileCases[] = {
     {"token without case", "a,b\nNA, na\nnA,1\n", "a:i=?,? | b:i=?,1", true, "na"},
     {"quoted token is a state", "a\n\"*\"\n", "a:i[*]=0"},
     {"token with blank is a state", "a\n* \n1\n", "a:i[* ,1]=0,1"},
-    {"minus one is a value", "a\n-1\n*\n2\n", "a:i=-1,?,2"},
+    {"minus one is the missing code", "a\n-1\n*\n2\n", "a:i=?,?,2"},
     {"minus one as text state", "a\n-1\nx\n", "a:i[-1,x]=0,1"},
+    {"code and token in a column turned text", "a\n-1\n*\nx\n-1\n\n", "a:i[-1,x]=0,?,1,0,?"},
+    {"float code in a column turned text", "a\n2.5\nnan\n\nx\n", "a:i[2.5,nan,x]=0,1,?,2"},
     {"all missing stays int", "a,b\n*,1\n,2\n", "a:i=?,? | b:i=1,2"},
     // Typed columns and state order.
     {"int becomes float", "a\n1\n2.5\n3\n", "a:f=1,2.5,3"},
@@ -152,23 +154,24 @@ TEST(DataFile, LongFirstLineWithoutSeparator) {
 }
 
 TEST(DataFile, MissingCodesOfTheOptions) {
-  // A column keeps the options' codes unless a value takes the int code.
+  // Every column takes the options' code of its kind, and a field equal to
+  // it reads as missing, as the token does.
   VRK_datasetParseParams params;
   params.missingInt = -9;
   params.missingFloat = -99.0f;
   VRK_dataset data;
   std::string error;
-  std::string path = WriteTempFile("codes.txt", "a,b,c\n1,1.5,-9\n*,*,*\n");
+  std::string path = WriteTempFile("codes.txt", "a,b,c\n1,1.5,-9\n*,*,*\n2,-99,3\n");
   ASSERT_EQ(data.ReadFile(path.c_str(), &params, &error), 0) << error;
   EXPECT_EQ(data.GetMissingInt(0), -9);
   EXPECT_EQ(data.Int(0, 1), -9);
   EXPECT_EQ(data.GetMissingFloat(1), -99.0f);
   EXPECT_EQ(data.Float(1, 1), -99.0f);
-  // Column c holds the value -9: its missing code moves below it.
-  EXPECT_FALSE(data.IsMissing(2, 0));
-  EXPECT_EQ(data.Int(2, 0), -9);
+  EXPECT_TRUE(data.IsMissing(1, 2));
+  EXPECT_EQ(data.GetMissingInt(2), -9);
+  EXPECT_TRUE(data.IsMissing(2, 0));
   EXPECT_TRUE(data.IsMissing(2, 1));
-  EXPECT_LT(data.GetMissingInt(2), -9);
+  EXPECT_FALSE(data.IsMissing(2, 2));
 }
 
 TEST(DataFile, LinesLongerThanTheReadBuffer) {
