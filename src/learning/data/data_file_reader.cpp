@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -37,6 +36,9 @@
 
 namespace {
 
+// The mark of an empty field (or the token) in an int column while the file
+// is read; it becomes the column's missing code at the end.
+constexpr int kEmptyField = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -118,30 +120,41 @@ bool ParsePlainInt(const char* s, int& out) {
   while (*p == ' ') p++;
   if (*p != '\0') return false;
   if (negative) value = -value;
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+  if (value <= std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
   out = static_cast<int>(value);
   return true;
 }
 
-// Whether the number is a whole 32-bit int.
+// Whether the number is a whole 32-bit int other than INT_MIN, the mark of
+// an empty field.
 bool AsInt32(double x, int& out) {
-  if (!(x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
+  if (!(x > std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
   out = static_cast<int>(x);
   return static_cast<double>(out) == x;
 }
 
 }  // namespace
 
-struct VRK_datasetReader::Column {
-  enum Kind { kInt, kFloat, kText } kind = kInt;
-  // Records whose field was empty or the token while the column was numeric.
+// What a column needs once it is no longer an int column (a file may have
+// a million int columns that never need it).
+struct ColumnExtra {
   // A cell missing by its number (the column's code) is a number all the
   // same: should the column turn text, it becomes the state of its text, as
-  // the same field read later in the text column would, while these stay
-  // missing.
+  // the same field read later in the text column would, while the cells of
+  // empty fields and tokens stay missing. An int column marks those cells
+  // kEmptyField until the end of the read; a float column, whose every
+  // number is a value, lists their records here (ascending).
   std::vector<int> emptyFields;
-  std::deque<std::string> texts;  // first-appearance order
-  std::unordered_map<std::string_view, int> states;
+  // The distinct texts of a text column in first-appearance order, and an
+  // index over them once there are more than a handful (fewer are
+  // scanned), made anew whenever the texts move.
+  std::vector<std::string> texts;
+  std::unordered_map<std::string_view, int> index;
+};
+
+struct VRK_datasetReader::Column {
+  enum Kind : char { kInt, kFloat, kText } kind = kInt;
+  std::unique_ptr<ColumnExtra> extra;
 };
 
 VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
@@ -205,6 +218,14 @@ bool VRK_datasetReader::EndLine() {
 }
 
 bool VRK_datasetReader::SplitLine(bool firstLine) {
+  if (firstLine && separator_ != 0) {
+    // Room for every field of line 1 at once (a separator inside quotes
+    // counts too): the data lines have as many.
+    size_t separators = 0;
+    for (const char* q = line_; (q = static_cast<const char*>(std::memchr(q, separator_, line_ + lineLength_ - q))) != nullptr; q++)
+      separators++;
+    if (fields_.size() < separators + 1) fields_.resize(separators + 1);
+  }
   size_t count = 0, room = fields_.size();
   auto add = [&](const Field& f) {
     if (count == room) {
@@ -299,6 +320,8 @@ bool VRK_datasetReader::ReadHeader() {
   std::vector<char> firstLine;
   if (!params_.hasHeader) firstLine.assign(line_, line_ + lineLength_ + 1);
   if (!SplitLine(true)) return false;
+  data_.ReserveVariables(static_cast<int>(fieldCount_));
+  columns_.reserve(fieldCount_);
   for (size_t i = 0; i < fieldCount_; i++) {
     std::string id(fields_[i].text, fields_[i].length);
     if (params_.hasHeader && id.empty()) {
@@ -308,7 +331,7 @@ bool VRK_datasetReader::ReadHeader() {
     }
     if (data_.AddIntVariable(params_.hasHeader ? id : std::string(), params_.missingInt) != 0)
       return Fail("Duplicated column name: " + id);
-    columns_.emplace_back(new Column());
+    columns_.emplace_back();
   }
   if (params_.hasHeader) return true;
   // Line 1 is the first record as well.
@@ -333,7 +356,7 @@ bool VRK_datasetReader::ReadRecord() {
   if (!SplitLine(false)) return false;
   if (records_ == 0 && sizeHint_ > 0) {
     // Room for the records the file size promises, judged by the first one.
-    size_t expected = sizeHint_ / (lineLength_ + 1) + 16;
+    size_t expected = sizeHint_ / (lineLength_ + 1) + 2;
     if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
     for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
   }
@@ -341,7 +364,7 @@ bool VRK_datasetReader::ReadRecord() {
   const Field* fields = fields_.data();
   for (size_t c = 0; c < n; c++) {
     const Field& field = fields[c];
-    Column& column = *columns_[c];
+    Column& column = columns_[c];
     // The commonest field of all, a single digit in an int column, without
     // a call.
     if (column.kind == Column::kInt && field.length == 1 && field.text[0] >= '0' && field.text[0] <= '9') {
@@ -355,18 +378,15 @@ bool VRK_datasetReader::ReadRecord() {
 }
 
 bool VRK_datasetReader::StoreField(int c, const Field& field) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   if (field.length == 0) {
-    if (column.kind == Column::kText) {
-      ints.push_back(-1);
-      return true;
-    }
-    column.emptyFields.push_back(records_);
-    if (column.kind == Column::kFloat)
+    if (column.kind == Column::kFloat) {
+      column.extra->emptyFields.push_back(records_);
       data_.floats_[c].push_back(params_.missingFloat);
-    else
-      ints.push_back(params_.missingInt);
+    } else {
+      ints.push_back(column.kind == Column::kText ? -1 : kEmptyField);
+    }
     return true;
   }
   if (column.kind == Column::kText) {
@@ -394,6 +414,11 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   // 16777217.5) stays an int as well: a float column holding only whole
   // values would be written as whole numbers, and those read back as an int
   // column. The int is the float's value, the one a float cell would hold.
+  // The code itself, also INT_MIN, which is no value of an int column.
+  if (column.kind == Column::kInt && value == static_cast<double>(params_.missingInt)) {
+    ints.push_back(params_.missingInt);
+    return true;
+  }
   if (column.kind == Column::kInt && (AsInt32(value, whole) || AsInt32(stored, whole))) {
     ints.push_back(whole);
     return true;
@@ -414,26 +439,40 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
   std::string_view key(text, length);
+  ColumnExtra& states = *column.extra;
   // Most text columns hold a handful of states: a scan beats hashing.
-  if (column.texts.size() <= 8) {
-    for (size_t i = 0; i < column.texts.size(); i++)
-      if (column.texts[i] == key) return static_cast<int>(i);
+  if (states.texts.size() <= 8) {
+    for (size_t i = 0; i < states.texts.size(); i++)
+      if (states.texts[i] == key) return static_cast<int>(i);
   } else {
-    auto at = column.states.find(key);
-    if (at != column.states.end()) return at->second;
+    auto at = states.index.find(key);
+    if (at != states.index.end()) return at->second;
   }
-  column.texts.emplace_back(text, length);
-  int index = static_cast<int>(column.texts.size()) - 1;
-  column.states.emplace(std::string_view(column.texts.back()), index);
+  bool moves = states.texts.size() == states.texts.capacity();
+  states.texts.emplace_back(text, length);
+  int index = static_cast<int>(states.texts.size()) - 1;
+  if (states.texts.size() <= 8) return index;
+  if (moves || states.index.empty()) {
+    states.index.clear();
+    for (size_t i = 0; i < states.texts.size(); i++)
+      states.index.emplace(std::string_view(states.texts[i]), static_cast<int>(i));
+  } else {
+    states.index.emplace(std::string_view(states.texts.back()), index);
+  }
   return index;
 }
 
 void VRK_datasetReader::ConvertColumnToFloat(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   std::vector<float>& floats = data_.floats_[c];
+  column.extra.reset(new ColumnExtra());
   floats.reserve(ints.capacity());
-  for (int x : ints) floats.push_back(x == params_.missingInt ? params_.missingFloat : static_cast<float>(x));
+  for (size_t r = 0; r < ints.size(); r++) {
+    int x = ints[r];
+    if (x == kEmptyField) column.extra->emptyFields.push_back(static_cast<int>(r));
+    floats.push_back(x == kEmptyField || x == params_.missingInt ? params_.missingFloat : static_cast<float>(x));
+  }
   std::vector<int>().swap(ints);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = false;
@@ -442,32 +481,28 @@ void VRK_datasetReader::ConvertColumnToFloat(int c) {
 }
 
 void VRK_datasetReader::ConvertColumnToText(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
+  if (!column.extra) column.extra.reset(new ColumnExtra());
+  const std::vector<int>& emptyFields = column.extra->emptyFields;
   char text[64];
-  // emptyFields is ascending: one walk marks the cells that stay missing.
-  size_t next = 0;
-  auto wasEmpty = [&](size_t record) {
-    if (next < column.emptyFields.size() && static_cast<size_t>(column.emptyFields[next]) == record) {
-      next++;
-      return true;
-    }
-    return false;
-  };
   if (column.kind == Column::kInt) {
-    for (size_t r = 0; r < ints.size(); r++) {
-      if (wasEmpty(r)) {
-        ints[r] = -1;
+    for (int& x : ints) {
+      if (x == kEmptyField) {
+        x = -1;
         continue;
       }
-      int n = std::snprintf(text, sizeof text, "%d", ints[r]);
-      ints[r] = StateIndex(column, text, static_cast<size_t>(n));
+      int n = std::snprintf(text, sizeof text, "%d", x);
+      x = StateIndex(column, text, static_cast<size_t>(n));
     }
   } else {
     std::vector<float>& floats = data_.floats_[c];
     ints.reserve(floats.capacity());
+    // emptyFields is ascending: one walk marks the cells that stay missing.
+    size_t next = 0;
     for (size_t r = 0; r < floats.size(); r++) {
-      if (wasEmpty(r)) {
+      if (next < emptyFields.size() && static_cast<size_t>(emptyFields[next]) == r) {
+        next++;
         ints.push_back(-1);
         continue;
       }
@@ -476,7 +511,7 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
     }
     std::vector<float>().swap(floats);
   }
-  std::vector<int>().swap(column.emptyFields);
+  std::vector<int>().swap(column.extra->emptyFields);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = true;
   info.missingInt = -1;
@@ -484,19 +519,25 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
 }
 
 void VRK_datasetReader::FinishColumn(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   VRK_datasetVarInfo& info = data_.vars_[c];
+  if (column.kind == Column::kInt) {
+    for (int& x : ints)
+      if (x == kEmptyField) x = params_.missingInt;
+    return;
+  }
   if (column.kind != Column::kText) return;
   // Byte order of the texts (unsigned bytes; a prefix sorts first).
-  std::vector<int> order(column.texts.size());
+  const std::vector<std::string>& texts = column.extra->texts;
+  std::vector<int> order(texts.size());
   for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return column.texts[a] < column.texts[b]; });
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
   std::vector<int> position(order.size());
   info.stateNames.clear();
   for (size_t k = 0; k < order.size(); k++) {
     position[static_cast<size_t>(order[k])] = static_cast<int>(k);
-    info.stateNames.push_back(column.texts[static_cast<size_t>(order[k])]);
+    info.stateNames.push_back(texts[static_cast<size_t>(order[k])]);
   }
   for (int& x : ints)
     if (x >= 0) x = position[static_cast<size_t>(x)];

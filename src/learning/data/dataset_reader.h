@@ -64,7 +64,7 @@ class VRK_datasetReader {
   size_t lineLength_ = 0;
   std::vector<Field> fields_;
   size_t fieldCount_ = 0;
-  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<Column> columns_;
   int records_ = 0;
 };
 

@@ -174,6 +174,29 @@ TEST(DataFile, MissingCodesOfTheOptions) {
   EXPECT_FALSE(data.IsMissing(2, 2));
 }
 
+// Many columns: every identifier found at its column, a repeated one
+// refused by name however far from the first.
+TEST(DataFile, ManyColumns) {
+  const int n = 30000;
+  std::string header, record;
+  for (int c = 0; c < n; c++) {
+    header += (c > 0 ? "," : "") + std::string("c") + std::to_string(c);
+    record += (c > 0 ? "," : "") + std::to_string(c % 3);
+  }
+  VRK_dataset data;
+  std::string error, path = WriteTempFile("wide.txt", header + "\n" + record + "\n");
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  ASSERT_EQ(data.GetNumberOfVariables(), n);
+  for (int c = 0; c < n; c += 7) {
+    EXPECT_EQ(data.FindVariable("c" + std::to_string(c)), c);
+    EXPECT_EQ(data.Int(c, 0), c % 3);
+  }
+  path = WriteTempFile("wide.txt", header + ",c17\n" + record + ",1\n");
+  EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Duplicated column name: c17");
+  EXPECT_EQ(data.GetNumberOfVariables(), n);
+}
+
 TEST(DataFile, LinesLongerThanTheReadBuffer) {
   // Lines crossing the reader's buffer boundary, and a very long text.
   std::string text = "a,b\n";
