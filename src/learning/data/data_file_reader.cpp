@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/memory_budget.h"
+#include "foundation/text_encoding.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
 #include "learning/data/dataset_reader.h"
@@ -170,37 +173,85 @@ bool VRK_datasetReader::Fail(const std::string& message) {
   return false;
 }
 
+bool VRK_datasetReader::Fill() {
+  size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
+  if (got < kChunk) {
+    eof_ = true;
+    readError_ = std::ferror(file_) != 0;
+  }
+  if (!modeKnown_ && got > 0) {
+    // Lines end in line feeds (a carriage return before one is dropped),
+    // unless the start of the file holds carriage returns and no line feed
+    // at all: a file of carriage-return line ends, where any of the three
+    // endings ends a line. (A carriage return inside a quoted field of a
+    // file with line feeds stays part of the field.)
+    modeKnown_ = true;
+    crLines_ = std::memchr(chunk_.data(), '\n', got) == nullptr && std::memchr(chunk_.data(), '\r', got) != nullptr;
+  }
+  pos_ = 0;
+  end_ = got;
+  return got > 0;
+}
+
+char* VRK_datasetReader::FindLineEnd(char* start, size_t length) const {
+  if (!crLines_) return static_cast<char*>(std::memchr(start, '\n', length));
+  for (char* p = start; p < start + length; p++)
+    if (*p == '\n' || *p == '\r') return p;
+  return nullptr;
+}
+
+bool VRK_datasetReader::Spill(const char* from, const char* to) {
+  size_t need = spill_.size() + static_cast<size_t>(to - from) + 1;
+  if (need > spill_.capacity()) {
+    size_t grown = std::max(need, 2 * spill_.capacity());
+    std::string message;
+    if (static_cast<int64_t>(grown) >= kCheckedBlockBytes &&
+        !VRK_fitsInMemory(static_cast<int64_t>(grown), ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(),
+                          &message)) {
+      outOfMemory_ = true;
+      return Fail(message);
+    }
+    spill_.reserve(grown);
+  }
+  spill_.insert(spill_.end(), from, to);
+  return true;
+}
+
 bool VRK_datasetReader::ReadLine() {
+  // Lines and records are counted in ints.
+  if (lineNumber_ == std::numeric_limits<int>::max())
+    return eof_ && pos_ == end_ ? false : Fail("The data file has more lines than a data set can hold");
   lineNumber_++;
   spill_.clear();
   bool any = false;
   for (;;) {
-    if (pos_ == end_) {
-      if (eof_) break;
-      size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
-      if (got < kChunk) {
-        eof_ = true;
-        readError_ = std::ferror(file_) != 0;
-      }
-      pos_ = 0;
-      end_ = got;
-      if (got == 0) break;
+    if (pos_ == end_ && (eof_ || !Fill())) break;
+    if (skipLineFeed_) {
+      // The line feed of a carriage return that ended the previous chunk.
+      skipLineFeed_ = false;
+      if (chunk_[pos_] == '\n' && ++pos_ == end_) continue;
     }
     char* start = chunk_.data() + pos_;
-    char* nl = static_cast<char*>(std::memchr(start, '\n', end_ - pos_));
-    if (nl != nullptr) {
-      size_t n = static_cast<size_t>(nl - start);
+    char* stop = FindLineEnd(start, end_ - pos_);
+    if (stop != nullptr) {
+      size_t n = static_cast<size_t>(stop - start);
       pos_ += n + 1;
+      if (*stop == '\r') {
+        if (pos_ < end_)
+          pos_ += chunk_[pos_] == '\n' ? 1 : 0;
+        else
+          skipLineFeed_ = true;
+      }
       if (!any) {
         // The whole line lies in the chunk: it is cut in place.
         line_ = start;
         lineLength_ = n;
         return EndLine();
       }
-      spill_.insert(spill_.end(), start, nl);
+      if (!Spill(start, stop)) return false;
       break;
     }
-    spill_.insert(spill_.end(), start, chunk_.data() + end_);
+    if (!Spill(start, chunk_.data() + end_)) return false;
     pos_ = end_;
     any = true;
   }
@@ -214,10 +265,30 @@ bool VRK_datasetReader::ReadLine() {
 bool VRK_datasetReader::EndLine() {
   if (lineLength_ > 0 && line_[lineLength_ - 1] == '\r') lineLength_--;
   line_[lineLength_] = '\0';
+  if (lineNumber_ == 1 && lineLength_ >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) {
+    // A UTF-8 byte-order mark is no part of the first field.
+    line_ += 3;
+    lineLength_ -= 3;
+  }
   return true;
 }
 
+std::string_view VRK_datasetReader::AsUtf8(const char* text, size_t length) {
+  size_t i = 0;
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) i++;
+  if (i == length || VRK_isValidUtf8(text, length)) return std::string_view(text, length);
+  utf8_ = VRK_latin1ToUtf8(text, length);
+  return utf8_;
+}
+
 bool VRK_datasetReader::SplitLine(bool firstLine) {
+  // The fields are cut as C texts: a NUL byte would end its field early and
+  // the rest of it would be lost without a word.
+  if (std::memchr(line_, '\0', lineLength_) != nullptr) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Line %d holds a NUL byte, which no data file holds", lineNumber_);
+    return Fail(message);
+  }
   if (firstLine && separator_ != 0) {
     // Room for every field of line 1 at once (a separator inside quotes
     // counts too): the data lines have as many.
@@ -307,7 +378,9 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
 }
 
 bool VRK_datasetReader::ReadHeader() {
-  if (!ReadLine()) return Fail("Can't read first line of file");
+  if (!ReadLine()) return failed() ? false : Fail("Can't read first line of file");
+  if (lineLength_ >= 2 && (std::memcmp(line_, "\xFF\xFE", 2) == 0 || std::memcmp(line_, "\xFE\xFF", 2) == 0))
+    return Fail("The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1");
   const char* candidates = "\t,; ";
   separator_ = 0;
   for (const char* c = candidates; *c != '\0'; c++)
@@ -323,7 +396,7 @@ bool VRK_datasetReader::ReadHeader() {
   data_.ReserveVariables(static_cast<int>(fieldCount_));
   columns_.reserve(fieldCount_);
   for (size_t i = 0; i < fieldCount_; i++) {
-    std::string id(fields_[i].text, fields_[i].length);
+    std::string id(AsUtf8(fields_[i].text, fields_[i].length));
     if (params_.hasHeader && id.empty()) {
       char message[64];
       std::snprintf(message, sizeof message, "Column name %d is empty", static_cast<int>(i + 1));
@@ -345,6 +418,7 @@ bool VRK_datasetReader::Read() {
   if (!ReadHeader()) return readError_ ? Fail("Error while reading the data file") : false;
   while (ReadLine())
     if (!ReadRecord()) return false;
+  if (failed()) return false;
   // A read that stops on an error must not pass for the end of the file.
   if (readError_) return Fail("Error while reading the data file");
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
@@ -354,6 +428,19 @@ bool VRK_datasetReader::Read() {
 
 bool VRK_datasetReader::ReadRecord() {
   if (!SplitLine(false)) return false;
+  if (records_ == nextMemoryCheck_) {
+    // The columns grow by doubling: the next growth may need as much again
+    // as they hold, which must not be taken from a machine that lacks it.
+    nextMemoryCheck_ *= 2;
+    int64_t held = 0;
+    for (size_t c = 0; c < columns_.size(); c++)
+      held += static_cast<int64_t>(data_.ints_[c].capacity() + data_.floats_[c].capacity()) * 4;
+    std::string message;
+    if (!VRK_fitsInMemory(held, ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(), &message)) {
+      outOfMemory_ = true;
+      return Fail(message);
+    }
+  }
   if (records_ == 0 && sizeHint_ > 0) {
     // Room for the records the file size promises, judged by the first one.
     size_t expected = sizeHint_ / (lineLength_ + 1) + 2;
@@ -438,7 +525,8 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
-  std::string_view key(text, length);
+  // Texts are kept in UTF-8: one that is not is taken as Latin-1.
+  std::string_view key = AsUtf8(text, length);
   ColumnExtra& states = *column.extra;
   // Most text columns hold a handful of states: a scan beats hashing.
   if (states.texts.size() <= 8) {
@@ -449,7 +537,7 @@ int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t lengt
     if (at != states.index.end()) return at->second;
   }
   bool moves = states.texts.size() == states.texts.capacity();
-  states.texts.emplace_back(text, length);
+  states.texts.emplace_back(key);
   int index = static_cast<int>(states.texts.size()) - 1;
   if (states.texts.size() <= 8) return index;
   if (moves || states.index.empty()) {
@@ -550,21 +638,24 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
     return -103;
   }
   VRK_datasetParseParams defaults;
-  VRK_dataset fresh;
-  bool ok;
+  int status = 0;
   std::string message;
-  {
+  try {
+    VRK_dataset fresh;
     struct stat info;
     size_t size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
     VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults, size);
-    ok = reader.Read();
-    if (!ok) message = reader.Error();
+    if (reader.Read()) {
+      Swap(fresh);
+    } else {
+      status = reader.OutOfMemory() ? -42 : -103;
+      message = reader.Error();
+    }
+  } catch (const std::bad_alloc& e) {
+    status = -42;
+    message = VRK_outOfMemoryText(e, "reading the data file");
   }
   std::fclose(file);
-  if (!ok) {
-    if (error != nullptr) *error = message;
-    return -103;
-  }
-  Swap(fresh);
-  return 0;
+  if (status != 0 && error != nullptr) *error = message;
+  return status;
 }
