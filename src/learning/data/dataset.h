@@ -139,6 +139,10 @@ class VRK_dataset {
   int FromNetworkCases(const VRK_network& network);
 
   // ---- Discretization (dataset_discretize.cpp) ----
+  // 0; or -2, -3, -19, -30, or -42 when memory runs out, with the reason in
+  // *error (when given) and the variable as it was.
+  int Discretize(int var, int method, int intervals, const std::string& prefix,
+                 std::vector<double>& edges, std::string* error);
   int Discretize(int var, int method, int intervals, const std::string& prefix,
                  std::vector<double>& edges);
   int Discretize(int var, int method, int intervals, const std::string& prefix);
