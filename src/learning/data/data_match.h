@@ -5,10 +5,22 @@
 #ifndef TARSK_LEARNING_DATA_DATA_MATCH_H
 #define TARSK_LEARNING_DATA_DATA_MATCH_H
 
+#include <string>
+#include <vector>
+
+class VRK_idArray;
+
 struct VRK_dataMatch {
   int node = 0;
   int slice = 0;
   int column = 0;
 };
+
+// Outcome identifiers for state names, one per name in order, valid and
+// distinct: a valid name stays (its first occurrence); another is repaired
+// ("x" in front of a leading digit or sign, other bytes to '_') and numbered
+// when it collides, as is a repeated valid name. Appended to out in time
+// linear in the names (a column may have tens of thousands of states).
+void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out);
 
 #endif

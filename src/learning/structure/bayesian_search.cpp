@@ -15,6 +15,7 @@
 
 namespace {
 const char kPrefix[] = "BS: ";
+constexpr int kMaxVariables = 32767;
 }
 
 int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message) {
@@ -22,7 +23,13 @@ int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& dat
 }
 
 int VRK_bayesianSearch::CheckData(VRK_network& net, const VRK_dataset& data) const {
-  return CheckCompleteDiscreteData(net, data, kPrefix);
+  int status = CheckCompleteDiscreteData(net, data, kPrefix);
+  if (status != 0) return status;
+  // The search keeps node indices and path lengths in 16 bits.
+  if (data.GetNumberOfVariables() > kMaxVariables)
+    return net.GetLogger()->ErrorF(-1, "BS: too many variables (%d; at most %d)", data.GetNumberOfVariables(),
+                                   kMaxVariables);
+  return 0;
 }
 
 void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
