@@ -63,6 +63,26 @@ std::vector<std::string> ValidOutcomeIds(const std::vector<std::string>& names) 
 
 }  // namespace
 
+bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatch& match,
+                        std::string* why) {
+  if (!data.IsDiscrete(match.column)) return true;
+  const std::vector<std::string>& names = data.GetStateNames(match.column);
+  if (names.empty()) return true;
+  const VRK_node* node = network.GetNode(match.node);
+  const VRK_idArray* outcomes = node->GetDefinition()->GetOutcomeIds();
+  bool fits = outcomes != nullptr && outcomes->GetSize() == static_cast<int>(names.size());
+  for (size_t k = 0; fits && k < names.size(); k++) {
+    const char* id = (*outcomes)[static_cast<int>(k)];
+    fits = id != nullptr && names[k] == id;
+  }
+  if (!fits && why != nullptr)
+    *why = "Column '" + data.GetVariableId(match.column) + "' no longer fits node '" + node->GetId() + "': its " +
+           std::to_string(names.size()) + " states are not the node's " +
+           std::to_string(outcomes != nullptr ? outcomes->GetSize() : 0) +
+           " outcomes (changed since the matching); match the data set to the network again";
+  return fits;
+}
+
 void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out) {
   // Valid and distinct by construction: added without the array's own
   // check, which compares each with all before it.

@@ -8,13 +8,24 @@
 #include <string>
 #include <vector>
 
+class VRK_dataset;
 class VRK_idArray;
+class VRK_network;
 
 struct VRK_dataMatch {
   int node = 0;
   int slice = 0;
   int column = 0;
 };
+
+// Whether a match made earlier still fits: a named discrete column holds
+// outcome indices of its node only while its state names are the node's
+// outcome identifiers, in order; an outcome added, deleted or renamed since
+// the matching changes what the cells mean. False with the reason in *why.
+// (A column without names, or a continuous one, fits as far as this test
+// can tell.)
+bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatch& match,
+                        std::string* why);
 
 // Outcome identifiers for state names, one per name in order, valid and
 // distinct: a valid name stays (its first occurrence); another is repaired

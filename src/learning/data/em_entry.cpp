@@ -54,6 +54,8 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
   }
   for (const VRK_dataMatch& m : matches) {
     if (!data.IsDiscrete(m.column)) continue;
+    std::string why;
+    if (!VRK_matchStillFits(data, network, m, &why)) return log->Error(-2, ("EM: " + why).c_str());
     const VRK_node* node = network.GetNode(m.node);
     int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
     for (int r = 0; r < data.GetNumberOfRecords(); r++) {
