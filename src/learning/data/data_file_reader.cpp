@@ -141,10 +141,10 @@ bool AsInt32(double x, int& out) {
 // What a column needs once it is no longer an int column (a file may have
 // a million int columns that never need it).
 struct ColumnExtra {
-  // A cell missing by its number (the column's code) is a number all the
-  // same: should the column turn text, it becomes the state of its text, as
-  // the same field read later in the text column would, while the cells of
-  // empty fields and tokens stay missing. An int column marks those cells
+  // A cell missing by its number (the int code) is a number all the same:
+  // should the column turn float or text, it becomes that number or the
+  // state of its text, as the same field read later would, while the cells
+  // of empty fields and tokens stay missing. An int column marks those cells
   // kEmptyField until the end of the read; a float column, whose every
   // number is a value, lists their records here (ascending).
   std::vector<int> emptyFields;
@@ -519,6 +519,14 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
                   field.text);
     return Fail(message);
   }
+  // A number that a float column would take for missing (nan, inf under
+  // the default code) is a missing cell, not a reason to turn the column
+  // float: a column whose values are all whole must read back as the same
+  // int column once the missing cells are written as the token.
+  if (column.kind == Column::kInt && VRK_dataset::IsMissingFloatValue(stored, params_.missingFloat)) {
+    data_.ints_[c].push_back(kEmptyField);
+    return true;
+  }
   if (column.kind == Column::kInt) ConvertColumnToFloat(c);
   data_.floats_[c].push_back(stored);
   return true;
@@ -558,8 +566,11 @@ void VRK_datasetReader::ConvertColumnToFloat(int c) {
   floats.reserve(ints.capacity());
   for (size_t r = 0; r < ints.size(); r++) {
     int x = ints[r];
+    // A number is a number in a float column, also one that was the int
+    // code while the column was int: the same field read now would be a
+    // value (unless it is the float code).
     if (x == kEmptyField) column.extra->emptyFields.push_back(static_cast<int>(r));
-    floats.push_back(x == kEmptyField || x == params_.missingInt ? params_.missingFloat : static_cast<float>(x));
+    floats.push_back(x == kEmptyField ? params_.missingFloat : static_cast<float>(x));
   }
   std::vector<int>().swap(ints);
   VRK_datasetVarInfo& info = data_.vars_[c];

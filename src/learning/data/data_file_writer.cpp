@@ -58,8 +58,10 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 
 void AppendText(std::string& out, const std::string& text, char separator, const std::string* token) {
   // A reader drops a carriage return that ends a line: one inside quotes is kept.
+  // A text that begins with a byte-order mark would lose it as the first
+  // field of a file.
   bool quote = text.find('"') != std::string::npos || text.find(separator) != std::string::npos ||
-               text.find('\r') != std::string::npos ||
+               text.find('\r') != std::string::npos || text.compare(0, 3, "\xEF\xBB\xBF") == 0 ||
                (!text.empty() && text[0] == ' ') || (token != nullptr && EqualsNoCase(text, *token));
   if (!quote) {
     out += text;

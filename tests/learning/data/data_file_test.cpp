@@ -106,6 +106,7 @@ const FileCase kFileCases[] = {
     {"minus one as text state", "a\n-1\nx\n", "a:i[-1,x]=0,1"},
     {"code and token in a column turned text", "a\n-1\n*\nx\n-1\n\n", "a:i[-1,x]=0,?,1,0,?"},
     {"float code in a column turned text", "a\n2.5\nnan\n\nx\n", "a:i[2.5,nan,x]=0,1,?,2"},
+    {"int code in a column turned float", "a\n-1\n*\n2.5\n-1\n", "a:f=-1,?,2.5,-1"},
     {"all missing stays int", "a,b\n*,1\n,2\n", "a:i=?,? | b:i=1,2"},
     // Typed columns and state order.
     {"int becomes float", "a\n1\n2.5\n3\n", "a:f=1,2.5,3"},

@@ -236,13 +236,15 @@ TEST(MissingCells, FloatColumnsUseTheirOwnCode) {
   }
   EXPECT_EQ(data.Float(0, 2), -1.0f);
   EXPECT_EQ(data.Int(1, 0), -99);
-  // An int column that turns float on its third record keeps its missing
-  // cells missing, whichever way they were written.
-  path = WriteTempFile("floats.txt", "z\n-1\n*\n0.25\n-99\n");
+  // In a column that turns float on its third record every number is a
+  // value: the int code read before the turn too, as it would be after it.
+  // The token stays missing, and so does the float code.
+  path = WriteTempFile("floats.txt", "z\n-1\n*\n0.25\n-99\n-1\n");
   ASSERT_EQ(data.ReadFile(path.c_str(), &params, &error), 0) << error;
   ASSERT_FALSE(data.IsDiscrete(0));
-  const bool missingZ[] = {true, true, false, true};
-  for (int r = 0; r < 4; r++) EXPECT_EQ(data.IsMissing(0, r), missingZ[r]) << r;
+  const bool missingZ[] = {false, true, false, true, false};
+  for (int r = 0; r < 5; r++) EXPECT_EQ(data.IsMissing(0, r), missingZ[r]) << r;
+  EXPECT_EQ(data.Float(0, 0), -1.0f);
   // In a column that turns text every field is a text: the code read
   // before the turn becomes its state, as it would after it; the token
   // stays missing.
