@@ -2,6 +2,7 @@
 // of every node's parents, and Network.calcConfidenceIntervals, which bounds
 // posteriors by redrawing the parameters according to such counts.
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,8 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jclas
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_setUniform(JNIEnv* env, jobject self, jobject net, jint count) {
   Guard(env, [&] {
     VRK_instanceCounts& counts = Peer(env, self);
-    RaiseIfFailed("SetUniform", counts.SetUniform(*LockedNetwork(env, net), count));
+    std::string why;
+    RaiseIfFailed("SetUniform", counts.SetUniform(*LockedNetwork(env, net), count, &why), why);
   });
 }
 
@@ -60,7 +62,8 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject 
     for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
       matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
     VRK_network* network = LockedNetwork(env, net);
-    RaiseIfFailed("Calculate", counts.Calculate(*network, *GetNativePeer<VRK_dataset>(env, data), matches));
+    std::string why;
+    RaiseIfFailed("Calculate", counts.Calculate(*network, *GetNativePeer<VRK_dataset>(env, data), matches, &why), why);
   });
 }
 

@@ -1,6 +1,7 @@
 // tarsk.learning.BayesianSearch and tarsk.learning.GreedyThickThinning: one
 // options record each; the second switches greedy thick thinning on for good
 // at its first learn.
+#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/java_objects.h"
@@ -18,12 +19,14 @@ using BS = VRK_bayesianSearch;
 
 VRK_bayesianSearch& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_bayesianSearch>(env, self); }
 
-// The new network, or a thrown "Learn" with the engine's code.
+// The new network, or a thrown "Learn" with the engine's code and the
+// reasons the learner logged in the new network.
 jobject Learn(JNIEnv* env, jobject self, jobject data, double* score) {
   const VRK_dataset& dataset = DataSetArgument(env, data);
   jobject network = NewJavaNetwork(env);
-  RaiseIfFailed("Learn", Peer(env, self).Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr, score, nullptr,
-                                               nullptr));
+  VRK_network& net = *GetNetworkPeer(env, network);
+  RaiseIfFailedWithLog("Learn", Peer(env, self).Learn(dataset, net, nullptr, nullptr, score, nullptr, nullptr),
+                       *net.GetLogger());
   return network;
 }
 

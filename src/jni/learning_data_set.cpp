@@ -218,7 +218,8 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_learning_DataSet_discretize(JNIEnv* en
     CheckDatasetVariable(data, variable);
     std::string prefix = stateNamePrefix != nullptr ? JavaStringToUtf8(env, stateNamePrefix) : std::string();
     std::vector<double> edges;
-    RaiseIfFailed("Discretize", data.Discretize(variable, method, intervalCount, prefix, edges));
+    std::string error;
+    RaiseIfFailed("Discretize", data.Discretize(variable, method, intervalCount, prefix, edges, &error), error);
     return NewJavaDoubleArray(env, edges);
   });
 }

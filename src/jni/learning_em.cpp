@@ -2,6 +2,7 @@
 // overloads (fixed nodes by identifier or by handle).
 #include <vector>
 
+#include "foundation/logger.h"
 #include "jni/glue/data_match.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -30,7 +31,10 @@ void RunEmLearn(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArr
   for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
     matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
   double score = 0;
-  RaiseIfFailed("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr));
+  // The exception carries what EM logged during this call.
+  VRK_network::Logger& log = *network->GetLogger();
+  log.Flush();
+  RaiseIfFailedWithLog("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr), log);
   SetJavaDoubleField(env, self, "lastScore", score);
 }
 

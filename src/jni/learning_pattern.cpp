@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/learner_options.h"
@@ -10,6 +11,7 @@
 #include "jni/natives/learning_pattern.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/pattern.h"
+#include "network/network.h"
 
 namespace {
 
@@ -77,7 +79,10 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, j
       throw std::invalid_argument("The data set has " + std::to_string(dataset.GetNumberOfVariables()) +
                                   " variables, fewer than the pattern's " + std::to_string(p.GetSize()));
     jobject network = NewJavaNetwork(env);
-    if (!p.MakeNetwork(dataset, *GetNetworkPeer(env, network))) ThrowEngineError("MakeNetwork", -1);
+    // A refused arc leaves its reason in the new network's Logger; a pattern
+    // that cannot be oriented leaves none.
+    VRK_network& net = *GetNetworkPeer(env, network);
+    if (!p.MakeNetwork(dataset, net)) ThrowEngineErrorWithLog("MakeNetwork", -1, *net.GetLogger());
     return network;
   });
 }

@@ -57,8 +57,9 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_learn(JNIEnv* env, jobject self
     const VRK_dataset& dataset = DataSetArgument(env, data);
     const VRK_pc& options = *GetNativePeer<VRK_pc>(env, self);
     jobject pattern = NewJavaObject(env, "tarsk/learning/Pattern", "()V");
-    RaiseIfFailed("Learn",
-                  VRK_pc::Learn(options, dataset, *GetNativePeer<VRK_pattern>(env, pattern), nullptr, nullptr));
+    std::string reason;
+    RaiseIfFailed("Learn", VRK_pc::Learn(options, dataset, *GetNativePeer<VRK_pattern>(env, pattern), nullptr, &reason),
+                  reason);
     return pattern;
   });
 }

@@ -1,6 +1,7 @@
 // tarsk.learning.TAN and tarsk.learning.NaiveBayes: a class variable each
 // (TAN also a time limit and a seed); learn answers a new tarsk.Network.
 // Neither changes the caller's data set.
+#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/learner_options.h"
@@ -48,8 +49,9 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_TAN_learn(JNIEnv* env, jobject sel
   return Guard(env, [&] {
     const VRK_dataset& dataset = DataSetArgument(env, data);
     jobject network = NewJavaNetwork(env);
-    RaiseIfFailed("Learn",
-                  GetNativePeer<VRK_tan>(env, self)->Learn(dataset, *GetNetworkPeer(env, network), nullptr, nullptr));
+    VRK_network& net = *GetNetworkPeer(env, network);
+    RaiseIfFailedWithLog("Learn", GetNativePeer<VRK_tan>(env, self)->Learn(dataset, net, nullptr, nullptr),
+                         *net.GetLogger());
     return network;
   });
 }
@@ -74,8 +76,9 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobj
   return Guard(env, [&] {
     VRK_dataset copy(DataSetArgument(env, data));
     jobject network = NewJavaNetwork(env);
-    RaiseIfFailed("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, *GetNetworkPeer(env, network), nullptr,
-                                                                           nullptr));
+    VRK_network& net = *GetNetworkPeer(env, network);
+    RaiseIfFailedWithLog("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, net, nullptr, nullptr),
+                         *net.GetLogger());
     return network;
   });
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/logger.h"
 #include "jni/glue/data_match.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -24,6 +25,7 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/validator.h"
+#include "network/network.h"
 
 namespace {
 
@@ -130,13 +132,20 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__Ljava_lang_St
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_test(JNIEnv* env, jobject self) {
-  Guard(env, [&] { RaiseIfFailed("Test", Checked(env, self).Test(nullptr)); });
+  Guard(env, [&] {
+    VRK_validator& validator = Checked(env, self);
+    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
+    log.Flush();
+    RaiseIfFailedWithLog("Test", validator.Test(nullptr), log);
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_leaveOneOut(JNIEnv* env, jobject self, jobject em) {
   Guard(env, [&] {
     VRK_validator& validator = Checked(env, self);
-    RaiseIfFailed("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr));
+    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
+    log.Flush();
+    RaiseIfFailedWithLog("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr), log);
   });
 }
 
@@ -144,7 +153,10 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_kFold(JNIEnv* env, jobject 
                                                           jint randomSeed) {
   Guard(env, [&] {
     VRK_validator& validator = Checked(env, self);
-    RaiseIfFailed("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr));
+    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
+    log.Flush();
+    RaiseIfFailedWithLog("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr),
+                         log);
   });
 }
 

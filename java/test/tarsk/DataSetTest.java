@@ -143,6 +143,27 @@ public class DataSetTest {
         assertEquals(3, data.getVariableCount());
     }
 
+    /** Files as other programs write them: a byte-order mark, carriage returns alone, Latin-1 text. */
+    @Test
+    public void filesOfOtherPrograms() throws IOException {
+        Path in = file("latin1.csv");
+        Files.write(in, "\ufeffcaf\u00e9,b\r\u00e9t\u00e9,1\rhiver,*\r".getBytes(StandardCharsets.ISO_8859_1));
+        // (ISO-8859-1 cannot hold the mark: it comes out as "?", so it is written as UTF-8 bytes below.)
+        byte[] latin1 = Files.readAllBytes(in);
+        byte[] marked = new byte[latin1.length + 2];
+        marked[0] = (byte) 0xEF;
+        marked[1] = (byte) 0xBB;
+        marked[2] = (byte) 0xBF;
+        System.arraycopy(latin1, 1, marked, 3, latin1.length - 1);
+        Files.write(in, marked);
+        data.readFile(in.toString(), null, -1, Float.NaN, true);
+        assertEquals("caf\u00e9", data.getVariableId(0));
+        assertEquals(0, data.findVariable("caf\u00e9"));
+        assertEquals(2, data.getRecordCount());
+        assertArrayEquals(ids("hiver", "\u00e9t\u00e9"), data.getStateNames(0));
+        assertTrue(data.isMissing(1, 1));
+    }
+
     @Test
     public void matchingAndDiscretization() {
         try (Network net = new Network()) {
@@ -171,7 +192,10 @@ public class DataSetTest {
         assertArrayEquals(d(3.5, 8), data.discretize(2, 0, 3, "s"), 0);
         assertArrayEquals(ids("s1_below_3_5", "s2_3_5_8", "s3_8_up"), data.getStateNames(2));
         assertEquals(2, data.getInt(2, 5));
-        failsWithCode(-19, "TARSK error -19 in function Discretize", () -> data.discretize(2, 0, 1, null));
+        failsWithCode(-19, "TARSK error -19 in function Discretize. Discretizing needs at least 2 intervals, not 1",
+            () -> data.discretize(2, 0, 1, null));
+        failsWithCode(-30, "TARSK error -30 in function Discretize. Unknown discretization method 5 (0 hierarchical, "
+            + "1 uniform width, 2 uniform count)", () -> data.discretize(2, 5, 2, null));
         fails("Invalid variable index 3, valid range is 0..2", () -> data.discretize(3, 0, 2, null));
     }
 }

@@ -233,19 +233,51 @@ public class StructureLearningTest {
         }
     }
 
+    /** A refused learn says why, in the learner's own words, whatever the learner. */
+    @Test
+    public void refusedLearnsSayWhy() throws Exception {
+        chain(20);
+        for (int r = 0; r < 20; r++) data.setInt(2, r, 1);  // b constant
+        try (BayesianSearch bs = new BayesianSearch(); GreedyThickThinning gtt = new GreedyThickThinning();
+                PC pc = new PC(); TAN tan = new TAN(); NaiveBayes nb = new NaiveBayes();
+                BkKnowledge k = new BkKnowledge()) {
+            tan.setClassVariableId("k");
+            nb.setClassVariableId("k");
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: constant values not allowed; variable: b",
+                    () -> bs.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: constant values not allowed; variable: b",
+                    () -> gtt.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. PC: constant not allowed: b", () -> pc.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nTAN: constant values not allowed; variable: b",
+                    () -> tan.learn(data));
+            failsWithCode(-1,
+                    "TARSK error -1 in function Learn. \nNaiveBayes: constant variables are not allowed; variable: b",
+                    () -> nb.learn(data));
+            // A file that cannot be written names the system's reason.
+            k.addVariable("b");
+            File dir = Files.createTempDirectory("knowledge").toFile();
+            dir.deleteOnExit();
+            failsWithCode(-103, "TARSK error -103 in function WriteFile. WriteFile: can't write " + dir.getPath()
+                    + "/none/k.xml: No such file or directory", () -> k.writeFile(dir.getPath() + "/none/k.xml"));
+        }
+    }
+
     @Test
     public void learnersReportRefusedData() {
         chain(2);
         try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
                 NaiveBayes nb = new NaiveBayes()) {
             double before = bs.getLastScore();
-            failsWithCode(-1, "TARSK error -1 in function Learn", () -> bs.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: too few data points (at least 3 needed)\n",
+                    () -> bs.learn(data));
             assertEquals(before, bs.getLastScore(), 0);
-            failsWithCode(-1, "TARSK error -1 in function Learn", () -> pc.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. PC: too few data points", () -> pc.learn(data));
             tan.setClassVariableId("nothing");
-            failsWithCode(-30, "TARSK error -30 in function Learn", () -> tan.learn(data));
+            failsWithCode(-30, "TARSK error -30 in function Learn. \nTAN: class variable not found - nothing",
+                    () -> tan.learn(data));
             nb.setClassVariableId("k");
-            failsWithCode(-1, "TARSK error -1 in function Learn", () -> nb.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nNaiveBayes: too few data points (at least 3 needed)",
+                    () -> nb.learn(data));
             fails("Unexpected null DataSet object.", () -> pc.learn(null));
         }
     }

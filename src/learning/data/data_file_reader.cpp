@@ -8,34 +8,40 @@
 // that is not a number makes it a text column, whose distinct texts become
 // the sorted state names once the file has been read.
 //
-// Only the missing-value token (or an empty field) makes a cell missing: a
-// number that happens to equal the missing code of its int column is kept as
-// a value, and the column then gets a missing code that no value uses. The
-// read is made into a fresh data set that replaces the caller's only when the
-// whole file has been read.
+// A cell is missing when its field is empty or the missing-value token, and
+// also when its number equals the missing code of its column (the options'
+// int code in an int column, their float code in a float column): a missing
+// cell is a cell holding its column's code, one meaning that every learner,
+// the validator and the instance counts share. The read is made into a fresh
+// data set that replaces the caller's only when the whole file has been
+// read.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/memory_budget.h"
+#include "foundation/text_encoding.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
 #include "learning/data/dataset_reader.h"
 
 namespace {
 
-constexpr int kReadMissing = std::numeric_limits<int>::min();
+// The mark of an empty field (or the token) in an int column while the file
+// is read; it becomes the column's missing code at the end.
+constexpr int kEmptyField = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -122,8 +128,8 @@ bool ParsePlainInt(const char* s, int& out) {
   return true;
 }
 
-// Whether the number is a whole 32-bit int other than INT_MIN, which stays
-// free as the reading mark of a missing cell.
+// Whether the number is a whole 32-bit int other than INT_MIN, the mark of
+// an empty field.
 bool AsInt32(double x, int& out) {
   if (!(x > std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())) return false;
   out = static_cast<int>(x);
@@ -132,11 +138,26 @@ bool AsInt32(double x, int& out) {
 
 }  // namespace
 
+// What a column needs once it is no longer an int column (a file may have
+// a million int columns that never need it).
+struct ColumnExtra {
+  // A cell missing by its number (the int code) is a number all the same:
+  // should the column turn float or text, it becomes that number or the
+  // state of its text, as the same field read later would, while the cells
+  // of empty fields and tokens stay missing. An int column marks those cells
+  // kEmptyField until the end of the read; a float column, whose every
+  // number is a value, lists their records here (ascending).
+  std::vector<int> emptyFields;
+  // The distinct texts of a text column in first-appearance order, and an
+  // index over them once there are more than a handful (fewer are
+  // scanned), made anew whenever the texts move.
+  std::vector<std::string> texts;
+  std::unordered_map<std::string_view, int> index;
+};
+
 struct VRK_datasetReader::Column {
-  enum Kind { kInt, kFloat, kText } kind = kInt;
-  bool codeUsed = false;  // a present int equals the options' missing code
-  std::deque<std::string> texts;  // first-appearance order
-  std::unordered_map<std::string_view, int> states;
+  enum Kind : char { kInt, kFloat, kText } kind = kInt;
+  std::unique_ptr<ColumnExtra> extra;
 };
 
 VRK_datasetReader::VRK_datasetReader(VRK_dataset& data, FILE* file, const VRK_datasetParseParams& params,
@@ -152,37 +173,85 @@ bool VRK_datasetReader::Fail(const std::string& message) {
   return false;
 }
 
+bool VRK_datasetReader::Fill() {
+  size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
+  if (got < kChunk) {
+    eof_ = true;
+    readError_ = std::ferror(file_) != 0;
+  }
+  if (!modeKnown_ && got > 0) {
+    // Lines end in line feeds (a carriage return before one is dropped),
+    // unless the start of the file holds carriage returns and no line feed
+    // at all: a file of carriage-return line ends, where any of the three
+    // endings ends a line. (A carriage return inside a quoted field of a
+    // file with line feeds stays part of the field.)
+    modeKnown_ = true;
+    crLines_ = std::memchr(chunk_.data(), '\n', got) == nullptr && std::memchr(chunk_.data(), '\r', got) != nullptr;
+  }
+  pos_ = 0;
+  end_ = got;
+  return got > 0;
+}
+
+char* VRK_datasetReader::FindLineEnd(char* start, size_t length) const {
+  if (!crLines_) return static_cast<char*>(std::memchr(start, '\n', length));
+  for (char* p = start; p < start + length; p++)
+    if (*p == '\n' || *p == '\r') return p;
+  return nullptr;
+}
+
+bool VRK_datasetReader::Spill(const char* from, const char* to) {
+  size_t need = spill_.size() + static_cast<size_t>(to - from) + 1;
+  if (need > spill_.capacity()) {
+    size_t grown = std::max(need, 2 * spill_.capacity());
+    std::string message;
+    if (static_cast<int64_t>(grown) >= kCheckedBlockBytes &&
+        !VRK_fitsInMemory(static_cast<int64_t>(grown), ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(),
+                          &message)) {
+      outOfMemory_ = true;
+      return Fail(message);
+    }
+    spill_.reserve(grown);
+  }
+  spill_.insert(spill_.end(), from, to);
+  return true;
+}
+
 bool VRK_datasetReader::ReadLine() {
+  // Lines and records are counted in ints.
+  if (lineNumber_ == std::numeric_limits<int>::max())
+    return eof_ && pos_ == end_ ? false : Fail("The data file has more lines than a data set can hold");
   lineNumber_++;
   spill_.clear();
   bool any = false;
   for (;;) {
-    if (pos_ == end_) {
-      if (eof_) break;
-      size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
-      if (got < kChunk) {
-        eof_ = true;
-        readError_ = std::ferror(file_) != 0;
-      }
-      pos_ = 0;
-      end_ = got;
-      if (got == 0) break;
+    if (pos_ == end_ && (eof_ || !Fill())) break;
+    if (skipLineFeed_) {
+      // The line feed of a carriage return that ended the previous chunk.
+      skipLineFeed_ = false;
+      if (chunk_[pos_] == '\n' && ++pos_ == end_) continue;
     }
     char* start = chunk_.data() + pos_;
-    char* nl = static_cast<char*>(std::memchr(start, '\n', end_ - pos_));
-    if (nl != nullptr) {
-      size_t n = static_cast<size_t>(nl - start);
+    char* stop = FindLineEnd(start, end_ - pos_);
+    if (stop != nullptr) {
+      size_t n = static_cast<size_t>(stop - start);
       pos_ += n + 1;
+      if (*stop == '\r') {
+        if (pos_ < end_)
+          pos_ += chunk_[pos_] == '\n' ? 1 : 0;
+        else
+          skipLineFeed_ = true;
+      }
       if (!any) {
         // The whole line lies in the chunk: it is cut in place.
         line_ = start;
         lineLength_ = n;
         return EndLine();
       }
-      spill_.insert(spill_.end(), start, nl);
+      if (!Spill(start, stop)) return false;
       break;
     }
-    spill_.insert(spill_.end(), start, chunk_.data() + end_);
+    if (!Spill(start, chunk_.data() + end_)) return false;
     pos_ = end_;
     any = true;
   }
@@ -196,10 +265,38 @@ bool VRK_datasetReader::ReadLine() {
 bool VRK_datasetReader::EndLine() {
   if (lineLength_ > 0 && line_[lineLength_ - 1] == '\r') lineLength_--;
   line_[lineLength_] = '\0';
+  if (lineNumber_ == 1 && lineLength_ >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) {
+    // A UTF-8 byte-order mark is no part of the first field.
+    line_ += 3;
+    lineLength_ -= 3;
+  }
   return true;
 }
 
+std::string_view VRK_datasetReader::AsUtf8(const char* text, size_t length) {
+  size_t i = 0;
+  while (i < length && static_cast<unsigned char>(text[i]) < 0x80) i++;
+  if (i == length || VRK_isValidUtf8(text, length)) return std::string_view(text, length);
+  utf8_ = VRK_latin1ToUtf8(text, length);
+  return utf8_;
+}
+
 bool VRK_datasetReader::SplitLine(bool firstLine) {
+  // The fields are cut as C texts: a NUL byte would end its field early and
+  // the rest of it would be lost without a word.
+  if (std::memchr(line_, '\0', lineLength_) != nullptr) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Line %d holds a NUL byte, which no data file holds", lineNumber_);
+    return Fail(message);
+  }
+  if (firstLine && separator_ != 0) {
+    // Room for every field of line 1 at once (a separator inside quotes
+    // counts too): the data lines have as many.
+    size_t separators = 0;
+    for (const char* q = line_; (q = static_cast<const char*>(std::memchr(q, separator_, line_ + lineLength_ - q))) != nullptr; q++)
+      separators++;
+    if (fields_.size() < separators + 1) fields_.resize(separators + 1);
+  }
   size_t count = 0, room = fields_.size();
   auto add = [&](const Field& f) {
     if (count == room) {
@@ -281,7 +378,9 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
 }
 
 bool VRK_datasetReader::ReadHeader() {
-  if (!ReadLine()) return Fail("Can't read first line of file");
+  if (!ReadLine()) return failed() ? false : Fail("Can't read first line of file");
+  if (lineLength_ >= 2 && (std::memcmp(line_, "\xFF\xFE", 2) == 0 || std::memcmp(line_, "\xFE\xFF", 2) == 0))
+    return Fail("The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1");
   const char* candidates = "\t,; ";
   separator_ = 0;
   for (const char* c = candidates; *c != '\0'; c++)
@@ -294,8 +393,10 @@ bool VRK_datasetReader::ReadHeader() {
   std::vector<char> firstLine;
   if (!params_.hasHeader) firstLine.assign(line_, line_ + lineLength_ + 1);
   if (!SplitLine(true)) return false;
+  data_.ReserveVariables(static_cast<int>(fieldCount_));
+  columns_.reserve(fieldCount_);
   for (size_t i = 0; i < fieldCount_; i++) {
-    std::string id(fields_[i].text, fields_[i].length);
+    std::string id(AsUtf8(fields_[i].text, fields_[i].length));
     if (params_.hasHeader && id.empty()) {
       char message[64];
       std::snprintf(message, sizeof message, "Column name %d is empty", static_cast<int>(i + 1));
@@ -303,7 +404,7 @@ bool VRK_datasetReader::ReadHeader() {
     }
     if (data_.AddIntVariable(params_.hasHeader ? id : std::string(), params_.missingInt) != 0)
       return Fail("Duplicated column name: " + id);
-    columns_.emplace_back(new Column());
+    columns_.emplace_back();
   }
   if (params_.hasHeader) return true;
   // Line 1 is the first record as well.
@@ -317,6 +418,7 @@ bool VRK_datasetReader::Read() {
   if (!ReadHeader()) return readError_ ? Fail("Error while reading the data file") : false;
   while (ReadLine())
     if (!ReadRecord()) return false;
+  if (failed()) return false;
   // A read that stops on an error must not pass for the end of the file.
   if (readError_) return Fail("Error while reading the data file");
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
@@ -326,9 +428,22 @@ bool VRK_datasetReader::Read() {
 
 bool VRK_datasetReader::ReadRecord() {
   if (!SplitLine(false)) return false;
+  if (records_ == nextMemoryCheck_) {
+    // The columns grow by doubling: the next growth may need as much again
+    // as they hold, which must not be taken from a machine that lacks it.
+    nextMemoryCheck_ *= 2;
+    int64_t held = 0;
+    for (size_t c = 0; c < columns_.size(); c++)
+      held += static_cast<int64_t>(data_.ints_[c].capacity() + data_.floats_[c].capacity()) * 4;
+    std::string message;
+    if (!VRK_fitsInMemory(held, ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(), &message)) {
+      outOfMemory_ = true;
+      return Fail(message);
+    }
+  }
   if (records_ == 0 && sizeHint_ > 0) {
     // Room for the records the file size promises, judged by the first one.
-    size_t expected = sizeHint_ / (lineLength_ + 1) + 16;
+    size_t expected = sizeHint_ / (lineLength_ + 1) + 2;
     if (expected > (size_t{1} << 26)) expected = size_t{1} << 26;
     for (size_t c = 0; c < columns_.size(); c++) data_.ints_[c].reserve(expected);
   }
@@ -336,13 +451,11 @@ bool VRK_datasetReader::ReadRecord() {
   const Field* fields = fields_.data();
   for (size_t c = 0; c < n; c++) {
     const Field& field = fields[c];
-    Column& column = *columns_[c];
+    Column& column = columns_[c];
     // The commonest field of all, a single digit in an int column, without
     // a call.
     if (column.kind == Column::kInt && field.length == 1 && field.text[0] >= '0' && field.text[0] <= '9') {
-      int whole = field.text[0] - '0';
-      if (whole == params_.missingInt) column.codeUsed = true;
-      data_.ints_[c].push_back(whole);
+      data_.ints_[c].push_back(field.text[0] - '0');
       continue;
     }
     if (!StoreField(static_cast<int>(c), field)) return false;
@@ -352,13 +465,15 @@ bool VRK_datasetReader::ReadRecord() {
 }
 
 bool VRK_datasetReader::StoreField(int c, const Field& field) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   if (field.length == 0) {
-    if (column.kind == Column::kFloat)
+    if (column.kind == Column::kFloat) {
+      column.extra->emptyFields.push_back(records_);
       data_.floats_[c].push_back(params_.missingFloat);
-    else
-      ints.push_back(column.kind == Column::kText ? -1 : kReadMissing);
+    } else {
+      ints.push_back(column.kind == Column::kText ? -1 : kEmptyField);
+    }
     return true;
   }
   if (column.kind == Column::kText) {
@@ -367,7 +482,6 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   }
   int whole;
   if (column.kind == Column::kInt && ParsePlainInt(field.text, whole)) {
-    if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
     return true;
   }
@@ -387,8 +501,12 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   // 16777217.5) stays an int as well: a float column holding only whole
   // values would be written as whole numbers, and those read back as an int
   // column. The int is the float's value, the one a float cell would hold.
+  // The code itself, also INT_MIN, which is no value of an int column.
+  if (column.kind == Column::kInt && value == static_cast<double>(params_.missingInt)) {
+    ints.push_back(params_.missingInt);
+    return true;
+  }
   if (column.kind == Column::kInt && (AsInt32(value, whole) || AsInt32(stored, whole))) {
-    if (whole == params_.missingInt) column.codeUsed = true;
     ints.push_back(whole);
     return true;
   }
@@ -401,33 +519,59 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
                   field.text);
     return Fail(message);
   }
+  // A number that a float column would take for missing (nan, inf under
+  // the default code) is a missing cell, not a reason to turn the column
+  // float: a column whose values are all whole must read back as the same
+  // int column once the missing cells are written as the token.
+  if (column.kind == Column::kInt && VRK_dataset::IsMissingFloatValue(stored, params_.missingFloat)) {
+    data_.ints_[c].push_back(kEmptyField);
+    return true;
+  }
   if (column.kind == Column::kInt) ConvertColumnToFloat(c);
   data_.floats_[c].push_back(stored);
   return true;
 }
 
 int VRK_datasetReader::StateIndex(Column& column, const char* text, size_t length) {
-  std::string_view key(text, length);
+  // Texts are kept in UTF-8: one that is not is taken as Latin-1.
+  std::string_view key = AsUtf8(text, length);
+  ColumnExtra& states = *column.extra;
   // Most text columns hold a handful of states: a scan beats hashing.
-  if (column.texts.size() <= 8) {
-    for (size_t i = 0; i < column.texts.size(); i++)
-      if (column.texts[i] == key) return static_cast<int>(i);
+  if (states.texts.size() <= 8) {
+    for (size_t i = 0; i < states.texts.size(); i++)
+      if (states.texts[i] == key) return static_cast<int>(i);
   } else {
-    auto at = column.states.find(key);
-    if (at != column.states.end()) return at->second;
+    auto at = states.index.find(key);
+    if (at != states.index.end()) return at->second;
   }
-  column.texts.emplace_back(text, length);
-  int index = static_cast<int>(column.texts.size()) - 1;
-  column.states.emplace(std::string_view(column.texts.back()), index);
+  bool moves = states.texts.size() == states.texts.capacity();
+  states.texts.emplace_back(key);
+  int index = static_cast<int>(states.texts.size()) - 1;
+  if (states.texts.size() <= 8) return index;
+  if (moves || states.index.empty()) {
+    states.index.clear();
+    for (size_t i = 0; i < states.texts.size(); i++)
+      states.index.emplace(std::string_view(states.texts[i]), static_cast<int>(i));
+  } else {
+    states.index.emplace(std::string_view(states.texts.back()), index);
+  }
   return index;
 }
 
 void VRK_datasetReader::ConvertColumnToFloat(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   std::vector<float>& floats = data_.floats_[c];
+  column.extra.reset(new ColumnExtra());
   floats.reserve(ints.capacity());
-  for (int x : ints) floats.push_back(x == kReadMissing ? params_.missingFloat : static_cast<float>(x));
+  for (size_t r = 0; r < ints.size(); r++) {
+    int x = ints[r];
+    // A number is a number in a float column, also one that was the int
+    // code while the column was int: the same field read now would be a
+    // value (unless it is the float code).
+    if (x == kEmptyField) column.extra->emptyFields.push_back(static_cast<int>(r));
+    floats.push_back(x == kEmptyField ? params_.missingFloat : static_cast<float>(x));
+  }
   std::vector<int>().swap(ints);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = false;
@@ -436,12 +580,14 @@ void VRK_datasetReader::ConvertColumnToFloat(int c) {
 }
 
 void VRK_datasetReader::ConvertColumnToText(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
+  if (!column.extra) column.extra.reset(new ColumnExtra());
+  const std::vector<int>& emptyFields = column.extra->emptyFields;
   char text[64];
   if (column.kind == Column::kInt) {
     for (int& x : ints) {
-      if (x == kReadMissing) {
+      if (x == kEmptyField) {
         x = -1;
         continue;
       }
@@ -451,16 +597,20 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
   } else {
     std::vector<float>& floats = data_.floats_[c];
     ints.reserve(floats.capacity());
-    for (float x : floats) {
-      if (VRK_dataset::IsMissingFloatValue(x, params_.missingFloat)) {
+    // emptyFields is ascending: one walk marks the cells that stay missing.
+    size_t next = 0;
+    for (size_t r = 0; r < floats.size(); r++) {
+      if (next < emptyFields.size() && static_cast<size_t>(emptyFields[next]) == r) {
+        next++;
         ints.push_back(-1);
         continue;
       }
-      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(x));
+      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(floats[r]));
       ints.push_back(StateIndex(column, text, static_cast<size_t>(n)));
     }
     std::vector<float>().swap(floats);
   }
+  std::vector<int>().swap(column.extra->emptyFields);
   VRK_datasetVarInfo& info = data_.vars_[c];
   info.discrete = true;
   info.missingInt = -1;
@@ -468,36 +618,28 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
 }
 
 void VRK_datasetReader::FinishColumn(int c) {
-  Column& column = *columns_[c];
+  Column& column = columns_[c];
   std::vector<int>& ints = data_.ints_[c];
   VRK_datasetVarInfo& info = data_.vars_[c];
-  if (column.kind == Column::kText) {
-    // Byte order of the texts (unsigned bytes; a prefix sorts first).
-    std::vector<int> order(column.texts.size());
-    for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return column.texts[a] < column.texts[b]; });
-    std::vector<int> position(order.size());
-    info.stateNames.clear();
-    for (size_t k = 0; k < order.size(); k++) {
-      position[static_cast<size_t>(order[k])] = static_cast<int>(k);
-      info.stateNames.push_back(column.texts[static_cast<size_t>(order[k])]);
-    }
+  if (column.kind == Column::kInt) {
     for (int& x : ints)
-      if (x >= 0) x = position[static_cast<size_t>(x)];
+      if (x == kEmptyField) x = params_.missingInt;
     return;
   }
-  if (column.kind != Column::kInt) return;
-  int code = params_.missingInt;
-  if (column.codeUsed) {
-    // The options' code is a value of this column: take one below every value.
-    int low = std::numeric_limits<int>::max();
-    for (int x : ints)
-      if (x != kReadMissing && x < low) low = x;
-    code = low - 1;
+  if (column.kind != Column::kText) return;
+  // Byte order of the texts (unsigned bytes; a prefix sorts first).
+  const std::vector<std::string>& texts = column.extra->texts;
+  std::vector<int> order(texts.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
+  std::vector<int> position(order.size());
+  info.stateNames.clear();
+  for (size_t k = 0; k < order.size(); k++) {
+    position[static_cast<size_t>(order[k])] = static_cast<int>(k);
+    info.stateNames.push_back(texts[static_cast<size_t>(order[k])]);
   }
-  info.missingInt = code;
   for (int& x : ints)
-    if (x == kReadMissing) x = code;
+    if (x >= 0) x = position[static_cast<size_t>(x)];
 }
 
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
@@ -507,21 +649,24 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
     return -103;
   }
   VRK_datasetParseParams defaults;
-  VRK_dataset fresh;
-  bool ok;
+  int status = 0;
   std::string message;
-  {
+  try {
+    VRK_dataset fresh;
     struct stat info;
     size_t size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
     VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults, size);
-    ok = reader.Read();
-    if (!ok) message = reader.Error();
+    if (reader.Read()) {
+      Swap(fresh);
+    } else {
+      status = reader.OutOfMemory() ? -42 : -103;
+      message = reader.Error();
+    }
+  } catch (const std::bad_alloc& e) {
+    status = -42;
+    message = VRK_outOfMemoryText(e, "reading the data file");
   }
   std::fclose(file);
-  if (!ok) {
-    if (error != nullptr) *error = message;
-    return -103;
-  }
-  Swap(fresh);
-  return 0;
+  if (status != 0 && error != nullptr) *error = message;
+  return status;
 }

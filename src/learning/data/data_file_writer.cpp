@@ -12,11 +12,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/safe_file_output.h"
 #include "learning/data/data_file.h"
@@ -56,8 +58,10 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
 
 void AppendText(std::string& out, const std::string& text, char separator, const std::string* token) {
   // A reader drops a carriage return that ends a line: one inside quotes is kept.
+  // A text that begins with a byte-order mark would lose it as the first
+  // field of a file.
   bool quote = text.find('"') != std::string::npos || text.find(separator) != std::string::npos ||
-               text.find('\r') != std::string::npos ||
+               text.find('\r') != std::string::npos || text.compare(0, 3, "\xEF\xBB\xBF") == 0 ||
                (!text.empty() && text[0] == ' ') || (token != nullptr && EqualsNoCase(text, *token));
   if (!quote) {
     out += text;
@@ -83,6 +87,68 @@ void AppendInt(std::string& out, int x) {
   } while (magnitude != 0);
   if (x < 0) *--p = '-';
   out.append(p, static_cast<size_t>(end - p));
+}
+
+// Whether a reader takes the text for a number (strtod takes it and only
+// blanks follow), and which.
+bool ReadsAsNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* stop = nullptr;
+  value = std::strtod(text.c_str(), &stop);
+  while (*stop == ' ') stop++;
+  return *stop == '\0';
+}
+
+// A whole 32-bit value as a reader takes it (INT_MIN aside, which it keeps
+// for itself).
+bool WholeInt(double x, int& out) {
+  if (!(x > -2147483648.0 && x <= 2147483647.0) || x != std::floor(x)) return false;
+  out = static_cast<int>(x);
+  return true;
+}
+
+// Why a named variable's written cells would not read back as its states
+// (empty when they would). A reader types a column by its fields in record
+// order: an empty field is missing; a number is a number (an int while
+// every number so far is whole) until a text turns the column text, and
+// then the numbers read so far become the texts the reader writes for them
+// ("%d" of an int, "%.16g" of a float). So a state name must not be empty,
+// a name written while the column still reads as numbers must be the text
+// the reader would make of it ("1e3" would come back as "1000"), and a
+// column whose names are all numbers reads back as those numbers, which
+// must then be the cells themselves.
+std::string NamesThatDoNotReadBack(const VRK_dataset& data, int v) {
+  const VRK_datasetVarInfo& info = data.GetVarInfo(v);
+  const std::vector<std::string>& names = info.stateNames;
+  if (names.empty()) return std::string();
+  enum { kInt, kFloat, kText } kind = kInt;
+  bool numbersAreCells = true;
+  char text[64];
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    int x = data.Int(v, r);
+    if (x == info.missingInt || x < 0 || x >= static_cast<int>(names.size())) continue;
+    const std::string& name = names[static_cast<size_t>(x)];
+    if (name.empty()) return "variable '" + info.id + "' has an empty state name, which reads back as a missing value";
+    if (kind == kText) continue;
+    double value;
+    if (!ReadsAsNumber(name, value)) {
+      kind = kText;
+      continue;
+    }
+    int whole = 0;
+    float stored = static_cast<float>(value);
+    bool isInt = kind == kInt && (WholeInt(value, whole) || WholeInt(static_cast<double>(stored), whole));
+    if (isInt)
+      std::snprintf(text, sizeof text, "%d", whole);
+    else
+      std::snprintf(text, sizeof text, "%.16g", static_cast<double>(stored));
+    if (!isInt) kind = kFloat;
+    if (name != text) return "state '" + name + "' of variable '" + info.id + "' reads back as the number " + text;
+    numbersAreCells = numbersAreCells && isInt && whole == x;
+  }
+  if (kind != kText && !numbersAreCells)
+    return "the state names of variable '" + info.id + "' are all numbers, which read back as other cells";
+  return std::string();
 }
 
 }  // namespace
@@ -174,6 +240,10 @@ int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* param
       for (const std::string& name : vars_[v].stateNames) breaks = breaks || name.find('\n') != std::string::npos;
       if (breaks) fault = "an identifier or state name holds a line break";
     }
+    std::string names;
+    for (int v = 0; v < n && fault == nullptr && names.empty(); v++)
+      if (vars_[v].discrete) names = NamesThatDoNotReadBack(*this, v);
+    if (!names.empty()) fault = names.c_str();
     if (fault != nullptr) {
       if (error != nullptr) *error = std::string("Can't write data file, ") + fault + ": " + path;
       return -103;

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -40,28 +42,52 @@ int SliceOfSuffix(const char* rest, int slices) {
   return slice;
 }
 
-// State names turned into valid identifiers, distinct within the list, in
-// order: a valid name stays; another is repaired ("x" in front of a leading
-// digit or sign, other bytes to '_') and numbered when it collides.
 std::vector<std::string> ValidOutcomeIds(const std::vector<std::string>& names) {
   std::vector<std::string> out;
-  std::set<std::string> used;
+  std::unordered_set<std::string> valid, taken;
   for (const std::string& name : names)
-    if (VRK_isValidId(name.c_str())) used.insert(name);
+    if (VRK_isValidId(name.c_str())) valid.insert(name);
   for (const std::string& name : names) {
     std::string id = name;
-    if (!VRK_isValidId(id.c_str())) {
-      VRK_makeValidId(id, 'x');
+    bool isValid = VRK_isValidId(id.c_str());
+    if (!isValid || taken.count(id) != 0) {
+      if (!isValid) VRK_makeValidId(id, 'x');
       std::string base = id;
-      for (int k = 1; used.count(id) != 0; k++) id = base + "_" + std::to_string(k);
-      used.insert(id);
+      for (int k = 1; valid.count(id) != 0 || taken.count(id) != 0; k++) id = base + "_" + std::to_string(k);
     }
+    taken.insert(id);
     out.push_back(id);
   }
   return out;
 }
 
 }  // namespace
+
+bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatch& match,
+                        std::string* why) {
+  if (!data.IsDiscrete(match.column)) return true;
+  const std::vector<std::string>& names = data.GetStateNames(match.column);
+  if (names.empty()) return true;
+  const VRK_node* node = network.GetNode(match.node);
+  const VRK_idArray* outcomes = node->GetDefinition()->GetOutcomeIds();
+  bool fits = outcomes != nullptr && outcomes->GetSize() == static_cast<int>(names.size());
+  for (size_t k = 0; fits && k < names.size(); k++) {
+    const char* id = (*outcomes)[static_cast<int>(k)];
+    fits = id != nullptr && names[k] == id;
+  }
+  if (!fits && why != nullptr)
+    *why = "Column '" + data.GetVariableId(match.column) + "' no longer fits node '" + node->GetId() + "': its " +
+           std::to_string(names.size()) + " states are not the node's " +
+           std::to_string(outcomes != nullptr ? outcomes->GetSize() : 0) +
+           " outcomes (changed since the matching); match the data set to the network again";
+  return fits;
+}
+
+void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out) {
+  // Valid and distinct by construction: added without the array's own
+  // check, which compares each with all before it.
+  for (const std::string& id : ValidOutcomeIds(names)) out.VRK_stringArray::Add(id.c_str());
+}
 
 int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std::string& error) {
   VRK_datasetVarInfo& info = vars_[var];
@@ -71,9 +97,14 @@ int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std:
     error = "Dataset column '" + info.id + "' is discrete, but matching node is continuous";
     return -51;
   }
+  // By hash: a column may have tens of thousands of states.
+  std::unordered_map<std::string, int> outcomeAt;
+  for (int i = outcomes->GetSize() - 1; i >= 0; i--)
+    if ((*outcomes)[i] != nullptr) outcomeAt[(*outcomes)[i]] = i;
   std::vector<int> position(info.stateNames.size());
   for (size_t k = 0; k < info.stateNames.size(); k++) {
-    int at = outcomes->FindPosition(info.stateNames[k].c_str());
+    auto found = outcomeAt.find(info.stateNames[k]);
+    int at = found == outcomeAt.end() ? -1 : found->second;
     if (at < 0) {
       error = "Dataset column '" + info.id + "' contains value '" + info.stateNames[k] +
               "' which doesn't map to any node outcome";
@@ -171,7 +202,7 @@ void VRK_dataset::CreateNetworkNodes(VRK_network& network) {
     names = ValidOutcomeIds(names);
     vars_[v].stateNames = names;
     VRK_idArray ids;
-    for (const std::string& id : names) ids.Add(id.c_str());
+    for (const std::string& id : names) ids.VRK_stringArray::Add(id.c_str());  // valid and distinct
     if (ids.GetSize() >= 2) network.GetNode(node)->GetDefinition()->SetNumberOfOutcomes(ids);
   }
 }

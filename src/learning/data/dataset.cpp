@@ -13,6 +13,14 @@ VRK_dataset::VRK_dataset(const VRK_dataset& source, const std::vector<int>& vari
   records_ = variables.empty() ? 0 : source.records_;
   hasSubset_ = source.hasSubset_;
   subset_ = source.subset_;
+  RebuildIndex();
+}
+
+void VRK_dataset::RebuildIndex() {
+  index_.Clear();
+  index_.Reserve(vars_.size());
+  for (size_t i = 0; i < vars_.size(); i++)
+    if (!vars_[i].id.empty() && FindVariable(vars_[i].id) < 0) index_.Insert(vars_[i].id, static_cast<int>(i));
 }
 
 void VRK_dataset::Swap(VRK_dataset& other) noexcept {
@@ -22,6 +30,7 @@ void VRK_dataset::Swap(VRK_dataset& other) noexcept {
   std::swap(records_, other.records_);
   std::swap(hasSubset_, other.hasSubset_);
   subset_.swap(other.subset_);
+  std::swap(index_, other.index_);
 }
 
 int VRK_dataset::CopyVariables(const VRK_dataset& source, const std::vector<int>& variables) {
@@ -37,6 +46,7 @@ void VRK_dataset::Clear() {
   vars_.clear();
   ints_.clear();
   floats_.clear();
+  index_.Clear();
   records_ = 0;
   UseAllRecords();
 }
@@ -54,10 +64,23 @@ int VRK_dataset::AddVariable(const std::string& id, bool discrete, int missingIn
     intColumn.assign(static_cast<size_t>(records_), missingInt);
   else
     floatColumn.assign(static_cast<size_t>(records_), missingFloat);
+  // Everything that may run out of memory happens before the first change.
+  size_t n = vars_.size();
+  if (n == vars_.capacity() || n == ints_.capacity() || n == floats_.capacity())
+    ReserveVariables(std::max(16, 2 * GetNumberOfVariables()));
+  if (!id.empty()) index_.Insert(id, GetNumberOfVariables());
   vars_.push_back(std::move(info));
   ints_.push_back(std::move(intColumn));
   floats_.push_back(std::move(floatColumn));
   return 0;
+}
+
+void VRK_dataset::ReserveVariables(int count) {
+  if (count <= GetNumberOfVariables()) return;
+  vars_.reserve(static_cast<size_t>(count));
+  ints_.reserve(static_cast<size_t>(count));
+  floats_.reserve(static_cast<size_t>(count));
+  index_.Reserve(static_cast<size_t>(count));
 }
 
 int VRK_dataset::RemoveVariable(int index) {
@@ -66,21 +89,22 @@ int VRK_dataset::RemoveVariable(int index) {
   ints_.erase(ints_.begin() + index);
   floats_.erase(floats_.begin() + index);
   if (vars_.empty()) records_ = 0;
+  RebuildIndex();
   return 0;
 }
 
 int VRK_dataset::FindVariable(const std::string& id) const {
   if (id.empty()) return -1;
-  for (size_t i = 0; i < vars_.size(); i++)
-    if (vars_[i].id == id) return static_cast<int>(i);
-  return -1;
+  return index_.Find(id, IdAt());
 }
 
 int VRK_dataset::SetVariableId(int index, const std::string& id) {
   if (index < 0 || index >= GetNumberOfVariables()) return -2;
   if (vars_[index].id == id) return 0;
   if (FindVariable(id) >= 0) return -32;
+  if (!vars_[index].id.empty()) index_.Erase(vars_[index].id, index);
   vars_[index].id = id;
+  if (!id.empty()) index_.Insert(id, index);
   return 0;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "learning/data/id_index.h"
+
 class VRK_network;
 struct VRK_dataMatch;
 struct VRK_datasetParseParams;
@@ -56,6 +58,9 @@ class VRK_dataset {
                        float missingFloat = std::numeric_limits<float>::quiet_NaN()) {
     return AddVariable(id, false, -1, missingFloat);
   }
+  // Room for this many variables in all, so that adding them one by one
+  // moves nothing.
+  void ReserveVariables(int count);
   int RemoveVariable(int index);
   // Index of the first variable with exactly this identifier; -1 when none
   // and for the empty text.
@@ -134,6 +139,10 @@ class VRK_dataset {
   int FromNetworkCases(const VRK_network& network);
 
   // ---- Discretization (dataset_discretize.cpp) ----
+  // 0; or -2, -3, -19, -30, or -42 when memory runs out, with the reason in
+  // *error (when given) and the variable as it was.
+  int Discretize(int var, int method, int intervals, const std::string& prefix,
+                 std::vector<double>& edges, std::string* error);
   int Discretize(int var, int method, int intervals, const std::string& prefix,
                  std::vector<double>& edges);
   int Discretize(int var, int method, int intervals, const std::string& prefix);
@@ -150,6 +159,15 @@ class VRK_dataset {
   int records_ = 0;
   bool hasSubset_ = false;
   std::vector<int> subset_;
+  // The variables by non-empty identifier (the first one holding it), so
+  // that finding a variable, and refusing a duplicate as a file's columns
+  // are added, takes constant time whatever the number of columns.
+  VRK_idIndex index_;
+
+  void RebuildIndex();
+  VRK_idIndex::IdAt IdAt() const {
+    return [this](int v) -> const std::string& { return vars_[static_cast<size_t>(v)].id; };
+  }
 };
 
 #endif

@@ -5,9 +5,11 @@
 #ifndef TARSK_LEARNING_DATA_DATASET_READER_H
 #define TARSK_LEARNING_DATA_DATASET_READER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VRK_dataset;
@@ -25,6 +27,9 @@ class VRK_datasetReader {
   // Reads the whole file; false with Error() set.
   bool Read();
   const std::string& Error() const { return error_; }
+  // Whether the read stopped because the file needs more memory than the
+  // machine has (an input without end, for one).
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   struct Column;
@@ -35,6 +40,20 @@ class VRK_datasetReader {
   };
 
   bool Fail(const std::string& message);
+  bool failed() const { return !error_.empty(); }
+  // The next chunk of the file; false at its end.
+  bool Fill();
+  // The end of the line that starts there, within length bytes; null when
+  // the chunk holds none.
+  char* FindLineEnd(char* start, size_t length) const;
+  // Appends a piece of a line that crosses chunks; false when its memory
+  // cannot be had.
+  bool Spill(const char* from, const char* to);
+  // The text as UTF-8: itself when it is, else converted from Latin-1 into
+  // a scratch buffer that the next call reuses.
+  std::string_view AsUtf8(const char* text, size_t length);
+  // False at the end of the file or (with the error set) when the line
+  // cannot be held.
   bool ReadLine();
   bool EndLine();
   bool ReadHeader();
@@ -59,12 +78,18 @@ class VRK_datasetReader {
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   bool readError_ = false;
+  bool modeKnown_ = false;
+  bool crLines_ = false;       // carriage returns alone end lines as well
+  bool skipLineFeed_ = false;  // a carriage return ended the last chunk
+  bool outOfMemory_ = false;
+  int64_t nextMemoryCheck_ = 1 << 20;  // the record count at which memory is checked next
+  std::string utf8_;
   std::vector<char> spill_;  // a line that crosses the end of the chunk
   char* line_ = nullptr;
   size_t lineLength_ = 0;
   std::vector<Field> fields_;
   size_t fieldCount_ = 0;
-  std::vector<std::unique_ptr<Column>> columns_;
+  std::vector<Column> columns_;
   int records_ = 0;
 };
 

@@ -48,10 +48,10 @@ void RecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& m
                     VRK_network& copy, std::vector<int>& evidence) {
   evidence.assign(static_cast<size_t>(copy.GetSlotCount()), -1);
   for (const VRK_dataMatch& m : matches) {
+    if (data.IsMissing(m.column, record)) continue;
     int v = data.Int(m.column, record);
-    if (v < 0) continue;
     VRK_node* node = copy.GetNode(m.node);
-    if (v >= node->GetDefinition()->GetNumberOfOutcomes()) {
+    if (v < 0 || v >= node->GetDefinition()->GetNumberOfOutcomes()) {
       copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +
                                    " for node " + node->GetId())
                                       .c_str());
@@ -74,10 +74,8 @@ std::vector<DistinctRecord> DistinctRecords(const VRK_dataset& data, const std::
   std::map<std::vector<int>, size_t> seen;
   std::vector<int> key(matches.size());
   for (int r = 0; r < data.GetNumberOfRecords(); r++) {
-    for (size_t m = 0; m < matches.size(); m++) {
-      int v = data.Int(matches[m].column, r);
-      key[m] = v < 0 ? -1 : v;
-    }
+    // The cells as they are: equal cells mean equal values, missing or not.
+    for (size_t m = 0; m < matches.size(); m++) key[m] = data.Int(matches[m].column, r);
     auto at = seen.emplace(key, out.size());
     if (at.second)
       out.push_back(DistinctRecord{r, 1});

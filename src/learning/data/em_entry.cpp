@@ -1,7 +1,10 @@
 // The options of VRK_em and the examination of a learning request.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -27,6 +30,42 @@ int CheckFixedHandles(VRK_network& network, const std::vector<int>& fixed) {
     if (!network.IsValidHandle(fixed[i])) {
       network.GetLogger()->Error(-2, ("EM: Invalid fixed node handle at index " + std::to_string(i)).c_str());
       return -2;
+    }
+  }
+  return 0;
+}
+
+// Two columns matched to one node (in one slice) would set its evidence
+// twice per record, the second value silently replacing the first; and a
+// present cell that is no outcome of its node cannot be evidence, so
+// learning would drop it. Both are refused before anything changes.
+int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const std::vector<VRK_dataMatch>& matches) {
+  VRK_network::Logger* log = network.GetLogger();
+  std::map<std::pair<int, int>, int> columnOf;
+  for (const VRK_dataMatch& m : matches) {
+    auto at = columnOf.emplace(std::make_pair(m.node, m.slice), m.column);
+    if (at.second) continue;
+    std::string message = std::string("EM: node '") + network.GetNode(m.node)->GetId() + "'";
+    if (m.slice != 0) message += " in slice " + std::to_string(m.slice);
+    message += " is matched to two columns: '" + data.GetVariableId(at.first->second) + "' and '" +
+               data.GetVariableId(m.column) + "'";
+    return log->Error(-2, message.c_str());
+  }
+  for (const VRK_dataMatch& m : matches) {
+    if (!data.IsDiscrete(m.column)) continue;
+    std::string why;
+    if (!VRK_matchStillFits(data, network, m, &why)) return log->Error(-2, ("EM: " + why).c_str());
+    const VRK_node* node = network.GetNode(m.node);
+    int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+    for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+      if (data.IsMissing(m.column, r)) continue;
+      int v = data.Int(m.column, r);
+      if (v >= 0 && v < outcomes) continue;
+      std::string message = "EM: value " + std::to_string(v) + " in record " + std::to_string(r + 1) +
+                            " of column '" + data.GetVariableId(m.column) + "' is not an outcome of node '" +
+                            node->GetId() + "' (" + std::to_string(outcomes) + " outcomes; missing code " +
+                            std::to_string(data.GetMissingInt(m.column)) + ")";
+      return log->Error(-2, message.c_str());
     }
   }
   return 0;
@@ -103,7 +142,11 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
     }
   }
   int kinds = MatchedColumnKinds(data, matches);
-  if (discrete && (kinds & 2) == 0) return LearnDiscrete(data, network, matches, fixed, score, progress);
+  if (discrete && (kinds & 2) == 0) {
+    status = CheckDiscreteMatches(data, network, matches);
+    if (status != 0) return status;
+    return LearnDiscrete(data, network, matches, fixed, score, progress);
+  }
   if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
     return LearnContinuous(data, network, matches, fixed, score, progress);
   log->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");
@@ -134,7 +177,11 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
     }
   }
   int kinds = MatchedColumnKinds(data, matches);
-  if (discrete && (kinds & 2) == 0) return LearnOnline(data, network, matches, fixed, score, progress);
+  if (discrete && (kinds & 2) == 0) {
+    status = CheckDiscreteMatches(data, network, matches);
+    if (status != 0) return status;
+    return LearnOnline(data, network, matches, fixed, score, progress);
+  }
   if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
     return LearnContinuous(data, network, matches, fixed, score, progress);
   network.GetLogger()->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");

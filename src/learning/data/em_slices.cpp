@@ -97,7 +97,7 @@ bool VRK_emWork::CountOnSliceTree(const VRK_dataset& data, const std::vector<VRK
   VRK_network& copy = *copy_;
   int slices = oneSlice ? 1 : copy.GetNumberOfSlices();
   for (const VRK_dataMatch& m : matches) {
-    if (data.Int(m.column, record) < 0 || copy.GetTemporalType(m.node) != VRK_node::kPlate) continue;
+    if (data.IsMissing(m.column, record) || copy.GetTemporalType(m.node) != VRK_node::kPlate) continue;
     if (m.slice < 0) return false;
     slices = std::max(slices, m.slice + 1);
   }
@@ -108,9 +108,9 @@ bool VRK_emWork::CountOnSliceTree(const VRK_dataset& data, const std::vector<VRK
   size_t plates = t->map.size() / static_cast<size_t>(slices);
   t->evidence.assign(static_cast<size_t>(t->net.GetSlotCount()), -1);
   for (const VRK_dataMatch& m : matches) {
+    if (data.IsMissing(m.column, record)) continue;
     int v = data.Int(m.column, record);
-    if (v < 0) continue;
-    if (v >= copy.GetNode(m.node)->GetDefinition()->GetNumberOfOutcomes()) return false;
+    if (v < 0 || v >= copy.GetNode(m.node)->GetDefinition()->GetNumberOfOutcomes()) return false;
     int u = m.node;
     if (copy.GetTemporalType(m.node) == VRK_node::kPlate) {
       size_t i = static_cast<size_t>(std::lower_bound(t->map.begin(), t->map.begin() + static_cast<long>(plates), m.node) -

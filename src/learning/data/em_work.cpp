@@ -112,6 +112,9 @@ int VRK_emWork::Prepare(bool online) {
   }
   copy_.reset(new VRK_network(caller_));
   VRK_network& copy = *copy_;
+  // What the working copy logs (values it refuses as evidence) is the
+  // caller's to read.
+  copy.GetLogger()->Redirect(caller_.GetLogger());
   copy.SetAutoUpdate(false);
   copy.SetRelevanceOn(options_.relevance);
   copy.ClearAllEvidence();
@@ -237,8 +240,8 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
   if (dynamic_ && oneSlice) copy.SetNumberOfSlices(1);
   copy.ClearAllEvidence();
   for (const VRK_dataMatch& m : matches) {
+    if (data.IsMissing(m.column, record)) continue;
     int v = data.Int(m.column, record);
-    if (v < 0) continue;
     VRK_node* node = copy.GetNode(m.node);
     // Slice 0 of a plate node with temporal tables is its own evidence;
     // every other plate node's value goes to the slice.

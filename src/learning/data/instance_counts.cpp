@@ -34,7 +34,16 @@ int MostProbableOutcome(const VRK_node* node) {
 
 }  // namespace
 
-int VRK_instanceCounts::Init(const VRK_network& network) {
+namespace {
+
+int Refuse(std::string* why, int status, const std::string& text) {
+  if (why != nullptr) *why = text;
+  return status;
+}
+
+}  // namespace
+
+int VRK_instanceCounts::Init(const VRK_network& network, std::string* why) {
   counts.clear();
   // A network without nodes has no lists.
   int last = network.GetLastNode();
@@ -44,7 +53,9 @@ int VRK_instanceCounts::Init(const VRK_network& network) {
     int type = node->GetType();
     if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable) {
       counts.clear();
-      return -51;
+      return Refuse(why, -51,
+                    std::string("Node '") + node->GetId() + "' has no probability table to count for (" +
+                        node->GetDefinition()->GetTypeName() + "); instance counts take CPT and truth-table nodes only");
     }
     int c = TableOutcomes(node);
     int size = node->GetDefinition()->GetExpandedDefinition()->GetSize();
@@ -53,8 +64,8 @@ int VRK_instanceCounts::Init(const VRK_network& network) {
   return 0;
 }
 
-int VRK_instanceCounts::SetUniform(const VRK_network& network, int value) {
-  int status = Init(network);
+int VRK_instanceCounts::SetUniform(const VRK_network& network, int value, std::string* why) {
+  int status = Init(network, why);
   if (status != 0) return status;
   for (std::vector<int>& list : counts) list.assign(list.size(), value);
   return 0;
@@ -77,13 +88,16 @@ int VRK_instanceCounts::GetCount(int handle, int configuration) const {
 }
 
 int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset& data,
-                                  const std::vector<VRK_dataMatch>& matching) {
-  int status = Init(network);
+                                  const std::vector<VRK_dataMatch>& matching, std::string* why) {
+  int status = Init(network, why);
   if (status != 0) return status;
   // The cells below are read without checks.
-  for (const VRK_dataMatch& m : matching)
+  for (const VRK_dataMatch& m : matching) {
     if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables())
-      return -2;
+      return Refuse(why, -2, "The matching names a node or a column that does not exist");
+    std::string reason;
+    if (!VRK_matchStillFits(data, network, m, &reason)) return Refuse(why, -2, reason);
+  }
   std::vector<int> column(counts.size(), -1);
   for (const VRK_dataMatch& m : matching) column[static_cast<size_t>(m.node)] = m.column;
   // The shortcut of a fully observed record needs a column for every node,
@@ -108,7 +122,11 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
         complete = false;
         continue;
       }
-      if (v < 0 || v >= TableOutcomes(work.GetNode(m.node))) return -2;
+      if (v < 0 || v >= TableOutcomes(work.GetNode(m.node)))
+        return Refuse(why, -2,
+                      "Value " + std::to_string(v) + " in record " + std::to_string(r + 1) + " of column '" +
+                          data.GetVariableId(m.column) + "' is not an outcome of node '" +
+                          work.GetNode(m.node)->GetId() + "'");
     }
     if (!complete) {
       work.ClearAllEvidence();
@@ -117,10 +135,20 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
         int v;
         if (!VRK_matchedOutcome(data, m.column, r, &v)) continue;
         status = work.GetNode(m.node)->GetValue()->SetEvidence(v);
-        if (status != 0) return status;
+        if (status != 0)
+          return Refuse(why, status,
+                        "Record " + std::to_string(r + 1) + ": the value of node '" + work.GetNode(m.node)->GetId() +
+                            "' is refused as evidence");
       }
       status = work.UpdateBeliefs();
-      if (status != 0) return status;
+      if (status != 0)
+        return Refuse(why, status,
+                      "Record " + std::to_string(r + 1) + ": the most probable values of its missing cells cannot " +
+                          "be found (belief updating failed" +
+                          (work.GetLogger()->GetNumberOfErrors() > 0
+                               ? std::string(": ") + work.GetLogger()->GetLastErrorMessage()
+                               : std::string()) +
+                          ")");
     }
     for (int h = work.GetFirstNode(); h >= 0; h = work.GetNextNode(h)) {
       int col = column[static_cast<size_t>(h)], v;

@@ -8,6 +8,7 @@
 #ifndef TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 #define TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 
+#include <string>
 #include <vector>
 
 class VRK_network;
@@ -18,9 +19,10 @@ class VRK_instanceCounts {
  public:
   // Rebuilds the lists for the network, all counts 0: 0, or -51 (and no lists
   // left) when a node is neither a CPT nor a truth table.
-  int Init(const VRK_network& network);
+  // The reason of a refusal goes to *why when it is given.
+  int Init(const VRK_network& network, std::string* why = nullptr);
   // Init, then every count set to the value.
-  int SetUniform(const VRK_network& network, int value);
+  int SetUniform(const VRK_network& network, int value, std::string* why = nullptr);
   // Init, then one count per visible record of the data set for every node:
   // in the configuration its parents' recorded values select, a missing or
   // unmatched parent taking its most probable outcome given the record's
@@ -29,7 +31,7 @@ class VRK_instanceCounts {
   // node's outcomes, or the code of a refused evidence or a failed update,
   // which ends the count at that record.
   int Calculate(const VRK_network& network, const VRK_dataset& data,
-                const std::vector<VRK_dataMatch>& matching);
+                const std::vector<VRK_dataMatch>& matching, std::string* why = nullptr);
   // Every count of the node set to the value; -2 for a handle without a
   // list.
   int SetUniformForNode(int handle, int value);

@@ -53,6 +53,10 @@ int VRK_validator::CheckRequest() {
   for (const VRK_dataMatch& m : matching_)
     if (!network_.IsValidHandle(m.node) || m.column < 0 || m.column >= data_.GetNumberOfVariables())
       return log->Error(-2, "The matching names a node or a column that does not exist");
+  for (const VRK_dataMatch& m : matching_) {
+    std::string why;
+    if (!VRK_matchStillFits(data_, network_, m, &why)) return log->Error(-2, why.c_str());
+  }
   for (int h : classNodes) {
     const VRK_node* node = network_.GetNode(h);
     if (node == nullptr) return log->ErrorF(-2, "Class node handle %d names no node", h);

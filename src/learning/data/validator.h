@@ -33,6 +33,8 @@ class VRK_validator {
   // -30 for a node without a matched column; else appended, 0.
   int AddClassNode(int handle);
   const std::vector<int>& GetClassNodes() const { return classNodes; }
+  // The network whose Logger receives the run's messages.
+  VRK_network& GetNetwork() const { return network_; }
 
   // ---- Runs: 0, -3 without class nodes, -99 when cancelled. A run first
   // checks its request: the matching must name live nodes and existing

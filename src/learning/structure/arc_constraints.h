@@ -38,8 +38,8 @@ class VRK_bsArcConstraints {
   Structure pathLengths_;
   Marks marks_;
   unsigned char rules_[9];  // bit per kind
-  std::vector<short> inDegree_;
-  std::vector<short> parentCounts_;
+  std::vector<int> inDegree_;
+  std::vector<int> parentCounts_;
 };
 
 #endif

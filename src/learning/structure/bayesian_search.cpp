@@ -15,6 +15,7 @@
 
 namespace {
 const char kPrefix[] = "BS: ";
+constexpr int kMaxVariables = 32767;
 }
 
 int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message) {
@@ -22,7 +23,13 @@ int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& dat
 }
 
 int VRK_bayesianSearch::CheckData(VRK_network& net, const VRK_dataset& data) const {
-  return CheckCompleteDiscreteData(net, data, kPrefix);
+  int status = CheckCompleteDiscreteData(net, data, kPrefix);
+  if (status != 0) return status;
+  // The search keeps node indices and path lengths in 16 bits.
+  if (data.GetNumberOfVariables() > kMaxVariables)
+    return net.GetLogger()->ErrorF(-1, "BS: too many variables (%d; at most %d)", data.GetNumberOfVariables(),
+                                   kMaxVariables);
+  return 0;
 }
 
 void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
@@ -39,11 +46,20 @@ void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
     if (inside(arc.first) && inside(arc.second)) marks[arc.first][arc.second] = 1;
   for (const auto& arc : bkKnowledge.forbiddenArcs)
     if (inside(arc.first) && inside(arc.second)) marks[arc.first][arc.second] = 2;
-  auto tiers = bkKnowledge.tierAssignments;
-  std::stable_sort(tiers.begin(), tiers.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
-  for (const auto& u : tiers)
-    for (const auto& v : tiers)
-      if (v.second < u.second && inside(u.first) && inside(v.first)) marks[u.first][v.first] = 2;
+  // A variable without a tier pair is in tier 0, as the knowledge file
+  // leaves it (it writes no pair for tier 0): no arc may lead into it from a
+  // higher tier, just as for a variable given tier 0 by a call.
+  if (bkKnowledge.tierAssignments.empty()) return;
+  std::vector<int> tier(static_cast<size_t>(n), 0);
+  std::vector<char> given(static_cast<size_t>(n), 0);
+  for (const auto& pair : bkKnowledge.tierAssignments)
+    if (inside(pair.first) && !given[static_cast<size_t>(pair.first)]) {
+      tier[static_cast<size_t>(pair.first)] = pair.second;
+      given[static_cast<size_t>(pair.first)] = 1;
+    }
+  for (int u = 0; u < n; u++)
+    for (int v = 0; v < n; v++)
+      if (tier[static_cast<size_t>(v)] < tier[static_cast<size_t>(u)]) marks[u][v] = 2;
 }
 
 int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress,

@@ -136,13 +136,20 @@ class Loader : public XmlReader, public XmlErrorHandler {
 };
 
 // The text reaches the path only whole, through the engine's safe file
-// output: a failure leaves an existing file as it was.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
+// output: a failure leaves an existing file as it was. False with the path
+// and the system's reason in *error.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string* error) {
   VRK_safeFileOutput out;
   FILE* file = out.Open(path.c_str());
-  if (file == nullptr) return false;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) out.NoteWriteError(errno);
-  return out.Commit();
+  if (file == nullptr) {
+    *error = out.Error();
+    return false;
+  }
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) out.NoteWriteError(errno != 0 ? errno : EIO);
+  if (out.Commit()) return true;
+  *error = out.Error();
+  return false;
 }
 
 }  // namespace
@@ -250,8 +257,10 @@ int VRK_bkKnowledge::WriteFile(const std::string& path, std::string* errorText) 
     writer.CloseElement("knowledge");
     failed = writer.HasWriteError() || output.HasFailed();
   }
-  if (failed || !WriteWholeFile(path, text)) {
-    if (errorText != nullptr) *errorText = "WriteFile: can't write " + path;
+  // The reason names the path and what the system said.
+  std::string reason = path + ": the knowledge could not be turned into XML";
+  if (failed || !WriteWholeFile(path, text, &reason)) {
+    if (errorText != nullptr) *errorText = "WriteFile: can't write " + reason;
     return -103;
   }
   return 0;

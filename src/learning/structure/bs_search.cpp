@@ -61,7 +61,7 @@ VRK_bsSearch::Family VRK_bsSearch::MakeFamily(int node, std::set<int> parents) {
 int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callback, bool greedyThickThinning) {
   stateCounts_.assign(static_cast<size_t>(n_), 0);
   for (int k = 0; k < n_; k++)
-    stateCounts_[k] = static_cast<short>(network_->GetNode(handles_[k])->GetDefinition()->GetNumberOfOutcomes());
+    stateCounts_[k] = network_->GetNode(handles_[k])->GetDefinition()->GetNumberOfOutcomes();
   if (marks_ != nullptr && !marks_->empty()) {
     constraints_.ClearMarks();
     constraints_.MergeMarks(*marks_);
@@ -100,8 +100,9 @@ int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callba
     if (progress != nullptr && !progress->Tick(nullptr, (r + 1) * 100.0 / (iterationCount_ + 1))) return -99;
     if (maxSearchTime_ > 0 && std::difftime(VRK_time(nullptr), start) > maxSearchTime_) break;
   }
-  AddArcsToNetwork(bestStructure_, *network_);
-  return 0;
+  // A refused arc (a table larger than the memory there is) must not leave
+  // a network that looks learned.
+  return AddArcsToNetwork(bestStructure_, *network_);
 }
 
 void VRK_bsSearch::SetStructure(const Structure& structure) {
@@ -154,7 +155,7 @@ bool VRK_bsSearch::EvaluateMove(int i, int j) {
   }
   if (gain > bestGains_[j]) {
     bestGains_[j] = gain;
-    bestOther_[j] = static_cast<short>(i);
+    bestOther_[j] = i;
     bestKinds_[j] = kind;
     candidates_[j] = std::move(first);
     secondCandidates_[j] = std::move(second);
@@ -205,8 +206,12 @@ void VRK_bsSearch::HillClimb(unsigned excluded) {
   }
 }
 
-void VRK_bsSearch::AddArcsToNetwork(const Structure& structure, VRK_network& network) const {
+int VRK_bsSearch::AddArcsToNetwork(const Structure& structure, VRK_network& network) const {
   for (int a = 0; a < n_; a++)
-    for (int b = 0; b < n_; b++)
-      if (structure[a][b] == 1) network.AddArc(handles_[a], handles_[b], 0);
+    for (int b = 0; b < n_; b++) {
+      if (structure[a][b] != 1) continue;
+      int status = network.AddArc(handles_[a], handles_[b], 0);
+      if (status != 0) return status;
+    }
+  return 0;
 }

@@ -56,7 +56,8 @@ class VRK_bsSearch {
   void HillClimb(unsigned excluded);
   bool EvaluateMove(int i, int j);
   void ResetMoveCache();
-  void AddArcsToNetwork(const Structure& structure, VRK_network& network) const;
+  // 0, or the first refusal of an arc (logged by the network).
+  int AddArcsToNetwork(const Structure& structure, VRK_network& network) const;
 
  private:
   using Family = std::unique_ptr<VRK_bsFamilyScore>;
@@ -86,8 +87,8 @@ class VRK_bsSearch {
   std::vector<Family> families_;
   std::vector<Family> candidates_;
   std::vector<Family> secondCandidates_;
-  std::vector<short> stateCounts_;
-  std::vector<short> bestOther_;
+  std::vector<int> stateCounts_;
+  std::vector<int> bestOther_;
   std::vector<char> valid_;
   std::vector<double> bestGains_;
   std::vector<int> bestKinds_;

@@ -14,7 +14,7 @@ constexpr int64_t kMaxCells = int64_t(1) << 24;
 }  // namespace
 
 VRK_bsFamilyScore::VRK_bsFamilyScore(int node, int nodeCount, std::set<int>& parents,
-                                     const std::vector<short>* stateCounts, VRK_countTree* tree,
+                                     const std::vector<int>* stateCounts, VRK_countTree* tree,
                                      double priorLinkProbability, double priorSampleSize)
     : nodeCount_(nodeCount),
       node_(node),

@@ -17,7 +17,7 @@ class VRK_countTree;
 class VRK_bsFamilyScore {
  public:
   // Takes over the parent set (the caller's is left empty).
-  VRK_bsFamilyScore(int node, int nodeCount, std::set<int>& parents, const std::vector<short>* stateCounts,
+  VRK_bsFamilyScore(int node, int nodeCount, std::set<int>& parents, const std::vector<int>* stateCounts,
                     VRK_countTree* tree, double priorLinkProbability, double priorSampleSize);
   VRK_bsFamilyScore(const VRK_bsFamilyScore&) = default;
 
@@ -45,7 +45,7 @@ class VRK_bsFamilyScore {
   int nodeCount_;
   int node_;
   std::set<int> parents_;
-  const std::vector<short>* stateCounts_;
+  const std::vector<int>* stateCounts_;
   double priorSampleSize_;
   double priorLinkProbability_;
   int r_;

@@ -5,6 +5,7 @@
 #include "foundation/logger.h"
 #include "learning/data/dataset.h"
 #include "network/network.h"
+#include "network/node.h"
 
 int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
                         const char* message) {
@@ -39,6 +40,15 @@ bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAl
     if (x < 0 || (states > 0 && x >= states)) return true;
   }
   return false;
+}
+
+int AddLearnedArc(VRK_network& net, int parent, int child, const char* prefix) {
+  int status = net.AddArc(parent, child, 0);
+  if (status == 0) return 0;
+  std::string text = std::string(prefix) + "cannot add the arc from '" + net.GetNode(parent)->GetId() + "' to '" +
+                     net.GetNode(child)->GetId() + "'";
+  net.GetLogger()->Error(status, text.c_str());
+  return status;
 }
 
 int ReportCountTreeFull(VRK_network& net, const char* prefix) {

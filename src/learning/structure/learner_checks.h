@@ -17,6 +17,11 @@ int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const c
 // state: below 0, or past its state names when it has some. Negative cells
 // of a variable without names count only when negativeAlways is set.
 bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAlways);
+// Adds a learned arc; a refusal (the child's table needs more memory than
+// there is) is logged after the network's own reason with the learner's
+// prefix and both identifiers, and its code returned: a learner must not
+// answer with a network that lacks an arc it learned.
+int AddLearnedArc(VRK_network& net, int parent, int child, const char* prefix);
 // Logs -42 with the learner's prefix when a single count query did not fit
 // the count tree's memory limit.
 int ReportCountTreeFull(VRK_network& net, const char* prefix);

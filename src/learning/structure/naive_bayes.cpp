@@ -45,8 +45,11 @@ int VRK_naiveBayes::Learn(VRK_dataset& data, VRK_network& net, VRK_progress* pro
   if (classNode < 0) return net.GetLogger()->Error(-2, "NaiveBayes: could not find specified class node in dataset");
   VRK_intArray handles;
   net.GetAllNodes(handles);
-  for (int k = 0; k < handles.GetSize(); k++)
-    if (handles[k] != classNode) net.AddArc(classNode, handles[k], 0);
+  for (int k = 0; k < handles.GetSize(); k++) {
+    if (handles[k] == classNode) continue;
+    status = AddLearnedArc(net, classNode, handles[k], kPrefix);
+    if (status != 0) return status;
+  }
   std::vector<VRK_dataMatch> matches;
   std::string error;
   status = data.MatchNetwork(net, matches, error);

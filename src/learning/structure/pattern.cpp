@@ -9,6 +9,7 @@
 #include "foundation/identifiers.h"
 #include "foundation/int_array.h"
 #include "foundation/memory_budget.h"
+#include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -132,22 +133,20 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
     handle[i] = h;
     net.GetNode(h)->Header().SetName(data.GetVariableId(i).c_str());
     if (data.IsDiscrete(i) && data.GetStateNames(i).size() > 1) {
+      // One outcome per state, also for names that repair to one text.
       VRK_idArray ids;
-      for (const std::string& name : data.GetStateNames(i)) {
-        std::string state = name;
-        VRK_makeValidId(state, 'x');
-        ids.Add(state.c_str());
-      }
+      VRK_makeOutcomeIds(data.GetStateNames(i), ids);
       net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids);
     }
   }
   for (int i = 0; i < n; i++)
     for (int j = i + 1; j < n; j++) {
       if (handle[i] < 0 || handle[j] < 0) continue;
-      if (marks_[i][j] == Directed)
-        net.AddArc(handle[i], handle[j], 0);
-      else if (marks_[j][i] == Directed)
-        net.AddArc(handle[j], handle[i], 0);
+      // A refused arc (its child's table needs more memory than there is)
+      // fails the whole: the network would not show the pattern.
+      if (marks_[i][j] == Directed && net.AddArc(handle[i], handle[j], 0) != 0) return false;
+      if (marks_[i][j] != Directed && marks_[j][i] == Directed && net.AddArc(handle[j], handle[i], 0) != 0)
+        return false;
     }
   return true;
 }

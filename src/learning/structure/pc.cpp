@@ -60,8 +60,10 @@ std::string CheckData(const VRK_dataset& data) {
 
 }  // namespace
 
-void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress) {
+void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress,
+                       const PcLocks& locks) {
   int n = p.GetSize();
+  auto locked = [&](int x, int y) { return !locks.empty() && locks[x][y]; };
   for (int c = 0; c < n; c++)
     for (int a = 0; a < n; a++) {
       if (progress != nullptr && !progress->Tick(nullptr, -1.0)) throw PcCancelled();
@@ -70,19 +72,24 @@ void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progr
         if (b == c || !p.Adjacent(b, c) || p.Adjacent(a, b)) continue;
         const std::vector<int>& sep = sepsets[a][b];
         if (std::find(sep.begin(), sep.end(), c) != sep.end()) continue;
-        p.SetEdge(a, c, 2);
-        p.SetEdge(b, c, 2);
-        if (p.GetEdge(c, a) == 1) p.SetEdge(c, a, 0);
-        if (p.GetEdge(c, b) == 1) p.SetEdge(c, b, 0);
+        if (!locked(a, c)) {
+          p.SetEdge(a, c, 2);
+          if (p.GetEdge(c, a) == 1) p.SetEdge(c, a, 0);
+        }
+        if (!locked(b, c)) {
+          p.SetEdge(b, c, 2);
+          if (p.GetEdge(c, b) == 1) p.SetEdge(c, b, 0);
+        }
       }
     }
 }
 
-void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly) {
+void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly, const PcLocks& locks) {
   int n = p.GetSize();
   for (int a = 0; a < n; a++)
     for (int b = lowerFirstOnly ? a + 1 : 0; b < n; b++)
-      if (a != b && p.Adjacent(a, b) && p.HasDirectedPath(a, b) && p.HasDirectedPath(b, a)) {
+      if (a != b && (locks.empty() || !locks[a][b]) && p.Adjacent(a, b) && p.HasDirectedPath(a, b) &&
+          p.HasDirectedPath(b, a)) {
         p.SetEdge(a, b, 1);
         p.SetEdge(b, a, 1);
       }
@@ -205,17 +212,25 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
 
     // Orientation. Knowledge integers are columns; pairs outside the data
     // set constrain nothing.
+    // Every pair the knowledge sets is locked against the later steps.
     const VRK_bkKnowledge& bk = options.bkKnowledge;
     auto inside = [n](int index) { return index >= 0 && index < n; };
+    PcLocks locks;
+    if (!bk.IsEmpty()) locks.assign(static_cast<size_t>(n), std::vector<char>(static_cast<size_t>(n), 0));
+    auto lock = [&](int a, int b) { locks[a][b] = locks[b][a] = 1; };
     for (const auto& arc : bk.forcedArcs)
       if (inside(arc.first) && inside(arc.second) && arc.first != arc.second) {
         pattern.SetEdge(arc.first, arc.second, 2);
         pattern.SetEdge(arc.second, arc.first, 0);
+        lock(arc.first, arc.second);
       }
     for (const auto& arc : bk.forbiddenArcs)
       if (inside(arc.first) && inside(arc.second) && arc.first != arc.second) {
         pattern.SetEdge(arc.first, arc.second, 0);
-        if (pattern.GetEdge(arc.second, arc.first) == 1) pattern.SetEdge(arc.second, arc.first, 2);
+        // The other way stays open: an edge becomes that arc, an arc the
+        // other way stays (also when it was forced).
+        if (pattern.GetEdge(arc.second, arc.first) != 0) pattern.SetEdge(arc.second, arc.first, 2);
+        lock(arc.first, arc.second);
       }
     std::vector<int> T(static_cast<size_t>(n), 0);
     for (const auto& pair : bk.tierAssignments)
@@ -224,16 +239,19 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
     if (tiers)
       for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)
-          if (i != j && pattern.GetEdge(i, j) == 1 && pattern.GetEdge(j, i) == 1 && T[i] < T[j]) {
+          if (i != j && T[i] < T[j] && pattern.Adjacent(i, j) && !locks[i][j]) {
+            // The edge between two tiers points to the later one, whatever
+            // the colliders would make of it.
             pattern.SetEdge(i, j, 2);
             pattern.SetEdge(j, i, 0);
+            lock(i, j);
           }
-    PcOrientColliders(pattern, sepsets, progress);
+    PcOrientColliders(pattern, sepsets, progress, locks);
     if (tiers)
       for (int b = 0; b < n; b++)
         for (int c = 0; c < n; c++)
           if (b != c && pattern.GetEdge(b, c) == 2 && T[c] < T[b]) pattern.SetEdge(b, c, 0);
-    PcBreakCycles(pattern, false);
+    PcBreakCycles(pattern, false, locks);
     PcPropagate(pattern, progress);
   } catch (const Cancelled&) {
     return -99;

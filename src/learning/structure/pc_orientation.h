@@ -2,6 +2,8 @@
 #ifndef TARSK_LEARNING_STRUCTURE_PC_ORIENTATION_H
 #define TARSK_LEARNING_STRUCTURE_PC_ORIENTATION_H
 
+#include <vector>
+
 #include "learning/structure/pc.h"
 
 class VRK_pattern;
@@ -10,11 +12,19 @@ class VRK_progress;
 // Thrown when the progress callback cancels inside an orientation step.
 struct PcCancelled {};
 
+// Pairs whose marks background knowledge has set ([a][b] and [b][a] alike):
+// no later step may change them, or a forbidden arc could come back and a
+// forced one turn round. Empty: nothing is locked.
+using PcLocks = std::vector<std::vector<char>>;
+
 // a -> c <- b for non-adjacent neighbours a, b of c whose separating set
-// lacks c; a mark (c, a) of 2 stays, leaving a two-way arc.
-void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress);
-// Adjacent pairs joined by directed paths both ways become undirected.
-void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly);
+// lacks c; a mark (c, a) of 2 stays, leaving a two-way arc. Locked pairs
+// are left as they are.
+void PcOrientColliders(VRK_pattern& p, const VRK_pc::SepSets& sepsets, VRK_progress* progress,
+                       const PcLocks& locks = PcLocks());
+// Adjacent pairs joined by directed paths both ways become undirected,
+// locked pairs aside.
+void PcBreakCycles(VRK_pattern& p, bool lowerFirstOnly, const PcLocks& locks = PcLocks());
 // Orients undirected edges that would otherwise form a new collider or a
 // cycle, until nothing changes.
 void PcPropagate(VRK_pattern& p, VRK_progress* progress);

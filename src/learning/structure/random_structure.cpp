@@ -19,10 +19,10 @@ bool VRK_randomStructure::PathExists(int from, int to, const Matrix& matrix, int
 void VRK_randomStructure::Generate(int n, Matrix& m, double p) {
   bool marks = !m.empty();
   if (!marks) m.assign(static_cast<size_t>(n), std::vector<short>(static_cast<size_t>(n), 0));
-  std::vector<short> order(static_cast<size_t>(n), 0), parents(static_cast<size_t>(n), 0);
+  std::vector<int> order(static_cast<size_t>(n), 0), parents(static_cast<size_t>(n), 0);
   if (p > 0) {
-    std::vector<short> pool;
-    for (int i = 0; i < n; i++) pool.push_back(static_cast<short>(i));
+    std::vector<int> pool;
+    for (int i = 0; i < n; i++) pool.push_back(i);
     for (int k = 0; k < n; k++) {
       uint32_t index = generator_.UniformInt(static_cast<uint32_t>(n - k));
       order[k] = pool[index];

@@ -120,8 +120,8 @@ void VRK_tan::ComputeWeights(const VRK_dataset& data, int classColumn, std::vect
   }
 }
 
-void VRK_tan::BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
-                           int classColumn, int seed) {
+int VRK_tan::BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
+                          int classColumn, int seed) {
   int n = data.GetNumberOfVariables();
   VRK_randGen generator(seed);
   int root;
@@ -134,22 +134,28 @@ void VRK_tan::BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& dat
     bool found = false;
     for (size_t k = 0; k < tree.size() && !found; k++) {
       VRK_mstEdge e = tree[k];
+      int status = 0;
       if (visited[e.first]) {
-        net.AddArc(e.first, e.second, 0);
+        status = AddLearnedArc(net, e.first, e.second, kPrefix);
         visited[e.second] = 1;
       } else if (visited[e.second]) {
-        net.AddArc(e.second, e.first, 0);
+        status = AddLearnedArc(net, e.second, e.first, kPrefix);
         visited[e.first] = 1;
       } else {
         continue;
       }
+      if (status != 0) return status;
       tree.erase(tree.begin() + static_cast<long>(k));
       found = true;
     }
     if (!found) break;  // a forest: edges not reached from the root stay out
   }
-  for (int i = 0; i < n; i++)
-    if (i != classColumn) net.AddArc(classColumn, i, 0);
+  for (int i = 0; i < n; i++) {
+    if (i == classColumn) continue;
+    int status = AddLearnedArc(net, classColumn, i, kPrefix);
+    if (status != 0) return status;
+  }
+  return 0;
 }
 
 int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* progress, double* scoreOut) const {
@@ -177,7 +183,8 @@ int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* pro
   VRK_mst_kruskal kruskal;
   std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(work, false);
   if (stop()) return -99;
-  BuildNetwork(tree, data, net, classColumn, randSeed);
+  status = BuildNetwork(tree, data, net, classColumn, randSeed);
+  if (status != 0) return status;
   if (stop()) return -99;
   std::vector<VRK_dataMatch> matches;
   std::string error;

@@ -58,8 +58,8 @@ struct VRK_tan {
   // Both orders of every pair of non-class variables, weighted by N times
   // their conditional mutual information (bits) given the class.
   void ComputeWeights(const VRK_dataset& data, int classColumn, std::vector<VRK_mstEdge>& edges) const;
-  static void BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
-                           int classColumn, int seed);
+  static int BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data, VRK_network& net,
+                          int classColumn, int seed);
 };
 
 #endif

@@ -17,6 +17,7 @@
 
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
+#include "support/child_process.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -70,6 +71,22 @@ const FileCase kFileCases[] = {
     {"quoted tab", "\"a\tb\"\n1\n", "a\tb:i=1"},
     {"no separator", "abc\n1\n\n2\n", "abc:i=1,?,2"},
     {"crlf", "a,b\r\n1,2\r\n", "a:i=1 | b:i=2"},
+    // Line ends of other programs: carriage returns alone (where the start
+    // of the file holds no line feed, any of the three endings ends a line),
+    // and a UTF-8 byte-order mark, which is no part of the first name.
+    {"cr only", "a,b\r1,2\r3,*\r", "a:i=1,3 | b:i=2,?"},
+    {"cr only without final end", "a\r1\r2", "a:i=1,2"},
+    {"cr only, empty line", "a,b\r1,2\r\r3,4\r", "Line 3: expected 2 columns of data but found 1"},
+    {"cr inside a line of a line-feed file", "a\n1\rx\n", "a:i[1\rx]=0"},
+    {"byte-order mark", "\xEF\xBB\xBF" "a,b\n1,2\n", "a:i=1 | b:i=2"},
+    {"byte-order mark, no header", "\xEF\xBB\xBF" "1,2\n", ":i=1 | :i=2", false},
+    {"byte-order mark and cr", "\xEF\xBB\xBF" "id\r5\r", "id:i=5"},
+    {"utf-16", "\xFF\xFE" "a", "The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1"},
+    // Text that is not UTF-8 is Latin-1, converted; UTF-8 stays.
+    {"latin-1", "caf\xE9,b\n\xE9t\xE9,1\n", "caf\xC3\xA9:i[\xC3\xA9t\xC3\xA9]=0 | b:i=1"},
+    {"utf-8 kept", "caf\xC3\xA9\nna\xC3\xAFve\n", "caf\xC3\xA9:i[na\xC3\xAFve]=0"},
+    {"one text either way", "a\n\xE9\n\xC3\xA9\nb\n", "a:i[b,\xC3\xA9]=1,1,0"},
+    {"names equal once converted", "\xE9,\xC3\xA9\n1,2\n", "Duplicated column name: \xC3\xA9"},
     {"no final line feed", "a,b\n1,2\n3,*", "a:i=1,3 | b:i=2,?"},
     // Quoting.
     {"quoted separator", "a,b\n\"x,y\",1\n", "a:i[x,y]=0 | b:i=1"},
@@ -85,8 +102,11 @@ const FileCase kFileCases[] = {
     {"token without case", "a,b\nNA, na\nnA,1\n", "a:i=?,? | b:i=?,1", true, "na"},
     {"quoted token is a state", "a\n\"*\"\n", "a:i[*]=0"},
     {"token with blank is a state", "a\n* \n1\n", "a:i[* ,1]=0,1"},
-    {"minus one is a value", "a\n-1\n*\n2\n", "a:i=-1,?,2"},
+    {"minus one is the missing code", "a\n-1\n*\n2\n", "a:i=?,?,2"},
     {"minus one as text state", "a\n-1\nx\n", "a:i[-1,x]=0,1"},
+    {"code and token in a column turned text", "a\n-1\n*\nx\n-1\n\n", "a:i[-1,x]=0,?,1,0,?"},
+    {"float code in a column turned text", "a\n2.5\nnan\n\nx\n", "a:i[2.5,nan,x]=0,1,?,2"},
+    {"int code in a column turned float", "a\n-1\n*\n2.5\n-1\n", "a:f=-1,?,2.5,-1"},
     {"all missing stays int", "a,b\n*,1\n,2\n", "a:i=?,? | b:i=1,2"},
     // Typed columns and state order.
     {"int becomes float", "a\n1\n2.5\n3\n", "a:f=1,2.5,3"},
@@ -154,23 +174,82 @@ TEST(DataFile, LongFirstLineWithoutSeparator) {
 }
 
 TEST(DataFile, MissingCodesOfTheOptions) {
-  // A column keeps the options' codes unless a value takes the int code.
+  // Every column takes the options' code of its kind, and a field equal to
+  // it reads as missing, as the token does.
   VRK_datasetParseParams params;
   params.missingInt = -9;
   params.missingFloat = -99.0f;
   VRK_dataset data;
   std::string error;
-  std::string path = WriteTempFile("codes.txt", "a,b,c\n1,1.5,-9\n*,*,*\n");
+  std::string path = WriteTempFile("codes.txt", "a,b,c\n1,1.5,-9\n*,*,*\n2,-99,3\n");
   ASSERT_EQ(data.ReadFile(path.c_str(), &params, &error), 0) << error;
   EXPECT_EQ(data.GetMissingInt(0), -9);
   EXPECT_EQ(data.Int(0, 1), -9);
   EXPECT_EQ(data.GetMissingFloat(1), -99.0f);
   EXPECT_EQ(data.Float(1, 1), -99.0f);
-  // Column c holds the value -9: its missing code moves below it.
-  EXPECT_FALSE(data.IsMissing(2, 0));
-  EXPECT_EQ(data.Int(2, 0), -9);
+  EXPECT_TRUE(data.IsMissing(1, 2));
+  EXPECT_EQ(data.GetMissingInt(2), -9);
+  EXPECT_TRUE(data.IsMissing(2, 0));
   EXPECT_TRUE(data.IsMissing(2, 1));
-  EXPECT_LT(data.GetMissingInt(2), -9);
+  EXPECT_FALSE(data.IsMissing(2, 2));
+}
+
+// Many columns: every identifier found at its column, a repeated one
+// refused by name however far from the first.
+TEST(DataFile, ManyColumns) {
+  const int n = 30000;
+  std::string header, record;
+  for (int c = 0; c < n; c++) {
+    header += (c > 0 ? "," : "") + std::string("c") + std::to_string(c);
+    record += (c > 0 ? "," : "") + std::to_string(c % 3);
+  }
+  VRK_dataset data;
+  std::string error, path = WriteTempFile("wide.txt", header + "\n" + record + "\n");
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  ASSERT_EQ(data.GetNumberOfVariables(), n);
+  for (int c = 0; c < n; c += 7) {
+    EXPECT_EQ(data.FindVariable("c" + std::to_string(c)), c);
+    EXPECT_EQ(data.Int(c, 0), c % 3);
+  }
+  path = WriteTempFile("wide.txt", header + ",c17\n" + record + ",1\n");
+  EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_EQ(error, "Duplicated column name: c17");
+  EXPECT_EQ(data.GetNumberOfVariables(), n);
+}
+
+// A NUL byte would cut its field short: the line is refused, wherever the
+// byte stands.
+TEST(DataFile, NulBytesAreRefused) {
+  const std::string files[] = {std::string("a,b\n12\0" "34,5\n", 12), std::string("a\0b\n1\n", 7),
+                               std::string("a\n1\n\0\n", 7)};
+  const char* const messages[] = {"Line 2 holds a NUL byte, which no data file holds",
+                                  "Line 1 holds a NUL byte, which no data file holds",
+                                  "Line 3 holds a NUL byte, which no data file holds"};
+  for (int i = 0; i < 3; i++) {
+    VRK_dataset data;
+    std::string error, path = WriteTempFile("nul.txt", files[i]);
+    EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103) << i;
+    EXPECT_EQ(error, messages[i]) << i;
+  }
+}
+
+// Input without end: the line grows until it passes the memory there is,
+// and the read then stops with -42 and says how much it needed.
+TEST(DataFile, InputWithoutEndIsRefused) {
+  tarsk_test::ChildOutcome outcome = tarsk_test::RunInChild([] {
+    if (!tarsk_test::LimitAddressSpace(192LL << 20)) return 77;
+    VRK_dataset data;
+    std::string error;
+    int status = data.ReadFile("/dev/zero", nullptr, &error);
+    if (status != -42) return 1;
+    const std::string start = "Line 1 of the data file needs ";
+    if (error.compare(0, start.size(), start) != 0) return 2;
+    if (error.find("of memory is available") == std::string::npos) return 3;
+    return data.GetNumberOfVariables() == 0 ? 0 : 4;
+  });
+  ASSERT_TRUE(outcome.exited);
+  if (outcome.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
+  EXPECT_EQ(outcome.status, 0);
 }
 
 TEST(DataFile, LinesLongerThanTheReadBuffer) {
@@ -266,6 +345,43 @@ TEST(DataFile, WriteThenReadGivesTheSameData) {
 // with a blank or comma once made it read back as more columns; a file of
 // several columns whose line 1 holds a separator that comes before the one
 // written cannot be written so that it reads back, and is refused.
+// A reader types a column by its fields in record order: a state name must
+// come back as that state, or the data set is not written at all.
+TEST(DataFile, WrittenStatesReadBackOrAreNotWritten) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<int> cells;
+    const char* back;   // Dump of the file read back, or the refusal
+  } cases[] = {
+      {{"", "a"}, {1, 0}, "variable 'x' has an empty state name, which reads back as a missing value"},
+      {{"1e3", "abc"}, {0, 1}, "state '1e3' of variable 'x' reads back as the number 1000"},
+      {{"1e3", "abc"}, {1, 0}, "x:i[1e3,abc]=1,0"},
+      {{"-0", "a"}, {0, 1}, "state '-0' of variable 'x' reads back as the number 0"},
+      {{"2.5", "x", "3"}, {2, 0, 1}, "x:i[2.5,3,x]=1,0,2"},
+      {{"1", "2"}, {0, 1}, "the state names of variable 'x' are all numbers, which read back as other cells"},
+      {{"0", "1"}, {1, 0, 1}, "x:i=1,0,1"},
+      {{"*", " b"}, {0, 1}, "x:i[ b,*]=1,0"},
+  };
+  for (const Case& c : cases) {
+    VRK_dataset data;
+    ASSERT_EQ(data.AddIntVariable("x"), 0);
+    data.SetNumberOfRecords(static_cast<int>(c.cells.size()));
+    ASSERT_EQ(data.SetStateNames(0, c.names), 0);
+    for (size_t r = 0; r < c.cells.size(); r++) data.SetInt(0, static_cast<int>(r), c.cells[r]);
+    std::string path = WriteTempFile("states.txt", "old\n"), error;
+    int status = data.WriteFile(path.c_str(), nullptr, &error);
+    if (status != 0) {
+      EXPECT_EQ(status, -103) << c.back;
+      EXPECT_EQ(error, "Can't write data file, " + std::string(c.back) + ": " + path);
+      EXPECT_EQ(ReadWholeFile(path), "old\n") << c.back;
+      continue;
+    }
+    VRK_dataset back;
+    ASSERT_EQ(back.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+    EXPECT_EQ(Dump(back), c.back) << ReadWholeFile(path);
+  }
+}
+
 TEST(DataFile, LineOneShowsTheSeparatorToAReader) {
   struct Case {
     std::vector<std::string> ids;

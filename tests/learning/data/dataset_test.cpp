@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "learning/data/dataset.h"
@@ -31,6 +33,53 @@ TEST(Dataset, VariablesAndIdentifiers) {
   EXPECT_EQ(data.RemoveVariable(3), -2);
   EXPECT_EQ(data.RemoveVariable(1), 0);
   EXPECT_EQ(data.GetNumberOfVariables(), 2);
+}
+
+// Identifiers are found through an index kept beside the variables: after
+// every kind of change it answers as a walk over the identifiers does.
+TEST(Dataset, FindingVariablesAfterEveryChange) {
+  auto walk = [](const VRK_dataset& data, const std::string& id) {
+    if (id.empty()) return -1;
+    for (int v = 0; v < data.GetNumberOfVariables(); v++)
+      if (data.GetVariableId(v) == id) return v;
+    return -1;
+  };
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> pick(0, 999), op(0, 9);
+  VRK_dataset data;
+  for (int step = 0; step < 5000; step++) {
+    std::string id = "v" + std::to_string(pick(rng));
+    int n = data.GetNumberOfVariables();
+    int k = op(rng);
+    if (k < 5) {
+      int expected = walk(data, id) >= 0 ? -32 : 0;
+      ASSERT_EQ(data.AddIntVariable(k == 0 ? std::string() : id), k == 0 ? 0 : expected) << step;
+    } else if (k < 8 && n > 0) {
+      int v = pick(rng) % n;
+      int found = walk(data, id);
+      int expected = data.GetVariableId(v) == id ? 0 : found >= 0 ? -32 : 0;
+      ASSERT_EQ(data.SetVariableId(v, k == 5 ? std::string() : id), k == 5 ? 0 : expected) << step;
+    } else if (k == 8 && n > 0) {
+      ASSERT_EQ(data.RemoveVariable(pick(rng) % n), 0);
+    } else if (n > 2) {
+      // Copies of a few variables, a copy of the whole and a swap.
+      VRK_dataset part;
+      ASSERT_EQ(part.CopyVariables(data, {n - 1, 0, n / 2}), 0);
+      for (int v = 0; v < 3; v++) EXPECT_EQ(part.FindVariable(part.GetVariableId(v)), walk(part, part.GetVariableId(v)));
+      VRK_dataset whole(data);
+      data.Swap(whole);
+    }
+    for (int probe = 0; probe < 3; probe++) {
+      std::string any = "v" + std::to_string(pick(rng));
+      ASSERT_EQ(data.FindVariable(any), walk(data, any)) << step << " " << any;
+    }
+  }
+  for (int v = 0; v < data.GetNumberOfVariables(); v++)
+    EXPECT_EQ(data.FindVariable(data.GetVariableId(v)), walk(data, data.GetVariableId(v)));
+  data.Clear();
+  EXPECT_EQ(data.FindVariable("v1"), -1);
+  EXPECT_EQ(data.AddIntVariable("v1"), 0);
+  EXPECT_EQ(data.FindVariable("v1"), 0);
 }
 
 TEST(Dataset, RecordsAndSubset) {

@@ -2,11 +2,14 @@
 // named intervals.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "learning/data/dataset.h"
 #include "learning/data/discretize.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -107,6 +110,87 @@ TEST(Discretize, ColumnBecomesNamedIntervals) {
   ASSERT_EQ(ints.Discretize(0, UniformWidth, 2, "", edges), 0);
   EXPECT_EQ(ints.IntColumn(0), (std::vector<int>{0, 1, 0, -5}));
   EXPECT_TRUE(ints.GetStateNames(0).empty());
+}
+
+// Everything a variable is, byte for byte: kind, codes, names and cells.
+std::string Snapshot(const VRK_dataset& data, int v) {
+  std::string out = data.GetVariableId(v) + (data.IsDiscrete(v) ? " int " : " float ");
+  out += std::to_string(data.GetMissingInt(v)) + " ";
+  float code = data.GetMissingFloat(v);
+  out.append(reinterpret_cast<const char*>(&code), sizeof code);
+  for (const std::string& name : data.GetStateNames(v)) out += "|" + name;
+  const std::vector<int>& ints = data.IntColumn(v);
+  const std::vector<float>& floats = data.FloatColumn(v);
+  out.append(reinterpret_cast<const char*>(ints.data()), ints.size() * sizeof(int));
+  out.append(reinterpret_cast<const char*>(floats.data()), floats.size() * sizeof(float));
+  return out;
+}
+
+// Every refusal says why and leaves the variable as it was; so does an
+// interval count whose edges and names no memory holds.
+TEST(Discretize, RefusalsChangeNothing) {
+  VRK_dataset data;
+  data.AddFloatVariable("x");
+  data.AddIntVariable("same", 7);
+  data.AddIntVariable("few");
+  data.SetNumberOfRecords(5);
+  const float x[] = {0.5f, 2.5f, 1.0f, 4.0f};
+  for (int r = 0; r < 4; r++) {
+    data.SetFloat(0, r, x[r]);
+    data.SetInt(1, r, 3);
+    data.SetInt(2, r, r % 2);
+  }
+  data.SetStateNames(1, {"a", "b", "c", "d"});
+  struct Case {
+    int var, method, n;
+    int status;
+    const char* message;
+  } cases[] = {
+      {0, UniformWidth, 1, -19, "Discretizing needs at least 2 intervals, not 1"},
+      {0, UniformWidth, -4, -19, "Discretizing needs at least 2 intervals, not -4"},
+      {0, 7, 3, -30, "Unknown discretization method 7 (0 hierarchical, 1 uniform width, 2 uniform count)"},
+      {1, UniformCount, 2, -2, "All present values of variable 'same' are equal: there is nothing to cut"},
+      {2, Hierarchical, 3, -2, "Variable 'few' has 2 distinct values, fewer than the 3 intervals asked for"},
+      {0, UniformWidth, INT_MAX, -42, "Discretizing into 2147483647 intervals needs "},
+  };
+  for (const Case& c : cases) {
+    std::string before = Snapshot(data, c.var), error;
+    std::vector<double> edges = {42.0};
+    EXPECT_EQ(data.Discretize(c.var, c.method, c.n, "s", edges, &error), c.status) << c.message;
+    EXPECT_EQ(error.compare(0, std::strlen(c.message), c.message), 0) << error;
+    EXPECT_EQ(Snapshot(data, c.var), before) << c.message;
+    EXPECT_EQ(edges, std::vector<double>{42.0}) << c.message;
+  }
+  VRK_dataset one;
+  one.AddFloatVariable("one");
+  one.SetNumberOfRecords(3);
+  one.SetFloat(0, 1, 2.0f);
+  std::string before = Snapshot(one, 0), error;
+  std::vector<double> edges;
+  EXPECT_EQ(one.Discretize(0, UniformWidth, 2, "", edges, &error), -3);
+  EXPECT_EQ(error, "Variable 'one' has 1 present values; discretizing needs at least 2");
+  EXPECT_EQ(Snapshot(one, 0), before);
+}
+
+// Memory that runs out half way (here the new column of four million
+// records) leaves the variable as it was.
+TEST(Discretize, RunningOutOfMemoryChangesNothing) {
+  tarsk_test::ChildOutcome outcome = tarsk_test::RunInChild([] {
+    VRK_dataset data;
+    data.AddFloatVariable("x");
+    data.SetNumberOfRecords(4 << 20);
+    for (int r = 0; r < (4 << 20); r++) data.SetFloat(0, r, static_cast<float>(r % 1000));
+    std::string before = Snapshot(data, 0), error;
+    if (!tarsk_test::LimitAddressSpace(20 << 20)) return 77;
+    std::vector<double> edges;
+    if (data.Discretize(0, UniformWidth, 4, "s", edges, &error) != -42) return 1;
+    if (error != "Out of memory discretizing variable 'x'") return 2;
+    if (Snapshot(data, 0) != before) return 3;
+    return edges.empty() ? 0 : 4;
+  });
+  ASSERT_TRUE(outcome.exited);
+  if (outcome.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
+  EXPECT_EQ(outcome.status, 0);
 }
 
 }  // namespace

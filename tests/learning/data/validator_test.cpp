@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/id_array.h"
 #include "foundation/rand_gen.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -316,6 +318,35 @@ TEST(Validator, ResultDataSetAndColumnNameClashes) {
   single.GetResultDataSet(out);
   EXPECT_EQ(out.GetNumberOfVariables(), 5 + 4);
   EXPECT_EQ(out.GetVariableId(5), "E_State0");
+}
+
+}  // namespace
+
+namespace {
+
+// A matching made before an outcome of a node was deleted no longer says
+// what the named cells mean: the validator and EM refuse it instead of
+// counting against the wrong outcomes (the confusion matrix came out all
+// zeros, without a word).
+TEST(Validator, MatchingThatNoLongerFitsIsRefused) {
+  Classifier fx;
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {2, 2}, {0, 1}});
+  std::vector<std::string> outcomes;
+  const VRK_idArray* ids = fx.net.GetNode(fx.c)->GetDefinition()->GetOutcomeIds();
+  for (int i = 0; i < ids->GetSize(); i++) outcomes.push_back((*ids)[i]);
+  ASSERT_EQ(data.SetStateNames(0, outcomes), 0);
+  std::vector<VRK_dataMatch> matching = MatchInOrder({fx.c, fx.e});
+  VRK_validator validator(fx.net, data, matching);
+  ASSERT_EQ(validator.AddClassNode(fx.c), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  ASSERT_EQ(fx.net.GetNode(fx.c)->GetDefinition()->RemoveOutcome(1), 0);
+  const std::string message = "Column 'C' no longer fits node 'C': its 3 states are not the node's 2 outcomes "
+                              "(changed since the matching); match the data set to the network again";
+  EXPECT_EQ(validator.Test(nullptr), -2);
+  EXPECT_EQ(fx.net.GetLogger()->GetLastErrorMessage(), message);
+  VRK_em em;
+  EXPECT_EQ(em.Learn(data, fx.net, matching, {}, nullptr, nullptr), -2);
+  EXPECT_EQ(fx.net.GetLogger()->GetLastErrorMessage(), "EM: " + message);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(FamilyScore, NodeWithoutParentsByHand) {
   // Counts 3 and 1, N' = 50 (alpha 25), n = 3 nodes, p = 0.2.
   VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y", "z"}, {{0, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 0}});
   VRK_countTree tree(&data);
-  std::vector<short> states = {2, 2, 2};
+  std::vector<int> states = {2, 2, 2};
   std::set<int> none;
   VRK_bsFamilyScore family(0, 3, none, &states, &tree, 0.2, 50);
   double expected = std::lgamma(28.0) - std::lgamma(25.0) + std::lgamma(26.0) - std::lgamma(25.0) -
@@ -29,7 +29,7 @@ TEST(FamilyScore, NodeWithAThreeStateParentByHand) {
   VRK_dataset data = tarsk_test::MakeDiscreteData(
       {"x", "y"}, {{0, 1, 1, 0, 0, 1, 1, 1}, {0, 0, 1, 1, 2, 2, 2, 2}});
   VRK_countTree tree(&data);
-  std::vector<short> states = {2, 3};
+  std::vector<int> states = {2, 3};
   std::set<int> parents = {1};
   VRK_bsFamilyScore family(0, 2, parents, &states, &tree, 0.1, 12);
   EXPECT_TRUE(parents.empty());  // taken over
@@ -53,7 +53,7 @@ TEST(FamilyScore, LargeCountsAgreeWithLogGamma) {
   y[0] = 1;
   VRK_dataset data = tarsk_test::MakeDiscreteData({"x", "y"}, {x, y});
   VRK_countTree tree(&data);
-  std::vector<short> states = {2, 2};
+  std::vector<int> states = {2, 2};
   std::set<int> none;
   VRK_bsFamilyScore family(0, 2, none, &states, &tree, 0.5, 1);
   double expected = std::lgamma(1001.5) - std::lgamma(0.5) + std::lgamma(2002.5) - std::lgamma(0.5) -
@@ -75,7 +75,7 @@ TEST(FamilyScore, HugeTablesScoreAsNotANumber) {
   }
   VRK_dataset data = tarsk_test::MakeDiscreteData(ids, columns);
   VRK_countTree tree(&data);
-  std::vector<short> states(21, 4);
+  std::vector<int> states(21, 4);
   std::set<int> parents;
   for (int p = 1; p < 21; p++) parents.insert(p);
   VRK_bsFamilyScore family(0, 21, parents, &states, &tree, 0.1, 1);

@@ -91,7 +91,7 @@ TEST(BayesianSearch, BestScoreIsTheSumOfFreshFamilyScores) {
   double score = 0;
   ASSERT_EQ(bs.Learn(SixNodeData(), net, nullptr, nullptr, &score, nullptr, nullptr), 0);
   int n = SixNodeData().GetNumberOfVariables();
-  std::vector<short> states;
+  std::vector<int> states;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
     states.push_back(static_cast<short>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
   VRK_countTree tree(&SixNodeData());

@@ -15,11 +15,32 @@ import tarsk.Wrapper;
  *     DataMatch[] matching = data.matchNetwork(net);   // columns to nodes, by identifier
  *     em.setSeed(3);
  *     // EM learns probability tables; the deterministic TbOrCancer keeps its own.
-    em.learn(data, net, matching, new String[] {"TbOrCancer"});
+ *     em.learn(data, net, matching, new String[] {"TbOrCancer"});
  *     System.out.println("log-likelihood " + em.getLastScore());
  *     net.writeFile("chest_clinic_learned.xvrk");
  * }
  * }</pre>
+ *
+ * <p>How counts become probabilities. Each record adds counts to the family of
+ * every learned node: the record's own values where it has them, their expected
+ * values given the record where it has not. With an equivalent sample size above
+ * 0 (it can be set only while neither random nor uniform starting parameters are
+ * chosen) the starting parameters count as that many records. With an equivalent
+ * sample size of 0, the default, they count for nothing, and then:
+ * <ul>
+ * <li>when no column of the data set has a missing value, every node is a plain
+ * probability table matched to a column and no node is kept fixed, the tables are
+ * the counts, smoothed: a parent configuration in which some outcome was never
+ * seen gets 1/n added to each of its n outcomes (0.5 each for two outcomes)
+ * before it is normalised, so that no learned probability is 0, and a parent
+ * configuration never seen at all becomes uniform;</li>
+ * <li>otherwise the expected counts are normalised as they are, without
+ * smoothing, and a parent configuration that no record reaches keeps its
+ * starting probabilities (random ones, by default).</li>
+ * </ul>
+ * A cell holding its column's missing code is missing; a present value that is
+ * no outcome of its node, two columns matched to one node, and a matching made
+ * before the node's outcomes changed are refused.
  */
 public class EM extends Wrapper {
     /** Written by the native side after a successful learn. */
