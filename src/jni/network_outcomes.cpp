@@ -41,8 +41,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    RaiseIfFailedWithLog("AddOutcome", CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str()),
-                         *net->GetLogger());
+    RaiseIfFailed("AddOutcome", CheckNodeHandle(net, node)->GetDefinition()->AddOutcome(text.c_str()));
   });
 }
 
@@ -59,9 +58,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    RaiseIfFailedWithLog("InsertOutcome",
-                         CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str()),
-                         *net->GetLogger());
+    RaiseIfFailed("InsertOutcome",
+                  CheckNodeHandle(net, node)->GetDefinition()->InsertOutcome(position, text.c_str()));
   });
 }
 

@@ -60,7 +60,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void updateBeliefs();
     /**
-     * Computes the probability of the evidence now set.
+     * Computes the probability of the evidence now set. A failure carries the code of its fault: -51 for a network with decision, utility or equation nodes, -4 for a table holding a number that is no probability, -42 when memory runs out.
      *
      * @return the probability of the evidence, from 0 to 1
      * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function ProbEvidence", followed by its messages where it logged any)
@@ -1244,7 +1244,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllTargets();
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. An outcome other than the one that the evidence of other nodes implies through deterministic nodes is refused with code -26.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -1252,7 +1252,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, int outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. An outcome other than the one that the evidence of other nodes implies through deterministic nodes is refused with code -26.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1260,7 +1260,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(String node, int outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. An outcome other than the one that the evidence of other nodes implies through deterministic nodes is refused with code -26.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1268,7 +1268,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, String outcome);
     /**
-     * Observes an outcome of a node.
+     * Observes an outcome of a node. An outcome other than the one that the evidence of other nodes implies through deterministic nodes is refused with code -26.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -1391,7 +1391,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllEvidence();
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node.
+     * Sets virtual evidence: a likelihood for each outcome of a node. Each must lie between 0 and 1 (else code -4) and one at least must be positive (else -3).
      *
      * @param node the node's handle
      * @param likelihoods one likelihood per outcome, each from 0 to 1
@@ -1399,7 +1399,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node.
+     * Sets virtual evidence: a likelihood for each outcome of a node. Each must lie between 0 and 1 (else code -4) and one at least must be positive (else -3).
      *
      * @param node the node's identifier
      * @param likelihoods one likelihood per outcome, each from 0 to 1
@@ -3898,14 +3898,14 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     * Sends the engine's error log of this network to a file (appended to) or to standard output or error, each message as it is logged; exceptions still carry the messages of their call.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's error log of this network to a file (appended to) or to standard output or error.
+     * Sends the engine's error log of this network to a file (appended to) or to standard output or error, each message as it is logged; exceptions still carry the messages of their call.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function RedirectToFile", followed by its messages where it logged any)

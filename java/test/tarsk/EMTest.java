@@ -120,7 +120,8 @@ public class EMTest {
         double[] a = net.getNodeDefinition("A");
         fails("No matching specified", () -> em.learn(data, net, new DataMatch[0], (int[]) null));
         fails("No matching specified", () -> em.learn(data, net, null, (String[]) null));
-        failsWithCode(-2, "TARSK error -2 in function Learn", () -> em.learn(data, net, matches, new int[] {999}));
+        failsWithCode(-2, "TARSK error -2 in function Learn. \nEM: Invalid fixed node handle at index 0",
+                      () -> em.learn(data, net, matches, new int[] {999}));
         TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
             () -> em.learn(data, net, matches, new String[] {"Nope"}));
         assertTrue(e.getMessage(), e.getMessage().contains("Nope"));

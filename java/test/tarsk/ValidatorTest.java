@@ -126,8 +126,8 @@ public class ValidatorTest {
         int[][] matrix = validator.getConfusionMatrix(0);
         assertEquals(4, matrix[0][0] + matrix[0][1] + matrix[1][0] + matrix[1][1]);
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("C"), 0);
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold", () -> validator.kFold(em, 1, 0));
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold", () -> validator.kFold(em, 3, 0));
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count", () -> validator.kFold(em, 1, 0));
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count", () -> validator.kFold(em, 3, 0));
     }
 
     @Test
@@ -138,7 +138,7 @@ public class ValidatorTest {
         int deleted = net.addNode(NodeType.CPT, "Gone");
         net.deleteNode(deleted);
         Refusals.all(
-            refused(-3, "TARSK error -3 in function Test", () -> validator.test()),
+            refused(-3, "TARSK error -3 in function Test. \nNo class nodes specified", () -> validator.test()),
             refused("Invalid node handle: " + deleted, () -> validator.addClassNode(deleted)),
             refused("Invalid node identifier: 'Nope'", () -> validator.addClassNode("Nope")));
         validator.addClassNode(c);
