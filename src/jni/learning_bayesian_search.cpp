@@ -101,11 +101,15 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_getBkKnowledge(JNIE
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setBkKnowledge(JNIEnv* env, jobject self,
                                                                          jobject knowledge) {
-  Guard(env, [&] { CopyJavaBkKnowledge(env, knowledge, Peer(env, self).bkKnowledge); });
+  Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {knowledge, LockRank::kInput}});
+    CopyJavaBkKnowledge(env, knowledge, Peer(env, self).bkKnowledge);
+  });
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     double score = 0;
     jobject network = Learn(env, self, data, &score);
     SetJavaDoubleField(env, self, "lastScore", score);
@@ -140,6 +144,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_setBkKnowledge(JN
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_GreedyThickThinning_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     Peer(env, self).greedyThickThinning = true;
     return Learn(env, self, data, nullptr);
   });

@@ -97,6 +97,7 @@ JNIEXPORT void JNICALL
 Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3Ljava_lang_String_2(
     JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jobjectArray fixedNodes) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     std::vector<int> fixed;
     if (fixedNodes != nullptr) fixed = NodeIdsToHandleList(env, GetNetworkPeer(env, net), fixedNodes);
     RunEmLearn(env, self, data, net, matching, fixed);
@@ -107,6 +108,7 @@ JNIEXPORT void JNICALL
 Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3I(
     JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jintArray fixedNodes) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     std::vector<int> fixed;
     if (fixedNodes != nullptr) fixed = JavaIntArrayToVector(env, fixedNodes);
     RunEmLearn(env, self, data, net, matching, fixed);

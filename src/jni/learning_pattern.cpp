@@ -70,6 +70,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_isDAG(JNIEnv* env, jobjec
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     VRK_pattern& p = Peer(env, self);
     // One data-set variable names each pattern variable.

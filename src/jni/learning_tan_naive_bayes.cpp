@@ -46,6 +46,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_learning_TAN_getClassVariableId(JNIEnv* env
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_TAN_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     jobject network = NewJavaNetwork(env);
     RaiseIfFailed("Learn",
@@ -72,6 +73,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_learning_NaiveBayes_getClassVariableId(JNIE
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     VRK_dataset copy(DataSetArgument(env, data));
     jobject network = NewJavaNetwork(env);
     RaiseIfFailed("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, *GetNetworkPeer(env, network), nullptr,

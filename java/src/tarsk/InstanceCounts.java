@@ -22,7 +22,7 @@ public class InstanceCounts extends Wrapper {
      * @param count the number of records
      * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function SetUniform", followed by its messages where it logged any)
      */
-    public synchronized native void setUniform(Network net, int count);
+    public native void setUniform(Network net, int count);
     /**
      * Counts, from a data set, the records behind each configuration of every node's parents.
      *
@@ -31,6 +31,6 @@ public class InstanceCounts extends Wrapper {
      * @param matching the columns matched to nodes (see {@code DataSet.matchNetwork})
      * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Calculate", followed by its messages where it logged any)
      */
-    public synchronized native void calculate(Network net, tarsk.learning.DataSet data, tarsk.learning.DataMatch[] matching);
+    public native void calculate(Network net, tarsk.learning.DataSet data, tarsk.learning.DataMatch[] matching);
     // </generated natives>
 }

@@ -4068,7 +4068,7 @@ public class Network extends Wrapper {
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
      * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
      */
-    public synchronized native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
      * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level.
      *
@@ -4080,6 +4080,6 @@ public class Network extends Wrapper {
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
      * @throws TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function CalcConfidenceIntervals", followed by its messages where it logged any)
      */
-    public synchronized native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    public native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
     // </generated natives>
 }

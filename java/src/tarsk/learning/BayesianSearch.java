@@ -143,7 +143,7 @@ public class BayesianSearch extends Wrapper {
      * @param knowledge the background knowledge, or null for none
      * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
      */
-    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public native void setBkKnowledge(BkKnowledge knowledge);
     /**
      * Learns a network's structure and parameters from a data set by Bayesian search.
      *
@@ -151,6 +151,6 @@ public class BayesianSearch extends Wrapper {
      * @return the learned network; close it when done
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
      */
-    public synchronized native tarsk.Network learn(DataSet data);
+    public native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

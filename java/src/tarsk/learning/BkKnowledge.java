@@ -37,7 +37,7 @@ public class BkKnowledge extends Wrapper {
      * @param data the data set
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MatchData", followed by its messages where it logged any)
      */
-    public synchronized native void matchData(DataSet data);
+    public native void matchData(DataSet data);
     /**
      * Gets a variable's identifier.
      *

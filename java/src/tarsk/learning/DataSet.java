@@ -181,7 +181,7 @@ public class DataSet extends Wrapper {
      * @return the matches (column, node, slice)
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MatchNetwork", followed by its messages where it logged any)
      */
-    public synchronized native DataMatch[] matchNetwork(tarsk.Network net);
+    public native DataMatch[] matchNetwork(tarsk.Network net);
     /**
      * Discretizes a variable into intervals: its cells become interval numbers from 0.
      *

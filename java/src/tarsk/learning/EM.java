@@ -125,7 +125,7 @@ public class EM extends Wrapper {
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
      */
-    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
+    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
      * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood.
      *
@@ -135,6 +135,6 @@ public class EM extends Wrapper {
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
      */
-    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
+    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>
 }

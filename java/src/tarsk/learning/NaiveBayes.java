@@ -38,6 +38,6 @@ public class NaiveBayes extends Wrapper {
      * @return the learned network; close it when done
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
      */
-    public synchronized native tarsk.Network learn(DataSet data);
+    public native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

@@ -72,7 +72,7 @@ public class PC extends Wrapper {
      * @param knowledge the background knowledge, or null for none
      * @throws tarsk.TARSKException when this object was closed or a required argument is null or an array is too short
      */
-    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public native void setBkKnowledge(BkKnowledge knowledge);
     /**
      * Learns the pattern of a network's structure from a data set by the PC algorithm.
      *
@@ -80,6 +80,6 @@ public class PC extends Wrapper {
      * @return the learned pattern; close it when done
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function Learn", followed by its messages where it logged any)
      */
-    public synchronized native Pattern learn(DataSet data);
+    public native Pattern learn(DataSet data);
     // </generated natives>
 }

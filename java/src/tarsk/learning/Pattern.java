@@ -70,6 +70,6 @@ public class Pattern extends Wrapper {
      * @return the network; close it when done
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function MakeNetwork", followed by its messages where it logged any)
      */
-    public synchronized native tarsk.Network makeNetwork(DataSet data);
+    public native tarsk.Network makeNetwork(DataSet data);
     // </generated natives>
 }

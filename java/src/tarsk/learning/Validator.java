@@ -34,7 +34,7 @@ public class Validator extends Wrapper {
     }
 
     // <generated natives>
-    private synchronized native long createNative(Object parameter);
+    private native long createNative(Object parameter);
     /**
      * Destroys a native object of this class by its address; {@link #close()} and the cleaner call it, programs never need to.
      *
@@ -66,7 +66,7 @@ public class Validator extends Wrapper {
      * @param em the parameter learning to run on each fold
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function LeaveOneOut", followed by its messages where it logged any)
      */
-    public synchronized native void leaveOneOut(EM em);
+    public native void leaveOneOut(EM em);
     /**
      * Validates by k-fold cross validation: the records are shuffled and split into folds; each fold is predicted by parameters learned from the others.
      *
@@ -75,7 +75,7 @@ public class Validator extends Wrapper {
      * @param randomSeed the random seed; 0 seeds from the clock
      * @throws tarsk.TARSKException when this object was closed, a required argument is null or an array is too short or the engine refuses ("TARSK error &lt;code&gt; in function KFold", followed by its messages where it logged any)
      */
-    public synchronized native void kFold(EM em, int foldCount, int randomSeed);
+    public native void kFold(EM em, int foldCount, int randomSeed);
     /**
      * Gets the data set with the predicted posteriors added as columns.
      *
