@@ -26,12 +26,12 @@ bool IsHeld(JNIEnv* env, jobject object) {
 
 const char* RankName(LockRank rank) {
   switch (rank) {
-    case LockRank::kSession: return "session";
-    case LockRank::kInput: return "input";
-    case LockRank::kDataSet: return "data set";
-    case LockRank::kNetwork: return "network";
+    case LockRank::kSession: return "a session";
+    case LockRank::kInput: return "an input";
+    case LockRank::kDataSet: return "a data set";
+    case LockRank::kNetwork: return "a network";
   }
-  return "?";
+  return "an unknown";
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void HoldMonitors(JNIEnv* env, std::initializer_list<CallObject> objects) {
     if (o.object == nullptr || IsHeld(env, o.object)) continue;
     for (const HeldMonitor& held : t_heldMonitors)
       if (held.rank > o.rank)
-        throw std::logic_error(std::string("Lock order broken: a ") + RankName(o.rank) + " object after a " +
+        throw std::logic_error(std::string("Lock order broken: ") + RankName(o.rank) + " object after " +
                                RankName(held.rank) + " object");
     jobject ref = env->NewLocalRef(o.object);
     if (ref == nullptr) continue;  // cannot happen for a live reference
