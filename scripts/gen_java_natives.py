@@ -368,13 +368,32 @@ def javadoc(r, package, docs):
 missing_docs = []
 
 
+# The classes of the table: their objects own engine objects and are locked by their natives.
+wrapper_classes = set()
+
+
+def locks_in_native(r):
+    """True for an instance native that works on another engine object besides its own (a
+    parameter of a class of the table, or any Object): it enters the monitors of all of them,
+    its own included, in the binding's fixed lock order (src/jni/glue/monitor_scope.h), so Java
+    must not enter its own first."""
+    if r.static:
+        return False
+    for t in r.param_types:
+        if t == "Ljava/lang/Object;" or (t.startswith("L") and t[1:-1].replace("/", ".") in wrapper_classes):
+            return True
+    return False
+
+
 def java_block(rows, package, docs):
     lines = []
     for r in rows:
         params = ", ".join("%s %s" % (java_type(t, package), n)
                            for t, n in zip(r.param_types, r.param_names))
         # Instance methods lock their object: the engine serves one thread at a time per peer.
-        mods = access_of(r) + (" static" if r.static else " synchronized") + " native"
+        # Those that also work on another object lock all of them in native code.
+        locking = "" if locks_in_native(r) else " synchronized"
+        mods = access_of(r) + (" static" if r.static else locking) + " native"
         if access_of(r) != "private":
             lines += javadoc(r, package, docs)
         lines.append("    %s %s %s(%s);" % (mods, java_type(r.result_type, package), r.method, params))
@@ -400,6 +419,9 @@ def header_text(java_class, rows):
     for r in rows:
         params = ["JNIEnv* env", ("jclass cls" if r.static else "jobject self")]
         params += ["%s %s" % (c_type(t), n) for t, n in zip(r.param_types, r.param_names)]
+        if locks_in_native(r):
+            out.append("// Not synchronized in Java: the definition holds the monitors of self and its")
+            out.append("// object arguments through HoldMonitors (jni/glue/monitor_scope.h).")
         out.append("JNIEXPORT %s JNICALL %s(%s);" % (c_type(r.result_type), r.jni_name, ", ".join(params)))
     out += ["", '}  // extern "C"', "", "#endif", ""]
     return "\n".join(out)
@@ -431,6 +453,7 @@ def main():
     by_class = {}
     for r in rows:
         by_class.setdefault(r.java_class, []).append(r)
+    wrapper_classes.update(by_class)
     wanted = {}
     for java_class, class_rows in by_class.items():
         path = java_path(java_class)

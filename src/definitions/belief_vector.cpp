@@ -6,6 +6,7 @@
 #include "definitions/permute_entries.h"
 #include "definitions/saved_evidence.h"
 #include "foundation/double_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/update_scope.h"
 
@@ -53,16 +54,26 @@ int VRK_beliefVector::GetVirtualEvidence(VRK_doubleArray& out) const {
   return 0;
 }
 
+// A refusal says why in the network's log: the caller only has the code.
 int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
-  int n = GetNodeDefinition()->GetNumberOfOutcomes();
-  if (count != n) return -2;
+  const VRK_nodeDef* def = GetNodeDefinition();
+  const char* id = def->GetNodeId() != nullptr ? def->GetNodeId() : "";
+  VRK_logger* log = GetNetwork()->GetLogger();
+  int n = def->GetNumberOfOutcomes();
+  if (count != n)
+    return log->ErrorF(-2, "Virtual evidence for node '%s' needs one likelihood per outcome (%d), not %d", id, n,
+                       count);
   if (n <= 0) return -3;
   double sum = 0;
   for (int i = 0; i < count; i++) {
-    if (!(values[i] >= 0 && values[i] <= 1)) return -4;
+    if (!(values[i] >= 0 && values[i] <= 1))
+      return log->ErrorF(-4, "Likelihood %d of the virtual evidence for node '%s' is %g: each must lie between 0 and 1",
+                         i, id, values[i]);
     sum += values[i];
   }
-  if (sum == 0) return -3;
+  if (sum == 0)
+    return log->ErrorF(-3, "The virtual evidence for node '%s' gives every outcome the likelihood 0: "
+                           "at least one must be positive", id);
   VRK_updateScope scope(GetNetwork(), true);
   if (GetFlags() & (kEvidence | kPropagated)) ClearEvidence();
   SetFlags(GetFlags() | kVirtual);

@@ -1,12 +1,14 @@
 #include "definitions/disc_val.h"
 
 #include <cmath>
+#include <string>
 
 #include "definitions/disc_def.h"
 #include "definitions/saved_evidence.h"
 #include "definitions/table_entries.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/update_scope.h"
 
@@ -60,13 +62,27 @@ int VRK_discVal::RecordEvidence(int index, bool fromValue) {
   return 0;
 }
 
+// The caller only has the code: the log says which outcome the other
+// evidence implies.
+int VRK_discVal::ReportConflict(int index) const {
+  const VRK_nodeDef* def = GetNodeDefinition();
+  const VRK_idArray* ids = def->GetOutcomeIds();
+  auto name = [&](int i) -> std::string {
+    const char* text = ids != nullptr && i >= 0 && i < ids->GetSize() ? (*ids)[i] : nullptr;
+    return text != nullptr && *text != '\0' ? "'" + std::string(text) + "'" : std::to_string(i);
+  };
+  return GetNetwork()->GetLogger()->ErrorF(
+      -26, "Outcome %s of node '%s' contradicts the evidence of other nodes, which implies its outcome %s",
+      name(index).c_str(), def->GetNodeId() != nullptr ? def->GetNodeId() : "", name(evidence_).c_str());
+}
+
 int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
   if (GetFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed.
-  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ != index) return -26;
+  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ != index) return ReportConflict(index);
   if (GetFlags() & kVirtual) ClearVirtualEvidence();
   int status = RecordEvidence(index, fromValue);
   if (status != 0) return status;

@@ -56,6 +56,8 @@ class VRK_discVal : public VRK_nodeVal {
   virtual void RemapVirtualEvidence(int kind, int position, const VRK_intArray* permutation) {}
 
  private:
+  // Logs why outcome index cannot be observed and answers -26.
+  int ReportConflict(int index) const;
   int MeanStdDevOfRow(const VRK_matrix& row, double& mean, double& stdDev) const;
   template <class Out>
   int TemporalMeanStdDev(Out& means, Out& stdDevs) const;

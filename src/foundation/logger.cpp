@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/log_capture.h"
+
 namespace {
 
 struct CodeText {
@@ -46,8 +48,11 @@ VRK_loggerFileRedirect::VRK_loggerFileRedirect(FILE* stream, const char* format,
 
 void VRK_loggerFileRedirect::Log(int code, const char* text) {
   if (!stream_) return;
-  // The caller's format takes an int and then a string.
+  // The caller's format takes an int and then a string. Each entry reaches
+  // the file at once: a log read while the program runs, or after it died,
+  // must hold every message logged so far.
   fprintf(stream_.get(), hasFormat_ ? format_.c_str() : "%d: %s\n", code, text);
+  fflush(stream_.get());
 }
 
 VRK_logger::VRK_logger(const VRK_logger& other) : codes_(other.codes_), messages_(other.messages_) {
@@ -88,7 +93,9 @@ int VRK_logger::Log(int code, const char* text, const char* prefix) {
     if (joined.size() > static_cast<size_t>(kMaxText)) joined.resize(kMaxText);
     text = joined.c_str();
   }
+  VRK_logCapture::Note(text);
   if (redirect_) {
+    VRK_logCapture::Forwarding forwarding;
     redirect_->Log(code, text);
     return code;
   }

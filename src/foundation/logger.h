@@ -1,7 +1,9 @@
 // The error log every network owns: (code, message) pairs, or a redirect that
 // receives each pair instead. Engine operations fail with
 //   return net->GetLogger()->Error(code, text);
-// so that logging and returning are one step.
+// so that logging and returning are one step. Every entry, kept or forwarded,
+// also reaches the open VRK_logCapture of the thread (log_capture.h), from
+// which the Java binding builds the exception of a failed call.
 #ifndef TARSK_FOUNDATION_LOGGER_H
 #define TARSK_FOUNDATION_LOGGER_H
 
@@ -33,9 +35,11 @@ class VRK_loggerLoggerRedirect : public VRK_loggerRedirect {
   VRK_logger* target_;
 };
 
-// Prints every entry to a C stream with a printf format taking (int, string).
-// A stream the redirect owns is shared by its clones and closed once, when the
-// last of them goes; the format is copied so the caller's text may go away.
+// Prints every entry to a C stream with a printf format taking (int, string),
+// flushed at once, so that the file holds each message as soon as it is
+// logged. A stream the redirect owns is shared by its clones and closed once,
+// when the last of them goes; the format is copied so the caller's text may
+// go away.
 class VRK_loggerFileRedirect : public VRK_loggerRedirect {
  public:
   VRK_loggerFileRedirect(FILE* stream, const char* format, bool ownsStream);

@@ -173,6 +173,7 @@ jobject BuildResults(JNIEnv* env, const VRK_diagNetwork* session) {
 // the network has no fault).
 JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject self, jobject net) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{net, LockRank::kNetwork}});
     std::unique_ptr<VRK_diagNetwork> session(new VRK_diagNetwork(GetNetworkPeer(env, net)));
     session->UpdateFaultBeliefs();
     session->SetPursuedFault(session->FindMostLikelyFault());

@@ -28,14 +28,6 @@ namespace {
 
 VRK_instanceCounts& Peer(JNIEnv* env, jobject self) { return *GetNativePeer<VRK_instanceCounts>(env, self); }
 
-// The network of a tarsk.Network argument, locked for the rest of the call
-// like the network of an attached object, and read under the lock.
-VRK_network* LockedNetwork(JNIEnv* env, jobject net) {
-  if (net == nullptr) throw std::invalid_argument("Unexpected null Java object.");
-  HoldMonitorForCall(env, env->NewLocalRef(net));
-  return GetNetworkPeer(env, net);
-}
-
 }  // namespace
 
 JNIEXPORT jlong JNICALL Java_tarsk_InstanceCounts_createNative(JNIEnv* env, jobject) {
@@ -48,20 +40,22 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jclas
 
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_setUniform(JNIEnv* env, jobject self, jobject net, jint count) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {net, LockRank::kNetwork}});
     VRK_instanceCounts& counts = Peer(env, self);
     std::string why;
-    RaiseIfFailed("SetUniform", counts.SetUniform(*LockedNetwork(env, net), count, &why), why);
+    RaiseIfFailed("SetUniform", counts.SetUniform(*GetNetworkPeer(env, net), count, &why), why);
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject self, jobject net, jobject data,
                                                           jobjectArray matching) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     VRK_instanceCounts& counts = Peer(env, self);
     std::vector<VRK_dataMatch> matches;
     for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
       matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
-    VRK_network* network = LockedNetwork(env, net);
+    VRK_network* network = GetNetworkPeer(env, net);
     std::string why;
     RaiseIfFailed("Calculate", counts.Calculate(*network, *GetNativePeer<VRK_dataset>(env, data), matches, &why), why);
   });
@@ -70,6 +64,7 @@ JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3ILtarsk_InstanceCounts_2DII(
     JNIEnv* env, jobject self, jintArray nodes, jobject counts, jdouble level, jint samples, jint seed) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{counts, LockRank::kInput}, {self, LockRank::kNetwork}});
     VRK_network* network = GetNetworkPeer(env, self);
     std::vector<int> handles = JavaIntArrayToVector(env, nodes);
     if (handles.empty()) throw std::invalid_argument("No nodes specified for confidence intervals calculation.");
@@ -96,6 +91,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3ILt
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3Ljava_lang_String_2Ltarsk_InstanceCounts_2DII(
     JNIEnv* env, jobject self, jobjectArray nodes, jobject counts, jdouble level, jint samples, jint seed) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{counts, LockRank::kInput}, {self, LockRank::kNetwork}});
     LocalRef<jintArray> handles(env, NodeIdsToHandles(env, self, nodes));
     return Java_tarsk_Network_calcConfidenceIntervals___3ILtarsk_InstanceCounts_2DII(env, self, handles.get(), counts,
                                                                                     level, samples, seed);

@@ -25,8 +25,7 @@ jobject Learn(JNIEnv* env, jobject self, jobject data, double* score) {
   const VRK_dataset& dataset = DataSetArgument(env, data);
   jobject network = NewJavaNetwork(env);
   VRK_network& net = *GetNetworkPeer(env, network);
-  RaiseIfFailedWithLog("Learn", Peer(env, self).Learn(dataset, net, nullptr, nullptr, score, nullptr, nullptr),
-                       *net.GetLogger());
+  RaiseIfFailed("Learn", Peer(env, self).Learn(dataset, net, nullptr, nullptr, score, nullptr, nullptr));
   return network;
 }
 
@@ -104,11 +103,15 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_getBkKnowledge(JNIE
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setBkKnowledge(JNIEnv* env, jobject self,
                                                                          jobject knowledge) {
-  Guard(env, [&] { CopyJavaBkKnowledge(env, knowledge, Peer(env, self).bkKnowledge); });
+  Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {knowledge, LockRank::kInput}});
+    CopyJavaBkKnowledge(env, knowledge, Peer(env, self).bkKnowledge);
+  });
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     double score = 0;
     jobject network = Learn(env, self, data, &score);
     SetJavaDoubleField(env, self, "lastScore", score);
@@ -143,6 +146,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_setBkKnowledge(JN
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_GreedyThickThinning_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     Peer(env, self).greedyThickThinning = true;
     return Learn(env, self, data, nullptr);
   });

@@ -90,6 +90,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_writeFile(JNIEnv* env, jo
 
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_matchData(JNIEnv* env, jobject self, jobject data) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     std::string error;
     RaiseIfFailed("MatchData", Peer(env, self).MatchData(dataset, &error), error);

@@ -10,6 +10,7 @@
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/monitor_scope.h"
 #include "jni/glue/numeric_locale.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/learning_data_set.h"
@@ -195,6 +196,7 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_writeFile(JNIEnv* env, jobjec
 
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* env, jobject self, jobject net) {
   return Guard(env, [&]() -> jobjectArray {
+    HoldMonitors(env, {{self, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     VRK_dataset& data = Peer(env, self);
     VRK_network* network = GetNetworkPeer(env, net);  // a null network is refused there
     std::vector<VRK_dataMatch> matches;

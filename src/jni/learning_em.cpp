@@ -31,10 +31,8 @@ void RunEmLearn(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArr
   for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, matching))
     matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
   double score = 0;
-  // The exception carries what EM logged during this call.
-  VRK_network::Logger& log = *network->GetLogger();
-  log.Flush();
-  RaiseIfFailedWithLog("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr), log);
+  // A refusal carries what EM logged during this call (the guard collects it).
+  RaiseIfFailed("Learn", Peer(env, self).Learn(*dataset, *network, matches, fixed, &score, nullptr));
   SetJavaDoubleField(env, self, "lastScore", score);
 }
 
@@ -101,6 +99,7 @@ JNIEXPORT void JNICALL
 Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3Ljava_lang_String_2(
     JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jobjectArray fixedNodes) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     std::vector<int> fixed;
     if (fixedNodes != nullptr) fixed = NodeIdsToHandleList(env, GetNetworkPeer(env, net), fixedNodes);
     RunEmLearn(env, self, data, net, matching, fixed);
@@ -111,6 +110,7 @@ JNIEXPORT void JNICALL
 Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3I(
     JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jintArray fixedNodes) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kInput}, {data, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     std::vector<int> fixed;
     if (fixedNodes != nullptr) fixed = JavaIntArrayToVector(env, fixedNodes);
     RunEmLearn(env, self, data, net, matching, fixed);

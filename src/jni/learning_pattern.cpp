@@ -72,6 +72,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_isDAG(JNIEnv* env, jobjec
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     VRK_pattern& p = Peer(env, self);
     // One data-set variable names each pattern variable.
@@ -82,7 +83,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, j
     // A refused arc leaves its reason in the new network's Logger; a pattern
     // that cannot be oriented leaves none.
     VRK_network& net = *GetNetworkPeer(env, network);
-    if (!p.MakeNetwork(dataset, net)) ThrowEngineErrorWithLog("MakeNetwork", -1, *net.GetLogger());
+    if (!p.MakeNetwork(dataset, net)) ThrowEngineError("MakeNetwork", -1);
     return network;
   });
 }

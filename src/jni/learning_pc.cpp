@@ -49,11 +49,15 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_getBkKnowledge(JNIEnv* env, job
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setBkKnowledge(JNIEnv* env, jobject self, jobject knowledge) {
-  Guard(env, [&] { CopyJavaBkKnowledge(env, knowledge, GetNativePeer<VRK_pc>(env, self)->bkKnowledge); });
+  Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {knowledge, LockRank::kInput}});
+    CopyJavaBkKnowledge(env, knowledge, GetNativePeer<VRK_pc>(env, self)->bkKnowledge);
+  });
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     const VRK_pc& options = *GetNativePeer<VRK_pc>(env, self);
     jobject pattern = NewJavaObject(env, "tarsk/learning/Pattern", "()V");

@@ -47,11 +47,11 @@ JNIEXPORT jstring JNICALL Java_tarsk_learning_TAN_getClassVariableId(JNIEnv* env
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_TAN_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     const VRK_dataset& dataset = DataSetArgument(env, data);
     jobject network = NewJavaNetwork(env);
     VRK_network& net = *GetNetworkPeer(env, network);
-    RaiseIfFailedWithLog("Learn", GetNativePeer<VRK_tan>(env, self)->Learn(dataset, net, nullptr, nullptr),
-                         *net.GetLogger());
+    RaiseIfFailed("Learn", GetNativePeer<VRK_tan>(env, self)->Learn(dataset, net, nullptr, nullptr));
     return network;
   });
 }
@@ -74,11 +74,11 @@ JNIEXPORT jstring JNICALL Java_tarsk_learning_NaiveBayes_getClassVariableId(JNIE
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobject self, jobject data) {
   return Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {data, LockRank::kDataSet}});
     VRK_dataset copy(DataSetArgument(env, data));
     jobject network = NewJavaNetwork(env);
     VRK_network& net = *GetNetworkPeer(env, network);
-    RaiseIfFailedWithLog("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, net, nullptr, nullptr),
-                         *net.GetLogger());
+    RaiseIfFailed("Learn", GetNativePeer<VRK_naiveBayes>(env, self)->Learn(copy, net, nullptr, nullptr));
     return network;
   });
 }

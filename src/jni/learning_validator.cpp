@@ -4,10 +4,11 @@
 //
 // The peer holds the engine validator and a global reference to the Java
 // data set, so that the data set stays reachable while the validator lives
-// and a data set closed meanwhile is refused instead of read. Each call also
-// checks the network through GetOwnerNetwork (which holds its lock); the peer
-// never touches either object when it is destroyed, which may happen after
-// both are gone.
+// and a data set closed meanwhile is refused instead of read. Each call holds
+// the monitors of the data set and of the network (field "net") while it
+// works, so that neither can be closed or re-read under it; the peer never
+// touches either object when it is destroyed, which may happen after both
+// are gone.
 #include <stdexcept>
 #include <vector>
 
@@ -36,12 +37,14 @@ struct ValidatorPeer {
   jobject data;  // global reference to the tarsk.learning.DataSet
 };
 
-// The validator, once its network (locked for the call) and its data set
-// are known to be open; net, when given, receives that network, so that the
-// caller does not look the owner up again.
+// The validator, once its data set and network are locked for the call (in
+// that order) and known to be open; net, when given, receives that network,
+// so that the caller does not look the owner up again.
 VRK_validator& Checked(JNIEnv* env, jobject self, VRK_network** net = nullptr) {
   ValidatorPeer* peer = GetNativePeer<ValidatorPeer>(env, self);
-  VRK_network* owner = GetOwnerNetwork(env, self);
+  LocalRef<jobject> network(env, OwnerNetworkObject(env, self));
+  HoldMonitors(env, {{peer->data, LockRank::kDataSet}, {network.get(), LockRank::kNetwork}});
+  VRK_network* owner = LockedOwnerNetwork(env, self, network.get());
   GetNativePeerAddress(env, peer->data);
   if (net) *net = owner;
   return peer->validator;
@@ -69,6 +72,14 @@ jobject NewJavaCurve(JNIEnv* env, const std::vector<VRK_validator::Point>& point
   return NewJavaObject(env, "tarsk/learning/Curve", "([D[DD)V", xs.get(), ys.get(), value);
 }
 
+// The network under validation, locked after the data set as every call of
+// the validator does; for the identifier overloads.
+VRK_network* ValidatorNetwork(JNIEnv* env, jobject self) {
+  VRK_network* net = nullptr;
+  Checked(env, self, &net);
+  return net;
+}
+
 // The node and outcome checks on the owner network before a result is read.
 VRK_validator& CheckedOutcome(JNIEnv* env, jobject self, jint node, jint outcome) {
   VRK_network* net = nullptr;
@@ -91,6 +102,8 @@ JNIEXPORT jlong JNICALL Java_tarsk_learning_Validator_createNative(JNIEnv* env, 
     LocalRef<jobject> data(env, Element(env, items, 1, "tarsk/learning/DataSet"));
     LocalRef<jobject> matchArray(env, env->GetObjectArrayElement(items, 2));
     if (env->ExceptionCheck()) throw JavaExceptionPending();
+    // The new validator is this thread's alone; the objects it refers to are not.
+    HoldMonitors(env, {{data.get(), LockRank::kDataSet}, {net.get(), LockRank::kNetwork}});
     std::vector<VRK_dataMatch> matches;
     for (const VRK_jniDataMatch& m : ReadDataMatchArray(env, static_cast<jobjectArray>(matchArray.get())))
       matches.push_back(VRK_dataMatch{m.node, m.slice, m.column});
@@ -128,35 +141,30 @@ JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__I(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__Ljava_lang_String_2(JNIEnv* env, jobject self,
                                                                                    jstring nodeId) {
-  WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_addClassNode__I);
+  WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_addClassNode__I);
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_test(JNIEnv* env, jobject self) {
   Guard(env, [&] {
     VRK_validator& validator = Checked(env, self);
-    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
-    log.Flush();
-    RaiseIfFailedWithLog("Test", validator.Test(nullptr), log);
+    RaiseIfFailed("Test", validator.Test(nullptr));
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_leaveOneOut(JNIEnv* env, jobject self, jobject em) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {em, LockRank::kInput}});
     VRK_validator& validator = Checked(env, self);
-    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
-    log.Flush();
-    RaiseIfFailedWithLog("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr), log);
+    RaiseIfFailed("LeaveOneOut", validator.LeaveOneOut(*GetNativePeer<VRK_em>(env, em), nullptr));
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_kFold(JNIEnv* env, jobject self, jobject em, jint foldCount,
                                                           jint randomSeed) {
   Guard(env, [&] {
+    HoldMonitors(env, {{self, LockRank::kSession}, {em, LockRank::kInput}});
     VRK_validator& validator = Checked(env, self);
-    VRK_network::Logger& log = *validator.GetNetwork().GetLogger();
-    log.Flush();
-    RaiseIfFailedWithLog("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr),
-                         log);
+    RaiseIfFailed("KFold", validator.KFold(*GetNativePeer<VRK_em>(env, em), foldCount, randomSeed, nullptr));
   });
 }
 
@@ -181,7 +189,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_Validator_getConfusionMatrix_
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_Validator_getConfusionMatrix__Ljava_lang_String_2(JNIEnv* env,
                                                                                                    jobject self,
                                                                                                    jstring nodeId) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getConfusionMatrix__I);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getConfusionMatrix__I);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__II(JNIEnv* env, jobject self, jint node,
@@ -196,19 +204,19 @@ JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__II(JNIEnv* 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__Ljava_lang_String_2I(JNIEnv* env, jobject self,
                                                                                         jstring nodeId,
                                                                                         jint outcome) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getAccuracy__II, outcome);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getAccuracy__II, outcome);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__ILjava_lang_String_2(JNIEnv* env, jobject self,
                                                                                         jint node,
                                                                                         jstring outcomeId) {
-  return WithOwnerOutcomeId(env, self, node, outcomeId, Java_tarsk_learning_Validator_getAccuracy__II);
+  return WithOutcomeIdOf(env, self, ValidatorNetwork, node, outcomeId, Java_tarsk_learning_Validator_getAccuracy__II);
 }
 
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_Validator_getAccuracy__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring nodeId, jstring outcomeId) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getAccuracy__ILjava_lang_String_2,
-                         outcomeId);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId,
+                      Java_tarsk_learning_Validator_getAccuracy__ILjava_lang_String_2, outcomeId);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__II(JNIEnv* env, jobject self, jint node,
@@ -224,17 +232,18 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__II(JNIEnv* env, 
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__Ljava_lang_String_2I(JNIEnv* env, jobject self,
                                                                                    jstring nodeId, jint outcome) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getROC__II, outcome);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getROC__II, outcome);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__ILjava_lang_String_2(JNIEnv* env, jobject self,
                                                                                    jint node, jstring outcomeId) {
-  return WithOwnerOutcomeId(env, self, node, outcomeId, Java_tarsk_learning_Validator_getROC__II);
+  return WithOutcomeIdOf(env, self, ValidatorNetwork, node, outcomeId, Java_tarsk_learning_Validator_getROC__II);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getROC__Ljava_lang_String_2Ljava_lang_String_2(
     JNIEnv* env, jobject self, jstring nodeId, jstring outcomeId) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getROC__ILjava_lang_String_2, outcomeId);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getROC__ILjava_lang_String_2,
+                      outcomeId);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveB__III(JNIEnv* env, jobject self,
@@ -252,14 +261,14 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveB__II
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveB__Ljava_lang_String_2II(
     JNIEnv* env, jobject self, jstring nodeId, jint outcome, jint binCount) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getCalibrationCurveB__III, outcome,
-                         binCount);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getCalibrationCurveB__III,
+                      outcome, binCount);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveB__ILjava_lang_String_2I(
     JNIEnv* env, jobject self, jint node, jstring outcomeId, jint binCount) {
-  return WithOwnerOutcomeId(env, self, node, outcomeId, Java_tarsk_learning_Validator_getCalibrationCurveB__III,
-                            binCount);
+  return WithOutcomeIdOf(env, self, ValidatorNetwork, node, outcomeId,
+                         Java_tarsk_learning_Validator_getCalibrationCurveB__III, binCount);
 }
 
 JNIEXPORT jobject JNICALL
@@ -267,8 +276,8 @@ Java_tarsk_learning_Validator_getCalibrationCurveB__Ljava_lang_String_2Ljava_lan
                                                                                           jstring nodeId,
                                                                                           jstring outcomeId,
                                                                                           jint binCount) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getCalibrationCurveB__ILjava_lang_String_2I,
-                         outcomeId, binCount);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId,
+                      Java_tarsk_learning_Validator_getCalibrationCurveB__ILjava_lang_String_2I, outcomeId, binCount);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveMA__III(JNIEnv* env, jobject self,
@@ -284,14 +293,14 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveMA__I
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveMA__Ljava_lang_String_2II(
     JNIEnv* env, jobject self, jstring nodeId, jint outcome, jint windowSize) {
-  return WithOwnerNodeId(env, self, nodeId, Java_tarsk_learning_Validator_getCalibrationCurveMA__III, outcome,
-                         windowSize);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId, Java_tarsk_learning_Validator_getCalibrationCurveMA__III,
+                      outcome, windowSize);
 }
 
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getCalibrationCurveMA__ILjava_lang_String_2I(
     JNIEnv* env, jobject self, jint node, jstring outcomeId, jint windowSize) {
-  return WithOwnerOutcomeId(env, self, node, outcomeId, Java_tarsk_learning_Validator_getCalibrationCurveMA__III,
-                            windowSize);
+  return WithOutcomeIdOf(env, self, ValidatorNetwork, node, outcomeId,
+                         Java_tarsk_learning_Validator_getCalibrationCurveMA__III, windowSize);
 }
 
 JNIEXPORT jobject JNICALL
@@ -299,7 +308,7 @@ Java_tarsk_learning_Validator_getCalibrationCurveMA__Ljava_lang_String_2Ljava_la
                                                                                            jstring nodeId,
                                                                                            jstring outcomeId,
                                                                                            jint windowSize) {
-  return WithOwnerNodeId(env, self, nodeId,
-                         Java_tarsk_learning_Validator_getCalibrationCurveMA__ILjava_lang_String_2I, outcomeId,
-                         windowSize);
+  return WithNodeIdOf(env, self, ValidatorNetwork, nodeId,
+                      Java_tarsk_learning_Validator_getCalibrationCurveMA__ILjava_lang_String_2I, outcomeId,
+                      windowSize);
 }

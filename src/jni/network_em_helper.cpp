@@ -40,7 +40,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_distributedHelperEM(JNIEnv* env, jobje
     CheckJavaArrayLength(env, counts, static_cast<int>(total));
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    RaiseIfFailedWithLog("AccumulateExpectedCounts", net->AccumulateExpectedCounts(0, tables), logger);
+    RaiseIfFailed("AccumulateExpectedCounts", net->AccumulateExpectedCounts(0, tables));
     jsize offset = 0;
     for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {
       const VRK_matrix& table = tables[static_cast<size_t>(h)];

@@ -43,7 +43,7 @@ void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
       status = net->WriteFile(utf8.c_str(), 0, nullptr);
       break;
   }
-  RaiseIfFailedWithLog(op, status, logger);
+  RaiseIfFailed(op, status);
 }
 
 jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
@@ -52,7 +52,7 @@ jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
   logger.Flush();
   NumericLocaleGuard locale;
   std::string text;
-  RaiseIfFailedWithLog("WriteString", net->WriteString(text, extension), logger);
+  RaiseIfFailed("WriteString", net->WriteString(text, extension));
   return Utf8ToJavaString(env, text);
 }
 

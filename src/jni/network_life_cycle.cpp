@@ -24,6 +24,6 @@ JNIEXPORT void JNICALL Java_tarsk_Network_updateBeliefs(JNIEnv* env, jobject sel
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
-    RaiseIfFailedWithLog("UpdateBeliefs", net->UpdateBeliefs(), logger);
+    RaiseIfFailed("UpdateBeliefs", net->UpdateBeliefs());
   });
 }

@@ -29,7 +29,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addNode__ILjava_lang_String_2(JNIEnv* 
     } else {
       handle = net->AddNode(typeCode, nullptr);
     }
-    if (handle < 0) ThrowEngineErrorWithLog("AddNode", handle, *net->GetLogger());
+    if (handle < 0) ThrowEngineError("AddNode", handle);
     return handle;
   });
 }
@@ -69,14 +69,14 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteNode__Ljava_lang_String_2(JNIEnv
   WithNodeId(env, self, node, Java_tarsk_Network_deleteNode__I);
 }
 
-// Folds the node into its children's tables. The Logger is not flushed first:
-// the exception carries every message it holds, older ones included, and
-// after a failure midway the network keeps the partial changes.
+// Folds the node into its children's tables. The exception carries the
+// messages of this call; after a failure midway the network keeps the partial
+// changes.
 JNIEXPORT void JNICALL Java_tarsk_Network_marginalizeNode__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckNodeHandle(net, node);
-    RaiseIfFailedWithLog("MarginalizeNode", net->MarginalizeNode(node, nullptr), *net->GetLogger());
+    RaiseIfFailed("MarginalizeNode", net->MarginalizeNode(node, nullptr));
   });
 }
 

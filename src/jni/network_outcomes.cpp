@@ -59,8 +59,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    RaiseIfFailedWithLog("AddOutcome", NodeTakingOutcomeId(net, node, text)->GetDefinition()->AddOutcome(text.c_str()),
-                         *net->GetLogger());
+    RaiseIfFailed("AddOutcome", NodeTakingOutcomeId(net, node, text)->GetDefinition()->AddOutcome(text.c_str()));
   });
 }
 
@@ -77,9 +76,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
     net->GetLogger()->Flush();
-    RaiseIfFailedWithLog("InsertOutcome",
-                         NodeTakingOutcomeId(net, node, text)->GetDefinition()->InsertOutcome(position, text.c_str()),
-                         *net->GetLogger());
+    RaiseIfFailed("InsertOutcome",
+                  NodeTakingOutcomeId(net, node, text)->GetDefinition()->InsertOutcome(position, text.c_str()));
   });
 }
 

@@ -11,16 +11,16 @@
 #include "jni/natives/network.h"
 #include "network/network.h"
 
-// Every failure is reported as -42, whatever the engine's reason (-51 for
-// networks with decision, utility, equation or MAU nodes); the Logger's
-// messages say what the reason was.
+// A failure is reported with the engine's code of the fault (-51 for networks
+// with decision, utility, equation or MAU nodes, -4 for a table holding a
+// number that is no probability, -42 when memory ran out) and its messages.
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_probEvidence(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
     double probability = 0;
-    if (net->ProbEvidence(&probability, false) != 0) ThrowEngineErrorWithLog("ProbEvidence", -42, logger);
+    RaiseIfFailed("ProbEvidence", net->ProbEvidence(&probability, false));
     return probability;
   });
 }

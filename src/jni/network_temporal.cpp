@@ -79,7 +79,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__III(JNIEnv* env, jobje
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
     CheckArcEnds(net, parent, child);
-    RaiseIfFailedWithLog("AddTemporalArc", net->AddTemporalArc(parent, child, order), logger);
+    RaiseIfFailed("AddTemporalArc", net->AddTemporalArc(parent, child, order));
   });
 }
 

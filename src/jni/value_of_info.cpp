@@ -53,7 +53,10 @@ jstring NodeIdOrNull(JNIEnv* env, jobject self, int handle) {
 }  // namespace
 
 JNIEXPORT jlong JNICALL Java_tarsk_ValueOfInfo_createNative(JNIEnv* env, jobject self, jobject net) {
-  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_valueOfInfo(GetNetworkPeer(env, net))); });
+  return Guard(env, [&] {
+    HoldMonitors(env, {{net, LockRank::kNetwork}});
+    return reinterpret_cast<jlong>(new VRK_valueOfInfo(GetNetworkPeer(env, net)));
+  });
 }
 
 // 0 is ignored; the network is untouched.

@@ -116,6 +116,21 @@ TEST(Logger, FileRedirectFormats) {
   std::remove(path.c_str());
 }
 
+// A redirected log is read while the program runs (or after it died): each
+// entry is in the file as soon as it is logged, not when the Logger goes.
+TEST(Logger, FileRedirectWritesEachEntryAtOnce) {
+  std::string path = TempPath("logger_at_once.txt");
+  std::remove(path.c_str());
+  VRK_logger log;
+  ASSERT_EQ(log.RedirectToFile(path.c_str(), nullptr), 0);
+  log.Error(-30, "first");
+  EXPECT_EQ(ReadAll(path), "-30: first\n");
+  VRK_logger copy(log);  // shares the stream
+  copy.Error(-2, "second");
+  EXPECT_EQ(ReadAll(path), "-30: first\n-2: second\n");
+  std::remove(path.c_str());
+}
+
 TEST(Logger, RedirectIntoMissingDirectoryKeepsOldRedirect) {
   VRK_logger log, target;
   log.Redirect(&target);

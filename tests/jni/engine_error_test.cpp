@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "foundation/log_capture.h"
 #include "foundation/logger.h"
 
 namespace {
@@ -44,32 +45,39 @@ TEST(EngineError, ThrowersRaiseTheBindingException) {
   }
 }
 
-TEST(EngineError, LoggerMessagesFollowOnePerLine) {
+// The messages of the call: those logged while the innermost capture is open
+// (Guard opens one per native call), also through a redirect, never older
+// ones; a message the exception's own text holds already is left out.
+TEST(EngineError, CarriesTheMessagesLoggedDuringTheCall) {
   VRK_logger log;
-  EXPECT_EQ(LoggerText(log), "");
+  log.Error(-9, "before the call");
+  VRK_logCapture call;
   log.Error(-2, "first");
   log.Error(-103, "second");
-  EXPECT_EQ(LoggerText(log), "\nfirst\nsecond");
-  try {
-    ThrowEngineErrorWithLog("ReadFile", -103, log);
-    FAIL();
-  } catch (const tarsk_exception& e) {
-    EXPECT_STREQ(e.what(), "TARSK error -103 in function ReadFile. \nfirst\nsecond");
-    EXPECT_EQ(e.code, -103);
+  tarsk_exception plain("ReadFile", -103);
+  EXPECT_STREQ(plain.what(), "TARSK error -103 in function ReadFile. \nfirst\nsecond");
+  tarsk_exception withText("SetEquation", -4, "second");
+  EXPECT_STREQ(withText.what(), "TARSK error -4 in function SetEquation. second\nfirst");
+  {
+    VRK_logCapture inner;
+    VRK_logger target;
+    VRK_logger redirected;
+    redirected.Redirect(&target);
+    redirected.Error(-2, "through a redirect");
+    EXPECT_EQ(redirected.GetNumberOfErrors(), 0);
+    EXPECT_EQ(target.GetNumberOfErrors(), 1);
+    tarsk_exception nested("AddArc", -11);
+    EXPECT_STREQ(nested.what(), "TARSK error -11 in function AddArc. \nthrough a redirect");
   }
+  EXPECT_EQ(CallLogText(""), "\nfirst\nsecond\nthrough a redirect");
 }
 
-TEST(EngineError, RedirectedLoggerAddsNothing) {
-  VRK_logger target;
+TEST(EngineError, WithoutACaptureOrMessagesNothingFollows) {
   VRK_logger log;
-  log.Redirect(&target);
-  log.Error(-2, "goes elsewhere");
-  try {
-    ThrowEngineErrorWithLog("UpdateBeliefs", -2, log);
-    FAIL();
-  } catch (const tarsk_exception& e) {
-    EXPECT_STREQ(e.what(), "TARSK error -2 in function UpdateBeliefs");
-  }
+  log.Error(-2, "nobody listens");
+  EXPECT_STREQ(tarsk_exception("UpdateBeliefs", -2).what(), "TARSK error -2 in function UpdateBeliefs");
+  VRK_logCapture call;
+  EXPECT_STREQ(tarsk_exception("UpdateBeliefs", -2).what(), "TARSK error -2 in function UpdateBeliefs");
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ class FakeJniEnv : public JNIEnv {
     table_.GetStringChars = &GetStringChars;
     table_.ReleaseStringChars = &ReleaseStringChars;
     table_.DeleteLocalRef = &DeleteLocalRef;
+    table_.NewLocalRef = &NewLocalRef;
+    table_.IsSameObject = &IsSameObject;
+    table_.MonitorEnter = &MonitorEnter;
+    table_.MonitorExit = &MonitorExit;
     functions = &table_;
   }
   FakeJniEnv(const FakeJniEnv&) = delete;
@@ -57,6 +61,15 @@ class FakeJniEnv : public JNIEnv {
   std::u16string thrownText;   // the message of an exception thrown with Throw
   jint thrownCode = 0;
   int charsHeld = 0;           // GetStringChars minus ReleaseStringChars
+  // Monitor calls in order, as "+<name>" for MonitorEnter and "-<name>" for
+  // MonitorExit of an object made by MakeObject with that name; local
+  // references are the objects themselves.
+  std::string monitorLog;
+  int monitorsHeld = 0;
+  jobject MakeObject(char name) {
+    names_.push_back(name);
+    return reinterpret_cast<jobject>(&names_.back());
+  }
   bool failFindClass = false;
 
  private:
@@ -116,11 +129,28 @@ class FakeJniEnv : public JNIEnv {
   }
   static void ReleaseStringChars(JNIEnv* env, jstring, const jchar*) { Self(env)->charsHeld--; }
   static void DeleteLocalRef(JNIEnv*, jobject) {}
+  static jobject NewLocalRef(JNIEnv*, jobject object) { return object; }
+  static jboolean IsSameObject(JNIEnv*, jobject a, jobject b) { return a == b ? JNI_TRUE : JNI_FALSE; }
+  static jint MonitorEnter(JNIEnv* env, jobject object) {
+    FakeJniEnv* self = Self(env);
+    self->monitorLog += '+';
+    self->monitorLog += *reinterpret_cast<char*>(object);
+    self->monitorsHeld++;
+    return JNI_OK;
+  }
+  static jint MonitorExit(JNIEnv* env, jobject object) {
+    FakeJniEnv* self = Self(env);
+    self->monitorLog += '-';
+    self->monitorLog += *reinterpret_cast<char*>(object);
+    self->monitorsHeld--;
+    return JNI_OK;
+  }
 
   JNINativeInterface_ table_;
   char classTag_ = 0;
   std::deque<std::u16string> strings_;
   std::deque<jlong> peers_;
+  std::deque<char> names_;
 };
 
 #endif

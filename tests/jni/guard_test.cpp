@@ -105,6 +105,26 @@ TEST(JavaText, CharactersAreReleasedWhateverTheConversionDoes) {
   EXPECT_THROW(JavaStringToUtf8(fake.env(), nullptr), std::invalid_argument);
 }
 
+// The engine would cut the text at a NUL: refused, with where it was and what
+// came before it.
+TEST(JavaText, ATextHoldingANulIsRefused) {
+  FakeJniEnv fake;
+  std::u16string path = u"/tmp/x.xvrk";
+  path += u'\0';
+  path += u".csv";
+  try {
+    JavaStringToUtf8(fake.env(), fake.MakeString(path));
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(),
+                 "Unexpected NUL character (U+0000) at index 11 of a Java string (after \"/tmp/x.xvrk\"): texts, "
+                 "identifiers and paths cannot hold one");
+  }
+  EXPECT_EQ(fake.charsHeld, 0);
+  std::u16string first(1, u'\0');
+  EXPECT_THROW(JavaStringToUtf8(fake.env(), fake.MakeString(first)), std::invalid_argument);
+}
+
 TEST(JavaText, AsciiGoesThroughNewStringUtfAndOtherTextIsConverted) {
   FakeJniEnv fake;
   EXPECT_EQ(Utf8ToJavaString(fake.env(), static_cast<const char*>(nullptr)), nullptr);

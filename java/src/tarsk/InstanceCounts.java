@@ -40,7 +40,7 @@ public class InstanceCounts extends Wrapper {
      * @throws TARSKException when this object was closed or net is null or closed
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetUniform") when a node's definition is neither a probability table nor a truth table (noisy-MAX, equation, decision and utility nodes); the counts are left empty
      */
-    public synchronized native void setUniform(Network net, int count);
+    public native void setUniform(Network net, int count);
     /**
      * Counts, from a data set, the records behind each configuration of every node's parents.
      *
@@ -52,6 +52,6 @@ public class InstanceCounts extends Wrapper {
      * @throws TARSKException with code -2 ("TARSK error -2 in function Calculate") when a match names a column or node that does not exist, or a cell holds a state the node does not have
      * @throws TARSKException with code -51 ("TARSK error -51 in function Calculate") when a node's definition is neither a probability table nor a truth table; the counts are left empty
      */
-    public synchronized native void calculate(Network net, tarsk.learning.DataSet data, tarsk.learning.DataMatch[] matching);
+    public native void calculate(Network net, tarsk.learning.DataSet data, tarsk.learning.DataMatch[] matching);
     // </generated natives>
 }

@@ -102,7 +102,9 @@ public class Network extends Wrapper {
      *
      * @return the probability of the evidence, from 0 to 1
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -42 ("TARSK error -42 in function ProbEvidence") when the probability cannot be computed, whatever the reason: a network with decision, utility, equation or multi-attribute utility nodes, a table that holds an invalid number, or tables too large
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ProbEvidence") when the network has decision, utility, equation or multi-attribute utility nodes
+     * @throws TARSKException with code -4 ("TARSK error -4 in function ProbEvidence") when a table holds a number that is no probability (the message names the node)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function ProbEvidence") when the tables would not fit in memory
      */
     public synchronized native double probEvidence();
     /**
@@ -1776,7 +1778,7 @@ public class Network extends Wrapper {
      * Sets virtual evidence: a likelihood for each outcome of a node.
      *
      * @param node the node's handle
-     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0
+     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or likelihoods is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetVirtualEvidence") when the array does not hold one likelihood per outcome
@@ -1789,7 +1791,7 @@ public class Network extends Wrapper {
      * Sets virtual evidence: a likelihood for each outcome of a node.
      *
      * @param node the node's identifier
-     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0
+     * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
      * @throws TARSKException when this object was closed or likelihoods is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetVirtualEvidence") when the array does not hold one likelihood per outcome
@@ -5002,20 +5004,20 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each. While the log is redirected the network keeps no messages, so exceptions carry none.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending; the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2 ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid")
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each. While the log is redirected the network keeps no messages, so exceptions carry none.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending; the log stays as it was
+     * @throws TARSKException with code -103 ("TARSK error -103 in function RedirectToFile") when the file cannot be opened for appending (the message gives the system's reason); the log stays as it was
      * @throws TARSKException with code -2 ("TARSK error -2 in function RedirectToFile") when the descriptor is neither 1 nor 2 ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid")
      */
     public synchronized native void redirectLog(int descriptor);
@@ -5215,7 +5217,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
-    public synchronized native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    public native double[][] calcConfidenceIntervals(int[] nodes, InstanceCounts counts, double level, int samples, int seed);
     /**
      * Computes confidence intervals of the posteriors of the given nodes: the parameters are redrawn at random from the instance counts behind them, the beliefs updated each time, and the bounds read at the confidence level. The network is left as it is, but its random generator is seeded with the seed.
      *
@@ -5232,6 +5234,6 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
      */
-    public synchronized native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
+    public native double[][] calcConfidenceIntervals(String[] nodes, InstanceCounts counts, double level, int samples, int seed);
     // </generated natives>
 }

@@ -55,7 +55,7 @@ public class ValueOfInfo extends Wrapper {
     }
 
     // <generated natives>
-    private synchronized native long createNative(Network net);
+    private native long createNative(Network net);
     /**
      * Destroys a native object of this class by its address; {@link #close()} and the cleaner call it, programs never need to.
      *

@@ -20,9 +20,15 @@ import java.util.function.LongConsumer;
  *
  * <p>The engine serves one thread at a time per object: the native methods of an object, and its
  * {@link #close()}, are synchronized on it, so that two threads sharing one object wait for each
- * other instead of corrupting it. Objects attached to a {@link Network} (diagnosis sessions,
- * value-of-information requests, validators) also hold their network's lock while they work on
- * it. Different objects on different threads run in parallel.
+ * other instead of corrupting it. A method that also works on other objects (an object passed to
+ * it, or the network and data set that a diagnosis session, a value-of-information request or a
+ * validator works on) holds their locks too, for its whole length, so that none of them can be
+ * closed or changed under it. Such methods take their locks in one fixed order (sessions and
+ * learners, then EM, background knowledge and instance counts, then data sets, then networks), so
+ * that two of them in opposite roles never wait for each other forever; the methods that take
+ * another engine object as an argument therefore take their own object's lock in that order too,
+ * instead of being declared synchronized. Different objects on different threads run in
+ * parallel.
  *
  * <p>Loading this class loads the native library: from the absolute path in the system property
  * {@value #LIBRARY_PROPERTY} when it is set, otherwise with {@code System.loadLibrary("tarsk")}

@@ -99,16 +99,25 @@ JNIEXPORT void JNICALL Java_tarsk_GlueProbe_log(JNIEnv* env, jobject self, jint 
   Guard(env, [&] { Log(env, self)->Error(code, JavaStringToUtf8(env, message).c_str()); });
 }
 
-JNIEXPORT void JNICALL Java_tarsk_GlueProbe_logBytes(JNIEnv* env, jobject self, jint code, jbyteArray message) {
-  Guard(env, [&] { Log(env, self)->Error(code, Bytes(env, message).c_str()); });
-}
-
 JNIEXPORT void JNICALL Java_tarsk_GlueProbe_redirectLog(JNIEnv* env, jobject self) {
   Guard(env, [&] { Log(env, self)->RedirectToStream(stderr, nullptr, false); });
 }
 
-JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithLog(JNIEnv* env, jobject self, jstring op, jint code) {
-  Guard(env, [&] { ThrowEngineErrorWithLog(JavaStringToUtf8(env, op).c_str(), code, *Log(env, self)); });
+// Logs each message (raw bytes) into the probe's log, then raises the
+// operation's error with the text (none when null), all in one native call.
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failAfterLogging(JNIEnv* env, jobject self, jstring op, jint code,
+                                                            jstring text, jobjectArray messages) {
+  Guard(env, [&] {
+    std::string name = JavaStringToUtf8(env, op);
+    std::string given = text ? JavaStringToUtf8(env, text) : std::string();
+    jsize n = JavaArrayLength(env, messages);
+    for (jsize i = 0; i < n; i++) {
+      LocalRef<jbyteArray> message(env, static_cast<jbyteArray>(env->GetObjectArrayElement(messages, i)));
+      CheckJavaException(env);
+      Log(env, self)->Error(-1, Bytes(env, message.get()).c_str());
+    }
+    ThrowEngineError(name.c_str(), code, given);
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_GlueProbe_fail(JNIEnv* env, jobject, jstring op, jint code, jstring text) {

@@ -36,30 +36,63 @@ public class EngineErrorTest {
         }
     }
 
-    @Test
-    public void loggerMessagesFollowTheHeadOnePerLine() {
-        probe.log(-2, "first problem");
-        probe.log(-103, "second problem");
-        TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithLog("ReadFile", -103));
-        assertEquals("TARSK error -103 in function ReadFile. \nfirst problem\nsecond problem", e.getMessage());
-        assertEquals(-103, e.getErrorCode());
+    private static byte[][] utf8(String... messages) {
+        byte[][] out = new byte[messages.length][];
+        for (int i = 0; i < messages.length; i++) {
+            out[i] = messages[i].getBytes(StandardCharsets.UTF_8);
+        }
+        return out;
+    }
+
+    private TARSKException failureAfterLogging(String op, int code, String text, byte[][] messages) {
+        return assertThrows(TARSKException.class, () -> probe.failAfterLogging(op, code, text, messages));
     }
 
     @Test
-    public void emptyOrRedirectedLoggerEndsTheMessageAfterTheOperation() {
-        TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithLog("UpdateBeliefs", -2));
+    public void messagesOfTheCallFollowTheHeadOnePerLine() {
+        // Logged by an earlier call: not part of a later call's exception.
+        probe.log(-2, "an older problem");
+        TARSKException e = failureAfterLogging("ReadFile", -103, null, utf8("first problem", "second problem"));
+        assertEquals("TARSK error -103 in function ReadFile. \nfirst problem\nsecond problem", e.getMessage());
+        assertEquals(-103, e.getErrorCode());
+        // After a text of its own; a message the text holds already is not repeated.
+        e = failureAfterLogging("SetEquation", -4, "Syntax error at 3", utf8("Syntax error at 3", "more"));
+        assertEquals("TARSK error -4 in function SetEquation. Syntax error at 3\nmore", e.getMessage());
+        // A call that logged nothing ends after the operation.
+        e = failureAfterLogging("UpdateBeliefs", -2, null, utf8());
         assertEquals("TARSK error -2 in function UpdateBeliefs", e.getMessage());
+    }
+
+    @Test
+    public void aRedirectedLoggerStillGivesTheCallItsMessages() {
         probe.redirectLog();
-        probe.log(-2, "goes to the redirect, not into the log");
-        e = assertThrows(TARSKException.class, () -> probe.failWithLog("AddArc", -11));
-        assertEquals("TARSK error -11 in function AddArc", e.getMessage());
+        TARSKException e = failureAfterLogging("AddArc", -11, null, utf8("went to the redirect as well"));
+        assertEquals("TARSK error -11 in function AddArc. \nwent to the redirect as well", e.getMessage());
+        assertEquals(0, probe.logCount());
+    }
+
+    @Test
+    public void aFloodOfMessagesIsCutWithACount() {
+        String[] flood = new String[1005];
+        for (int i = 0; i < flood.length; i++) {
+            flood[i] = "record " + i + " skipped";
+        }
+        String message = failureAfterLogging("Learn", -43, null, utf8(flood)).getMessage();
+        String[] lines = message.split("\n", -1);
+        assertEquals(1 + 1000 + 1, lines.length);
+        assertEquals("TARSK error -43 in function Learn. ", lines[0]);
+        assertEquals("record 999 skipped", lines[1000]);
+        assertEquals("(5 further messages not shown)", lines[1001]);
+        // The next call starts afresh.
+        assertEquals("TARSK error -43 in function Learn. \nagain",
+                failureAfterLogging("Learn", -43, null, utf8("again")).getMessage());
     }
 
     @Test
     public void loggerTextWithInvalidUtf8StillArrives() {
         // A message quoting raw bytes of a file: each invalid byte becomes U+FFFD.
-        probe.logBytes(-127, new byte[] {'a', (byte) 0xFF, 'b', (byte) 0xC3});
-        TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithLog("ReadFile", -127));
+        TARSKException e = failureAfterLogging("ReadFile", -127, null,
+                new byte[][] {{'a', (byte) 0xFF, 'b', (byte) 0xC3}});
         assertEquals("TARSK error -127 in function ReadFile. \na\uFFFDb\uFFFD", e.getMessage());
     }
 

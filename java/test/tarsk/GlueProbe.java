@@ -38,11 +38,13 @@ final class GlueProbe extends Wrapper {
 
     native void log(int code, String message);
 
-    native void logBytes(int code, byte[] message);
-
     native void redirectLog();
 
-    native void failWithLog(String op, int code);
+    /**
+     * Logs the messages (raw bytes) into this probe's log, then raises the operation's error with
+     * the text (none when null), in one native call.
+     */
+    native void failAfterLogging(String op, int code, String text, byte[][] messages);
 
     native void fail(String op, int code, String text);
 

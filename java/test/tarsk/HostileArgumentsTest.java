@@ -12,14 +12,11 @@ import java.lang.reflect.Array;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
-import java.lang.reflect.Modifier;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
@@ -130,138 +127,6 @@ public class HostileArgumentsTest {
             }
         }
         owned.clear();
-    }
-
-    // ---- The natives -------------------------------------------------------------------
-
-    private static Path nativesList() {
-        String path = System.getProperty("tarsk.natives");
-        assertTrue("the system property tarsk.natives names the list of built natives", path != null);
-        return Paths.get(path);
-    }
-
-    /** The JNI names the library exports: the list the build keeps. */
-    private static Set<String> builtNatives() throws IOException {
-        Set<String> names = new HashSet<>();
-        for (String line : Files.readAllLines(nativesList(), StandardCharsets.UTF_8)) {
-            line = line.trim();
-            if (!line.isEmpty() && !line.startsWith("#")) {
-                names.add(line);
-            }
-        }
-        return names;
-    }
-
-    /** Parameter names by JNI name, from the table of natives next to the list. */
-    private static Map<String, String[]> parameterNames() throws IOException {
-        Map<String, String[]> names = new HashMap<>();
-        for (String line : Files.readAllLines(nativesList().resolveSibling("natives.tsv"), StandardCharsets.UTF_8)) {
-            if (line.startsWith("#") || line.startsWith("jni_name")) {
-                continue;
-            }
-            String[] columns = line.split("\t", -1);
-            if (columns.length >= 7) {
-                names.put(columns[0], columns[6].isEmpty() ? new String[0] : columns[6].split(","));
-            }
-        }
-        return names;
-    }
-
-    /** JNI name mangling of a Java name or descriptor. */
-    private static String mangle(String text) {
-        StringBuilder out = new StringBuilder();
-        for (char c : text.toCharArray()) {
-            if (c == '_') {
-                out.append("_1");
-            } else if (c == ';') {
-                out.append("_2");
-            } else if (c == '[') {
-                out.append("_3");
-            } else if (c == '/' || c == '.') {
-                out.append('_');
-            } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-                out.append(c);
-            } else {
-                out.append(String.format("_0%04x", (int) c));
-            }
-        }
-        return out.toString();
-    }
-
-    private static String descriptor(Class<?> type) {
-        if (type == int.class) {
-            return "I";
-        } else if (type == long.class) {
-            return "J";
-        } else if (type == double.class) {
-            return "D";
-        } else if (type == boolean.class) {
-            return "Z";
-        } else if (type == float.class) {
-            return "F";
-        } else if (type == short.class) {
-            return "S";
-        } else if (type == byte.class) {
-            return "B";
-        } else if (type == char.class) {
-            return "C";
-        } else if (type.isArray()) {
-            return "[" + descriptor(type.getComponentType());
-        }
-        return "L" + type.getName().replace('.', '/') + ";";
-    }
-
-    /** The JNI names a native method may be exported under: short, then with its arguments. */
-    private static String[] jniNames(Method m) {
-        String shortName = "Java_" + mangle(m.getDeclaringClass().getName()) + "_" + mangle(m.getName());
-        StringBuilder args = new StringBuilder();
-        for (Class<?> p : m.getParameterTypes()) {
-            args.append(descriptor(p));
-        }
-        return new String[] {shortName, shortName + "__" + mangle(args.toString())};
-    }
-
-    private static String builtName(Method m, Set<String> built) {
-        for (String name : jniNames(m)) {
-            if (built.contains(name)) {
-                return name;
-            }
-        }
-        return null;
-    }
-
-    /** A built native method and the names of its parameters. */
-    private static final class Native {
-        final Method method;
-        final String[] params;
-
-        Native(Method method, String[] params) {
-            this.method = method;
-            this.params = params;
-        }
-    }
-
-    private static List<Native> builtMethods(Class<?> type) throws IOException {
-        Set<String> built = builtNatives();
-        Map<String, String[]> params = parameterNames();
-        List<Native> methods = new ArrayList<>();
-        for (Method m : type.getDeclaredMethods()) {
-            String name = Modifier.isNative(m.getModifiers()) ? builtName(m, built) : null;
-            if (name == null) {
-                continue;
-            }
-            // The peer's life cycle takes raw addresses, which cannot be checked;
-            // deleteNative(0) alone is tried below.
-            if (m.getName().equals("createNative") || m.getName().equals("deleteNative")) {
-                continue;
-            }
-            m.setAccessible(true);
-            String[] names = params.get(name);
-            assertTrue(name + " is not in natives.tsv", names != null);
-            methods.add(new Native(m, names));
-        }
-        methods.sort(Comparator.comparing(n -> n.method.toString()));
-        return methods;
     }
 
     // ---- Hostile values by parameter type ------------------------------------------
@@ -543,7 +408,7 @@ public class HostileArgumentsTest {
      * Each parameter in turn through all its hostile values (the others at their first, ordinary
      * value), then random mixtures of hostile values.
      */
-    private static List<Object[]> argumentSets(Native n, Random random) {
+    private static List<Object[]> argumentSets(BuiltNatives.Native n, Random random) {
         Class<?>[] params = n.method.getParameterTypes();
         Object[][] options = new Object[params.length][];
         for (int i = 0; i < params.length; i++) {
@@ -576,12 +441,12 @@ public class HostileArgumentsTest {
     @Test
     public void everyClassWithBuiltNativesHasASubject() throws IOException {
         Set<String> prefixes = new HashSet<>();
-        prefixes.add("Java_" + mangle(Wrapper.class.getName()) + "_");
+        prefixes.add("Java_" + BuiltNatives.mangle(Wrapper.class.getName()) + "_");
         for (Subject subject : subjects()) {
-            prefixes.add("Java_" + mangle(subject.type.getName()) + "_");
+            prefixes.add("Java_" + BuiltNatives.mangle(subject.type.getName()) + "_");
         }
         List<String> uncovered = new ArrayList<>();
-        for (String name : builtNatives()) {
+        for (String name : BuiltNatives.builtNatives()) {
             if (prefixes.stream().noneMatch(name::startsWith)) {
                 uncovered.add(name);
             }
@@ -598,7 +463,7 @@ public class HostileArgumentsTest {
         int methodCount = 0;
         List<AutoCloseable> owned = new ArrayList<>();
         for (Subject subject : subjects()) {
-            for (Native n : builtMethods(subject.type)) {
+            for (BuiltNatives.Native n : BuiltNatives.builtMethods(subject.type)) {
                 methodCount++;
                 for (Maker maker : Arrays.asList(subject.empty, subject.built)) {
                     for (Object[] args : argumentSets(n, random)) {
@@ -623,7 +488,7 @@ public class HostileArgumentsTest {
     }
 
     /** Calls the method on the object with the first, ordinary values; it must refuse. */
-    private static void expectRefusal(Native n, Object target, String state, List<String> faults) {
+    private static void expectRefusal(BuiltNatives.Native n, Object target, String state, List<String> faults) {
         Class<?>[] params = n.method.getParameterTypes();
         Object[] args = new Object[params.length];
         for (int i = 0; i < params.length; i++) {
@@ -646,7 +511,7 @@ public class HostileArgumentsTest {
         List<String> faults = new ArrayList<>();
         List<AutoCloseable> owned = new ArrayList<>();
         for (Subject subject : subjects()) {
-            for (Native n : builtMethods(subject.type)) {
+            for (BuiltNatives.Native n : BuiltNatives.builtMethods(subject.type)) {
                 try {
                     Wrapper closed = subject.built.make(owned);
                     closed.close();
@@ -674,7 +539,7 @@ public class HostileArgumentsTest {
             if (!subject.overNetwork) {
                 continue;
             }
-            for (Native n : builtMethods(subject.type)) {
+            for (BuiltNatives.Native n : BuiltNatives.builtMethods(subject.type)) {
                 for (Object[] args : argumentSets(n, random).subList(0, 1)) {
                     try {
                         Wrapper session = subject.built.make(owned);

@@ -157,10 +157,12 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
     @Test
     public void listsTheSearchCannotUseAreRefused() {
         net.setEvidence("A", 0);
-        String refusal = "TARSK error -2 in function AnnealedMAP";
-        failsWithCode(-2, refusal, () -> net.annealedMap(new int[] {9}, seeded(1)));
-        failsWithCode(-2, refusal, () -> net.annealedMap(new int[] {1, 1}, seeded(1)));
-        failsWithCode(-2, refusal, () -> net.annealedMap(new int[] {0, 1}, seeded(1)));
+        String refusal = "TARSK error -2 in function AnnealedMAP. \n";
+        failsWithCode(-2, refusal + "AnnealedMAP: 9 is not a node with outcomes",
+                      () -> net.annealedMap(new int[] {9}, seeded(1)));
+        failsWithCode(-2, refusal + "MAP node B is listed twice", () -> net.annealedMap(new int[] {1, 1}, seeded(1)));
+        failsWithCode(-2, refusal + "Node A is both a MAP node and an evidence node",
+                      () -> net.annealedMap(new int[] {0, 1}, seeded(1)));
         fails("Invalid node identifier: 'Z'", () -> net.annealedMap(new String[] {"B", "Z"}, null));
         fails("Invalid node identifier: null", () -> net.annealedMap(new String[] {null}, null));
         fails("Unexpected null Java array.", () -> net.annealedMap((int[]) null, null));

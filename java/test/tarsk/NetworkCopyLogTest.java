@@ -61,10 +61,15 @@ public class NetworkCopyLogTest extends NetworkFixture {
      * exception text after a line feed.
      */
     private static String logOfTheFailingRead() {
+        String text = plainReadFailure();
+        assertTrue(text, text.startsWith(HEAD + ". \n"));
+        return "-103: " + text.substring((HEAD + ". \n").length()) + "\n";
+    }
+
+    /** The exception text of the failing read on a network whose log is not redirected. */
+    private static String plainReadFailure() {
         try (Network plain = new Network()) {
-            String text = readFailure(plain);
-            assertTrue(text, text.startsWith(HEAD + ". \n"));
-            return "-103: " + text.substring((HEAD + ". \n").length()) + "\n";
+            return readFailure(plain);
         }
     }
 
@@ -110,8 +115,11 @@ public class NetworkCopyLogTest extends NetworkFixture {
         Path log = file("engine.log");
         Files.write(log, "earlier line\n".getBytes(StandardCharsets.UTF_8));
         net.redirectLog(log.toString());
-        assertEquals(HEAD, readFailure(net));
-        assertEquals(HEAD, readFailure(net));
+        // The exception says why all the same.
+        assertEquals(plainReadFailure(), readFailure(net));
+        // Each message is in the file as soon as it is logged, not when the network goes.
+        assertEquals("earlier line\n" + logOfTheFailingRead(), new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
+        assertEquals(plainReadFailure(), readFailure(net));
         net.close();
 
         String expected = "earlier line\n" + logOfTheFailingRead() + logOfTheFailingRead();
@@ -121,13 +129,15 @@ public class NetworkCopyLogTest extends NetworkFixture {
     @Test
     public void aPathThatCannotBeOpenedLeavesTheLogAsItWas() throws IOException {
         String missing = file("no-such-folder").resolve("engine.log").toString();
-        failsWithCode(-103, "TARSK error -103 in function RedirectToFile", () -> net.redirectLog(missing));
+        String refusal = "TARSK error -103 in function RedirectToFile. \nCannot open the log file " + missing
+                + ": No such file or directory";
+        failsWithCode(-103, refusal, () -> net.redirectLog(missing));
         assertTrue(readFailure(net).startsWith(HEAD + ". \n"));
 
         Path log = file("kept.log");
         net.redirectLog(log.toString());
-        failsWithCode(-103, "TARSK error -103 in function RedirectToFile", () -> net.redirectLog(missing));
-        assertEquals(HEAD, readFailure(net));
+        failsWithCode(-103, refusal, () -> net.redirectLog(missing));
+        assertEquals(plainReadFailure(), readFailure(net));
         net.close();
         // The redirect in force records why the new one could not be made.
         assertEquals("-103: Cannot open the log file " + missing + ": No such file or directory\n"
@@ -145,7 +155,7 @@ public class NetworkCopyLogTest extends NetworkFixture {
         for (int descriptor : new int[] {1, 2}) {
             try (Network n = new Network()) {
                 n.redirectLog(descriptor);
-                assertEquals(HEAD, readFailure(n));
+                assertEquals(plainReadFailure(), readFailure(n));
             }
         }
     }

@@ -101,11 +101,13 @@ public class NetworkEvidenceTest extends NetworkFixture {
         // Likelihoods are kept scaled to sum 1.
         net.setVirtualEvidence("C", d(0.2, 1, 0.5));
         assertArrayEquals(d(0.2 / 1.7, 1 / 1.7, 0.5 / 1.7), net.getVirtualEvidence(2), 1e-15);
-        failsWithCode(-2, "TARSK error -2 in function SetVirtualEvidence", () -> net.setVirtualEvidence(2, d(1, 1)));
-        failsWithCode(-4, "TARSK error -4 in function SetVirtualEvidence",
-                      () -> net.setVirtualEvidence("C", d(0.2, 1.5, 0)));
+        failsWithCode(-2, "TARSK error -2 in function SetVirtualEvidence. \nVirtual evidence for node 'C' needs one "
+                      + "likelihood per outcome (3), not 2", () -> net.setVirtualEvidence(2, d(1, 1)));
+        failsWithCode(-4, "TARSK error -4 in function SetVirtualEvidence. \nLikelihood 1 of the virtual evidence for "
+                      + "node 'C' is 1.5: each must lie between 0 and 1", () -> net.setVirtualEvidence("C", d(0.2, 1.5, 0)));
         fails("Virtual evidence array cannot be null", () -> net.setVirtualEvidence(99, null));
-        failsWithCode(-3, "TARSK error -3 in function SetVirtualEvidence",
+        failsWithCode(-3, "TARSK error -3 in function SetVirtualEvidence. \nThe virtual evidence for node 'C' gives "
+                      + "every outcome the likelihood 0: at least one must be positive",
                       () -> net.setVirtualEvidence(2, d(0, 0, 0)));
         assertArrayEquals(d(0.2 / 1.7, 1 / 1.7, 0.5 / 1.7), net.getVirtualEvidence(2), 1e-15);
         // With no observed outcome, clearing removes the virtual evidence.

@@ -170,12 +170,12 @@ public class NetworkLifeCycleTest extends NetworkFixture {
     }
 
     @Test
-    public void marginalizationKeepsTheOlderMessagesOfTheLogger() {
+    public void marginalizationCarriesOnlyTheMessagesOfThisCall() {
         int a = net.addNode(Nets.CPT, "A");
         int u = net.addNode(Nets.UTILITY, "U");
         net.addArc(a, u);
         probe.logInto(net, -9, "an older message");
-        failsWithCode(-51, "TARSK error -51 in function MarginalizeNode. \nan older message\n"
+        failsWithCode(-51, "TARSK error -51 in function MarginalizeNode. \n"
                 + "Node A cannot be marginalized: its child U has no probability table", () -> net.marginalizeNode(a));
         assertEquals(2, net.getNodeCount());
         fails("Invalid node handle: 4", () -> net.marginalizeNode(4));
@@ -185,11 +185,16 @@ public class NetworkLifeCycleTest extends NetworkFixture {
     }
 
     @Test
-    public void probabilityOfEvidenceReportsEveryFailureAsMinus42() {
-        net.addNode(Nets.CPT, "A");
+    public void probabilityOfEvidenceReportsTheCodeOfTheFault() {
+        int a = net.addNode(Nets.CPT, "A");
+        // A table holding a NaN: -4, not the code of exhausted memory.
+        net.setNodeDefinition(a, d(Double.NaN, 0.5));
+        failsWithCode(-4, "TARSK error -4 in function ProbEvidence. \nNode 'A': row 0 of its probability table holds "
+                + "a NaN entry", net::probEvidence);
+        net.setNodeDefinition(a, d(0.5, 0.5));
         net.addNode(Nets.DECISION, "D");
         // The engine refuses influence diagrams with -51.
-        failsWithCode(-42, "TARSK error -42 in function ProbEvidence. \nThe probability of evidence is not defined"
+        failsWithCode(-51, "TARSK error -51 in function ProbEvidence. \nThe probability of evidence is not defined"
                 + " for networks with decision, utility or equation nodes (node 'D')", net::probEvidence);
     }
 
@@ -207,6 +212,8 @@ public class NetworkLifeCycleTest extends NetworkFixture {
         assertEquals(0.27 / 0.41, mpe.probability, 1e-12);
         assertEquals(0.41, mpe.evidenceProbability, 1e-12);
         net.addNode(Nets.DECISION, "D");
-        failsWithCode(-51, "TARSK error -51 in function AnnealedMPE", net::mostProbableExplanation);
+        failsWithCode(-51, "TARSK error -51 in function AnnealedMPE. \nThe probability of evidence is not defined for "
+                + "networks with decision, utility or equation nodes (node 'D')\nThe probability of the evidence cannot "
+                + "be computed", net::mostProbableExplanation);
     }
 }

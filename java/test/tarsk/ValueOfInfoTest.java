@@ -94,7 +94,8 @@ public class ValueOfInfoTest extends NetworkFixture {
         net.deleteNode("U");
         try (ValueOfInfo voi = new ValueOfInfo(net)) {
             voi.setDecision("D");
-            failsWithCode(-2, "TARSK error -2 in function Update", voi::update);
+            failsWithCode(-2, "TARSK error -2 in function Update. \nValue of information can't be computed without "
+                          + "utility nodes", voi::update);
             assertEquals(0, voi.getValues().length);
         }
     }

@@ -66,7 +66,9 @@ int VRK_tokenizer::OpenFile(const char* path) {
   if (r) return r;
   fromFile_ = true;
   r = NextLine();
-  // A file that opens but cannot be read (a folder) says so.
+  // A file that opens but cannot be read (a folder) says so, and so does an
+  // empty one: every reader would otherwise fail with a bare -102.
+  if (r == -102 && logger_) return logger_->Error(r, "ERROR: The file is empty");
   return r != 0 && r != -102 ? ReadFailed() : r;
 }
 

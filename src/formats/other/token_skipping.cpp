@@ -8,9 +8,7 @@
 
 int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path) {
   speaker.SetTokenizer(new VRK_tokenizer(variant, speaker.GetNetwork()->GetLogger()));
-  int r = speaker.GetTokenizer()->OpenFile(path);
-  if (r == -102) speaker.GetNetwork()->GetLogger()->Error(r, "ERROR: The file is empty");
-  return r;
+  return speaker.GetTokenizer()->OpenFile(path);
 }
 
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {

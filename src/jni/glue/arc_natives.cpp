@@ -21,7 +21,7 @@ void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer)
     VRK_network::Logger& logger = *net->GetLogger();
     logger.Flush();
     CheckArcEnds(net, parent, child);
-    RaiseIfFailedWithLog("AddArc", net->AddArc(parent, child, layer), logger);
+    RaiseIfFailed("AddArc", net->AddArc(parent, child, layer));
   });
 }
 

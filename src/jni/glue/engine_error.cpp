@@ -1,6 +1,18 @@
 #include "jni/glue/engine_error.h"
 
-#include "foundation/logger.h"
+#include "foundation/log_capture.h"
+
+namespace {
+
+std::string FullMessage(const char* op, int code, const char* text) {
+  std::string given = text ? text : "";
+  std::string messages = CallLogText(given);
+  // The head ends in ". " whenever anything follows it.
+  if (given.empty() && !messages.empty()) return EngineErrorMessage(op, code, nullptr) + ". " + messages;
+  return EngineErrorMessage(op, code, text) + messages;
+}
+
+}  // namespace
 
 std::string EngineErrorMessage(const char* op, int code, const char* text) {
   std::string message = "TARSK error ";
@@ -14,8 +26,24 @@ std::string EngineErrorMessage(const char* op, int code, const char* text) {
   return message;
 }
 
+std::string CallLogText(const std::string& text) {
+  const VRK_logCapture* capture = VRK_logCapture::Innermost();
+  if (capture == nullptr) return std::string();
+  std::string out;
+  for (const std::string& message : capture->Messages()) {
+    // An operation that hands its message back as well as logging it (a
+    // parser's error, say) shows it once.
+    if (message.empty() || (!text.empty() && text.find(message) != std::string::npos)) continue;
+    out += '\n';
+    out += message;
+  }
+  std::size_t dropped = capture->Dropped();
+  if (dropped > 0) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
+  return out;
+}
+
 tarsk_exception::tarsk_exception(const char* op, int code, const char* text)
-    : std::runtime_error(EngineErrorMessage(op, code, text)), code(code) {}
+    : std::runtime_error(FullMessage(op, code, text)), code(code) {}
 
 void ThrowEngineError(const char* op, int code) { throw tarsk_exception(op, code); }
 
@@ -38,22 +66,4 @@ void ThrowEngineError(const char* op, int code, const char* text) {
 
 void ThrowEngineError(const char* op, int code, const std::string& text) {
   throw tarsk_exception(op, code, text);
-}
-
-std::string LoggerText(const VRK_logger& logger) {
-  std::string text;
-  int n = logger.GetNumberOfErrors();
-  for (int i = 0; i < n; i++) {
-    text += '\n';
-    text += logger.GetErrorMessage(i);
-  }
-  return text;
-}
-
-void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger) {
-  throw tarsk_exception(op, code, LoggerText(logger));
-}
-
-void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger) {
-  if (status != 0) ThrowEngineErrorWithLog(op, status, logger);
 }

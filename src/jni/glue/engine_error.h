@@ -1,13 +1,15 @@
 // The binding's exception for a failed engine operation, and the helpers that
 // raise it. Its message names the code and the operation:
-//   "TARSK error <code> in function <op>" followed by ". <text>" for a non-empty text.
+//   "TARSK error <code> in function <op>" followed by ". <text>" for a non-empty text,
+// and then, one per line, the engine's messages of the native call that
+// raised it (those an open VRK_logCapture saw, see Guard): whatever Logger the
+// failing operation wrote to, redirected or not, the exception says why, and
+// never repeats what an earlier call logged.
 #ifndef TARSK_JNI_GLUE_ENGINE_ERROR_H
 #define TARSK_JNI_GLUE_ENGINE_ERROR_H
 
 #include <stdexcept>
 #include <string>
-
-class VRK_logger;
 
 class tarsk_exception : public std::runtime_error {
  public:
@@ -26,20 +28,17 @@ void RaiseIfFailed(const char* op, int status, const std::string& text);
 // hands the answer back.
 int RaiseIfNegative(const char* op, int answer);
 
-// The message of a tarsk_exception; a null or empty text adds nothing.
+// The message of a tarsk_exception without the messages of the call; a null
+// or empty text adds nothing.
 std::string EngineErrorMessage(const char* op, int code, const char* text);
+
+// The messages logged since the innermost open capture of this thread began,
+// each after a line feed, leaving out those the text holds already; a last
+// line counts the messages not kept. Empty without a capture or messages.
+std::string CallLogText(const std::string& text);
 
 [[noreturn]] void ThrowEngineError(const char* op, int code);
 [[noreturn]] void ThrowEngineError(const char* op, int code, const char* text);
 [[noreturn]] void ThrowEngineError(const char* op, int code, const std::string& text);
-
-// Every message the Logger holds, in recording order, each after a line feed;
-// empty when it holds none (a redirected Logger holds none).
-std::string LoggerText(const VRK_logger& logger);
-
-// Raises the error with the Logger's messages as its text, one per line.
-[[noreturn]] void ThrowEngineErrorWithLog(const char* op, int code, const VRK_logger& logger);
-// The same when the engine status is not 0.
-void RaiseIfFailedWithLog(const char* op, int status, const VRK_logger& logger);
 
 #endif

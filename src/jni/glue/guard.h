@@ -1,7 +1,10 @@
 // The wrapper pattern every exported native method follows: its body runs
 // inside Guard, which turns any C++ exception into a pending Java exception
 // (tarsk.TARSKException, or the Java exception a JNI call already left) and
-// then returns the default result: 0, false, 0.0, null, or nothing.
+// then returns the default result: 0, false, 0.0, null, or nothing. Guard
+// also opens the call's log capture, so that an engine error raised in the
+// body carries the messages the engine logged during the call, and leaves the
+// monitors the body entered (monitor_scope.h) on every way out.
 //
 //   JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
 //     return Guard(env, [&] { return GetNetworkPeer(env, self)->GetNodeCount(); });
@@ -26,6 +29,7 @@
 
 #include <type_traits>
 
+#include "foundation/log_capture.h"
 #include "jni/glue/java_exception.h"
 #include "jni/glue/monitor_scope.h"
 
@@ -33,6 +37,7 @@ template <class Body>
 auto Guard(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
   using Result = decltype(body());
   MonitorScope monitors(env);
+  VRK_logCapture messages;
   try {
     return body();
   } catch (...) {

@@ -34,18 +34,31 @@ auto WithOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin t
   });
 }
 
-// The same for objects attached to a network (its field "net"), such as
-// tarsk.DiagNetwork: identifiers are resolved on the owning network.
+// The same with the network that lookup(env, self) gives (and locks), for
+// objects that work on a network they do not own.
+template <class Lookup, class Twin, class... Rest>
+auto WithNodeIdOf(JNIEnv* env, jobject self, Lookup lookup, jstring node, Twin twin, Rest... rest) noexcept {
+  return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, lookup(env, self), node), rest...); });
+}
+
+template <class Lookup, class Twin, class... Rest>
+auto WithOutcomeIdOf(JNIEnv* env, jobject self, Lookup lookup, jint node, jstring outcome, Twin twin,
+                     Rest... rest) noexcept {
+  return Guard(env, [&] {
+    return twin(env, self, node, OutcomeIdToIndex(env, lookup(env, self), node, outcome), rest...);
+  });
+}
+
+// Objects attached to a network (its field "net"), such as tarsk.DiagNetwork:
+// identifiers are resolved on the owning network.
 template <class Twin, class... Rest>
 auto WithOwnerNodeId(JNIEnv* env, jobject self, jstring node, Twin twin, Rest... rest) noexcept {
-  return Guard(env, [&] { return twin(env, self, NodeIdToHandle(env, GetOwnerNetwork(env, self), node), rest...); });
+  return WithNodeIdOf(env, self, GetOwnerNetwork, node, twin, rest...);
 }
 
 template <class Twin, class... Rest>
 auto WithOwnerOutcomeId(JNIEnv* env, jobject self, jint node, jstring outcome, Twin twin, Rest... rest) noexcept {
-  return Guard(env, [&] {
-    return twin(env, self, node, OutcomeIdToIndex(env, GetOwnerNetwork(env, self), node, outcome), rest...);
-  });
+  return WithOutcomeIdOf(env, self, GetOwnerNetwork, node, outcome, twin, rest...);
 }
 
 // twin(env, self, handle of submodel, rest...)

@@ -1,5 +1,6 @@
 #include "jni/glue/java_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -44,6 +45,28 @@ jstring ConvertUtf8(JNIEnv* env, const char* text, size_t length) {
   return NewJavaString(env, Utf8ToUtf16(text, length));
 }
 
+// The engine's texts end at their first zero byte: a Java string holding
+// U+0000 would arrive cut short (a path "x.xvrk\0.csv" would write x.xvrk), so
+// it is refused before anything uses it.
+void RefuseNul(const uint16_t* units, size_t count) {
+  const uint16_t* nul = std::find(units, units + count, uint16_t{0});
+  if (nul == units + count) return;
+  size_t index = static_cast<size_t>(nul - units);
+  // What comes before the NUL tells the caller which text it was.
+  const size_t kShown = 60;
+  size_t from = index > kShown ? index - kShown : 0;
+  std::string before;
+  try {
+    before = Utf16ToUtf8(units + from, index - from);
+  } catch (...) {
+    before.clear();  // an unpaired surrogate: the index alone has to do
+  }
+  std::string message = "Unexpected NUL character (U+0000) at index " + std::to_string(index) + " of a Java string";
+  if (!before.empty()) message += std::string(" (after \"") + (from > 0 ? "..." : "") + before + "\")";
+  message += ": texts, identifiers and paths cannot hold one";
+  throw std::invalid_argument(message);
+}
+
 }  // namespace
 
 std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
@@ -51,7 +74,9 @@ std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
   jsize length = env->GetStringLength(text);
   StringChars chars(env, text);
   static_assert(sizeof(jchar) == sizeof(uint16_t), "jchar is a UTF-16 code unit");
-  return Utf16ToUtf8(reinterpret_cast<const uint16_t*>(chars.get()), static_cast<size_t>(length));
+  const uint16_t* units = reinterpret_cast<const uint16_t*>(chars.get());
+  RefuseNul(units, static_cast<size_t>(length));
+  return Utf16ToUtf8(units, static_cast<size_t>(length));
 }
 
 jstring Utf8ToJavaString(JNIEnv* env, const char* text) {

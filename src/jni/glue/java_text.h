@@ -9,8 +9,9 @@
 
 // The UTF-8 of a Java string; the std::string owns the bytes and their
 // terminating zero (c_str()) for the rest of the call. A null reference throws
-// std::invalid_argument "Unexpected null Java string."; an unpaired surrogate
-// throws utf8::invalid_utf16.
+// std::invalid_argument "Unexpected null Java string."; a string holding
+// U+0000 throws std::invalid_argument naming the index (the engine would cut
+// the text there); an unpaired surrogate throws utf8::invalid_utf16.
 std::string JavaStringToUtf8(JNIEnv* env, jstring text);
 
 // A Java string of UTF-8 text: null for a null pointer; 7-bit text through

@@ -1,24 +1,64 @@
 #include "jni/glue/monitor_scope.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The monitors held by the native call running on this thread, innermost last.
-// Native calls can nest (an identifier overload calls its handle twin, a Java
-// callback can call back in), so each scope leaves only what it entered.
-thread_local std::vector<jobject> t_heldMonitors;
+struct HeldMonitor {
+  jobject object;  // a local reference of its own, deleted with the monitor
+  LockRank rank;
+};
+
+// The monitors held by the native call running on this thread, in the order
+// entered. Native calls can nest (an identifier overload calls its handle
+// twin, a Java constructor called back runs its own native), so each scope
+// leaves only what it entered.
+thread_local std::vector<HeldMonitor> t_heldMonitors;
+
+bool IsHeld(JNIEnv* env, jobject object) {
+  for (const HeldMonitor& held : t_heldMonitors)
+    if (env->IsSameObject(held.object, object)) return true;
+  return false;
+}
+
+const char* RankName(LockRank rank) {
+  switch (rank) {
+    case LockRank::kSession: return "a session";
+    case LockRank::kInput: return "an input";
+    case LockRank::kDataSet: return "a data set";
+    case LockRank::kNetwork: return "a network";
+  }
+  return "an unknown";
+}
 
 }  // namespace
 
-void HoldMonitorForCall(JNIEnv* env, jobject object) {
-  if (env->MonitorEnter(object) != JNI_OK) throw std::runtime_error("Could not lock the network for this call");
-  try {
-    t_heldMonitors.push_back(object);
-  } catch (...) {
-    env->MonitorExit(object);
-    throw;
+void HoldMonitors(JNIEnv* env, std::initializer_list<CallObject> objects) {
+  std::vector<CallObject> order(objects);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const CallObject& a, const CallObject& b) { return a.rank < b.rank; });
+  for (const CallObject& o : order) {
+    if (o.object == nullptr || IsHeld(env, o.object)) continue;
+    for (const HeldMonitor& held : t_heldMonitors)
+      if (held.rank > o.rank)
+        throw std::logic_error(std::string("Lock order broken: ") + RankName(o.rank) + " object after " +
+                               RankName(held.rank) + " object");
+    jobject ref = env->NewLocalRef(o.object);
+    if (ref == nullptr) continue;  // cannot happen for a live reference
+    if (env->MonitorEnter(ref) != JNI_OK) {
+      env->DeleteLocalRef(ref);
+      throw std::runtime_error("Could not lock an object of this call");
+    }
+    try {
+      t_heldMonitors.push_back(HeldMonitor{ref, o.rank});
+    } catch (...) {
+      env->MonitorExit(ref);
+      env->DeleteLocalRef(ref);
+      throw;
+    }
   }
 }
 
@@ -27,7 +67,7 @@ MonitorScope::MonitorScope(JNIEnv* env) noexcept : env_(env), mark_(t_heldMonito
 MonitorScope::~MonitorScope() {
   // MonitorExit and DeleteLocalRef are safe while a Java exception is pending.
   while (t_heldMonitors.size() > mark_) {
-    jobject object = t_heldMonitors.back();
+    jobject object = t_heldMonitors.back().object;
     t_heldMonitors.pop_back();
     env_->MonitorExit(object);
     env_->DeleteLocalRef(object);

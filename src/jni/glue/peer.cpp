@@ -65,8 +65,8 @@ jlong GetNativePeerAddress(JNIEnv* env, jobject wrapper) {
   return peer;
 }
 
-VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
-  jfieldID peerField = PeerField();
+jobject OwnerNetworkObject(JNIEnv* env, jobject attached) {
+  PeerField();
   if (!attached) throw std::invalid_argument("Unexpected null Java object.");
   jclass cls = env->GetObjectClass(attached);
   jfieldID field = env->GetFieldID(cls, "net", "Ltarsk/Network;");
@@ -74,15 +74,30 @@ VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
   if (!field) throw JavaExceptionPending();
   jobject net = env->GetObjectField(attached, field);
   if (!net) throw std::invalid_argument(JavaClassName(env, attached) + " has no network");
-  // The call works on the network from here on: hold its lock (and the
-  // reference) until the call returns, and read its peer under the lock so that
-  // a close() on another thread cannot slip in between.
-  HoldMonitorForCall(env, net);
-  jlong peer = env->GetLongField(net, peerField);
+  return net;
+}
+
+VRK_network* LockedOwnerNetwork(JNIEnv* env, jobject attached, jobject net) {
+  // Read under the lock, so that a close() on another thread cannot slip in
+  // between the test and the use.
+  HoldMonitors(env, {{net, LockRank::kNetwork}});
+  jlong peer = env->GetLongField(net, PeerField());
   if (peer == 0)
     throw std::invalid_argument("The tarsk.Network of this " + JavaClassName(env, attached) +
                                 " was closed: its native network is gone");
   return reinterpret_cast<VRK_network*>(peer);
+}
+
+VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
+  jobject net = OwnerNetworkObject(env, attached);
+  try {
+    VRK_network* network = LockedOwnerNetwork(env, attached, net);
+    env->DeleteLocalRef(net);
+    return network;
+  } catch (...) {
+    env->DeleteLocalRef(net);
+    throw;
+  }
 }
 
 jobject NewJavaNetwork(JNIEnv* env) {

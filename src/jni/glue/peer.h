@@ -28,9 +28,16 @@ T* GetNativePeer(JNIEnv* env, jobject wrapper) {
 inline VRK_network* GetNetworkPeer(JNIEnv* env, jobject network) { return GetNativePeer<VRK_network>(env, network); }
 
 // The network behind an attached object (diagnosis session, value of
-// information, validator): the peer of its field "net" ("Ltarsk/Network;").
-// Throws when the field is null or that network was closed.
+// information, validator): the peer of its field "net" ("Ltarsk/Network;"),
+// whose monitor the call holds from here on (monitor_scope.h). Throws when the
+// field is null or that network was closed.
 VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached);
+
+// The two steps of GetOwnerNetwork, for a call that must lock other objects
+// of lower rank first: the tarsk.Network of the field "net" (a new local
+// reference; throws when the field is null), and its peer once locked.
+jobject OwnerNetworkObject(JNIEnv* env, jobject attached);
+VRK_network* LockedOwnerNetwork(JNIEnv* env, jobject attached, jobject net);
 
 // A new tarsk.Network made by its no-argument constructor (which gives it an
 // empty native network); a Java exception of the constructor stays pending and

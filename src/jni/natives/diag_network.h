@@ -13,6 +13,8 @@
 
 extern "C" {
 
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject self, jobject net);
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getSingleFaultAlgorithm(JNIEnv* env, jobject self);

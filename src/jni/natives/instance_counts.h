@@ -15,7 +15,11 @@ extern "C" {
 
 JNIEXPORT jlong JNICALL Java_tarsk_InstanceCounts_createNative(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_deleteNative(JNIEnv* env, jclass cls, jlong peer);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_setUniform(JNIEnv* env, jobject self, jobject net, jint count);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_InstanceCounts_calculate(JNIEnv* env, jobject self, jobject net, jobject data, jobjectArray matching);
 
 }  // extern "C"

@@ -30,7 +30,11 @@ JNIEXPORT jdouble JNICALL Java_tarsk_learning_BayesianSearch_getLinkProbability(
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setPriorLinkProbability(JNIEnv* env, jobject self, jdouble value);
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_BayesianSearch_getPriorLinkProbability(JNIEnv* env, jobject self);
 JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_getBkKnowledge(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_BayesianSearch_setBkKnowledge(JNIEnv* env, jobject self, jobject knowledge);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_learn(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

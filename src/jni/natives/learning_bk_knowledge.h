@@ -17,6 +17,8 @@ JNIEXPORT jlong JNICALL Java_tarsk_learning_BkKnowledge_createNative(JNIEnv* env
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_readFile(JNIEnv* env, jobject self, jstring path);
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_writeFile(JNIEnv* env, jobject self, jstring path);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_BkKnowledge_matchData(JNIEnv* env, jobject self, jobject data);
 JNIEXPORT jstring JNICALL Java_tarsk_learning_BkKnowledge_getVariableId(JNIEnv* env, jobject self, jint variable);
 JNIEXPORT jint JNICALL Java_tarsk_learning_BkKnowledge_findVariable(JNIEnv* env, jobject self, jstring id);

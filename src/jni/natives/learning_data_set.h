@@ -34,6 +34,8 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_getStateNames(JNIEnv*
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_setStateNames(JNIEnv* env, jobject self, jint variable, jobjectArray names);
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_readFile(JNIEnv* env, jobject self, jstring path, jstring missingValueToken, jint missingCode1, jfloat missingCode2, jboolean firstLineHoldsIds);
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_writeFile(JNIEnv* env, jobject self, jstring path, jchar separator, jstring missingValueToken, jboolean writeHeader);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* env, jobject self, jobject net);
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_learning_DataSet_discretize(JNIEnv* env, jobject self, jint variable, jint method, jint intervalCount, jstring stateNamePrefix);
 

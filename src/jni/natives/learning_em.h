@@ -27,7 +27,11 @@ JNIEXPORT void JNICALL Java_tarsk_learning_EM_setRelevance(JNIEnv* env, jobject 
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getRelevance(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_setAutoSlices(JNIEnv* env, jobject self, jboolean on);
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_EM_getAutoSlices(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3Ljava_lang_String_2(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jobjectArray fixedNodes);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_EM_learn__Ltarsk_learning_DataSet_2Ltarsk_Network_2_3Ltarsk_learning_DataMatch_2_3I(JNIEnv* env, jobject self, jobject data, jobject net, jobjectArray matching, jintArray fixedNodes);
 
 }  // extern "C"

@@ -18,7 +18,11 @@ JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_deleteNative(JNIE
 JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_setMaxParents(JNIEnv* env, jobject self, jint value);
 JNIEXPORT jint JNICALL Java_tarsk_learning_GreedyThickThinning_getMaxParents(JNIEnv* env, jobject self);
 JNIEXPORT jobject JNICALL Java_tarsk_learning_GreedyThickThinning_getBkKnowledge(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_setBkKnowledge(JNIEnv* env, jobject self, jobject knowledge);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_GreedyThickThinning_learn(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

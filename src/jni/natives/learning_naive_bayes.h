@@ -17,6 +17,8 @@ JNIEXPORT jlong JNICALL Java_tarsk_learning_NaiveBayes_createNative(JNIEnv* env,
 JNIEXPORT void JNICALL Java_tarsk_learning_NaiveBayes_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_NaiveBayes_setClassVariableId(JNIEnv* env, jobject self, jstring id);
 JNIEXPORT jstring JNICALL Java_tarsk_learning_NaiveBayes_getClassVariableId(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_NaiveBayes_learn(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

@@ -21,6 +21,8 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_Pattern_getEdge(JNIEnv* env, jobject 
 JNIEXPORT void JNICALL Java_tarsk_learning_Pattern_setEdge(JNIEnv* env, jobject self, jint from, jint to, jint type);
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_hasCycle(JNIEnv* env, jobject self);
 JNIEXPORT jboolean JNICALL Java_tarsk_learning_Pattern_isDAG(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

@@ -22,7 +22,11 @@ JNIEXPORT jint JNICALL Java_tarsk_learning_PC_getMaxSearchTime(JNIEnv* env, jobj
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setSignificance(JNIEnv* env, jobject self, jdouble value);
 JNIEXPORT jdouble JNICALL Java_tarsk_learning_PC_getSignificance(JNIEnv* env, jobject self);
 JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_getBkKnowledge(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_PC_setBkKnowledge(JNIEnv* env, jobject self, jobject knowledge);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_PC_learn(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

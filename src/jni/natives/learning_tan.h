@@ -21,6 +21,8 @@ JNIEXPORT void JNICALL Java_tarsk_learning_TAN_setRandSeed(JNIEnv* env, jobject 
 JNIEXPORT jint JNICALL Java_tarsk_learning_TAN_getRandSeed(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarsk_learning_TAN_setClassVariableId(JNIEnv* env, jobject self, jstring id);
 JNIEXPORT jstring JNICALL Java_tarsk_learning_TAN_getClassVariableId(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobject JNICALL Java_tarsk_learning_TAN_learn(JNIEnv* env, jobject self, jobject data);
 
 }  // extern "C"

@@ -13,12 +13,18 @@
 
 extern "C" {
 
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jlong JNICALL Java_tarsk_learning_Validator_createNative(JNIEnv* env, jobject self, jobject parameter);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_deleteNative(JNIEnv* env, jclass cls, jlong peer);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__I(JNIEnv* env, jobject self, jint node);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_addClassNode__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring nodeId);
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_test(JNIEnv* env, jobject self);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_leaveOneOut(JNIEnv* env, jobject self, jobject em);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT void JNICALL Java_tarsk_learning_Validator_kFold(JNIEnv* env, jobject self, jobject em, jint foldCount, jint randomSeed);
 JNIEXPORT jobject JNICALL Java_tarsk_learning_Validator_getResultDataSet(JNIEnv* env, jobject self);
 JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_Validator_getConfusionMatrix__I(JNIEnv* env, jobject self, jint node);

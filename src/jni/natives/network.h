@@ -507,7 +507,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteTextBox__Ljava_lang_String_2I(JN
 JNIEXPORT jobject JNICALL Java_tarsk_Network_annealedMap___3ILtarsk_AnnealedMapTuning_2(JNIEnv* env, jobject self, jintArray nodes, jobject tuning);
 JNIEXPORT jobject JNICALL Java_tarsk_Network_annealedMap___3Ljava_lang_String_2Ltarsk_AnnealedMapTuning_2(JNIEnv* env, jobject self, jobjectArray nodes, jobject tuning);
 JNIEXPORT void JNICALL Java_tarsk_Network_distributedHelperEM(JNIEnv* env, jobject self, jdoubleArray counts);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3ILtarsk_InstanceCounts_2DII(JNIEnv* env, jobject self, jintArray nodes, jobject counts, jdouble level, jint samples, jint seed);
+// Not synchronized in Java: the definition holds the monitors of self and its
+// object arguments through HoldMonitors (jni/glue/monitor_scope.h).
 JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_calcConfidenceIntervals___3Ljava_lang_String_2Ltarsk_InstanceCounts_2DII(JNIEnv* env, jobject self, jobjectArray nodes, jobject counts, jdouble level, jint samples, jint seed);
 
 }  // extern "C"

@@ -258,6 +258,10 @@ TEST(Tokenizer, EndOfInputAndEmptyFiles) {
   VRK_logger log;
   VRK_tokenizer t(1, &log);
   EXPECT_EQ(t.OpenFile(WriteTempFile("empty.txt", "").c_str()), -102);
+  // An empty file says so; every reader opens its file here.
+  ASSERT_EQ(log.GetNumberOfErrors(), 1);
+  EXPECT_STREQ(log.GetErrorMessage(0), "ERROR: The file is empty");
+  log.Flush();
   VRK_token tok;
   EXPECT_EQ(t.PeekToken(tok), -111);
   EXPECT_EQ(t.OpenFile(WriteTempFile("blank.txt", "  \n\t/* c */ // d\n\n").c_str()), 0);

@@ -257,7 +257,7 @@ TEST(VrkReader, FilesWithoutANetBlock) {
   } cases[] = {{"NET x { NUMSAMPLES = 5; };", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
                {"node a { };", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
                {"// nothing but a comment\n", -127, {"-127|(line 1) : ERROR: The file does not begin with a net block"}},
-               {"", -102, {}}};
+               {"", -102, {"-102|ERROR: The file is empty"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     VRK_network net;

@@ -156,7 +156,7 @@ public class BayesianSearch extends Wrapper {
      * @param knowledge the background knowledge
      * @throws tarsk.TARSKException when this object was closed or knowledge is null or closed
      */
-    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public native void setBkKnowledge(BkKnowledge knowledge);
     /**
      * Learns a network's structure and parameters from a data set by Bayesian search.
      *
@@ -166,6 +166,6 @@ public class BayesianSearch extends Wrapper {
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the search can learn from: too few records, missing values or continuous variables, a variable with a single state
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the search's counts would need more memory than allowed
      */
-    public synchronized native tarsk.Network learn(DataSet data);
+    public native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

@@ -61,7 +61,7 @@ public class BkKnowledge extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchData") when no variable of the knowledge names a column of the data set ("MatchData: there are no matches between dataset and background knowledge.")
      */
-    public synchronized native void matchData(DataSet data);
+    public native void matchData(DataSet data);
     /**
      * Gets a variable's identifier.
      *

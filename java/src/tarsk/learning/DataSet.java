@@ -235,7 +235,7 @@ public class DataSet extends Wrapper {
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers; the message names both
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function MatchNetwork") when a discrete column matches an equation node; the message names both
      */
-    public synchronized native DataMatch[] matchNetwork(tarsk.Network net);
+    public native DataMatch[] matchNetwork(tarsk.Network net);
     /**
      * Discretizes a variable into intervals: its cells become interval numbers from 0.
      *

@@ -166,7 +166,7 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
-    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
+    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
      * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood.
      *
@@ -180,6 +180,6 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
-    public synchronized native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
+    public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>
 }

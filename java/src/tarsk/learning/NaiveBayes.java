@@ -53,6 +53,6 @@ public class NaiveBayes extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the class variable is not set or is not a variable of the data set, or the data set is not one the learner can take (missing values, continuous variables, too few records)
      */
-    public synchronized native tarsk.Network learn(DataSet data);
+    public native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

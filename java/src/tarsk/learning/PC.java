@@ -85,7 +85,7 @@ public class PC extends Wrapper {
      * @param knowledge the background knowledge
      * @throws tarsk.TARSKException when this object was closed or knowledge is null or closed
      */
-    public synchronized native void setBkKnowledge(BkKnowledge knowledge);
+    public native void setBkKnowledge(BkKnowledge knowledge);
     /**
      * Learns the pattern of a network's structure from a data set by the PC algorithm.
      *
@@ -95,6 +95,6 @@ public class PC extends Wrapper {
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: too few records, missing values, or discrete and continuous variables mixed
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the counts would need more memory than allowed
      */
-    public synchronized native Pattern learn(DataSet data);
+    public native Pattern learn(DataSet data);
     // </generated natives>
 }

@@ -92,6 +92,6 @@ public class Pattern extends Wrapper {
      * @throws tarsk.TARSKException when the data set has fewer variables than the pattern ("The data set has 4 variables, fewer than the pattern's 5")
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function MakeNetwork") when the pattern cannot be oriented without a cycle (its directed edges form one)
      */
-    public synchronized native tarsk.Network makeNetwork(DataSet data);
+    public native tarsk.Network makeNetwork(DataSet data);
     // </generated natives>
 }

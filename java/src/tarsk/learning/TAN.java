@@ -82,6 +82,6 @@ public class TAN extends Wrapper {
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take (missing values, continuous variables, too few records)
      * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the search ran out of the time set with {@link #setMaxSearchTime(int)}
      */
-    public synchronized native tarsk.Network learn(DataSet data);
+    public native tarsk.Network learn(DataSet data);
     // </generated natives>
 }

@@ -53,7 +53,7 @@ public class Validator extends Wrapper {
     }
 
     // <generated natives>
-    private synchronized native long createNative(Object parameter);
+    private native long createNative(Object parameter);
     /**
      * Destroys a native object of this class by its address; {@link #close()} and the cleaner call it, programs never need to.
      *
@@ -100,7 +100,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function LeaveOneOut") when a class node is matched to a continuous column
      * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
      */
-    public synchronized native void leaveOneOut(EM em);
+    public native void leaveOneOut(EM em);
     /**
      * Validates by k-fold cross validation: the records are shuffled and split into folds; each fold is predicted by parameters learned from the others.
      *
@@ -115,7 +115,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function KFold") when the fold count is below 2, or above half the record count without being the record count
      * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
      */
-    public synchronized native void kFold(EM em, int foldCount, int randomSeed);
+    public native void kFold(EM em, int foldCount, int randomSeed);
     /**
      * Gets the data set with the predicted posteriors added as columns.
      *
