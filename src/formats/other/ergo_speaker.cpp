@@ -58,6 +58,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     if (handle < 0) return ReportError(handle, "ERROR: Couldn't Create Node");
     nodes_.push_back(handle);
   }
+  const int outcomeLimit = VRK_listedOutcomeLimit(fileName);
   for (int i = 0; i < count; i++) {
     int outcomes = 0;
     r = ExpectInt(outcomes, "the number of states");
@@ -66,7 +67,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
       outcomes = 2;
     }
-    if (outcomes > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+    if (outcomes > outcomeLimit) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
     network->GetNode(nodes_[i])->GetDefinition()->SetNumberOfOutcomes(outcomes);
   }
   for (int i = 0; i < count; i++) {
