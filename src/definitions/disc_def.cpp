@@ -210,6 +210,9 @@ int VRK_discDef::RenameOutcome(int index, const char* id) {
 }
 
 void VRK_discDef::NameBlankOutcomesIfMixed() {
+  // Only a list that allows blank identifiers can hold one; the others need
+  // no look at every outcome after each rename.
+  if (!outcomeIds_.IsEmptyAllowed()) return;
   int count = outcomeIds_.GetSize();
   bool blank = false, named = false;
   for (int i = 0; i < count; i++) {

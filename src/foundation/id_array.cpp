@@ -36,12 +36,12 @@ void VRK_idArray::FillEmpty(int n) {
   for (int i = 0; i < n; i++) Add("");
 }
 
-int VRK_idArray::MakeUniqueId(const char* base, int firstNumber, std::string& result) const {
+int VRK_idArray::MakeUniqueId(const char* base, int firstNumber, std::string& result, int ownIndex) const {
   result.assign(base && *base ? base : "x");
   // Repair through the std::string form: same rule, but the text may hold any
   // length and is never cut at an embedded byte.
   VRK_repairIdString(result);
-  if (firstNumber < 0 && IsValidUniqueId(result.c_str(), -1)) return 0;
+  if (firstNumber < 0 && IsValidUniqueId(result.c_str(), ownIndex)) return 0;
   const size_t stem = result.size();
   // A negative number would put a '-' into the candidate, which can never be
   // valid, so the search effectively starts at 0.
@@ -49,7 +49,7 @@ int VRK_idArray::MakeUniqueId(const char* base, int firstNumber, std::string& re
   for (;; n++) {
     result.resize(stem);
     result += std::to_string(n);
-    if (IsValidUniqueId(result.c_str(), -1)) return 0;
+    if (IsValidUniqueId(result.c_str(), ownIndex)) return 0;
   }
 }
 

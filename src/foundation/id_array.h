@@ -34,8 +34,10 @@ class VRK_idArray : public VRK_stringArray {
   // result receives an identifier no entry holds: the base ("x" when null or
   // empty) repaired by VRK_repairIdInPlace, alone when firstNumber < 0 and it
   // is free, else followed by the first number from firstNumber on (from 0 on
-  // for a negative first number) that makes it free. Returns 0.
-  int MakeUniqueId(const char* base, int firstNumber, std::string& result) const;
+  // for a negative first number) that makes it free. An identifier held only
+  // by the entry at ownIndex counts as free (-1: none is exempt), for a new
+  // identifier of that entry. Returns 0.
+  int MakeUniqueId(const char* base, int firstNumber, std::string& result, int ownIndex = -1) const;
   int AddUniqueId(const char* base, int firstNumber);
   int InsertUniqueId(const char* base, int firstNumber, int index);
   // Replaces each entry that breaks the rule (invalid, or equal to an earlier

@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/id_array.h"
 #include "foundation/int_array.h"
@@ -178,3 +181,113 @@ TEST(StringArray, DerivedArraysDieThroughTheBase) {
 }
 
 }  // namespace
+
+// Long arrays are searched through an index of their entries: after any mix
+// of edits every search must still give the first entry holding the text, as
+// a plain scan of the entries does. Phases of texts that seldom repeat (the
+// index can then follow renames and removals exactly) alternate with phases
+// of repeated texts and null entries, and the array grows past and shrinks
+// below the length from which it is indexed.
+TEST(StringArray, SearchesOfLongArraysFollowEveryEdit) {
+  std::mt19937 gen(7);
+  std::vector<std::string> used;
+  int fresh = 0;
+  bool repeats = false;
+  // Now and then a text used before, so that a rename or an addition meets
+  // a text the array may hold already.
+  auto text = [&]() -> std::string {
+    if (!used.empty() && gen() % 16 == 0) return used[used.size() - 1 - gen() % std::min<size_t>(used.size(), 50)];
+    if (!repeats) used.push_back("u" + std::to_string(fresh++));
+    else used.push_back("r" + std::to_string(gen() % 12));
+    return used.back();
+  };
+  auto scan = [](const VRK_stringArray& a, const std::string& t) {
+    for (int i = 0; i < a.GetSize(); i++)
+      if (a[i] != nullptr && t == a[i]) return i;
+    return -2;
+  };
+  VRK_stringArray a;
+  int indexedSearches = 0;
+  for (int step = 0; step < 30000; step++) {
+    repeats = step % 4000 >= 3000;
+    int size = a.GetSize();
+    switch (gen() % 10) {
+      case 0:
+      case 1:
+      case 2:
+        a.Add(text().c_str());
+        break;
+      case 3:
+      case 4:
+        if (size > 0) a.SetString(static_cast<int>(gen() % size), gen() % 8 == 0 && repeats ? nullptr : text().c_str());
+        break;
+      case 5:
+      case 6:
+        if (size > 0) a.DeleteByIndex(gen() % 2 ? size - 1 : static_cast<int>(gen() % size));
+        break;
+      case 7:
+        a.Insert(size > 0 ? static_cast<int>(gen() % size) : 0, text().c_str());
+        break;
+      case 8: {
+        VRK_intArray reversed;
+        for (int i = size - 1; i >= 0; i--) reversed.Add(i);
+        if (gen() % 4 == 0) a.Permute(reversed);
+        break;
+      }
+      default:
+        if (gen() % 40 == 0) a.Flush();
+        if (gen() % 40 == 0) a = VRK_stringArray(a);
+    }
+    if (a.GetSize() >= 32) indexedSearches++;
+    for (int probe = 0; probe < 3 && !used.empty(); probe++) {
+      const std::string& t = used[used.size() - 1 - gen() % std::min<size_t>(used.size(), 200)];
+      ASSERT_EQ(a.FindPosition(t.c_str()), scan(a, t)) << "step " << step << ", text " << t << ", size " << a.GetSize();
+    }
+    ASSERT_EQ(a.FindPosition("absent"), -2);
+  }
+  // The searches went through the index for a good part of the steps.
+  EXPECT_GT(indexedSearches, 10000);
+}
+
+// A text held twice in a long array: whichever copy leaves or is renamed,
+// the other is still found, and the first copy is the one found.
+TEST(StringArray, RepeatedTextInALongArrayStaysFound) {
+  auto longArray = [] {
+    VRK_stringArray a;
+    for (int i = 0; i < 40; i++) a.Add(("t" + std::to_string(i)).c_str());
+    EXPECT_EQ(a.FindPosition("t3"), 3);  // the index is made here
+    a.Add("t3");
+    return a;
+  };
+  VRK_stringArray a = longArray();
+  ASSERT_EQ(a.DeleteByIndex(40), 0);
+  EXPECT_EQ(a.FindPosition("t3"), 3);
+  a = longArray();
+  ASSERT_EQ(a.SetString(40, "other"), 0);
+  EXPECT_EQ(a.FindPosition("t3"), 3);
+  EXPECT_EQ(a.FindPosition("other"), 40);
+  a = longArray();
+  ASSERT_EQ(a.SetString(3, "other"), 0);
+  EXPECT_EQ(a.FindPosition("t3"), 40);
+  a = longArray();
+  ASSERT_EQ(a.SetString(39, "t0"), 0);
+  EXPECT_EQ(a.FindPosition("t0"), 0);
+  ASSERT_EQ(a.SetString(0, "first"), 0);
+  EXPECT_EQ(a.FindPosition("t0"), 39);
+}
+
+TEST(IdArray, UniquenessHoldsInLongListsAfterRenames) {
+  VRK_idArray ids;
+  for (int i = 0; i < 1000; i++) ASSERT_EQ(ids.Add(("s" + std::to_string(i)).c_str()), 0);
+  EXPECT_EQ(ids.Add("s999"), -2);
+  EXPECT_EQ(ids.SetString(5, "s6"), -2);
+  EXPECT_EQ(ids.SetString(5, "renamed"), 0);
+  // The old text is free again, the new one taken.
+  EXPECT_EQ(ids.Add("s5"), 0);
+  EXPECT_EQ(ids.Add("renamed"), -2);
+  EXPECT_EQ(ids.FindPosition("renamed"), 5);
+  EXPECT_EQ(ids.FindPosition("s5"), 1000);
+  ASSERT_EQ(ids.DeleteByIndex(0), 0);
+  EXPECT_EQ(ids.FindPosition("s5"), 999);
+  EXPECT_EQ(ids.Add("s0"), 0);
+}

@@ -33,8 +33,10 @@ class VRK_doubleArray;
 
 class VRK_fileFormat {
  public:
-  // Texts written by the speakers are cut to this many bytes.
-  static constexpr int kMaxWrittenText = 10210;
+  // The longest text the text readers take back whole (the longest token of
+  // the tokenizer). The writers write every text whole; a longer one is not
+  // written, and the write fails (see OverLongText).
+  static constexpr int kMaxWrittenText = 1 << 20;
   // Messages are formatted into a buffer of this size before reporting.
   static constexpr int kErrorTextSize = 1085;
   // Longest wanted text quoted in a mismatch message.
@@ -126,10 +128,14 @@ class VRK_fileFormat {
   // Backslash escapes for tab, newline, carriage return, double quote and
   // backslash; out is replaced.
   static void EscapeString(const char* text, std::string& out);
-  // Indentation, then the (cut, optionally escaped) text wrapped.
+  // Indentation, then the (optionally escaped) text unwrapped.
   int WriteIdentifier(const char* text, bool escape);
-  // The (cut) text wrapped; escaped between BeginEscapedText and EndEscapedText.
+  // The text wrapped; escaped between BeginEscapedText and EndEscapedText.
   int WriteEscaped(const char* text, bool escape);
+  // Both write nothing for a text longer than kMaxWrittenText and answer -2;
+  // the first such text is kept here (empty while there was none), so that
+  // a writer can refuse the file instead of leaving the text out.
+  const std::string& OverLongText() const { return overLongText_; }
   int SetLineWidth(int width) { return output_.SetLineWidth(width); }
 
   // ---- State -----------------------------------------------------------------
@@ -150,8 +156,6 @@ class VRK_fileFormat {
  protected:
   // Looks ahead into the current token; 0 or the tokenizer's failure code.
   int LookAhead();
-  // The text cut to kMaxWrittenText bytes (never inside a UTF-8 sequence).
-  static std::string CutText(const char* text);
 
  private:
   // 1 when the next token is of either kind, 0 when not, or the look-ahead's
@@ -164,6 +168,9 @@ class VRK_fileFormat {
   // The current integer token's value; -2, reported, beyond the int range.
   int IntTokenValue(int& value);
   void FormatMismatch(int kind, const char* text, bool endOfInput);
+  // True, keeping the text when it is the first, for a text too long to
+  // be read back.
+  bool NoteOverLong(const char* text);
 
   VRK_textFile output_;
   VRK_network* network_;
@@ -171,6 +178,7 @@ class VRK_fileFormat {
   VRK_token token_;
   char errorText_[kErrorTextSize];
   bool caseSensitive_ = true;
+  std::string overLongText_;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/native/file_format.h"
+#include "formats/native/tokenizer.h"
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/number_text.h"
@@ -19,14 +20,13 @@ const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
-std::string VRK_fileFormat::CutText(const char* text) {
-  size_t n = strnlen(OrEmpty(text), kMaxWrittenText + 1);
-  if (n > static_cast<size_t>(kMaxWrittenText)) {
-    n = kMaxWrittenText;
-    // Not inside a UTF-8 sequence: back up to the byte that starts it.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
-  }
-  return std::string(OrEmpty(text), n);
+static_assert(VRK_fileFormat::kMaxWrittenText == VRK_tokenizer::kMaxTokenText,
+              "the writers write what the readers take back whole");
+
+bool VRK_fileFormat::NoteOverLong(const char* text) {
+  if (strnlen(OrEmpty(text), kMaxWrittenText + 1) <= static_cast<size_t>(kMaxWrittenText)) return false;
+  if (overLongText_.empty()) overLongText_.assign(text, kMaxWrittenText + 1);
+  return true;
 }
 
 void VRK_fileFormat::EscapeString(const char* text, std::string& out) {
@@ -44,7 +44,8 @@ void VRK_fileFormat::EscapeString(const char* text, std::string& out) {
 }
 
 int VRK_fileFormat::WriteIdentifier(const char* text, bool escape) {
-  std::string cut = CutText(text);
+  if (NoteOverLong(text)) return -2;
+  std::string cut = OrEmpty(text);
   if (escape) {
     std::string escaped;
     EscapeString(cut.c_str(), escaped);
@@ -58,7 +59,8 @@ int VRK_fileFormat::WriteIdentifier(const char* text, bool escape) {
 }
 
 int VRK_fileFormat::WriteEscaped(const char* text, bool escape) {
-  std::string cut = CutText(text);
+  if (NoteOverLong(text)) return -2;
+  std::string cut = OrEmpty(text);
   if (!escape) {
     output_.Write(cut.c_str());
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/logger.h"
 #include "foundation/text_encoding.h"
@@ -19,8 +20,8 @@ VRK_tokenizer::VRK_tokenizer(int variant, VRK_logger* logger)
       table_(VRK_getScanTable(variant)),
       logger_(logger),
       line_(new char[kLineBufferSize]),
-      // Room for the longest text, the byte that broke it and the terminator.
-      text_(new char[kMaxTokenText + 2]) {
+      text_(new char[kInitialTokenText]),
+      textCapacity_(kInitialTokenText) {
   line_[0] = '\0';
   text_[0] = '\0';
   // The variant's transitions by byte rather than by class, and the token
@@ -167,7 +168,8 @@ int VRK_tokenizer::Scan(int* kind) {
       }
       const int entry = table[state][VRK_CLASS_BLANK];
       if (entry > 0) {
-        if (textLength_ >= kMaxTokenText) return TooLong();
+        r = Reserve(textLength_ + 1);
+        if (r) return r;
         text_[textLength_++] = static_cast<char>(l[pos++]);
         state = entry;
       } else {
@@ -207,12 +209,29 @@ int VRK_tokenizer::Scan(int* kind) {
   }
 }
 
+// The token text grows by doubling, up to its limit.
+int VRK_tokenizer::Reserve(int length) {
+  if (length + 2 <= textCapacity_) return 0;
+  if (length > kMaxTokenText) return TooLong();
+  int capacity = textCapacity_;
+  while (capacity < length + 2) capacity = capacity > (kMaxTokenText + 2) / 2 ? kMaxTokenText + 2 : capacity * 2;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  memcpy(grown.get(), text_.get(), textLength_);
+  text_.swap(grown);
+  textCapacity_ = capacity;
+  return 0;
+}
+
 // Appends line bytes [from, to) to the token text; a text that would grow
 // beyond its limit keeps as much as fits and is refused.
 int VRK_tokenizer::KeepRun(int from, int to) {
   int count = to - from;
-  const bool tooLong = count > kMaxTokenText - textLength_;
-  if (tooLong) count = kMaxTokenText - textLength_;
+  bool tooLong = false;
+  if (count > textCapacity_ - 2 - textLength_) {
+    tooLong = textLength_ + count > kMaxTokenText;
+    Reserve(tooLong ? kMaxTokenText : textLength_ + count);
+    if (tooLong) count = kMaxTokenText - textLength_;
+  }
   char* out = text_.get() + textLength_;
   const char* in = line_.get() + from;
   // Most tokens are a few bytes: a loop is cheaper than the call.
@@ -226,7 +245,10 @@ int VRK_tokenizer::KeepRun(int from, int to) {
 }
 
 int VRK_tokenizer::Keep(unsigned char byte) {
-  if (textLength_ >= kMaxTokenText) return TooLong();
+  if (textLength_ + 1 > textCapacity_ - 2) {
+    int r = Reserve(textLength_ + 1);
+    if (r) return r;
+  }
   text_[textLength_++] = static_cast<char>(byte);
   return 0;
 }
@@ -431,11 +453,15 @@ void VRK_tokenizer::Store(RingEntry& e, int kind) {
     e.length = static_cast<int>(e.converted.size());
     return;
   }
-  // The entry takes the scanned text's buffer and gives its own, of the same
-  // size, to the next scan: its old token is the one that drops out.
+  // The entry takes the scanned text's buffer and gives its own to the next
+  // scan: its old token is the one that drops out.
   text_[textLength_] = '\0';
-  if (!e.bytes) e.bytes.reset(new char[kMaxTokenText + 2]);
+  if (!e.bytes) {
+    e.bytes.reset(new char[kInitialTokenText]);
+    e.capacity = kInitialTokenText;
+  }
   e.bytes.swap(text_);
+  std::swap(e.capacity, textCapacity_);
   e.text = e.bytes.get();
   e.length = textLength_;
 }

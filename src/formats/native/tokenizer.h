@@ -18,8 +18,12 @@ class VRK_logger;
 class VRK_tokenizer {
  public:
   static constexpr int kLineBufferSize = 32000;
-  // Longest token text; a longer token is refused as a lexical error.
-  static constexpr int kMaxTokenText = 10211;
+  // Longest token text; a longer token is refused as a lexical error. Names,
+  // comments and descriptions are read whole up to this length (the text
+  // grows from kInitialTokenText as needed); the limit only keeps an input
+  // without end from taking all memory.
+  static constexpr int kMaxTokenText = 1 << 20;
+  static constexpr int kInitialTokenText = 10212;
   static constexpr int kRingSize = 5;
   static constexpr int kMaxBlanks = 255;
 
@@ -72,8 +76,9 @@ class VRK_tokenizer {
     int kind = VRK_token::kNone;
     int length = 0;
     const char* text = "";
-    // The scanned text (made on first use, as long as the longest token).
+    // The scanned text (made on first use) and the room it has.
     std::unique_ptr<char[]> bytes;
+    int capacity = 0;
     // The text converted from Latin-1, which may be longer.
     std::string converted;
   };
@@ -88,6 +93,9 @@ class VRK_tokenizer {
   int SkipNestedComment(int pos);
   int Keep(unsigned char byte);
   int KeepRun(int from, int to);
+  // Room for a token text of length bytes (and the byte an error message
+  // adds, and the terminator); -126, reported, beyond kMaxTokenText.
+  int Reserve(int length);
   int Unknown(int pos);
   int TooLong();
   int Unterminated(const char* message);
@@ -127,6 +135,7 @@ class VRK_tokenizer {
   int tokenLine_ = 0;
 
   std::unique_ptr<char[]> text_;
+  int textCapacity_ = 0;
   int textLength_ = 0;
 
   signed char step_[VRK_SCAN_STATES][256];

@@ -1,5 +1,6 @@
 #include "formats/native/vrk_writer.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "equations/equation_def.h"
 #include "equations/mau_def.h"
 #include "formats/native/vrk_speaker.h"
+#include "formats/native/written_outcome_ids.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
 #include "foundation/header.h"
+#include "foundation/id_array.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
@@ -99,6 +102,8 @@ int VRK_vrkWriter::Write(const char* path) {
 // ---- What the format can hold ------------------------------------------------------------
 
 int VRK_vrkWriter::CheckIdentifier(const char* id, const char* what, const char* node) {
+  if (id != nullptr && std::strlen(id) > static_cast<size_t>(VRK_fileFormat::kMaxWrittenText))
+    return CheckTextLength(id, what, node);
   if (id == nullptr || IsAsciiId(id)) return 0;
   if (node == nullptr)
     return net_->GetLogger()->ErrorF(
@@ -129,14 +134,11 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
   if (node.GetTemporalType() != 0)
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format has no statements for temporal nodes", id);
-  const VRK_idArray* outcomes = def->GetOutcomeIds();
+  // Blank identifiers (outcomes of an interval node) are written as the
+  // engine's default ones.
+  VRK_idArray named;
+  const VRK_idArray* outcomes = VRK_writtenOutcomeIds(*def, named);
   for (int i = 0; outcomes != nullptr && i < outcomes->GetSize(); i++) {
-    // Blank identifiers (outcomes of an interval node) would leave an empty
-    // place in NAMESTATES, which no reader takes.
-    if ((*outcomes)[i] == nullptr || (*outcomes)[i][0] == '\0')
-      return net_->GetLogger()->ErrorF(
-          -30, "Cannot write node '%s' in the native text format, which cannot hold blank outcome identifiers",
-          id);
     r = CheckIdentifier((*outcomes)[i], "the outcome", id);
     if (r) return r;
   }
@@ -204,10 +206,14 @@ int VRK_vrkWriter::WriteNet() {
     out_.Write(";\n");
   }
 
+  // A text too long to read back is not written: the file is refused.
+  int r = RefuseOverLongText(nullptr);
+  if (r) return r;
   const VRK_intArray order = net_->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     out_.Write("\n");
-    int r = WriteNode(order[i]);
+    r = WriteNode(order[i]);
+    if (r == 0) r = RefuseOverLongText(net_->GetNode(order[i])->GetId());
     if (r) return r;
     out_.Write(";\n");
   }
@@ -370,26 +376,28 @@ int VRK_vrkWriter::WriteNode(int handle) {
 void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
   const VRK_nodeDef* def = node.GetDefinition();
   const VRK_matrix* table = def->GetDefinitionMatrix();
+  VRK_idArray named;
+  const VRK_idArray* outcomes = VRK_writtenOutcomeIds(*def, named);
   switch (def->GetType()) {
     case VRK_nodeDef::kCpt:
-      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
       s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
       break;
     case VRK_nodeDef::kTruthTable: {
-      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
       VRK_stringArray states;
-      static_cast<const VRK_cpt*>(def)->GetResultingStatesByName(states);
+      VRK_writtenResultingStates(*def, states);
       s_.WriteIdentifierListAssignment("RESULTINGSTATES", states);
       break;
     }
     case VRK_nodeDef::kDecision:
-      s_.WriteIdentifierListAssignment("NAMECHOICES", *def->GetOutcomeIds());
+      s_.WriteIdentifierListAssignment("NAMECHOICES", *outcomes);
       break;
     case VRK_nodeDef::kUtility:
       s_.WriteDoubleListAssignment("UTILITIES", table->GetItems());
       break;
     case VRK_nodeDef::kNoisyMax:
-      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
       WriteStrengths(*static_cast<const VRK_noisyMAX*>(def));
       s_.WriteDoubleListAssignment("PROBABILITIES", table->GetItems());
       break;
@@ -409,7 +417,7 @@ void VRK_vrkWriter::WriteDefinition(const VRK_node& node) {
     }
     case VRK_nodeDef::kNoisyAdder: {
       const VRK_noisyAdder& adder = *static_cast<const VRK_noisyAdder*>(def);
-      s_.WriteIdentifierListAssignment("NAMESTATES", *def->GetOutcomeIds());
+      s_.WriteIdentifierListAssignment("NAMESTATES", *outcomes);
       s_.WriteIntAssignment("DISTINGUISHED_STATE", adder.GetDistinguishedState());
       s_.WriteIntListAssignment("PARENT_DISTINGUISHED_STATES", adder.GetParentDistinguishedStates());
       s_.WriteDoubleListAssignment("ADDER_WEIGHTS", adder.GetWeights());

@@ -58,8 +58,11 @@ class VRK_vrkWriter {
  private:
   int CheckIdentifier(const char* id, const char* what, const char* node);
   int CheckNode(const VRK_node& node);
-  // -51 (logged) for a text longer than the writer writes.
+  // -51 (logged) for a text longer than the readers take back.
   int CheckTextLength(const std::string& text, const char* what, const char* node);
+  // -51 (logged) when the speaker met a text too long to be read back while
+  // writing the node (null: the network's own part); 0 when it met none.
+  int RefuseOverLongText(const char* node);
   // The texts of equation and multi-attribute utility nodes.
   int CheckTexts(const VRK_node& node);
 

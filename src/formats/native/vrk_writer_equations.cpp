@@ -41,11 +41,20 @@ int VRK_vrkWriter::CheckTextLength(const std::string& text, const char* what, co
   if (text.size() <= static_cast<size_t>(VRK_fileFormat::kMaxWrittenText)) return 0;
   if (node == nullptr)
     return net_->GetLogger()->ErrorF(
-        -51, "Cannot write %s '%.40s...' in the native text format, which cuts texts at %d characters",
+        -51, "Cannot write %s '%.40s...' in the native text format, whose readers take texts of at most %d characters",
         what, text.c_str(), VRK_fileFormat::kMaxWrittenText);
   return net_->GetLogger()->ErrorF(
-      -51, "Cannot write %s of node '%s' in the native text format, which cuts texts at %d characters",
+      -51, "Cannot write %s of node '%s' in the native text format, whose readers take texts of at most %d characters",
       what, node, VRK_fileFormat::kMaxWrittenText);
+}
+
+int VRK_vrkWriter::RefuseOverLongText(const char* node) {
+  const std::string& text = s_.OverLongText();
+  if (text.empty()) return 0;
+  std::string where = node != nullptr ? std::string("node '") + node + "'" : std::string("the network");
+  return net_->GetLogger()->ErrorF(
+      -51, "Cannot write %s in the native text format: its text '%.40s...' is longer than the %d characters its readers take",
+      where.c_str(), text.c_str(), VRK_fileFormat::kMaxWrittenText);
 }
 
 int VRK_vrkWriter::CheckTexts(const VRK_node& node) {

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -205,6 +206,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
 
   std::string propertyName_;
   std::vector<std::string> stateIds_;
+  // The identifiers of stateIds_, for the duplicate test of every state.
+  std::unordered_set<std::string> stateIdSet_;
   std::vector<std::string> stateLabels_;
   int defaultState_ = -1;
   std::vector<int> faultStates_;

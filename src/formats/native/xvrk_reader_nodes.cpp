@@ -251,6 +251,7 @@ bool XmlNetLoader::ApplyOutcomes() {
 
 void XmlNetLoader::ResetNodeState() {
   stateIds_.clear();
+  stateIdSet_.clear();
   stateLabels_.clear();
   defaultState_ = -1;
   faultStates_.clear();
@@ -280,7 +281,7 @@ void XmlNetLoader::ResetNodeState() {
 void XmlNetLoader::OnStateStart(IXmlReader&) {
   std::string id;
   GetStringAttribute("id", &id);
-  if (!id.empty() && std::find(stateIds_.begin(), stateIds_.end(), id) != stateIds_.end()) {
+  if (!id.empty() && !stateIdSet_.insert(id).second) {
     ReportError("Duplicate state identifier", id.c_str());
     return;
   }

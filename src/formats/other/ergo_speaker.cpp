@@ -8,6 +8,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "formats/native/tokenizer.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -28,6 +29,9 @@ const int kCpt = 18;
 const int kNoisyMax = 146;
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Node and outcome identifiers stand as words; the format holds no texts.
+const VRK_writtenParts kErgoParts = {"Ergo", false, true, false, false, false, false, false, false};
 
 // What stood where a number was expected.
 const char* Found(const VRK_fileFormat& speaker, int code) {
@@ -58,6 +62,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     if (handle < 0) return ReportError(handle, "ERROR: Couldn't Create Node");
     nodes_.push_back(handle);
   }
+  const int outcomeLimit = VRK_listedOutcomeLimit(fileName);
   for (int i = 0; i < count; i++) {
     int outcomes = 0;
     r = ExpectInt(outcomes, "the number of states");
@@ -66,7 +71,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
       outcomes = 2;
     }
-    if (outcomes > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+    if (outcomes > outcomeLimit) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
     network->GetNode(nodes_[i])->GetDefinition()->SetNumberOfOutcomes(outcomes);
   }
   for (int i = 0; i < count; i++) {
@@ -304,7 +309,7 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
       std::string prefix = std::string("Node '") + node->GetId() + "': ";
       return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Ergo format", prefix.c_str());
     }
-    int r = VRK_checkWrittenNode(*network, order[i]);
+    int r = VRK_checkWrittenNode(*network, order[i], kErgoParts);
     if (r) return r;
   }
   std::vector<int> number(network->GetSlotCount(), -1);
@@ -333,7 +338,8 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) out += std::string(network->GetNode(order[i])->GetId()) + "\t";
   out += "\n\n\n/*\tLabels\t*/\n";
   for (int i = 0; i < order.GetSize(); i++) {
-    const VRK_idArray* ids = network->GetNode(order[i])->GetDefinition()->GetOutcomeIds();
+    VRK_idArray named;
+    const VRK_idArray* ids = VRK_writtenOutcomeIds(*network->GetNode(order[i])->GetDefinition(), named);
     for (int k = 0; ids != nullptr && k < ids->GetSize(); k++) out += std::string((*ids)[k]) + "\t";
     out += "\n";
   }

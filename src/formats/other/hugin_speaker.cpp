@@ -9,6 +9,7 @@
 #include "definitions/node_def.h"
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -466,6 +467,11 @@ bool CanHold(VRK_node& node) {
   return node.GetDefinition()->GetExpandedDefinition() != nullptr;
 }
 
+// Node and property identifiers stand as words; outcome identifiers, labels
+// and property values as quoted texts. The format has no network identifier,
+// name or comment, and no node comment.
+const VRK_writtenParts kHuginParts = {"Hugin", false, false, true, false, false, true, false, true};
+
 void AppendQuoted(std::string& out, const char* text) {
   std::string escaped;
   VRK_fileFormat::EscapeString(text != nullptr ? text : "", escaped);
@@ -489,7 +495,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (!CanHold(*node))
       return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
                                           node->GetId());
-    int r = VRK_checkWrittenNode(*network, order[i]);
+    int r = VRK_checkWrittenNode(*network, order[i], kHuginParts);
     if (r) return r;
   }
   int top = 0;
@@ -508,12 +514,13 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     out += "\n{\n";
     if (node->Header().GetName() != nullptr) {
       out += "    label = ";
-      AppendQuoted(out, CutText(node->Header().GetName()).c_str());
+      AppendQuoted(out, node->Header().GetName());
       out += ";\n";
     }
     const VRK_screenInfo& s = node->Header().GetScreenInfo();
     out += "    position = (" + std::to_string(s.centerX) + " " + std::to_string(top - s.centerY) + ");\n";
-    const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+    VRK_idArray named;
+    const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
     if (type != kUtility && ids != nullptr) {
       out += "    states = (";
       for (int k = 0; k < ids->GetSize(); k++) {
@@ -526,7 +533,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     for (int k = 0; k < props.GetNumberOfProperties(); k++) {
       if (IsNodeAttribute(props.GetId(k))) continue;
       out += std::string("    ") + props.GetId(k) + " = ";
-      AppendQuoted(out, CutText(props.GetValue(k)).c_str());
+      AppendQuoted(out, props.GetValue(k));
       out += ";\n";
     }
     out += "}\n";

@@ -105,6 +105,7 @@ int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement) {
 int VRK_kiSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
+  outcomeLimit_ = VRK_listedOutcomeLimit(fileName);
   if (TokenIs("diagnostic") == 1) {
     r = ReadKnowledgeBase();
     if (r) return r;
@@ -282,7 +283,7 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = MatchToken(kPunct, "[");
   if (r == 0) r = ReadInt(count);
   if (r) return -127;
-  if (count > kMaxCountedOutcomes) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
+  if (count > outcomeLimit_) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
   r = def->SetNumberOfOutcomes(count);
   if (r) return ReportError(r, "Wrong number of outcomes");
   r = MatchToken(kPunct, "]");
@@ -325,10 +326,9 @@ int VRK_kiSpeaker::ReadStateField(int handle, int index) {
   int r;
   if ((r = readText("NAME")) != -129) {
     if (r) return r;
+    // Unique among the other outcomes; the outcome's own identifier is free.
     std::string id;
-    VRK_idArray others(*disc->GetOutcomeIds());
-    others.SetString(index, "");
-    others.MakeUniqueId(text.c_str(), -1, id);
+    disc->GetOutcomeIds()->MakeUniqueId(text.c_str(), -1, id, index);
     return ReportError(disc->RenameOutcome(index, id.c_str()), nullptr);
   }
   if ((r = readText("ABBREVIATION")) != -129) {

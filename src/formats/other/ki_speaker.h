@@ -64,6 +64,8 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int mandatory_ = -1;
   int hypothesis_ = -1;
   int recommendable_ = -1;
+  // The most outcomes a "type" field may declare in this file.
+  int outcomeLimit_ = 0;
   // Node names that are not identifiers, to the handles of their nodes.
   std::unordered_map<std::string, int> names_;
 };

@@ -5,6 +5,7 @@
 
 #include "definitions/node_def.h"
 #include "formats/native/tokenizer.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -249,6 +250,10 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
 
 namespace {
 
+// Node identifiers stand as words; outcome identifiers and the names of the
+// network and the nodes as quoted texts.
+const VRK_writtenParts kMsbnParts = {"MSBN", false, false, false, true, false, true, false, false};
+
 void AppendFamily(std::string& out, VRK_network& network, VRK_node& node) {
   out += "(";
   out += node.GetId();
@@ -303,12 +308,14 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
     int type = node->GetType();
     if (type != kUtility && type != kDecision && ((type & 16) == 0 || node->GetDefinition()->GetExpandedDefinition() == nullptr))
       return log->ErrorF(-2, "ERROR: '%s' : Node type not supported by MSBN", node->GetId());
-    int r = VRK_checkWrittenNode(*network, order[i]);
+    int r = VRK_checkWrittenNode(*network, order[i], kMsbnParts);
     if (r) return r;
   }
+  int r = VRK_checkWrittenNetwork(*network, kMsbnParts);
+  if (r) return r;
   std::string escaped;
   const char* netName = network->Header().GetName();
-  EscapeString(CutText(netName != nullptr ? netName : "_Unnamed_Network_").c_str(), escaped);
+  EscapeString(netName != nullptr ? netName : "_Unnamed_Network_", escaped);
   std::string out = "belief network \"" + escaped + "\"\n";
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
@@ -317,10 +324,11 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
     out += node->GetId();
     out += "\n{\n";
     if (node->Header().GetName() != nullptr) {
-      EscapeString(CutText(node->Header().GetName()).c_str(), escaped);
+      EscapeString(node->Header().GetName(), escaped);
       out += "    name : \"" + escaped + "\";\n";
     }
-    const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+    VRK_idArray named;
+    const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
     if (type != kUtility && ids != nullptr) {
       out += "    type : discrete[" + std::to_string(ids->GetSize()) + "] = \n    {\n";
       for (int k = 0; k < ids->GetSize(); k++) out += std::string(k > 0 ? ",\n" : "") + "        \"" + (*ids)[k] + "\"";

@@ -13,6 +13,7 @@
 #include "equations/equation_def.h"
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/other/netica_equation.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
@@ -55,6 +56,10 @@ const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "f
                                     "position", "evidcost", "author", "whochanged", "whenchanged",
                                     "locked", "value", "evidence", "belief", "children", "statecomments",
                                     "statenames", "reckind", "EqnDirty", "ExperBase", nullptr};
+
+// Identifiers stand as words; the names, comments and property values as
+// quoted texts.
+const VRK_writtenParts kNeticaParts = {"Netica", true, true, true, true, true, true, true, true};
 
 bool IsInfinityWord(const char* text) {
   return strcasecmp(text, "INFINITY") == 0 || strcasecmp(text, "INF") == 0;
@@ -665,15 +670,17 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
     if (type == kEquation || !table)
       return log->ErrorF(-2, "ERROR: '%s' : Equation nodes cannot be saved in Netica format", node->GetId());
-    int r = VRK_checkWrittenNode(*network, order[i]);
+    int r = VRK_checkWrittenNode(*network, order[i], kNeticaParts);
     if (r) return r;
   }
+  int r = VRK_checkWrittenNetwork(*network, kNeticaParts);
+  if (r) return r;
   std::string out = "// ~->[DNET-1]->~\n\nbnet ";
   const char* netId = network->Header().GetId();
   out += netId != nullptr ? netId : "Unnamed_Network";
   out += " {\n";
-  AppendString(out, "title", CutText(network->Header().GetName()).c_str(), "");
-  AppendString(out, "comment", CutText(network->Header().GetComment()).c_str(), "");
+  AppendString(out, "title", network->Header().GetName(), "");
+  AppendString(out, "comment", network->Header().GetComment(), "");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     VRK_nodeDef* def = node->GetDefinition();
@@ -685,15 +692,16 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     else if (type == kUtility) out += "\tkind = UTILITY;\n\tdiscrete = FALSE;\n";
     else out += type == kTruthTable ? "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = DETERMIN;\n"
                                     : "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = CHANCE;\n";
-    AppendString(out, "title", CutText(node->Header().GetName()).c_str(), "\t");
-    AppendString(out, "comment", CutText(node->Header().GetComment()).c_str(), "\t");
+    AppendString(out, "title", node->Header().GetName(), "\t");
+    AppendString(out, "comment", node->Header().GetComment(), "\t");
     out += "\tparents = (";
     for (int k = 0; k < node->Parents().GetSize(); k++) {
       if (k > 0) out += ", ";
       out += network->GetNode(node->Parents()[k])->GetId();
     }
     out += ");\n";
-    const VRK_idArray* ids = def->GetOutcomeIds();
+    VRK_idArray named;
+    const VRK_idArray* ids = VRK_writtenOutcomeIds(*def, named);
     if (type != kUtility && ids != nullptr) {
       out += "\tstates = (";
       for (int k = 0; k < ids->GetSize(); k++) {
@@ -717,7 +725,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     if (props.GetNumberOfProperties() > 0) {
       out += "\tuser U1 {\n";
       for (int k = 0; k < props.GetNumberOfProperties(); k++)
-        AppendString(out, props.GetId(k), CutText(props.GetValue(k)).c_str(), "\t\t");
+        AppendString(out, props.GetId(k), props.GetValue(k), "\t\t");
       out += "\t\t};\n";
     }
     const VRK_screenInfo& screen = node->Header().GetScreenInfo();

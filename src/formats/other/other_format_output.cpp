@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "formats/native/tokenizer.h"
+#include "formats/native/file_format.h"
+#include "formats/native/written_outcome_ids.h"
+#include "foundation/header.h"
+#include "foundation/id_array.h"
 #include "foundation/logger.h"
+#include "foundation/user_properties.h"
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
 #include "foundation/xml_writer.h"
@@ -29,15 +34,84 @@ int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string
   return 0;
 }
 
-int VRK_checkWrittenNode(VRK_network& network, int handle) {
+namespace {
+
+bool IsAsciiWord(const char* id) {
+  for (const char* p = id; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+bool IsOverLong(const char* text) {
+  return text != nullptr &&
+         strnlen(text, VRK_fileFormat::kMaxWrittenText + 1) > static_cast<size_t>(VRK_fileFormat::kMaxWrittenText);
+}
+
+// "its identifier 'x'" for the messages; a long one shortened.
+std::string Quoted(const char* what, const char* text) {
+  std::string quoted = std::string(what) + " '" + std::string(text, strnlen(text, 40));
+  return quoted + (strnlen(text, 41) > 40 ? "...'" : "'");
+}
+
+// 0, or -2 with the message, for an identifier written as a bare word.
+int CheckWord(VRK_logger& log, const std::string& owner, const VRK_writtenParts& parts, const char* what,
+              const char* id) {
+  if (id == nullptr) return 0;
+  if (IsOverLong(id))
+    return log.ErrorF(-2, "ERROR: %s cannot be saved in %s format: %s is longer than the %d characters its reader takes",
+                      owner.c_str(), parts.format, Quoted(what, id).c_str(), VRK_fileFormat::kMaxWrittenText);
+  if (!IsAsciiWord(id))
+    return log.ErrorF(-2,
+                      "ERROR: %s cannot be saved in %s format: %s holds characters other than ASCII letters, "
+                      "digits and '_', which the format takes in no identifier",
+                      owner.c_str(), parts.format, Quoted(what, id).c_str());
+  return 0;
+}
+
+int CheckText(VRK_logger& log, const std::string& owner, const VRK_writtenParts& parts, const char* what,
+              const char* text) {
+  if (!IsOverLong(text)) return 0;
+  return log.ErrorF(-2, "ERROR: %s cannot be saved in %s format: %s is longer than the %d characters its reader takes",
+                    owner.c_str(), parts.format, what, VRK_fileFormat::kMaxWrittenText);
+}
+
+}  // namespace
+
+int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts) {
+  VRK_logger& log = *network.GetLogger();
+  const VRK_header& header = network.Header();
+  const std::string owner = "The network";
+  int r = parts.networkIdWord ? CheckWord(log, owner, parts, "its identifier", header.GetId()) : 0;
+  if (r == 0 && parts.networkName) r = CheckText(log, owner, parts, "its name", header.GetName());
+  if (r == 0 && parts.networkComment) r = CheckText(log, owner, parts, "its comment", header.GetComment());
+  return r;
+}
+
+int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts) {
   VRK_node* node = network.GetNode(handle);
-  const char* id = node->GetId();
-  if (id != nullptr && std::strlen(id) >= static_cast<size_t>(VRK_tokenizer::kMaxTokenText))
-    return network.GetLogger()->ErrorF(-2, "ERROR: '%.40s...' : Identifier too long to be read back", id);
+  VRK_logger& log = *network.GetLogger();
+  const char* id = node->GetId() != nullptr ? node->GetId() : "";
+  const std::string owner = "Node '" + std::string(id, strnlen(id, 40)) + (strnlen(id, 41) > 40 ? "...'" : "'");
+  int r = CheckWord(log, owner, parts, "its identifier", node->GetId());
+  VRK_idArray named;
+  const VRK_idArray* outcomes = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
+  for (int i = 0; r == 0 && parts.outcomeWords && outcomes != nullptr && i < outcomes->GetSize(); i++)
+    r = CheckWord(log, owner, parts, "its outcome", (*outcomes)[i]);
+  for (int i = 0; r == 0 && outcomes != nullptr && i < outcomes->GetSize(); i++)
+    r = CheckText(log, owner, parts, "an outcome identifier", (*outcomes)[i]);
+  if (r == 0 && parts.name) r = CheckText(log, owner, parts, "its name", node->Header().GetName());
+  if (r == 0 && parts.comment) r = CheckText(log, owner, parts, "its comment", node->Header().GetComment());
+  const VRK_userProperties& properties = node->Header().GetUserProperties();
+  for (int i = 0; r == 0 && i < properties.GetNumberOfProperties(); i++) {
+    if (parts.propertyWords) r = CheckWord(log, owner, parts, "its property", properties.GetId(i));
+    if (r == 0 && parts.propertyValues)
+      r = CheckText(log, owner, parts, "the value of one of its properties", properties.GetValue(i));
+  }
+  if (r) return r;
   const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
   for (int i = 0; table != nullptr && i < table->GetSize(); i++)
     if (!std::isfinite((*table)[i]))
-      return network.GetLogger()->ErrorF(-2, "ERROR: '%s' : The table holds a value that is not a finite number", id);
+      return log.ErrorF(-2, "ERROR: '%s' : The table holds a value that is not a finite number", id);
   return 0;
 }
 

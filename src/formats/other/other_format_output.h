@@ -16,11 +16,28 @@ class VRK_matrix;
 // failed. Messages go to the network's Logger.
 int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text);
 
+// What a writer puts in its file: which identifiers stand as bare words
+// (the tokenizer reads a word of ASCII letters, digits and '_' only, while
+// the engine's identifiers may hold bytes from 0x80 up) and which texts it
+// writes (each must be short enough to be read back whole).
+struct VRK_writtenParts {
+  const char* format;  // "Netica", named in the messages
+  bool networkIdWord;  // the network's identifier
+  bool outcomeWords;   // the outcome identifiers
+  bool propertyWords;  // the identifiers of the nodes' user properties
+  bool networkName, networkComment;
+  bool name, comment, propertyValues;  // of the nodes
+};
+
+// The network's own part, checked before anything is written: 0, or -2 with
+// a message when its identifier or a text of it would not read back.
+int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts);
+
 // Every node the writers put out is checked first: 0, or -2 with a message
-// naming the node when its identifier is too long to stay one token of the
-// readers or its table holds a value that is not a finite number (which no
-// text reader takes back).
-int VRK_checkWrittenNode(VRK_network& network, int handle);
+// naming the node when one of its identifiers or texts would not read back
+// (the node identifier always stands as a bare word) or its table holds a
+// value that is not a finite number (which no text reader takes back).
+int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts);
 
 // The shortest decimal text that reads back as the same double.
 void VRK_appendNumber(std::string& out, double value);

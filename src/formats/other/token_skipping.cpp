@@ -1,5 +1,9 @@
 #include "formats/other/token_skipping.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "formats/native/file_format.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/double_array.h"
@@ -9,6 +13,13 @@
 int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path) {
   speaker.SetTokenizer(new VRK_tokenizer(variant, speaker.GetNetwork()->GetLogger()));
   return speaker.GetTokenizer()->OpenFile(path);
+}
+
+int VRK_listedOutcomeLimit(const char* path) {
+  std::error_code error;
+  uintmax_t bytes = path != nullptr ? std::filesystem::file_size(path, error) : 0;
+  if (path == nullptr || error) return kMaxCountedOutcomes;
+  return static_cast<int>(std::min<uintmax_t>(std::max<uintmax_t>(kMaxCountedOutcomes, bytes / 2), 1 << 30));
 }
 
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {

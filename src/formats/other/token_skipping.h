@@ -12,6 +12,13 @@ class VRK_doubleArray;
 // millions of outcomes.
 constexpr int kMaxCountedOutcomes = 1000;
 
+// The most outcomes a count in the file may give a node when the file goes
+// on to list them (KI's outcome blocks, Ergo's labels and tables): every
+// listed outcome takes two bytes of the file at least, so a larger file may
+// hold more than kMaxCountedOutcomes, and a count beyond what it can hold
+// is damage.
+int VRK_listedOutcomeLimit(const char* path);
+
 // Gives the speaker a tokenizer of the lexical variant on the file: 0, or
 // the open failure (logged by the text file), or -102 with "ERROR: The file
 // is empty" logged.

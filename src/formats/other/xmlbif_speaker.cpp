@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_names.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -91,32 +92,34 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     definition_.AddChild(&table_, 0);
   }
 
+  // The file is parsed as it is read, so that an input without end (a
+  // device, a pipe) is refused at its first byte that is no XML, as the
+  // native XML reader refuses it, instead of being gathered into memory.
   bool Load(const char* path) {
     SetContext(path, network_->GetLogger());
-    std::string text;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
       std::string message = std::string("Can't open file ") + path + ": " + std::strerror(errno);
       OnError(message.c_str(), 0, 0);
       return false;
     }
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    bool readError = std::ferror(file) != 0;
+    // Some writers put blanks or line breaks before the XML declaration,
+    // which XML forbids; they carry no meaning and are passed over.
+    int c;
+    while ((c = std::getc(file)) == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    }
+    if (c != EOF) std::ungetc(c, file);
+    XmlInputFileStream input(file);
+    bool ok = Parse(&input, &bif_, this);
+    bool readError = input.HasError() || std::ferror(file) != 0;
     std::fclose(file);
-    if (readError) {
+    if (ok && readError) {
       std::string message = std::string("Can't read file ") + path;
       OnError(message.c_str(), 0, 0);
       return false;
     }
-    // Some writers put blanks or line breaks before the XML declaration,
-    // which XML forbids; they carry no meaning and are passed over.
-    size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) start = text.size();
-    XmlInputStringStream input(text.data() + start, text.data() + text.size());
-    bool ok = Parse(&input, &bif_, this);
     ReportUnknownContent();
+    if (ok && !IsAborted()) SetNetworkId();
     return ok && !IsAborted();
   }
 
@@ -148,12 +151,24 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     network_->AutoLayout(nullptr);
   }
 
+  // The network's identifier, made from its name, is set when every node is
+  // there: a node named like the network (asia in the network asia) keeps
+  // its identifier, and the network takes another.
   void NetNameEnd(IXmlReader&) {
     std::string text = Text();
     if (text.empty()) return;
     network_->Header().SetName(text.c_str());
-    VRK_repairIdString(text);
-    network_->Header().SetId(text.c_str());
+    networkId_ = text;
+    VRK_repairIdString(networkId_);
+  }
+
+  void SetNetworkId() {
+    if (networkId_.empty()) return;
+    std::string id = networkId_;
+    for (int n = 0; network_->IdExists(id.c_str(), -1) || network_->Header().SetId(id.c_str()) != 0; n++) {
+      if (n > 1000) return;  // the network keeps the identifier it has
+      id = networkId_ + "_net" + (n > 0 ? std::to_string(n) : std::string());
+    }
   }
 
   void NetPropertyEnd(IXmlReader&) {
@@ -314,6 +329,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
       varProperty_, definition_, for_, given_, table_;
 
   int varType_ = kCpt;
+  std::string networkId_;
   std::string varName_Text_;
   std::vector<std::string> outcomeNames_;
   bool hasPosition_ = false;
@@ -355,7 +371,8 @@ void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::s
     if (node->GetType() == kUtility) {
       out.WriteElement("OUTCOME", "utility", false);
     } else {
-      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+      VRK_idArray named;
+      const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
       for (int i = 0; ids != nullptr && i < ids->GetSize(); i++)
         out.WriteElement("OUTCOME", (*ids)[i], false);
     }

@@ -389,23 +389,29 @@ TEST_F(SpeakerBase, StringListStartsANewLineWhenLessThanThreeColumnsRemain) {
                       std::string(20, 'c') + "\",\n\"" + std::string(20, 'd') + "\")");
 }
 
-TEST_F(SpeakerBase, WrittenTextsAreCutAt10210Bytes) {
-  std::string longText(10211, 'a');
+// Texts are written whole up to the longest text the readers take back; a
+// longer one is not written at all (never cut), and the speaker keeps it so
+// that the writer can refuse the file.
+TEST_F(SpeakerBase, TextsAreWrittenWholeUpToWhatTheReadersTake) {
+  const int max = VRK_fileFormat::kMaxWrittenText;
+  std::string longest = std::string(max - 2, 'a') + "\xC3\xA9";
   auto unwrapped = [](std::string s) {
     std::string out;
     for (char c : s)
       if (c != '\n') out += c;
     return out;
   };
-  EXPECT_EQ(unwrapped(Written(speaker, [&] { speaker.WriteIdentifier(longText.c_str(), false); })),
-            std::string(10210, 'a'));
-  EXPECT_EQ(unwrapped(Written(speaker, [&] { speaker.WriteEscaped(longText.c_str(), false); })),
-            std::string(10210, 'a'));
-  // The cut does not split a UTF-8 sequence: the two bytes of U+00E9 would
-  // straddle it.
-  std::string accented = std::string(10209, 'a') + "\xC3\xA9" + "bbb";
-  EXPECT_EQ(unwrapped(Written(speaker, [&] { speaker.WriteIdentifier(accented.c_str(), false); })),
-            std::string(10209, 'a'));
+  EXPECT_EQ(unwrapped(Written(speaker, [&] { speaker.WriteIdentifier(longest.c_str(), false); })), longest);
+  EXPECT_EQ(unwrapped(Written(speaker, [&] { speaker.WriteEscaped(longest.c_str(), false); })), longest);
+  EXPECT_EQ(speaker.OverLongText(), "");
+  std::string tooLong = longest + "b";
+  int status = 0;
+  EXPECT_EQ(Written(speaker, [&] { status = speaker.WriteEscaped(tooLong.c_str(), true); }), "");
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(Written(speaker, [&] { status = speaker.WriteIdentifier(("c" + tooLong).c_str(), false); }), "");
+  EXPECT_EQ(status, -2);
+  // The first text refused is the one kept.
+  EXPECT_EQ(speaker.OverLongText(), tooLong);
 }
 
 TEST(EscapeString, EscapesTheFiveCharacters) {

@@ -381,7 +381,8 @@ TEST(Tokenizer, TokenTextLimit) {
   EXPECT_EQ(ok.tokens[0], (Tok{I, longest}));
   EXPECT_EQ(ok.tokens[1], (Tok{S, std::string(max, 'y')}));
 
-  const std::string tooLongMessage = "ERROR: Line 2 : TOKEN TOO LONG (more than 10211 characters)";
+  const std::string tooLongMessage =
+      "ERROR: Line 2 : TOKEN TOO LONG (more than " + std::to_string(max) + " characters)";
   for (const std::string& big : {std::string(max + 1, 'x'), std::string(max + 1, '7'),
                                   "\"" + std::string(max + 1, 'y') + "\""}) {
     Lexed bad = Lex(1, "a\n" + big + " b");
@@ -398,7 +399,8 @@ TEST(Tokenizer, OverLongStringOverSeveralLinesFailsForGood) {
   // The string is refused on a later line than it began; the tokenizer cannot
   // go back, so every further look-ahead fails with the same error.
   std::string text = "\"";
-  for (int i = 0; i < 30; ++i) text += std::string(500, 'z') + "\n";
+  const int lines = VRK_tokenizer::kMaxTokenText / 500 + 10;
+  for (int i = 0; i < lines; ++i) text += std::string(500, 'z') + "\n";
   text += "\" after";
   VRK_logger log;
   VRK_tokenizer t(1, &log);
@@ -409,7 +411,10 @@ TEST(Tokenizer, OverLongStringOverSeveralLinesFailsForGood) {
   EXPECT_EQ(t.PeekToken(tok), -126);
   EXPECT_EQ(log.GetNumberOfErrors(), 2);
   EXPECT_STREQ(log.GetErrorMessage(1), log.GetErrorMessage(0));
-  EXPECT_STREQ(log.GetErrorMessage(0), "ERROR: Line 21 : TOKEN TOO LONG (more than 10211 characters)");
+  // The line on which the text passed the limit.
+  const int line = VRK_tokenizer::kMaxTokenText / 500 + 1;
+  EXPECT_EQ(std::string(log.GetErrorMessage(0)), "ERROR: Line " + std::to_string(line) + " : TOKEN TOO LONG (more than " +
+                                                     std::to_string(VRK_tokenizer::kMaxTokenText) + " characters)");
 }
 
 // Lines longer than the line buffer arrive in pieces; no token may break at

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/native/file_format.h"
 #include "equations/equation_def.h"
 #include "equations/mau_def.h"
 #include "foundation/int_array.h"
@@ -293,13 +294,13 @@ INSTANTIATE_TEST_SUITE_P(Table, VrkBrokenEquations, ::testing::ValuesIn(BrokenFi
 
 // ---- Refused writes ---------------------------------------------------------------------------
 
-// The writer cuts texts at 10,210 characters; a longer equation, expression,
-// interval label or user function would come back changed, so the write is
-// refused before the file is touched.
+// The readers take texts of at most VRK_fileFormat::kMaxWrittenText
+// characters; a longer equation, expression or user function could not be
+// read back, so the write is refused before the file is touched.
 TEST(VrkEquations, TextsLongerThanTheFormatCarriesAreRefusedBeforeWriting) {
   // One flat call, as deep expressions are refused long before.
   std::string sum = "Max(1";
-  while (sum.size() <= 10300) sum += ",1";
+  while (sum.size() <= static_cast<size_t>(VRK_fileFormat::kMaxWrittenText) + 100) sum += ",1";
   sum += ")";
   struct Case {
     const char* what;
@@ -307,15 +308,16 @@ TEST(VrkEquations, TextsLongerThanTheFormatCarriesAreRefusedBeforeWriting) {
     std::string message;
   } cases[] = {
       {"equation", [&](VRK_network& net) { tarsk_test::AddEquation(net, "e", "e=" + sum); },
-       "-51|Cannot write the equation of node 'e' in the native text format, which cuts texts at 10210 characters"},
+       "-51|Cannot write the equation of node 'e' in the native text format, whose readers take texts of at most " +
+           std::to_string(VRK_fileFormat::kMaxWrittenText) + " characters"},
       {"expression",
        [&](VRK_network& net) {
          int m = net.AddNode(VRK_nodeDef::kMau, "m");
          std::string error;
          EXPECT_EQ(MauOf(net, m).SetExpressions({sum}, &error), 0) << error;
        },
-       "-51|Cannot write an expression of node 'm' in the native text format, which cuts texts at 10210 "
-       "characters"},
+       "-51|Cannot write an expression of node 'm' in the native text format, whose readers take texts of at most " +
+           std::to_string(VRK_fileFormat::kMaxWrittenText) + " characters"},
       {"function",
        [&](VRK_network& net) {
          int index, position;
@@ -323,7 +325,8 @@ TEST(VrkEquations, TextsLongerThanTheFormatCarriesAreRefusedBeforeWriting) {
          EXPECT_EQ(net.SetExtFunctions({"f(x)=x+" + sum}, &index, &position, &error), 0) << error;
        },
        "-51|Cannot write the user function 'f(x)=x+Max(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1...' in the native text "
-       "format, which cuts texts at 10210 characters"},
+       "format, whose readers take texts of at most " +
+           std::to_string(VRK_fileFormat::kMaxWrittenText) + " characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "definitions/cpt.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "formats/native/file_format.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
 #include "foundation/header.h"
@@ -199,7 +201,7 @@ TEST(VrkWriter, NetworkWithoutIdentifierOrNodes) {
             "};\n");
 }
 
-TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
+TEST(VrkWriter, LongTextsWrapAndReadBackWhole) {
   VRK_network net;
   std::string words;
   for (int i = 0; i < 40; i++) words += "word" + std::to_string(i) + " \"q\"\t\\ ";
@@ -216,8 +218,7 @@ TEST(VrkWriter, LongTextsAreCutAndWrapButReadBack) {
   EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
   EXPECT_EQ(std::string(read.Header().GetComment()), words);
   EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->GetQuestion()), words);
-  EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->Header().GetComment()),
-            std::string(10210, 'h'));
+  EXPECT_EQ(std::string(read.GetNode(read.FindNode("A"))->Header().GetComment()), huge);
 }
 
 // "%.8f" spells a large value in more digits than a line holds; wrapping
@@ -298,12 +299,6 @@ TEST(VrkWriter, IdentifiersTheTokenizerCannotReadAreRefusedBeforeWriting) {
        },
        "-30|Cannot write the property '\xC3\xA9' of node 'A' in the native text format, which takes "
        "only ASCII letters, digits and '_' in identifiers"},
-      {"blank outcome",
-       [](VRK_network& net) {
-         int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
-         EXPECT_EQ(Disc(net, a).SetIntervals(std::vector<double>{0, 1, 2}, true), 0);
-       },
-       "-30|Cannot write node 'A' in the native text format, which cannot hold blank outcome identifiers"},
       {"network",
        [](VRK_network& net) { net.Header().SetId("n\xC3\xA9t"); },
        "-30|Cannot write the network identifier 'n\xC3\xA9t' in the native text format, which takes "
@@ -335,6 +330,52 @@ TEST(VrkWriter, TemporalNodesAreRefusedBeforeWriting) {
   EXPECT_EQ(LogEntries(*net.GetLogger()),
             Entries{"-51|Cannot write node 'A': the native text format has no statements for temporal nodes"});
   EXPECT_EQ(ReadWholeFile(path), "previous content");
+}
+
+// A text longer than the readers take back is never cut: the file is
+// refused, naming the node (or the network) that holds the text, and the
+// file on disk stays as it was.
+TEST(VrkWriter, TextsTooLongToReadBackAreRefusedBeforeTheFileChanges) {
+  const std::string tooLong(VRK_fileFormat::kMaxWrittenText + 1, 't');
+  const std::string shown = "'" + std::string(40, 't') + "...'";
+  const std::string limit = std::to_string(VRK_fileFormat::kMaxWrittenText);
+  struct Case {
+    const char* what;
+    std::function<void(VRK_network&)> build;
+    std::string message;
+  } cases[] = {
+      {"node comment",
+       [&](VRK_network& net) {
+         int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+         AddWithOutcomes(net, VRK_nodeDef::kCpt, "B", {}, {a});
+         net.GetNode(a)->Header().SetComment(tooLong.c_str());
+       },
+       "-51|Cannot write node 'A' in the native text format: its text " + shown + " is longer than the " + limit +
+           " characters its readers take"},
+      {"outcome description",
+       [&](VRK_network& net) {
+         int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+         Disc(net, a).SetOutcomeDescription(1, tooLong.c_str());
+       },
+       "-51|Cannot write node 'A' in the native text format: its text " + shown + " is longer than the " + limit +
+           " characters its readers take"},
+      {"network name",
+       [&](VRK_network& net) {
+         AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+         net.Header().SetName(tooLong.c_str());
+       },
+       "-51|Cannot write the network in the native text format: its text " + shown + " is longer than the " +
+           limit + " characters its readers take"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VRK_network net;
+    c.build(net);
+    std::string path = WriteTempFile("toolong.vrk", "previous content");
+    EXPECT_EQ(WriteVrk(net, path), -51);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{c.message});
+    EXPECT_EQ(ReadWholeFile(path), "previous content");
+  }
 }
 
 }  // namespace

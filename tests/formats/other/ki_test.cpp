@@ -121,6 +121,21 @@ TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
   }
 }
 
+// An outcome's name is made unique among the other outcomes only: a name
+// equal to the outcome's own present identifier is kept as it is, and a
+// name another outcome holds gets a number.
+TEST(KiRead, OutcomeNamesAreUniqueAmongTheOtherOutcomes) {
+  std::string path = WriteTempFile(
+      "names.dxp",
+      "diagnostic network \"n\"\nkb { }\nnodes {\n"
+      "  standard A { type : discrete [ 3 ] = 3 D { standard a { NAME : \"State0\"; }"
+      " standard b { NAME : \"same\"; } standard c { NAME : \"same\"; } }; }\n"
+      "}\nnetwork { }\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, net.FindNode("A")), (std::vector<std::string>{"State0", "same", "same0"}));
+}
+
 TEST(KiRead, MissingBlocksEndTheReadAndKeepTheCallersNetwork) {
   std::string path = WriteTempFile("noblocks.dxp", "diagnostic network \"n\"\nnodes { }\n");
   VRK_network net;

@@ -1,8 +1,8 @@
-// Texts of any length in every format of other tools: long identifiers read
-// and write back whole, names longer than a token of the text readers are
-// written cut so that they read back, and an identifier too long to stay one
-// token of the readers is refused by the writer, naming it, before any file
-// is made.
+// Texts of any length in every format of other tools: long identifiers and
+// names (longer than the first buffer of the tokenizer) read and write back
+// whole, and an identifier or a text too long to stay one token of the
+// readers is refused by the writer, naming the node, before any file is
+// made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,22 +40,72 @@ TEST(LongTexts, LongIdentifiersAndNamesRoundTripInEveryFormat) {
     // Ergo keeps no names.
     if (std::string(extension) == "erg") continue;
     std::string read = back.GetNode(back.GetFirstNode())->Header().GetName();
-    std::string expected = namesOnly ? name : name.substr(0, VRK_fileFormat::kMaxWrittenText);
-    EXPECT_TRUE(read == expected) << extension << ": " << read.size() << " bytes read back";
+    EXPECT_TRUE(read == name) << extension << ": " << read.size() << " bytes read back";
   }
 }
 
 TEST(LongTexts, IdentifierTooLongToReadBackIsRefusedBeforeAnyOutput) {
   std::string id(VRK_tokenizer::kMaxTokenText + 10, 'a');
-  for (const char* extension : {"net", "dne", "dsc", "erg"}) {
+  const std::string shown = "'" + std::string(40, 'a') + "...'";
+  const char* const formats[][2] = {{"net", "Hugin"}, {"dne", "Netica"}, {"dsc", "MSBN"}, {"erg", "Ergo"}};
+  for (const auto& format : formats) {
     VRK_network net;
     tarsk_test::AddCpt(net, id.c_str(), 2);
-    std::string path = WriteTempFile(std::string("kept.") + extension, "old content");
-    EXPECT_EQ(net.WriteFile(path.c_str()), -2) << extension;
-    EXPECT_NE(LogText(net).find("ERROR: '" + std::string(40, 'a') + "...' : Identifier too long to be read back"),
+    std::string path = WriteTempFile(std::string("kept.") + format[0], "old content");
+    EXPECT_EQ(net.WriteFile(path.c_str()), -2) << format[0];
+    EXPECT_NE(LogText(net).find("ERROR: Node " + shown + " cannot be saved in " + format[1] +
+                                " format: its identifier " + shown + " is longer than the " +
+                                std::to_string(VRK_tokenizer::kMaxTokenText) + " characters its reader takes"),
               std::string::npos)
-        << extension << "\n" << LogText(net);
-    EXPECT_EQ(ReadWholeFile(path), "old content") << extension;
+        << format[0] << "\n" << LogText(net);
+    EXPECT_EQ(ReadWholeFile(path), "old content") << format[0];
+  }
+}
+
+// The texts each format writes (names, comments, property values) are
+// refused the same way when they are too long to be read back; a text the
+// format does not hold (a comment in Hugin or MSBN files) is no reason to
+// refuse.
+TEST(LongTexts, TextsTooLongToReadBackAreRefusedBeforeAnyOutput) {
+  const std::string tooLong(VRK_tokenizer::kMaxTokenText + 1, 't');
+  const std::string limit = std::to_string(VRK_tokenizer::kMaxTokenText);
+  struct Case {
+    const char* extension;
+    const char* text;  // name, comment, property or network
+    std::string message;
+  } cases[] = {
+      {"dne", "name", "ERROR: Node 'a' cannot be saved in Netica format: its name is longer than the " + limit},
+      {"dne", "comment", "ERROR: Node 'a' cannot be saved in Netica format: its comment is longer than the " + limit},
+      {"dne", "property",
+       "ERROR: Node 'a' cannot be saved in Netica format: the value of one of its properties is longer than the " +
+           limit},
+      {"dne", "network", "ERROR: The network cannot be saved in Netica format: its name is longer than the " + limit},
+      {"net", "name", "ERROR: Node 'a' cannot be saved in Hugin format: its name is longer than the " + limit},
+      {"net", "property",
+       "ERROR: Node 'a' cannot be saved in Hugin format: the value of one of its properties is longer than the " +
+           limit},
+      {"net", "comment", ""},
+      {"dsc", "name", "ERROR: Node 'a' cannot be saved in MSBN format: its name is longer than the " + limit},
+      {"dsc", "network", "ERROR: The network cannot be saved in MSBN format: its name is longer than the " + limit},
+      {"dsc", "comment", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.extension) + " " + c.text);
+    VRK_network net;
+    int a = tarsk_test::AddCpt(net, "a", 2);
+    std::string what = c.text;
+    if (what == "name") net.GetNode(a)->Header().SetName(tooLong.c_str());
+    if (what == "comment") net.GetNode(a)->Header().SetComment(tooLong.c_str());
+    if (what == "property") net.GetNode(a)->Header().GetUserProperties().AddProperty("p", tooLong.c_str());
+    if (what == "network") net.Header().SetName(tooLong.c_str());
+    std::string path = WriteTempFile(std::string("kept.") + c.extension, "old content");
+    if (c.message.empty()) {
+      EXPECT_EQ(net.WriteFile(path.c_str()), 0) << LogText(net);
+      continue;
+    }
+    EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << LogText(net);
+    EXPECT_EQ(ReadWholeFile(path), "old content");
   }
 }
 
