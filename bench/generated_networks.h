@@ -51,7 +51,9 @@ inline int AddRandomNode(VRK_network& net, const std::string& id, int outcomes,
   return h;
 }
 
-// Building without the per-arc checks of an interactive edit.
+// Building without the per-arc checks of an interactive edit, and observing
+// without the relevance bookkeeping of each single observation (which walks
+// the network: quadratic over thousands of observations).
 struct QuietBuild {
   explicit QuietBuild(VRK_network& n) : net(n) {
     net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
@@ -69,13 +71,11 @@ struct QuietBuild {
 inline std::vector<int> MakeChain(VRK_network& net, int n, int observeEvery = 0) {
   Draws draws(7);
   std::vector<int> chain;
-  {
-    QuietBuild quiet(net);
-    for (int i = 0; i < n; i++) {
-      std::vector<int> parents;
-      if (i > 0) parents.push_back(chain.back());
-      chain.push_back(AddRandomNode(net, "x" + std::to_string(i), 2, parents, draws));
-    }
+  QuietBuild quiet(net);
+  for (int i = 0; i < n; i++) {
+    std::vector<int> parents;
+    if (i > 0) parents.push_back(chain.back());
+    chain.push_back(AddRandomNode(net, "x" + std::to_string(i), 2, parents, draws));
   }
   if (observeEvery > 0)
     for (int i = n - 1; i >= 0; i -= observeEvery) net.GetNode(chain[static_cast<size_t>(i)])->GetValue()->SetEvidence(0);
@@ -107,8 +107,8 @@ inline int AddFactor(VRK_network& net, const std::string& id, const std::vector<
 inline std::vector<int> MakeFactorGrid(VRK_network& net, int side) {
   Draws draws(11);
   std::vector<int> vars, factors;
+  QuietBuild quiet(net);
   {
-    QuietBuild quiet(net);
     for (int i = 0; i < side * side; i++)
       vars.push_back(AddRandomNode(net, "v" + std::to_string(i), 2, {}, draws));
     for (int i = 0; i < side * side; i++) {
@@ -133,8 +133,8 @@ inline std::vector<int> MakeFactorNetwork(VRK_network& net, int variables, int f
                                           uint32_t seed) {
   Draws draws(seed);
   std::vector<int> vars, observed;
+  QuietBuild quiet(net);
   {
-    QuietBuild quiet(net);
     for (int i = 0; i < variables; i++)
       vars.push_back(AddRandomNode(net, "v" + std::to_string(i), 2, {}, draws));
     for (int i = 0; i < variables; i++)

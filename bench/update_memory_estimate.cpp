@@ -17,8 +17,8 @@
 //   estimate_mb  the check's estimate
 //   peak_mb      growth of the peak resident memory over the update
 //   ratio        peak / estimate (goal: between 1/1.5 and 1.5 where the
-//                estimate is above 16 MB; below that the process's own
-//                pages and allocator slack dominate)
+//                estimate is 1 MB or more; below that the allocator's own
+//                pages, some 0.2 MB, dominate)
 //   weight       clique table entries of the trees (rebuilt ones included)
 //   seconds      the update's time
 // --benchmark_filter=Generated runs the generated networks alone.
