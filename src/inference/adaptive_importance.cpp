@@ -6,6 +6,9 @@
 // of samples is then drawn from them.
 #include "inference/importance_sampler.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 const int kTrainingSamples = 25000;
@@ -87,12 +90,14 @@ void VRK_importanceSampler::InitImportance(int i, bool uniform) {
 void VRK_importanceSampler::AccumulateCounts(double w) {
   if (!(w > 0)) return;
   // Only the evidence ancestors' counts are ever read (ReviseAll).
-  for (int i = 0; i < count_; i++) {
-    VRK_samplerNode& x = Node(i);
-    if (x.IsObserved() || !x.evidenceAncestor) continue;
-    int e = rows_[static_cast<size_t>(i)] + outcomes_[static_cast<size_t>(i)];
-    double v = w * x.importance->GetItem(e);
-    x.counts->Subscript(e) += v * v;
+  const int* rows = rows_.data();
+  const int* outcomes = outcomes_.data();
+  const double* importance = importance_.data();
+  double* counts = counts_.data();
+  for (int i : learners_) {
+    int64_t e = draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i];
+    double v = w * importance[e];
+    counts[e] += v * v;
   }
 }
 
@@ -105,11 +110,12 @@ void VRK_importanceSampler::ReviseAll() {
 
 void VRK_importanceSampler::ReviseTable(int i) {
   VRK_samplerNode& x = Node(i);
-  if (x.counts == nullptr) return;
+  int64_t table = draw_[static_cast<size_t>(i)].table;
+  if (table < 0 || x.importance == nullptr) return;
   int n = x.outcomeCount;
-  int size = x.counts->GetSize();
+  int size = x.importance->GetSize();
   double* q = x.importance->GetItems().Items();
-  const double* c = x.counts->GetItems().Items();
+  double* c = counts_.data() + table;
   double rate = learningRate_;
   for (int start = 0; n > 0 && start + n <= size; start += n) {
     double s = 0;
@@ -117,5 +123,5 @@ void VRK_importanceSampler::ReviseTable(int i) {
     if (s == 0) continue;
     for (int k = 0; k < n; k++) q[start + k] = (1 - rate) * q[start + k] + rate * c[start + k] / s;
   }
-  x.counts->FillWith(0.0);
+  std::fill(c, c + size, 0.0);
 }

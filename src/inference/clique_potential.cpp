@@ -7,6 +7,7 @@
 
 #include "foundation/checked_math.h"
 #include "foundation/large_block.h"
+#include "foundation/memory_budget.h"
 #include "inference/run_sum.h"
 
 int64_t VRK_cliquePotential::CountEntries(const int* sizes, int count) {
@@ -18,8 +19,11 @@ int64_t VRK_cliquePotential::CountEntries(const int* sizes, int count) {
 void VRK_cliquePotential::SetDimensions(const int* sizes, int count) {
   int64_t n = CountEntries(sizes, count);
   if (capacity_ < n) {
-    // Refuse sizes whose byte count would not fit before asking for them.
+    // Refuse sizes whose byte count would not fit before asking for them,
+    // and large tables beyond the memory the system can give (the kernel
+    // would grant them and kill the process while they are filled).
     if (n > static_cast<int64_t>(INT64_MAX / sizeof(double))) throw std::bad_alloc();
+    VRK_checkBlock(n * static_cast<int64_t>(sizeof(double)));
     VRK_largeBlock block = VRK_allocateLarge(static_cast<size_t>(n) * sizeof(double));
     Free();
     values_ = static_cast<double*>(block.data);

@@ -25,12 +25,6 @@ namespace {
 const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
                           VRK_subnetBuilder::kDecomposeNoisyMax;
 
-// An unlimited triangulation fails the limit exactly when a limited one with
-// the same criterion would, so the tree is triangulated once and then held
-// against the limit.
-// Whether the tables of the tree fit the clique-weight limit and the memory
-// the system can still give; the tables are allocated only after this. A
-// refusal is noted with the size needed.
 // Blocks the network keeps from its last update are reused by this one, so
 // they count as memory the tree already has.
 int64_t KeptByNetwork(VRK_network* network) {
@@ -38,20 +32,39 @@ int64_t KeptByNetwork(VRK_network* network) {
   return memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
 }
 
-bool TreeFits(VRK_network* network, const VRK_jointree& tree, int64_t limit) {
+// Whether the tree fits the clique-weight limit and the memory the system
+// can still give; its tables are allocated only after this. The limit is on
+// the entries of all clique tables, rebuilt or not (they are the work of the
+// update). The memory is what the update really keeps (see
+// VRK_jointree::EstimateMemory): its stored clique tables, separators,
+// messages and merged potentials; the cliques of 2^17 entries or more are
+// rebuilt block by block and never stored. An unlimited triangulation fails
+// the limit exactly when a limited one with the same criterion would, so the
+// tree is triangulated once and then held against the limit. A refusal is
+// noted with the size needed.
+bool TreeFits(VRK_network* network, VRK_jointree& tree, int64_t limit) {
   const int64_t weight = tree.GetTotalWeight();
   const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
-  // Clique tables and separator tables, which are never larger.
-  const int64_t bytes = weight > INT64_MAX / 16 ? INT64_MAX : weight * 2 * static_cast<int64_t>(sizeof(double));
+  tree.BuildCliques();
+  const VRK_jointree::MemoryNeed need = tree.EstimateMemory();
+  const int64_t bytes = need.Bytes();
   std::string message;
   if (weight > effective) {
     message = "The junction tree needs " + std::to_string(weight) + " table entries (" + VRK_byteText(bytes) +
               "), more than the clique-weight limit of " + std::to_string(effective);
-  } else if (!VRK_fitsInMemory(bytes, "The junction tree", &message, KeptByNetwork(network))) {
-    message += " (" + std::to_string(weight) + " table entries)";
-  } else {
-    return true;
+    network->NoteTableRefusal(message);
+    return false;
   }
+  if (need.rebuiltEntries > VRK_jointree::kMaxRebuiltEntries) {
+    network->NoteTableRefusal("The junction tree would rebuild " + std::to_string(need.rebuiltEntries) +
+                              " table entries, more than an update goes through (" +
+                              std::to_string(VRK_jointree::kMaxRebuiltEntries) + ")");
+    return false;
+  }
+  if (bytes < kCheckedBlockBytes ||
+      VRK_fitsInMemory(bytes, "The junction tree", &message, KeptByNetwork(network)))
+    return true;
+  message += " (" + std::to_string(weight) + " table entries)";
   network->NoteTableRefusal(message);
   return false;
 }
@@ -112,13 +125,32 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   return tree;
 }
 
-bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount) {
+namespace {
+
+// The observed nodes of the sub-networks need no posterior: their values
+// hold their evidence (the build wrote those it derived).
+void ClearObservedFlags(const VRK_subnetList& list, unsigned char* pending) {
+  for (int i = 0; i < list.GetSize(); i++) {
+    const VRK_subnet* subnet = list[i];
+    for (int k = 0; subnet != nullptr && k < subnet->GetSize(); k++) {
+      const VRK_subnetNode* record = (*subnet)[k];
+      if (record->evidence >= 0 && record->node != nullptr) pending[record->node->GetHandle()] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount,
+                    bool keepGoing) {
   VRK_subnetList* list = nullptr;
   if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
   if (list == nullptr) return true;
   VRK_subnetListOwner owner(list);
   ReportImpossibleObservations(network, *list, zeroCount);
+  if (pending != nullptr) ClearObservedFlags(*list, pending);
   if (network->GetNumberOfTargets() == 1) limit = -1;
+  bool all = true;
   for (int i = 0; i < list->GetSize(); i++) {
     bool solved;
     // Tables that do not fit in memory, or whose size cannot be counted,
@@ -133,17 +165,25 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
       solved = false;
     }
     DeleteSubnetAt(&list, i);
-    if (!solved) return false;
+    if (!solved) {
+      if (!keepGoing) return false;
+      all = false;
+    }
   }
-  return true;
+  return all;
 }
 
+// When a tree does not fit and the fallback is open, the trees that did fit
+// have answered their nodes: the relevance decomposition goes on with the
+// nodes left (their flags), not with the whole network again.
 int VRK_network::UpdateBeliefsClustering() {
   int zeros = 0;
   int64_t limit = GetUserProperties().GetIntProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", 0);
-  if (ClusterSubnets(this, nullptr, limit, &zeros)) return zeros == 0 ? 0 : -43;
-  if (GetNumberOfTargets() != 1 &&
-      GetUserProperties().FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK") < 0)
-    return UpdateBeliefsRelevanceDecomposition();
-  return -42;
+  bool fallback = GetNumberOfTargets() != 1 &&
+                  GetUserProperties().FindProperty("VRK_REL_DECOMP_DISABLE_FALLBACK") < 0;
+  if (!fallback) return ClusterSubnets(this, nullptr, limit, &zeros) ? (zeros == 0 ? 0 : -43) : -42;
+  VRK_pendingFlags pending;
+  if (!MarkWantedNodes(this, pending)) return -42;
+  if (ClusterSubnets(this, pending.Items(), limit, &zeros, true)) return zeros == 0 ? 0 : -43;
+  return DecomposeWantedNodes(this, pending, true, zeros);
 }

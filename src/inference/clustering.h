@@ -20,10 +20,31 @@ typedef VRK_smallArray<unsigned char, 8> VRK_pendingFlags;
 // limit (0: the default of 268435456, -1: none; a network with exactly one
 // target always runs without limit). The trees write the posteriors of the
 // wanted nodes and of the nodes flagged in `pending` (which may be null),
-// clearing the flags of the nodes they meet; `zeroCount` (may be null)
-// counts marginals that summed to zero. False when a sub-network cannot be
-// built or a tree does not fit; posteriors written before stay written.
-bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount);
+// clearing the flags of the nodes they meet; the flags of the observed nodes
+// of the sub-networks are cleared too (their values are their evidence);
+// `zeroCount` (may be null) counts marginals that summed to zero. False when
+// the sub-networks cannot be built or a tree does not fit; posteriors
+// written before stay written. A tree that does not fit ends the work
+// unless `keepGoing` is set: then every other sub-network is still solved
+// (a caller that goes on with the flagged nodes left wants them answered).
+bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount,
+                    bool keepGoing = false);
+
+// Flags, by handle, the wanted nodes that need a posterior: the targets, or
+// every node when there are none, less the nodes whose value carries
+// evidence (their value is their evidence). False when memory runs out.
+bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending);
+
+// Relevance decomposition (code 11) of the nodes flagged in `pending`: unless
+// `triedAll`, the network's wanted nodes are first tried together, as the
+// clustering algorithm does, under the first-try limit
+// (VRK_REL_DECOMP_THRESHOLD3); the nodes that no
+// tree answered then go in groups of VRK_REL_DECOMP_THRESHOLD, in reverse
+// topological order, each split in halves while its trees do not fit. The
+// network's targets are set aside meanwhile and put back. Answers 0, -43
+// when some marginal summed to zero (counted on from `zeroCount`), or -42
+// when a node could not be answered.
+int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeroCount);
 
 // Logs -43 "All potential entries are zeros for node <id>" for every observed
 // node the build answered alone whose observation has probability 0 (the

@@ -16,27 +16,16 @@ int VRK_samplerNode::LargestParentOutcomeCount() const {
   return largest;
 }
 
-void VRK_samplerNode::RefreshDrawTables() {
-  if (importance == nullptr || cpt == nullptr) return;
-  int size = importance->GetSize();
-  int n = outcomeCount;
-  const double* q = importance->GetItems().Items();
-  const double* p = cpt->GetItems().Items();
-  double* ratios = ratio.Items();
-  searchable = VRK_cumulateRows(q, size, n, cumulative.Items());
-  for (int e = 0; e < size; e++) ratios[e] = p[e] / q[e];
-}
-
-int VRK_samplerNode::DrawFromImportance(int r, double& weightRatio) const {
-  double u = generator->Uniform01();
+int VRK_importanceSampler::DrawFromImportance(const DrawNode& d, int r, double& weightRatio) const {
+  double u = generator_->Uniform01();
   if (u == 0)
     u = 1e-11;
   else if (u == 1)
     u = 0.99999999999;
-  int n = outcomeCount;
-  const double* c = cumulative.Items() + r;
+  int n = d.outcomes;
+  const double* c = cumulative_.data() + d.table + r;
   int k;
-  if (searchable && n > 8) {
+  if (d.searchable && n > 8) {
     k = static_cast<int>(std::lower_bound(c, c + n, u) - c);
   } else {
     k = 0;
@@ -44,12 +33,20 @@ int VRK_samplerNode::DrawFromImportance(int r, double& weightRatio) const {
   }
   if (k == n) {
     // The row sums to less than u: the last outcome it can give.
-    const double* q = importance->GetItems().Items() + r;
+    const double* q = importance_.data() + d.table + r;
     k = n - 1;
     while (k > 0 && q[k] == 0) k--;
   }
-  weightRatio = ratio[r + k];
+  weightRatio = ratio_[static_cast<size_t>(d.table + r + k)];
   return k;
+}
+
+std::vector<double> VRK_importanceSampler::Counts(int i) const {
+  const DrawNode& d = draw_[static_cast<size_t>(i)];
+  const VRK_samplerNode& x = Node(i);
+  if (d.table < 0 || x.cpt == nullptr) return {};
+  const double* c = counts_.data() + d.table;
+  return std::vector<double>(c, c + x.cpt->GetSize());
 }
 
 // ---- Life cycle -------------------------------------------------------------------
@@ -58,6 +55,7 @@ VRK_importanceSampler::~VRK_importanceSampler() {}
 
 void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
   adapter_ = adapter;
+  generator_ = adapter->GetGenerator();
   count_ = adapter->GetNodeCount();
   adapter->SortNodes();
   nodes_.clear();
@@ -111,15 +109,17 @@ void VRK_importanceSampler::Prepare() {
   links_.clear();
   linkStart_.assign(static_cast<size_t>(count_), 0);
   rows_.assign(static_cast<size_t>(count_), 0);
+  draw_.clear();
+  learners_.clear();
+  int64_t tables = 0, weights = 0;
   for (int i = 0; i < count_; i++) {
     VRK_samplerNode& x = Node(i);
     int n = x.outcomeCount, p = x.parentCount, c = x.childCount;
+    int64_t table = -1;
     if (x.cpt != nullptr) {
       x.importance.reset(new VRK_matrix(*x.cpt));
-      x.counts.reset(new VRK_matrix(*x.cpt));
-      x.counts->FillWith(0.0);
-      x.cumulative.SetSize(x.cpt->GetSize());
-      x.ratio.SetSize(x.cpt->GetSize());
+      table = tables;
+      tables += x.cpt->GetSize();
     }
     x.importanceLambda.SetSize(n);
     x.lambda.SetSize(n);
@@ -141,8 +141,24 @@ void VRK_importanceSampler::Prepare() {
     x.piNext.Setup(piSizes, 2);
     x.parentProduct.SetSize(x.Configurations());
     linkStart_[static_cast<size_t>(i)] = static_cast<int>(links_.size());
+    draw_.push_back(DrawNode{x.evidence, n, p, static_cast<int>(links_.size()), table, weights, false});
+    weights += n;
     for (int j = 0; j < p; j++) links_.push_back(x.parentPositions[j]);
     for (int j = 0; j < p; j++) links_.push_back(x.rowStrides[j]);
+    if (!x.IsObserved() && x.evidenceAncestor && table >= 0) learners_.push_back(i);
+  }
+  cumulative_.assign(static_cast<size_t>(tables), 0.0);
+  ratio_.assign(static_cast<size_t>(tables), 0.0);
+  importance_.assign(static_cast<size_t>(tables), 0.0);
+  counts_.assign(static_cast<size_t>(tables), 0.0);
+  weights_.assign(static_cast<size_t>(weights), 0.0);
+  // An observed node's factor is its table's entry at the evidence.
+  for (int i = 0; i < count_; i++) {
+    const VRK_samplerNode& x = Node(i);
+    const DrawNode& d = draw_[static_cast<size_t>(i)];
+    if (!x.IsObserved() || d.table < 0) continue;
+    const double* p = x.cpt->GetItems().Items();
+    std::copy(p, p + x.cpt->GetSize(), ratio_.begin() + d.table);
   }
   RefreshDrawTables();
 }
@@ -150,17 +166,31 @@ void VRK_importanceSampler::Prepare() {
 void VRK_importanceSampler::ReleaseTables() {
   for (auto& x : nodes_) {
     x->importance.reset();
-    x->counts.reset();
     x->lambdaIn.CleanUp();
     x->lambdaNext.CleanUp();
     x->piIn.CleanUp();
     x->piNext.CleanUp();
   }
+  std::vector<double>().swap(cumulative_);
+  std::vector<double>().swap(ratio_);
+  std::vector<double>().swap(importance_);
+  std::vector<double>().swap(counts_);
+  std::vector<double>().swap(weights_);
 }
 
 void VRK_importanceSampler::RefreshDrawTables() {
-  for (auto& x : nodes_)
-    if (!x->IsObserved()) x->RefreshDrawTables();
+  for (int i = 0; i < count_; i++) {
+    const VRK_samplerNode& x = Node(i);
+    DrawNode& d = draw_[static_cast<size_t>(i)];
+    if (x.IsObserved() || d.table < 0 || x.importance == nullptr) continue;
+    int size = x.importance->GetSize();
+    const double* q = x.importance->GetItems().Items();
+    const double* p = x.cpt->GetItems().Items();
+    double* ratios = ratio_.data() + d.table;
+    d.searchable = VRK_cumulateRows(q, size, d.outcomes, cumulative_.data() + d.table);
+    for (int e = 0; e < size; e++) ratios[e] = p[e] / q[e];
+    std::copy(q, q + size, importance_.begin() + d.table);
+  }
 }
 
 // ---- Sampling ---------------------------------------------------------------------
@@ -170,31 +200,34 @@ void VRK_importanceSampler::ResetPosteriors() {
     x->posterior.Fill(0.0);
     if (x->IsObserved() && x->evidence < x->outcomeCount) x->posterior[x->evidence] = 1.0;
   }
+  std::fill(weights_.begin(), weights_.end(), 0.0);
 }
 
-void VRK_importanceSampler::ClearCounts() {
-  for (auto& x : nodes_)
-    if (x->counts != nullptr) x->counts->FillWith(0.0);
-}
+void VRK_importanceSampler::ClearCounts() { std::fill(counts_.begin(), counts_.end(), 0.0); }
 
 double VRK_importanceSampler::DrawSample() {
   int* outcomes = outcomes_.data();
   int* rows = rows_.data();
   const int* links = links_.data();
+  const DrawNode* draw = draw_.data();
+  const double* ratio = ratio_.data();
   double w = 1;
   for (int i = 0; i < count_; i++) {
-    const VRK_samplerNode& x = *nodes_[static_cast<size_t>(i)];
-    const int* link = links + linkStart_[static_cast<size_t>(i)];
-    int p = x.parentCount;
+    const DrawNode& d = draw[i];
+    const int* link = links + d.linkStart;
+    int p = d.parentCount;
     int r = 0;
     for (int j = 0; j < p; j++) r += outcomes[link[j]] * link[p + j];
     rows[i] = r;
-    if (x.evidence < 0) {
+    if (d.table < 0) {
+      // No table (the build gives every node one): nothing to draw from.
+      if (d.evidence < 0) outcomes[i] = 0;
+    } else if (d.evidence < 0) {
       double factor;
-      outcomes[i] = x.DrawFromImportance(r, factor);
+      outcomes[i] = DrawFromImportance(d, r, factor);
       w *= factor;
     } else {
-      w *= x.cpt->GetItem(r + x.evidence);
+      w *= ratio[d.table + r + d.evidence];
     }
     if (w == 0) return w;
   }
@@ -203,10 +236,11 @@ double VRK_importanceSampler::DrawSample() {
 
 void VRK_importanceSampler::AddToPosteriors(double w) {
   if (!(w > 0)) return;
-  for (int i = 0; i < count_; i++) {
-    VRK_samplerNode& x = *nodes_[static_cast<size_t>(i)];
-    if (x.evidence < 0) x.posterior[outcomes_[static_cast<size_t>(i)]] += w;
-  }
+  const int* outcomes = outcomes_.data();
+  double* weights = weights_.data();
+  const DrawNode* draw = draw_.data();
+  for (int i = 0; i < count_; i++)
+    if (draw[i].evidence < 0) weights[draw[i].weights + outcomes[i]] += w;
 }
 
 int VRK_importanceSampler::SampleAndWrite() {
@@ -216,6 +250,9 @@ int VRK_importanceSampler::SampleAndWrite() {
   for (int s = 0; s < samples; s++) AddToPosteriors(DrawSample());
   for (int i = 0; i < count_; i++) {
     VRK_samplerNode& x = Node(i);
+    const DrawNode& d = draw_[static_cast<size_t>(i)];
+    if (!x.IsObserved())
+      for (int k = 0; k < x.posterior.GetSize(); k++) x.posterior[k] += weights_[static_cast<size_t>(d.weights + k)];
     double s = 0;
     for (int k = 0; k < x.posterior.GetSize(); k++) s += x.posterior[k];
     // Every sample of positive weight reaches every node, so a node without

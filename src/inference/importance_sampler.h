@@ -11,9 +11,17 @@
 // and the ratio of each table entry to its importance entry. Both equal what a walk
 // along the row and a division at the draw would give, so they change no
 // result, but they keep the inner loop free of both.
+//
+// What a sample touches lives in a few arrays of the engine, in node order:
+// one small record per node, the draw tables, a copy of the importance
+// tables, the learning counts and the summed weights. A sample then walks
+// memory front to back, and its cost per node stays the same on networks
+// far larger than the caches (the node records themselves, with their
+// message buffers, are a kilobyte or more each and scattered).
 #ifndef TARSK_INFERENCE_IMPORTANCE_SAMPLER_H
 #define TARSK_INFERENCE_IMPORTANCE_SAMPLER_H
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,7 +42,6 @@ struct VRK_samplerNode {
   bool evidenceAncestor = false;
   const VRK_matrix* cpt = nullptr;         // the node's potential; not owned
   std::unique_ptr<VRK_matrix> importance;  // the table drawn from
-  std::unique_ptr<VRK_matrix> counts;      // learning counts (code 7)
   int childCount = 0;
   int parentCount = 0;
   VRK_intArray parentOutcomeCounts;
@@ -57,10 +64,6 @@ struct VRK_samplerNode {
 
   VRK_randGen* generator = nullptr;
 
-  // Draw tables, refreshed from `importance` (RefreshDrawTables).
-  VRK_doubleArray cumulative;  // running sums of every importance row
-  VRK_doubleArray ratio;       // cpt / importance, entry by entry
-  bool searchable = false;     // no cumulative row ever decreases
   // Step of each parent's outcome in the cpt's flat index.
   VRK_intArray rowStrides;
 
@@ -73,10 +76,6 @@ struct VRK_samplerNode {
   // Every incoming pi and lambda message scaled to sum 1 (uniform when its
   // sum is not positive).
   void NormalizeMessages();
-  void RefreshDrawTables();
-  // The outcome drawn from the importance row starting at r, and the ratio
-  // of its table entry to its importance entry.
-  int DrawFromImportance(int r, double& weightRatio) const;
 };
 
 class VRK_importanceSampler {
@@ -122,6 +121,8 @@ class VRK_importanceSampler {
   void RefreshDrawTables();
 
   int GetCount() const { return count_; }
+  // Node i's learning counts, shaped like its table (empty without one).
+  std::vector<double> Counts(int i) const;
   VRK_samplerNode& Node(int i) { return *nodes_[static_cast<size_t>(i)]; }
   const VRK_samplerNode& Node(int i) const { return *nodes_[static_cast<size_t>(i)]; }
   double GetLearningRate() const { return learningRate_; }
@@ -133,6 +134,21 @@ class VRK_importanceSampler {
   int NodeStep(int i, bool epis);
   int Iterate(bool epis);
   void StartRun();
+
+  // What a sample reads of node i, and where its tables start in the pools.
+  struct DrawNode {
+    int evidence;     // observed outcome, -1 when none
+    int outcomes;
+    int parentCount;
+    int linkStart;    // its parent positions and row strides in links_
+    int64_t table;    // its table in cumulative_, ratio_, importance_ and counts_; -1 without one
+    int64_t weights;  // its summed weights in weights_
+    bool searchable;  // no running-sum row of its importance table decreases
+  };
+  // The outcome drawn from the importance row starting at r of an
+  // unobserved node, and the ratio of its table entry to its importance
+  // entry.
+  int DrawFromImportance(const DrawNode& d, int r, double& weightRatio) const;
 
   int count_ = 0;
   std::vector<std::unique_ptr<VRK_samplerNode>> nodes_;
@@ -147,6 +163,17 @@ class VRK_importanceSampler {
   std::vector<int> linkStart_;
   // Working vector of the message passing, sized once per run.
   std::vector<double> scratch_;
+
+  VRK_randGen* generator_ = nullptr;
+  std::vector<DrawNode> draw_;
+  std::vector<double> cumulative_;  // running sums of every importance row
+  // Unobserved nodes: table / importance, entry by entry; observed nodes:
+  // their table, whose entry at the evidence is the sample's factor.
+  std::vector<double> ratio_;
+  std::vector<double> importance_;  // the importance tables as last refreshed
+  std::vector<double> counts_;      // learning counts (code 7)
+  std::vector<int> learners_;       // unobserved evidence ancestors, in order
+  std::vector<double> weights_;     // summed sample weights per node and outcome
 };
 
 #endif

@@ -109,6 +109,7 @@ bool VRK_jointree::Triangulate(int64_t limit) {
   root_ = nullptr;
   totalWeight_ = 0;
   triangulated_ = false;
+  built_ = false;
   store_.Clear();
   if (!ReadSubnet()) return false;
   VRK_triangulator triangulator(n_, states_.data(), parentStart_.data(), parents_.data(),
@@ -120,6 +121,7 @@ bool VRK_jointree::Triangulate(int64_t limit) {
 }
 
 void VRK_jointree::BuildCliques() {
+  if (built_) return;
   int count = store_.Count();
   list_.clear();
   // Cliques of a failed triangulation are not linked: nothing to build, and
@@ -164,6 +166,7 @@ void VRK_jointree::BuildCliques() {
   for (int i = 0; i < n_; i++)
     if (VRK_clique* c = home[At(i)]) c->assigned[c->assignedCount++] = i;
   MakeOrders();
+  built_ = true;
 }
 
 // Preorder (root first, children in order) drives distribution; collection
@@ -392,20 +395,24 @@ void VRK_jointree::InitCliques() {
       rebuilt_[At(c->index)] = 1;
       stored -= c->tableSize;
     }
-  int64_t entries, all;
+  int64_t entries;
   if (__builtin_add_overflow(stored, freshEntries_, &entries) ||
-      __builtin_add_overflow(tableEntries_, freshEntries_, &all) ||
-      all > static_cast<int64_t>(INT64_MAX / sizeof(double)))
+      entries > static_cast<int64_t>(INT64_MAX / sizeof(double)))
     throw std::bad_alloc();
-  // A tree is held to the memory all its tables would take, rebuilt or not,
-  // as every caller plans for: rebuilding saves the memory, not the work,
-  // and a tree far beyond memory is far beyond any time too.
-  if (stored < tableEntries_) {
+  // The tree is held to the memory its update keeps (EstimateMemory): the
+  // stored tables, not the rebuilt ones, which never exist whole. A caller
+  // that keeps every table (SetRebuildFrom(-1)) is held to all of them.
+  MemoryNeed estimate = EstimateMemory();
+  if (estimate.rebuiltEntries > kMaxRebuiltEntries)
+    throw VRK_memoryRefusal("The junction tree would rebuild " + std::to_string(estimate.rebuiltEntries) +
+                            " table entries, more than an update goes through (" +
+                            std::to_string(kMaxRebuiltEntries) + ")");
+  int64_t need = estimate.Bytes();
+  if (need >= kCheckedBlockBytes) {
     VRK_updateMemory* memory = adapter_->GetTableMemory();
     int64_t held = memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
     std::string message;
-    if (!VRK_fitsInMemory(all * static_cast<int64_t>(sizeof(double)), "The junction tree", &message, held))
-      throw VRK_memoryRefusal(message);
+    if (!VRK_fitsInMemory(need, "The junction tree", &message, held)) throw VRK_memoryRefusal(message);
   }
   // The tables are written before they are read (a clique table is built
   // whole, a separator table cleared before its message is summed), so the

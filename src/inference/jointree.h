@@ -70,7 +70,8 @@ class VRK_jointree {
   double CollectProbability();
   // After a successful Triangulate: the last clique becomes the root, the
   // cliques are ordered by ascending weight (then member count) and every node
-  // is assigned to the first clique that holds its family.
+  // is assigned to the first clique that holds its family. Once per
+  // triangulation: a second call does nothing.
   void BuildCliques();
   // Sizes every clique and separator table (the collection fills them).
   // Throws std::bad_alloc.
@@ -88,6 +89,11 @@ class VRK_jointree {
   // What new trees start with: 2^17 entries (1 MB) unless set otherwise for
   // the whole process (tests that watch the stored tables use -1).
   static constexpr int64_t kRebuildEntries = int64_t{1} << 17;
+  // Rebuilding saves the memory, not the work: a tree whose rebuilt cliques
+  // add up to more than this many entries (2^36, some minutes of passes) is
+  // refused like one beyond memory, whatever the weight limit, rather than
+  // run for hours.
+  static constexpr int64_t kMaxRebuiltEntries = int64_t{1} << 36;
   static void SetDefaultRebuildFrom(int64_t entries);
   static int64_t DefaultRebuildFrom();
   void CollectEvidence();
@@ -125,6 +131,25 @@ class VRK_jointree {
   // The counting step on calibrated tables.
   void AddExpectedCounts(VRK_network* network, const std::vector<VRK_countTableRef>& refs,
                          std::vector<std::vector<VRK_matrix*>>& tables, std::vector<bool>& done);
+
+  // ---- Memory ---------------------------------------------------------------
+  // What an update of this tree holds at its peak, after BuildCliques and
+  // before InitCliques (see jointree_memory.cpp for the rule): the clique
+  // tables it stores (those below the rebuild size, or all of them after
+  // SetRebuildFrom(-1)), every separator table, the children's new messages
+  // of the clique that has the most, the merged potentials of one clique,
+  // and the per-node and per-clique bookkeeping.
+  struct MemoryNeed {
+    int64_t storedEntries = 0;     // clique tables kept whole
+    int64_t rebuiltEntries = 0;    // clique tables built again block by block, never stored
+    int64_t separatorEntries = 0;  // separator tables (messages and their ratios)
+    int64_t freshEntries = 0;      // new messages of one clique's children
+    int64_t unionEntries = 0;      // the largest product of one clique's potentials
+    int64_t bookkeepingBytes = 0;  // node and clique records, orders, marginals
+    // All of it in bytes, saturating at INT64_MAX.
+    int64_t Bytes() const;
+  };
+  MemoryNeed EstimateMemory() const;
 
   // ---- Inspection ----------------------------------------------------------
   // Cliques in list order after BuildCliques, in creation order before.
@@ -175,6 +200,7 @@ class VRK_jointree {
   VRK_clique* root_ = nullptr;
   int64_t totalWeight_ = 0;
   bool triangulated_ = false;
+  bool built_ = false;  // BuildCliques has run on this triangulation
 
   VRK_heldBlock arena_;
   int64_t tableEntries_ = 0;

@@ -3,14 +3,25 @@
 // that relevance reduction keeps the junction trees small; a set whose trees
 // do not fit the weight limit is split in halves until they do.
 //
-// Code 11 takes the wanted nodes in groups of VRK_REL_DECOMP_THRESHOLD (32)
-// in reverse topological order; code 12 starts from one group of all of
-// them. A junction tree clears the pending flag of every node it meets and
-// writes its posterior, so nodes answered by an earlier group's trees are not
-// solved again.
+// What the pieces share is solved once. A junction tree answers every
+// wanted node it meets (clearing its pending flag), not only its targets, so
+// the decomposition first tries all wanted nodes together: every
+// sub-network whose tree fits is answered whole, and only the nodes of the
+// trees that do not fit are taken in groups (code 11: of
+// VRK_REL_DECOMP_THRESHOLD, 32, in reverse topological order; code 12: all
+// of them, halved). A group's tree covers the group's whole relevant region
+// and answers every node of it still pending, so later groups take only
+// nodes outside the regions already solved. Observed nodes need no
+// posterior (their values are their evidence) and join no group. On a chain
+// the first try answers everything with one tree, where groups of 32 solved
+// one after another would each build and sum out the whole chain above
+// them; on a network whose one tree is just above the limit, the groups
+// fail fast (relevance reduction and triangulation only) down to one node,
+// which runs without limit and answers the others too.
 #include <exception>
 #include <new>
 
+#include "definitions/node_val.h"
 #include "foundation/int_array.h"
 #include "foundation/user_properties.h"
 #include "inference/clustering.h"
@@ -25,19 +36,17 @@ int64_t Property(const VRK_network* network, const char* id, int def) {
   return network->GetUserProperties().GetIntProperty(id, def);
 }
 
-// Fills the pending flags with the wanted nodes and moves the targets aside.
-bool TakeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, VRK_pendingFlags& saved) {
+// Sets the network's targets aside (their flags into `saved`, empty when it
+// has none) and clears them.
+bool SetTargetsAside(VRK_network* network, VRK_pendingFlags& saved) {
   try {
-    pending.SetSize(network->GetLastNode() + 1);
-    pending.Fill(0);
     saved.Flush();
-    bool targets = network->GetNumberOfTargets() > 0;
+    if (network->GetNumberOfTargets() == 0) return true;
+    saved.SetSize(network->GetLastNode() + 1);
+    saved.Fill(0);
     for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h))
-      pending[h] = !targets || network->GetNode(h)->IsTarget() ? 1 : 0;
-    if (targets) {
-      saved = pending;
-      network->ClearAllTargets();
-    }
+      saved[h] = network->GetNode(h)->IsTarget() ? 1 : 0;
+    network->ClearAllTargets();
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -70,7 +79,7 @@ bool SolveHalves(VRK_network* network, VRK_pendingFlags& pending, const int* han
       any = true;
     }
   if (!any) return true;
-  bool solved = ClusterSubnets(network, pending.Items(), limit, zeros);
+  bool solved = ClusterSubnets(network, pending.Items(), limit, zeros, true);
   network->ClearAllTargets();
   if (solved) return true;
   if (count == 1) return false;
@@ -82,7 +91,7 @@ bool SolveGroup(VRK_network* network, VRK_pendingFlags& pending, const Group& gr
   int count = group.GetSize();
   int64_t limit = count == 1 ? 0 : firstLimit;
   for (int i = 0; i < count; i++) network->SetTarget(group[i], true);
-  bool solved = ClusterSubnets(network, pending.Items(), limit, zeros);
+  bool solved = ClusterSubnets(network, pending.Items(), limit, zeros, true);
   for (int i = 0; i < count; i++) network->SetTarget(group[i], false);
   if (solved) return true;
   if (count == 1) return false;
@@ -99,47 +108,77 @@ int Status(bool solved, int zeros) {
 
 }  // namespace
 
-int VRK_network::UpdateBeliefsRelevanceDecomposition() {
-  int groupSize = static_cast<int>(Property(this, "VRK_REL_DECOMP_THRESHOLD", 32));
-  int64_t firstLimit = Property(this, "VRK_REL_DECOMP_THRESHOLD3", 0);
-  int64_t halvesLimit = firstLimit != 0 ? firstLimit : Property(this, "VRK_REL_DECOMP_THRESHOLD2", 0);
-  VRK_pendingFlags pending, saved;
-  if (!TakeWantedNodes(this, pending, saved)) return -42;
-  int zeros = 0;
+bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending) {
+  try {
+    pending.SetSize(network->GetLastNode() + 1);
+    pending.Fill(0);
+    bool targets = network->GetNumberOfTargets() > 0;
+    for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+      const VRK_node* node = network->GetNode(h);
+      pending[h] = (!targets || node->IsTarget()) && !node->GetValue()->HasEvidence() ? 1 : 0;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeros) {
+  int groupSize = static_cast<int>(Property(network, "VRK_REL_DECOMP_THRESHOLD", 32));
+  int64_t firstLimit = Property(network, "VRK_REL_DECOMP_THRESHOLD3", 0);
+  int64_t halvesLimit = firstLimit != 0 ? firstLimit : Property(network, "VRK_REL_DECOMP_THRESHOLD2", 0);
+  // The first try is the clustering's own pass, under the first-try limit:
+  // with the network's targets, so that it also meets every observation that
+  // makes the evidence impossible.
+  if (!triedAll) ClusterSubnets(network, pending.Items(), firstLimit, &zeros, true);
+  VRK_pendingFlags saved;
+  if (!SetTargetsAside(network, saved)) return -42;
   bool solved = true;
   try {
-    VRK_intArray order(GetPartialOrder());
+    VRK_intArray order(network->GetPartialOrder());
     Group group;
     for (int i = order.GetSize() - 1; i >= 0 && solved; i--) {
       if (!pending[order[i]]) continue;
       group.Add(order[i]);
       if (group.GetSize() == groupSize) {
-        solved = SolveGroup(this, pending, group, firstLimit, halvesLimit, &zeros);
+        solved = SolveGroup(network, pending, group, firstLimit, halvesLimit, &zeros);
         group.Flush();
       }
     }
     if (solved && group.GetSize() > 0)
-      solved = SolveGroup(this, pending, group, firstLimit, halvesLimit, &zeros);
+      solved = SolveGroup(network, pending, group, firstLimit, halvesLimit, &zeros);
   } catch (const std::bad_alloc&) {
     solved = false;
   }
-  ClearAllTargets();
-  RestoreTargets(this, saved);
+  network->ClearAllTargets();
+  RestoreTargets(network, saved);
   return Status(solved, zeros);
 }
 
+int VRK_network::UpdateBeliefsRelevanceDecomposition() {
+  VRK_pendingFlags pending;
+  if (!MarkWantedNodes(this, pending)) return -42;
+  return DecomposeWantedNodes(this, pending, false, 0);
+}
+
+// All wanted nodes are tried as one group (with the network's targets, as
+// the clustering algorithm does); the nodes left are halved.
 int VRK_network::UpdateBeliefsRelevanceDecomposition2() {
   int64_t limit = Property(this, "VRK_REL_DECOMP_THRESHOLD2", 0);
   VRK_pendingFlags pending, saved;
-  if (!TakeWantedNodes(this, pending, saved)) return -42;
+  if (!MarkWantedNodes(this, pending)) return -42;
   int zeros = 0;
+  if (ClusterSubnets(this, pending.Items(), limit, &zeros, true)) return Status(true, zeros);
+  if (!SetTargetsAside(this, saved)) return -42;
   bool solved;
   try {
     VRK_intArray order(GetPartialOrder());
     VRK_intArray wanted;
     for (int i = order.GetSize() - 1; i >= 0; i--)
       if (pending[order[i]]) wanted.Add(order[i]);
-    solved = SolveHalves(this, pending, wanted.Items(), wanted.GetSize(), limit, &zeros);
+    int count = wanted.GetSize();
+    solved = count < 2 ? SolveHalves(this, pending, wanted.Items(), count, limit, &zeros)
+                       : SplitAndSolve(this, pending, wanted.Items(), count, limit, &zeros);
   } catch (const std::bad_alloc&) {
     solved = false;
   }

@@ -3,7 +3,9 @@
 // probability of evidence and the evidence saver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,11 +14,18 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/user_properties.h"
+#include "inference/clustering.h"
 #include "inference/evidence_saver.h"
+#include "inference/jointree.h"
+#include "inference/subnet.h"
+#include "inference/subnet_jointree_adapter.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/oracle_checks.h"
+#include "support/random_network.h"
 
 namespace {
 
@@ -189,6 +198,234 @@ TEST(Clustering, ControlledNodesDoNotInformTheirCauses) {
   ASSERT_EQ(cast.GetNode(x)->GetValue()->SetEvidence(1), 0);
   ASSERT_EQ(cast.UpdateBeliefs(), 0);
   EXPECT_NEAR(ValueOf(cast, a)[0], 0.06 / 0.55, 1e-15);
+}
+
+// ---- Relevance decomposition across the clique-weight limit ---------------------
+
+// Generated networks of the kinds that exceed the limit, small enough for
+// enumeration: a grid of binary variables whose unary and pairwise factors
+// are observed children, a chain with some nodes observed, and the two side
+// by side (one part fits, the other does not).
+std::vector<double> FactorTable(int rows, std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  std::vector<double> table;
+  for (int r = 0; r < rows; r++) {
+    double f = u(rng);
+    table.insert(table.end(), {f, 1 - f});
+  }
+  return table;
+}
+
+void AddFactorGrid(VRK_network& net, int width, int height, std::mt19937& rng) {
+  std::vector<int> vars, factors;
+  for (int i = 0; i < width * height; i++)
+    vars.push_back(AddCpt(net, ("v" + std::to_string(i)).c_str(), 2, {}, FactorTable(1, rng)));
+  for (int i = 0; i < width * height; i++) {
+    int v = vars[static_cast<size_t>(i)];
+    factors.push_back(AddCpt(net, ("u" + std::to_string(i)).c_str(), 2, {v}, FactorTable(2, rng)));
+    if (i % width + 1 < width)
+      factors.push_back(AddCpt(net, ("r" + std::to_string(i)).c_str(), 2, {v, vars[static_cast<size_t>(i + 1)]},
+                               FactorTable(4, rng)));
+    if (i + width < width * height)
+      factors.push_back(AddCpt(net, ("d" + std::to_string(i)).c_str(), 2, {v, vars[static_cast<size_t>(i + width)]},
+                               FactorTable(4, rng)));
+  }
+  for (int f : factors) ASSERT_EQ(net.GetNode(f)->GetValue()->SetEvidence(0), 0);
+}
+
+void AddChain(VRK_network& net, int n, int observeEvery, std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  int last = -1;
+  for (int i = 0; i < n; i++) {
+    double p = u(rng), q = u(rng);
+    std::string id = "c" + std::to_string(i);
+    last = last < 0 ? AddCpt(net, id.c_str(), 2, {}, {p, 1 - p}) : AddCpt(net, id.c_str(), 2, {last}, {p, 1 - p, q, 1 - q});
+    if (observeEvery > 0 && i % observeEvery == observeEvery - 1) {
+      ASSERT_EQ(net.GetNode(last)->GetValue()->SetEvidence(i % 2), 0);
+    }
+  }
+}
+
+// Posteriors by brute force over the unobserved nodes only (the observed
+// ones stay at their evidence), indexed by handle: the factor networks have
+// too many nodes to enumerate whole. Empty when the evidence is impossible.
+std::vector<std::vector<double>> EnumerateUnobserved(VRK_network& net) {
+  struct Var {
+    int handle, outcomes, evidence;
+    const VRK_matrix* table;
+    std::vector<int> parents;
+  };
+  std::vector<Var> vars;
+  std::vector<int> of(static_cast<size_t>(net.GetSlotCount()), -1);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    of[static_cast<size_t>(h)] = static_cast<int>(vars.size());
+    vars.push_back(Var{h, node->GetDefinition()->GetNumberOfOutcomes(),
+                       node->GetValue()->HasEvidence() ? node->GetValue()->GetEvidence() : -1,
+                       node->GetDefinition()->GetExpandedDefinition(), {}});
+  }
+  std::vector<size_t> free;
+  for (Var& v : vars) {
+    const VRK_intArray& parents = net.GetNode(v.handle)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++) v.parents.push_back(of[static_cast<size_t>(parents[k])]);
+    if (v.evidence < 0) free.push_back(static_cast<size_t>(&v - vars.data()));
+  }
+  std::vector<int> x(vars.size());
+  for (size_t i = 0; i < vars.size(); i++) x[i] = std::max(vars[i].evidence, 0);
+  std::vector<std::vector<double>> sums(vars.size());
+  for (size_t i = 0; i < vars.size(); i++) sums[i].assign(static_cast<size_t>(vars[i].outcomes), 0.0);
+  double total = 0;
+  for (;;) {
+    double p = 1;
+    for (size_t i = 0; i < vars.size(); i++) {
+      int index = x[i];
+      for (size_t k = 0; k < vars[i].parents.size(); k++)
+        index += x[static_cast<size_t>(vars[i].parents[k])] * vars[i].table->GetStrides()[static_cast<int>(k)];
+      p *= vars[i].table->GetItem(index);
+    }
+    total += p;
+    for (size_t i : free) sums[i][static_cast<size_t>(x[i])] += p;
+    size_t k = 0;
+    for (; k < free.size(); k++) {
+      if (++x[free[k]] < vars[free[k]].outcomes) break;
+      x[free[k]] = 0;
+    }
+    if (k == free.size()) break;
+  }
+  std::vector<std::vector<double>> posteriors(static_cast<size_t>(net.GetSlotCount()));
+  if (!(total > 0)) return {};
+  for (size_t i : free) {
+    for (double& v : sums[i]) v /= total;
+    posteriors[static_cast<size_t>(vars[i].handle)] = sums[i];
+  }
+  return posteriors;
+}
+
+// Entries of the clique tables of the trees code 0 would build.
+int64_t TreeWeight(VRK_network& net) {
+  VRK_subnetList* list = nullptr;
+  EXPECT_TRUE(TryBuildRelevantSubnets(&list, &net, 7));
+  int64_t weight = 0;
+  for (int i = 0; list != nullptr && i < list->GetSize(); i++) {
+    if ((*list)[i]->GetSize() < 2) continue;
+    VRK_subnetJointreeAdapter adapter((*list)[i], nullptr);
+    std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
+    if (tree) weight = std::max(weight, tree->GetTotalWeight());
+  }
+  DeleteSubnetList(&list);
+  return weight;
+}
+
+struct AcrossCase {
+  const char* name;
+  int grid;            // side of the factor grid, 0 for none
+  int chain;           // chain length, 0 for none
+  bool targets;        // half the variables as targets
+  bool impossible;     // an observation of probability 0 on the grid
+};
+
+class DecompositionAcrossTheLimit : public ::testing::TestWithParam<AcrossCase> {};
+
+// Below, at and above the largest tree's weight, and far above it: code 0
+// (falling back), 11 and 12 give the enumerated posteriors of every wanted
+// node and nothing else, and put the targets back.
+TEST_P(DecompositionAcrossTheLimit, PosteriorsMatchEnumeration) {
+  const AcrossCase& c = GetParam();
+  std::mt19937 rng(2027);
+  VRK_network net;
+  if (c.grid > 0) {
+    ASSERT_NO_FATAL_FAILURE(AddFactorGrid(net, c.grid, c.grid, rng));
+  }
+  if (c.chain > 0) {
+    ASSERT_NO_FATAL_FAILURE(AddChain(net, c.chain, 5, rng));
+  }
+  if (c.impossible) {
+    ASSERT_GE(tarsk_test::AddImpossibleObservation(net, net.FindNode("v0")), 0);
+  }
+  std::vector<int> targets;
+  if (c.targets)
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+      if (h % 2 == 0 && !net.GetNode(h)->GetValue()->HasEvidence()) {
+        net.SetTarget(h, true);
+        targets.push_back(h);
+      }
+  std::vector<std::vector<double>> truth = EnumerateUnobserved(net);
+  ASSERT_EQ(truth.empty(), c.impossible);
+  int64_t weight = TreeWeight(net);
+  ASSERT_GT(weight, 4);
+  // 4: a single clique of two binary nodes.
+  for (int64_t limit : {weight + 1, weight, weight - 1, int64_t{4}}) {
+    for (unsigned code : {0u, 11u, 12u}) {
+      std::string where = std::string(c.name) + " limit " + std::to_string(limit) + " code " + std::to_string(code);
+      VRK_userProperties& properties = net.GetUserProperties();
+      for (const char* id : {"VRK_CLUSTERING_INITIAL_THRESHOLD", "VRK_REL_DECOMP_THRESHOLD2", "VRK_REL_DECOMP_THRESHOLD3"}) {
+        int at = properties.FindProperty(id);
+        if (at >= 0) properties.DeleteProperty(at);
+        properties.AddProperty(id, std::to_string(limit).c_str());
+      }
+      int status = tarsk_test::UpdateWithAlgorithm(net, code);
+      ASSERT_EQ(net.GetNumberOfTargets(), static_cast<int>(targets.size())) << where;
+      if (c.impossible) {
+        tarsk_test::ExpectImpossibleEvidenceFailure(net, status, where);
+        continue;
+      }
+      ASSERT_EQ(status, 0) << where;
+      for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+        const VRK_nodeVal* value = net.GetNode(h)->GetValue();
+        bool wanted = targets.empty() || std::find(targets.begin(), targets.end(), h) != targets.end();
+        if (value->HasEvidence()) continue;
+        ASSERT_EQ(value->IsValid(), wanted) << where << " node " << h;
+        if (wanted) {
+          ASSERT_NO_FATAL_FAILURE(
+              tarsk_test::AssertPosterior(net, h, truth[static_cast<size_t>(h)], 1e-12, where));
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generated, DecompositionAcrossTheLimit,
+    ::testing::Values(AcrossCase{"grid", 4, 0, false, false}, AcrossCase{"grid_targets", 4, 0, true, false},
+                      AcrossCase{"chain", 0, 20, false, false}, AcrossCase{"grid_and_chain", 3, 12, false, false},
+                      AcrossCase{"grid_and_chain_targets", 3, 12, true, false},
+                      AcrossCase{"impossible", 3, 10, false, true}),
+    [](const ::testing::TestParamInfo<AcrossCase>& info) { return std::string(info.param.name); });
+
+// Networks too large to enumerate: the decomposition above the limit against
+// one junction tree without limit.
+TEST(Clustering, DecompositionMatchesOneTreeOnLargerNetworks) {
+  for (int kind = 0; kind < 2; kind++) {
+    std::mt19937 rng(77 + kind);
+    VRK_network net;
+    if (kind == 0) {
+      ASSERT_NO_FATAL_FAILURE(AddFactorGrid(net, 7, 7, rng));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(AddChain(net, 600, 5, rng));
+    }
+    VRK_userProperties& properties = net.GetUserProperties();
+    properties.AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "-1");
+    ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, 0), 0);
+    std::vector<std::vector<double>> tree(static_cast<size_t>(net.GetSlotCount()));
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) tree[static_cast<size_t>(h)] = ValueOf(net, h);
+    int64_t weight = TreeWeight(net);
+    for (int64_t limit : {weight - 1, int64_t{64}}) {
+      for (const char* id : {"VRK_CLUSTERING_INITIAL_THRESHOLD", "VRK_REL_DECOMP_THRESHOLD2", "VRK_REL_DECOMP_THRESHOLD3"}) {
+        int at = properties.FindProperty(id);
+        if (at >= 0) properties.DeleteProperty(at);
+        properties.AddProperty(id, std::to_string(limit).c_str());
+      }
+      for (unsigned code : {0u, 11u, 12u}) {
+        std::string where = "kind " + std::to_string(kind) + " limit " + std::to_string(limit) + " code " +
+                            std::to_string(code);
+        ASSERT_EQ(tarsk_test::UpdateWithAlgorithm(net, code), 0) << where;
+        for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+          ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << where << " node " << h;
+          ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, h, tree[static_cast<size_t>(h)], 1e-12, where));
+        }
+      }
+    }
+  }
 }
 
 // ---- Probability of evidence ---------------------------------------------------

@@ -419,7 +419,7 @@ TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   double prior[] = {0.5, 0.3, 0.2}, evidence[] = {0.1, 0.6, 0.8};
   EXPECT_NEAR(w, prior[outcome] * 3 * evidence[outcome], 1e-15);
   engine.AccumulateCounts(w);
-  std::vector<double> counts = Items(*engine.Node(i).counts);
+  std::vector<double> counts = engine.Counts(i);
   for (int k = 0; k < 3; k++)
     EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? (w / 3) * (w / 3) : 0.0, 1e-16);
   EXPECT_EQ(engine.GetLearningRate(), 0.4);
@@ -428,7 +428,7 @@ TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   for (int k = 0; k < 3; k++)
     EXPECT_NEAR(revised[static_cast<size_t>(k)], 0.6 / 3 + (k == outcome ? 0.4 : 0.0), 1e-15);
   EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
-  EXPECT_EQ(Items(*engine.Node(i).counts), std::vector<double>(3, 0.0));
+  EXPECT_EQ(engine.Counts(i), std::vector<double>(3, 0.0));
   // Without counts a revision keeps the rows.
   engine.ReviseAll();
   ExpectItemsNear(Items(run.Importance(x)), revised);

@@ -274,6 +274,94 @@ TEST(Jointree, TablesBeyondMemoryFailCleanly) {
   EXPECT_EQ(again.ProbabilityOfEvidence(), -1.0);
 }
 
+// A(2) -> B(3) -> C(4) -> D(5): cliques {A, B} (6 entries, separator B),
+// {B, C} (12, separator C) and {C, D} (20, the root). An update keeps the
+// clique tables below the rebuild size, the separators (3 + 4) and the new
+// messages of one clique's children (the most is the root's: 4).
+TEST(Jointree, MemoryEstimateCountsWhatTheUpdateKeeps) {
+  struct Row {
+    const char* name;
+    int64_t rebuildFrom;
+    int observedC;
+    int64_t stored, rebuilt, separators, fresh;
+  };
+  for (const Row& row : {Row{"all stored", -1, -1, 38, 0, 7, 4},
+                         Row{"large ones rebuilt", 12, -1, 6, 32, 7, 4},
+                         Row{"every one rebuilt", 0, -1, 0, 38, 7, 4},
+                         // C observed counts 1: cliques 6, 3 and 5, separators 3 and 1.
+                         Row{"with evidence", 6, 2, 8, 6, 4, 3}}) {
+    TableSubnet net;
+    int a = net.Add(2, {}, {0.3, 0.7});
+    int b = net.Add(3, {a}, {0.1, 0.2, 0.7, 0.5, 0.25, 0.25});
+    int c = net.Add(4, {b}, std::vector<double>(12, 0.25));
+    net.Add(5, {c}, std::vector<double>(20, 0.2));
+    net.Node(c).evidence = row.observedC;
+    VRK_jointree tree(&net);
+    tree.SetRebuildFrom(row.rebuildFrom);
+    ASSERT_TRUE(tree.Triangulate(0)) << row.name;
+    tree.BuildCliques();
+    ASSERT_EQ(tree.GetCliqueCount(), 3) << row.name;
+    VRK_jointree::MemoryNeed need = tree.EstimateMemory();
+    EXPECT_EQ(need.storedEntries, row.stored) << row.name;
+    EXPECT_EQ(need.rebuiltEntries, row.rebuilt) << row.name;
+    EXPECT_EQ(need.separatorEntries, row.separators) << row.name;
+    EXPECT_EQ(need.freshEntries, row.fresh) << row.name;
+    EXPECT_EQ(need.unionEntries, 0) << row.name;  // no clique merges potentials
+    EXPECT_GE(need.Bytes(), 8 * (row.stored + row.separators + row.fresh) + need.bookkeepingBytes) << row.name;
+    EXPECT_LT(need.Bytes(), 8 * (row.stored + row.separators + row.fresh) + need.bookkeepingBytes + 4096)
+        << row.name;
+    // The tables the tree then lays out are the ones counted.
+    tree.InitCliques();
+    EXPECT_EQ(tree.GetTableEntryCount(), row.stored + row.rebuilt + row.separators) << row.name;
+  }
+}
+
+// On random networks with evidence the counted tables are the tables laid
+// out, whatever is rebuilt.
+TEST(Jointree, MemoryEstimateMatchesTheTablesLaidOut) {
+  for (int seed = 1; seed <= 30; seed++) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    TableSubnet net;
+    RandomNetworkShape shape;
+    shape.nodes = 4 + seed % 10;
+    shape.maxParents = 3;
+    shape.maxOutcomes = 4;
+    shape.evidenceShare = 0.3;
+    MakeRandomNetwork(net, rng, shape);
+    VRK_jointree tree(&net);
+    tree.SetRebuildFrom(seed % 3 == 0 ? -1 : 8 * (seed % 4));
+    ASSERT_TRUE(tree.Triangulate(-1)) << seed;
+    tree.BuildCliques();
+    VRK_jointree::MemoryNeed need = tree.EstimateMemory();
+    tree.InitCliques();
+    EXPECT_EQ(need.storedEntries + need.rebuiltEntries + need.separatorEntries, tree.GetTableEntryCount()) << seed;
+    EXPECT_EQ(need.storedEntries + need.rebuiltEntries, tree.GetTotalWeight()) << seed;
+    if (seed % 3 == 0) {
+      EXPECT_EQ(need.rebuiltEntries, 0) << seed;
+    }
+  }
+}
+
+// A tree whose rebuilt cliques would take far more passes than an update
+// can make is refused, not run: memory is no longer what stops it.
+TEST(Jointree, TreesBeyondAnyTimeAreRefused) {
+  TableSubnet net;
+  int a = net.Add(2, {});
+  int b = net.Add(2, {a});
+  int c = net.Add(2, {a, b});
+  for (int i : {a, b, c}) {
+    net.Node(i).outcomes = 1 << 13;  // 2^39 entries in the one clique
+    net.Node(i).hasPotential = false;
+  }
+  VRK_jointree tree(&net);
+  ASSERT_TRUE(tree.Triangulate(-1));
+  tree.BuildCliques();
+  EXPECT_GT(tree.EstimateMemory().rebuiltEntries, VRK_jointree::kMaxRebuiltEntries);
+  EXPECT_LT(tree.EstimateMemory().Bytes(), int64_t{1} << 30);
+  EXPECT_FALSE(tree.Propagate(nullptr));
+  EXPECT_EQ(net.beliefWrites, 0);
+}
+
 TEST(Jointree, EmptySubnet) {
   TableSubnet net;
   VRK_jointree tree(&net);

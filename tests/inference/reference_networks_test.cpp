@@ -75,6 +75,22 @@ void ExpectMarginals(VRK_network& net, const Reference& ref, const std::string& 
   }
 }
 
+// The relevance decomposition first tries the clustering algorithm's own
+// trees: where they fit (every reference network) codes 11 and 12 give the
+// posteriors of code 0 to the last bit.
+std::vector<std::vector<double>> firstCode;
+void ExpectSameBitsAsFirstCode(VRK_network& net, unsigned code, const std::string& label) {
+  std::vector<std::vector<double>> values;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) values.push_back(tarsk_test::ValueOf(net, h));
+  if (code == 0) {
+    firstCode = values;
+    return;
+  }
+  ASSERT_EQ(values.size(), firstCode.size()) << label;
+  for (size_t i = 0; i < values.size(); i++)
+    EXPECT_EQ(values[i], firstCode[i]) << label << " code " << code << " node " << i;
+}
+
 class ReferenceNetwork : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReferenceNetwork, PosteriorsAndEvidenceProbability) {
@@ -91,6 +107,7 @@ TEST_P(ReferenceNetwork, PosteriorsAndEvidenceProbability) {
     net.InvalidateValues();
     ASSERT_EQ(net.UpdateBeliefs(), 0) << name << " code " << code;
     ExpectMarginals(net, none, name + " no evidence, code " + std::to_string(code));
+    ExpectSameBitsAsFirstCode(net, code, name + " no evidence");
   }
 
   ASSERT_GT(SetEvidence(net, Data(name + ".evidence-a.txt")), 0) << name;
@@ -99,6 +116,7 @@ TEST_P(ReferenceNetwork, PosteriorsAndEvidenceProbability) {
     net.InvalidateValues();
     ASSERT_EQ(net.UpdateBeliefs(), 0) << name << " code " << code;
     ExpectMarginals(net, withEvidence, name + " evidence a, code " + std::to_string(code));
+    ExpectSameBitsAsFirstCode(net, code, name + " evidence a");
   }
   double p = -1;
   ASSERT_EQ(net.ProbEvidence(&p, false), 0) << name;

@@ -38,11 +38,12 @@ std::string HostileDocument() {
   return "<tarsk version=\"1.0\" id=\"N\"><nodes>\n" + nodes + "</nodes></tarsk>\n";
 }
 
-// A square grid of binary nodes, each with its left and upper neighbours as
-// parents: its junction tree has cliques of about side + 1 nodes.
-void BuildGrid(VRK_network& net, int side) {
-  std::vector<int> h(side * side);
-  for (int r = 0; r < side; r++)
+// A grid of binary nodes, `side` wide and `rows` high, each with its left
+// and upper neighbours as parents: its junction tree has cliques of about
+// side + 1 nodes.
+void BuildGrid(VRK_network& net, int side, int rows) {
+  std::vector<int> h(side * rows);
+  for (int r = 0; r < rows; r++)
     for (int c = 0; c < side; c++) {
       std::string id = "g" + std::to_string(r) + "_" + std::to_string(c);
       h[r * side + c] = net.AddNode(18, id.c_str());
@@ -106,11 +107,16 @@ TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   EXPECT_LT(child.peakRssKb, 400 * 1024);
 }
 
+// The tree of a grid 14 wide and 60 high keeps more than 100 MB of stored
+// cliques, separators and messages, besides its cliques of 2^17 entries and
+// more, which are rebuilt and never stored.
 TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
     VRK_network net;
-    BuildGrid(net, 16);
+    BuildGrid(net, 14, 60);
     net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1");
+    // Its 7 * 10^8 entries are far above the default clique-weight limit.
+    net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "-1");
     if (!tarsk_test::LimitAddressSpace(48LL << 20)) return 100;
     if (net.UpdateBeliefs() != -42) return 2;
     std::string message = net.GetLogger()->GetLastErrorMessage();
@@ -131,8 +137,13 @@ TEST(MemoryLimits, TheCliqueWeightLimitIsReportedWithTheSizeNeeded) {
   net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "3");
   net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1");
   EXPECT_EQ(net.UpdateBeliefs(), -42);
-  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
-            "The junction tree needs 8 table entries (128 bytes), more than the clique-weight limit of 3");
+  // The entries by hand; between the brackets the memory the update would
+  // keep (its tables and their bookkeeping, a kilobyte or so).
+  std::string message = net.GetLogger()->GetLastErrorMessage();
+  EXPECT_TRUE(StartsWith(message, "The junction tree needs 8 table entries (")) << message;
+  const std::string tail = " KB), more than the clique-weight limit of 3";
+  ASSERT_GT(message.size(), tail.size());
+  EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
   // Within the limit the same network updates.
   VRK_userProperties& properties = net.GetUserProperties();
   properties.SetValue(properties.FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD"), "8");

@@ -1,0 +1,222 @@
+// Exact answers on networks that are hard or long for exact updating, and
+// adaptive importance sampling on long chains; one thread, default settings
+// unless said otherwise (see generated_networks.h for the networks).
+//
+//   decomposition_chain/100000        relevance decomposition (code 11) on a
+//                                     binary chain of 100,000 nodes (goal:
+//                                     under 3 s)
+//   decomposition_chain_evidence/100000  the same with every tenth node
+//                                     observed
+//   default_factor60                  60 binary variables and 195 observed
+//                                     factor nodes whose cliques add up to
+//                                     2.82 x 10^8 entries, just above the
+//                                     default clique-weight limit: code 0
+//                                     falls back to the decomposition (goal:
+//                                     exact, under 60 s)
+//   default_grid20                    a 20 x 20 grid of binary variables with
+//                                     an observed child per unary and per
+//                                     pairwise factor (1,560 nodes, 8.6 x 10^8
+//                                     entries), code 0
+//   adaptive_chain/N                  adaptive importance sampling (code 7,
+//                                     1,000 samples after its 25,000 training
+//                                     samples) on a binary chain of N nodes;
+//                                     its cost per sample should grow
+//                                     linearly with N (counter
+//                                     ns_per_node_sample)
+//
+// Each case is measured twice: BM_First/<case> runs it in new processes
+// (this program again with --first <case>), each building the network and
+// timing its first update, page faults included; its time is the median of
+// --first-runs=N processes (default 3), counter first_min_s the fastest.
+// BM_Warm/<case> builds the network once in this process, updates it once
+// untimed and then times further updates.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generated_networks.h"
+
+namespace {
+
+struct Case {
+  std::string name;
+  unsigned code;
+  std::function<void(VRK_network&)> build;
+  double nodeSamples;  // nodes times samples drawn, for the samplers
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  cases.push_back({"decomposition_chain/100000", 11, [](VRK_network& n) { tarsk_bench::MakeChain(n, 100000); }, 0});
+  cases.push_back(
+      {"decomposition_chain_evidence/100000", 11, [](VRK_network& n) { tarsk_bench::MakeChain(n, 100000, 10); }, 0});
+  cases.push_back(
+      {"default_factor60", 0, [](VRK_network& n) { tarsk_bench::MakeFactorNetwork(n, 60, 195, 60, 6); }, 0});
+  cases.push_back({"default_grid20", 0, [](VRK_network& n) { tarsk_bench::MakeFactorGrid(n, 20); }, 0});
+  for (int nodes : {5000, 20000, 100000})
+    cases.push_back({"adaptive_chain/" + std::to_string(nodes), 7,
+                     [nodes](VRK_network& n) {
+                       tarsk_bench::MakeChain(n, nodes);
+                       n.SetNumberOfSamples(1000);
+                       n.SetRandSeed(3);
+                     },
+                     static_cast<double>(nodes) * (25000 + 1000)});
+  return cases;
+}
+
+const Case* Find(const std::string& name) {
+  static const std::vector<Case> cases = Cases();
+  for (const Case& c : cases)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int firstRuns = 3;
+
+// The child's side: builds the network, prints the seconds of its first
+// update.
+int RunFirst(const std::string& name) {
+  const Case* c = Find(name);
+  if (c == nullptr) return 2;
+  VRK_network net;
+  c->build(net);
+  net.SetDefaultBNAlgorithm(c->code);
+  auto t0 = std::chrono::steady_clock::now();
+  if (net.UpdateBeliefs() != 0) return 3;
+  std::printf("%.9g\n", Seconds(t0));
+  return 0;
+}
+
+bool RunChild(const std::string& name, double* seconds) {
+  std::vector<std::string> args = {"/proc/self/exe", "--first", name};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  std::istringstream in(out);
+  return static_cast<bool>(in >> *seconds);
+}
+
+void BM_First(benchmark::State& state, const Case* c) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    for (int run = 0; run < firstRuns; run++) {
+      double seconds;
+      if (!RunChild(c->name, &seconds)) {
+        state.SkipWithError(("the first update failed for " + c->name).c_str());
+        return;
+      }
+      times.push_back(seconds);
+    }
+    std::sort(times.begin(), times.end());
+    state.SetIterationTime(times[times.size() / 2]);
+  }
+  if (times.empty()) return;
+  state.counters["first_min_s"] = times.front();
+  if (c->nodeSamples > 0) state.counters["ns_per_node_sample"] = times[times.size() / 2] * 1e9 / c->nodeSamples;
+}
+
+void BM_Warm(benchmark::State& state, const Case* c) {
+  VRK_network net;
+  c->build(net);
+  net.SetDefaultBNAlgorithm(c->code);
+  if (net.UpdateBeliefs() != 0) {
+    state.SkipWithError(("the update failed for " + c->name).c_str());
+    return;
+  }
+  double best = 1e30;
+  for (auto _ : state) {
+    net.InvalidateValues();
+    auto t0 = std::chrono::steady_clock::now();
+    int status = net.UpdateBeliefs();
+    double seconds = Seconds(t0);
+    best = std::min(best, seconds);
+    state.SetIterationTime(seconds);
+    if (status != 0) {
+      state.SkipWithError(("the update failed for " + c->name).c_str());
+      return;
+    }
+  }
+  state.counters["warm_min_s"] = best;
+  if (c->nodeSamples > 0) state.counters["ns_per_node_sample"] = best * 1e9 / c->nodeSamples;
+}
+
+void Register() {
+  for (const char* name :
+       {"decomposition_chain/100000", "decomposition_chain_evidence/100000", "default_factor60", "default_grid20",
+        "adaptive_chain/5000", "adaptive_chain/20000", "adaptive_chain/100000"}) {
+    const Case* c = Find(name);
+    benchmark::RegisterBenchmark((std::string("BM_First/") + name).c_str(), BM_First, c)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_Warm/") + name).c_str(), BM_Warm, c)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+// Own options first (--first-runs=N, and the child mode --first <case>), the
+// rest to the benchmark library.
+int main(int argc, char** argv) {
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
+      firstRuns = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+      return RunFirst(argv[i + 1]);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
