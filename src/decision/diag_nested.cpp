@@ -98,6 +98,13 @@ int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
 }
 
 int VRK_diagNetwork::UpdateNested(unsigned code) {
+  // The code goes down as it came and the nested session resolves it by its
+  // own pursued faults (an equation fault may stand for several outcomes of
+  // one node there). It resolves with this session's stored codes: 0x0a is
+  // also the value that asks for the stored code, and with the nested
+  // session's defaults a multi-fault code 0x0a would rank as 0x101.
+  nestedSession_->singleCode_ = singleCode_;
+  nestedSession_->multiCode_ = multiCode_;
   nestedSession_->ratePerformedObservations = ratePerformedObservations;
   nestedSession_->dSep = dSep;
   nestedSession_->negativeCostRanksFirst = negativeCostRanksFirst;
