@@ -11,6 +11,7 @@
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
 #include "foundation/matrix.h"
+#include "network/controlled_values.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -38,9 +39,11 @@ void VRK_diagNetwork::GetEquationFaultOutcomes(int node, int side, VRK_intArray&
 
 void VRK_diagNetwork::CopyEvidenceToNested() {
   nestedNetwork_->ClearAllEvidence();
+  // Interventions stay interventions (discrete nodes only take them).
+  VRK_enterControlledValues(*network_, *nestedNetwork_);
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     VRK_node* node = network_->GetNode(h);
-    if (!node->GetValue()->HasEvidence()) continue;
+    if (!node->GetValue()->HasEvidence() || node->GetValue()->IsControlled()) continue;
     int outcome = -1;
     if (node->GetType() == VRK_nodeDef::kEquation) {
       VRK_equation* eq = static_cast<VRK_equation*>(node->GetDefinition());
