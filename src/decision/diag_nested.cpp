@@ -3,6 +3,7 @@
 // (the nested network, same handles) with a second session over it, hands its
 // evidence, options and pursued faults down before every use and maps the
 // results back. The nested network is taken once, at construction.
+#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
@@ -85,6 +86,13 @@ void VRK_diagNetwork::MapPursuedFaultsToNested() {
 int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
   CopyEvidenceToNested();
   nestedSession_->dSep = dSep;
+  // A table the discretized copy cannot update from is refused in this
+  // network's Logger, where the caller looks, and no fault belief is kept.
+  std::string message;
+  if (int status = nestedNetwork_->FindBadTable(message)) {
+    network_->InvalidateValues();
+    return network_->GetLogger()->Error(status, message.c_str());
+  }
   int status = nestedSession_->UpdateFaultBeliefs();
   network_->InvalidateValues();
   for (int h = nestedNetwork_->GetFirstNode(); h >= 0; h = nestedNetwork_->GetNextNode(h)) {

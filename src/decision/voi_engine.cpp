@@ -10,6 +10,8 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   request = &req;
   VRK_network* source = req.GetNetwork();
   if (source == nullptr) return -2;
+  // Refused as a belief update refuses it, in the caller's own Logger.
+  if (int status = source->CheckProbabilityTables()) return status;
   // The copy leaves out the update listener: the solves of the copy are no
   // updates of the caller's network.
   workingCopy.Copy(*source, VRK_network::kCopyNoListener);

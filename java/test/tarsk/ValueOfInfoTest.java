@@ -98,4 +98,18 @@ public class ValueOfInfoTest extends NetworkFixture {
             assertEquals(0, voi.getValues().length);
         }
     }
+
+    /** A NaN utility gives neither policies nor a value of information. */
+    @Test
+    public void aNaNUtilityIsRefusedWithTheNodeAndTheRow() {
+        net.setNodeDefinition("U", d(100, Double.NaN, 10, 10));
+        String refusal = "Node 'U': row 1 of its utility table holds a NaN entry";
+        failsWithCode(-4, "TARSK error -4 in function UpdateBeliefs. \n" + refusal, net::updateBeliefs);
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.addNode("C");
+            voi.setDecision("D");
+            failsWithCode(-4, "TARSK error -4 in function Update", voi::update);
+            assertEquals(0, voi.getValues().length);
+        }
+    }
 }
