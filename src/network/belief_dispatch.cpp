@@ -182,7 +182,7 @@ int VRK_network::SetAutoUpdate(bool on) {
 }
 
 int VRK_network::ValueOfInfoUpdate(VRK_valueOfInfo& request) {
-  VRK_voiEngine engine(this);
+  VRK_voiEngine engine;
   return engine.Compute(request);
 }
 

@@ -203,7 +203,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void restart();
     /**
-     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities.
+     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities; refused when the fault probabilities cannot be computed or a table the ranking reads holds no distribution.
      *
      * @return the ranked tests and the faults
      * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function UpdateTestStrengths", followed by its messages where it logged any)

@@ -37,7 +37,7 @@ public class ValueOfInfo extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Computes the value of information of the chosen observations for the chosen decision.
+     * Computes the value of information of the chosen observations for the chosen decision; refused when the request has no decision (none chosen, or it was deleted) or when a table of the network holds no distribution or a utility that is not finite.
      * @throws TARSKException when this object was closed or the engine refuses ("TARSK error &lt;code&gt; in function Update", followed by its messages where it logged any)
      */
     public synchronized native void update();
@@ -98,7 +98,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setPointOfView(String node);
     /**
-     * Lists the observations whose value is computed.
+     * Lists the observations whose value is computed (a node deleted from the network leaves every list of the request).
      *
      * @return their handles
      * @throws TARSKException when this object was closed
@@ -114,7 +114,7 @@ public class ValueOfInfo extends Wrapper {
     /**
      * Gets the chosen decision.
      *
-     * @return its handle, or -1 when none is chosen
+     * @return its handle, or -1 when none is chosen or it was deleted
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getDecision();
