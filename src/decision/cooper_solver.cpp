@@ -269,6 +269,11 @@ void VRK_CooperSolver::RemoveMauNodes() {
     if (TypeOf(workingCopy, all[i]) == VRK_nodeDef::kMau) workingCopy.DeleteNode(all[i]);
 }
 
+// With targets set, the algorithm computes only targets. The caller's targets
+// say which values the caller wants; the solver also reads the converted
+// utility nodes and decisions and the beliefs of the chance scenario nodes
+// (summed out when the earlier decisions are valued), so those are targets of
+// the working copy too, whatever the caller named.
 void VRK_CooperSolver::ConvertWorkingCopy() {
   VRK_intArray order = workingCopy.GetPartialOrder();
   bool targets = network->GetNumberOfTargets() > 0;
@@ -280,7 +285,7 @@ void VRK_CooperSolver::ConvertWorkingCopy() {
       ConvertUtilityNode(workingCopy, h);
     } else if (type == VRK_nodeDef::kDecision) {
       node->ChangeType(VRK_nodeDef::kCpt);
-    } else {
+    } else if (!IsScenarioNode(h)) {
       continue;
     }
     if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);

@@ -3,6 +3,7 @@
 // (the nested network, same handles) with a second session over it, hands its
 // evidence, options and pursued faults down before every use and maps the
 // results back. The nested network is taken once, at construction.
+#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
@@ -11,6 +12,7 @@
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
 #include "foundation/matrix.h"
+#include "network/controlled_values.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -38,9 +40,11 @@ void VRK_diagNetwork::GetEquationFaultOutcomes(int node, int side, VRK_intArray&
 
 void VRK_diagNetwork::CopyEvidenceToNested() {
   nestedNetwork_->ClearAllEvidence();
+  // Interventions stay interventions (discrete nodes only take them).
+  VRK_enterControlledValues(*network_, *nestedNetwork_);
   for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
     VRK_node* node = network_->GetNode(h);
-    if (!node->GetValue()->HasEvidence()) continue;
+    if (!node->GetValue()->HasEvidence() || node->GetValue()->IsControlled()) continue;
     int outcome = -1;
     if (node->GetType() == VRK_nodeDef::kEquation) {
       VRK_equation* eq = static_cast<VRK_equation*>(node->GetDefinition());
@@ -82,6 +86,13 @@ void VRK_diagNetwork::MapPursuedFaultsToNested() {
 int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
   CopyEvidenceToNested();
   nestedSession_->dSep = dSep;
+  // A table the discretized copy cannot update from is refused in this
+  // network's Logger, where the caller looks, and no fault belief is kept.
+  std::string message;
+  if (int status = nestedNetwork_->FindBadTable(message)) {
+    network_->InvalidateValues();
+    return network_->GetLogger()->Error(status, message.c_str());
+  }
   int status = nestedSession_->UpdateFaultBeliefs();
   network_->InvalidateValues();
   for (int h = nestedNetwork_->GetFirstNode(); h >= 0; h = nestedNetwork_->GetNextNode(h)) {
@@ -98,6 +109,13 @@ int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
 }
 
 int VRK_diagNetwork::UpdateNested(unsigned code) {
+  // The code goes down as it came and the nested session resolves it by its
+  // own pursued faults (an equation fault may stand for several outcomes of
+  // one node there). It resolves with this session's stored codes: 0x0a is
+  // also the value that asks for the stored code, and with the nested
+  // session's defaults a multi-fault code 0x0a would rank as 0x101.
+  nestedSession_->singleCode_ = singleCode_;
+  nestedSession_->multiCode_ = multiCode_;
   nestedSession_->ratePerformedObservations = ratePerformedObservations;
   nestedSession_->dSep = dSep;
   nestedSession_->negativeCostRanksFirst = negativeCostRanksFirst;

@@ -335,8 +335,17 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   return network_->UpdateBeliefs();
 }
 
+int VRK_diagNetwork::FindBadRankingTable(std::string& message) {
+  return nestedSession_ != nullptr ? nestedSession_->FindBadRankingTable(message) : ranker_->FindBadTable(message);
+}
+
+// A table that holds no distribution is refused before anything is ranked,
+// with the message a belief update gives: rankings computed from it would be
+// numbers without meaning.
 int VRK_diagNetwork::Update(unsigned code) {
   if (!MandatoriesInstantiated() || pursued_.GetSize() == 0) return -2;
+  std::string message;
+  if (int status = FindBadRankingTable(message)) return network_->GetLogger()->Error(status, message.c_str());
   if (nestedSession_ != nullptr) return UpdateNested(code);
   resultValues_.clear();
   resultValues_.reserve(3 * static_cast<size_t>(unperformed_.GetSize()));

@@ -14,6 +14,7 @@
 #define TARSK_DECISION_DIAG_SESSION_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "decision/diag_types.h"
@@ -116,6 +117,11 @@ class VRK_diagNetwork {
   double ReadFaultProbability(const VRK_diagFault& fault) const;
   bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
   double ReadDiagProperty(const char* id, double defaultValue);
+
+  // 0, or -4 with the message naming the node and the row, when a table the
+  // ranking reads holds no distribution (the ranker's copies, or those of
+  // the nested session's ranker).
+  int FindBadRankingTable(std::string& message);
 
   // Nested session (diag_nested.cpp).
   void CreateNested();

@@ -11,6 +11,7 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
+#include "network/controlled_values.h"
 #include "network/node.h"
 
 using VRK_diagMeasures::RestrictedEntropy;
@@ -56,12 +57,15 @@ int VRK_diagRanker::OutcomeCount(int node) const {
   return n != nullptr ? std::max(n->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
 }
 
+// Controlled values stay interventions in the copies: as ordinary evidence
+// they would change the beliefs of their causes, the faults among them.
 void VRK_diagRanker::CopyEvidence(VRK_network& copy) {
   copy.ClearAllEvidence();
   VRK_network* session = adapter_->GetNetwork();
+  VRK_enterControlledValues(*session, copy);
   for (int h = session->GetFirstNode(); h >= 0; h = session->GetNextNode(h)) {
     const VRK_nodeVal* value = session->GetNode(h)->GetValue();
-    if (!value->HasEvidence()) continue;
+    if (!value->HasEvidence() || value->IsControlled()) continue;
     int outcome = value->GetEvidence();
     if (outcome >= 0) SetEvidence(copy, h, outcome);
   }

@@ -12,11 +12,14 @@ VRK_valueOfInfo::~VRK_valueOfInfo() { Clear(); }
 
 void VRK_valueOfInfo::Clear() {
   nodes.Flush();
+  nodeIdentities.clear();
   indexingNodes.Flush();
+  indexingIdentities.clear();
   values.CleanUp();
   network = nullptr;
   decision = -1;
   pointOfView = -1;
+  decisionIdentity = pointOfViewIdentity = 0;
 }
 
 int VRK_valueOfInfo::SetNetwork(VRK_network* net) {
@@ -38,6 +41,7 @@ void VRK_valueOfInfo::RefreshDecisions() {
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h))
     if (VRK_nodeDef::IsDecisionType(network->GetNode(h)->GetType())) decisions.Add(h);
   network->SortByDecisionOrder(decisions);
+  decisionIdentities = IdentitiesOf(decisions);
 }
 
 void VRK_valueOfInfo::RefreshActions() {
@@ -45,51 +49,109 @@ void VRK_valueOfInfo::RefreshActions() {
   int end = actions.GetSize();
   while (end > 0 && !VRK_nodeDef::IsDecisionType(network->GetNode(actions[end - 1])->GetType())) end--;
   if (end > 0) actions.SetSize(end);
+  actionIdentities = IdentitiesOf(actions);
 }
 
 bool VRK_valueOfInfo::IsLiveNode(int handle) const {
   return network != nullptr && network->IsValidHandle(handle);
 }
 
+unsigned long long VRK_valueOfInfo::IdentityOf(int handle) const {
+  const VRK_node* node = network != nullptr ? network->GetNode(handle) : nullptr;
+  return node != nullptr ? node->GetIdentity() : 0;
+}
+
+std::vector<unsigned long long> VRK_valueOfInfo::IdentitiesOf(const VRK_intArray& list) const {
+  std::vector<unsigned long long> out;
+  out.reserve(static_cast<size_t>(list.GetSize()));
+  for (int i = 0; i < list.GetSize(); i++) out.push_back(IdentityOf(list[i]));
+  return out;
+}
+
+bool VRK_valueOfInfo::DropDeleted(VRK_intArray& list, std::vector<unsigned long long>& identities) const {
+  bool dropped = false;
+  for (int i = list.GetSize() - 1; i >= 0; i--) {
+    size_t at = static_cast<size_t>(i);
+    if (at < identities.size() && identities[at] != 0 && IdentityOf(list[i]) == identities[at]) continue;
+    list.Delete(i);
+    if (at < identities.size()) identities.erase(identities.begin() + static_cast<std::ptrdiff_t>(at));
+    dropped = true;
+  }
+  return dropped;
+}
+
+void VRK_valueOfInfo::DropDeletedNodes() {
+  if (network == nullptr) return;
+  DropDeleted(decisions, decisionIdentities);
+  DropDeleted(actions, actionIdentities);
+  DropDeleted(nodes, nodeIdentities);
+  if (decision >= 0 && IdentityOf(decision) != decisionIdentity) {
+    decision = -1;
+    decisionIdentity = 0;
+  }
+  if (pointOfView >= 0 && IdentityOf(pointOfView) != pointOfViewIdentity) {
+    pointOfView = -1;
+    pointOfViewIdentity = 0;
+  }
+  if (DropDeleted(indexingNodes, indexingIdentities)) {
+    indexingNodes.Flush();
+    indexingIdentities.clear();
+    values.CleanUp();
+  }
+}
+
 int VRK_valueOfInfo::AddNode(int handle) {
+  DropDeletedNodes();
   if (!IsLiveNode(handle) || nodes.FindPosition(handle) >= 0) return -2;
   nodes.Add(handle);
+  nodeIdentities.push_back(IdentityOf(handle));
   return 0;
 }
 
 int VRK_valueOfInfo::RemoveNode(int handle) {
+  DropDeletedNodes();
   int position = nodes.FindPosition(handle);
   if (position < 0) return -2;
   nodes.Delete(position);
+  nodeIdentities.erase(nodeIdentities.begin() + position);
   return 0;
 }
 
 // The point of view must stay at or before the decision in the decision
 // order; a node outside the actions has no position there.
 int VRK_valueOfInfo::SetDecision(int handle) {
+  DropDeletedNodes();
   if (!IsLiveNode(handle) || decisions.GetSize() == 0 || decisions.FindPosition(handle) < 0) return -2;
-  if (!IsLiveNode(pointOfView)) pointOfView = handle;
-  int view = actions.FindPosition(pointOfView);
-  if (actions.GetSize() == 0 || view < 0) {
-    decision = handle;
-    return 0;
+  if (!IsLiveNode(pointOfView)) {
+    pointOfView = handle;
+    pointOfViewIdentity = IdentityOf(handle);
   }
-  int position = actions.FindPosition(handle);
-  if (position < 0 || position < view) return -2;
+  int view = actions.FindPosition(pointOfView);
+  if (actions.GetSize() != 0 && view >= 0) {
+    int position = actions.FindPosition(handle);
+    if (position < 0 || position < view) return -2;
+  }
   decision = handle;
+  decisionIdentity = IdentityOf(handle);
   return 0;
 }
 
 int VRK_valueOfInfo::SetPointOfView(int handle) {
+  DropDeletedNodes();
   if (!IsLiveNode(handle) || actions.GetSize() == 0 || actions.FindPosition(handle) < 0) return -2;
-  if (!IsLiveNode(decision)) decision = handle;
+  if (!IsLiveNode(decision)) {
+    decision = handle;
+    decisionIdentity = IdentityOf(handle);
+  }
   int position = actions.FindPosition(decision);
   if (position < 0 || position < actions.FindPosition(handle)) return -2;
   pointOfView = handle;
+  pointOfViewIdentity = IdentityOf(handle);
   return 0;
 }
 
 void VRK_valueOfInfo::SetResult(const VRK_intArray& indexing, const VRK_matrix& table) {
   indexingNodes = indexing;
+  indexingIdentities = IdentitiesOf(indexing);
   values = table;
 }

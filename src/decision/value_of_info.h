@@ -3,8 +3,16 @@
 // point of view rises when the observed nodes are known before the decision.
 // It refers to its network without owning it; the network must outlive it.
 // VRK_network::ValueOfInfoUpdate computes it (VRK_voiEngine).
+//
+// The request knows each node it holds by its handle and by the node's
+// identity: a node deleted since is dropped from every list (a handle freed
+// by a deletion may name a new node, which the request must not take for the
+// old one). DropDeletedNodes does it; every operation and the computation
+// call it first.
 #ifndef TARSK_DECISION_VALUE_OF_INFO_H
 #define TARSK_DECISION_VALUE_OF_INFO_H
+
+#include <vector>
 
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
@@ -48,8 +56,19 @@ class VRK_valueOfInfo {
   // differences (one dimension per indexing node, then one of size 1).
   void SetResult(const VRK_intArray& indexing, const VRK_matrix& table);
 
+  // Forgets every node deleted from the network since the request took it:
+  // it leaves the lists, a deleted decision or point of view becomes -1, and
+  // a result indexed by a deleted node goes (its table has no meaning left).
+  void DropDeletedNodes();
+
  private:
   bool IsLiveNode(int handle) const;
+  // The identity of the node at the handle, 0 when there is none.
+  unsigned long long IdentityOf(int handle) const;
+  // The identities of the nodes of a list, in its order.
+  std::vector<unsigned long long> IdentitiesOf(const VRK_intArray& list) const;
+  // Removes the entries whose node is no longer the one taken; whether any went.
+  bool DropDeleted(VRK_intArray& list, std::vector<unsigned long long>& identities) const;
 
   VRK_network* network = nullptr;
   // Every decision node, in decision order.
@@ -62,6 +81,13 @@ class VRK_valueOfInfo {
   int pointOfView = -1;
   VRK_intArray indexingNodes;
   VRK_matrix values;
+  // The identities of the nodes above, list by list.
+  std::vector<unsigned long long> decisionIdentities;
+  std::vector<unsigned long long> actionIdentities;
+  std::vector<unsigned long long> nodeIdentities;
+  std::vector<unsigned long long> indexingIdentities;
+  unsigned long long decisionIdentity = 0;
+  unsigned long long pointOfViewIdentity = 0;
 };
 
 #endif

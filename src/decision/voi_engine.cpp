@@ -1,5 +1,7 @@
 #include "decision/voi_engine.h"
 
+#include <string>
+
 #include "decision/value_of_info.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -10,15 +12,33 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   request = &req;
   VRK_network* source = req.GetNetwork();
   if (source == nullptr) return -2;
+  req.DropDeletedNodes();
+  // Refused as a belief update refuses it, in the caller's own Logger.
+  if (int status = source->CheckProbabilityTables()) return status;
   // The copy leaves out the update listener: the solves of the copy are no
   // updates of the caller's network.
   workingCopy.Copy(*source, VRK_network::kCopyNoListener);
+  // What the solves log concerns the copy and its auxiliary decision; it
+  // stays there and reaches the caller only when the computation fails.
+  workingCopy.GetLogger()->SetRedirect(nullptr);
+  workingCopy.GetLogger()->Flush();
   workingCopy.SetAutoUpdate(false);
   // The expected utilities of the auxiliary decision come from Cooper's
   // solver whatever the network selects: the best-policy solver gives none.
   workingCopy.SetDefaultIDAlgorithm(0);
   if (FindUtilityNode() < 0)
     return source->GetLogger()->Error(-2, "Value of information can't be computed without utility nodes");
+  // Without a decision the observations go nowhere, and every value would
+  // be 0 whatever they are worth (also when the decision was deleted).
+  if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
+    return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
+  int status = Run();
+  if (status != 0) ForwardMessages(*source);
+  return status;
+}
+
+int VRK_voiEngine::Run() {
+  VRK_valueOfInfo& req = *request;
   AddAuxiliaryDecision(req.GetPointOfView());
   if (int status = Solve(withoutIndexing, withoutInformation)) return status;
   const VRK_intArray& observed = req.GetNodes();
@@ -27,6 +47,36 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   if (int status = Difference()) return status;
   req.SetResult(resultIndexing, result);
   return 0;
+}
+
+namespace {
+
+bool IsIdentifierByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the text holds the identifier as a word of its own.
+bool Names(const std::string& text, const std::string& id) {
+  for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 1)) {
+    bool before = at > 0 && IsIdentifierByte(text[at - 1]);
+    bool after = at + id.size() < text.size() && IsIdentifierByte(text[at + id.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void VRK_voiEngine::ForwardMessages(VRK_network& source) {
+  const VRK_logger* log = workingCopy.GetLogger();
+  const VRK_node* auxiliary = workingCopy.GetNode(auxiliaryDecision);
+  std::string id = auxiliary != nullptr && auxiliary->GetId() != nullptr ? auxiliary->GetId() : "";
+  for (int i = 0; i < log->GetNumberOfErrors(); i++) {
+    std::string text = log->GetErrorMessage(i);
+    if (!id.empty() && Names(text, id)) continue;
+    source.GetLogger()->Log(log->GetError(i), text.c_str());
+  }
 }
 
 int VRK_voiEngine::FindUtilityNode() {

@@ -18,16 +18,16 @@ class VRK_valueOfInfo;
 
 class VRK_voiEngine {
  public:
-  // The network is the one whose Logger receives the refusals: the
-  // request's network.
-  explicit VRK_voiEngine(VRK_network* network) : network_(network) {}
+  VRK_voiEngine() = default;
   VRK_voiEngine(const VRK_voiEngine&) = delete;
   VRK_voiEngine& operator=(const VRK_voiEngine&) = delete;
 
-  // 0, or a negative code with the request's result unchanged.
+  // 0, or a negative code with the request's result unchanged; refusals and
+  // failures are logged in the request's network's Logger.
   int Compute(VRK_valueOfInfo& request);
 
  private:
+  int Run();
   int FindUtilityNode();
   void AddAuxiliaryDecision(int pointOfView);
   // Solves the working copy; the auxiliary decision's indexing parents and
@@ -35,9 +35,11 @@ class VRK_voiEngine {
   int Solve(VRK_intArray& indexing, VRK_matrix& table);
   int Difference();
   int InformedValues(const VRK_intArray& missing, const VRK_intArray& missingStates);
+  // Hands what the working copy logged to the caller's Logger, leaving out
+  // every message that names the auxiliary decision, a node the caller's
+  // network does not have.
+  void ForwardMessages(VRK_network& source);
 
-  // The computation reaches the network through its request instead.
-  [[maybe_unused]] VRK_network* network_;
   VRK_valueOfInfo* request = nullptr;
   VRK_network workingCopy;
   int utilityNode = -1;

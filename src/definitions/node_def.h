@@ -151,9 +151,10 @@ class VRK_nodeDef {
   // ---- Probability check ------------------------------------------------
   // Whether the table inference reads holds a distribution in every row
   // (entries finite and non-negative, sums within the engine's tolerance of
-  // 1); 0, or -4 with the message naming the node and the row. A table found
-  // sound is not scanned again until it changes. Decision, utility and
-  // equation definitions have no such table and always pass.
+  // 1), and for utility and MAU nodes whether every utility or weight is
+  // finite; 0, or -4 with the message naming the node and the row. A table
+  // found sound is not scanned again until it changes. Decision and equation
+  // definitions have no such table and always pass.
   int CheckProbabilities(std::string& message);
 
  protected:

@@ -1,5 +1,5 @@
-// The check inference runs before it reads a definition's table as
-// probabilities. Canonical definitions are judged by their parameters, whose
+// The check inference and the influence-diagram solvers run before they read
+// a definition's table as probabilities (or as utilities). Canonical definitions are judged by their parameters, whose
 // rows are distributions exactly when the computed table's are: computing a
 // large table only to look at it would cost what noisy-MAX decomposition
 // saves. Other computed tables are looked at once computed, or when small.
@@ -31,10 +31,17 @@ long long TableEntries(const VRK_nodeDef& def) {
 
 int VRK_nodeDef::CheckProbabilities(std::string& message) {
   int type = GetType();
-  if (IsDecisionType(type) || IsUtilityType(type) || type == kEquation || type == kMau) return 0;
+  if (IsDecisionType(type) || type == kEquation) return 0;
   const VRK_matrix* table = nullptr;
   const char* what = "probability table";
-  if (const VRK_ciDef* canonical = dynamic_cast<const VRK_ciDef*>(this)) {
+  // Utilities and the weights of a MAU node may be any finite numbers; a
+  // NaN or an infinity would run into every expected utility and, through
+  // the solvers' working copies, into the beliefs.
+  bool utilities = IsUtilityType(type);
+  if (utilities) {
+    table = GetDefinitionMatrix();
+    what = type == kMau ? "weights" : "utility table";
+  } else if (const VRK_ciDef* canonical = dynamic_cast<const VRK_ciDef*>(this)) {
     table = &canonical->GetParameters();
     what = "parameters";
   } else if (VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(this)) {
@@ -47,7 +54,7 @@ int VRK_nodeDef::CheckProbabilities(std::string& message) {
   const double* items = table->GetItems().Items();
   if (items == sound_.items && table->GetSize() == sound_.size) return 0;
   std::string fault;
-  int row = FindBadProbabilityRow(*table, fault);
+  int row = utilities ? FindNonFiniteRow(*table, fault) : FindBadProbabilityRow(*table, fault);
   if (row >= 0) {
     const char* id = GetNodeId();
     message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) + " of its " +

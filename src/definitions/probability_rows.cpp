@@ -15,6 +15,20 @@ std::string Number(double x) {
 
 }  // namespace
 
+int FindNonFiniteRow(const VRK_matrix& table, std::string& fault) {
+  int dims = table.GetNumberOfDimensions();
+  int size = table.GetSize();
+  int width = dims > 0 ? table.GetSizeOfDimension(dims - 1) : 1;
+  if (size <= 0 || width <= 0) return -1;
+  const double* items = table.GetItems().Items();
+  for (int i = 0; i < size; i++) {
+    if (std::isfinite(items[i])) continue;
+    fault = std::isnan(items[i]) ? "holds a NaN entry" : "holds an infinite entry";
+    return i / width;
+  }
+  return -1;
+}
+
 int FindBadProbabilityRow(const VRK_matrix& table, std::string& fault) {
   int dims = table.GetNumberOfDimensions();
   int size = table.GetSize();

@@ -110,11 +110,30 @@ void VRK_dbnImpl::PatchTemporalExtFunctions(VRK_equation* definition, const VRK_
   for (auto& e : it->second->equations) e.second.PatchExtFunctions(functions);
 }
 
-void VRK_dbnImpl::RemoveTemporalEquationArc(int parent, int child, int lag) {
+void VRK_dbnImpl::RemoveEquationParent(int parent, int child, int lag) {
   auto it = equations_.find(child);
   if (it == equations_.end()) return;
-  it->second->RemoveParent(parent, owner_->GetNode(parent)->GetId(), lag);
-  if (!it->second->empty()) return;
+  std::vector<VRK_temporalEquations::Rewrite> rewrites;
+  it->second->RemoveParent(parent, owner_->GetNode(parent)->GetId(), lag, &rewrites);
+  for (const VRK_temporalEquations::Rewrite& r : rewrites) LogEquationRewrite(parent, child, r.before, r.after);
+  // Equations may have gone, and with them the largest order.
+  maxOrder_ = -1;
+}
+
+// The user sees how the equations read now: the rewrite keeps the other
+// references only, which may not be what the user would have written.
+void VRK_dbnImpl::LogEquationRewrite(int parent, int child, const std::string& before,
+                                     const std::string& after) const {
+  std::string text = std::string("Parent ") + owner_->GetNode(parent)->GetId() + " removed from the equations of " +
+                     owner_->GetNode(child)->GetId() + ": " + before;
+  text += after.empty() ? " was removed, no other reference is left" : " became " + after;
+  owner_->GetLogger()->Log(0, text.c_str());
+}
+
+void VRK_dbnImpl::RemoveTemporalEquationArc(int parent, int child, int lag) {
+  RemoveEquationParent(parent, child, lag);
+  auto it = equations_.find(child);
+  if (it == equations_.end() || !it->second->empty()) return;
   equations_.erase(it);
   maxOrder_ = -1;
   PatchRemoveSubscript patcher;

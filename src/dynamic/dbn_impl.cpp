@@ -249,9 +249,8 @@ int VRK_dbnImpl::OnArcAdded(int parent, int child) {
 
 void VRK_dbnImpl::OnArcRemovedFromDefinitions(int parent, int child) {
   if (IsEquationNode(child)) {
-    auto it = equations_.find(child);
-    if (it == equations_.end()) return;
-    it->second->RemoveParent(parent, owner_->GetNode(parent)->GetId(), 0);
+    if (equations_.count(child) == 0) return;
+    RemoveEquationParent(parent, child, 0);
     *scratchEquation_ = EquationOf(child)->GetEquation();
     return;
   }
@@ -273,10 +272,17 @@ void VRK_dbnImpl::OnArcRemovedFromDefinitions(int parent, int child) {
 void VRK_dbnImpl::OnArcRemoved(int parent, int child) {
   if (!IsEquationNode(child) || equations_.count(child) == 0) return;
   VRK_equation* eq = EquationOf(child);
+  std::string before;
+  scratchEquation_->ToString(before);
   PatchRemoveVariable remove(owner_->GetNode(parent)->GetId(), 0);
   scratchEquation_->ApplyPatcher(remove);
   PatchReplaceEquation replace(*scratchEquation_);
   eq->ApplyPatcher(&replace);
+  if (remove.Found()) {
+    std::string after;
+    scratchEquation_->ToString(after);
+    LogEquationRewrite(parent, child, before, after);
+  }
   *scratchEquation_ = VRK_nodeEquation();
 }
 

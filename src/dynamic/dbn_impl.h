@@ -175,6 +175,12 @@ class VRK_dbnImpl {
   void JoinChildDefinitions(int handle);
   // Equation side.
   void RemoveTemporalEquationArc(int parent, int child, int lag);
+  // Removes the parent's references of the lag from the child's temporal
+  // equations, logging every equation changed.
+  void RemoveEquationParent(int parent, int child, int lag);
+  // Logs, in the owner's Logger, what removing the parent did to one of the
+  // child's equations (after is empty when the equation went).
+  void LogEquationRewrite(int parent, int child, const std::string& before, const std::string& after) const;
   void MakeEquationOrderZero(int handle);
   void OnParentMovedIntoPlate(int handle);
   VRK_equation* EquationOf(int handle) const;

@@ -94,48 +94,46 @@ void PatchAfterParentMovedIntoPlate::VisitVariable(VRK_variable* v) {
 
 // ---- Removing a parent's references ------------------------------------------------
 
-namespace {
+bool PatchRemoveVariable::Reference::operator<(const Reference& other) const {
+  if (name != other.name) return name < other.name;
+  if (subscripted != other.subscripted) return !subscripted;
+  if (subscript.name != other.subscript.name) return subscript.name < other.subscript.name;
+  return subscript.offset < other.subscript.offset;
+}
 
-// Replaces the parent's references of the lag by the constant 0 and counts
-// the variables that stay.
-class RemoveReferences : public VRK_mutatingExpressionVisitor {
- public:
-  RemoveReferences(const std::string& id, int lag, const VRK_subscript* left)
-      : id_(id), lag_(lag), left_(left) {}
-  void VisitVariable(VRK_variable* v, VRK_expression** owner) override {
-    if (v->GetName() != id_ || !Matches(v->GetSubscript())) {
-      kept++;
-      return;
-    }
-    found = true;
-    VRK_replaceByConstant(v, owner, 0.0);
+bool PatchRemoveVariable::Matches(const VRK_subscript* s) const {
+  if (lag_ < 0) return true;
+  if (lag_ == 0) return s == nullptr || (left_ != nullptr && s->offset == left_->offset);
+  return s != nullptr && left_ != nullptr && left_->offset - s->offset == lag_;
+}
+
+void PatchRemoveVariable::VisitVariable(VRK_variable* v) {
+  if (v->GetName() == id_ && Matches(v->GetSubscript())) {
+    found_ = true;
+    return;
   }
-  bool found = false;
-  int kept = 0;
-
- private:
-  bool Matches(const VRK_subscript* s) const {
-    if (lag_ < 0) return true;
-    if (lag_ == 0) return s == nullptr || (left_ != nullptr && s->offset == left_->offset);
-    return s != nullptr && left_ != nullptr && left_->offset - s->offset == lag_;
-  }
-  const std::string& id_;
-  int lag_;
-  const VRK_subscript* left_;
-};
-
-}  // namespace
+  const VRK_subscript* s = v->GetSubscript();
+  kept_.insert(Reference{v->GetName(), s != nullptr, s != nullptr ? *s : VRK_subscript()});
+}
 
 void PatchRemoveVariable::Patch(VRK_expression** left, VRK_expression** right) {
   found_ = emptied_ = false;
+  kept_.clear();
   if (*right == nullptr) return;
   VRK_variable* l = AsVariable(*left);
-  RemoveReferences visitor(id_, lag_, l != nullptr ? l->GetSubscript() : nullptr);
-  (*right)->Traverse(visitor, right);
-  found_ = visitor.found;
+  left_.reset(l != nullptr && l->GetSubscript() != nullptr ? new VRK_subscript(*l->GetSubscript()) : nullptr);
+  (*right)->Traverse(*this);
   if (!found_) return;
-  (*right)->Simplify(right);
-  emptied_ = visitor.kept == 0;
+  if (kept_.empty()) {
+    emptied_ = true;
+    // An equation of a temporal arc goes as a whole (the caller removes it).
+    if (lag_ != 0) return;
+  }
+  VRK_expression* sum = nullptr;
+  for (const Reference& r : kept_) sum = VRK_expression::AddTerm(sum, r.name, r.subscripted ? &r.subscript : nullptr);
+  if (sum == nullptr) sum = VRK_expression::MakeSum({});
+  delete *right;
+  *right = sum;
 }
 
 void PatchReplaceEquation::Patch(VRK_expression** left, VRK_expression** right) {

@@ -7,6 +7,7 @@
 #define TARSK_DYNAMIC_EQUATION_PATCHERS_H
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,20 +82,35 @@ class PatchAfterParentMovedIntoPlate : public VRK_equationPatcher {
 };
 
 // Removes the references to a parent of one lag (0: ordinary arc, the
-// references without subscript or with the left side's offset; -1: any). A
-// removed reference becomes the constant 0, so every other term of the
-// equation stays as the user wrote it. Emptied() tells that the right side
-// names no variable any more, which ends an equation of a temporal arc.
+// references without subscript or with the left side's offset; -1: any).
+// Where it finds one, the right side becomes the sum of every other variable
+// reference it holds, each once, ordered by name and then subscript: the
+// rewrite that always leaves a defined equation (reading the removed
+// reference as 0 could leave a division by 0, or a product that is always 0).
+// With no other reference left, the right side becomes 0 for lag 0; for a
+// temporal arc Emptied() tells the caller to remove the equation.
 class PatchRemoveVariable : public VRK_equationPatcher {
  public:
   PatchRemoveVariable(const std::string& parentId, int lag) : id_(parentId), lag_(lag) {}
   void Patch(VRK_expression** left, VRK_expression** right) override;
+  void VisitVariable(VRK_variable* v) override;
   bool Found() const { return found_; }
   bool Emptied() const { return emptied_; }
 
  private:
+  // A kept reference: its name, and its subscript when it has one.
+  struct Reference {
+    std::string name;
+    bool subscripted;
+    VRK_subscript subscript;
+    bool operator<(const Reference& other) const;
+  };
+  bool Matches(const VRK_subscript* s) const;
+
   std::string id_;
   int lag_;
+  std::unique_ptr<VRK_subscript> left_;
+  std::set<Reference> kept_;
   bool found_ = false;
   bool emptied_ = false;
 };

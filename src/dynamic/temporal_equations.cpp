@@ -193,11 +193,19 @@ void VRK_temporalEquations::AddArc(const std::string& nodeId, int parent, const 
   arcs[lag].insert(parent);
 }
 
-void VRK_temporalEquations::RemoveParent(int parent, const std::string& parentId, int lag) {
+void VRK_temporalEquations::RemoveParent(int parent, const std::string& parentId, int lag,
+                                         std::vector<Rewrite>* rewrites) {
   for (auto it = equations.begin(); it != equations.end();) {
+    Rewrite rewrite;
+    if (rewrites != nullptr) it->second.ToString(rewrite.before);
     PatchRemoveVariable patcher(parentId, lag);
     it->second.ApplyPatcher(patcher);
-    if (patcher.Found() && patcher.Emptied() && lag != 0)
+    bool erase = patcher.Found() && patcher.Emptied() && lag != 0;
+    if (rewrites != nullptr && patcher.Found()) {
+      if (!erase) it->second.ToString(rewrite.after);
+      rewrites->push_back(rewrite);
+    }
+    if (erase)
       it = equations.erase(it);
     else
       ++it;

@@ -44,10 +44,18 @@ class VRK_temporalEquations {
   // Adds the temporal parent p of lag k: as a term of the equation of order
   // k, or as the new equation node{w+k} = p{w}.
   void AddArc(const std::string& nodeId, int parent, const std::string& parentId, int lag);
+  // What a parent's removal did to one equation: its text before, and after
+  // (empty when the equation went).
+  struct Rewrite {
+    std::string before;
+    std::string after;
+  };
   // Removes the references of parent p of the given lag (0 ordinary arc, -1
-  // any lag); equations left without any variable go (lags != 0). The
-  // removed references become the constant 0: every other term stays.
-  void RemoveParent(int parent, const std::string& parentId, int lag);
+  // any lag): each equation that has one gets as right side the sum of its
+  // other references (0 when none is left for lag 0), and an equation of a
+  // temporal arc without any other reference goes. The equations changed,
+  // in order, are appended to rewrites when given.
+  void RemoveParent(int parent, const std::string& parentId, int lag, std::vector<Rewrite>* rewrites = nullptr);
 
   const VRK_nodeEquation* FindForSlice(int slice, int* order = nullptr) const;
   void GetOrders(std::vector<int>& out) const;

@@ -22,6 +22,7 @@
 #include "equations/equation_value.h"
 #include "equations/expression.h"
 #include "foundation/matrix.h"
+#include "network/controlled_values.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -240,15 +241,23 @@ bool IsValueEvidence(const VRK_nodeVal* value) {
 }  // namespace
 
 // The copy carried the evidence over with the owner's value states; entered
-// afresh, every observed value of the copy is valid again.
+// afresh, every observed value of the copy is valid again. A controlled value
+// is an intervention: it is entered as one, so that it cuts the node off from
+// its causes in the unrolled network as it does in the owner; interventions
+// go in before the other evidence.
 int VRK_dbnUnroller::EnterOwnEvidence() {
   u_.ClearAllEvidence();
+  int refused = -1;
+  if (int status = VRK_enterControlledValues(owner_, u_, &refused))
+    return Fail(status, std::string("the controlled value of ") + owner_.GetNode(refused)->GetId() + " was refused");
   for (int h = owner_.GetFirstNode(); h >= 0; h = owner_.GetNextNode(h)) {
     const VRK_nodeVal* from = owner_.GetNode(h)->GetValue();
     VRK_nodeVal* to = u_.GetNode(h)->GetValue();
     int status = 0;
     double x = 0.0;
-    if (from->HasEvidence() && from->GetType() == VRK_nodeVal::kEquationEvaluation) {
+    if (from->IsControlled()) {
+      continue;
+    } else if (from->HasEvidence() && from->GetType() == VRK_nodeVal::kEquationEvaluation) {
       from->GetContEvidence(x);
       status = to->SetEvidence(x);
     } else if (from->HasPropagatedEvidence()) {

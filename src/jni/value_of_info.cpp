@@ -17,7 +17,18 @@
 
 namespace {
 
-VRK_valueOfInfo* Request(JNIEnv* env, jobject self) { return GetNativePeer<VRK_valueOfInfo>(env, self); }
+// The request with the nodes deleted from its network since it took them
+// dropped: a handle freed by a deletion may name a new node, which no getter
+// and no setter may take for the old one.
+// The owner network is read first: it must still be open (and its lock is
+// held for the call) before the request looks at its nodes.
+VRK_valueOfInfo* Request(JNIEnv* env, jobject self) {
+  VRK_network* net = GetOwnerNetwork(env, self);
+  VRK_valueOfInfo* request = GetNativePeer<VRK_valueOfInfo>(env, self);
+  if (request->GetNetwork() != net) throw std::invalid_argument("tarsk.ValueOfInfo is not attached to its network");
+  request->DropDeletedNodes();
+  return request;
+}
 
 // The request operations that take a node, with the message Java sees when
 // the request refuses it (the node's identifier follows the prefix, then

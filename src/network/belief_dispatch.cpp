@@ -69,12 +69,12 @@ int VRK_network::UpdateDispatch() {
     if (IsInfluenceDiagramType(type)) influenceDiagram = true;
     if (type == VRK_nodeDef::kEquation) equations = true;
   }
-  if (influenceDiagram) {
-    if (equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
-    return SolveInfluenceDiagram();
-  }
+  if (influenceDiagram && equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
+  // Both influence-diagram solvers read the tables as the algorithms do
+  // (their working copies are Bayesian networks) and the utilities besides.
   int status = CheckProbabilityTables();
   if (status != 0) return status;
+  if (influenceDiagram) return SolveInfluenceDiagram();
   if (equations) {
     VRK_eqNetSampler sampler(this);
     if (sampler.Prepare()) return sampler.Sample(nullptr);
@@ -84,10 +84,15 @@ int VRK_network::UpdateDispatch() {
 
 int VRK_network::CheckProbabilityTables() {
   std::string message;
+  int status = FindBadTable(message);
+  return status != 0 ? logger_->Error(status, message.c_str()) : 0;
+}
+
+int VRK_network::FindBadTable(std::string& message) {
   for (VRK_node* node : slots_) {
     if (node == nullptr) continue;
     int status = node->GetDefinition()->CheckProbabilities(message);
-    if (status != 0) return logger_->Error(status, message.c_str());
+    if (status != 0) return status;
   }
   return 0;
 }
@@ -177,7 +182,7 @@ int VRK_network::SetAutoUpdate(bool on) {
 }
 
 int VRK_network::ValueOfInfoUpdate(VRK_valueOfInfo& request) {
-  VRK_voiEngine engine(this);
+  VRK_voiEngine engine;
   return engine.Compute(request);
 }
 

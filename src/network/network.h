@@ -326,10 +326,12 @@ class VRK_network {
   int UpdateDispatch();
   int RunBNAlgorithm();
   // Refuses (-4, with a message naming the node and the row) a network
-  // whose probability tables do not all hold distributions: no algorithm
-  // may answer from them. Tables found sound are not scanned again until
-  // they change.
+  // whose probability tables do not all hold distributions, or whose
+  // utilities are not all finite: no algorithm or solver may answer from
+  // them. Tables found sound are not scanned again until they change.
   int CheckProbabilityTables();
+  // The same check without logging: 0, or -4 with the message.
+  int FindBadTable(std::string& message);
   // Why a junction tree of the running update was refused (the size it
   // needs against the clique-weight limit or the memory available). An
   // update that fails with -42 and has logged nothing else logs it.

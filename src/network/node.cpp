@@ -1,5 +1,6 @@
 #include "network/node.h"
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -14,8 +15,20 @@
 #include "network/submodel_set.h"
 #include "network/update_scope.h"
 
+namespace {
+
+// Networks may be used from several threads at once (one thread per network),
+// so the source of identities is atomic. It only counts: no result depends
+// on its value.
+unsigned long long NewIdentity() {
+  static std::atomic<unsigned long long> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 VRK_node::VRK_node(int typeCode, int handle, const char* id, VRK_network* network)
-    : network_(network), handle_(handle), header_(this, id) {
+    : network_(network), handle_(handle), identity_(NewIdentity()), header_(this, id) {
   definition_ = VRK_nodeDef::CreateDefinition(typeCode, network, handle, id);
   if (definition_ != nullptr) {
     try {
@@ -31,6 +44,7 @@ VRK_node::VRK_node(int typeCode, int handle, const char* id, VRK_network* networ
 VRK_node::VRK_node(const VRK_node& source, VRK_network* network, int copyFlags)
     : network_(network),
       handle_(source.handle_),
+      identity_(source.identity_),
       target_(source.target_),
       temporalType_((copyFlags & 2) ? 0 : source.temporalType_),
       submodel_(source.submodel_),

@@ -43,6 +43,10 @@ class VRK_node {
 
   VRK_network* GetNetwork() const { return network_; }
   int GetHandle() const { return handle_; }
+  // Tells this node from any other node ever made in the process, also one
+  // that took over its handle after a deletion. A copy stands for the same
+  // node and keeps it (a network put back from a copy keeps its nodes).
+  unsigned long long GetIdentity() const { return identity_; }
   const char* GetId() const { return header_.GetId(); }
   VRK_nodeHeader& Header() { return header_; }
   const VRK_nodeHeader& Header() const { return header_; }
@@ -121,6 +125,7 @@ class VRK_node {
 
   VRK_network* network_;
   int handle_;
+  unsigned long long identity_;
   bool target_ = false;
   int temporalType_ = 0;
   int submodel_ = 0x8000;

@@ -13,6 +13,7 @@
 #include "definitions/node_val.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
+#include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -24,7 +25,9 @@ using tarsk_test::MakeTest;
 double Plogp(double p) { return p > 0 && p < 1 ? -p * std::log2(p) : 0.0; }
 
 struct TwoFaults {
-  TwoFaults() {
+  // With an equation node that nothing links, the session ranks through its
+  // discretized copy; the discrete part and so every ranking stay the same.
+  explicit TwoFaults(bool unrelatedEquation = false) {
     a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
     b = AddCpt(net, "B", 3, {}, {0.2, 0.5, 0.3});
     ta = AddCpt(net, "TA", 2, {a}, {0.9, 0.1, 0.2, 0.8});
@@ -35,6 +38,9 @@ struct TwoFaults {
     MakeTest(net, ta);
     MakeTest(net, tb);
     MakeTest(net, tab);
+    if (!unrelatedEquation) return;
+    int q = tarsk_test::AddEquation(net, "Q", "Q=Normal(0,1)", -4, 4);
+    EXPECT_EQ(tarsk_test::EquationOf(net, q)->SetDiscIntervals(tarsk_test::Intervals({-1, 0, 1, 4}), -4, 4), 0);
   }
   VRK_network net;
   int a, b, ta, tb, tab;
@@ -193,6 +199,62 @@ TEST(MultiFaultRanking, JointEntropyEqualsIndependentEntropyWhileTheFaultsStayIn
   EXPECT_NEAR(j[0].value, i[0].value, 1e-12);
   EXPECT_NEAR(j[1].value, i[1].value, 1e-12);
   EXPECT_GT(std::fabs(j[2].value - i[2].value), 1e-4);
+}
+
+// Code 0x0a is also the value that asks for the stored code. A session over a
+// network with an equation node hands the ranking to its session over the
+// discretized copy, which must rank with the codes of the session the user
+// set, not with its own defaults.
+TEST(MultiFaultRanking, AnUnrelatedEquationNodeChangesNoRanking) {
+  for (unsigned code : {0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0cu, 0x14u, 0x24u, 0x0au, 0x12u, 0x22u}) {
+    SCOPED_TRACE(code);
+    TwoFaults plain, equation(true);
+    Ranked alone(plain, code), nested(equation, code);
+    ASSERT_NE(nested.session.GetNestedSession(), nullptr);
+    EXPECT_EQ(nested.session.GetMultiFaultAlgorithm(), code);
+    const auto& a = alone.session.GetTestResults();
+    const auto& b = nested.session.GetTestResults();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i++) {
+      EXPECT_EQ(a[i].node, b[i].node);
+      EXPECT_NEAR(a[i].value, b[i].value, 1e-12) << "test " << a[i].node;
+      EXPECT_EQ(a[i].strength, b[i].strength);
+    }
+    EXPECT_EQ(alone.session.GetResultValues(), nested.session.GetResultValues());
+  }
+  // 0x0a itself against the enumerated joints: the independent-node entropy
+  // over every configuration with a pursued fault.
+  TwoFaults n(true);
+  Ranked r(n, 0x0a);
+  TwoFaults plain;
+  double h0 = ModeEntropy(IndependentJoint(plain, {}), 0);
+  for (const VRK_diagTestResult& row : r.session.GetTestResults()) {
+    double x = Expected(plain, row.node, [&](const Evidence& e) { return ModeEntropy(IndependentJoint(plain, e), 0); });
+    EXPECT_NEAR(row.value, std::fabs(h0 - x), 1e-12) << "test " << row.node;
+  }
+}
+
+// The single-fault code the user chose reaches the discretized copy's session
+// as well.
+TEST(MultiFaultRanking, TheSingleFaultCodeReachesTheDiscretizedCopy) {
+  for (unsigned code : {0x200u, 0x400u, 0x800u}) {
+    SCOPED_TRACE(code);
+    TwoFaults plain, equation(true);
+    std::vector<std::vector<VRK_diagTestResult>> rows;
+    for (TwoFaults* n : {&plain, &equation}) {
+      VRK_diagNetwork session(&n->net);
+      ASSERT_EQ(session.SetPursuedFault(session.FindFault(n->a, 0)), 0);
+      ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+      ASSERT_EQ(session.UpdateTestStrengths(), 0);
+      rows.push_back(session.GetTestResults());
+    }
+    ASSERT_EQ(rows[0].size(), rows[1].size());
+    for (size_t i = 0; i < rows[0].size(); i++) {
+      EXPECT_EQ(rows[0][i].node, rows[1][i].node);
+      EXPECT_NEAR(rows[0][i].strength, rows[1][i].strength, 1e-12);
+      EXPECT_NEAR(rows[0][i].value, rows[1][i].value, 1e-12);
+    }
+  }
 }
 
 }  // namespace

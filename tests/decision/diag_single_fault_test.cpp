@@ -15,6 +15,7 @@
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
+#include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
 namespace {
@@ -288,6 +289,36 @@ TEST(SingleFaultRanking, AnImpossibleTestOutcomeLeavesTheFaultAtItsPrior) {
   ASSERT_EQ(row.node, never);
   ExpectNear(Values(session, row.probabilitiesAt, 6), {1.0, 0.0, 0.1, 0.1, 0.0, 0.0});
   EXPECT_NEAR(row.value, 0.0, 1e-12);
+}
+
+// X, a child of the fault, is set from outside (an intervention): it tells
+// nothing of the fault, which keeps its prior 0.1, so the ranking of T is the
+// one worked out by hand above. The same holds when an equation node sends
+// the ranking through the discretized copy.
+TEST(SingleFaultRanking, AControlledNodeTellsNothingOfItsCauses) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "through the discretized copy" : "directly");
+    OneFaultOneTest fx;
+    int x = AddCpt(fx.net, "X", 2, {fx.fault}, {0.95, 0.05, 0.3, 0.7});
+    if (nested) {
+      int q = tarsk_test::AddEquation(fx.net, "Q", "Q=Normal(0,1)", -4, 4);
+      ASSERT_EQ(tarsk_test::EquationOf(fx.net, q)->SetDiscIntervals(tarsk_test::Intervals({0, 4}), -4, 4), 0);
+    }
+    ASSERT_EQ(fx.net.GetNode(x)->GetValue()->ControlValue(0), 0);
+    VRK_diagNetwork session(&fx.net);
+    ASSERT_EQ(session.GetNestedSession() != nullptr, nested);
+    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+    double p = -1;
+    ASSERT_EQ(session.GetFaultProbability(0, p), 0);
+    EXPECT_NEAR(p, 0.1, 1e-12);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(0x800), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    EXPECT_NEAR(session.GetTestResults()[0].value, kFaultIfPos - 0.1, 1e-12);
+    ExpectNear(session.GetResultValues(),
+               {kPos, 1 - kPos, kFaultIfPos, kFaultIfNeg, kFaultIfPos - 0.1, kFaultIfNeg - 0.1});
+  }
 }
 
 }  // namespace

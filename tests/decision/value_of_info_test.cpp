@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "decision/value_of_info.h"
@@ -158,4 +160,101 @@ TEST(ValueOfInfo, SameValueWhateverInfluenceDiagramAlgorithm) {
   ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
   ExpectNear(ItemsOf(request.GetValues()), {21}, 1e-9);
   EXPECT_EQ(g.net.GetDefaultIDAlgorithm(), 1);
+}
+
+// A handle freed by a deletion goes to the next node added; the request
+// drops the deleted node and never takes the new one for it.
+TEST(ValueOfInfo, DeletedNodesLeaveTheRequest) {
+  tarsk_test::TestAndActDiagram g;
+  VRK_valueOfInfo request(&g.net);
+  ASSERT_EQ(request.AddNode(g.h), 0);
+  ASSERT_EQ(request.AddNode(g.x), 0);
+  ASSERT_EQ(request.SetDecision(g.d2), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  ASSERT_EQ(V(request.GetIndexingNodes()), (std::vector<int>{g.d1, g.x}));
+
+  // An observed node deleted, and its handle taken by a new node.
+  ASSERT_EQ(g.net.DeleteNode(g.h), 0);
+  ASSERT_EQ(AddNode(g.net, 18, "N", 2), g.h);
+  request.DropDeletedNodes();
+  EXPECT_EQ(V(request.GetNodes()), std::vector<int>{g.x});
+  EXPECT_EQ(request.RemoveNode(g.h), -2);
+  EXPECT_EQ(request.AddNode(g.h), 0);  // the new node, taken as itself
+  EXPECT_EQ(V(request.GetNodes()), (std::vector<int>{g.x, g.h}));
+
+  // An indexing node deleted: the result it indexed goes with it.
+  ASSERT_EQ(g.net.DeleteNode(g.x), 0);
+  request.DropDeletedNodes();
+  EXPECT_EQ(V(request.GetNodes()), std::vector<int>{g.h});
+  EXPECT_EQ(V(request.GetIndexingNodes()), std::vector<int>{});
+  EXPECT_EQ(request.GetValues().GetSize(), 0);
+  EXPECT_EQ(V(request.GetActions()), (std::vector<int>{g.d1, g.d2}));
+  ASSERT_EQ(AddNode(g.net, 18, "M", 2), g.x);
+  request.DropDeletedNodes();
+  EXPECT_EQ(V(request.GetActions()), (std::vector<int>{g.d1, g.d2}));
+
+  // The decision (also the point of view) deleted; a new decision in its
+  // slot is none of the request's.
+  ASSERT_EQ(g.net.DeleteNode(g.d2), 0);
+  ASSERT_EQ(AddWithOutcomes(g.net, 17, "Other", {"p", "q"}, {}), g.d2);
+  request.DropDeletedNodes();
+  EXPECT_EQ(request.GetDecision(), -1);
+  EXPECT_EQ(request.GetPointOfView(), -1);
+  EXPECT_EQ(V(request.GetDecisions()), std::vector<int>{g.d1});
+  EXPECT_EQ(request.SetDecision(g.d2), -2);
+  // Computed without a decision, every value would be 0: refused.
+  EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -2);
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Value of information needs a decision and a point of view");
+  ASSERT_EQ(request.SetDecision(g.d1), 0);
+  EXPECT_EQ(request.GetPointOfView(), g.d1);
+}
+
+namespace {
+
+// The identifiers in the text (runs of letters, digits and '_' that start
+// with a letter) that name no node of the network but look like generated
+// node identifiers.
+std::vector<std::string> ForeignNodeNames(VRK_network& net, const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
+      i++;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) j++;
+    std::string word = text.substr(i, j - i);
+    if (word.size() > 4 && word.compare(0, 4, "Node") == 0 && std::isdigit(static_cast<unsigned char>(word[4])) &&
+        net.FindNode(word.c_str()) < 0)
+      out.push_back(word);
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+// The computation's private copy assumes an order between D1 and its
+// auxiliary decision; that decision is no node of the caller's network and
+// its name must not reach the caller's log, here redirected to another one.
+// A failing computation hands its reasons over, without such names.
+TEST(ValueOfInfo, TheCallersLogHearsOnlyOfTheCallersNodes) {
+  tarsk_test::TestAndActDiagram g;
+  VRK_network sink;
+  g.net.GetLogger()->Redirect(sink.GetLogger());
+  VRK_valueOfInfo request(&g.net);
+  ASSERT_EQ(request.AddNode(g.h), 0);
+  ASSERT_EQ(request.SetDecision(g.d2), 0);
+  ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+  EXPECT_EQ(sink.GetLogger()->GetNumberOfErrors(), 0) << sink.GetLogger()->GetLastErrorMessage();
+
+  tarsk_test::FailingAlgorithm failing;
+  g.net.SetAlgorithmOverride(0, &failing);
+  EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -1);
+  g.net.SetAlgorithmOverride(0, nullptr);
+  std::vector<std::string> messages;
+  for (int i = 0; i < sink.GetLogger()->GetNumberOfErrors(); i++) messages.push_back(sink.GetLogger()->GetErrorMessage(i));
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "The algorithm failed"), messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Error when running Cooper's algorithm"), messages.end());
+  for (const std::string& m : messages) EXPECT_EQ(ForeignNodeNames(g.net, m), std::vector<std::string>{}) << m;
 }

@@ -21,11 +21,19 @@ const double kPrior[2] = {0.6, 0.4};
 const double kStep[2][2] = {{0.7, 0.3}, {0.25, 0.75}};
 const double kSeen[2][2] = {{0.9, 0.1}, {0.2, 0.8}};
 
-// Rain (plate, self-arc of order 1) with its umbrella child.
+// Rain (plate, self-arc of order 1) with its umbrella child; with a note,
+// also the plate node Note below the umbrella, made first so that its handle
+// comes before the others.
 struct Hmm {
-  explicit Hmm(int slices) {
+  explicit Hmm(int slices, bool withNote = false) {
+    if (withNote) note = AddCpt(net, "Note", 2, {}, {0.5, 0.5});
     rain = AddCpt(net, "Rain", 2, {}, {kPrior[0], kPrior[1]});
     umbrella = AddCpt(net, "Umbrella", 2, {rain}, {kSeen[0][0], kSeen[0][1], kSeen[1][0], kSeen[1][1]});
+    if (withNote) {
+      EXPECT_EQ(net.AddArc(umbrella, note), 0);
+      EXPECT_EQ(net.GetNode(note)->GetDefinition()->SetDefinition(std::vector<double>{0.8, 0.2, 0.3, 0.7}), 0);
+      EXPECT_EQ(net.SetTemporalType(note, 3), 0);
+    }
     // Children first: a plate node cannot have a contemporal child.
     EXPECT_EQ(net.SetTemporalType(umbrella, 3), 0);
     EXPECT_EQ(net.SetTemporalType(rain, 3), 0);
@@ -36,7 +44,7 @@ struct Hmm {
               0);
   }
   VRK_network net;
-  int rain, umbrella;
+  int rain, umbrella, note = -1;
 };
 
 // Posteriors of rain in every slice given the umbrella seen (-1: unseen).
@@ -95,6 +103,33 @@ TEST(DynamicUpdate, VirtualEvidenceInALaterSliceWeighsLikeALikelihood) {
   ASSERT_EQ(rain->SetTemporalEvidence(2, std::vector<double>{kSeen[0][0], kSeen[1][0]}), 0);
   ASSERT_EQ(hmm.net.UpdateBeliefs(), 0);
   ExpectPosteriors(*rain->GetMatrix(), ForwardBackward({-1, -1, 0}));
+}
+
+// Setting the umbrella from outside (an intervention) in slice 0 tells
+// nothing of the rain: only the umbrella seen in slice 2 does. The note below
+// the umbrella is observed too, and its handle comes first: the intervention
+// must still be possible in the unrolled network.
+TEST(DynamicUpdate, AControlledValueStaysAnInterventionWhenUnrolled) {
+  for (bool relevance : {true, false}) {
+    SCOPED_TRACE(relevance ? "relevance reasoning on" : "relevance reasoning off");
+    Hmm hmm(4, true);
+    hmm.net.SetRelevanceOn(relevance);
+    VRK_nodeVal* umbrella = hmm.net.GetNode(hmm.umbrella)->GetValue();
+    ASSERT_EQ(umbrella->ControlValue(0), 0);
+    ASSERT_EQ(hmm.net.GetNode(hmm.note)->GetValue()->SetEvidence(1), 0);
+    ASSERT_EQ(umbrella->SetTemporalEvidence(2, 1), 0);
+    ASSERT_EQ(hmm.net.UpdateBeliefs(), 0) << hmm.net.GetLogger()->GetLastErrorMessage();
+    std::vector<std::vector<double>> rain = ForwardBackward({-1, -1, 1, -1});
+    ExpectPosteriors(*hmm.net.GetNode(hmm.rain)->GetValue()->GetMatrix(), rain);
+    // The umbrella: set in slice 0, seen in slice 2, else from the rain.
+    std::vector<std::vector<double>> expected(4);
+    for (int t = 0; t < 4; t++)
+      for (int u = 0; u < 2; u++) expected[t].push_back(rain[t][0] * kSeen[0][u] + rain[t][1] * kSeen[1][u]);
+    expected[0] = {1, 0};
+    expected[2] = {0, 1};
+    ExpectPosteriors(*umbrella->GetMatrix(), expected);
+    EXPECT_TRUE(umbrella->IsControlled());
+  }
 }
 
 TEST(DynamicUpdate, AThousandSlicesWithEvidenceEverywhere) {

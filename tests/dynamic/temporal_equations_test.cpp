@@ -164,21 +164,99 @@ TEST(TemporalEquations, TemporalArcsEditTheEquations) {
   EXPECT_EQ(EquationText(t.net, t.x), Printed("x = y + c"));
 }
 
-TEST(TemporalEquations, RemovingAParentKeepsEveryOtherTerm) {
+// Every message the network's Logger holds.
+std::vector<std::string> Logged(VRK_network& net) {
+  std::vector<std::string> out;
+  for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++) out.push_back(net.GetLogger()->GetErrorMessage(i));
+  return out;
+}
+
+// Removing a parent rebuilds each right side that referred to it as the sum
+// of its other references (each once, by name), which always gives a defined
+// equation; an equation of a temporal arc with no other reference goes. Each
+// rewrite is logged. p = 2 and q = 3 are plate nodes, so the slice values of
+// x follow from the texts by hand.
+TEST(TemporalEquations, RemovingAParentKeepsTheOtherReferences) {
+  enum Action { kTemporalArc, kOrdinaryArc, kDeletion };
+  struct Case {
+    std::vector<std::string> texts;
+    Action action;
+    std::vector<std::string> after;  // empty: no temporal equation is left
+    std::string own;                 // the own equation then
+    std::vector<double> slices;
+    std::vector<std::pair<std::string, std::string>> rewrites;  // before, after ("" when removed)
+  } cases[] = {
+      // Read as 0, p{t} made a division by 0.
+      {{"x{0} = 1", "x{t+1} = q{t} / p{t} + 1"}, kTemporalArc, {"x{0} = 1", "x{t+1} = q{t}"}, "", {1, 3, 3, 3},
+       {{"x{t+1} = q{t} / p{t} + 1", "x{t+1} = q{t}"}}},
+      {{"x{0} = 1", "x{t+1} = 2 * p{t} + sqrt(q{t}) + 5"}, kTemporalArc, {"x{0} = 1", "x{t+1} = q{t}"}, "",
+       {1, 3, 3, 3}, {{"x{t+1} = 2 * p{t} + sqrt(q{t}) + 5", "x{t+1} = q{t}"}}},
+      // Read as 0, p{t} made the product vanish; q{t} twice counts once.
+      {{"x{0} = 1", "x{t+1} = x{t} * p{t} + q{t} * q{t}"}, kTemporalArc, {"x{0} = 1", "x{t+1} = q{t} + x{t}"}, "",
+       {1, 4, 7, 10}, {{"x{t+1} = x{t} * p{t} + q{t} * q{t}", "x{t+1} = q{t} + x{t}"}}},
+      // The ordinary arc: its references of lag 0, in every equation.
+      {{"x{0} = p{0} + q{0}", "x{t+1} = q{t} * p{t+1}"}, kOrdinaryArc, {"x{0} = q{0}", "x{t+1} = q{t}"}, "",
+       {3, 3, 3, 3}, {{"x{t+1} = q{t} * p{t+1}", "x{t+1} = q{t}"}, {"x{0} = p{0} + q{0}", "x{0} = q{0}"}}},
+      {{"x{0} = 1", "x{t+1} = x{t} / p{t}"}, kDeletion, {"x{0} = 1", "x{t+1} = x{t}"}, "", {1, 1, 1, 1},
+       {{"x{t+1} = x{t} / p{t}", "x{t+1} = x{t}"}}},
+      // Nothing else referred to: the equation goes, and with it the last
+      // temporal arc.
+      {{"x{0} = 1", "x{t+1} = p{t}"}, kTemporalArc, {}, "x = 1", {1, 1, 1, 1}, {{"x{t+1} = p{t}", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts.back());
+    Plate t;
+    int p = AddEquation(t.net, "p", "p = 2", 0, 10);
+    int q = AddEquation(t.net, "q", "q = 3", 0, 10);
+    for (int h : {p, q}) ASSERT_EQ(t.net.SetTemporalType(h, 3), 0);
+    ASSERT_EQ(t.net.SetNumberOfSlices(4), 0);
+    ASSERT_EQ(t.Set(c.texts), 0) << t.message;
+    t.net.GetLogger()->Flush();
+    int status = c.action == kTemporalArc   ? t.net.RemoveTemporalArc(p, t.x, 1)
+                 : c.action == kOrdinaryArc ? t.net.RemoveArc(p, t.x)
+                                            : t.net.DeleteNode(p);
+    ASSERT_EQ(status, 0);
+
+    std::vector<std::string> texts, expected;
+    for (const std::string& text : c.after) expected.push_back(Printed(text));
+    if (c.after.empty()) {
+      EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+      EXPECT_EQ(EquationText(t.net, t.x), Printed(c.own));
+    } else {
+      ASSERT_EQ(EquationOf(t.net, t.x)->GetTemporalEquations(texts), 0);
+      EXPECT_EQ(texts, expected);
+    }
+    std::vector<std::string> messages;
+    for (const auto& r : c.rewrites)
+      messages.push_back("Parent p removed from the equations of x: " + Printed(r.first) +
+                         (r.second.empty() ? " was removed, no other reference is left" : " became " + Printed(r.second)));
+    EXPECT_EQ(Logged(t.net), messages);
+
+    ASSERT_EQ(t.net.UpdateBeliefs(), 0) << t.net.GetLogger()->GetLastErrorMessage();
+    VRK_equationEvaluation* value = tarsk_test::EquationValueOf(t.net, t.x);
+    ASSERT_TRUE(value->IsValid());
+    EXPECT_EQ(value->GetSliceSampleCounts(), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(value->GetSamples(), c.slices);
+  }
+}
+
+// Equations of constant left sides that refer to p only at lag 0 hold no
+// temporal arc; removing the arc p -> x empties them, and the network's
+// largest temporal order goes with them.
+TEST(TemporalEquations, TheLargestOrderFollowsEquationsAnArcRemovalEmptied) {
   Plate t;
-  int p = AddEquation(t.net, "p", "", 0, 10);
-  int q = AddEquation(t.net, "q", "", 0, 10);
-  for (int h : {p, q}) ASSERT_EQ(t.net.SetTemporalType(h, 3), 0);
-  ASSERT_EQ(t.Set({"x{0} = 1", "x{t+1} = 2 * p{t} + sqrt(q{t}) + 5"}), 0) << t.message;
-  ASSERT_EQ(t.net.RemoveTemporalArc(p, t.x, 1), 0);
-  std::vector<std::string> texts;
-  ASSERT_EQ(EquationOf(t.net, t.x)->GetTemporalEquations(texts), 0);
-  ASSERT_EQ(texts.size(), 2u);
-  // The removed reference reads 0; the user's other terms stay.
-  EXPECT_EQ(texts[1], Printed("x{t+1} = 0 + sqrt(q{t}) + 5"));
-  // Deleting the only node an equation names takes that equation away.
-  ASSERT_EQ(t.net.DeleteNode(q), 0);
-  EXPECT_FALSE(t.net.GetDbnImpl()->HasTemporalEquations(EquationOf(t.net, t.x)));
+  int p = AddEquation(t.net, "p", "p = 2", 0, 10);
+  ASSERT_EQ(t.net.SetTemporalType(p, 3), 0);
+  ASSERT_EQ(t.Set({"x{0} = p{0}", "x{1} = p{1}"}), 0) << t.message;
+  EXPECT_EQ(Orders(t.net, t.x), std::vector<int>{1});
+  EXPECT_EQ(t.net.GetMaxTemporalOrder(), 1);
+  ASSERT_EQ(t.net.RemoveArc(p, t.x), 0);
+  EXPECT_EQ(Orders(t.net, t.x), std::vector<int>{});
+  VRK_network plain;
+  int lone = AddEquation(plain, "x", "x = 1", 0, 10);
+  ASSERT_EQ(plain.SetTemporalType(lone, 3), 0);
+  EXPECT_EQ(t.net.GetMaxTemporalOrder(), plain.GetMaxTemporalOrder());
+  EXPECT_EQ(t.net.GetMaxTemporalOrder(), -1);
 }
 
 TEST(TemporalEquations, AParentMovedIntoThePlateTakesTheLeftSubscript) {

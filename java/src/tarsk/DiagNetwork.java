@@ -252,6 +252,7 @@ public class DiagNetwork extends Wrapper {
      * @return the ranked tests and the faults
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateTestStrengths") when a mandatory observation is not made yet, or no fault is pursued (also when the network has no fault)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row
      * @throws TARSKException when the codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (for example -43 for impossible evidence)
      */
     public synchronized native DiagResults update();

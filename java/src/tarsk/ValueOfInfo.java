@@ -66,6 +66,8 @@ public class ValueOfInfo extends Wrapper {
      * Computes the value of information of the chosen observations for the chosen decision.
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the network has no utility node ("Value of information can't be computed without utility nodes" in the network's log)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the request has no decision: none was chosen, or it was deleted ("Value of information needs a decision and a point of view")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function Update") when a table of the network holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row
      * @throws TARSKException with code -43 ("TARSK error -43 in function Update") when the network's evidence is impossible; other codes of {@link Network#updateBeliefs()} when the diagram cannot be solved
      */
     public synchronized native void update();
@@ -142,7 +144,7 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native void setPointOfView(String node);
     /**
-     * Lists the observations whose value is computed.
+     * Lists the observations whose value is computed (a node deleted from the network leaves every list of the request).
      *
      * @return their handles
      * @throws TARSKException when this object or its network was closed
@@ -159,7 +161,7 @@ public class ValueOfInfo extends Wrapper {
     /**
      * Gets the chosen decision.
      *
-     * @return its handle, or -1 when none is chosen
+     * @return its handle, or -1 when none is chosen or it was deleted
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int getDecision();
@@ -226,7 +228,6 @@ public class ValueOfInfo extends Wrapper {
      *
      * @return their identifiers
      * @throws TARSKException when this object or its network was closed
-     * @throws TARSKException when a listed node was deleted from the network since ("Invalid node handle: 7")
      */
     public synchronized native String[] getIndexingNodeIds();
     /**

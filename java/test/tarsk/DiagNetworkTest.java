@@ -185,4 +185,20 @@ public class DiagNetworkTest extends NetworkFixture {
         net.updateBeliefs();
         assertEquals(0.1, net.getNodeValue("F")[0], EPS);
     }
+
+    /** A table that holds no distribution gives no ranking: the call fails naming the node and the row. */
+    @Test
+    public void aBadTableIsRefusedWithTheNodeAndTheRow() {
+        diag.close();
+        net.setNodeDefinition("T", d(0.9, 0.1, 0.3, 0.3));
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(diag.getFaultIndex("F", 0));
+        failsWithCode(-4, "TARSK error -4 in function UpdateTestStrengths. \n"
+            + "Node 'T': row 1 of its probability table sums to 0.6 instead of 1", () -> diag.update());
+        net.setNodeDefinition("T", d(0.9, 0.1, 0.2, 0.8));
+        diag.close();
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(diag.getFaultIndex("F", 0));
+        assertEquals(F_IF_POS - 0.1, diag.update().observations[0].measure3, EPS);
+    }
 }

@@ -99,4 +99,44 @@ public class ValueOfInfoTest extends NetworkFixture {
             assertEquals(0, voi.getValues().length);
         }
     }
+
+    /** A NaN utility gives neither policies nor a value of information. */
+    @Test
+    public void aNaNUtilityIsRefusedWithTheNodeAndTheRow() {
+        net.setNodeDefinition("U", d(100, Double.NaN, 10, 10));
+        String refusal = "Node 'U': row 1 of its utility table holds a NaN entry";
+        failsWithCode(-4, "TARSK error -4 in function UpdateBeliefs. \n" + refusal, net::updateBeliefs);
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.addNode("C");
+            voi.setDecision("D");
+            failsWithCode(-4, "TARSK error -4 in function Update", voi::update);
+            assertEquals(0, voi.getValues().length);
+        }
+    }
+
+    /** A node deleted leaves the request; the new node that takes its handle is not taken for it. */
+    @Test
+    public void deletedNodesLeaveTheRequest() {
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.addNode("C");
+            voi.setDecision("D");
+            int c = net.getNode("C");
+            int d = net.getNode("D");
+            net.deleteNode("C");
+            Nets.cpt(net, "E", ids("e1", "e2"), ids(), d(0.5, 0.5));
+            assertEquals(c, net.getNode("E"));
+            assertEquals(0, voi.getAllNodes().length);
+            assertEquals(0, voi.getAllNodeIds().length);
+            net.deleteNode("D");
+            net.addNode(Nets.DECISION, "Other");
+            assertEquals(d, net.getNode("Other"));
+            assertEquals(-1, voi.getDecision());
+            assertNull(voi.getDecisionId());
+            assertEquals(-1, voi.getPointOfView());
+            assertEquals(0, voi.getAllDecisions().length);
+            assertEquals(0, voi.getAllActionIds().length);
+            fails("Cannot set decision on ValueOfInfo object to node Other", () -> voi.setDecision("Other"));
+            failsWithCode(-2, "TARSK error -2 in function Update", voi::update);
+        }
+    }
 }
