@@ -314,15 +314,13 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_restart(JNIEnv* env, jobject self)
 
 // Results built on fault beliefs that could not be computed would be stale
 // numbers: a failed fault-belief update fails the call as a failed ranking
-// does, with the messages they logged.
+// does, with the messages they logged (the guard collects them).
 JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_update(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    VRK_network::Logger& logger = *session->GetNetwork()->GetLogger();
-    logger.Flush();
     int status = session->UpdateFaultBeliefs();
     if (status == 0) status = session->UpdateTestStrengths();
-    RaiseIfFailedWithLog("UpdateTestStrengths", status, logger);
+    RaiseIfFailed("UpdateTestStrengths", status);
     return BuildResults(env, session);
   });
 }

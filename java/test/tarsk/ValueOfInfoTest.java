@@ -109,7 +109,7 @@ public class ValueOfInfoTest extends NetworkFixture {
         try (ValueOfInfo voi = new ValueOfInfo(net)) {
             voi.addNode("C");
             voi.setDecision("D");
-            failsWithCode(-4, "TARSK error -4 in function Update", voi::update);
+            failsWithCode(-4, "TARSK error -4 in function Update. \n" + refusal, voi::update);
             assertEquals(0, voi.getValues().length);
         }
     }
@@ -136,7 +136,8 @@ public class ValueOfInfoTest extends NetworkFixture {
             assertEquals(0, voi.getAllDecisions().length);
             assertEquals(0, voi.getAllActionIds().length);
             fails("Cannot set decision on ValueOfInfo object to node Other", () -> voi.setDecision("Other"));
-            failsWithCode(-2, "TARSK error -2 in function Update", voi::update);
+            failsWithCode(-2, "TARSK error -2 in function Update. \nValue of information needs a decision and a point of view",
+                          voi::update);
         }
     }
 }
