@@ -47,23 +47,25 @@ int VRK_vrkReader::NodeBlock() {
   r = s_.Expect(kId, nullptr);
   if (r) return r;
   std::string id = s_.TokenText();
-  currentNode_ = id;
+  s_.SetCurrentNode(id);
   int handle = AddNodeOfBlock(id.c_str());
   if (handle < 0) {
     // The node and everything that refers to it would be dropped.
-    NoteDamage();
+    s_.NoteDamage(handle);
     return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
   }
   outcomeDocCounter_ = 0;
   r = s_.MatchToken(kPunct, "{");
   if (r) {
-    NoteDamage();
+    s_.NoteDamage();
     return r;
   }
-  return Loop([this, handle] {
+  Loop([this, handle] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
     return Unknown("Unknown Node Statement");
   });
+  s_.SetCurrentNode("");
+  return 0;
 }
 
 int VRK_vrkReader::AddNodeOfBlock(const char* id) {
@@ -168,7 +170,7 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
     int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
     if (status) {
       // The node would lose a parent the file gives it.
-      NoteDamage();
+      s_.NoteDamage(status);
       Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
     }
   }
@@ -194,7 +196,9 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   for (const char* keyword : {"NAMESTATES", "NAMECHOICES"}) {
     VRK_idArray ids;
     int r = IdListStatement(keyword, ids);
-    if (r != -129) return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
+    if (r == -129) continue;
+    if (r == 0) r = single_.Pad(s_, node, ids, node.GetType() == VRK_nodeDef::kDecision);
+    return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
   }
   VRK_doubleArray values;
   int r = NumberListStatement("PROBABILITIES", values);
@@ -208,7 +212,7 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   }
   for (const char* keyword : {"UTILITIES", "WEIGHTS"}) {
     r = NumberListStatement(keyword, values);
-    if (r != -129) return r ? r : s_.ReportError(def->SetDefinition(values), nullptr);
+    if (r != -129) return r ? r : s_.ReportError(SetTable(node, values), nullptr);
   }
   r = CastStatement(node);
   if (r != -129) return r;
