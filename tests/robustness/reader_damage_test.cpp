@@ -170,6 +170,61 @@ TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {
   }
 }
 
+// Damage as it happens to files, each with the message that locates it.
+TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  std::vector<Written> files = Files(asia);
+  auto text = [&](const char* extension) {
+    for (const Written& file : files)
+      if (file.extension == extension) return file.text;
+    return std::string();
+  };
+  auto replaced = [](std::string in, const std::string& from, const std::string& to) {
+    size_t at = in.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? in : in.replace(at, from.size(), to);
+  };
+  auto cutAfter = [](const std::string& in, const std::string& mark) { return in.substr(0, in.find(mark) + mark.size()); };
+  const std::string xml = ReadWholeFile(Data("formats/dog.bifxml"));
+  const struct {
+    const char* what;
+    const char* extension;
+    std::string text;
+    int status;
+    const char* message;  // the last message
+  } cases[] = {
+      {"one byte of the first word", "dne", replaced(text("dne"), "bnet", "bnxt"), -127,
+       "(line 3) : ERROR: The file does not begin with a bnet block"},
+      {"a cut inside a states list", "net", cutAfter(text("net"), "states = (\"yes\""), -128,
+       "(line 10) : ERROR: The file ends inside a block; it is incomplete"},
+      {"a cut inside a node", "dsc", cutAfter(text("dsc"), "node bronc\n{\n"), -128,
+       "(line 48) : ERROR: The file ends inside a block; it is incomplete"},
+      // Two lines swapped: the block of a node's display takes in the rest
+      // of the node, which the reader would pass over.
+      {"two lines swapped", "vrk", replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
+       -127, "(line 65) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
+      {"a table one number short", "erg", replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
+       "(line 24) : ERROR: '0.5' : Expecting the table size"},
+      {"an XML document", "dne", xml, -127, "(line 1) : ERROR: The file does not begin with a bnet block"},
+      {"an XML document", "dsc", xml, -127,
+       "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
+      {"an XML document", "dxp", xml, -127, "(line 1) : ERROR: The file does not begin with \"diagnostic network\""},
+      {"words", "net", "hello world\n", -127, "(line 1) : ERROR: The file does not begin with a net block"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.what) + " ." + c.extension;
+    std::string path = WriteTempFile(std::string("example.") + c.extension, c.text);
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << what << "\n" << LogText(net);
+    EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find(c.message), std::string::npos)
+        << what << "\n" << LogText(net);
+    ExpectRefused(net, before, what);
+  }
+}
+
 // Text that holds no network, read under every extension.
 TEST(ReaderDamage, ForeignTextIsRefusedByEveryReader) {
   std::mt19937 rng(7u);

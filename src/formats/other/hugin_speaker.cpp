@@ -381,8 +381,9 @@ void VRK_huginSpeaker::FinishRead() {
     VRK_node* node = network->GetNode(h);
     // Every node's parents (and its table) are given by its potential: a
     // node without one lost it to the damage (a file cut between two
-    // blocks, say). A potential without data is the format's uniform table.
-    if (potentials_.count(h) == 0) {
+    // blocks, say; in a file damaged already that says nothing new). A
+    // potential without data is the format's uniform table.
+    if (potentials_.count(h) == 0 && !IsDamaged()) {
       NoteDamageAt(nodeLines_[h], node->GetId(), -127);
       network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no potential", nodeLines_[h],
                                    node->GetId());

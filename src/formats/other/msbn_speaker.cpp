@@ -318,9 +318,10 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
       VRK_skipThroughGroup(*this, 0, true);
     }
   }
-  // A node without its object has no parents and no table.
+  // A node without its object has no parents and no table (in a file that
+  // is damaged already, that says nothing new).
   VRK_network* network = GetNetwork();
-  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
+  for (int h = network->GetFirstNode(); h >= 0 && !IsDamaged(); h = network->GetNextNode(h)) {
     if (objects_.count(h) != 0) continue;
     NoteDamageAt(nodeLines_[h], network->GetNode(h)->GetId(), -127);
     network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no probability, utility or information",
