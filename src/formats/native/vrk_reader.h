@@ -140,6 +140,15 @@ class VRK_vrkReader {
   // Nodes of a single outcome, which get a second one.
   VRK_singleOutcomes single_;
   int structuralDepth_ = 0;   // inside a DEFINITION block
+  // What the DEFINITION block being read held: outcomes, other statements,
+  // statements not known; the statement just read gave outcomes.
+  bool definitionStates_ = false;
+  bool definitionOther_ = false;
+  bool definitionUnknown_ = false;
+  bool outcomeStatement_ = false;
+  // The node block being read held a DEFINITION block.
+  bool definitionRead_ = false;
+  void CheckDefinitionBlock(const VRK_node& node);
 };
 
 #endif

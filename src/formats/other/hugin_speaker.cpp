@@ -161,6 +161,7 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     return 0;
   }
   if (name == "states") {
+    hasStates_ = true;
     VRK_stringArray texts;
     r = Structural(ReadIdentifierList(texts));
     if (r) return r;
@@ -193,11 +194,13 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     r = node->Header().GetUserProperties().AddProperty(name.c_str(), value.c_str());
     return ReportError(r, nullptr);
   }
+  skippedList_ = true;
   return SkipValue();
 }
 
 int VRK_huginSpeaker::ReadNode() {
   nodeType_ = kCpt;
+  hasStates_ = skippedList_ = false;
   subtype_.clear();
   stateValues_.Flush();
   std::string word;
@@ -250,6 +253,12 @@ int VRK_huginSpeaker::ReadNode() {
     }
   }
   r = ExpectCloseBrace();
+  // A node without states whose block held a list the reader passed over
+  // may have lost them to a damaged keyword.
+  if (r == 0 && !hasStates_ && skippedList_ && nodeType_ != kUtility) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no states, but an attribute that is not known", node->GetId());
+  }
   const char* label = node->Header().GetName();
   if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
   // Numbered and interval nodes give their states' values.
@@ -330,7 +339,10 @@ int VRK_huginSpeaker::ReadPotential() {
   r = Expect(kPunct, ")");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
+  bool unknown = false;
+  bool data = false;
   while (AtCloseBrace() == 0) {
+    data = data || TokenIs("data") == 1;
     if (TokenIs("data") == 1) {
       r = Structural(ReadData(handle));
     } else if (TokenIs("experience") == 1 || TokenIs("fading") == 1) {
@@ -346,6 +358,7 @@ int VRK_huginSpeaker::ReadPotential() {
       if (r == 0 && MatchToken(kPunct, ")") != 0)
         return Refuse(name.c_str(), "Tables defined by expressions are not supported");
     } else {
+      unknown = true;
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
     }
     if (r) SkipStatement();
@@ -355,6 +368,13 @@ int VRK_huginSpeaker::ReadPotential() {
     }
   }
   r = ExpectCloseBrace();
+  // A potential may come without data; but one holding a statement that is
+  // not known may have lost its data to a damaged keyword.
+  if (r == 0 && unknown && !data && network->GetNode(handle)->GetType() != kDecision) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: The potential of node (\"%s\") has no data, but a statement that is not known",
+                 child.c_str());
+  }
   SetCurrentNode("");
   return r;
 }

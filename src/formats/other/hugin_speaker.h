@@ -51,6 +51,10 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   void FinishRead();
 
   int nodeType_ = 18;
+  // The node block being read gave states; it held a list the reader
+  // passed over.
+  bool hasStates_ = false;
+  bool skippedList_ = false;
   bool refused_ = false;
   // The subtype and state values of the node being read.
   std::string subtype_;

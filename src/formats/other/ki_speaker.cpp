@@ -200,14 +200,26 @@ int VRK_kiSpeaker::ReadNode() {
   observable_ = mandatory_ = hypothesis_ = recommendable_ = -1;
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  bool typed = false;
+  bool unknown = false;
   StatementLoop(
       true,
-      [this, handle] {
-        if (TokenIs("type") == 1) return Structural(ReadStateType(handle));
+      [this, handle, &typed, &unknown] {
+        if (TokenIs("type") == 1) {
+          typed = true;
+          return Structural(ReadStateType(handle));
+        }
         if (PeekTokenInList(kNodeFields) == 1) return ReadNodeField(handle);
+        unknown = true;
         return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
       },
       true);
+  // A node holding a statement that is not known and no type field may
+  // have lost its outcomes to a damaged keyword.
+  if (unknown && !typed) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", name.c_str());
+  }
   ApplyDiagnosisFlags(handle);
   SetCurrentNode("");
   return 0;
@@ -422,9 +434,16 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   }
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  unknownDefinition_ = tableRead_ = false;
   while (AtCloseBrace() == 0)
     if (ReadDefinition(handle) != 0) SkipToBlockEnd();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  // An entry holding a statement that is not known and no table may have
+  // lost its table to a damaged keyword.
+  if (unknownDefinition_ && !tableRead_) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no table, but a statement that is not known", name.c_str());
+  }
   return 0;
 }
 
@@ -443,12 +462,14 @@ void VRK_kiSpeaker::SkipToBlockEnd() {
 
 int VRK_kiSpeaker::ReadDefinition(int handle) {
   if (PeekTokenInList(kDefinitions) != 1) {
+    unknownDefinition_ = true;
     int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
     NoteBlockInUnknownStatement();
     return r;
   }
   int type = GetNetwork()->GetNode(handle)->GetType();
   int r = type == kCpt ? ReadProb(handle) : (type == kNoisyMax ? ReadFunction(handle) : -129);
+  if (r != -129) tableRead_ = true;
   if (r != -129) return Structural(r);
   if (TokenIs("PARTITIONS") == 1) {
     GetTokenizer()->ConsumeToken();

@@ -72,6 +72,10 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   std::unordered_map<std::string, int> names_;
   // Nodes of a single outcome, which get a second one.
   VRK_singleOutcomes single_;
+  // The entry being read held a statement that is not known; it held its
+  // table.
+  bool unknownDefinition_ = false;
+  bool tableRead_ = false;
 };
 
 #endif

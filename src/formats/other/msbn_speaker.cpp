@@ -136,10 +136,14 @@ int VRK_microsoftSpeaker::ReadNode() {
   nodeLines_[handle] = GetLineNumber();
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  bool typed = false;
+  bool unknown = false;
   while (AtCloseBrace() == 0) {
     // A statement is known by its first word: only a type statement shapes
     // the node; the name, label and position describe it.
     bool type = TokenIs("type") == 1;
+    typed = typed || type;
+    unknown = unknown || (!type && TokenIs("label") != 1 && TokenIs("name") != 1 && TokenIs("position") != 1);
     r = ReadNodeStatement(handle);
     if (r != 0) {
       if (type) NoteDamage(r);
@@ -152,6 +156,12 @@ int VRK_microsoftSpeaker::ReadNode() {
     }
   }
   r = ExpectCloseBrace();
+  // A node may come without a type (a utility); but one holding a statement
+  // that is not known may have lost its type to a damaged keyword.
+  if (r == 0 && unknown && !typed) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", id.c_str());
+  }
   SetCurrentNode("");
   return r;
 }

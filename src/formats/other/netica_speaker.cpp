@@ -408,6 +408,7 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   if (name == "delays")
     return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
   if (TokenInList(kNodeSkipped) || name == "title") return SkipStatement();
+  record.unknownStatement = true;
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
 }
 
@@ -539,6 +540,15 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       if (r) return LostAt(record, r, "Can't set discretization intervals" + at);
     }
     return 0;
+  }
+  // A node may come without states or table; but one whose block holds a
+  // statement the reader does not know may have lost them to it.
+  if (record.unknownStatement) {
+    bool noStates = type != kUtility && record.states.empty() && record.numstates == 0 && record.levels.empty();
+    bool noTable = type != kDecision && record.probs.empty() && record.functable.empty();
+    if (noStates || noTable)
+      return LostAt(record, -127, "ERROR: Node [" + record.name + "] has no " + (noStates ? "states" : "table") +
+                                      ", but a statement that is not known");
   }
   if (type == kDecision) return 0;
   int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);

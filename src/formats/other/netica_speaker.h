@@ -48,6 +48,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     std::vector<std::pair<std::string, std::string>> properties;
     std::vector<int> center;
     std::vector<int> size;
+    // A statement of the block was not known: a damaged keyword may have
+    // taken the node's states or table with it.
+    bool unknownStatement = false;
   };
 
   explicit VRK_neticaSpeaker(VRK_network* network);

@@ -90,7 +90,10 @@ TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
        "(line 8) : ERROR: The file ends inside a block; it is incomplete"},
       {"hello world\n", -127, "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
       {nodes + b + "decision ( B ) {\n}\n", 0, "(line 11) : ERROR: 'decision' : Unknown Object"},
-      {nodes + b + "node C { colour : red; }\n" + c, 0, "(line 11) : ERROR: 'colour' : Unknown Node Statement"},
+      {nodes + b + "node C { colour : red; type : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, 0,
+       "(line 11) : ERROR: 'colour' : Unknown Node Statement"},
+      {nodes + b + "node C { txpe : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
+       "(line 11) : ERROR: Node (\"C\") has no type, but a statement that is not known"},
       {nodes + b + "node C { position : (10); }\n" + c, 0, "(line 11) : ERROR: Wrong position coordinates"},
   };
   for (const BrokenCase& k : cases) {

@@ -166,7 +166,11 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   const std::vector<BrokenCase> cases = {
       {"bnet N {\n" + a + "node B { parents = (A); delays = (1); };\n};\n", -127,
        "(line 3) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
-      {"bnet N {\n" + a + "node B {\n colour = red;\n};\n};\n", 0, "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      {"bnet N {\n" + a + "node B {\n colour = red;\n states = (y, n);\n probs = (0.5, 0.5);\n};\n};\n", 0,
+       "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      // An unknown statement may be the table whose keyword the damage changed.
+      {"bnet N {\n" + a + "node B {\n states = (y, n);\n prxbs = (0.5, 0.5);\n};\n};\n", -127,
+       "(line 3) : ERROR: Node [B] has no table, but a statement that is not known"},
       {"bnet N {\nshape = round;\n};\n", 0, "(line 2) : ERROR: 'shape' : Unknown Net Statement"},
       {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0, "(line 3) : ERROR: Wrong Window Position"},
       {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0, "(line 3) : ERROR: 'tint' : Unknown Visual Net Statement"},
