@@ -4,7 +4,9 @@
 // it. A text in memory always uses the native XML format.
 //
 // A read empties the network before the speaker starts, so a read that fails
-// part way would leave the caller with a half-built network. The network is
+// part way would leave the caller with a half-built network. A read also
+// fails when the speaker got through the file but noted damage that lost
+// part of the network (see read_damage.h). The network is
 // therefore copied before every read and put back from the copy when the read
 // fails; the Logger is the one object kept from the failed read, so that it
 // holds the messages that explain the failure.
@@ -159,8 +161,15 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
+  // A reader passes over what it cannot read and goes on; whether that lost
+  // part of the network is decided here, for every format alike.
   return GuardedRead(
-      *speaker, [](VRK_fileFormat& s, const char* name) { return s.ReadFile(name); }, fileName);
+      *speaker,
+      [](VRK_fileFormat& s, const char* name) {
+        int result = s.ReadFile(name);
+        return result != 0 ? result : s.DamageVerdict();
+      },
+      fileName);
 }
 
 int VRK_network::WriteFile(const char* fileName, int format, void* extension) {

@@ -71,9 +71,56 @@ int VRK_fileFormat::ReportErrorF(int code, const char* format, ...) {
   return r;
 }
 
+// ---- Damage --------------------------------------------------------------------
+
+void VRK_fileFormat::NoteDamage(int cause) { damage_.Note(cause, GetLineNumber(), currentNode_); }
+
+void VRK_fileFormat::NoteDamageAt(int line, const std::string& node, int cause) { damage_.Note(cause, line, node); }
+
+void VRK_fileFormat::NoteIncomplete() { damage_.NoteIncomplete(GetLineNumber()); }
+
+void VRK_fileFormat::NoteTextAfterEnd(const char* block) { damage_.NoteTextAfterEnd(GetLineNumber(), block); }
+
+int VRK_fileFormat::Structural(int result) {
+  if (result != 0 && result != -129) NoteDamage(result);
+  return result;
+}
+
+int VRK_fileFormat::RefuseForeignFile(const char* what) {
+  int r = ReportErrorF(-127, "ERROR: The file does not begin with %s", what);
+  DeleteTokenizer();
+  return r;
+}
+
+void VRK_fileFormat::NoteBlockInUnknownStatement() {
+  if (tokenizer_ == nullptr) return;
+  while (LookAhead() == 0) {
+    const char c = token_.kind == VRK_token::kPunctuation ? TokenText()[0] : '\0';
+    if (c == '{') NoteDamage();
+    if (c == '{' || c == '}' || c == ';') return;
+    tokenizer_->ConsumeToken();
+  }
+}
+
+int VRK_fileFormat::DamageVerdict() { return damage_.Verdict(*network_->GetLogger()); }
+
+// -128 is the end of the input inside a string or comment; the others (an
+// unknown character, a token too long, a read error) stop the tokenizer
+// where it stands.
+void VRK_fileFormat::NoteLexicalFailure(int code) {
+  if (code == -128)
+    NoteIncomplete();
+  else
+    NoteDamage(code);
+}
+
 // ---- Matching ------------------------------------------------------------------
 
-int VRK_fileFormat::LookAhead() { return tokenizer_->PeekToken(token_); }
+int VRK_fileFormat::LookAhead() {
+  int r = tokenizer_->PeekToken(token_);
+  if (r != 0 && r != -111) NoteLexicalFailure(r);
+  return r;
+}
 
 // A token matches when it has the wanted kind and, when a text is wanted, the
 // same text ignoring case. A wanted punctuation text is also met by a token of
@@ -138,6 +185,8 @@ int VRK_fileFormat::Expect(int kind, const char* text) {
   }
   FormatMismatch(kind, text, r != 0);
   ReportError(-127, errorText_);
+  // The file ends where it needs more.
+  if (r == -111) NoteIncomplete();
   return -127;
 }
 
@@ -239,14 +288,20 @@ int VRK_fileFormat::SkipStatement() {
   int depth = 0;
   for (;;) {
     int r = LookAhead();
-    if (r) return network_->GetLogger()->Error(r);
+    if (r) {
+      if (r == -111) NoteIncomplete();
+      return network_->GetLogger()->Error(r);
+    }
     if (token_.kind == VRK_token::kPunctuation) {
-      if (TokenEquals("{"))
+      if (TokenEquals("{")) {
         depth++;
-      else if (TokenEquals("}"))
-        depth--;
-      else if (depth == 0 && TokenEquals(";"))
+      } else if (TokenEquals("}")) {
+        // The skip leaves the block it began in: the statements of the
+        // enclosing blocks it now passes over are lost.
+        if (--depth == -1) NoteDamage();
+      } else if (depth == 0 && TokenEquals(";")) {
         return 0;
+      }
     }
     tokenizer_->ConsumeToken();
   }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/native/read_damage.h"
 #include "formats/native/text_file.h"
 #include "formats/native/token.h"
 
@@ -138,6 +139,41 @@ class VRK_fileFormat {
   const std::string& OverLongText() const { return overLongText_; }
   int SetLineWidth(int width) { return output_.SetLineWidth(width); }
 
+  // ---- Damage ----------------------------------------------------------------
+  // A read that loses part of the network fails (see read_damage.h). The
+  // base notes what it sees itself: a file that ends where a token is
+  // expected, a lexical error (nothing after it can be read), and a skip
+  // that passes the end of the block it began in (the statements it passes
+  // over are lost). Readers note what only they know: a node, its outcomes,
+  // parents or table that could not be read as written.
+  //
+  // Damage at the current line, in the current node.
+  void NoteDamage(int cause = -127);
+  void NoteDamageAt(int line, const std::string& node, int cause);
+  void NoteIncomplete();
+  // Text follows the network's block (named by block, e.g. "The net block").
+  void NoteTextAfterEnd(const char* block);
+  // The result of a statement that shapes the network: any failure other
+  // than -129 (not this statement) is damage. Returns the result.
+  int Structural(int result);
+  // An unknown statement is a warning; but one that opens a block may hold
+  // a node whose keyword the damage changed, lost when it is passed over.
+  // Passes over the statement's tokens up to its first ";", "{" or "}"
+  // (which stays unread) and notes damage at a "{".
+  void NoteBlockInUnknownStatement();
+  // The node whose block is being read, named in damage messages.
+  void SetCurrentNode(const std::string& id) { currentNode_ = id; }
+  const std::string& GetCurrentNode() const { return currentNode_; }
+  bool IsDamaged() const { return damage_.Any(); }
+  // A file whose first token does not begin the format's network (what
+  // names that beginning, e.g. "a net block") holds no network: logs "ERROR:
+  // The file does not begin with <what>" with the line, deletes the
+  // tokenizer and returns -127.
+  int RefuseForeignFile(const char* what);
+  // Asked by the file dispatch once ReadFile answered 0: 0 when nothing was
+  // lost, else the read's failure with a located message logged.
+  int DamageVerdict();
+
   // ---- State -----------------------------------------------------------------
   VRK_network* GetNetwork() const { return network_; }
   VRK_textFile& GetOutput() { return output_; }
@@ -155,6 +191,8 @@ class VRK_fileFormat {
 
  protected:
   // Looks ahead into the current token; 0 or the tokenizer's failure code.
+  // A failure other than the end of the input is damage: the tokenizer
+  // cannot go past it.
   int LookAhead();
 
  private:
@@ -171,6 +209,7 @@ class VRK_fileFormat {
   // True, keeping the text when it is the first, for a text too long to
   // be read back.
   bool NoteOverLong(const char* text);
+  void NoteLexicalFailure(int code);
 
   VRK_textFile output_;
   VRK_network* network_;
@@ -179,6 +218,8 @@ class VRK_fileFormat {
   char errorText_[kErrorTextSize];
   bool caseSensitive_ = true;
   std::string overLongText_;
+  VRK_readDamage damage_;
+  std::string currentNode_;
 };
 
 #endif

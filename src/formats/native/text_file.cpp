@@ -47,6 +47,7 @@ int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
     path_ = path ? path : "";
     readErrno_ = 0;
     readPos_ = readEnd_ = 0;
+    lineFeedOwed_ = false;
     if (!stream_) {
       int err = path ? errno : ENOENT;
       if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
@@ -103,6 +104,11 @@ size_t VRK_textFile::FillReadBuffer() {
 // Lines are cut out of a buffer read in large chunks: the tokenizer asks for
 // every line, and reading byte by byte from the stream was a tenth of the
 // time of reading a file.
+//
+// A line ends at a line feed, a carriage return, or both: files written on
+// older systems end their lines with a carriage return alone, and read as one
+// line their first comment would hide everything after it. The line is
+// delivered with a line feed in place of its carriage return.
 int VRK_textFile::ReadLine(char* buffer, int size, int* length) {
   if (length) *length = 0;
   if (!stream_) return status_ = -103;
@@ -116,15 +122,29 @@ int VRK_textFile::ReadLine(char* buffer, int size, int* length) {
       failed = ferror(stream_) != 0;
       break;
     }
+    // The line feed of a carriage return and line feed pair that the last
+    // line ended with.
+    if (lineFeedOwed_) {
+      lineFeedOwed_ = false;
+      if (readBuffer_[readPos_] == '\n' && ++readPos_ == readEnd_) continue;
+    }
     const char* from = readBuffer_.get() + readPos_;
     size_t available = readEnd_ - readPos_;
     if (available > room - n) available = room - n;
-    const void* newline = memchr(from, '\n', available);
-    size_t take = newline ? static_cast<const char*>(newline) - from + 1 : available;
+    const char* end = static_cast<const char*>(memchr(from, '\n', available));
+    const char* cr = static_cast<const char*>(memchr(from, '\r', end != nullptr ? end - from : available));
+    if (cr != nullptr) end = cr;
+    size_t take = end != nullptr ? end - from + 1 : available;
     memcpy(buffer + n, from, take);
     n += take;
     readPos_ += take;
-    if (newline) break;
+    if (end != nullptr) {
+      if (cr != nullptr) {
+        buffer[n - 1] = '\n';
+        lineFeedOwed_ = true;
+      }
+      break;
+    }
   }
   buffer[n] = '\0';
   if (length) *length = static_cast<int>(n);

@@ -49,7 +49,8 @@ class VRK_textFile {
   void Abort();
 
   // Reads one line of at most size - 1 bytes, with its newline when it fits,
-  // zero-terminated. length (optional) receives the number of bytes read, so
+  // zero-terminated. A carriage return ends a line too, alone or before a
+  // line feed; the line then ends with one line feed in its place. length (optional) receives the number of bytes read, so
   // that a zero byte inside the line can be told from the terminator.
   // 0, -102 at end of file, -103 without stream or on a read error.
   int ReadLine(char* buffer, int size, int* length = nullptr);
@@ -121,6 +122,9 @@ class VRK_textFile {
   std::unique_ptr<char[]> readBuffer_;
   size_t readPos_ = 0;
   size_t readEnd_ = 0;
+  // The last line ended at a carriage return: a line feed right after it
+  // belongs to that line end.
+  bool lineFeedOwed_ = false;
   bool writing_ = false;
   bool writeFailed_ = false;
 };

@@ -49,11 +49,7 @@ int VRK_vrkReader::Read(const char* path) {
   if (r) return r;
   // A file that does not begin with the net block holds no network: taking
   // it for an empty one would pass a damaged or foreign file for a read.
-  if (s_.TokenIs("net") != 1) {
-    r = s_.ReportError(-127, "ERROR: The file does not begin with a net block");
-    s_.DeleteTokenizer();
-    return r;
-  }
+  if (s_.TokenIs("net") != 1) return s_.RefuseForeignFile("a net block");
   r = s_.Expect(kId, "net");
   if (r) return r;
   r = s_.Expect(kId, nullptr);
@@ -74,35 +70,14 @@ int VRK_vrkReader::Read(const char* path) {
   // Text after the net block means a brace the damage added or removed
   // closed the block early: everything after it would be dropped unread.
   VRK_token next;
-  if (!endedInsideBlock_ && s_.GetTokenizer()->PeekToken(next) != -111) endedEarly_ = true;
-  r = DamageVerdict();
+  if (s_.GetTokenizer()->PeekToken(next) == 0) s_.NoteTextAfterEnd("The net block");
   s_.DeleteTokenizer();
-  return r;
-}
-
-void VRK_vrkReader::NoteDamage() {
-  if (damageCode_ != 0) return;
-  // The statement's own code and message are logged already; the read as a
-  // whole fails as a syntax error of the file.
-  damageCode_ = -127;
-  damageLine_ = s_.GetTokenizer() != nullptr ? s_.GetTokenizer()->GetLineNumber() : 0;
-  damageNode_ = currentNode_;
+  return 0;
 }
 
 int VRK_vrkReader::Structural(int result) {
-  if (result != 0 && result != -129 && !unknown_) NoteDamage();
+  if (result != 0 && result != -129 && !unknown_) s_.NoteDamage();
   return result;
-}
-
-int VRK_vrkReader::DamageVerdict() {
-  if (endedInsideBlock_)
-    return s_.ReportError(-128, "ERROR: The file ends inside a block; it is incomplete");
-  if (endedEarly_)
-    return s_.ReportError(-127, "ERROR: The net block ends before the end of the file; the file is damaged");
-  if (damageCode_ == 0) return 0;
-  return net_->GetLogger()->ErrorF(damageCode_,
-                                   "(line %d) : ERROR: Node '%s' could not be read whole; the file is damaged",
-                                   damageLine_, damageNode_.c_str());
 }
 
 bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
@@ -133,21 +108,18 @@ int VRK_vrkReader::Loop(const Statement& statement) {
     unknown_ = false;
     int r = statement();
     if (r != 0) {
-      if (structuralDepth_ > 0 && !unknown_) NoteDamage();
+      if (structuralDepth_ > 0 && !unknown_) s_.NoteDamage();
       s_.SkipStatement();
     }
     if (s_.MatchToken(kPunct, ";") != 0) {
       // Whatever stood between the statement and its ';' is lost with it.
-      if (structuralDepth_ > 0) NoteDamage();
+      if (structuralDepth_ > 0) s_.NoteDamage();
       s_.SkipStatement();
     }
   }
-  if (s_.ExpectCloseBrace() != 0) {
-    // The loop stops at a '}' or where no token can be read: the file stops
-    // (or can no longer be read) inside the block.
-    endedInsideBlock_ = true;
-    s_.RecoverBlockEnd();
-  }
+  // The loop stops at a '}' or where no token can be read: the file stops
+  // (or can no longer be read) inside the block, which the speaker notes.
+  if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
   return 0;
 }
 
@@ -183,7 +155,9 @@ int VRK_vrkReader::NetStatement() {
   if (s_.TokenIs("node") == 1) return NodeBlock();
   if (s_.TokenIs("submodel") == 1) return SubmodelBlock();
   if (s_.TokenIs("OBSERVATION_COST") == 1) return CostBlock();
-  return Unknown("Unknown Net Statement");
+  int r = Unknown("Unknown Net Statement");
+  s_.NoteBlockInUnknownStatement();
+  return r;
 }
 
 int VRK_vrkReader::NetField() {

@@ -5,14 +5,17 @@
 // Reading is forgiving: a statement that fails is reported into the
 // network's Logger with its line number, skipped up to its ";", and reading
 // goes on with the next statement. Every block runs the same statement loop;
-// a missing "}" is reported and the reader resynchronises. Only a file that
-// cannot be opened, an empty file, or a broken net header fail the read.
+// a missing "}" is reported and the reader resynchronises. A file that cannot
+// be opened, an empty file, or a broken net header fail the read at once;
+// damage that loses part of the network fails it at the end.
 #ifndef TARSK_FORMATS_NATIVE_VRK_READER_H
 #define TARSK_FORMATS_NATIVE_VRK_READER_H
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "formats/native/single_outcomes.h"
 
 class VRK_vrkSpeaker;
 class VRK_network;
@@ -74,6 +77,7 @@ class VRK_vrkReader {
 
   // ---- Canonical and qualitative definitions (vrk_reader_canonical.cpp) --
   int SetProbabilities(VRK_node& node, const VRK_doubleArray& values);
+  int SetTable(VRK_node& node, const VRK_doubleArray& values);
   int SetNoisyAnd(VRK_node& node, const VRK_doubleArray& values);
   int SetStrengths(VRK_node& node, const VRK_intArray& positions);
   // keyword "=" "<number>": the number read from a quoted string.
@@ -125,23 +129,26 @@ class VRK_vrkReader {
   bool noisyOr_ = false;
   bool noisyAnd_ = false;
 
-  // Damage that fails the read. Unknown statements, and known ones that
-  // only describe a node (its name, display, properties, notes), are
-  // skipped with a warning; but a node that could not be created, or whose
-  // type, parents or definition could not be read as written, would be
-  // missing or emptied, and a file that ends inside a block is incomplete.
-  void NoteDamage();
-  int DamageVerdict();
+  // Damage that fails the read (noted in the speaker). Unknown statements,
+  // and known ones that only describe a node (its name, display,
+  // properties, notes), are skipped with a warning; but a node that could
+  // not be created, or whose type, parents or definition could not be read
+  // as written, would be missing or emptied.
   // Runs a statement that shapes the node: its failure is damage.
   int Structural(int result);
   bool unknown_ = false;      // the statement just run was not recognised
+  // Nodes of a single outcome, which get a second one.
+  VRK_singleOutcomes single_;
   int structuralDepth_ = 0;   // inside a DEFINITION block
-  std::string currentNode_;   // the node being read
-  int damageCode_ = 0;
-  int damageLine_ = 0;
-  std::string damageNode_;
-  bool endedInsideBlock_ = false;
-  bool endedEarly_ = false;  // text follows the net block
+  // What the DEFINITION block being read held: outcomes, other statements,
+  // statements not known; the statement just read gave outcomes.
+  bool definitionStates_ = false;
+  bool definitionOther_ = false;
+  bool definitionUnknown_ = false;
+  bool outcomeStatement_ = false;
+  // The node block being read held a DEFINITION block.
+  bool definitionRead_ = false;
+  void CheckDefinitionBlock(const VRK_node& node);
 };
 
 #endif

@@ -45,7 +45,16 @@ int VRK_vrkReader::SetProbabilities(VRK_node& node, const VRK_doubleArray& value
     if (noisyOr_) return static_cast<VRK_ciDef*>(def)->SetHenrionParameters(values);
     if (noisyAnd_) return SetNoisyAnd(node, values);
   }
-  return def->SetDefinition(values);
+  return SetTable(node, values);
+}
+
+// A table in the shape the file gives it, smaller than the engine's when the
+// node or a parent has a single outcome.
+int VRK_vrkReader::SetTable(VRK_node& node, const VRK_doubleArray& values) {
+  if (!single_.Involves(node)) return node.GetDefinition()->SetDefinition(values);
+  std::vector<double> items(values.GetSize());
+  for (int i = 0; i < values.GetSize(); i++) items[i] = values[i];
+  return single_.SetTable(node, items);
 }
 
 // Noisy-AND parameters are noisy-OR parameters of the reversed outcomes: the

@@ -47,23 +47,34 @@ int VRK_vrkReader::NodeBlock() {
   r = s_.Expect(kId, nullptr);
   if (r) return r;
   std::string id = s_.TokenText();
-  currentNode_ = id;
+  s_.SetCurrentNode(id);
   int handle = AddNodeOfBlock(id.c_str());
   if (handle < 0) {
     // The node and everything that refers to it would be dropped.
-    NoteDamage();
+    s_.NoteDamage(handle);
     return Report(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
   }
   outcomeDocCounter_ = 0;
   r = s_.MatchToken(kPunct, "{");
   if (r) {
-    NoteDamage();
+    s_.NoteDamage();
     return r;
   }
-  return Loop([this, handle] {
+  bool unknown = false;
+  definitionRead_ = false;
+  Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
+    unknown = true;
     return Unknown("Unknown Node Statement");
   });
+  // A node may come without a definition block; but one holding a statement
+  // that is not known may have lost its definition to a damaged keyword.
+  if (unknown && !definitionRead_) {
+    s_.NoteDamage();
+    Report(-127, "ERROR: Node '%s' has no definition, but a statement that is not known", id.c_str());
+  }
+  s_.SetCurrentNode("");
+  return 0;
 }
 
 int VRK_vrkReader::AddNodeOfBlock(const char* id) {
@@ -110,11 +121,20 @@ int VRK_vrkReader::NodeField(int handle) {
                    [this, &header] { return DocumentationStatement(header.GetDocumentation()); });
   if (r != -129) return r;
   ++structuralDepth_;
+  definitionStates_ = definitionOther_ = definitionUnknown_ = false;
   r = Structural(KeywordBlock("DEFINITION", [this, handle] {
     VRK_node* n = net_->GetNode(handle);
-    return n != nullptr ? DefinitionStatement(*n) : -2;
+    outcomeStatement_ = false;
+    int s = n != nullptr ? DefinitionStatement(*n) : -2;
+    if (unknown_)
+      definitionUnknown_ = true;
+    else if (!outcomeStatement_)
+      definitionOther_ = true;
+    return s;
   }));
   --structuralDepth_;
+  if (r != -129) definitionRead_ = true;
+  if (r == 0) CheckDefinitionBlock(*node);
   if (r != -129) return r;
   r = Structural(ParentsStatement(*node));
   if (r != -129) return r;
@@ -168,7 +188,7 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
     int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
     if (status) {
       // The node would lose a parent the file gives it.
-      NoteDamage();
+      s_.NoteDamage(status);
       Report(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", ids[i], node.GetId());
     }
   }
@@ -194,7 +214,10 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   for (const char* keyword : {"NAMESTATES", "NAMECHOICES"}) {
     VRK_idArray ids;
     int r = IdListStatement(keyword, ids);
-    if (r != -129) return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
+    if (r == -129) continue;
+    definitionStates_ = outcomeStatement_ = true;
+    if (r == 0) r = single_.Pad(s_, node, ids, node.GetType() == VRK_nodeDef::kDecision);
+    return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
   }
   VRK_doubleArray values;
   int r = NumberListStatement("PROBABILITIES", values);
@@ -208,7 +231,7 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   }
   for (const char* keyword : {"UTILITIES", "WEIGHTS"}) {
     r = NumberListStatement(keyword, values);
-    if (r != -129) return r ? r : s_.ReportError(def->SetDefinition(values), nullptr);
+    if (r != -129) return r ? r : s_.ReportError(SetTable(node, values), nullptr);
   }
   r = CastStatement(node);
   if (r != -129) return r;
@@ -230,6 +253,20 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   r = DiscretizationStatement(node);
   if (r != -129) return r;
   return Unknown("Unknown Definition Statement");
+}
+
+// A definition block may give less than the node could hold; but one that
+// held a statement the reader does not know and lacks the node's outcomes
+// or its table may have lost them to a damaged keyword.
+void VRK_vrkReader::CheckDefinitionBlock(const VRK_node& node) {
+  if (!definitionUnknown_) return;
+  const bool discrete = dynamic_cast<const VRK_discDef*>(node.GetDefinition()) != nullptr;
+  const bool noStates = discrete && !definitionStates_;
+  const bool noTable = node.GetType() != VRK_nodeDef::kDecision && !definitionOther_;
+  if (!noStates && !noTable) return;
+  s_.NoteDamage();
+  Report(-127, "ERROR: Node '%s' has no %s, but a definition statement that is not known", node.GetId(),
+         noStates ? "outcomes" : "table");
 }
 
 // ---- Extra statements -------------------------------------------------------------------------

@@ -67,18 +67,29 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     int outcomes = 0;
     r = ExpectInt(outcomes, "the number of states");
     if (r) return r;
-    if (outcomes <= 1) {
+    VRK_node* node = network->GetNode(nodes_[i]);
+    if (outcomes == 1) {
+      VRK_idArray ids;
+      ids.Add("State0");
+      single_.Pad(*this, *node, ids);
+      node->GetDefinition()->SetNumberOfOutcomes(ids);
+      continue;
+    }
+    if (outcomes <= 0) {
+      // The node's table in the file has another size than the engine's.
+      NoteDamage();
       ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
       outcomes = 2;
     }
     if (outcomes > outcomeLimit) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
-    network->GetNode(nodes_[i])->GetDefinition()->SetNumberOfOutcomes(outcomes);
+    node->GetDefinition()->SetNumberOfOutcomes(outcomes);
   }
   for (int i = 0; i < count; i++) {
     int parents = 0;
     r = ExpectInt(parents, "the number of parents");
     if (r) return r;
     if (parents < 0) {
+      NoteDamage();
       ReportErrorF(-2, "ERROR:'%s' : Invalid number of parents", TokenText());
       parents = 0;
     }
@@ -92,11 +103,12 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       int parent = nodes_[p - 1];
       int status = network->AddArc(parent, nodes_[i], 0);
       if (status != 0)
-        ReportErrorF(status, "ERROR: Couldn't Add Arc From Parent Node (\"%s\")", network->GetNode(parent)->GetId());
+        ReportErrorF(Structural(status), "ERROR: Couldn't Add Arc From Parent Node (\"%s\")", network->GetNode(parent)->GetId());
     }
   }
   int status = -2;
   bool any = false;
+  bool probabilities = false;
   while (TokenIs("/") == 1) {
     r = MatchToken(kPunct, "/");
     if (r == 0) r = MatchToken(kPunct, "*");
@@ -112,7 +124,10 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     for (int s = 0; s < 4 && section < 0; s++)
       if (!name.empty() && std::string(kSections[s]).compare(0, name.size(), name) == 0) section = s;
     switch (section) {
-      case 0: status = ReadProbabilities(); break;
+      case 0:
+        status = ReadProbabilities();
+        probabilities = true;
+        break;
       case 1: status = ReadNames(); break;
       case 2: status = ReadLabels(); break;
       case 3: status = ReadCenters(); break;
@@ -122,6 +137,12 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   }
   if (!any) return ReportError(-2, "ERROR: The file has no sections");
   if (status != 0) return status;
+  // Without them every table would stay as it was made.
+  if (!probabilities) return ReportError(-2, "ERROR: The file has no Probabilities section");
+  // What stands after the last section was never read: the damage ended
+  // the sections early.
+  VRK_token next;
+  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The last section");
   DeleteTokenizer();
   return 0;
 }
@@ -137,7 +158,7 @@ int VRK_ergoSpeaker::ExpectInt(int& value, const char* what) {
 int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
   VRK_ciDef* ci = dynamic_cast<VRK_ciDef*>(node->GetDefinition());
-  int n = node->GetDefinition()->GetNumberOfOutcomes();
+  int n = single_.FileOutcomes(*node);
   std::vector<double> values;
   auto readValues = [&](int count) {
     values.assign(count, 0);
@@ -149,15 +170,20 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
     return 0;
   };
   // A node that became a CPT in an earlier section has no parameters to
-  // fill: its values are read and refused.
-  if (ci == nullptr) {
+  // fill, and a single-state variable none the engine can hold: the values
+  // are read and refused.
+  if (ci == nullptr || single_.Involves(*node)) {
     int count = n - 1;
     for (int p = 0; p < node->Parents().GetSize(); p++) {
-      int m = GetNetwork()->GetNode(node->Parents()[p])->GetDefinition()->GetNumberOfOutcomes();
+      int m = single_.FileOutcomes(*GetNetwork()->GetNode(node->Parents()[p]));
       count += (m - 1) * (n - 1);
     }
     int r = readValues(count);
     if (r) return r;
+    NoteDamage();
+    if (ci != nullptr)
+      return ReportErrorF(-2, "ERROR: Node (\"%s\") has a variable of a single state; its noisy parameters are not "
+                              "supported", node->GetId());
     return ReportErrorF(-2, "ERROR: Node (\"%s\") has a table; its noisy parameters are not used", node->GetId());
   }
   VRK_matrix parameters(ci->GetParameters());
@@ -186,7 +212,7 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
   }
   for (int i = 0; i < parameters.GetSize(); i++) parameters[i] = Clamp01(parameters[i]);
   parameters.Normalize();
-  return ReportError(ci->SetParameters(parameters), nullptr);
+  return ReportError(Structural(ci->SetParameters(parameters)), nullptr);
 }
 
 int VRK_ergoSpeaker::ReadProbabilities() {
@@ -202,18 +228,17 @@ int VRK_ergoSpeaker::ReadProbabilities() {
       continue;
     }
     if (node->GetType() != kCpt) node->ChangeType(kCpt);
-    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
-    int expected = table != nullptr ? table->GetSize() : 0;
-    if (size != expected) ReportErrorF(-2, "ERROR:'%d' : Invalid table size", size);
+    long long expected = single_.FileTableSize(*node);
+    if (size != expected) ReportErrorF(Structural(-2), "ERROR:'%d' : Invalid table size", size);
     if (size < 0) return -2;
-    VRK_doubleArray values;
+    std::vector<double> values;
     for (int k = 0; k < size; k++) {
       double v = 0;
       r = ReadNumber(v);
       if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
-      values.Add(v);
+      values.push_back(v);
     }
-    if (node->GetDefinition()->SetDefinition(values) != 0) ReportError(-2, "ERROR: Couldn't set probabilities");
+    if (single_.SetTable(*node, values) != 0) ReportError(Structural(-2), "ERROR: Couldn't set probabilities");
   }
   // The outcome order of a noisy-MAX node's CPT parents runs from the last
   // outcome to the first; the parameters stay as read.
@@ -257,7 +282,7 @@ int VRK_ergoSpeaker::ReadLabels() {
   VRK_network* network = GetNetwork();
   for (int handle : nodes_) {
     VRK_nodeDef* def = network->GetNode(handle)->GetDefinition();
-    int n = def->GetNumberOfOutcomes();
+    int n = single_.FileOutcomes(*network->GetNode(handle));
     VRK_stringArray texts;
     for (int k = 0; k < n; k++) {
       int r = Expect(VRK_token::kIdentifier, nullptr);
@@ -274,6 +299,7 @@ int VRK_ergoSpeaker::ReadLabels() {
     }
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
+    if (single_.IsPadded(handle)) ids.AddUniqueId(VRK_singleOutcomes::kAddedOutcome, -1);
     int r = def->RenameOutcomes(ids);
     if (r) return ReportErrorF(r, "ERROR: Couldn't rename the states of node (\"%s\")",
                                network->GetNode(handle)->GetId());

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "formats/native/file_format.h"
+#include "formats/native/single_outcomes.h"
 
 class VRK_ergoSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_ergoSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
   // 0, or a negative code; numbers that do not fit (a parent position
   // outside the file's nodes, a failed read of a count, an integer beyond the
-  // int range) fail the read with their line.
+  // int range) fail the read with their line, and so does damage that loses
+  // an arc or a table once the file is read.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (nothing is written); the file
   // output's code when the file cannot be written (the old file stays).
@@ -32,6 +34,8 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
 
   // The handles of the nodes the read created, in file order.
   std::vector<int> nodes_;
+  // Nodes of a single state, which get a second one.
+  VRK_singleOutcomes single_;
 };
 
 #endif

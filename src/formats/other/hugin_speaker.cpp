@@ -82,8 +82,11 @@ int VRK_huginSpeaker::Refuse(const char* construct, const char* what) {
 
 int VRK_huginSpeaker::ReadNodeName(std::string& out) {
   out.clear();
-  int r = ReadIdentifier(out);
+  // Some tools name their nodes by numbers ("node 0"); such a node gets an
+  // identifier made of the number, like every name that is not one.
+  int r = TokenIsInteger() == 1 ? MatchToken(VRK_token::kInteger, nullptr) : MatchToken(kWord, nullptr);
   if (r) return r;
+  out.assign(TokenText(), CurrentToken().length);
   // Names such as K01.00: the tokenizer ends the word at the point and
   // delivers ".00" as a number of its own.
   while (LookAhead() == 0 && CurrentToken().text != nullptr && CurrentToken().text[0] == '.' &&
@@ -93,6 +96,8 @@ int VRK_huginSpeaker::ReadNodeName(std::string& out) {
   }
   return 0;
 }
+
+bool VRK_huginSpeaker::AtNodeName() { return TokenIsIdentifier() == 1 || TokenIsInteger() == 1; }
 
 int VRK_huginSpeaker::FindNamed(const std::string& name) const {
   auto it = names_.find(name);
@@ -157,30 +162,27 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     return 0;
   }
   if (name == "states") {
+    hasStates_ = true;
     VRK_stringArray texts;
-    r = ReadIdentifierList(texts);
+    r = Structural(ReadIdentifierList(texts));
     if (r) return r;
     if (nodeType_ == kUtility) return 0;
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
-    if (ids.GetSize() == 1) {
-      if (nodeType_ == kDecision) return Refuse(node->GetId(), "A decision with a single option is not supported");
-      ids.AddUniqueId("impossible", -1);
-      padded_.insert(handle);
-      ReportErrorF(-100, "WARNING: Node (\"%s\") has a single state; a second state '%s' of probability 0 was added",
-                   node->GetId(), ids[1]);
+    if (single_.Pad(*this, *node, ids, nodeType_ == kDecision) != 0) {
+      refused_ = true;
+      return kRefused;
     }
-    r = node->GetDefinition()->SetNumberOfOutcomes(ids);
+    r = Structural(node->GetDefinition()->SetNumberOfOutcomes(ids));
     return r ? ReportErrorF(r, "ERROR: Couldn't set the states of node (\"%s\")", node->GetId()) : 0;
   }
   if (name == "subtype") {
     subtype_.clear();
-    r = ReadIdentifier(subtype_);
-    return r;
+    return Structural(ReadIdentifier(subtype_));
   }
   if (name == "state_values") {
     stateValues_.Flush();
-    return ReadDoubleList(stateValues_);
+    return Structural(ReadDoubleList(stateValues_));
   }
   if (name == "model_nodes" || name == "model_data")
     return Refuse(name.c_str(), "Tables defined by expressions are not supported");
@@ -193,11 +195,13 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     r = node->Header().GetUserProperties().AddProperty(name.c_str(), value.c_str());
     return ReportError(r, nullptr);
   }
+  skippedList_ = true;
   return SkipValue();
 }
 
 int VRK_huginSpeaker::ReadNode() {
   nodeType_ = kCpt;
+  hasStates_ = skippedList_ = false;
   subtype_.clear();
   stateValues_.Flush();
   std::string word;
@@ -224,6 +228,7 @@ int VRK_huginSpeaker::ReadNode() {
   std::string name;
   r = ReadNodeName(name);
   if (r) return r;
+  SetCurrentNode(name);
   VRK_network* network = GetNetwork();
   std::string id = name;
   if (!VRK_isValidId(id.c_str())) {
@@ -233,6 +238,7 @@ int VRK_huginSpeaker::ReadNode() {
   int handle = network->AddNode(nodeType_, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", name.c_str());
   if (id != name) names_[name] = handle;
+  nodeLines_[handle] = GetLineNumber();
   VRK_node* node = network->GetNode(handle);
   node->Header().SetName(name.c_str());
   r = MatchToken(kPunct, "{");
@@ -241,9 +247,19 @@ int VRK_huginSpeaker::ReadNode() {
     r = ReadNodeAttribute(handle);
     if (r == kRefused && refused_) return r;
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) {
+      // Whatever stood between the attribute and its ';' is lost with it.
+      NoteDamage();
+      SkipStatement();
+    }
   }
   r = ExpectCloseBrace();
+  // A node without states whose block held a list the reader passed over
+  // may have lost them to a damaged keyword.
+  if (r == 0 && !hasStates_ && skippedList_ && nodeType_ != kUtility) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no states, but an attribute that is not known", node->GetId());
+  }
   const char* label = node->Header().GetName();
   if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
   // Numbered and interval nodes give their states' values.
@@ -251,6 +267,7 @@ int VRK_huginSpeaker::ReadNode() {
   int count = disc != nullptr ? disc->GetNumberOfOutcomes() : 0;
   if (subtype_ == "number" && stateValues_.GetSize() == count) disc->SetPointValues(stateValues_);
   if (subtype_ == "interval" && stateValues_.GetSize() == count + 1) disc->SetIntervals(stateValues_, false);
+  SetCurrentNode("");
   return r;
 }
 
@@ -284,7 +301,9 @@ int VRK_huginSpeaker::ReadData(int handle) {
   // A decision's potential holds no probabilities the engine keeps.
   if (node->GetType() == kDecision) return 0;
   tableRead_.insert(handle);
-  r = SetPaddedTable(handle, values);
+  std::vector<double> items(values.GetSize());
+  for (int i = 0; i < values.GetSize(); i++) items[i] = values[i];
+  r = single_.SetTable(*node, items);
   if (r)
     return ReportErrorF(r, "ERROR: The table of node (\"%s\") needs %d numbers, the data holds %d",
                         node->GetId(), node->GetDefinition()->GetDefinitionMatrix()->GetSize(),
@@ -300,25 +319,33 @@ int VRK_huginSpeaker::ReadPotential() {
   r = ReadNodeName(child);
   if (r) return r;
   VRK_network* network = GetNetwork();
+  SetCurrentNode(child);
   int handle = FindNamed(child);
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", child.c_str());
-  if (TokenIsIdentifier() == 1) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
+  potentials_.insert(handle);
+  if (AtNodeName()) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
   MatchToken(kPunct, "|");
-  while (TokenIsIdentifier() == 1) {
+  while (AtNodeName()) {
     std::string parent;
     r = ReadNodeName(parent);
     if (r) return r;
     int p = FindNamed(parent);
     int status = p < 0 ? p : network->AddArc(p, handle, 0);
-    if (status != 0)
+    if (status != 0) {
+      // The node would lose a parent, and its table the parent's dimension.
+      NoteDamage(status);
       ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+    }
   }
   r = Expect(kPunct, ")");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
+  bool unknown = false;
+  bool data = false;
   while (AtCloseBrace() == 0) {
+    data = data || TokenIs("data") == 1;
     if (TokenIs("data") == 1) {
-      r = ReadData(handle);
+      r = Structural(ReadData(handle));
     } else if (TokenIs("experience") == 1 || TokenIs("fading") == 1) {
       // Learning counts: they do not change the distribution.
       r = SkipValue();
@@ -332,60 +359,25 @@ int VRK_huginSpeaker::ReadPotential() {
       if (r == 0 && MatchToken(kPunct, ")") != 0)
         return Refuse(name.c_str(), "Tables defined by expressions are not supported");
     } else {
+      unknown = true;
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
     }
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) SkipStatement();
-  }
-  return ExpectCloseBrace();
-}
-
-int VRK_huginSpeaker::SetPaddedTable(int handle, const VRK_doubleArray& values) {
-  VRK_node* node = GetNetwork()->GetNode(handle);
-  VRK_nodeDef* def = node->GetDefinition();
-  const VRK_matrix* full = def->GetDefinitionMatrix();
-  int dims = full != nullptr ? full->GetNumberOfDimensions() : 0;
-  // The sizes the file's data has: padded parents and the padded node itself
-  // one smaller.
-  std::vector<int> sizes(dims);
-  bool any = false;
-  for (int d = 0; d < dims; d++) {
-    int size = full->GetSizeOfDimension(d);
-    bool pad = d < node->Parents().GetSize() ? padded_.count(node->Parents()[d]) != 0
-                                              : (d == dims - 1 && padded_.count(handle) != 0);
-    sizes[d] = pad ? size - 1 : size;
-    any = any || pad;
-  }
-  if (!any) return def->SetDefinition(values);
-  long long expected = 1;
-  for (int size : sizes) expected *= size;
-  if (values.GetSize() != expected) return -4;
-  bool isUtility = node->GetType() == kUtility;
-  int own = sizes[dims - 1];
-  std::vector<double> items(full->GetSize());
-  for (int i = 0; i < full->GetSize(); i++) {
-    // Coordinates of item i, last dimension fastest, and its index in the
-    // file's smaller table.
-    int rest = i;
-    long long source = 0;
-    long long stride = 1;
-    bool impossible = false;
-    bool impossibleOwn = false;
-    for (int d = dims - 1; d >= 0; d--) {
-      int c = rest % full->GetSizeOfDimension(d);
-      rest /= full->GetSizeOfDimension(d);
-      if (c >= sizes[d]) {
-        if (d == dims - 1 && !isUtility) impossibleOwn = true;
-        else impossible = true;
-      }
-      source += stride * c;
-      stride *= sizes[d];
+    if (MatchToken(kPunct, ";") != 0) {
+      NoteDamage();
+      SkipStatement();
     }
-    if (impossibleOwn) items[i] = 0;
-    else if (impossible) items[i] = isUtility ? 0 : 1.0 / own;
-    else items[i] = values[static_cast<int>(source)];
   }
-  return def->SetDefinition(items);
+  r = ExpectCloseBrace();
+  // A potential may come without data; but one holding a statement that is
+  // not known may have lost its data to a damaged keyword.
+  if (r == 0 && unknown && !data && network->GetNode(handle)->GetType() != kDecision) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: The potential of node (\"%s\") has no data, but a statement that is not known",
+                 child.c_str());
+  }
+  SetCurrentNode("");
+  return r;
 }
 
 void VRK_huginSpeaker::FinishRead() {
@@ -408,14 +400,22 @@ void VRK_huginSpeaker::FinishRead() {
   if (sameCentre && network->GetNumberOfNodes() > 1) network->AutoLayout(nullptr);
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_node* node = network->GetNode(h);
+    // Every node's parents (and its table) are given by its potential: a
+    // node without one lost it to the damage (a file cut between two
+    // blocks, say; in a file damaged already that says nothing new). A
+    // potential without data is the format's uniform table.
+    if (potentials_.count(h) == 0 && !IsDamaged()) {
+      NoteDamageAt(nodeLines_[h], node->GetId(), -127);
+      network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no potential", nodeLines_[h],
+                                   node->GetId());
+    }
     VRK_matrix* table = nullptr;
     if (node->GetType() != kCpt || node->GetDefinition()->GetDefinitionForChange(table) != 0 ||
         table == nullptr)
       continue;
     // A node with an added impossible state and no data is certain of its
     // one real state.
-    if (padded_.count(h) != 0 && tableRead_.count(h) == 0)
-      for (int i = 0; i < table->GetSize(); i++) (*table)[i] = i % 2 == 0 ? 1 : 0;
+    if (tableRead_.count(h) == 0) single_.MakeCertain(*node);
     table->Normalize();
   }
 }
@@ -423,6 +423,9 @@ void VRK_huginSpeaker::FinishRead() {
 int VRK_huginSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 3, fileName);
   if (r) return r;
+  // Any other text (or none) holds no network: read as an empty one, it
+  // would empty the caller's network.
+  if (TokenIs("net") != 1 && TokenIs("class") != 1) return RefuseForeignFile("a net block");
   for (;;) {
     r = LookAhead();
     if (r == -111) break;
@@ -446,7 +449,11 @@ int VRK_huginSpeaker::ReadFile(const char* fileName) {
       return Refuse(word, "Unknown Statement");
     }
     if (refused_) return kRefused;
-    if (r) VRK_skipThroughGroup(*this, 0, false);
+    // A node or potential that could not be read is lost, with its table.
+    if (r) {
+      NoteDamage(r);
+      VRK_skipThroughGroup(*this, 0, false);
+    }
   }
   FinishRead();
   DeleteTokenizer();

@@ -12,14 +12,16 @@
 #include <unordered_set>
 
 #include "formats/native/file_format.h"
+#include "formats/native/single_outcomes.h"
 #include "foundation/double_array.h"
 
 class VRK_huginSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_huginSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
   // 0, or a negative code: the file cannot be opened (-103), is empty
-  // (-102), its net block is broken, or it holds a construct the engine
-  // cannot express (-127, with the line).
+  // (-102), holds no net block or a broken one, or holds a construct the
+  // engine cannot express (-127, with the line). Damage that loses a node,
+  // its states, parents or table fails the read once it is read through.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (nothing is written); the file
   // output's code when the file cannot be written (the old file stays).
@@ -37,14 +39,10 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   int ReadNodeAttribute(int handle);
   int ReadPotential();
   int ReadData(int handle);
-  // The engine's nodes have two outcomes at least. A chance node with one
-  // state gets a second one that has probability 0 everywhere, which leaves
-  // every other posterior as it is; the data of the node and of its
-  // children are spread over the larger tables here.
-  int SetPaddedTable(int handle, const VRK_doubleArray& values);
-  // A node's name as written: a word, with the ".00" of names such as
-  // K01.00 joined to it.
+  // A node's name as written: a word or a number, with the ".00" of names
+  // such as K01.00 joined to it.
   int ReadNodeName(std::string& out);
+  bool AtNodeName();
   int FindNamed(const std::string& name) const;
   // The value of an attribute that is not kept, up to its ";".
   int SkipValue();
@@ -53,14 +51,21 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   void FinishRead();
 
   int nodeType_ = 18;
+  // The node block being read gave states; it held a list the reader
+  // passed over.
+  bool hasStates_ = false;
+  bool skippedList_ = false;
   bool refused_ = false;
   // The subtype and state values of the node being read.
   std::string subtype_;
   VRK_doubleArray stateValues_;
-  // Handles of the nodes that got an impossible second state, and of the
-  // nodes whose data was read.
-  std::unordered_set<int> padded_;
+  // Nodes that got an impossible second state, and the nodes whose data
+  // was read.
+  VRK_singleOutcomes single_;
   std::unordered_set<int> tableRead_;
+  // Nodes whose potential was read, and the line of every node's block.
+  std::unordered_set<int> potentials_;
+  std::unordered_map<int, int> nodeLines_;
   // Names as written in the file (K01.00) to handles, for names that are
   // not identifiers themselves.
   std::unordered_map<std::string, int> names_;

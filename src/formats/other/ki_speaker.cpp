@@ -87,13 +87,15 @@ int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
 }
 
 template <class Statement>
-int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement) {
+int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool ofNode) {
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (r) {
       SkipStatement();
       MatchToken(kPunct, ";");
     } else if (semicolons && MatchToken(kPunct, ";") != 0) {
+      // In a node whatever stood between a field and its ';' is lost.
+      if (ofNode) NoteDamage();
       SkipStatement();
       MatchToken(kPunct, ";");
     }
@@ -106,10 +108,13 @@ int VRK_kiSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
   outcomeLimit_ = VRK_listedOutcomeLimit(fileName);
-  if (TokenIs("diagnostic") == 1) {
-    r = ReadKnowledgeBase();
-    if (r) return r;
-  }
+  // Any other text (or none) holds no network: read as an empty one, it
+  // would empty the caller's network.
+  if (TokenIs("diagnostic") != 1) return RefuseForeignFile("\"diagnostic network\"");
+  r = ReadKnowledgeBase();
+  if (r) return r;
+  VRK_token next;
+  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The network block");
   PostProcess();
   DeleteTokenizer();
   return 0;
@@ -157,7 +162,7 @@ int VRK_kiSpeaker::ReadNodes() {
   int r = Expect(kWord, "nodes");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
-  return StatementLoop(false, [this] { return ReadNode(); });
+  return StatementLoop(false, [this] { return Structural(ReadNode()); });
 }
 
 int VRK_kiSpeaker::ReadName(std::string& out) {
@@ -182,6 +187,7 @@ int VRK_kiSpeaker::ReadNode() {
   std::string name;
   int r = ReadName(name);
   if (r) return r;
+  SetCurrentNode(name);
   VRK_network* network = GetNetwork();
   // A name that is not an identifier gives the node a generated one; the
   // network block still finds the node under its name.
@@ -195,11 +201,28 @@ int VRK_kiSpeaker::ReadNode() {
   observable_ = mandatory_ = hypothesis_ = recommendable_ = -1;
   r = MatchToken(kPunct, "{");
   if (r) return r;
-  StatementLoop(true, [this, handle] {
-    if (PeekTokenInList(kNodeFields) == 1 || TokenIs("type") == 1) return ReadNodeField(handle);
-    return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
-  });
+  bool typed = false;
+  bool unknown = false;
+  StatementLoop(
+      true,
+      [this, handle, &typed, &unknown] {
+        if (TokenIs("type") == 1) {
+          typed = true;
+          return Structural(ReadStateType(handle));
+        }
+        if (PeekTokenInList(kNodeFields) == 1) return ReadNodeField(handle);
+        unknown = true;
+        return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+      },
+      true);
+  // A node holding a statement that is not known and no type field may
+  // have lost its outcomes to a damaged keyword.
+  if (unknown && !typed) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", name.c_str());
+  }
   ApplyDiagnosisFlags(handle);
+  SetCurrentNode("");
   return 0;
 }
 
@@ -210,7 +233,7 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   auto readText = [&](const char* name) { return ReadText(name, text); };
   int r;
   if ((r = readText("NAME")) != -129) return r ? r : ReportError(node->Header().SetName(text.c_str()), nullptr);
-  if ((r = ReadAssignment("CLASSTYPE", kWord)) != -129) return r ? r : node->ChangeType(kNoisyMax);
+  if ((r = ReadAssignment("CLASSTYPE", kWord)) != -129) return Structural(r ? r : node->ChangeType(kNoisyMax));
   if (TokenIs("type") == 1) return ReadStateType(handle);
   if (TokenIs("position") == 1) {
     GetTokenizer()->ConsumeToken();
@@ -284,7 +307,14 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = ReadInt(count);
   if (r) return -127;
   if (count > outcomeLimit_) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
-  r = def->SetNumberOfOutcomes(count);
+  if (count == 1) {
+    VRK_idArray ids;
+    ids.Add("State0");
+    single_.Pad(*this, *GetNetwork()->GetNode(handle), ids);
+    r = def->SetNumberOfOutcomes(ids);
+  } else {
+    r = def->SetNumberOfOutcomes(count);
+  }
   if (r) return ReportError(r, "Wrong number of outcomes");
   r = MatchToken(kPunct, "]");
   if (r == 0) r = MatchToken(kPunct, "=");
@@ -293,9 +323,10 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = MatchToken(kPunct, "{");
   if (r) return -127;
   int index = 0;
-  // A refused outcome is passed over through its brace group.
+  // A refused outcome is passed over through its brace group; the node
+  // loses what it held.
   while (AtCloseBrace() == 0)
-    if (ReadState(handle, index++) != 0) SkipToGroupEnd(0);
+    if (Structural(ReadState(handle, index++)) != 0) SkipToGroupEnd(0);
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   return 0;
 }
@@ -304,9 +335,9 @@ int VRK_kiSpeaker::ReadState(int handle, int index) {
   if (PeekTokenInList(kOutcomeKinds) != 1) return -129;
   VRK_discDef* disc = dynamic_cast<VRK_discDef*>(GetNetwork()->GetNode(handle)->GetDefinition());
   // An outcome beyond the count the type field declared is refused.
-  if (disc == nullptr || index >= disc->GetNumberOfOutcomes())
-    return ReportErrorF(-2, "ERROR: Outcome %d beyond the %d declared outcomes", index + 1,
-                        disc != nullptr ? disc->GetNumberOfOutcomes() : 0);
+  const int declared = disc != nullptr ? single_.FileOutcomes(*GetNetwork()->GetNode(handle)) : 0;
+  if (disc == nullptr || index >= declared)
+    return ReportErrorF(-2, "ERROR: Outcome %d beyond the %d declared outcomes", index + 1, declared);
   std::string kind;
   int r = ReadIdentifier(kind);
   if (r) return r;
@@ -358,8 +389,14 @@ int VRK_kiSpeaker::ReadNetwork() {
   int r = Expect(kWord, "network");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
-  while (AtCloseBrace() == 0)
-    if (ReadNodeEntry() != 0) SkipToGroupEnd(0);
+  while (AtCloseBrace() == 0) {
+    if (ReadNodeEntry() != 0) {
+      // The node's parents or table are lost with the entry.
+      NoteDamage();
+      SkipToGroupEnd(0);
+    }
+    SetCurrentNode("");
+  }
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   return 0;
 }
@@ -370,6 +407,7 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   std::string name;
   int r = ReadName(name);
   if (r) return r;
+  SetCurrentNode(name);
   VRK_network* network = GetNetwork();
   int handle = FindNamed(name);
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Find Node (\"%s\")", name.c_str());
@@ -384,20 +422,28 @@ int VRK_kiSpeaker::ReadNodeEntry() {
     if (r == 0 && AtComma() == 1) MatchToken(kPunct, ",");
   }
   if (r == 0) r = Expect(kPunct, ")");
+  if (r) NoteDamage();
   if (r == 0) {
     for (const std::string& parent : parents) {
       int p = FindNamed(parent);
       int status = p < 0 ? p : network->AddArc(p, handle, 0);
       if (status != 0)
-        ReportErrorF(status, "ERROR: Couldn't add arc from node [%s] to node [%s]", parent.c_str(),
+        ReportErrorF(Structural(status), "ERROR: Couldn't add arc from node [%s] to node [%s]", parent.c_str(),
                      network->GetNode(handle)->GetId());
     }
   }
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  unknownDefinition_ = tableRead_ = false;
   while (AtCloseBrace() == 0)
     if (ReadDefinition(handle) != 0) SkipToBlockEnd();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  // An entry holding a statement that is not known and no table may have
+  // lost its table to a damaged keyword.
+  if (unknownDefinition_ && !tableRead_) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no table, but a statement that is not known", name.c_str());
+  }
   return 0;
 }
 
@@ -415,11 +461,16 @@ void VRK_kiSpeaker::SkipToBlockEnd() {
 }
 
 int VRK_kiSpeaker::ReadDefinition(int handle) {
-  if (PeekTokenInList(kDefinitions) != 1)
-    return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
+  if (PeekTokenInList(kDefinitions) != 1) {
+    unknownDefinition_ = true;
+    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
+    NoteBlockInUnknownStatement();
+    return r;
+  }
   int type = GetNetwork()->GetNode(handle)->GetType();
   int r = type == kCpt ? ReadProb(handle) : (type == kNoisyMax ? ReadFunction(handle) : -129);
-  if (r != -129) return r;
+  if (r != -129) tableRead_ = true;
+  if (r != -129) return Structural(r);
   if (TokenIs("PARTITIONS") == 1) {
     GetTokenizer()->ConsumeToken();
     return SkipToGroupEnd(0);
@@ -444,11 +495,12 @@ int VRK_kiSpeaker::ReadProb(int handle) {
   int r = MatchToken(kPunct, ":");
   if (r == 0) r = MatchToken(kPunct, "{");
   if (r) return r;
-  VRK_nodeDef* def = GetNetwork()->GetNode(handle)->GetDefinition();
-  VRK_matrix* table = nullptr;
-  if (def->GetDefinitionForChange(table) != 0 || table == nullptr) return -2;
-  int outcomes = def->GetNumberOfOutcomes();
-  int next = 0;
+  VRK_node* node = GetNetwork()->GetNode(handle);
+  // The rows fill the table as the file gives it (smaller than the engine's
+  // when a variable has a single state), first parent slowest.
+  const int outcomes = single_.FileOutcomes(*node);
+  const long long size = single_.FileTableSize(*node);
+  std::vector<double> values;
   while (AtCloseBrace() == 0) {
     VRK_intArray configuration;
     Row row;
@@ -456,19 +508,27 @@ int VRK_kiSpeaker::ReadProb(int handle) {
     if (r == 0) r = MatchToken(kPunct, ";");
     if (r == 0) r = ReadRowNumbers(row);
     if (r == 0 && static_cast<int>(row.size()) != outcomes) {
-      ReportError(-2, "ERROR: Wrong number of Probabilities");
-    } else if (r == 0 && next + outcomes > table->GetSize()) {
+      ReportError(Structural(-2), "ERROR: Wrong number of Probabilities");
+    } else if (r == 0 && static_cast<long long>(values.size()) + outcomes > size) {
       // Rows beyond the table are refused rather than written over its end.
-      ReportError(-2, "ERROR: More rows of probabilities than the table holds");
+      ReportError(Structural(-2), "ERROR: More rows of probabilities than the table holds");
     } else if (r == 0) {
-      for (double v : row) (*table)[next++] = v;
+      values.insert(values.end(), row.begin(), row.end());
     }
     if (r == 0) r = MatchToken(kPunct, ";");
-    // The rows stored so far stay; the rest of the statement is passed over.
-    if (r) return SkipToGroupEnd(1);
+    // The rest of the statement is passed over.
+    if (r) {
+      NoteDamage();
+      return SkipToGroupEnd(1);
+    }
   }
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
-  return 0;
+  // Rows the damage took away would leave their part of the table as it
+  // was made.
+  if (static_cast<long long>(values.size()) < size)
+    return ReportErrorF(Structural(-2), "ERROR: The table of node [%s] lacks %lld of its %lld numbers",
+                        node->GetId(), size - static_cast<long long>(values.size()), size);
+  return ReportError(Structural(single_.SetTable(*node, values)), nullptr);
 }
 
 int VRK_kiSpeaker::ReadFunction(int handle) {
@@ -476,6 +536,9 @@ int VRK_kiSpeaker::ReadFunction(int handle) {
   int r = MatchToken(kPunct, ":");
   if (r) return r;
   VRK_node* node = GetNetwork()->GetNode(handle);
+  if (single_.Involves(*node))
+    return ReportErrorF(-2, "ERROR: Node [%s] has a variable of a single state; its noisy parameters are not supported",
+                        node->GetId());
   int n = node->Parents().GetSize();
   std::vector<std::vector<Row>> rows(n + 1);
   SkipStatement();  // the function's name
@@ -577,7 +640,7 @@ int VRK_kiSpeaker::SetNoisyParameters(int handle, const std::vector<std::vector<
   for (int p = 0; p < n; p++) {
     int k = noisy->GetParentOutcomeCount(p);
     if (p >= static_cast<int>(absent.size()) || absent[p] < 0 || absent[p] >= k) {
-      ReportErrorF(-2, "ERROR: No valid absent outcome for parent %d of node [%s]", p, node->GetId());
+      ReportErrorF(Structural(-2), "ERROR: No valid absent outcome for parent %d of node [%s]", p, node->GetId());
       continue;
     }
     VRK_intArray order;

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "formats/native/file_format.h"
+#include "formats/native/single_outcomes.h"
 
 class VRK_kiSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_kiSpeaker(VRK_network* network);
-  // 0 (faulty statements are reported with their line and passed over), or
-  // the code of an open failure or a broken header or block start.
+  // 0, or the code of an open failure, of a file that is not a knowledge
+  // base, or of a broken header or block start. Faulty statements are
+  // reported with their line and passed over; damage that loses a node, its
+  // outcomes, parents or table fails the read once the file is read.
   int ReadFile(const char* fileName) override;
   // Refused: the format is only read.
   int WriteFile(const char* fileName) override;
@@ -54,9 +57,10 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   // stays unread.
   void SkipToBlockEnd();
   // Loops over statements until the block's "}"; with a semicolon after
-  // each statement when asked.
+  // each statement when asked. In a node a statement without its
+  // semicolon is damage.
   template <class Statement>
-  int StatementLoop(bool semicolons, Statement statement);
+  int StatementLoop(bool semicolons, Statement statement, bool ofNode = false);
   int FindNamed(const std::string& name) const;
   void PostProcess();
 
@@ -68,6 +72,12 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int outcomeLimit_ = 0;
   // Node names that are not identifiers, to the handles of their nodes.
   std::unordered_map<std::string, int> names_;
+  // Nodes of a single outcome, which get a second one.
+  VRK_singleOutcomes single_;
+  // The entry being read held a statement that is not known; it held its
+  // table.
+  bool unknownDefinition_ = false;
+  bool tableRead_ = false;
 };
 
 #endif

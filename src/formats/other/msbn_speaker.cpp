@@ -1,5 +1,6 @@
 #include "formats/other/msbn_speaker.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,12 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   // Names such as "0" and "1" are made into identifiers, each kept apart.
   VRK_idArray ids;
   VRK_makeIdArray(names, ids);
-  if (count != ids.GetSize())
+  single_.Pad(*this, *node, ids);
+  // A count the list does not meet tells of a name lost to the damage.
+  if (count != names.GetSize()) {
+    NoteDamage();
     ReportErrorF(-2, "ERROR: '%d' : Size of list doesn't match number of outcomes. Using list size", count);
+  }
   if (node->GetDefinition()->SetNumberOfOutcomes(ids) != 0)
     return ReportErrorF(-2, "ERROR: '%d' : Couldn't set the number of outcomes", count);
   return Expect(kPunct, "}");
@@ -126,41 +131,63 @@ int VRK_microsoftSpeaker::ReadNode() {
   std::string id;
   r = ReadIdentifier(id);
   if (r) return Expect(kWord, nullptr);
+  SetCurrentNode(id);
   int handle = GetNetwork()->AddNode(kCpt, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
+  nodeLines_[handle] = GetLineNumber();
   r = MatchToken(kPunct, "{");
   if (r) return r;
+  bool typed = false;
+  bool unknown = false;
   while (AtCloseBrace() == 0) {
-    if (ReadNodeStatement(handle) != 0) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+    // A statement is known by its first word: only a type statement shapes
+    // the node; the name, label and position describe it.
+    bool type = TokenIs("type") == 1;
+    typed = typed || type;
+    unknown = unknown || (!type && TokenIs("label") != 1 && TokenIs("name") != 1 && TokenIs("position") != 1);
+    r = ReadNodeStatement(handle);
+    if (r != 0) {
+      if (type) NoteDamage(r);
+      SkipStatement();
+    }
+    if (MatchToken(kPunct, ";") != 0) {
+      // Whatever stood between the statement and its ';' is lost with it.
+      NoteDamage();
+      SkipStatement();
+    }
   }
-  return ExpectCloseBrace();
+  r = ExpectCloseBrace();
+  // A node may come without a type (a utility); but one holding a statement
+  // that is not known may have lost its type to a damaged keyword.
+  if (r == 0 && unknown && !typed) {
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", id.c_str());
+  }
+  SetCurrentNode("");
+  return r;
 }
 
-// A row's parent configuration must name one outcome of every parent, and
+// A row's configuration names one outcome of every parent, and may name the
+// node's own outcome last (as this speaker's writer and others write it);
 // its numbers must end within the table: anything else is refused with the
 // line, never used to reach outside the table.
-int VRK_microsoftSpeaker::ReadRow(int handle, int& next) {
-  VRK_network* network = GetNetwork();
-  VRK_node* node = network->GetNode(handle);
-  VRK_matrix* table = nullptr;
-  if (node->GetDefinition()->GetDefinitionForChange(table) != 0 || table == nullptr)
-    return ReportError(-2, "ERROR: The node has no table");
-  int start = next;
+int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
+  const std::vector<int>& sizes = rows.sizes;
+  long long start = rows.next;
   if (AtOpenParen() == 1) {
     VRK_intArray coords;
     int r = ReadIntList(coords);
     if (r) return r;
-    int parents = node->Parents().GetSize();
-    bool valid = coords.GetSize() == parents;
+    int parents = node.Parents().GetSize();
+    bool valid = coords.GetSize() == parents || coords.GetSize() == parents + 1;
     long long index = 0;
-    for (int d = 0; valid && d < table->GetNumberOfDimensions(); d++) {
-      int c = d < parents ? coords[d] : 0;
-      valid = c >= 0 && c < table->GetSizeOfDimension(d);
-      index = index * table->GetSizeOfDimension(d) + c;
+    for (size_t d = 0; valid && d < sizes.size(); d++) {
+      int c = static_cast<int>(d) < coords.GetSize() ? coords[static_cast<int>(d)] : 0;
+      valid = c >= 0 && c < sizes[d];
+      index = index * sizes[d] + c;
     }
     if (!valid) return ReportError(-127, "ERROR: Invalid coordinates");
-    start = static_cast<int>(index);
+    start = index;
     r = Expect(kPunct, ":");
     if (r) return r;
   }
@@ -170,11 +197,14 @@ int VRK_microsoftSpeaker::ReadRow(int handle, int& next) {
     ReadNumber(value);
     values.push_back(value);
   }
-  if (start + static_cast<long long>(values.size()) > table->GetSize())
+  if (start + static_cast<long long>(values.size()) > static_cast<long long>(rows.values.size()))
     return ReportErrorF(-127, "ERROR: The row's %d numbers do not fit in the table of node (\"%s\")",
-                        static_cast<int>(values.size()), node->GetId());
-  for (size_t i = 0; i < values.size(); i++) (*table)[start + static_cast<int>(i)] = values[i];
-  next = start + static_cast<int>(values.size());
+                        static_cast<int>(values.size()), node.GetId());
+  for (size_t i = 0; i < values.size(); i++) {
+    rows.values[start + i] = values[i];
+    rows.filled[start + i] = true;
+  }
+  rows.next = start + static_cast<long long>(values.size());
   return 0;
 }
 
@@ -187,30 +217,75 @@ int VRK_microsoftSpeaker::ReadObject() {
   r = ReadIdentifier(id);
   if (r) return Expect(kWord, nullptr);
   VRK_network* network = GetNetwork();
+  SetCurrentNode(id);
   int handle = network->FindNode(id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", id.c_str());
-  if (network->GetNode(handle)->GetType() != type && network->GetNode(handle)->ChangeType(type) != 0)
+  objects_.insert(handle);
+  VRK_node* node = network->GetNode(handle);
+  // A decision of one option is no choice; the object is read through.
+  const bool noChoice = type == kDecision && single_.IsPadded(handle);
+  if (!noChoice && node->GetType() != type && node->ChangeType(type) != 0)
     return ReportError(-127, "ERROR: Unknown Node Type");
   while (TokenIsIdentifier() == 1) {
     std::string parent;
     ReadIdentifier(parent);
     int p = network->FindNode(parent.c_str());
     int status = p < 0 ? p : network->AddArc(p, handle, 0);
-    if (status != 0) ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+    if (status != 0) {
+      // The node would lose a parent, and its table the parent's dimension.
+      NoteDamage(status);
+      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+    }
   }
   r = Expect(kPunct, ")");
   if (r) return r;
   if (AtOpenParen() != 1 && TokenIs("{") == 1) {
     GetTokenizer()->ConsumeToken();
-    int next = 0;
+    // The rows fill the table as the file gives it (smaller than the
+    // engine's when a variable has a single state).
+    TableRows rows;
+    rows.sizes = single_.FileSizes(*node);
+    long long size = single_.FileTableSize(*node);
+    rows.values.assign(static_cast<size_t>(size), 0);
+    rows.filled.assign(static_cast<size_t>(size), false);
+    std::vector<bool>& filled = rows.filled;
     while (AtCloseBrace() == 0) {
-      if (ReadRow(handle, next) != 0) SkipStatement();
-      if (MatchToken(kPunct, ";") != 0) SkipStatement();
+      r = ReadRow(*node, rows);
+      if (r != 0) {
+        NoteDamage(r);
+        SkipStatement();
+      }
+      if (MatchToken(kPunct, ";") != 0) {
+        NoteDamage();
+        SkipStatement();
+      }
     }
     r = ExpectCloseBrace();
     if (r) return r;
+    // Rows the damage took away would leave their part of the table as it
+    // was made.
+    int missing = static_cast<int>(std::count(filled.begin(), filled.end(), false));
+    if (missing > 0) {
+      NoteDamage();
+      ReportErrorF(-2, "ERROR: The table of node (\"%s\") lacks %d of its %d numbers", id.c_str(), missing,
+                   static_cast<int>(filled.size()));
+    } else {
+      r = single_.SetTable(*node, rows.values);
+      if (r) ReportErrorF(Structural(r), "ERROR: Couldn't set the table of node (\"%s\")", id.c_str());
+    }
+  } else if (type != kDecision) {
+    // Only an information object has no body: a table without one is lost.
+    NoteDamage();
+    ReportErrorF(-2, "ERROR: The %s of node (\"%s\") has no table", type == kUtility ? "utility" : "probability",
+                 id.c_str());
   }
   MatchToken(kPunct, ";");
+  SetCurrentNode("");
+  if (noChoice) {
+    // The object is read whole: no skipping after it.
+    NoteDamage();
+    ReportErrorF(-127, "ERROR: '%s' : A decision with a single option is not supported", id.c_str());
+  }
   return 0;
 }
 
@@ -218,10 +293,10 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 4, fileName);
   if (r) return r;
   GetTokenizer()->AddBlanks(",|");
-  if (TokenIs("diagnostic") != 1 && TokenIs("belief") != 1 && TokenIs("trouble") != 1) {
-    DeleteTokenizer();
-    return 0;
-  }
+  // Any other text (or none) holds no network: read as an empty one, it
+  // would empty the caller's network.
+  if (TokenIs("diagnostic") != 1 && TokenIs("belief") != 1 && TokenIs("trouble") != 1)
+    return RefuseForeignFile("a network header (\"belief network\")");
   GetTokenizer()->ConsumeToken();
   r = Expect(kWord, "network");
   if (r) return r;
@@ -232,15 +307,36 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   GetNetwork()->Header().SetName(name.c_str());
   for (;;) {
     r = LookAhead();
-    if (r || (CurrentToken().kind == kPunct && TokenEquals("}"))) break;
+    if (r) break;
+    if (CurrentToken().kind == kPunct && TokenEquals("}")) {
+      // The objects end at the end of the file; a stray brace would end the
+      // reading before the rest.
+      NoteTextAfterEnd("The network");
+      break;
+    }
+    bool known = true;
     if (TokenEquals("node")) {
       r = ReadNode();
     } else if (TokenEquals("probability") || TokenEquals("utility") || TokenEquals("information")) {
       r = ReadObject();
     } else {
+      known = false;
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown Object", TokenText());
     }
-    if (r) VRK_skipThroughGroup(*this, 0, true);
+    if (r) {
+      // A node or object that could not be read is lost, or its table is.
+      if (known) NoteDamage(r);
+      VRK_skipThroughGroup(*this, 0, true);
+    }
+  }
+  // A node without its object has no parents and no table (in a file that
+  // is damaged already, that says nothing new).
+  VRK_network* network = GetNetwork();
+  for (int h = network->GetFirstNode(); h >= 0 && !IsDamaged(); h = network->GetNextNode(h)) {
+    if (objects_.count(h) != 0) continue;
+    NoteDamageAt(nodeLines_[h], network->GetNode(h)->GetId(), -127);
+    network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no probability, utility or information",
+                                 nodeLines_[h], network->GetNode(h)->GetId());
   }
   DeleteTokenizer();
   return 0;

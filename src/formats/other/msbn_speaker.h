@@ -5,13 +5,22 @@
 #ifndef TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 #define TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "formats/native/file_format.h"
+#include "formats/native/single_outcomes.h"
+
+class VRK_node;
 
 class VRK_microsoftSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_microsoftSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
-  // 0 (faulty objects and rows are reported with their line and passed
-  // over), or the code of an open failure or a broken header.
+  // 0, or the code of an open failure, of a file without a network header
+  // or with a broken one. Faulty objects and rows are reported with their
+  // line and passed over; damage that loses a node, its outcomes, parents or
+  // table fails the read once the file is read.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a network the format cannot hold (nothing is written); the
   // file output's code when the file cannot be written (the old file stays).
@@ -29,8 +38,21 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   int ReadNode();
   int ReadNodeStatement(int handle);
   int ReadObject();
-  // One row of a table; next is where a row without configuration starts.
-  int ReadRow(int handle, int& next);
+  // The rows of an object: the table's dimensions and numbers as the file
+  // gives them, which numbers the rows gave, and where a row without
+  // configuration starts.
+  struct TableRows {
+    std::vector<int> sizes;
+    std::vector<double> values;
+    std::vector<bool> filled;
+    long long next = 0;
+  };
+  int ReadRow(const VRK_node& node, TableRows& rows);
+
+  // Nodes whose object was read, and the line of every node's block.
+  std::unordered_set<int> objects_;
+  std::unordered_map<int, int> nodeLines_;
+  VRK_singleOutcomes single_;
 };
 
 #endif

@@ -77,6 +77,11 @@ int VRK_neticaSpeaker::ReportAt(int line, int code, const std::string& text) {
   return GetNetwork()->GetLogger()->ErrorF(code, "(line %d) : %s", line, text.c_str());
 }
 
+int VRK_neticaSpeaker::LostAt(const NodeRecord& record, int code, const std::string& text) {
+  NoteDamageAt(record.line, record.name, code);
+  return ReportAt(record.line, code, text);
+}
+
 int VRK_neticaSpeaker::Refuse(int line, const char* construct, const char* what) {
   refused_ = true;
   return ReportAt(line, kRefused, std::string("ERROR: '") + construct + "' : " + what);
@@ -207,12 +212,17 @@ int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpt
 // ---- Blocks ----------------------------------------------------------------------
 
 template <class Statement>
-int VRK_neticaSpeaker::StatementLoop(Statement statement) {
+int VRK_neticaSpeaker::StatementLoop(Statement statement, bool ofNode) {
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (refused_) return kRefused;
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+    if (MatchToken(kPunct, ";") != 0) {
+      // In a node block whatever stood between the statement and its ';'
+      // is lost with it.
+      if (ofNode) NoteDamage();
+      SkipStatement();
+    }
   }
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
@@ -221,11 +231,14 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement) {
 int VRK_neticaSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
-  if (TokenIs("bnet") == 1) {
-    r = ReadNet();
-    if (r) return r;
-    MatchToken(kPunct, ";");
-  }
+  // Any other text (or none) holds no network: read as an empty one, it
+  // would empty the caller's network.
+  if (TokenIs("bnet") != 1) return RefuseForeignFile("a bnet block");
+  r = ReadNet();
+  if (r) return r;
+  MatchToken(kPunct, ";");
+  VRK_token next;
+  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The bnet block");
   DeleteTokenizer();
   return 0;
 }
@@ -259,13 +272,17 @@ int VRK_neticaSpeaker::ReadNetStatement() {
     return ReportError(title ? header.SetName(text.c_str()) : header.SetComment(text.c_str()), nullptr);
   }
   if (TokenEquals("visual")) return ReadVisualNet();
-  if (TokenEquals("node")) return ReadNode(false);
+  // A node block that cannot be read loses the node (or, for a template,
+  // the nodes made from it).
+  if (TokenEquals("node")) return Structural(ReadNode(false));
   if (TokenEquals("define")) {
     GetTokenizer()->ConsumeToken();
-    return ReadNode(true);
+    return Structural(ReadNode(true));
   }
   if (TokenInList(kNetSkipped)) return SkipStatement();
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
+  r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
+  NoteBlockInUnknownStatement();
+  return r;
 }
 
 // The view of the net: its window and colours belong to the main submodel;
@@ -312,6 +329,7 @@ int VRK_neticaSpeaker::ReadNode(bool isTemplate) {
   std::string name;
   r = ReadIdentifier(name);
   if (r) return Expect(kWord, nullptr);
+  SetCurrentNode(name);
   auto record = std::make_unique<NodeRecord>();
   // "node X (T) {": the statements of the template T come first.
   if (AtOpenParen() == 1) {
@@ -330,7 +348,8 @@ int VRK_neticaSpeaker::ReadNode(bool isTemplate) {
   r = MatchToken(kPunct, "{");
   if (r) return r;
   NodeRecord& rec = *record;
-  r = StatementLoop([this, &rec] { return ReadNodeField(rec); });
+  r = StatementLoop([this, &rec] { return ReadNodeField(rec); }, true);
+  SetCurrentNode("");
   if (r) return r;
   if (isTemplate) templates_[name] = *record;
   else records_.push_back(std::move(record));
@@ -344,15 +363,17 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   // Compared as a view: the length first, so that the many field names cost
   // little for every field of every node.
   const std::string_view name(field);
+  // What makes the node (its kind, outcomes, parents, table or equation)
+  // must be read whole; its texts and display may be passed over.
   if (name == "kind" || name == "chance") {
-    r = ReadAssignment(field.c_str(), kWord);
+    r = Structural(ReadAssignment(field.c_str(), kWord));
     if (r) return r;
     (name == "kind" ? record.kind : record.chance).assign(TokenText(), CurrentToken().length);
     return 0;
   }
   if (name == "discrete") {
     int value = 0;
-    r = ReadBoolAssignment("discrete", value);
+    r = Structural(ReadBoolAssignment("discrete", value));
     if (r == 0) {
       record.discrete = value == 1;
       record.hasDiscrete = true;
@@ -361,6 +382,7 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   }
   if (name == "title" || name == "comment" || name == "equation") {
     r = ReadAssignment(field.c_str(), VRK_token::kString);
+    if (name == "equation") Structural(r);
     if (r) return r;
     std::string text(TokenText(), CurrentToken().length);
     VRK_makeUtf8(text);
@@ -369,7 +391,7 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     else record.equation += text;
     return 0;
   }
-  if (name == "numstates") return ReadIntAssignment("numstates", record.numstates);
+  if (name == "numstates") return Structural(ReadIntAssignment("numstates", record.numstates));
   GetTokenizer()->ConsumeToken();
   if (std::find(fieldsSet_.begin(), fieldsSet_.end(), field) == fieldsSet_.end()) {
     fieldsSet_.push_back(field);
@@ -380,17 +402,18 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     if (name == "probs") record.probs.clear();
     if (name == "functable") record.functable.clear();
   }
-  if (name == "parents") return ReadWordList(record.parents);
-  if (name == "states") return ReadWordList(record.states);
+  if (name == "parents") return Structural(ReadWordList(record.parents));
+  if (name == "states") return Structural(ReadWordList(record.states));
   if (name == "statetitles") return ReadWordList(record.stateTitles, true);
-  if (name == "levels") return ReadNumberList(record.levels);
-  if (name == "probs") return ReadItems(record.probs);
-  if (name == "functable") return ReadItems(record.functable);
+  if (name == "levels") return Structural(ReadNumberList(record.levels));
+  if (name == "probs") return Structural(ReadItems(record.probs));
+  if (name == "functable") return Structural(ReadItems(record.functable));
   if (name == "user") return ReadUser(record);
   if (name == "visual") return ReadVisualNode(record);
   if (name == "delays")
     return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
   if (TokenInList(kNodeSkipped) || name == "title") return SkipStatement();
+  record.unknownStatement = true;
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
 }
 
@@ -466,6 +489,11 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
       if (r == 0 && def->SetIntervals(levels, true) != 0)
         ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+    } else if (record.numstates == 1) {
+      VRK_idArray ids;
+      ids.Add("State0");
+      r = single_.Pad(*this, *node, ids, node->GetType() == kDecision, record.line);
+      if (r == 0) r = def->SetNumberOfOutcomes(ids);
     } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
       r = def->SetNumberOfOutcomes(record.numstates);
     } else if (record.stateTitles.size() >= 2) {
@@ -474,20 +502,23 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
   } else {
     VRK_idArray ids;
     VRK_makeIdArray(record.states, ids);
-    r = def->SetNumberOfOutcomes(ids);
-    if (r == 0 && !levels.empty()) {
+    r = single_.Pad(*this, *node, ids, node->GetType() == kDecision, record.line);
+    if (r == 0) r = def->SetNumberOfOutcomes(ids);
+    if (r == 0 && !levels.empty() && single_.IsPadded(handle))
+      ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+    if (r == 0 && !levels.empty() && !single_.IsPadded(handle)) {
       if (levels.size() == record.states.size()) {
         def->SetPointValues(levels);
       } else if (levels.size() == record.states.size() + 1) {
         if (def->SetIntervals(levels, false) != 0)
           ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
       } else {
-        ReportAt(record.line, -4,
-                 "Inconsistent level count " + std::to_string(levels.size()) + " for node [" + record.name + "]");
+        LostAt(record, -4,
+               "Inconsistent level count " + std::to_string(levels.size()) + " for node [" + record.name + "]");
       }
     }
   }
-  if (r) return ReportAt(record.line, r, "ERROR: Can't set the states of node [" + record.name + "]");
+  if (r) return LostAt(record, r, "ERROR: Can't set the states of node [" + record.name + "]");
   if (static_cast<int>(record.stateTitles.size()) == def->GetNumberOfOutcomes())
     for (int i = 0; i < def->GetNumberOfOutcomes(); i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
   return 0;
@@ -501,26 +532,36 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
   if (type == kEquation) {
     std::string text, error;
     if (!VRK_translateNeticaEquation(record.name, record.equation, text, error))
-      return ReportAt(record.line, -2, error + at);
+      return LostAt(record, -2, error + at);
     VRK_equation* equation = dynamic_cast<VRK_equation*>(def);
     int r = equation->SetEquation(text, nullptr, &error);
-    if (r) return ReportAt(record.line, r, error + at);
+    if (r) return LostAt(record, r, error + at);
     if (record.levels.size() >= 2) {
       std::vector<VRK_discInterval> intervals;
       bool labelled = record.states.size() == record.levels.size() - 1;
       for (size_t i = 0; i + 1 < record.levels.size(); i++)
         intervals.emplace_back(labelled ? record.states[i] : std::string(), record.levels[i + 1]);
       r = equation->SetDiscIntervals(intervals, record.levels.front(), record.levels.back());
-      if (r) return ReportAt(record.line, r, "Can't set discretization intervals" + at);
+      if (r) return LostAt(record, r, "Can't set discretization intervals" + at);
     }
     return 0;
   }
+  // A node may come without states or table; but one whose block holds a
+  // statement the reader does not know may have lost them to it.
+  if (record.unknownStatement) {
+    bool noStates = type != kUtility && record.states.empty() && record.numstates == 0 && record.levels.empty();
+    bool noTable = type != kDecision && record.probs.empty() && record.functable.empty();
+    if (noStates || noTable)
+      return LostAt(record, -127, "ERROR: Node [" + record.name + "] has no " + (noStates ? "states" : "table") +
+                                      ", but a statement that is not known");
+  }
   if (type == kDecision) return 0;
-  int outcomes = type == kUtility ? 1 : def->GetNumberOfOutcomes();
+  int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);
   const std::vector<Item>& items = !record.probs.empty() ? record.probs : record.functable;
   bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
   if (items.empty()) {
     if (type == kCpt) def->MakeUniform();
+    single_.MakeCertain(*node);
     return 0;
   }
   std::vector<double> table;
@@ -542,25 +583,25 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
           state = i;
       }
       if (state < 0)
-        return ReportAt(record.line, -2,
+        return LostAt(record, -2,
                         "ERROR: Entry '" + (item.kind == Item::kWord ? item.text : std::to_string(item.number)) +
                             "' of the function table names no state" + at);
     }
     if (state >= 0) {
-      if (state >= outcomes) return ReportAt(record.line, -2, "ERROR: State index out of range" + at);
+      if (state >= outcomes) return LostAt(record, -2, "ERROR: State index out of range" + at);
       for (int i = 0; i < outcomes; i++) table.push_back(i == state ? 1 : 0);
     } else if (item.kind == Item::kNumber) {
       table.push_back(item.number);
     } else if (item.kind == Item::kMarker) {
       table.push_back(0);
     } else {
-      return ReportAt(record.line, -2, "ERROR: '" + item.text + "' is not a number" + at);
+      return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at);
     }
   }
-  int r = def->SetDefinition(table);
+  int r = single_.SetTable(*node, table);
   if (r) {
     const char* what = type == kUtility ? "Can't set utilities" : "Can't set probabilities";
-    return ReportAt(record.line, r, std::string(what) + at);
+    return LostAt(record, r, std::string(what) + at);
   }
   return 0;
 }
@@ -582,16 +623,12 @@ int VRK_neticaSpeaker::BuildNetwork() {
   std::vector<int> handles(records_.size(), -1);
   for (size_t i = 0; i < records_.size(); i++) {
     const NodeRecord& record = *records_[i];
-    if (record.kind == "CONSTANT") {
-      ReportAt(record.line, -100, "WARNING: Node [" + record.name + "] of kind CONSTANT holds no distribution");
-      continue;
-    }
-    if (!record.kind.empty() && record.kind != "NATURE" && record.kind != "DECISION" && record.kind != "UTILITY")
-      return Refuse(record.line, record.kind.c_str(), "Node kind not supported");
+    // Every kind but DECISION and UTILITY (NATURE, CONSTANT, ASSUME and any
+    // other) is a chance node: a table, a truth table or an equation.
     int type = ChooseType(record);
     int handle = network->AddNode(type, record.name.c_str());
     if (handle < 0) {
-      ReportAt(record.line, handle, "Can't create node [" + record.name + "]");
+      LostAt(record, handle, "Can't create node [" + record.name + "]");
       continue;
     }
     handles[i] = handle;
@@ -619,7 +656,7 @@ int VRK_neticaSpeaker::BuildNetwork() {
       int p = network->FindNode(parent.c_str());
       int r = p < 0 ? p : network->AddArc(p, handles[i], 0);
       if (r) {
-        ReportAt(records_[i]->line, r, "Can't create arc from [" + parent + "] to [" + records_[i]->name + "]");
+        LostAt(*records_[i], r, "Can't create arc from [" + parent + "] to [" + records_[i]->name + "]");
         arcsComplete[i] = false;
         break;
       }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/native/file_format.h"
+#include "formats/native/single_outcomes.h"
 
 class VRK_neticaSpeaker : public VRK_fileFormat {
  public:
@@ -47,13 +48,17 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     std::vector<std::pair<std::string, std::string>> properties;
     std::vector<int> center;
     std::vector<int> size;
+    // A statement of the block was not known: a damaged keyword may have
+    // taken the node's states or table with it.
+    bool unknownStatement = false;
   };
 
   explicit VRK_neticaSpeaker(VRK_network* network);
   ~VRK_neticaSpeaker() override;
-  // 0, or a negative code: the file cannot be opened, its bnet block is
-  // broken, or it holds what the engine cannot express (-127, with the line).
-  // A faulty statement is reported with its line and passed over.
+  // 0, or a negative code: the file cannot be opened, holds no bnet block or
+  // a broken one, or holds what the engine cannot express (-127, with the
+  // line). A faulty statement is reported with its line and passed over;
+  // one that loses part of a node is damage, which fails the read.
   int ReadFile(const char* fileName) override;
   int WriteFile(const char* fileName) override;
 
@@ -70,11 +75,14 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int ReadItems(std::vector<Item>& out, bool keepEmpty = false);
   int ReadNumberList(std::vector<double>& out);
   int ReadWordList(std::vector<std::string>& out, bool keepEmpty = false);
-  // Reads statements until the block's closing brace.
+  // Reads statements until the block's closing brace. In a node block a
+  // statement without its ';' is damage.
   template <class Statement>
-  int StatementLoop(Statement statement);
+  int StatementLoop(Statement statement, bool ofNode = false);
   int Refuse(int line, const char* construct, const char* what);
   int ReportAt(int line, int code, const std::string& text);
+  // Reports at the record's line and notes the node as damaged.
+  int LostAt(const NodeRecord& record, int code, const std::string& text);
 
   // Builds the nodes of every record: nodes, arcs, then definitions.
   int BuildNetwork();
@@ -82,6 +90,7 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int FillOutcomes(const NodeRecord& record, int handle);
 
   bool refused_ = false;
+  VRK_singleOutcomes single_;
   // The list fields set by the node block being read: the first statement
   // of each replaces what the node's template gave.
   std::vector<std::string> fieldsSet_;

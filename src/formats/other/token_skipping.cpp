@@ -26,7 +26,10 @@ int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
   for (;;) {
     // TokenIs looks ahead; its failure code ends the skipping.
     int r = speaker.TokenIs("{");
-    if (r < 0) return speaker.GetNetwork()->GetLogger()->Error(r);
+    if (r < 0) {
+      if (r == -111) speaker.NoteIncomplete();
+      return speaker.GetNetwork()->GetLogger()->Error(r);
+    }
     bool punctuation = speaker.CurrentToken().kind == VRK_token::kPunctuation;
     bool open = punctuation && r == 1;
     bool close = punctuation && speaker.TokenEquals("}") == 1;

@@ -28,7 +28,7 @@ int VRK_openTokenizer(VRK_fileFormat& speaker, int variant, const char* path);
 // that brings the count to 0. With strayCloses a "}" met at depth 0 is
 // passed over and skipping goes on (the brace group still to come ends it);
 // without, it ends the skipping too. At the end of input the tokenizer's
-// code is logged and returned.
+// code is logged and returned, and the file is noted as incomplete.
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses);
 
 // "(" numbers without separators ")" appended to out.

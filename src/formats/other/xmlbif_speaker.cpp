@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "formats/native/written_outcome_ids.h"
+#include "formats/native/single_outcomes.h"
 #include "formats/other/other_format_names.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -53,8 +55,9 @@ bool SplitProperty(const std::string& text, std::string& key, std::string& value
 // order of NAME, OUTCOME and PROPERTY inside a VARIABLE does not matter.
 class XmlBifLoader : public XmlReader, public XmlErrorHandler {
  public:
-  explicit XmlBifLoader(VRK_network* network)
-      : network_(network),
+  explicit XmlBifLoader(VRK_fileFormat& speaker)
+      : network_(speaker.GetNetwork()),
+        speaker_(speaker),
         bif_(this, "BIF", 0, &XmlBifLoader::BifStart, &XmlBifLoader::BifEnd),
         net_(this, "NETWORK", XmlBinding::kModeInherit),
         netName_(this, "NAME", XmlBinding::kModeInherit, nullptr, &XmlBifLoader::NetNameEnd),
@@ -141,6 +144,11 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   }
 
   void BifEnd(IXmlReader&) {
+    // A variable without its table would read as a uniform one: the
+    // DEFINITION was lost (or never written), and the network with it.
+    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
+      if (network_->GetNode(h)->GetType() != kDecision && defined_.count(h) == 0)
+        return Fatal(std::string("Variable '") + NameOf(h) + "' has no DEFINITION with a TABLE");
     if (network_->GetNumberOfNodes() < 2) return;
     int first = network_->GetFirstNode();
     const VRK_screenInfo& a = network_->GetNode(first)->Header().GetScreenInfo();
@@ -264,6 +272,9 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (varType_ == kUtility) return;
     VRK_idArray outcomes;
     VRK_makeIdArray(outcomeNames_, outcomes);
+    if (varType_ == kDecision && outcomes.GetSize() == 1)
+      return Fatal("Decision '" + name + "' has a single option, which is not supported");
+    single_.Pad(speaker_, *node, outcomes);
     int status = node->GetDefinition()->SetNumberOfOutcomes(outcomes);
     if (status != 0)
       Fatal("Can't set outcomes for node '" + name + "', error code: " + std::to_string(status));
@@ -318,13 +329,17 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (node->GetType() == kDecision) return;
     if (!hasTable_)
       return Fatal(std::string("DEFINITION of node '") + NameOf(current_) + "' has no TABLE");
-    int status = node->GetDefinition()->SetDefinition(values_);
+    int status = single_.SetTable(*node, values_);
     if (status != 0)
-      Fatal(std::string("Can't set definition for node '") + NameOf(current_) +
-            "', error code: " + std::to_string(status));
+      return Fatal(std::string("Can't set definition for node '") + NameOf(current_) +
+                   "', error code: " + std::to_string(status));
+    defined_.insert(current_);
   }
 
   VRK_network* network_;
+  VRK_fileFormat& speaker_;
+  // Variables with one outcome, which get a second one.
+  VRK_singleOutcomes single_;
   XmlHandler<XmlBifLoader> bif_, net_, netName_, netProperty_, variable_, varName_, outcome_,
       varProperty_, definition_, for_, given_, table_;
 
@@ -339,6 +354,8 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   bool hasTable_ = false;
   std::vector<double> values_;
   std::unordered_map<std::string, int> names_;
+  // Nodes whose TABLE was read.
+  std::unordered_set<int> defined_;
 };
 
 // The XMLBIF type word of a definition type, null when the format cannot
@@ -409,7 +426,7 @@ void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::s
 }  // namespace
 
 int VRK_xmlbifSpeaker::ReadFile(const char* fileName) {
-  XmlBifLoader loader(GetNetwork());
+  XmlBifLoader loader(*this);
   return loader.Load(fileName != nullptr ? fileName : "") ? 0 : -103;
 }
 

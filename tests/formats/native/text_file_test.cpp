@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/logger.h"
 #include "support/temp_files.h"
@@ -284,6 +285,35 @@ TEST(TextFileRead, LinesAndPieces) {
   ASSERT_EQ(f.Open(::testing::TempDir().c_str(), VRK_textFile::kModeRead, nullptr), 0);
   EXPECT_EQ(f.ReadLine(buffer, sizeof buffer), -103);
   EXPECT_EQ(f.GetStatus(), -103);
+}
+
+// A carriage return ends a line, alone or before a line feed, also where
+// the two fall into different chunks of the file; the line ends with one
+// line feed in its place.
+TEST(TextFileRead, CarriageReturnsEndLines) {
+  const std::string chunk(65535, 'a');  // the reader takes 65,536 bytes at a time
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\rb\r\rc", {"a\n", "b\n", "\n", "c"}},
+      {"a\r\nb\n\rc\r\n", {"a\n", "b\n", "\n", "c\n"}},
+      {chunk + "\r\nb\r", {chunk + "\n", "b\n"}},
+      {chunk + "\rb\n", {chunk + "\n", "b\n"}},
+      {chunk + "x\r\nb", {chunk + "x\n", "b"}},
+  };
+  std::vector<char> buffer(70000);
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile("cr.txt", c.text);
+    VRK_textFile f;
+    ASSERT_EQ(f.Open(path.c_str(), VRK_textFile::kModeRead, nullptr), 0);
+    std::vector<std::string> lines;
+    int length = 0;
+    while (f.ReadLine(buffer.data(), static_cast<int>(buffer.size()), &length) == 0)
+      lines.emplace_back(buffer.data(), length);
+    EXPECT_EQ(lines, c.lines) << c.lines.size();
+    EXPECT_EQ(f.GetLineCount(), static_cast<int>(c.lines.size()));
+  }
 }
 
 // A full disk must not pass for a written file.

@@ -200,6 +200,38 @@ TEST(Tokenizer, WindowsLineEndsReadLikeUnixOnes) {
   });
 }
 
+// Older files end their lines with a carriage return alone: each one is a
+// line end, so that a line comment ends there, a string goes on in the next
+// line, and messages name the right line.
+TEST(Tokenizer, CarriageReturnsAloneEndLines) {
+  const std::string unix = "net\n{\n  name = \"a\\\n     b\";\n  x = 1.5; // note\n  /* c */ s = \"p\nq\";\n}\n";
+  std::string mac = unix;
+  for (char& c : mac)
+    if (c == '\n') c = '\r';
+  // Every kind of line end in one file.
+  std::string mixed = unix;
+  for (size_t at = mixed.find('\n'), k = 0; at != std::string::npos; at = mixed.find('\n', at + 1), k++) {
+    if (k % 3 == 0) mixed.replace(at, 1, "\r");
+    if (k % 3 == 1) mixed.insert(at++, "\r");
+  }
+  for (int variant : {1, 3, 4}) {
+    Lexed u = Lex(variant, unix);
+    for (const std::string& other : {mac, mixed}) {
+      Lexed o = Lex(variant, other);
+      EXPECT_EQ(o.end, -111) << variant;
+      EXPECT_EQ(o.tokens, u.tokens) << variant;
+      EXPECT_TRUE(o.log.empty());
+    }
+  }
+  RunCases({
+      {2, "2\r2 2\r0\r1 1\r", {{N, "2"}, {N, "2"}, {N, "2"}, {N, "0"}, {N, "1"}, {N, "1"}}, -111},
+      {3, "% comment\rnet { }", {{I, "net"}, {P, "{"}, {P, "}"}}, -111},
+  });
+  Lexed bad = Lex(1, "a\rb\r\rc \x01\r");
+  EXPECT_EQ(bad.end, -126);
+  EXPECT_EQ(bad.log, std::vector<std::string>{"ERROR: Line 4 : UNKNOWN CHARACTER"});
+}
+
 struct LexicalError {
   int variant;
   std::string input;

@@ -511,17 +511,19 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
 }
 
 TEST(VrkReader, UnknownCharacterEndsTheRead) {
-  // Nothing after an unknown character can be read: the blocks it leaves
-  // open make the file incomplete, and the network stays as it was.
+  // Nothing after an unknown character can be read: the file is damaged
+  // there, the read fails naming the line and the node, and the network
+  // stays as it was.
   VRK_network net;
   EXPECT_EQ(ReadVrkText(net,
                         "net N\n{\n node a { TYPE = LIST; };\n node b { TYPE = \x01; };\n"
                         " node c { };\n};\n"),
-            -128);
+            -127);
   EXPECT_EQ(net.GetNumberOfNodes(), 0);
   Entries log = LogEntries(*net.GetLogger());
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "-126|ERROR: Line 4 : UNKNOWN CHARACTER");
+  EXPECT_EQ(log.back(), "-127|(line 4) : ERROR: Node 'b' could not be read whole; the file is damaged");
 }
 
 TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {

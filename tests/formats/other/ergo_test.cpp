@@ -96,9 +96,15 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"2\n2 2\n0\nx\n", -127, "(line 4) : ERROR: 'x' : Expecting the number of parents"},
       {"1\n2\n0\n", -2, "ERROR: The file has no sections"},
       {"1\n2\n0\n/* Foo */\n2 0.5 0.5\n", -127, "(line 4) : ERROR: (\"Foo\") : Unknown Section"},
-      {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", 0, "(line 5) : ERROR:'3' : Invalid table size"},
-      {"2\n1 2\n0\n0\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n", 0, "(line 2) : ERROR: '1' : Invalid number of states"},
       {"1\n2\n0\n/* Probabilities */\n2 0.5\n", -111, "ERROR: 'End of File' : Expecting a number"},
+      {"hello world\n", -127, "(line 1) : ERROR: 'hello' : Expecting the number of nodes"},
+      // Damage that loses an arc or a table fails the read once it is read.
+      {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", -127, "(line 5) : ERROR:'3' : Invalid table size"},
+      {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -127,
+       "(line 4) : ERROR: Couldn't Add Arc From Parent Node (\"Node1\")"},
+      {"1\n2\n0\n/* Names */\nA\n", -2, "ERROR: The file has no Probabilities section"},
+      {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5 0.5\n/* Names */\nA\n", -127,
+       "(line 5) : ERROR: The last section ends before the end of the file; the file is damaged"},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.erg", c.text);

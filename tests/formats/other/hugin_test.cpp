@@ -91,14 +91,14 @@ TEST(HuginRead, SingleStateNodeGetsAnImpossibleSecondState) {
   std::string path = WriteTempFile(
       "single.net",
       "net { }\nnode A { states = (\"only\"); }\nnode B { states = (\"yes\" \"no\"); }\nnode C { states = (\"one\"); }\n"
-      "potential (A) { data = (1); }\npotential (B | A) { data = ((0.3 0.7)); }\n");
+      "potential (A) { data = (1); }\npotential (B | A) { data = ((0.3 0.7)); }\npotential (C) { }\n");
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
   int a = net.FindNode("A");
   EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, a), (std::vector<std::string>{"only", "impossible"}));
   EXPECT_EQ(tarsk_test::TableOf(net, a), (std::vector<double>{1, 0}));
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.3, 0.7, 0.5, 0.5}));
-  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("C")), (std::vector<double>{1, 0}));  // no potential
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("C")), (std::vector<double>{1, 0}));  // no data
   EXPECT_NE(LogText(net).find("-100 (line 2) : WARNING: Node (\"A\") has a single state"), std::string::npos)
       << LogText(net);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
@@ -127,16 +127,33 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
        "(line 5) : ERROR: 'model_data' : Tables defined by expressions are not supported"},
       {nodes + "table (A) { }\n", -127, "(line 4) : ERROR: 'table' : Unknown Statement"},
       {"net {\n", -127, "(line 1) : ERROR: End of File : Expecting '}'"},
-      // Faults of one statement are reported; the rest of the file is read.
-      {nodes + "potential (A) {\n data = (0.2 0.3 0.5);\n}\n", 0,
+      // Damage that loses a node, a parent, a table or a potential is
+      // reported where it is and fails the read once the file is read.
+      {nodes + "potential (A) {\n data = (0.2 0.3 0.5);\n}\npotential (B) { }\n", -127,
        "(line 5) : ERROR: The table of node (\"A\") needs 2 numbers, the data holds 3"},
-      {nodes + "potential (X | A) { }\n", 0, "(line 4) : ERROR: Node (\"X\") not found"},
-      {nodes + "potential (B | X) { }\n", 0, "(line 4) : ERROR: Couldn't add arc from parent node (\"X\")"},
-      {nodes + "potential (A) {\n values = (1);\n}\n", 0, "(line 5) : ERROR: 'values' : Unknown potential statement"},
-      {nodes + "potential (A) { data = ((0.5 x)); }\n", 0, "(line 4) : ERROR: 'x' : Unexpected"},
-      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\n", 0, "(line 2) : ERROR: Wrong position coordinates"},
+      {nodes + "potential (X | A) { }\n", -127, "(line 4) : ERROR: Node (\"X\") not found"},
+      {nodes + "potential (A) { }\npotential (B | X) { }\n", -127,
+       "(line 5) : ERROR: Couldn't add arc from parent node (\"X\")"},
+      {nodes + "potential (A) { data = ((0.5 x)); }\npotential (B) { }\n", -127, "(line 4) : ERROR: 'x' : Unexpected"},
+      {nodes + "potential (A) { }\n", -127, "(line 3) : ERROR: Node (\"B\") has no potential"},
+      {"net { }\ndiscrete chance A { }\n", -127, "(line 2) : ERROR: 'chance' : Unknown Node Type"},
+      {nodes + "potential (A) { data = (0.5 0.5); }\npotential (B", -128,
+       "(line 5) : ERROR: The file ends inside a block; it is incomplete"},
+      {"hello world\n", -127, "(line 1) : ERROR: The file does not begin with a net block"},
+      {"% only a comment\n", -127, "(line 1) : ERROR: The file does not begin with a net block"},
+      // Faults that lose nothing of the network are reported; the rest of
+      // the file is read.
+      {nodes + "potential (A) {\n values = (1);\n data = (0.5 0.5);\n}\npotential (B) { }\n", 0,
+       "(line 5) : ERROR: 'values' : Unknown potential statement"},
+      // An unknown statement may be the data or the states whose keyword
+      // the damage changed.
+      {nodes + "potential (A) {\n dxta = (0.5 0.5);\n}\npotential (B) { }\n", -127,
+       "(line 6) : ERROR: The potential of node (\"A\") has no data, but a statement that is not known"},
+      {"net { }\nnode A { stxtes = (\"y\" \"n\"); }\npotential (A) { data = (0.5 0.5); }\n", -127,
+       "(line 2) : ERROR: Node (\"A\") has no states, but an attribute that is not known"},
+      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+       "(line 2) : ERROR: Wrong position coordinates"},
       {"net { node_size = (80); }\n", 0, "(line 1) : ERROR: Wrong node size"},
-      {"net { }\ndiscrete chance A { }\n", 0, "(line 2) : ERROR: 'chance' : Unknown Node Type"},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.net", c.text);
@@ -153,7 +170,8 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
 TEST(HuginRead, LongNamesAndAttributesDoNotOverflow) {
   std::string longName(5000, 'a');
   std::string text = "net { " + longName + " = \"1\"; }\nnode " + longName + " { " + longName + " = \"" +
-                     std::string(9000, 'v') + "\"; states = (\"" + longName + "\" \"b\"); }\n";
+                     std::string(9000, 'v') + "\"; states = (\"" + longName + "\" \"b\"); }\npotential (" + longName +
+                     ") { }\n";
   std::string path = WriteTempFile("long.net", text);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);

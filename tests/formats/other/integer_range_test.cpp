@@ -35,7 +35,7 @@ std::string KiWithPosition(const std::string& x, const std::string& y) {
 
 std::string MsbnWithPosition(const std::string& x, const std::string& y) {
   return "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" };\n position : (" + x + ", " + y +
-         "); }\n";
+         "); }\nprobability ( A ) {\n 0.5, 0.5;\n}\n";
 }
 
 const char kNeticaNode[] = "node A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5); };\n";
@@ -47,9 +47,10 @@ struct RangeCase {
   std::string message;
 };
 
-// Ergo fails the read on a number that does not fit; the other readers pass
-// over the faulty statement, as they do with every faulty statement, and
-// read on. Either way the number is never read as something else.
+// A number that does not fit is never read as something else. Ergo fails
+// the read at once; the other readers pass over the faulty statement and
+// read on, and the read fails at its end when the statement shaped a node
+// (its outcomes or table): a position is only display.
 TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
   const std::vector<RangeCase> cases = {
       {"count.erg", "2147483648\n", -2, "(line 1) : " + OutOfRange("2147483648")},
@@ -58,16 +59,16 @@ TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
       {"outcomes.dxp",
        "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 4294967298 ] = 3 D { };\n}\n}\n"
        "network { }\n",
-       0, "(line 5) : " + OutOfRange("4294967298")},
+       -127, "(line 5) : " + OutOfRange("4294967298")},
       {"position.dsc", MsbnWithPosition("2147483648", "0"), 0, "(line 3) : " + OutOfRange("2147483648")},
-      {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 4294967298 ] = { \"y\", \"n\" }; }\n", 0,
+      {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 4294967298 ] = { \"y\", \"n\" }; }\n", -127,
        "(line 3) : " + OutOfRange("4294967298")},
-      {"numstates.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE;\n numstates = 2147483648; };\n};\n", 0,
+      {"numstates.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE;\n numstates = 2147483648; };\n};\n", -127,
        "(line 3) : " + OutOfRange("2147483648")},
       {"functable.dne",
        std::string("bnet N {\n") + kNeticaNode +
            "node B { chance = DETERMIN; states = (y, n); parents = (A);\n functable = (#0, #2147483648); };\n};\n",
-       0, "(line 4) : " + OutOfRange("2147483648")},
+       -127, "(line 4) : " + OutOfRange("2147483648")},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -107,7 +108,8 @@ std::pair<int, int> MainColours(const VRK_network& net) {
 
 TEST(IntegerRange, TheEndsOfTheIntRangeAreReadExactly) {
   const std::vector<EndsCase> cases = {
-      {"ends.erg", "1\n2\n0\n/* Names */\nA\n/* Centers */\n2147483647 -2147483648\n", CentreOfA},
+      {"ends.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nA\n/* Centers */\n2147483647 -2147483648\n",
+       CentreOfA},
       {"ends.dxp", KiWithPosition("2147483647", "-2147483648"), CentreOfA},
       {"ends.dsc", MsbnWithPosition("2147483647", "-2147483648"), CentreOfA},
       {"ends.dne",

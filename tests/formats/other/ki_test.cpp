@@ -70,9 +70,12 @@ TEST(KiRead, KnowledgeBaseGivesNodesTablesAndDiagnosisFlags) {
 struct BrokenCase {
   std::string network;
   const char* message;
+  int status;
 };
 
-// Positions and rows from the file are checked before they are used.
+// Positions and rows from the file are checked before they are used. What
+// loses a node, a parent or part of a table fails the read, which leaves the
+// caller's network as it was; an unknown statement is a warning.
 TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
   const std::string head =
       "diagnostic network \"n\"\nkb { }\nnodes {\n"
@@ -81,24 +84,34 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
       "}\nnetwork {\n";
   const std::vector<BrokenCase> cases = {
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (5) ; 0.5, 0.5 ;\n}\n",
-       "(line 10) : ERROR: '5' : Parent position out of range 0 to 0"},
+       "(line 10) : ERROR: '5' : Parent position out of range 0 to 0", -127},
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n end ;\n"
        " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 1 } ; } ;\n}\n",
-       "ERROR: Row 1 of parent 0 of node [B] is missing or too short"},
+       "ERROR: Row 1 of parent 0 of node [B] is missing or too short", -127},
       {"ci B parent ( A ) {\n FUNCTION : f ; 0.1, 0.9 ;\n (0) ; 0.5, 0.5 ;\n (0) ; 0, 1 ;\n end ;\n"
        " predAbsentStates : { predIndex : 0 ; predAbsentStates : { 7 } ; } ;\n}\n",
-       "ERROR: No valid absent outcome for parent 0 of node [B]"},
-      {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.2, 0.7 ;\n} }\n", "(line 9) : ERROR: Wrong number of Probabilities"},
+       "ERROR: No valid absent outcome for parent 0 of node [B]", -127},
+      {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.2, 0.7 ;\n} }\n", "(line 9) : ERROR: Wrong number of Probabilities",
+       -127},
       {"standard A parent ( ) { PROB : {\n ( ) ; 0.1, 0.9 ;\n ( ) ; 0.2, 0.8 ;\n} }\n",
-       "(line 10) : ERROR: More rows of probabilities than the table holds"},
-      {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")"},
-      {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]"},
-      {"standard A parent ( ) { COLOUR : 1 ; }\n", "(line 8) : ERROR: 'COLOUR' : Unknown Node Definition Statement"},
+       "(line 10) : ERROR: More rows of probabilities than the table holds", -127},
+      {"standard A parent ( ) { PROB : {\n} }\n", "(line 9) : ERROR: The table of node [A] lacks 2 of its 2 numbers",
+       -127},
+      {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")", -127},
+      {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]", -127},
+      {"standard A parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } COLOUR : 1 ; }\n",
+       "(line 8) : ERROR: 'COLOUR' : Unknown Node Definition Statement", 0},
+      {"standard A parent ( ) { PRXB : { ( ) ; 0.5, 0.5 ; } }\n",
+       "(line 8) : ERROR: Node (\"A\") has no table, but a statement that is not known", -127},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.dxp", head + c.network + "}\n");
     VRK_network net;
-    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.network;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.network;
+    if (c.status != 0) {
+      EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.network;
+    }
     EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.network << "\n" << LogText(net);
     // The faulty statement is passed over alone: nothing runs to the end.
     EXPECT_EQ(LogText(net).find("NO MORE TOKENS"), std::string::npos) << c.network << "\n" << LogText(net);
@@ -107,16 +120,21 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
 
 TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
   const std::vector<BrokenCase> cases = {
-      {"standard A {\n type : discrete [ 1 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes"},
+      {"standard A {\n type : discrete [ 0 ] = 3 D { };\n}\n", "(line 5) : Wrong number of outcomes", -127},
       {"standard A {\n type : discrete [ 2 ] = 3 D { standard a { } standard b { } standard c { } };\n}\n",
-       "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes"},
-      {"standard A {\n COLOUR : red;\n}\n", "(line 5) : ERROR: 'COLOUR' : Unknown Node Statement"},
+       "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes", -127},
+      {"standard A {\n type : discrete [ 2 ] 3 D { };\n}\n",
+       "(line 5) : ERROR: Node 'A' could not be read whole; the file is damaged", -127},
+      {"standard A {\n COLOUR : red;\n type : discrete [ 2 ] = 3 D { };\n}\n", "(line 5) : ERROR: 'COLOUR' : Unknown Node Statement",
+       0},
+      {"standard A {\n txpe : discrete [ 2 ] = 3 D { };\n}\n",
+       "(line 6) : ERROR: Node (\"A\") has no type, but a statement that is not known", -127},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.dxp", "diagnostic network \"n\"\nkb { }\nnodes {\n" + c.network +
                                                        "}\nnetwork { }\n");
     VRK_network net;
-    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.network;
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.network;
     EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.network << "\n" << LogText(net);
   }
 }

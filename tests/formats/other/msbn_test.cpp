@@ -51,45 +51,102 @@ TEST(MsbnRead, OneModelInThreeFormatsGivesTheSameTables) {
 
 struct BrokenCase {
   std::string text;
+  int status;
   const char* message;
 };
 
 // Positions read from the file never reach outside the table: rows with a
 // configuration of the wrong length, an index out of range or too many
-// numbers are refused with their line, and the read goes on.
+// numbers are refused with their line. What loses a node, a parent or part
+// of a table fails the read (the network stays as it was); what loses
+// nothing of the network is a warning.
 TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
   const std::string nodes =
       "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
-      "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n";
+      "node B { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "probability ( A ) {\n 0.5, 0.5;\n}\n";  // lines 4-6
+  const std::string b = "probability ( B | A ) {\n (0) : 0.5, 0.5;\n (1) : 0.5, 0.5;\n}\n";
+  const std::string c = "probability ( C ) {\n 0.5, 0.5;\n}\n";
   const std::vector<BrokenCase> cases = {
-      {nodes + "probability ( B | A ) {\n (2) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
-      {nodes + "probability ( B | A ) {\n (-1) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
-      {nodes + "probability ( B | A ) {\n (0, 0) : 0.5, 0.5;\n}\n", "(line 5) : ERROR: Invalid coordinates"},
-      {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5, 0.5;\n}\n",
-       "(line 5) : ERROR: The row's 3 numbers do not fit in the table of node (\"B\")"},
-      {nodes + "probability ( C ) {\n 1;\n}\n", "(line 4) : ERROR: Node (\"C\") not found"},
-      {nodes + "probability ( B | C ) {\n}\n", "(line 4) : ERROR: Couldn't add arc from parent node (\"C\")"},
-      {nodes + "decision ( B ) {\n}\n", "(line 4) : ERROR: 'decision' : Unknown Object"},
-      {nodes + "node C { type : discrete [ 3 ] = { \"a\", \"b\" }; }\n",
-       "(line 4) : ERROR: '3' : Size of list doesn't match number of outcomes. Using list size"},
-      {nodes + "node C { colour : red; }\n", "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
-      {nodes + "node C { position : (10); }\n", "(line 4) : ERROR: Wrong position coordinates"},
+      {nodes + "probability ( B | A ) {\n (2) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (-1) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (0, 2) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (0, 0, 0) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
+      {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5, 0.5;\n}\n", -127,
+       "(line 8) : ERROR: The row's 3 numbers do not fit in the table of node (\"B\")"},
+      {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5;\n}\n", -127,
+       "(line 9) : ERROR: The table of node (\"B\") lacks 2 of its 4 numbers"},
+      {nodes + b + "probability ( C ) {\n 1;\n}\n", -127, "(line 11) : ERROR: Node (\"C\") not found"},
+      {nodes + "probability ( B | C ) {\n}\n", -127, "(line 7) : ERROR: Couldn't add arc from parent node (\"C\")"},
+      {nodes + "probability ( B | A )\n", -127, "(line 7) : ERROR: The probability of node (\"B\") has no table"},
+      {nodes, -127, "(line 3) : ERROR: Node (\"B\") has no probability, utility or information"},
+      {nodes + b + "node C { type : discrete [ 3 ] = { \"a\", \"b\" }; }\n" + c, -127,
+       "(line 11) : ERROR: '3' : Size of list doesn't match number of outcomes. Using list size"},
+      {nodes + b + "node C { type : discrete [ 2 ] = { \"a\", \"b\" } position : (1, 2); }\n" + c, -127,
+       "(line 11) : ERROR: Node 'C' could not be read whole; the file is damaged"},
+      {nodes + b + "}\nnode C { }\n" + c, -127,
+       "(line 11) : ERROR: The network ends before the end of the file; the file is damaged"},
+      {nodes + "probability ( B | A ) {\n (0) : 0.5, 0.5;\n", -128,
+       "(line 8) : ERROR: The file ends inside a block; it is incomplete"},
+      {"hello world\n", -127, "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
+      {nodes + b + "decision ( B ) {\n}\n", 0, "(line 11) : ERROR: 'decision' : Unknown Object"},
+      {nodes + b + "node C { colour : red; type : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, 0,
+       "(line 11) : ERROR: 'colour' : Unknown Node Statement"},
+      {nodes + b + "node C { txpe : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
+       "(line 11) : ERROR: Node (\"C\") has no type, but a statement that is not known"},
+      {nodes + b + "node C { position : (10); }\n" + c, 0, "(line 11) : ERROR: Wrong position coordinates"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.dsc", c.text);
+  for (const BrokenCase& k : cases) {
+    std::string path = WriteTempFile("broken.dsc", k.text);
     VRK_network net;
-    EXPECT_EQ(net.ReadFile(path.c_str()), 0) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), k.status) << k.text;
+    EXPECT_NE(LogText(net).find(k.message), std::string::npos) << k.text << "\n" << LogText(net);
+    if (k.status != 0) {
+      EXPECT_EQ(net.GetNumberOfNodes(), 1) << k.text;
+    }
   }
 }
 
-TEST(MsbnRead, FileWithoutHeaderReadsNothing) {
-  for (const char* text : {"", "network \"x\"\n"}) {
-    std::string path = WriteTempFile("empty.dsc", text);
+// A row's configuration may end with the node's own outcome: (1, 0) for a
+// node with one parent of two outcomes fills items 2 and 3, where the
+// writer puts them; a row without configuration fills from the first item.
+TEST(MsbnRead, RowsWithTheNodesOwnCoordinate) {
+  const std::string head =
+      "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
+      "node B { type : discrete [ 3 ] = { \"u\", \"v\", \"w\" }; }\n"
+      "probability ( A ) {\n 0.25, 0.75;\n}\n";
+  struct Case {
+    std::string rows;
+    std::vector<double> table;
+  };
+  const std::vector<Case> cases = {
+      {" (1, 0) : 0.3, 0.3, 0.4;\n (0, 0) : 0.1, 0.2, 0.7;\n", {0.1, 0.2, 0.7, 0.3, 0.3, 0.4}},
+      {" (0) : 0.1, 0.2, 0.7;\n (1) : 0.3, 0.3, 0.4;\n", {0.1, 0.2, 0.7, 0.3, 0.3, 0.4}},
+      // A row may begin inside the node's distribution.
+      {" (1, 1) : 0.5, 0.2;\n (0, 0) : 0.1, 0.2, 0.7, 0.3;\n", {0.1, 0.2, 0.7, 0.3, 0.5, 0.2}},
+      {" 0.1, 0.2, 0.7, 0.6, 0.3, 0.1;\n", {0.1, 0.2, 0.7, 0.6, 0.3, 0.1}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile("own.dsc", head + "probability ( B | A ) {\n" + c.rows + "}\n");
     VRK_network net;
-    int status = net.ReadFile(path.c_str());
-    EXPECT_TRUE(status == 0 || status == -102) << status;
-    EXPECT_EQ(net.GetNumberOfNodes(), 0);
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.rows << LogText(net);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+    EXPECT_EQ(TableOf(net, net.FindNode("B")), c.table) << c.rows;
+  }
+}
+
+TEST(MsbnRead, FileWithoutHeaderIsRefused) {
+  const struct {
+    const char* text;
+    int status;
+  } cases[] = {{"", -102}, {"network \"x\"\n", -127}, {"<?xml version=\"1.0\"?>\n<BIF/>\n", -127}};
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile("empty.dsc", c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_EQ(net.GetNumberOfNodes(), 1);
   }
 }
 

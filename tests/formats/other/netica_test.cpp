@@ -166,19 +166,22 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   const std::vector<BrokenCase> cases = {
       {"bnet N {\n" + a + "node B { parents = (A); delays = (1); };\n};\n", -127,
        "(line 3) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
-      {"bnet N {\nnode B { kind = ASSUME; };\n};\n", -127, "(line 2) : ERROR: 'ASSUME' : Node kind not supported"},
-      {"bnet N {\n" + a + "node B {\n colour = red;\n};\n};\n", 0, "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      {"bnet N {\n" + a + "node B {\n colour = red;\n states = (y, n);\n probs = (0.5, 0.5);\n};\n};\n", 0,
+       "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+      // An unknown statement may be the table whose keyword the damage changed.
+      {"bnet N {\n" + a + "node B {\n states = (y, n);\n prxbs = (0.5, 0.5);\n};\n};\n", -127,
+       "(line 3) : ERROR: Node [B] has no table, but a statement that is not known"},
       {"bnet N {\nshape = round;\n};\n", 0, "(line 2) : ERROR: 'shape' : Unknown Net Statement"},
       {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0, "(line 3) : ERROR: Wrong Window Position"},
       {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0, "(line 3) : ERROR: 'tint' : Unknown Visual Net Statement"},
-      {"bnet N {\nnode B { states = (y, n); probs = (@Imposs, 1); };\n};\n", 0, "(line 2) : ERROR: '@Imposs' : Unknown marker"},
-      {"bnet N {\nnode B { states = (y, n); parents = (Z); };\n};\n", 0, "(line 2) : Can't create arc from [Z] to [B]"},
+      {"bnet N {\nnode B { states = (y, n); probs = (@Imposs, 1); };\n};\n", -127, "(line 2) : ERROR: '@Imposs' : Unknown marker"},
+      {"bnet N {\nnode B { states = (y, n); parents = (Z); };\n};\n", -127, "(line 2) : Can't create arc from [Z] to [B]"},
       {"bnet N {\n" + a + "};\n", 0, ""},
-      {"bnet N {\nnode B { states = (y, n); probs = (0.5, 0.25, 0.25); };\n};\n", 0,
+      {"bnet N {\nnode B { states = (y, n); probs = (0.5, 0.25, 0.25); };\n};\n", -127,
        "(line 2) : Can't set probabilities for node [B]"},
-      {"bnet N {\n" + a + "node B { chance = DETERMIN; states = (y, n); parents = (A); functable = (y, maybe); };\n};\n", 0,
+      {"bnet N {\n" + a + "node B { chance = DETERMIN; states = (y, n); parents = (A); functable = (y, maybe); };\n};\n", -127,
        "(line 3) : ERROR: Entry 'maybe' of the function table names no state for node [B]"},
-      {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", 0,
+      {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", -127,
        "(line 2) : Inconsistent level count 5 for node [B]"},
       {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0, "(line 2) : ERROR: Invalid node center"},
       {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
@@ -195,11 +198,13 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   }
 }
 
-TEST(NeticaRead, FileWithoutBnetReadsNothing) {
+TEST(NeticaRead, FileWithoutBnetIsRefused) {
   std::string path = WriteTempFile("none.dne", "// ~->[DNET-1]->~\nBnet N { };\n");
   VRK_network net;
-  EXPECT_EQ(net.ReadFile(path.c_str()), 0);
-  EXPECT_EQ(net.GetNumberOfNodes(), 0);
+  tarsk_test::AddCpt(net, "kept", 3);
+  EXPECT_EQ(net.ReadFile(path.c_str()), -127);
+  EXPECT_EQ(LogText(net), "-127 (line 2) : ERROR: The file does not begin with a bnet block\n");
+  EXPECT_GE(net.FindNode("kept"), 0);
 }
 
 TEST(NeticaWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {

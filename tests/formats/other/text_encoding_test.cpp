@@ -36,7 +36,8 @@ TEST(TextEncoding, Utf8IsKeptAndEverythingElseIsLatin1) {
 }
 
 TEST(TextEncoding, Latin1NamesOfAHuginFileBecomeUtf8) {
-  std::string path = WriteTempFile("latin.net", "net { }\nnode A { label = \"Caf\xe9\"; states = (\"\xe9t\xe9\" \"hiver\"); }\n");
+  std::string path = WriteTempFile(
+      "latin.net", "net { }\nnode A { label = \"Caf\xe9\"; states = (\"\xe9t\xe9\" \"hiver\"); }\npotential (A) { }\n");
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0);
   int a = net.FindNode("A");

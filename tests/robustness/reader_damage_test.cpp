@@ -1,0 +1,313 @@
+// Damaged and foreign files never read as a success with part of the
+// network lost. For every text format a standard network is written, cut
+// or changed byte by byte, and read back: the read either fails, with a
+// located message and the caller's network as it was, or gives the network
+// the file holds (when cut) or at least every node and arc (when a byte is
+// changed, which may change a number). Text that is no network at all
+// ("hello world", random bytes, an XML document) is refused by every
+// reader, and a parent whose table would not fit in memory fails the read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+#include "foundation/int_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/child_process.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+#include "support/xvrk_io.h"
+
+namespace {
+
+using tarsk_test::LogText;
+
+std::string Data(const std::string& file) { return std::string(TARSK_TEST_DATA) + "/" + file; }
+
+int CountArcs(const VRK_network& net) {
+  int arcs = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) arcs += net.GetNode(h)->Parents().GetSize();
+  return arcs;
+}
+
+// What differs between the two networks in their nodes, parents, outcomes
+// and tables; empty when they are the same. Nodes are matched by identifier,
+// or with byOrder (for a file that may have lost its names) the nodes of b in
+// handle order to those of a parents first, as the writers order them; the
+// names of nodes and outcomes are then not compared.
+std::string Difference(VRK_network& a, const VRK_network& b, bool byOrder = false) {
+  if (a.GetNumberOfNodes() != b.GetNumberOfNodes())
+    return std::to_string(b.GetNumberOfNodes()) + " of " + std::to_string(a.GetNumberOfNodes()) + " nodes";
+  std::vector<int> as, bs;
+  const VRK_intArray& order = a.GetPartialOrder();
+  for (int i = 0; i < order.GetSize(); i++) as.push_back(order[i]);
+  for (int h : as) bs.push_back(byOrder ? -1 : b.FindNode(a.GetNode(h)->GetId()));
+  if (byOrder) {
+    int i = 0;
+    for (int h = b.GetFirstNode(); h >= 0; h = b.GetNextNode(h)) bs[i++] = h;
+  }
+  auto rank = [](const std::vector<int>& handles, int h) {
+    for (size_t i = 0; i < handles.size(); i++)
+      if (handles[i] == h) return static_cast<int>(i);
+    return -1;
+  };
+  for (size_t n = 0; n < as.size(); n++) {
+    const VRK_node* x = a.GetNode(as[n]);
+    const std::string at = std::string(" of node ") + x->GetId();
+    if (bs[n] < 0) return "node " + std::string(x->GetId()) + " missing";
+    const VRK_node* y = b.GetNode(bs[n]);
+    if (x->Parents().GetSize() != y->Parents().GetSize()) return "parents" + at;
+    for (int p = 0; p < x->Parents().GetSize(); p++)
+      if (rank(as, x->Parents()[p]) != rank(bs, y->Parents()[p])) return "parents" + at;
+    const VRK_idArray* xs = x->GetDefinition()->GetOutcomeIds();
+    const VRK_idArray* ys = y->GetDefinition()->GetOutcomeIds();
+    if ((xs == nullptr) != (ys == nullptr) || (xs != nullptr && xs->GetSize() != ys->GetSize())) return "outcomes" + at;
+    for (int i = 0; !byOrder && xs != nullptr && i < xs->GetSize(); i++)
+      if (std::string((*xs)[i]) != (*ys)[i]) return "outcomes" + at;
+    const VRK_matrix* xt = x->GetDefinition()->GetExpandedDefinition();
+    const VRK_matrix* yt = y->GetDefinition()->GetExpandedDefinition();
+    if (xt == nullptr || yt == nullptr || xt->GetSize() != yt->GetSize()) return "table size" + at;
+    for (int i = 0; i < xt->GetSize(); i++)
+      if (std::fabs((*xt)[i] - (*yt)[i]) > 1e-6) return "table" + at;
+  }
+  return "";
+}
+
+struct Written {
+  std::string extension;
+  std::string text;
+  size_t firstNode;  // cuts start there
+};
+
+// asia in every text format the engine writes, and the KI file of the
+// test data (the format is only read).
+std::vector<Written> Files(VRK_network& asia) {
+  std::vector<Written> out;
+  for (const char* extension : {"dne", "dsc", "net", "vrk", "erg", "bif"}) {
+    std::string path = TempFilePath(std::string("asia.") + extension);
+    EXPECT_EQ(asia.WriteFile(path.c_str()), 0) << extension << LogText(asia);
+    std::string text = ReadWholeFile(path);
+    // A file cut right after the MSBN header is an empty network.
+    size_t first = std::string(extension) == "dsc" ? text.find("node ") + 1 : 1;
+    out.push_back({extension, text, first});
+  }
+  return out;
+}
+
+// A failed read keeps the caller's network and says where it failed.
+void ExpectRefused(VRK_network& net, const std::string& before, const std::string& what) {
+  EXPECT_EQ(tarsk_test::WriteXvrk(net), before) << what;
+  EXPECT_GT(net.GetLogger()->GetNumberOfErrors(), 0) << what;
+}
+
+VRK_network& Kept(VRK_network& net) {
+  tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+  return net;
+}
+
+TEST(ReaderDamage, CutFilesFailOrReadWhole) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  for (const Written& file : Files(asia)) {
+    int failed = 0;
+    for (size_t cut = file.firstNode; cut + 1 < file.text.size(); cut += 5) {
+      const std::string what = file.extension + " cut at " + std::to_string(cut);
+      std::string path = WriteTempFile("cut." + file.extension, file.text.substr(0, cut));
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      int status = net.ReadFile(path.c_str());
+      if (status != 0) {
+        failed++;
+        ExpectRefused(net, before, what);
+        continue;
+      }
+      // Only what holds no node, arc or table may be cut off. An Ergo file
+      // has no end mark and its sections after the tables may be left out:
+      // a cut between them, or inside the last name read, loses names that
+      // no reader can miss.
+      EXPECT_EQ(Difference(asia, net, file.extension == "erg"), "") << what << "\n" << LogText(net);
+    }
+    EXPECT_GT(failed, 0) << file.extension;
+  }
+}
+
+TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  std::vector<Written> files = Files(asia);
+  files.push_back({"dxp", ReadWholeFile(Data("formats/demo.dxp")), 0});
+  const char replacements[] = {'x', '{', '}', '(', ')', ';', ',', '=', '"', ' ', '\x01', '\xff'};
+  std::mt19937 rng(33u);
+  for (const Written& file : files) {
+    VRK_network original;
+    std::string path = WriteTempFile("whole." + file.extension, file.text);
+    ASSERT_EQ(original.ReadFile(path.c_str()), 0) << file.extension << LogText(original);
+    for (int i = 0; i < 150; i++) {
+      std::string text = file.text;
+      size_t at = rng() % text.size();
+      text[at] = replacements[rng() % sizeof replacements];
+      const std::string what = file.extension + " byte " + std::to_string(at) + " -> " + text.substr(at, 1);
+      path = WriteTempFile("changed." + file.extension, text);
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      if (net.ReadFile(path.c_str()) != 0) {
+        ExpectRefused(net, before, what);
+        continue;
+      }
+      EXPECT_EQ(net.GetNumberOfNodes(), original.GetNumberOfNodes()) << what << "\n" << LogText(net);
+      EXPECT_EQ(CountArcs(net), CountArcs(original)) << what << "\n" << LogText(net);
+    }
+  }
+}
+
+// Damage as it happens to files, each with the message that locates it.
+TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  std::vector<Written> files = Files(asia);
+  auto text = [&](const char* extension) {
+    for (const Written& file : files)
+      if (file.extension == extension) return file.text;
+    return std::string();
+  };
+  auto replaced = [](std::string in, const std::string& from, const std::string& to) {
+    size_t at = in.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? in : in.replace(at, from.size(), to);
+  };
+  auto cutAfter = [](const std::string& in, const std::string& mark) { return in.substr(0, in.find(mark) + mark.size()); };
+  const std::string xml = ReadWholeFile(Data("formats/dog.bifxml"));
+  const struct {
+    const char* what;
+    const char* extension;
+    std::string text;
+    int status;
+    const char* message;  // the last message
+  } cases[] = {
+      {"one byte of the first word", "dne", replaced(text("dne"), "bnet", "bnxt"), -127,
+       "(line 3) : ERROR: The file does not begin with a bnet block"},
+      {"a cut inside a states list", "net", cutAfter(text("net"), "states = (\"yes\""), -128,
+       "(line 10) : ERROR: The file ends inside a block; it is incomplete"},
+      {"a cut inside a node", "dsc", cutAfter(text("dsc"), "node bronc\n{\n"), -128,
+       "(line 48) : ERROR: The file ends inside a block; it is incomplete"},
+      // Two lines swapped: the block of a node's display takes in the rest
+      // of the node, which the reader would pass over.
+      {"two lines swapped", "vrk", replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
+       -127, "(line 65) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
+      {"a table one number short", "erg", replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
+       "(line 24) : ERROR: '0.5' : Expecting the table size"},
+      {"an XML document", "dne", xml, -127, "(line 1) : ERROR: The file does not begin with a bnet block"},
+      {"an XML document", "dsc", xml, -127,
+       "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
+      {"an XML document", "dxp", xml, -127, "(line 1) : ERROR: The file does not begin with \"diagnostic network\""},
+      {"words", "net", "hello world\n", -127, "(line 1) : ERROR: The file does not begin with a net block"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.what) + " ." + c.extension;
+    std::string path = WriteTempFile(std::string("example.") + c.extension, c.text);
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << what << "\n" << LogText(net);
+    EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find(c.message), std::string::npos)
+        << what << "\n" << LogText(net);
+    ExpectRefused(net, before, what);
+  }
+}
+
+// Text that holds no network, read under every extension.
+TEST(ReaderDamage, ForeignTextIsRefusedByEveryReader) {
+  std::mt19937 rng(7u);
+  std::string noise;
+  for (int i = 0; i < 400; i++) noise += static_cast<char>(rng() % 256);
+  const std::string xml = ReadWholeFile(Data("formats/dog.bifxml"));
+  ASSERT_FALSE(xml.empty());
+  struct Input {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Input> inputs = {
+      {"words", "hello world\n"},
+      {"random bytes", noise},
+      {"an XML document", xml},
+      {"only a comment", "// nothing here\n"},
+  };
+  for (const char* extension : {"dne", "dsc", "net", "vrk", "erg", "dxp", "bif"}) {
+    for (const Input& input : inputs) {
+      // An XML document is what the XMLBIF reader reads.
+      if (std::string(extension) == "bif" && std::string(input.what) == "an XML document") continue;
+      const std::string what = std::string(input.what) + " as ." + extension;
+      std::string path = WriteTempFile(std::string("foreign.") + extension, input.text);
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      EXPECT_LT(net.ReadFile(path.c_str()), 0) << what;
+      ExpectRefused(net, before, what);
+    }
+  }
+}
+
+// Three parents of 1,300 outcomes give a table of 4.4e9 items, more than a
+// table may hold on any machine: the third arc is refused for lack of
+// memory, and with it the read.
+TEST(ReaderDamage, AParentTableBeyondMemoryFailsTheRead) {
+  const int kStates = 1300;
+  std::string names, quoted, probabilities;
+  for (int s = 0; s < kStates; s++) {
+    names += (s ? ", s" : "s") + std::to_string(s);
+    quoted += " \"s" + std::to_string(s) + "\"";
+    probabilities += s ? ", 0" : "1";
+  }
+  std::string dne = "bnet N {\n", net = "net { }\n", netPotentials, dsc = "belief network \"n\"\n", dscObjects;
+  for (int p = 0; p < 3; p++) {
+    std::string id = "P" + std::to_string(p);
+    dne += "node " + id + " { states = (" + names + "); parents = (); probs = (" + probabilities + "); };\n";
+    net += "node " + id + " { states = (" + quoted + "); }\n";
+    netPotentials += "potential (" + id + ") { }\n";
+    dsc += "node " + id + " { type : discrete [ " + std::to_string(kStates) + " ] = {" + quoted + " }; }\n";
+    dscObjects += "probability ( " + id + " ) {\n " + probabilities + ";\n}\n";
+  }
+  dne += "node C { states = (a, b); parents = (P0, P1, P2); };\n};\n";
+  net += "node C { states = (\"a\" \"b\"); }\n" + netPotentials + "potential (C | P0 P1 P2) { }\n";
+  dsc += "node C { type : discrete [ 2 ] = { \"a\" \"b\" }; }\n" + dscObjects + "probability ( C | P0 P1 P2 ) {\n}\n";
+  const struct {
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"big.dne", dne, "Can't create arc from [P2] to [C]"},
+      {"big.net", net, "ERROR: Couldn't add arc from parent node (\"P2\")"},
+      {"big.dsc", dsc, "ERROR: Couldn't add arc from parent node (\"P2\")"},
+  };
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile(c.file, c.text);
+    // The read builds tables of millions of items: it runs in a child, so
+    // that the memory it used does not stay with this process.
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      if (net.ReadFile(path.c_str()) != -127) return 2;
+      if (tarsk_test::WriteXvrk(net) != before) return 3;
+      const std::string log = LogText(net);
+      if (log.find(c.message) == std::string::npos) return 4;
+      if (log.find("-42 ") == std::string::npos) return 5;
+      if (log.find("ERROR: Node 'C' could not be read whole: not enough memory") == std::string::npos) return 6;
+      return 0;
+    });
+    ASSERT_TRUE(child.exited) << c.file << " signal " << child.signal;
+    EXPECT_EQ(child.status, 0) << c.file;
+  }
+}
+
+}  // namespace
