@@ -77,6 +77,7 @@
 #include "network/node.h"
 
 #include "bench_support.h"
+#include "child_run.h"
 
 namespace {
 
@@ -264,35 +265,10 @@ int RunFirstUpdate(const std::string& name, bool evidence) {
 // when it could not be run or failed.
 bool RunChild(const std::string& name, bool evidence, double* first, double* later, double* bound,
               double* firstCpu, double* reread) {
-  std::vector<std::string> args = {"/proc/self/exe", "--first-update", name, evidence ? "1" : "0"};
+  std::vector<std::string> args = {"--first-update", name, evidence ? "1" : "0"};
   if (thpDisabled) args.push_back("--thp-disable");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buffer[256];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!tarsk_bench::RunSelf(args, &out)) return false;
   std::istringstream in(out);
   return static_cast<bool>(in >> *first >> *later >> *bound >> *firstCpu >> *reread);
 }

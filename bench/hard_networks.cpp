@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "generated_networks.h"
+#include "child_run.h"
 
 namespace {
 
@@ -105,34 +106,8 @@ int RunFirst(const std::string& name) {
 }
 
 bool RunChild(const std::string& name, double* seconds) {
-  std::vector<std::string> args = {"/proc/self/exe", "--first", name};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buffer[256];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!tarsk_bench::RunSelf({"--first", name}, &out)) return false;
   std::istringstream in(out);
   return static_cast<bool>(in >> *seconds);
 }

@@ -49,6 +49,7 @@
 #include "network/node.h"
 
 #include "generated_networks.h"
+#include "child_run.h"
 
 namespace {
 
@@ -143,33 +144,7 @@ int Measure(const std::string& name, bool evidence) {
 }
 
 bool RunChild(const std::string& name, bool evidence, std::string* line) {
-  std::vector<std::string> args = {"/proc/self/exe", "--measure", name, evidence ? "1" : "0"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[256];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) line->append(buffer, static_cast<size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return tarsk_bench::RunSelf({"--measure", name, evidence ? "1" : "0"}, line);
 }
 
 void BM_Estimate(benchmark::State& state, const std::string& name, bool evidence) {

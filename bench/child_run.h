@@ -1,0 +1,49 @@
+// Runs this benchmark program again, in a process of its own, and collects
+// what it writes to standard output: a "first call" is only a first call in a
+// fresh process, whose memory and caches nothing earlier has touched.
+#ifndef TARSK_BENCH_CHILD_RUN_H
+#define TARSK_BENCH_CHILD_RUN_H
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace tarsk_bench {
+
+// args are the arguments after the program's own name. True when the child
+// ran and exited with 0; out receives its standard output either way.
+inline bool RunSelf(std::vector<std::string> args, std::string* out) {
+  args.insert(args.begin(), "/proc/self/exe");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out->append(buffer, static_cast<size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace tarsk_bench
+
+#endif
