@@ -17,8 +17,9 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
   // outside the file's nodes, a failed read of a count, an integer beyond the
   // int range) fail the read with their line.
   int ReadFile(const char* fileName) override;
-  // 0; -2 for a node the format cannot hold (nothing is written); the file
-  // output's code when the file cannot be written (the old file stays).
+  // 0; -2 for a node the format cannot hold (any but chance nodes, temporal
+  // nodes, diagnosis types, observation costs; nothing is written); the
+  // file output's code when the file cannot be written (the old file stays).
   int WriteFile(const char* fileName) override;
 
  private:
