@@ -67,8 +67,10 @@ public class Network extends Wrapper {
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format"), or the format cannot hold the network (equation nodes in the Netica format, KI files, which are only read), with the reason in the message
-     * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the text format and temporal nodes, XMLBIF and nodes other than probability and truth tables), named in the message
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format"), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; the message names the node and the reason, and the file is left as it was
+     * @throws TARSKException with code -30 ("TARSK error -30 in function WriteFile") when an identifier holds characters the native text format takes in no identifier (bytes outside ASCII letters, digits and '_'), named in the message
+     * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs), named in the message; the file is left as it was
+     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing the file failed (a full disk); the file was left as it was
      * @throws TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written; the message says why
      */
     public synchronized native void writeFile(String path);

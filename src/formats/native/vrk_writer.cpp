@@ -13,6 +13,7 @@
 #include "definitions/noisy_max.h"
 #include "equations/equation_def.h"
 #include "equations/mau_def.h"
+#include "formats/native/held_content.h"
 #include "formats/native/vrk_speaker.h"
 #include "formats/native/written_outcome_ids.h"
 #include "foundation/documentation.h"
@@ -129,11 +130,13 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format cannot hold %s definitions yet", id,
         def->GetTypeName());
-  // The format has no statements for temporal types, temporal arcs or
-  // slices: writing a dynamic network would lose them silently.
-  if (node.GetTemporalType() != 0)
-    return net_->GetLogger()->ErrorF(
-        -51, "Cannot write node '%s': the native text format has no statements for temporal nodes", id);
+  // The format has statements for diagnosis types and observation costs,
+  // none for temporal types, temporal arcs or slices: writing a dynamic
+  // network would lose them silently.
+  const char* unheld = VRK_unheldContent(node, VRK_heldContent{false, true});
+  if (unheld != nullptr)
+    return net_->GetLogger()->ErrorF(-51, "Cannot write node '%s': the native text format has no statements for %s",
+                                     id, unheld);
   // Blank identifiers (outcomes of an interval node) are written as the
   // engine's default ones.
   VRK_idArray named;

@@ -135,6 +135,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void SetProbabilities(IXmlReader& reader);
   void SetUtilities(IXmlReader& reader);
   void SetResultingStates(IXmlReader& reader);
+  // A decision's temporal definition is its temporal arcs alone.
+  void SetNoTable(IXmlReader&) {}
 
   // ---- Canonical and qualitative definitions (xvrk_reader_canonical.cpp) --
   void BuildCanonicalBindings();

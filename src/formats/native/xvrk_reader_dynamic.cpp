@@ -1,6 +1,7 @@
 // The `dynamic` section: the slice count, and the temporal definitions of
-// plate nodes (their temporal arcs of one order with that order's table) and
-// the temporal equations of plate equation nodes.
+// plate nodes (their temporal arcs of one order with that order's table or
+// parameters, for every kind of node the plate may hold) and the temporal
+// equations of plate equation nodes.
 #include <string>
 #include <vector>
 
@@ -61,6 +62,15 @@ void XmlNetLoader::BuildDynamicBindings() {
   demorgan->AddChild(AddBinding("priorbelief", nullptr, &XmlNetLoader::OnPriorBeliefEnd), once);
   demorgan->AddChild(AddBinding("types", nullptr, nullptr, &XmlNetLoader::OnDemorganTypeToken), optional);
   demorgan->AddChild(AddBinding("weights", nullptr, nullptr, &XmlNetLoader::OnDemorganWeightToken), optional);
+  // The writer writes the temporal definitions of every kind a plate node
+  // may have; each must read back, or its temporal arcs would be lost.
+  TemporalBinding* cast = AddTemporalBinding(dynamic, "cast", &XmlNetLoader::SetCast);
+  cast->AddChild(AddBinding("baseline", nullptr, &XmlNetLoader::OnBaselineEnd), once);
+  cast->AddChild(AddBinding("pweights", nullptr, nullptr, &XmlNetLoader::OnPositiveWeightToken), optional);
+  cast->AddChild(AddBinding("nweights", nullptr, nullptr, &XmlNetLoader::OnNegativeWeightToken), optional);
+  AddTemporalBinding(dynamic, "utility", &XmlNetLoader::SetUtilities)
+      ->AddChild(AddListBinding("utilities", &XmlNetLoader::OnNumberToken), once);
+  AddTemporalBinding(dynamic, "decision", &XmlNetLoader::SetNoTable);
 
   Binding* definition = AddBinding("definition", nullptr, &XmlNetLoader::OnExpressionEnd);
   definition->AddAttribute("order", true);

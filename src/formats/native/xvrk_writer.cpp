@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/native/held_content.h"
 #include "formats/native/layout_extension_writer.h"
 #include "formats/native/xvrk_extension.h"
 #include "formats/native/xvrk_network_saver.h"
@@ -141,29 +142,16 @@ void XmlNetworkSaver::WriteNodes() {
   }
 }
 
-namespace {
-
-// A node goes into `observationcost` when it has cost parents or a cost that
-// is not 0 (NaN counts as not 0).
-bool HasCostData(const VRK_node& node) {
-  if (node.GetCostParents().GetSize() > 0) return true;
-  const VRK_doubleArray& items = node.GetCost().GetItems();
-  for (int i = 0; i < items.GetSize(); i++)
-    if (!(items[i] == 0)) return true;
-  return false;
-}
-
-}  // namespace
-
+// Only the nodes whose costs differ from those of a node without cost data.
 void XmlNetworkSaver::WriteObservationCosts() {
   const VRK_intArray& order = network_->GetPartialOrder();
   int first = 0;
-  while (first < order.GetSize() && !HasCostData(*network_->GetNode(order[first]))) first++;
+  while (first < order.GetSize() && !VRK_hasObservationCosts(*network_->GetNode(order[first]))) first++;
   if (first == order.GetSize()) return;
   XmlScopedElement section(this, "observationcost");
   for (int i = first; i < order.GetSize(); i++) {
     const VRK_node& node = *network_->GetNode(order[i]);
-    if (!HasCostData(node)) continue;
+    if (!VRK_hasObservationCosts(node)) continue;
     AddAttribute("id", node.GetId());
     XmlScopedElement element(this, "node");
     WriteParents(node.GetCostParents());

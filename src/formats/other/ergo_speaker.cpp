@@ -331,10 +331,8 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
     VRK_node* node = network->GetNode(order[i]);
     int type = node->GetType();
     if ((type & 16) == 0 || ((type & 2) == 0 && (type & 4) == 0) ||
-        node->GetDefinition()->GetExpandedDefinition() == nullptr) {
-      std::string prefix = std::string("Node '") + node->GetId() + "': ";
-      return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Ergo format", prefix.c_str());
-    }
+        node->GetDefinition()->GetExpandedDefinition() == nullptr)
+      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Ergo format");
     int r = VRK_checkWrittenNode(*network, order[i], kErgoParts);
     if (r) return r;
   }

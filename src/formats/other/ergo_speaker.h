@@ -19,8 +19,9 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
   // int range) fail the read with their line, and so does damage that loses
   // an arc or a table once the file is read.
   int ReadFile(const char* fileName) override;
-  // 0; -2 for a node the format cannot hold (nothing is written); the file
-  // output's code when the file cannot be written (the old file stays).
+  // 0; -2 for a node the format cannot hold (any but chance nodes, temporal
+  // nodes, diagnosis types, observation costs; nothing is written); the
+  // file output's code when the file cannot be written (the old file stays).
   int WriteFile(const char* fileName) override;
 
  private:

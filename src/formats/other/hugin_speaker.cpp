@@ -495,7 +495,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     if (node->GetType() == 520)
-      return network->GetLogger()->Error(-2, "ERROR: This Network cannot be saved in Hugin format");
+      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Hugin format");
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);

@@ -23,8 +23,10 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // engine cannot express (-127, with the line). Damage that loses a node,
   // its states, parents or table fails the read once it is read through.
   int ReadFile(const char* fileName) override;
-  // 0; -2 for a node the format cannot hold (nothing is written); the file
-  // output's code when the file cannot be written (the old file stays).
+  // 0; -2 for a node the format cannot hold (equation and multi-attribute
+  // utility nodes, temporal nodes, diagnosis types, observation costs;
+  // nothing is written); the file output's code when the file cannot be
+  // written (the old file stays).
   int WriteFile(const char* fileName) override;
 
   // Lists of this format have no commas; entries are strings, words or

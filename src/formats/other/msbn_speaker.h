@@ -22,8 +22,10 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   // line and passed over; damage that loses a node, its outcomes, parents or
   // table fails the read once the file is read.
   int ReadFile(const char* fileName) override;
-  // 0; -2 for a network the format cannot hold (nothing is written); the
-  // file output's code when the file cannot be written (the old file stays).
+  // 0; -2 for a node the format cannot hold (equation and multi-attribute
+  // utility nodes, temporal nodes, diagnosis types, observation costs;
+  // nothing is written); the file output's code when the file cannot be
+  // written (the old file stays).
   int WriteFile(const char* fileName) override;
 
   // Lists of this format: "(" entries ")" with the separators skipped as

@@ -3,8 +3,9 @@
 // node block is gathered into a record; the nodes are built when the block
 // ends, in an order that puts parents first, so that a node may name parents
 // of later blocks. The writer writes every node the format can hold and
-// refuses, naming the node, what it cannot (equation nodes and
-// multi-attribute utilities).
+// refuses, naming the node, what it cannot (equation nodes,
+// multi-attribute utilities, the temporal part of dynamic networks,
+// diagnosis types and observation costs).
 #ifndef TARSK_FORMATS_OTHER_NETICA_SPEAKER_H
 #define TARSK_FORMATS_OTHER_NETICA_SPEAKER_H
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/native/file_format.h"
+#include "formats/native/held_content.h"
 #include "formats/native/written_outcome_ids.h"
 #include "foundation/header.h"
 #include "foundation/id_array.h"
@@ -53,6 +54,11 @@ std::string Quoted(const char* what, const char* text) {
   return quoted + (strnlen(text, 41) > 40 ? "...'" : "'");
 }
 
+// "Node 'x'" for the messages.
+std::string NodeOwner(const VRK_node& node) {
+  return Quoted("Node", node.GetId() != nullptr ? node.GetId() : "");
+}
+
 // 0, or -2 with the message, for an identifier written as a bare word.
 int CheckWord(VRK_logger& log, const std::string& owner, const VRK_writtenParts& parts, const char* what,
               const char* id) {
@@ -87,12 +93,27 @@ int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts)
   return r;
 }
 
+int VRK_refuseNode(VRK_network& network, int handle, int code, const char* message) {
+  std::string prefix = NodeOwner(*network.GetNode(handle)) + ": ";
+  return network.GetLogger()->Error(code, message, prefix.c_str());
+}
+
+int VRK_checkHeldContent(VRK_network& network, int handle, const char* format, int code) {
+  const VRK_node& node = *network.GetNode(handle);
+  const char* what = VRK_unheldContent(node, VRK_heldContent{false, false});
+  if (what == nullptr) return 0;
+  return network.GetLogger()->ErrorF(code, "ERROR: %s cannot be saved in %s format: the format has no place for %s",
+                                     NodeOwner(node).c_str(), format, what);
+}
+
 int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts) {
+  int r = VRK_checkHeldContent(network, handle, parts.format, -2);
+  if (r) return r;
   VRK_node* node = network.GetNode(handle);
   VRK_logger& log = *network.GetLogger();
   const char* id = node->GetId() != nullptr ? node->GetId() : "";
-  const std::string owner = "Node '" + std::string(id, strnlen(id, 40)) + (strnlen(id, 41) > 40 ? "...'" : "'");
-  int r = CheckWord(log, owner, parts, "its identifier", node->GetId());
+  const std::string owner = NodeOwner(*node);
+  r = CheckWord(log, owner, parts, "its identifier", node->GetId());
   VRK_idArray named;
   const VRK_idArray* outcomes = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
   for (int i = 0; r == 0 && parts.outcomeWords && outcomes != nullptr && i < outcomes->GetSize(); i++)

@@ -29,14 +29,26 @@ struct VRK_writtenParts {
   bool name, comment, propertyValues;  // of the nodes
 };
 
+// Refuses the node with the code and the message, prefixed "Node '<id>': "
+// so that a refusal in the format's own words still names the node.
+int VRK_refuseNode(VRK_network& network, int handle, int code, const char* message);
+
+// 0, or the code with "ERROR: Node '<id>' cannot be saved in <format>
+// format: the format has no place for <what>" logged, when the node has a
+// part that weighs in inference and that the formats of other tools do not
+// hold (a temporal type with its arcs and definitions, a diagnosis type,
+// observation costs; see formats/native/held_content.h).
+int VRK_checkHeldContent(VRK_network& network, int handle, const char* format, int code);
+
 // The network's own part, checked before anything is written: 0, or -2 with
 // a message when its identifier or a text of it would not read back.
 int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts);
 
 // Every node the writers put out is checked first: 0, or -2 with a message
-// naming the node when one of its identifiers or texts would not read back
-// (the node identifier always stands as a bare word) or its table holds a
-// value that is not a finite number (which no text reader takes back).
+// naming the node when it has a part the format does not hold
+// (VRK_checkHeldContent), one of its identifiers or texts would not read
+// back (the node identifier always stands as a bare word) or its table holds
+// a value that is not a finite number (which no text reader takes back).
 int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts);
 
 // The shortest decimal text that reads back as the same double.

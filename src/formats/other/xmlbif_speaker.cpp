@@ -13,6 +13,7 @@
 #include "formats/native/written_outcome_ids.h"
 #include "formats/native/single_outcomes.h"
 #include "formats/other/other_format_names.h"
+#include "formats/other/other_format_output.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/logger.h"
@@ -433,12 +434,10 @@ int VRK_xmlbifSpeaker::ReadFile(const char* fileName) {
 int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
   VRK_network& network = *GetNetwork();
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
-    VRK_node* node = network.GetNode(h);
-    if (TypeWord(node->GetType()) == nullptr) {
-      std::string prefix = std::string("Node '") + node->GetId() + "': ";
-      return network.GetLogger()->Error(
-          -51, "Only CPT and Truthtable nodes are supported in XMLBIF files.", prefix.c_str());
-    }
+    if (TypeWord(network.GetNode(h)->GetType()) == nullptr)
+      return VRK_refuseNode(network, h, -51, "Only CPT and Truthtable nodes are supported in XMLBIF files.");
+    int r = VRK_checkHeldContent(network, h, "XMLBIF", -51);
+    if (r) return r;
   }
   if (fileName == nullptr) return -103;
   std::vector<std::string> names = VRK_uniqueNodeNames(network);

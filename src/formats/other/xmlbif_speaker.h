@@ -14,7 +14,9 @@ class VRK_xmlbifSpeaker : public VRK_fileFormat {
   // 0, or -103 when the file cannot be opened or a fatal error stopped the
   // parse (the messages, with their position, are in the network's Logger).
   int ReadFile(const char* fileName) override;
-  // 0; -51 for a definition the format cannot hold (nothing is written);
+  // 0; -51 for a node the format cannot hold (definitions other than
+  // probability and truth tables, decisions and utilities; temporal nodes,
+  // diagnosis types, observation costs; nothing is written);
   // -103 when the file cannot be created, -101 when writing it failed (the
   // old file then stays as it was).
   int WriteFile(const char* fileName) override;

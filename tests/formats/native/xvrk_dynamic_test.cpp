@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "definitions/cast.h"
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
 #include "equations/equation_def.h"
+#include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "network/case.h"
@@ -143,6 +145,54 @@ TEST(XvrkDynamic, WrittenAndReadBackSectionBySection) {
   EXPECT_EQ((std::vector<int>{rect[0], rect[1], rect[2], rect[3], left, right}),
             (std::vector<int>{400, 200, 500, 260, 90, 110}));
   // And the document is written again as it was.
+  EXPECT_EQ(WriteXvrk(back), text);
+}
+
+// Plate nodes of the kinds whose temporal definitions hold no probability
+// table of their own (CAST weights, a decision's information arcs, a
+// utility table) read back with their temporal arcs: the reader skipped
+// these elements with a warning and the read answered success without them.
+TEST(XvrkDynamic, TemporalDefinitionsOfEveryKindReadBack) {
+  VRK_network net;
+  int k = net.AddNode(VRK_nodeDef::kCast, "K");
+  int c = AddCpt(net, "C", 2, {}, {0.25, 0.75});
+  int d = net.AddNode(VRK_nodeDef::kDecision, "D");
+  int u = net.AddNode(VRK_nodeDef::kUtility, "U");
+  ASSERT_EQ(net.AddArc(d, u, 0), 0);
+  for (int h : {k, c, u, d}) ASSERT_EQ(net.SetTemporalType(h, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  ASSERT_EQ(net.AddTemporalArc(k, k, 1), 0);
+  ASSERT_EQ(net.AddTemporalArc(c, d, 1), 0);
+  ASSERT_EQ(net.AddTemporalArc(c, u, 2), 0);
+  VRK_cast* cast = dynamic_cast<VRK_cast*>(net.GetDbnImpl()->GetTemporalDefinition(k, 1));
+  ASSERT_NE(cast, nullptr);
+  VRK_doubleArray positive, negative;
+  positive.Add(0.5);
+  negative.Add(-0.25);
+  ASSERT_EQ(cast->SetPositiveWeights(positive), 0);
+  ASSERT_EQ(cast->SetNegativeWeights(negative), 0);
+  ASSERT_EQ(cast->SetBaseline(0.375), 0);
+  ASSERT_EQ(net.GetNode(u)->GetDefinition()->SetTemporalDefinition(2, std::vector<double>{10, -5, 0, 20}), 0);
+  std::string text = WriteXvrk(net);
+  VRK_network back;
+  ASSERT_EQ(ReadXvrk(back, text), 0);
+  EXPECT_TRUE(LoggedEntries(back).empty()) << LoggedEntries(back)[0].second;
+  struct Expected {
+    const char* id;
+    int order;
+    std::vector<std::string> parents;
+  } expected[] = {{"K", 1, {"K"}}, {"D", 1, {"C"}}, {"U", 2, {"C"}}};
+  for (const Expected& e : expected) {
+    int a = net.FindNode(e.id), b = back.FindNode(e.id);
+    EXPECT_EQ(Orders(back, b), (std::vector<int>{e.order})) << e.id;
+    EXPECT_EQ(TemporalParentIds(back, b, e.order), e.parents) << e.id;
+    const VRK_matrix* mine = net.GetNode(a)->GetDefinition()->GetTemporalDefinition(e.order);
+    const VRK_matrix* theirs = back.GetNode(b)->GetDefinition()->GetTemporalDefinition(e.order);
+    ASSERT_EQ(mine == nullptr, theirs == nullptr) << e.id;
+    if (mine != nullptr) {
+      EXPECT_TRUE(*theirs == *mine) << e.id;
+    }
+  }
   EXPECT_EQ(WriteXvrk(back), text);
 }
 

@@ -1,0 +1,322 @@
+// What each writer does with every kind of network content that weighs in
+// inference, format by format: the file reads back to the same meaning
+// (node types as the format holds them, parents, expanded tables and
+// posteriors under evidence, compared with the native XML copy the network
+// was read from), or the write is refused before the file is touched, with
+// the writer's code and a message naming the node and what the format
+// cannot hold. Content that no format but the native XML one has a place
+// for and that leaves inference alone (saved cases, layout) is dropped
+// without a refusal.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/double_array.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/network_compare.h"
+#include "support/temp_files.h"
+#include "support/xvrk_io.h"
+
+namespace {
+
+using tarsk_test::ExpandedOf;
+using tarsk_test::LogText;
+using tarsk_test::OutcomeIdsOf;
+using tarsk_test::ValueOf;
+
+const char* const kFormats[] = {"dne", "net", "dsc", "erg", "bif", "vrk", "xvrk"};
+
+// Two roots most fixtures hang their nodes on.
+const std::string kRoots =
+    "<cpt id=\"A\"><state id=\"a0\"/><state id=\"a1\"/><probabilities>0.3 0.7</probabilities></cpt>\n"
+    "<cpt id=\"B\"><state id=\"b0\"/><state id=\"b1\"/><state id=\"b2\"/>"
+    "<probabilities>0.2 0.5 0.3</probabilities></cpt>\n";
+
+// A small influence diagram: C is seen before D, and U weighs D against C.
+const std::string kDiagram =
+    "<cpt id=\"C\"><state id=\"c1\"/><state id=\"c2\"/><probabilities>0.3 0.7</probabilities></cpt>\n"
+    "<decision id=\"D\"><state id=\"go\"/><state id=\"stay\"/><parents>C</parents></decision>\n"
+    "<utility id=\"U\"><parents>D C</parents><utilities>100 -20 10 10</utilities></utility>\n";
+
+struct Refusal {
+  int code;
+  std::string message;
+};
+
+struct Content {
+  const char* name;
+  // The native XML copy: its nodes (and the sections after them, below).
+  std::string nodes;
+  // The writers that refuse the network, with their code and message.
+  std::map<std::string, Refusal> refusals;
+  // Evidence entered in both copies before their posteriors are compared.
+  const char* evidenceNode;
+  int evidenceOutcome;
+  std::string after = "";
+};
+
+// The refusal of a node the format has no place for, in the style of the
+// writers of other tools' text formats.
+std::map<std::string, Refusal> NoPlaceFor(const std::string& node, const std::string& what) {
+  std::map<std::string, Refusal> out;
+  for (auto [format, name] : std::map<std::string, std::string>{
+           {"dne", "Netica"}, {"net", "Hugin"}, {"dsc", "MSBN"}, {"erg", "Ergo"}, {"bif", "XMLBIF"}})
+    out[format] = {format == "bif" ? -51 : -2, "ERROR: Node '" + node + "' cannot be saved in " + name +
+                                                   " format: the format has no place for " + what};
+  return out;
+}
+
+std::vector<Content> Contents() {
+  std::map<std::string, Refusal> temporal = NoPlaceFor("Start", "temporal nodes");
+  temporal["vrk"] = {-51, "Cannot write node 'Start': the native text format has no statements for temporal nodes"};
+  return {
+      {"probability table",
+       kRoots + "<cpt id=\"C\"><state id=\"c0\"/><state id=\"c1\"/><parents>A B</parents>"
+                "<probabilities>0.1 0.9 0.4 0.6 0.8 0.2 0.25 0.75 0.5 0.5 0.9 0.1</probabilities></cpt>\n",
+       {},
+       "C",
+       0},
+      {"truth table",
+       kRoots + "<deterministic id=\"T\"><state id=\"t0\"/><state id=\"t1\"/><state id=\"t2\"/><parents>A B</parents>"
+                "<resultingstates>t0 t1 t2 t2 t1 t0</resultingstates></deterministic>\n"
+                "<cpt id=\"E\"><state id=\"e0\"/><state id=\"e1\"/><parents>T</parents>"
+                "<probabilities>0.9 0.1 0.5 0.5 0.2 0.8</probabilities></cpt>\n",
+       {},
+       "E",
+       0},
+      {"noisy-MAX",
+       kRoots + "<noisymax id=\"N\"><state id=\"n0\"/><state id=\"n1\"/><parents>A B</parents>"
+                "<strengths>1 0 0 1 2</strengths>"
+                "<parameters>0.8 0.2 0 1 0.6 0.4 0.3 0.7 0 1 0.1 0.9</parameters></noisymax>\n",
+       {{"bif", {-51, "Node 'N': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       "N",
+       0},
+      {"noisy-adder",
+       kRoots + "<noisyadder id=\"S\"><state id=\"s0\"/><state id=\"s1\"/><parents>A B</parents>"
+                "<dstates>1 1 2</dstates><weights>2 1 1</weights>"
+                "<parameters>0.7 0.3 0 1 0.4 0.6 0.9 0.1 0 1 0.2 0.8</parameters></noisyadder>\n",
+       {{"bif", {-51, "Node 'S': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       "S",
+       0},
+      {"DeMorgan",
+       "<demorgan id=\"D0\"><priorbelief>0.3</priorbelief></demorgan>\n"
+       "<demorgan id=\"D1\"><priorbelief>0.6</priorbelief></demorgan>\n"
+       "<demorgan id=\"D\"><parents>D0 D1</parents><types>cause inhibitor</types>"
+                "<weights>0.5 0.25</weights><priorbelief>0.2</priorbelief></demorgan>\n",
+       {{"bif", {-51, "Node 'D0': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       "D",
+       0},
+      {"CAST",
+       "<cast id=\"K0\"><baseline>0.75</baseline></cast>\n"
+       "<cast id=\"K\"><parents>K0</parents><pweights>0.5</pweights><nweights>-0.25</nweights>"
+       "<baseline>0.4</baseline></cast>\n",
+       {{"bif", {-51, "Node 'K0': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       "K",
+       1},
+      {"decision and utility",
+       kDiagram,
+       {{"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format"}}},
+       nullptr,
+       0},
+      {"multi-attribute utility",
+       kDiagram + "<utility id=\"V\"><parents>C</parents><utilities>5 -5</utilities></utility>\n"
+                  "<mau id=\"M\"><parents>U V</parents><weights>0.25 0.75</weights></mau>\n",
+       {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format"}},
+        {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format"}},
+        {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in Microsotf format"}},
+        {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format"}},
+        {"bif", {-51, "Node 'M': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       nullptr,
+       0},
+      {"equation",
+       "<equation id=\"X\"><definition lower=\"0\" upper=\"10\">X=Normal(5,1)</definition>"
+       "<discretization><interval label=\"low\" upper=\"5\"/><interval upper=\"10\"/></discretization></equation>\n"
+       "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition>"
+       "<discretization><interval upper=\"8\"/><interval upper=\"12\"/><interval upper=\"20\"/></discretization>"
+       "</equation>\n",
+       {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
+        {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
+        {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
+        {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format"}},
+        {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       nullptr,
+       0},
+      {"temporal plate",
+       "<cpt id=\"Start\" dynamic=\"anchor\"><state id=\"s0\"/><state id=\"s1\"/>"
+       "<probabilities>0.3 0.7</probabilities></cpt>\n"
+       "<cpt id=\"Rain\" dynamic=\"plate\"><state id=\"r0\"/><state id=\"r1\"/><parents>Start</parents>"
+       "<probabilities>0.9 0.1 0.2 0.8</probabilities></cpt>\n"
+       "<cpt id=\"Umbrella\" dynamic=\"plate\"><state id=\"u0\"/><state id=\"u1\"/><parents>Rain</parents>"
+       "<probabilities>0.75 0.25 0.125 0.875</probabilities></cpt>\n",
+       temporal,
+       nullptr,
+       0,
+       "<dynamic numslices=\"3\"><cpt id=\"Rain\" order=\"1\"><parents>Rain</parents>"
+       "<probabilities>0.6 0.4 0.15 0.85</probabilities></cpt></dynamic>\n"},
+      {"discretization intervals and point values",
+       "<cpt id=\"L\"><state id=\"low\"/><state id=\"mid\"/><state id=\"high\"/><intervals>0 1 2 4</intervals>"
+       "<probabilities>0.2 0.3 0.5</probabilities></cpt>\n"
+       "<cpt id=\"P\"><state id=\"lo\"/><state id=\"hi\"/><pointvalues>1.5 7</pointvalues><parents>L</parents>"
+       "<probabilities>0.125 0.875 0.5 0.5 0.75 0.25</probabilities></cpt>\n",
+       {},
+       "P",
+       1},
+      {"diagnosis types",
+       "<cpt id=\"Fault\" diagtype=\"target\"><state id=\"ok\"/><state id=\"broken\" fault=\"true\"/>"
+       "<probabilities>0.9 0.1</probabilities></cpt>\n"
+       "<cpt id=\"Test\" diagtype=\"observation\" ranked=\"true\"><state id=\"pass\"/><state id=\"fail\"/>"
+       "<parents>Fault</parents><probabilities>0.95 0.05 0.2 0.8</probabilities></cpt>\n",
+       NoPlaceFor("Fault", "diagnosis targets"),
+       "Test",
+       1},
+      {"diagnosis observations",
+       "<cpt id=\"Cause\"><state id=\"yes\"/><state id=\"no\"/><probabilities>0.25 0.75</probabilities></cpt>\n"
+       "<cpt id=\"Reading\" diagtype=\"observation\" mandatory=\"true\"><state id=\"high\"/><state id=\"low\"/>"
+       "<parents>Cause</parents><probabilities>0.875 0.125 0.5 0.5</probabilities></cpt>\n",
+       NoPlaceFor("Reading", "diagnosis observations"),
+       "Reading",
+       0},
+      {"observation costs",
+       kRoots,
+       NoPlaceFor("B", "observation costs"),
+       "B",
+       2,
+       "<observationcost><node id=\"B\"><parents>A</parents><cost>2.5 4</cost></node></observationcost>\n"},
+      // Saved evidence is no part of the model: formats without cases drop
+      // them, as they drop the layout.
+      {"saved cases",
+       kRoots,
+       {},
+       "A",
+       1,
+       "<cases><case name=\"morning\"><evidence node=\"B\" state=\"b2\"/></case></cases>\n"},
+  };
+}
+
+// The definition type a format gives back for a node written from one of
+// this type: formats without canonical or qualitative nodes write the table
+// the node expands to.
+int TypeReadBack(const std::string& format, int type) {
+  if (format == "vrk" || format == "xvrk") return type;
+  if (type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kUtility) return type;
+  if (format == "dne" && type == VRK_nodeDef::kTruthTable) return type;
+  return VRK_nodeDef::kCpt;
+}
+
+std::vector<double> Items(const VRK_doubleArray* values) {
+  std::vector<double> out;
+  for (int i = 0; values != nullptr && i < values->GetSize(); i++) out.push_back((*values)[i]);
+  return out;
+}
+
+std::vector<std::string> ParentIds(VRK_network& net, int h) {
+  std::vector<std::string> ids;
+  const VRK_intArray& parents = net.GetNode(h)->Parents();
+  for (int i = 0; i < parents.GetSize(); i++) ids.push_back(net.GetNode(parents[i])->GetId());
+  return ids;
+}
+
+// The node's posterior: its value table, or for a sampled equation node the
+// mean and standard deviation of its samples.
+std::vector<double> Posterior(VRK_network& net, int h) {
+  std::vector<double> value = ValueOf(net, h);
+  if (!value.empty()) return value;
+  double mean = 0, stdDev = 0;
+  if (net.GetNode(h)->GetValue()->GetMean(mean) != 0 || net.GetNode(h)->GetValue()->GetStdDev(stdDev) != 0) return {};
+  return {mean, stdDev};
+}
+
+int Update(VRK_network& net, const Content& content) {
+  // Equation networks are sampled: the same seed in both copies.
+  net.SetRandSeed(17);
+  if (content.evidenceNode != nullptr) {
+    int h = net.FindNode(content.evidenceNode);
+    EXPECT_GE(h, 0) << content.evidenceNode;
+    if (h >= 0) {
+      EXPECT_EQ(net.GetNode(h)->GetValue()->SetEvidence(content.evidenceOutcome), 0);
+    }
+  }
+  return net.UpdateBeliefs();
+}
+
+void ExpectSameMeaning(VRK_network& source, VRK_network& back, const std::string& format, const Content& content) {
+  ASSERT_EQ(back.GetNumberOfNodes(), source.GetNumberOfNodes()) << LogText(back);
+  for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
+    const char* id = source.GetNode(h)->GetId();
+    int b = back.FindNode(id);
+    ASSERT_GE(b, 0) << id << "\n" << LogText(back);
+    EXPECT_EQ(back.GetNode(b)->GetType(), TypeReadBack(format, source.GetNode(h)->GetType())) << id;
+    EXPECT_EQ(ParentIds(back, b), ParentIds(source, h)) << id;
+    if (source.GetNode(h)->GetType() != VRK_nodeDef::kUtility && source.GetNode(h)->GetType() != VRK_nodeDef::kMau &&
+        source.GetNode(h)->GetType() != VRK_nodeDef::kEquation) {
+      EXPECT_EQ(OutcomeIdsOf(back, b), OutcomeIdsOf(source, h)) << id;
+    }
+    // Netica files hold intervals and point values as levels; the formats
+    // of the other tools have no place for them and drop them.
+    const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(source.GetNode(h)->GetDefinition());
+    if (disc != nullptr && (format == "dne" || format == "vrk" || format == "xvrk")) {
+      const VRK_discDef* readDisc = dynamic_cast<const VRK_discDef*>(back.GetNode(b)->GetDefinition());
+      ASSERT_NE(readDisc, nullptr) << id;
+      EXPECT_EQ(readDisc->HasIntervals(), disc->HasIntervals()) << id;
+      EXPECT_EQ(readDisc->HasPointValues(), disc->HasPointValues()) << id;
+      EXPECT_EQ(Items(readDisc->GetDiscretization()), Items(disc->GetDiscretization())) << id;
+    }
+    // The writers write every digit, except the native text one, which
+    // writes eight decimals (the fixtures' numbers have no more).
+    std::vector<double> expected = ExpandedOf(source, h);
+    std::vector<double> read = ExpandedOf(back, b);
+    ASSERT_EQ(read.size(), expected.size()) << id;
+    for (size_t i = 0; i < read.size(); i++) EXPECT_NEAR(read[i], expected[i], 1e-15) << id << " item " << i;
+  }
+  ASSERT_EQ(Update(source, content), 0) << LogText(source);
+  ASSERT_EQ(Update(back, content), 0) << LogText(back);
+  for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
+    const char* id = source.GetNode(h)->GetId();
+    std::vector<double> expected = Posterior(source, h);
+    std::vector<double> read = Posterior(back, back.FindNode(id));
+    EXPECT_FALSE(expected.empty()) << id;
+    ASSERT_EQ(read.size(), expected.size()) << id;
+    for (size_t i = 0; i < read.size(); i++) EXPECT_NEAR(read[i], expected[i], 1e-12) << id << " value " << i;
+  }
+}
+
+TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
+  for (const Content& content : Contents()) {
+    for (const char* format : kFormats) {
+      SCOPED_TRACE(std::string(content.name) + " in " + format);
+      VRK_network source;
+      {
+        // The copy as the native XML writer leaves it (with its layout).
+        VRK_network fixture;
+        ASSERT_EQ(tarsk_test::ReadXvrk(fixture, tarsk_test::NodesDocument(content.nodes, content.after)), 0)
+            << LogText(fixture);
+        ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
+      }
+      std::string path = WriteTempFile(std::string("content.") + format, "old content");
+      auto refusal = content.refusals.find(format);
+      if (refusal != content.refusals.end()) {
+        EXPECT_EQ(source.WriteFile(path.c_str()), refusal->second.code) << LogText(source);
+        EXPECT_NE(LogText(source).find(refusal->second.message), std::string::npos)
+            << refusal->second.message << "\nin\n" << LogText(source);
+        EXPECT_EQ(ReadWholeFile(path), "old content");
+        continue;
+      }
+      ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+      // The native formats hold the whole network.
+      if (std::string(format) == "vrk" || std::string(format) == "xvrk") tarsk_test::ExpectSameNetworks(source, back);
+      ExpectSameMeaning(source, back, format, content);
+    }
+  }
+}
+
+}  // namespace
