@@ -187,4 +187,35 @@ public class DynamicNetworkTest extends NetworkFixture {
             return null;
         }
     }
+
+    /**
+     * A temporal table is checked as the update checks the node's own table, but when it is set: numbers that are
+     * no probabilities are refused naming the node, the row and the order, and the table stays.
+     */
+    @Test
+    public void temporalTablesThatAreNoDistributionsAreRefused() {
+        hmm(3);
+        double[] step = d(STEP[0][0], STEP[0][1], STEP[1][0], STEP[1][1]);
+        String head = "TARSK error -4 in function SetTemporalDefinition. Node 'Rain': row ";
+        Refusals.each(
+            () -> assertArrayEquals(step, net.getNodeTemporalDefinition("Rain", 1), 0),
+            Refusals.refused(-4, head + "0 of its probability table for order 1 holds a NaN entry",
+                () -> net.setNodeTemporalDefinition("Rain", 1, d(Double.NaN, 0.3, 0.25, 0.75))),
+            Refusals.refused(-4, head + "1 of its probability table for order 1 holds the negative entry -0.25",
+                () -> net.setNodeTemporalDefinition("Rain", 1, d(0.7, 0.3, -0.25, 1.25))),
+            Refusals.refused(-4, head + "1 of its probability table for order 1 sums to 1.5 instead of 1",
+                () -> net.setNodeTemporalDefinition(0, 1, d(0.7, 0.3, 0.75, 0.75))));
+        // A noisy-MAX plate node: its temporal parameters are checked the same way.
+        Nets.node(net, Nets.NOISY_MAX, "Alarm", ids("on", "off"), ids(), d(0.1, 0.9));
+        net.setNodeTemporalType("Alarm", 3);
+        net.addTemporalArc("Alarm", "Alarm", 1);
+        double[] parameters = net.getNodeTemporalDefinition("Alarm", 1);
+        Refusals.each(
+            () -> assertArrayEquals(parameters, net.getNodeTemporalDefinition("Alarm", 1), 0),
+            Refusals.refused(-4, "TARSK error -4 in function SetTemporalDefinition. Node 'Alarm': row 2 of its "
+                + "parameters for order 1 sums to 0.5 instead of 1",
+                () -> net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.25))));
+        net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.75));
+        assertArrayEquals(d(0.6, 0.4, 0, 1, 0.25, 0.75), net.getNodeTemporalDefinition("Alarm", 1), 0);
+    }
 }
