@@ -201,7 +201,9 @@ TEST(CanonicalValidation, HenrionFormCheckedBeforeItIsSet) {
     for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
     std::string message = "unset";
     EXPECT_EQ(t.def->CheckHenrionProbabilities(candidate, message), c.status) << c.message;
-    if (c.status != 0) EXPECT_EQ(message, std::string("Node 'x': row ") + c.message);
+    if (c.status != 0) {
+      EXPECT_EQ(message, std::string("Node 'x': row ") + c.message);
+    }
     EXPECT_EQ(ItemsOf(t.def->GetParameters()), before);
   }
   OneParent t;
@@ -244,7 +246,9 @@ TEST(CanonicalValidation, CandidateTablesAreCheckedLikeTheTablesTheyReplace) {
     for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
     std::string message;
     EXPECT_EQ(def->CheckCandidateTable(candidate, " for order 2", message), c.status) << c.type;
-    if (c.status != 0) EXPECT_EQ(message, c.message);
+    if (c.status != 0) {
+      EXPECT_EQ(message, c.message);
+    }
   }
 }
 

@@ -911,6 +911,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPointValues") when a value is NaN or infinite, and the point values stay as they were ("Point value 0 of node 'X' is NaN: point values must be finite numbers")
      */
     public synchronized native void setPointValues(int node, double[] values);
     /**
@@ -922,6 +923,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPointValues") when a value is NaN or infinite, and the point values stay as they were ("Point value 0 of node 'X' is NaN: point values must be finite numbers")
      */
     public synchronized native void setPointValues(String node, double[] values);
     /**
@@ -3464,6 +3466,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN, and the costs stay as they were ("Cost 1 of node 'X' is NaN: a cost must be a number")
      */
     public synchronized native void setNodeCost(int node, double[] values);
     /**
@@ -3474,6 +3477,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN, and the costs stay as they were ("Cost 1 of node 'X' is NaN: a cost must be a number")
      */
     public synchronized native void setNodeCost(String node, double[] values);
     /**
@@ -4013,6 +4017,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setTemporalContEvidence(int node, int slice, double value);
     /**
@@ -4025,6 +4031,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setTemporalContEvidence(String node, int slice, double value);
     /**
@@ -4388,6 +4396,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setContEvidence(int node, double value);
     /**
@@ -4471,6 +4480,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setContEvidence(String node, double value);
     /**

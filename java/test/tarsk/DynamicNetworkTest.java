@@ -188,6 +188,36 @@ public class DynamicNetworkTest extends NetworkFixture {
         }
     }
 
+    /** The evidence of later slices is refused where the evidence of slice 0 is, with the same messages. */
+    @Test
+    public void laterSlicesRefuseTheEvidenceSliceZeroRefuses() {
+        hmm(3);
+        net.setIntervals("Rain", d(0, 1, 2), false);
+        String nan = "TARSK error -4 in function SetTemporalEvidence. \nLikelihood 0 of the virtual evidence for node "
+            + "'Rain' is nan: each must lie between 0 and 1";
+        String zero = "TARSK error -3 in function SetTemporalEvidence. \nThe virtual evidence for node 'Rain' gives "
+            + "every outcome the likelihood 0: at least one must be positive";
+        for (int slice : new int[] {0, 2}) {
+            Refusals.each(
+                () -> {
+                    assertFalse(net.isTemporalVirtualEvidence("Rain", slice));
+                    assertFalse(net.isTemporalContEvidence("Rain", slice));
+                },
+                Refusals.refused(-4, nan, () -> net.setTemporalVirtualEvidence("Rain", slice, d(Double.NaN, 1))),
+                Refusals.refused(-4, nan.replace("nan", "-0.5"),
+                    () -> net.setTemporalVirtualEvidence("Rain", slice, d(-0.5, 1))),
+                Refusals.refused(-3, zero, () -> net.setTemporalVirtualEvidence("Rain", slice, d(0, 0))),
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                    () -> net.setTemporalContEvidence("Rain", slice, Double.NaN)),
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                    () -> net.setTemporalContEvidence("Rain", slice, 2.5)));
+        }
+        net.setTemporalVirtualEvidence("Rain", 2, d(0.5, 1));
+        assertTrue(net.isTemporalVirtualEvidence("Rain", 2));
+        net.setTemporalContEvidence("Rain", 1, 1.5);
+        assertEquals(1.5, net.getTemporalContEvidence("Rain", 1), 0);
+    }
+
     /**
      * A temporal table is checked as the update checks the node's own table, but when it is set: numbers that are
      * no probabilities are refused naming the node, the row and the order, and the table stays.
