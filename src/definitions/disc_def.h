@@ -90,7 +90,6 @@ class VRK_discDef : public VRK_nodeDef {
   int GetIntervals(VRK_doubleArray& out) const;
   int GetIntervals(std::vector<double>& out) const;
   int GetInterval(int index, double& lower, double& upper) const;
-  // -2 unless one value per outcome, -4 for a NaN or an infinite value.
   int SetPointValues(const VRK_doubleArray& values);
   int SetPointValues(const std::vector<double>& values);
   int RemovePointValues();

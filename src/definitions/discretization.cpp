@@ -110,9 +110,6 @@ int VRK_discDef::GetInterval(int index, double& lower, double& upper) const {
 
 int VRK_discDef::SetPointValues(const VRK_doubleArray& values) {
   if (values.GetSize() != GetNumberOfOutcomes()) return -2;
-  // Means, deviations and evidence by value read them as numbers.
-  for (int i = 0; i < values.GetSize(); i++)
-    if (!std::isfinite(values[i])) return -4;
   VRK_doubleArray* copy = new VRK_doubleArray(values);
   delete discretization_;
   discretization_ = copy;

@@ -1,8 +1,5 @@
 // tarsk.Network: the point values and interval bounds of discrete nodes. Every
 // method needs a node with at least two outcomes.
-#include <cmath>
-#include <string>
-
 #include "definitions/disc_def.h"
 #include "foundation/double_array.h"
 #include "jni/glue/definition_checks.h"
@@ -10,7 +7,6 @@
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
-#include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
@@ -42,13 +38,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setPointValues__I_3D(JNIEnv* env, jobj
     VRK_discDef* definition = GetDiscreteDefinition(GetNetworkPeer(env, self), node);
     VRK_doubleArray items;
     CopyJavaDoubles(env, values, items);
-    int status = definition->SetPointValues(items);
-    std::string why;
-    for (int i = 0; status == -4 && why.empty() && i < items.GetSize(); i++)
-      if (!std::isfinite(items[i]))
-        why = "Point value " + std::to_string(i) + " of node '" + NodeIdText(GetNetworkPeer(env, self)->GetNode(node)) +
-              "' is " + (std::isnan(items[i]) ? "NaN" : "infinite") + ": point values must be finite numbers";
-    RaiseIfFailed("SetPointValues", status, why);
+    RaiseIfFailed("SetPointValues", definition->SetPointValues(items));
   });
 }
 

@@ -134,10 +134,6 @@ TEST(Discretization, PointValues) {
   VRK_network net;
   VRK_discDef* def = Disc(net, AddCpt(net, "x", 3));
   EXPECT_EQ(def->SetPointValues(std::vector<double>{1, 2}), -2);
-  // Values that are no numbers would run into every mean and deviation.
-  EXPECT_EQ(def->SetPointValues(std::vector<double>{1, NAN, 2}), -4);
-  EXPECT_EQ(def->SetPointValues(std::vector<double>{-HUGE_VAL, 1, 2}), -4);
-  EXPECT_FALSE(def->HasPointValues());
   ASSERT_EQ(def->SetPointValues(std::vector<double>{1, 2, 2}), 0);
   EXPECT_TRUE(def->HasPointValues());
   EXPECT_FALSE(def->HasIntervals());

@@ -911,7 +911,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPointValues") when a value is NaN or infinite, and the point values stay as they were ("Point value 0 of node 'X' is NaN: point values must be finite numbers")
      */
     public synchronized native void setPointValues(int node, double[] values);
     /**
@@ -923,7 +922,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetPointValues") when the array does not hold one number per outcome
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetPointValues") when a value is NaN or infinite, and the point values stay as they were ("Point value 0 of node 'X' is NaN: point values must be finite numbers")
      */
     public synchronized native void setPointValues(String node, double[] values);
     /**

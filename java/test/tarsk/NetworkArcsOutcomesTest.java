@@ -214,12 +214,6 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         failsWithCode(-3, "TARSK error -3 in function GetPointValues", () -> net.getPointValues(a));
         failsWithCode(-3, "TARSK error -3 in function RemovePointValues", () -> net.removePointValues("A"));
         failsWithCode(-2, "TARSK error -2 in function SetPointValues", () -> net.setPointValues(a, d(1, 2)));
-        String noNumber = "TARSK error -4 in function SetPointValues. Point value %d of node 'A' is %s: point values "
-            + "must be finite numbers";
-        failsWithCode(-4, String.format(noNumber, 1, "NaN"), () -> net.setPointValues(a, d(1, Double.NaN, 2)));
-        failsWithCode(-4, String.format(noNumber, 2, "infinite"),
-                      () -> net.setPointValues("A", d(1, 2, Double.NEGATIVE_INFINITY)));
-        assertFalse(net.hasPointValues(a));
         net.setPointValues("A", d(1.5, 2, -7.25));
         assertTrue(net.hasPointValues("A"));
         assertFalse(net.hasIntervals(a));
