@@ -1,13 +1,11 @@
 // tarsk.Network: user properties of the network and its nodes, the nodes'
 // documentation links, and observation costs (cost arcs and cost tables).
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/double_array.h"
 #include "foundation/matrix.h"
 #include "jni/glue/arc_natives.h"
-#include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
@@ -153,12 +151,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeCost__I_3D(JNIEnv* env, jobject
     CheckNodeArraySize(env, "Invalid cost array size", n, n->GetCost().GetSize(), costs);
     VRK_doubleArray items;
     CopyJavaDoubles(env, costs, items);
-    int status = n->SetCost(items);
-    std::string why;
-    for (int i = 0; status == -4 && why.empty() && i < items.GetSize(); i++)
-      if (std::isnan(items[i]))
-        why = "Cost " + std::to_string(i) + " of node '" + NodeIdText(n) + "' is NaN: a cost must be a number";
-    RaiseIfFailed("SetCost", status, why);
+    n->SetCost(items);
   });
 }
 

@@ -4,7 +4,6 @@
 // inference sees. Both ends of a cost arc have at least two outcomes: the
 // network refuses other arcs, and a type change that leaves a node with
 // fewer removes its cost arcs (VRK_node::NotifyCostTypeChanged).
-#include <cmath>
 #include <strings.h>
 
 #include "definitions/node_def.h"
@@ -87,10 +86,6 @@ const VRK_matrix& VRK_node::GetCost() const {
 namespace {
 
 int SetCostItems(VRK_nodeCostInfo*& info, const double* costs, int count) {
-  // A cost may be any number, the not-available marker included, but NaN
-  // would compare with no other cost in the ranking of tests.
-  for (int i = 0; i < count; i++)
-    if (std::isnan(costs[i])) return -4;
   if (info != nullptr) {
     VRK_doubleArray& items = info->costTable.GetItems();
     if (count != items.GetSize()) return -4;

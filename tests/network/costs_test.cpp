@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -56,16 +55,6 @@ TEST(ObservationCosts, NodeWithoutCostData) {
   // With a record the count must match.
   EXPECT_EQ(node->SetCost(Doubles({1.0, 2.0})), -4);
   EXPECT_EQ(Costs(net, a), (std::vector<double>{7.5}));
-  // NaN is no cost, in every form; negative and infinite costs are kept.
-  EXPECT_EQ(node->SetCost(Doubles({NAN})), -4);
-  EXPECT_EQ(node->SetCostValues({NAN}), -4);
-  EXPECT_EQ(Costs(net, a), (std::vector<double>{7.5}));
-  EXPECT_EQ(node->SetCostValues({-3.0}), 0);
-  EXPECT_EQ(node->SetCostValues({HUGE_VAL}), 0);
-  EXPECT_EQ(Costs(net, a), (std::vector<double>{HUGE_VAL}));
-  VRK_node* bare = net.GetNode(AddCpt(net, "b", 2));
-  EXPECT_EQ(bare->SetCost(Doubles({NAN})), -4);
-  EXPECT_EQ(bare->GetCostInfo(), nullptr);
 }
 
 TEST(ObservationCosts, TablesFollowCostArcsAndParentOutcomes) {

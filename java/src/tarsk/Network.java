@@ -3464,7 +3464,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN, and the costs stay as they were ("Cost 1 of node 'X' is NaN: a cost must be a number")
      */
     public synchronized native void setNodeCost(int node, double[] values);
     /**
@@ -3475,7 +3474,6 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the array does not hold one cost per configuration of the cost parents ("Invalid cost array size for node 'X': expected 2 and got 3")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function SetCost") when a cost is NaN, and the costs stay as they were ("Cost 1 of node 'X' is NaN: a cost must be a number")
      */
     public synchronized native void setNodeCost(String node, double[] values);
     /**

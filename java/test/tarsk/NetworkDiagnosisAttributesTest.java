@@ -221,13 +221,6 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         assertEquals(2, net.getNodeCost(b).length);  // one cost per outcome of A
         net.setNodeCost("B", d(1, 4));
         assertArrayEquals(d(1, 4), net.getNodeCost(b), 0.0);
-        // NaN is no cost: it would compare with no other in the ranking of tests.
-        failsWithCode(-4, "TARSK error -4 in function SetCost. Cost 1 of node 'B' is NaN: a cost must be a number",
-                      () -> net.setNodeCost(b, d(2, Double.NaN)));
-        failsWithCode(-4, "TARSK error -4 in function SetCost. Cost 0 of node 'A' is NaN: a cost must be a number",
-                      () -> net.setNodeCost("A", d(Double.NaN)));
-        assertArrayEquals(d(1, 4), net.getNodeCost(b), 0.0);
-        assertArrayEquals(d(2.5), net.getNodeCost(a), 0.0);
 
         net.deleteCostArc(a, b);
         assertEquals(0, net.getCostParents("B").length);
