@@ -81,6 +81,7 @@ VRK_diagNetwork::VRK_diagNetwork(VRK_network* network) : network_(network), netw
   CollectFaults();
   InstantiateDefaultObservations();
   CollectUnperformedObservations();
+  RememberHeldNodes();
   if (nestedNetwork_ != nullptr)
     nestedSession_ = new VRK_diagNetwork(nestedNetwork_);
   else
@@ -107,6 +108,36 @@ int VRK_diagNetwork::SetMultiFaultAlgorithm(unsigned code) {
 }
 
 // ---- Faults ------------------------------------------------------------------
+
+void VRK_diagNetwork::RememberHeldNodes() {
+  held_.clear();
+  auto hold = [&](int handle) {
+    for (const HeldNode& held : held_)
+      if (held.handle == handle) return;
+    const VRK_node* node = network_->GetNode(handle);
+    if (node == nullptr) return;
+    held_.push_back({handle, node->GetIdentity(), node->GetId() != nullptr ? node->GetId() : "",
+                     node->GetDefinition()->GetNumberOfOutcomes()});
+  };
+  for (const VRK_diagFault& fault : faults_) hold(fault.node);
+  for (int i = 0; i < unperformed_.GetSize(); i++) hold(unperformed_[i]);
+}
+
+int VRK_diagNetwork::CheckNetworkUnchanged(std::string& why) const {
+  for (const HeldNode& held : held_) {
+    const VRK_node* node = network_->GetNode(held.handle);
+    const char* change = nullptr;
+    if (node == nullptr || node->GetIdentity() != held.identity)
+      change = "was deleted or replaced (or the network read anew)";
+    else if (node->GetDefinition()->GetNumberOfOutcomes() != held.outcomes)
+      change = "has changed its outcomes";
+    if (change == nullptr) continue;
+    why = "The diagnosis session no longer matches its network: node '" + held.id + "', one of its faults or " +
+          "tests, " + change + " since the session collected them; restart the session";
+    return -2;
+  }
+  return 0;
+}
 
 void VRK_diagNetwork::CollectFaults() {
   faults_.clear();
@@ -380,6 +411,7 @@ int VRK_diagNetwork::Restart() {
   CollectFaults();
   InstantiateDefaultObservations();
   CollectUnperformedObservations();
+  RememberHeldNodes();
   // Pursued indices that no longer name a fault would send the ranker past
   // the end of the fault list.
   for (int i = pursued_.GetSize() - 1; i >= 0; i--)

@@ -108,7 +108,23 @@ class VRK_diagNetwork {
   VRK_network* GetNestedNetwork() const { return nestedNetwork_; }
   VRK_diagNetwork* GetNestedSession() const { return nestedSession_; }
 
+  // Whether the nodes the session holds as faults and as unperformed tests
+  // are still those it collected (none deleted, read anew or put in another's
+  // place, no fault outcome gone): 0, or -2 with why naming the first that is
+  // not. A session whose network changed so must be restarted; otherwise a
+  // fault index would silently name another node or outcome.
+  int CheckNetworkUnchanged(std::string& why) const;
+
  private:
+  // What CheckNetworkUnchanged compares with, taken whenever the faults and
+  // tests are collected.
+  struct HeldNode {
+    int handle;
+    unsigned long long identity;
+    std::string id;
+    int outcomes;
+  };
+  void RememberHeldNodes();
   void CollectFaults();
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();
@@ -137,6 +153,7 @@ class VRK_diagNetwork {
   std::vector<VRK_diagTestResult> testResults_;
   std::vector<VRK_diagTestResult> performedResults_;
   std::vector<VRK_diagFault> faults_;
+  std::vector<HeldNode> held_;
   VRK_intArray pursued_;
   std::vector<double> resultValues_;
   unsigned singleCode_ = VRK_diagCodes::kDefaultSingle;

@@ -55,7 +55,7 @@ int VRK_beliefVector::GetVirtualEvidence(VRK_doubleArray& out) const {
 }
 
 // A refusal says why in the network's log: the caller only has the code.
-int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
+int VRK_beliefVector::CheckVirtualEvidence(const double* values, int count) const {
   const VRK_nodeDef* def = GetNodeDefinition();
   const char* id = def->GetNodeId() != nullptr ? def->GetNodeId() : "";
   VRK_logger* log = GetNetwork()->GetLogger();
@@ -74,6 +74,14 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   if (sum == 0)
     return log->ErrorF(-3, "The virtual evidence for node '%s' gives every outcome the likelihood 0: "
                            "at least one must be positive", id);
+  return 0;
+}
+
+int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
+  int status = CheckVirtualEvidence(values, count);
+  if (status != 0) return status;
+  double sum = 0;
+  for (int i = 0; i < count; i++) sum += values[i];
   VRK_updateScope scope(GetNetwork(), true);
   if (GetFlags() & (kEvidence | kPropagated)) ClearEvidence();
   SetFlags(GetFlags() | kVirtual);

@@ -22,6 +22,9 @@ class VRK_beliefVector : public VRK_discVal {
   int SetVirtualEvidence(const std::vector<double>& likelihoods) override;
   int SetVirtualEvidence(const VRK_doubleArray& likelihoods) override;
   int ClearVirtualEvidence() override;
+  // One likelihood per outcome, each in [0, 1], not all 0; a refusal is
+  // logged with what is wrong.
+  int CheckVirtualEvidence(const double* values, int count) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
 
   // The stored likelihoods, null without virtual evidence.

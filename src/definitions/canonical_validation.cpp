@@ -5,6 +5,7 @@
 // and log nothing; the verdict is a status, a message and the position of
 // the first fault.
 #include <cmath>
+#include <string>
 
 #include "definitions/ci_def.h"
 #include "definitions/probability_rows.h"
@@ -73,4 +74,27 @@ int VRK_ciDef::ValidateHenrionParameters(const VRK_matrix& candidate, std::strin
     }
   }
   return 0;
+}
+
+int VRK_ciDef::CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message) const {
+  const char* id = GetNodeId();
+  std::string node = std::string("Node '") + (id != nullptr ? id : "") + "'";
+  if (!henrion.SameDimensions(parameters_) || parameters_.GetNumberOfDimensions() != 2) {
+    message = node + ": its parameters in Henrion form have other dimensions than its parameters";
+    return -2;
+  }
+  std::string fault;
+  int row = FindBadProbabilityRow(henrion, fault);
+  if (row < 0) {
+    std::string verdict;
+    int column = -1;
+    bool leak = false;
+    if (ValidateHenrionParameters(henrion, verdict, column, row, leak) == 0) return 0;
+    // The rows are distributions, so what is left is a fixed row or the leak.
+    fault = leak ? "puts more probability on outcome " + std::to_string(column) +
+                       " and those after it than the leak row does, which no parameters can give"
+                 : "must be 0, ..., 0, 1: it stands for the parent's distinguished outcome";
+  }
+  message = node + ": row " + std::to_string(row) + " of its parameters in Henrion form " + fault;
+  return -4;
 }

@@ -93,6 +93,12 @@ class VRK_ciDef : public VRK_lazyDef {
   // or above ("Leak inconsistent", with leak set).
   int ValidateHenrionParameters(const VRK_matrix& candidate, std::string& message, int& column,
                                 int& row, bool& leak) const;
+  // Whether a Henrion form may replace the parameters: every row a
+  // distribution, as the parameters must be, every fixed row 0, ..., 0, 1
+  // and every free row consistent with the leak. 0; -2 for other dimensions;
+  // -4 with "Node '<id>': row <r> of its parameters in Henrion form <fault>".
+  // SetHenrionProbabilities itself converts what it is given.
+  int CheckHenrionProbabilities(const VRK_matrix& henrion, std::string& message) const;
 
   // ---- Temporal definitions of plate nodes -------------------------------
   const VRK_matrix* GetTemporalCiWeights(int order) const;

@@ -121,6 +121,8 @@ double VRK_demorgan::GetParentWeight(int index) const {
 
 int VRK_demorgan::SetParentTypes(const VRK_intArray& types) {
   if (types.GetSize() != types_.GetSize()) return -2;
+  for (int i = 0; i < types.GetSize(); i++)
+    if (!IsParentType(types[i])) return -4;
   types_ = types;
   InvalidateCpt();
   NotifyParametersChanged();
@@ -129,6 +131,7 @@ int VRK_demorgan::SetParentTypes(const VRK_intArray& types) {
 
 int VRK_demorgan::SetParentType(int index, int type) {
   if (index < 0 || index >= types_.GetSize()) return -2;
+  if (!IsParentType(type)) return -4;
   types_[index] = type;
   InvalidateCpt();
   NotifyParametersChanged();

@@ -34,12 +34,16 @@ class VRK_demorgan : public VRK_qualDef {
   const VRK_intArray& GetParentTypes() const { return types_; }
   const VRK_doubleArray& GetParentWeights() const { return weights_; }
   double GetPriorBelief() const { return prior_; }
-  // The list setters check only the length (-2); the single setters check
-  // the index (-2) and the weight's range [0, 1] (-4). Types are stored as
-  // given; a type outside 0 .. 3 has no effect.
+  // The list setters check the length (-2); the single setters check the
+  // index (-2) and the weight's range [0, 1] (-4). Weights in a list are
+  // stored as given (files hold them so); types are checked in both forms.
   int SetParentWeights(const VRK_doubleArray& weights);
   int SetParentWeight(int index, double weight);
   double GetParentWeight(int index) const;
+  // Only the four types above have a meaning: another one would be kept and
+  // silently act on nothing, so it is refused with -4 (after -2 for a count
+  // or position that does not fit) and nothing changes.
+  static bool IsParentType(int type) { return type >= kInhibitor && type <= kBarrier; }
   int SetParentTypes(const VRK_intArray& types);
   int SetParentType(int index, int type);
   int GetParentType(int index) const;

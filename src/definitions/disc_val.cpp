@@ -106,6 +106,13 @@ int VRK_discVal::SetEvidence(double value) {
   return ApplyEvidence(index, true);
 }
 
+int VRK_discVal::CheckContEvidence(double value) const {
+  const VRK_discDef* def = GetDiscDef();
+  if (def == nullptr) return -51;
+  int index = def->FindInterval(value);
+  return index < 0 ? index : 0;
+}
+
 int VRK_discVal::SetEvidence(const char* outcomeId) {
   const VRK_idArray* ids = GetNodeDefinition()->GetOutcomeIds();
   int index = ids != nullptr ? ids->FindPosition(outcomeId) : -2;

@@ -23,6 +23,9 @@ class VRK_discVal : public VRK_nodeVal {
   int GetContEvidence(double& value) const override;
   const char* GetEvidenceId() const override;
   int SetEvidence(double value) override;
+  // The number must lie in one of the node's intervals: -2 outside them, -3
+  // without intervals.
+  int CheckContEvidence(double value) const override;
   int SetEvidence(int outcome) override;
   int SetEvidence(const char* outcomeId) override;
   int ClearEvidence() override;

@@ -156,8 +156,20 @@ class VRK_nodeDef {
   // found sound is not scanned again until it changes. Decision and equation
   // definitions have no such table and always pass.
   int CheckProbabilities(std::string& message);
+  // The same check on items that are to replace a table of this definition
+  // (its own or one of its temporal definitions): 0, or -4 with the message
+  // "Node '<id>': row <r> of its <table><suffix> <fault>", where the table
+  // is named as CheckProbabilities names it and the suffix, such as " for
+  // order 1", tells which of the node's tables is meant. The candidate must
+  // have the table's layout (the node's outcomes last).
+  int CheckCandidateTable(const VRK_matrix& candidate, const char* suffix, std::string& message) const;
 
  protected:
+  // What CheckProbabilities reads of this definition: the name of its table
+  // in messages ("probability table", "parameters", "utility table",
+  // "weights"), and whether its entries are utilities (any finite number)
+  // rather than probabilities; null for a definition without such a table.
+  const char* CheckedTableName(bool& utilities) const;
   // Reports a change of the table to relevance reasoning.
   void ReportChange(int kind) const;
 

@@ -78,6 +78,12 @@ class VRK_nodeVal {
   virtual int SetVirtualEvidence(const std::vector<double>& likelihoods) { return -51; }
   virtual int SetVirtualEvidence(const VRK_doubleArray& likelihoods) { return -51; }
   virtual int ClearVirtualEvidence() { return -51; }
+  // Whether the likelihoods, or the number, would be taken as this value's
+  // evidence: 0, or the code (and the message, where the value gives one)
+  // the setter would refuse them with. The temporal evidence of later
+  // slices, kept by the dynamic part, passes the same test.
+  virtual int CheckVirtualEvidence(const double* values, int count) const { return -51; }
+  virtual int CheckContEvidence(double value) const { return -51; }
   virtual int GetMean(double& mean) const { return -51; }
   virtual int GetStdDev(double& stdDev) const { return -51; }
   virtual int GetTemporalMeanStdDev(VRK_doubleArray& means, VRK_doubleArray& stdDevs) const {

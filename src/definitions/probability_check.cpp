@@ -29,21 +29,46 @@ long long TableEntries(const VRK_nodeDef& def) {
 
 }  // namespace
 
-int VRK_nodeDef::CheckProbabilities(std::string& message) {
+const char* VRK_nodeDef::CheckedTableName(bool& utilities) const {
   int type = GetType();
-  if (IsDecisionType(type) || type == kEquation) return 0;
-  const VRK_matrix* table = nullptr;
-  const char* what = "probability table";
+  utilities = false;
+  if (IsDecisionType(type) || type == kEquation) return nullptr;
   // Utilities and the weights of a MAU node may be any finite numbers; a
   // NaN or an infinity would run into every expected utility and, through
   // the solvers' working copies, into the beliefs.
-  bool utilities = IsUtilityType(type);
+  if (IsUtilityType(type)) {
+    utilities = true;
+    return type == kMau ? "weights" : "utility table";
+  }
+  if (dynamic_cast<const VRK_ciDef*>(this) != nullptr) return "parameters";
+  return "probability table";
+}
+
+namespace {
+
+// The first bad row of the table and the message naming it, or -1.
+int FindBadRow(const VRK_matrix& table, bool utilities, const char* id, const std::string& name,
+               std::string& message) {
+  std::string fault;
+  int row = utilities ? FindNonFiniteRow(table, fault) : FindBadProbabilityRow(table, fault);
+  if (row >= 0)
+    message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) + " of its " +
+              name + " " + fault;
+  return row;
+}
+
+}  // namespace
+
+int VRK_nodeDef::CheckProbabilities(std::string& message) {
+  bool utilities = false;
+  const char* name = CheckedTableName(utilities);
+  if (name == nullptr) return 0;
+  const VRK_matrix* table = nullptr;
   if (utilities) {
     table = GetDefinitionMatrix();
-    what = type == kMau ? "weights" : "utility table";
   } else if (const VRK_ciDef* canonical = dynamic_cast<const VRK_ciDef*>(this)) {
+    // Canonical definitions are judged by their parameters.
     table = &canonical->GetParameters();
-    what = "parameters";
   } else if (VRK_lazyDef* computed = dynamic_cast<VRK_lazyDef*>(this)) {
     if (!computed->IsCptValid() && TableEntries(*this) > kComputedForCheck) return 0;
     table = GetExpandedDefinition();
@@ -53,15 +78,16 @@ int VRK_nodeDef::CheckProbabilities(std::string& message) {
   if (table == nullptr) return 0;
   const double* items = table->GetItems().Items();
   if (items == sound_.items && table->GetSize() == sound_.size) return 0;
-  std::string fault;
-  int row = utilities ? FindNonFiniteRow(*table, fault) : FindBadProbabilityRow(*table, fault);
-  if (row >= 0) {
-    const char* id = GetNodeId();
-    message = std::string("Node '") + (id != nullptr ? id : "") + "': row " + std::to_string(row) + " of its " +
-              what + " " + fault;
-    return -4;
-  }
+  if (FindBadRow(*table, utilities, GetNodeId(), name, message) >= 0) return -4;
   sound_.items = items;
   sound_.size = table->GetSize();
   return 0;
+}
+
+int VRK_nodeDef::CheckCandidateTable(const VRK_matrix& candidate, const char* suffix, std::string& message) const {
+  bool utilities = false;
+  const char* name = CheckedTableName(utilities);
+  if (name == nullptr) return 0;
+  std::string named = std::string(name) + (suffix != nullptr ? suffix : "");
+  return FindBadRow(candidate, utilities, GetNodeId(), named, message) >= 0 ? -4 : 0;
 }

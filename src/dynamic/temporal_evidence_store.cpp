@@ -4,6 +4,7 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -58,6 +59,10 @@ int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
 int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
   const VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr || (!IsEquationNode(handle) && !HasIntervals(node->GetDefinition()))) return -51;
+  // Tested as the node's own evidence would be: a number outside the
+  // intervals, or not a number, would reach the unrolled network unchecked.
+  int checked = node->GetValue()->CheckContEvidence(value);
+  if (checked != 0) return checked;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 2;
   e.values.assign(1, value);
@@ -66,6 +71,10 @@ int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
 
 int VRK_dbnImpl::SetTemporalVirtualEvidence(int handle, int slice, const std::vector<double>& likelihoods) {
   if (IsEquationNode(handle)) return -51;
+  const VRK_node* node = owner_->GetNode(handle);
+  if (node == nullptr) return -51;
+  int checked = node->GetValue()->CheckVirtualEvidence(likelihoods.data(), static_cast<int>(likelihoods.size()));
+  if (checked != 0) return checked;
   VRK_temporalEvidence& e = evidence_[{handle, slice}];
   e.kind = 3;
   e.values = likelihoods;

@@ -7,6 +7,7 @@
 #include "equations/equation_def.h"
 #include "foundation/discretized_stats.h"
 #include "foundation/double_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
@@ -89,7 +90,16 @@ void VRK_equationEvaluation::DropChildCptsOfRoot() const {
   if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation) static_cast<VRK_equation*>(def)->DropChildrenCpts();
 }
 
+int VRK_equationEvaluation::CheckContEvidence(double value) const {
+  if (std::isfinite(value)) return 0;
+  const char* id = GetNodeDefinition()->GetNodeId();
+  return GetNetwork()->GetLogger()->ErrorF(-4, "Evidence for node '%s' is %g: it must be a finite number",
+                                           id != nullptr ? id : "", value);
+}
+
 int VRK_equationEvaluation::SetEvidence(double value) {
+  int checked = CheckContEvidence(value);
+  if (checked != 0) return checked;
   if (HasEvidence() && evidence_ == value) return 0;
   VRK_updateScope scope(GetNetwork(), true);
   evidence_ = value;

@@ -29,6 +29,9 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   // 0 with the evidence; -2 without evidence.
   int GetContEvidence(double& value) const override;
   int SetEvidence(double value) override;
+  // A NaN or an infinity would run through every sample of the node's
+  // descendants: refused with -4 and a message.
+  int CheckContEvidence(double value) const override;
   int SetEvidence(int outcome) override { return SetEvidence(static_cast<double>(outcome)); }
   int ClearEvidence() override;
   int ClearPropagatedEvidence() override;

@@ -32,10 +32,20 @@ constexpr double kUnreadProbability = 5 * 0x1p-1022;
 // tarsk.Network was closed would work on a network that is gone. Its
 // GetNetwork() is then the owner network, locked for the call, so the natives
 // use it rather than look the owner up again.
-VRK_diagNetwork* Session(JNIEnv* env, jobject self) {
+VRK_diagNetwork* AttachedSession(JNIEnv* env, jobject self) {
   VRK_network* net = GetOwnerNetwork(env, self);
   VRK_diagNetwork* session = GetNativePeer<VRK_diagNetwork>(env, self);
   if (session->GetNetwork() != net) throw std::invalid_argument("tarsk.DiagNetwork is not attached to its network");
+  return session;
+}
+
+// The same, for every call but restart: a session whose network lost or
+// replaced a node it holds as a fault or a test would answer for another
+// node, so it is refused until it is restarted.
+VRK_diagNetwork* Session(JNIEnv* env, jobject self) {
+  VRK_diagNetwork* session = AttachedSession(env, self);
+  std::string why;
+  if (session->CheckNetworkUnchanged(why) != 0) throw std::runtime_error(why);
   return session;
 }
 
@@ -309,7 +319,7 @@ JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultIndex__Ljava_lang_String_2
 }
 
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_restart(JNIEnv* env, jobject self) {
-  Guard(env, [&] { Session(env, self)->Restart(); });
+  Guard(env, [&] { AttachedSession(env, self)->Restart(); });
 }
 
 // Results built on fault beliefs that could not be computed would be stale

@@ -21,6 +21,14 @@ VRK_demorgan* DeMorganOf(JNIEnv* env, jobject self, jint node) {
   return CheckDefinition<VRK_demorgan>(GetNetworkPeer(env, self), node, VRK_nodeDef::kDemorgan, "DeMorgan");
 }
 
+// Why the engine refused a parent type with -4: it is none of the four.
+std::string ParentTypeRefusal(const VRK_demorgan* def, int status, int type) {
+  if (status != -4) return std::string();
+  const char* id = def->GetNodeId();
+  return std::string("Node '") + (id != nullptr ? id : "") + "': " + std::to_string(type) +
+         " is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)";
+}
+
 // A weight getter answers -1.0 for a position it does not know.
 double CheckedWeight(const char* op, double answer) {
   if (answer < 0.0) ThrowEngineError(op, -1);
@@ -54,7 +62,11 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganPriorBelief__Ljava_lang_
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__III(JNIEnv* env, jobject self, jint node,
                                                                    jint position, jint type) {
-  Guard(env, [&] { RaiseIfFailed("SetParentType", DeMorganOf(env, self, node)->SetParentType(position, type)); });
+  Guard(env, [&] {
+    VRK_demorgan* def = DeMorganOf(env, self, node);
+    int status = def->SetParentType(position, type);
+    RaiseIfFailed("SetParentType", status, ParentTypeRefusal(def, status, type));
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__ILjava_lang_String_2I(JNIEnv* env, jobject self,
@@ -178,8 +190,9 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganTemporalParentType__Ljava_l
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganTemporalParentType__IIII(JNIEnv* env, jobject self, jint node,
                                                                             jint order, jint position, jint type) {
   Guard(env, [&] {
-    RaiseIfFailed("SetTemporalParentType",
-                  DeMorganOf(env, self, node)->SetTemporalParentType(order, position, type));
+    VRK_demorgan* def = DeMorganOf(env, self, node);
+    int status = def->SetTemporalParentType(order, position, type);
+    RaiseIfFailed("SetTemporalParentType", status, ParentTypeRefusal(def, status, type));
   });
 }
 

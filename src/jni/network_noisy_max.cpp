@@ -166,6 +166,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNoisyHenrionDefinition__I_3D(JNIEnv
     VRK_matrix henrion(def->GetParameters());
     CheckNodeArraySize(env, "Invalid Henrion probabilities array size", NodeOf(def), henrion.GetSize(), probabilities);
     CopyJavaDoubles(env, probabilities, henrion.GetItems());
+    // The conversion takes any numbers and clamps what it cannot use: a form
+    // that no parameters give is refused before it replaces them.
+    std::string why;
+    RaiseIfFailed("SetHenrionProbabilities", def->CheckHenrionProbabilities(henrion, why), why);
     RaiseIfFailed("SetHenrionProbabilities", def->SetHenrionProbabilities(henrion));
   });
 }

@@ -264,15 +264,21 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalDefinition__II_3D(JNIEn
     CheckDefinitionArraySize(env, n, table->GetSize(), values);
     std::vector<double> items = JavaDoubleArrayToVector(env, values);
     VRK_nodeDef* def = n->GetDefinition();
+    // Checked as the update would check the node's own table, but before
+    // anything is stored, naming the node rather than a node of the
+    // unrolled network.
+    VRK_matrix candidate(*table);
+    for (int i = 0; i < candidate.GetSize(); i++) candidate[i] = items[static_cast<size_t>(i)];
+    std::string why;
+    RaiseIfFailed("SetTemporalDefinition",
+                  def->CheckCandidateTable(candidate, (" for order " + std::to_string(order)).c_str(), why), why);
     if (def->GetType() != VRK_nodeDef::kNoisyMax) {
       RaiseIfFailed("SetTemporalDefinition", def->SetTemporalDefinition(order, items));
     } else {
       VRK_ciDef* ci = static_cast<VRK_ciDef*>(def);
       const VRK_matrix* weights = ci->GetTemporalCiWeights(order);
       if (weights == nullptr) ThrowEngineError("GetTemporalCiWeights", -4);
-      VRK_matrix replaced(*weights);
-      for (int i = 0; i < replaced.GetSize(); i++) replaced[i] = items[static_cast<size_t>(i)];
-      RaiseIfFailed("SetTemporalCiWeights", ci->SetTemporalCiWeights(order, replaced));
+      RaiseIfFailed("SetTemporalCiWeights", ci->SetTemporalCiWeights(order, candidate));
     }
     n->GetValue()->MarkInvalid();
   });

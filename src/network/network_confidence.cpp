@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -48,6 +49,12 @@ class InstanceRowCounts : public VRK_rowCounts {
 int VRK_network::CalcConfidenceIntervals(
     const VRK_intArray& nodes, const VRK_instanceCounts& counts, int numSamples,
     std::vector<std::vector<std::pair<double, double>>>& intervals, double confidence) {
+  // Counts made for another network, or for this one before its nodes,
+  // parents or outcomes changed, would be read as 0 where they are missing
+  // and for the wrong rows elsewhere.
+  std::string why;
+  int fits = counts.CheckFits(*this, why);
+  if (fits != 0) return logger_->Error(fits, why.c_str());
   try {
     return VRK_sampleConfidenceIntervals(*this, nodes, InstanceRowCounts(counts), *GetRandGen(),
                                          numSamples, intervals, confidence);

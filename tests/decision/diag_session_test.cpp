@@ -2,10 +2,13 @@
 // fault beliefs, the refusals of Update and the automatic-updating switch.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
 #include "definitions/disc_def.h"
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/user_properties.h"
 #include "network/node.h"
@@ -273,6 +276,48 @@ TEST(DiagSession, NodesDeletedOrChangedDuringASession) {
     EXPECT_EQ(session.UpdateTestStrengths(), 0);
     for (const VRK_diagTestResult& row : session.GetTestResults())
       EXPECT_LE(row.outcomeMeasuresAt, static_cast<int>(session.GetResultValues().size()));
+  }
+}
+
+// What the session holds as faults and tests is checked against the network
+// before the Java calls use it: a node deleted, replaced or with other
+// outcomes makes the session stale, naming the node, until it restarts.
+TEST(DiagSession, ChangesOfHeldNodesAreNamedUntilRestart) {
+  struct Case {
+    const char* edit;
+    std::function<void(TwoFaultNodes&)> apply;
+    const char* names;  // empty when the session still matches
+  };
+  const std::vector<Case> cases = {
+      {"a node that is no fault or test added", [](TwoFaultNodes& n) { AddCpt(n.net, "Q", 2); }, ""},
+      {"a fault node deleted", [](TwoFaultNodes& n) { n.net.DeleteNode(n.b); },
+       "node 'B', one of its faults or tests, was deleted or replaced"},
+      {"a test put in another's place",
+       [](TwoFaultNodes& n) {
+         n.net.DeleteNode(n.y);
+         AddCpt(n.net, "W", 2);
+       },
+       "node 'Y', one of its faults or tests, was deleted or replaced"},
+      {"a fault node's outcome added",
+       [](TwoFaultNodes& n) { n.net.GetNode(n.a)->GetDefinition()->AddOutcome("worse"); },
+       "node 'A', one of its faults or tests, has changed its outcomes"},
+  };
+  for (const Case& k : cases) {
+    TwoFaultNodes n;
+    VRK_diagNetwork session(&n.net);
+    std::string why;
+    ASSERT_EQ(session.CheckNetworkUnchanged(why), 0) << k.edit;
+    k.apply(n);
+    int status = session.CheckNetworkUnchanged(why);
+    if (*k.names == 0) {
+      EXPECT_EQ(status, 0) << k.edit;
+      continue;
+    }
+    EXPECT_EQ(status, -2) << k.edit;
+    EXPECT_NE(why.find(k.names), std::string::npos) << k.edit << ": " << why;
+    EXPECT_NE(why.find("restart the session"), std::string::npos) << k.edit;
+    EXPECT_EQ(session.Restart(), 0);
+    EXPECT_EQ(session.CheckNetworkUnchanged(why), 0) << k.edit;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,86 @@ TEST(CanonicalValidation, AHenrionFormFromTheDefinitionPasses) {
   EXPECT_EQ(column, 1);
   EXPECT_EQ(row, 1);
   EXPECT_TRUE(leak);
+}
+
+// The check a Henrion form passes before it may replace the parameters: the
+// rows must be distributions (NaN, infinite and negative entries, sums), the
+// fixed row 0, ..., 0, 1 and the free rows consistent with the leak, each
+// refusal naming the node and the row.
+TEST(CanonicalValidation, HenrionFormCheckedBeforeItIsSet) {
+  const double nan = std::nan("");
+  struct Case {
+    std::vector<double> items;
+    int status;
+    const char* message;  // after "Node 'x': row "
+  } cases[] = {
+      {{0.3, 0.7, 0, 1, 0.2, 0.8}, 0, ""},
+      {{nan, 0.7, 0, 1, 0.2, 0.8}, -4, "0 of its parameters in Henrion form holds a NaN entry"},
+      {{0.3, 0.7, 0, 1, HUGE_VAL, 0.8}, -4, "2 of its parameters in Henrion form holds an infinite entry"},
+      {{1.5, -0.5, 0, 1, 0.2, 0.8}, -4, "0 of its parameters in Henrion form holds the negative entry -0.5"},
+      {{0.3, 0.3, 0, 1, 0.2, 0.8}, -4, "0 of its parameters in Henrion form sums to 0.6 instead of 1"},
+      {{0.3, 0.7, 0.5, 0.5, 0.2, 0.8}, -4,
+       "1 of its parameters in Henrion form must be 0, ..., 0, 1: it stands for the parent's distinguished outcome"},
+      {{0.1, 0.9, 0, 1, 0.2, 0.8}, -4,
+       "0 of its parameters in Henrion form puts more probability on outcome 1 and those after it than the leak "
+       "row does, which no parameters can give"},
+  };
+  for (const Case& c : cases) {
+    OneParent t;
+    const std::vector<double> before = ItemsOf(t.def->GetParameters());
+    VRK_matrix candidate = MakeMatrix({3, 2}, {});
+    for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
+    std::string message = "unset";
+    EXPECT_EQ(t.def->CheckHenrionProbabilities(candidate, message), c.status) << c.message;
+    if (c.status != 0) {
+      EXPECT_EQ(message, std::string("Node 'x': row ") + c.message);
+    }
+    EXPECT_EQ(ItemsOf(t.def->GetParameters()), before);
+  }
+  OneParent t;
+  std::string message;
+  EXPECT_EQ(t.def->CheckHenrionProbabilities(MakeMatrix({2, 2}, {0.5, 0.5, 0.5, 0.5}), message), -2);
+  // A form read from the definition passes; the stored parameters of this
+  // node (uniform free rows) are one too.
+  VRK_matrix henrion;
+  ASSERT_EQ(t.def->GetHenrionProbabilities(henrion), 0);
+  EXPECT_EQ(t.def->CheckHenrionProbabilities(henrion, message), 0);
+}
+
+// Items meant to replace a table are checked as the update checks the
+// table, naming the node, the row and the table meant.
+TEST(CanonicalValidation, CandidateTablesAreCheckedLikeTheTablesTheyReplace) {
+  struct Case {
+    int type;
+    std::vector<double> items;
+    int status;
+    const char* message;
+  } cases[] = {
+      {18, {0.5, 0.5, 0.2, 0.8}, 0, ""},
+      {18, {0.5, 0.5, 0.2, 0.7}, -4, "Node 'x': row 1 of its probability table for order 2 sums to 0.9 instead of 1"},
+      {20, {1, 0, 0, -1}, -4, "Node 'x': row 1 of its probability table for order 2 holds the negative entry -1"},
+      {146, {0.3, 0.7, 0, 1, std::nan(""), 0.8}, -4,
+       "Node 'x': row 2 of its parameters for order 2 holds a NaN entry"},
+      {146, {0.3, 0.7, 0, 1, 0.2, 0.8}, 0, ""},
+      {8, {5, -HUGE_VAL}, -4, "Node 'x': row 1 of its utility table for order 2 holds an infinite entry"},
+      {8, {5, -7}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    VRK_network net;
+    int a = tarsk_test::AddCpt(net, "a", 2);
+    int x = tarsk_test::AddNode(net, c.type, "x", c.type == 8 ? 0 : 2, {a});
+    const VRK_nodeDef* def = net.GetNode(x)->GetDefinition();
+    const VRK_matrix* table = nullptr;
+    ASSERT_EQ(def->GetDefinition(table), 0) << c.type;
+    VRK_matrix candidate(*table);
+    ASSERT_EQ(candidate.GetSize(), static_cast<int>(c.items.size())) << c.type;
+    for (size_t i = 0; i < c.items.size(); i++) candidate[static_cast<int>(i)] = c.items[i];
+    std::string message;
+    EXPECT_EQ(def->CheckCandidateTable(candidate, " for order 2", message), c.status) << c.type;
+    if (c.status != 0) {
+      EXPECT_EQ(message, c.message);
+    }
+  }
 }
 
 }  // namespace

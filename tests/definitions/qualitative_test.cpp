@@ -85,7 +85,6 @@ TEST(DeMorgan, OneParentCases) {
       {0.4, VRK_demorgan::kRequirement, 1.0, 0.4, 0.0},
       {0.4, VRK_demorgan::kBarrier, 1.0, 0.4, 1.0},
       {0.4, VRK_demorgan::kBarrier, 0.5, 0.4, 0.7},
-      {0.4, 7, 0.9, 0.4, 0.4},  // a type outside 0 .. 3 does nothing
   };
   for (const Case& c : cases) {
     VRK_network net;
@@ -157,6 +156,13 @@ TEST(DeMorgan, AccessorsCheckTheirArguments) {
   EXPECT_EQ(def->SetParentWeights(Doubles({0.5, 0.5})), -2);
   EXPECT_EQ(def->SetParentTypes(Ints({1, 1})), -2);
   EXPECT_EQ(def->SetParentType(-1, 1), -2);
+  // Only the four defined types: any other would be kept and act on nothing.
+  ASSERT_EQ(def->SetParentType(0, VRK_demorgan::kBarrier), 0);
+  for (int bad : {-1, 4, 7, 9}) {
+    EXPECT_EQ(def->SetParentType(0, bad), -4) << bad;
+    EXPECT_EQ(def->SetParentTypes(Ints({bad})), -4) << bad;
+    EXPECT_EQ(def->GetParentType(0), VRK_demorgan::kBarrier) << bad;
+  }
   EXPECT_EQ(def->GetParentType(1), -1);
   EXPECT_EQ(def->GetParentWeight(1), -1.0);
   EXPECT_EQ(def->GetTemporalParentType(1, 0), -1);

@@ -3,11 +3,13 @@
 // ordinary arcs and temporal types that reach the definitions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
@@ -261,6 +263,44 @@ TEST(TemporalEvidence, KindsSlicesAndClearing) {
   EXPECT_EQ(dbn->ClearTemporalEvidence(x, 2), -2);
   net.ClearAllEvidence();
   EXPECT_FALSE(dbn->HasTemporalEvidence(x));
+}
+
+// Evidence of later slices, kept by the dynamic part, is tested as the
+// node's own evidence of slice 0 is: likelihoods one per outcome in [0, 1]
+// and not all 0, a number inside the intervals; a refusal stores nothing.
+TEST(TemporalEvidence, LaterSlicesRefuseWhatSliceZeroRefuses) {
+  VRK_network net;
+  int x = AddCpt(net, "X", 3);
+  ASSERT_EQ(net.SetTemporalType(x, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(4), 0);
+  std::vector<double> bounds = {0.0, 1.0, 2.0, 3.0};
+  ASSERT_EQ(dynamic_cast<VRK_discDef*>(net.GetNode(x)->GetDefinition())->SetIntervals(bounds, false), 0);
+  VRK_nodeVal* value = net.GetNode(x)->GetValue();
+  struct Likelihoods {
+    std::vector<double> values;
+    int code;
+  } likelihoods[] = {
+      {{0.1, 0.2, 0.7}, 0}, {{NAN, 0.2, 0.7}, -4}, {{-0.1, 0.2, 0.7}, -4}, {{0.1, 1.5, 0.7}, -4},
+      {{0, 0, 0}, -3},      {{0.5, 0.5}, -2},
+  };
+  for (const Likelihoods& c : likelihoods) {
+    for (int slice : {0, 2}) {
+      net.ClearAllEvidence();
+      EXPECT_EQ(value->SetTemporalEvidence(slice, c.values), c.code) << slice;
+      EXPECT_EQ(value->IsTemporalVirtualEvidence(slice), c.code == 0) << slice;
+    }
+  }
+  struct Number {
+    double value;
+    int code;
+  } numbers[] = {{1.5, 0}, {3.0, 0}, {NAN, -2}, {3.5, -2}, {-HUGE_VAL, -2}};
+  for (const Number& c : numbers) {
+    for (int slice : {0, 2}) {
+      net.ClearAllEvidence();
+      EXPECT_EQ(value->SetTemporalEvidence(slice, c.value), c.code) << slice << " " << c.value;
+      EXPECT_EQ(value->IsTemporalContEvidence(slice), c.code == 0) << slice << " " << c.value;
+    }
+  }
 }
 
 TEST(TemporalParts, CopiesCarryDefinitionsAndEvidence) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -132,6 +133,16 @@ TEST_F(EquationValueTest, Evidence) {
   EXPECT_EQ(v, 3.0);
   EXPECT_TRUE(value->IsValid());
   EXPECT_EQ(value->GetEvidence(), -51);
+  // A number that is none is refused with a message, and the evidence stays.
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    net.GetLogger()->Flush();
+    EXPECT_EQ(value->SetEvidence(bad), -4) << bad;
+    EXPECT_EQ(value->CheckContEvidence(bad), -4) << bad;
+    ASSERT_EQ(value->GetContEvidence(v), 0);
+    EXPECT_EQ(v, 3.0);
+  }
+  EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find("it must be a finite number"),
+            std::string::npos);
   // The same evidence again changes nothing.
   net.GetLogger()->Flush();
   EXPECT_EQ(value->SetEvidence(3.0), 0);

@@ -166,7 +166,7 @@ TEST(ConfidenceIntervals, Refusals) {
 }
 
 // Through the network with the instance counts of a data set; with no
-// records gathered every interval has zero width at the exact posterior.
+// records counted every interval has zero width at the exact posterior.
 // Given B = b1: P(a1 | b1) = 0.7 * 0.6 / (0.7 * 0.6) = 1.
 TEST(ConfidenceIntervals, NetworkOperationWithoutRecords) {
   Fixture fx;
@@ -175,6 +175,10 @@ TEST(ConfidenceIntervals, NetworkOperationWithoutRecords) {
   ASSERT_EQ(fx.net.SetTarget(fx.b, true), 0);
   VRK_instanceCounts counts;
   Intervals intervals;
+  // Counts never set stand for no network: refused, not read as zeros.
+  EXPECT_EQ(fx.net.CalcConfidenceIntervals(List({fx.a}), counts, 1000, intervals, 0.95), -2);
+  EXPECT_TRUE(intervals.empty());
+  ASSERT_EQ(counts.SetUniform(fx.net, 0), 0);
   ASSERT_EQ(fx.net.CalcConfidenceIntervals(List({fx.a}), counts, 1000, intervals, 0.95), 0);
   ASSERT_EQ(intervals.size(), 1u);
   EXPECT_EQ(intervals[0], (std::vector<std::pair<double, double>>{{0, 0}, {1, 1}}));

@@ -7,7 +7,10 @@ import java.util.Objects;
  * their posterior probabilities, the faults pursued, the observations made and the ranking of the
  * tests not yet performed by how much they would tell about the pursued faults. The session starts
  * by pursuing the most likely fault. The network must stay open while this object is in use, and
- * its automatic updating is off while the session lives.
+ * its automatic updating is off while the session lives. The session collects its faults and tests
+ * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
+ * another's place, read anew or given other outcomes, every call but {@link #restart()} is refused
+ * with a message naming that node, until the session is restarted.
  *
  * <p>A session over the chest clinic, whose diseases are the faults and whose findings are the tests:
  * <pre>{@code

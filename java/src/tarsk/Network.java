@@ -1533,7 +1533,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      * @throws TARSKException when the array does not hold one number per parameter ("Invalid Henrion probabilities array size for node 'X': expected 8 and got 6")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's parameters cannot be converted from this form; the numbers themselves are not checked
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetHenrionProbabilities") when no parameters give the form, and the parameters stay as they were: a row holds a NaN, an infinite or a negative number or does not sum to 1, a row of a parent's distinguished outcome is not 0, ..., 0, 1, or a row puts more probability on the higher outcomes than the leak row does; the message names the node and the row ("Node 'X': row 0 of its parameters in Henrion form sums to 0.6 instead of 1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's stored parameters cannot be converted from this form (a stored row of a distinguished outcome is not 0, ..., 0, 1)
      */
     public synchronized native void setNoisyHenrionDefinition(int node, double[] values);
     /**
@@ -1545,7 +1546,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a noisy-MAX node ("Node 'X' must be of type NoisyMax")
      * @throws TARSKException when the array does not hold one number per parameter ("Invalid Henrion probabilities array size for node 'X': expected 8 and got 6")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's parameters cannot be converted from this form; the numbers themselves are not checked
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetHenrionProbabilities") when no parameters give the form, and the parameters stay as they were: a row holds a NaN, an infinite or a negative number or does not sum to 1, a row of a parent's distinguished outcome is not 0, ..., 0, 1, or a row puts more probability on the higher outcomes than the leak row does; the message names the node and the row ("Node 'X': row 0 of its parameters in Henrion form sums to 0.6 instead of 1")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetHenrionProbabilities") when the node's stored parameters cannot be converted from this form (a stored row of a distinguished outcome is not 0, ..., 0, 1)
      */
     public synchronized native void setNoisyHenrionDefinition(String node, double[] values);
     /**
@@ -4013,6 +4015,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setTemporalContEvidence(int node, int slice, double value);
     /**
@@ -4025,6 +4029,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setTemporalContEvidence(String node, int slice, double value);
     /**
@@ -4076,7 +4082,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalDefinition(String node, int order);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters; the numbers are stored as they are, without checks. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters, each row a distribution over the node's outcomes, checked as an update checks the node's own table. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
      *
      * @param node the node's handle
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4086,13 +4092,14 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
      * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1; nothing is stored, and the message names the node, the row and the order ("Node 'X': row 1 of its probability table for order 1 sums to 0.9 instead of 1")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
      */
     public synchronized native void setNodeTemporalDefinition(int node, int order, double[] values);
     /**
-     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters; the numbers are stored as they are, without checks. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
+     * Sets a plate node's definition for the temporal arcs of one order (1 or more): a probability table, or for a noisy-MAX node its parameters, each row a distribution over the node's outcomes, checked as an update checks the node's own table. Order 0 is refused: the node's own definition is set with {@link #setNodeDefinition(int, double[])}. The node's value is no longer valid afterwards.
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
@@ -4102,6 +4109,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node is not a plate node ("Only plate nodes have temporal definitions")
      * @throws TARSKException when the node has no table for that order ("Cannot get the temporal definition of type 'CPT' of node 'X' as an array of doubles for order 3")
      * @throws TARSKException when the array does not hold exactly as many numbers as the table ("Invalid definition array size for node 'X': expected 8 and got 4", for a noisy-MAX node followed by how its parameters are laid out)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalDefinition") when a row holds a NaN, an infinite or a negative number or does not sum to 1; nothing is stored, and the message names the node, the row and the order ("Node 'X': row 1 of its probability table for order 1 sums to 0.9 instead of 1")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalDefinition") when the order is 0
      * @throws TARSKException with code -4 ("TARSK error -4 in function GetTemporalCiWeights") when the order is 0 for a noisy-MAX node
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalCiWeights") when a noisy-MAX node has no parameters for the order
@@ -4386,6 +4394,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setContEvidence(int node, double value);
     /**
@@ -4469,6 +4478,7 @@ public class Network extends Wrapper {
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
     public synchronized native void setContEvidence(String node, double value);
     /**
@@ -4513,6 +4523,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganParentType(int node, int position, int type);
     /**
@@ -4576,6 +4587,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganTemporalParentType(int node, int order, int position, int type);
     /**
@@ -4642,6 +4654,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganParentType(int node, String parent, int type);
     /**
@@ -4715,6 +4728,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganTemporalParentType(int node, int order, String parent, int type);
     /**
@@ -4779,6 +4793,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganParentType(String node, int position, int type);
     /**
@@ -4791,6 +4806,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganParentType(String node, String position, int type);
     /**
@@ -4904,6 +4920,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganTemporalParentType(String node, int order, int position, int type);
     /**
@@ -4917,6 +4934,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
+     * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
     public synchronized native void setDeMorganTemporalParentType(String node, int order, String position, int type);
     /**
@@ -5215,6 +5233,7 @@ public class Network extends Wrapper {
      * @return per requested node, in the order of the request, the (lower, upper) pairs of its outcomes one after the other
      * @throws TARSKException when this object was closed, nodes is null or counts is null or closed
      * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed (a node deleted, added, read anew, its type, outcomes or parents changed); the message names the first node that differs
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
      * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory
@@ -5232,6 +5251,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed, nodes is null or counts is null or closed
      * @throws TARSKException when the array is empty ("No nodes specified for confidence intervals calculation.")
      * @throws TARSKException when no node has one of the identifiers ("Invalid node identifier: 'X'")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when the counts were never set, or were made for another network or for this one before it changed (a node deleted, added, read anew, its type, outcomes or parents changed); the message names the first node that differs
      * @throws TARSKException with code -2 ("TARSK error -2 in function CalcConfidenceIntervals") when a handle is not a node's
      * @throws TARSKException with code -4 ("TARSK error -4 in function CalcConfidenceIntervals") when the sample count is below 1, the level is NaN or not above -1, or a node is given twice
      * @throws TARSKException with code -42 ("TARSK error -42 in function CalcConfidenceIntervals") when the samples would not fit in memory

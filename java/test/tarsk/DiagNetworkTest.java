@@ -201,4 +201,30 @@ public class DiagNetworkTest extends NetworkFixture {
         diag.setPursuedFault(diag.getFaultIndex("F", 0));
         assertEquals(F_IF_POS - 0.1, diag.update().observations[0].measure3, EPS);
     }
+
+    /**
+     * A session whose network lost or replaced a node it holds as a fault or a test would answer for another
+     * node: every call but restart is refused, naming the node, until the session is restarted.
+     */
+    @Test
+    public void aSessionWhoseNodesChangedMustBeRestarted() {
+        net.deleteNode("G");
+        net.addNode(Nets.CPT, "Z");  // takes G's handle
+        String stale = "The diagnosis session no longer matches its network: node 'G', one of its faults or tests, "
+            + "was deleted or replaced (or the network read anew) since the session collected them; restart the "
+            + "session";
+        Refusals.all(
+            Refusals.refused(stale, () -> diag.getFaultNodeId(1)),
+            Refusals.refused(stale, () -> diag.findMostLikelyFault()),
+            Refusals.refused(stale, () -> diag.setPursuedFault(1)),
+            Refusals.refused(stale, () -> diag.update()));
+        diag.restart();
+        assertEquals(1, diag.getFaultCount());
+        assertEquals("F", diag.getFaultNodeId(0));
+        net.addOutcome("F", "unknown");
+        Refusals.all(Refusals.refused(stale.replace("'G'", "'F'").replace(
+            "was deleted or replaced (or the network read anew)", "has changed its outcomes"), () -> diag.getFaultCount()));
+        diag.restart();
+        assertEquals(1, diag.getFaultCount());
+    }
 }

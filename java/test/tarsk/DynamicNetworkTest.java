@@ -187,4 +187,65 @@ public class DynamicNetworkTest extends NetworkFixture {
             return null;
         }
     }
+
+    /** The evidence of later slices is refused where the evidence of slice 0 is, with the same messages. */
+    @Test
+    public void laterSlicesRefuseTheEvidenceSliceZeroRefuses() {
+        hmm(3);
+        net.setIntervals("Rain", d(0, 1, 2), false);
+        String nan = "TARSK error -4 in function SetTemporalEvidence. \nLikelihood 0 of the virtual evidence for node "
+            + "'Rain' is nan: each must lie between 0 and 1";
+        String zero = "TARSK error -3 in function SetTemporalEvidence. \nThe virtual evidence for node 'Rain' gives "
+            + "every outcome the likelihood 0: at least one must be positive";
+        for (int slice : new int[] {0, 2}) {
+            Refusals.each(
+                () -> {
+                    assertFalse(net.isTemporalVirtualEvidence("Rain", slice));
+                    assertFalse(net.isTemporalContEvidence("Rain", slice));
+                },
+                Refusals.refused(-4, nan, () -> net.setTemporalVirtualEvidence("Rain", slice, d(Double.NaN, 1))),
+                Refusals.refused(-4, nan.replace("nan", "-0.5"),
+                    () -> net.setTemporalVirtualEvidence("Rain", slice, d(-0.5, 1))),
+                Refusals.refused(-3, zero, () -> net.setTemporalVirtualEvidence("Rain", slice, d(0, 0))),
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                    () -> net.setTemporalContEvidence("Rain", slice, Double.NaN)),
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                    () -> net.setTemporalContEvidence("Rain", slice, 2.5)));
+        }
+        net.setTemporalVirtualEvidence("Rain", 2, d(0.5, 1));
+        assertTrue(net.isTemporalVirtualEvidence("Rain", 2));
+        net.setTemporalContEvidence("Rain", 1, 1.5);
+        assertEquals(1.5, net.getTemporalContEvidence("Rain", 1), 0);
+    }
+
+    /**
+     * A temporal table is checked as the update checks the node's own table, but when it is set: numbers that are
+     * no probabilities are refused naming the node, the row and the order, and the table stays.
+     */
+    @Test
+    public void temporalTablesThatAreNoDistributionsAreRefused() {
+        hmm(3);
+        double[] step = d(STEP[0][0], STEP[0][1], STEP[1][0], STEP[1][1]);
+        String head = "TARSK error -4 in function SetTemporalDefinition. Node 'Rain': row ";
+        Refusals.each(
+            () -> assertArrayEquals(step, net.getNodeTemporalDefinition("Rain", 1), 0),
+            Refusals.refused(-4, head + "0 of its probability table for order 1 holds a NaN entry",
+                () -> net.setNodeTemporalDefinition("Rain", 1, d(Double.NaN, 0.3, 0.25, 0.75))),
+            Refusals.refused(-4, head + "1 of its probability table for order 1 holds the negative entry -0.25",
+                () -> net.setNodeTemporalDefinition("Rain", 1, d(0.7, 0.3, -0.25, 1.25))),
+            Refusals.refused(-4, head + "1 of its probability table for order 1 sums to 1.5 instead of 1",
+                () -> net.setNodeTemporalDefinition(0, 1, d(0.7, 0.3, 0.75, 0.75))));
+        // A noisy-MAX plate node: its temporal parameters are checked the same way.
+        Nets.node(net, Nets.NOISY_MAX, "Alarm", ids("on", "off"), ids(), d(0.1, 0.9));
+        net.setNodeTemporalType("Alarm", 3);
+        net.addTemporalArc("Alarm", "Alarm", 1);
+        double[] parameters = net.getNodeTemporalDefinition("Alarm", 1);
+        Refusals.each(
+            () -> assertArrayEquals(parameters, net.getNodeTemporalDefinition("Alarm", 1), 0),
+            Refusals.refused(-4, "TARSK error -4 in function SetTemporalDefinition. Node 'Alarm': row 2 of its "
+                + "parameters for order 1 sums to 0.5 instead of 1",
+                () -> net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.25))));
+        net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.75));
+        assertArrayEquals(d(0.6, 0.4, 0, 1, 0.25, 0.75), net.getNodeTemporalDefinition("Alarm", 1), 0);
+    }
 }

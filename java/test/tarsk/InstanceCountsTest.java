@@ -99,4 +99,59 @@ public class InstanceCountsTest {
             refused(-51, "TARSK error -51 in function SetUniform. " + noTable, () -> counts.setUniform(net, 5)),
             refused(-51, "TARSK error -51 in function Calculate. " + noTable, () -> counts.calculate(net, data, matching)));
     }
+
+    /**
+     * Counts remember the network they were made for: another network, or this one after nodes, parents or
+     * outcomes changed, is refused naming the first node that differs; a copy stands for the same nodes.
+     */
+    @Test
+    public void countsOfAnotherNetworkOrAnEarlierStateAreRefused() {
+        network();
+        counts.setUniform(net, 5);
+        String text = net.writeString();
+        try (Network copy = net.cloneme(); Network reread = new Network(); Network fresh = new Network()) {
+            assertEquals(1, copy.calcConfidenceIntervals(new String[] {"B"}, counts, 0.9, 20, 3).length);
+            reread.readString(text);
+            Nets.cpt(fresh, "Z", ids("z0", "z1"), ids(), d(0.5, 0.5));
+            String head = "TARSK error -2 in function CalcConfidenceIntervals. \nThe instance counts were made for "
+                + "another network or an earlier state of this one: ";
+            String tail = "; count them again for the network";
+            Refusals.all(
+                refused(-2, head + "node 'A' is not the node of that name that was counted" + tail,
+                    () -> reread.calcConfidenceIntervals(new String[] {"B"}, counts, 0.9, 20, 3)),
+                refused(-2, head + "node 'Z' stands where node 'A' was counted" + tail,
+                    () -> fresh.calcConfidenceIntervals(new String[] {"Z"}, counts, 0.9, 20, 3)));
+        }
+        int[] b = {net.getNode("B")};
+        String head = "TARSK error -2 in function CalcConfidenceIntervals. \nThe instance counts were made for "
+            + "another network or an earlier state of this one: ";
+        String tail = "; count them again for the network";
+        net.addOutcome("A", "a2");
+        Refusals.all(refused(-2, head + "node 'A' has 3 outcomes, not the 2 counted" + tail,
+            () -> net.calcConfidenceIntervals(b, counts, 0.9, 20, 3)));
+        counts.setUniform(net, 5);
+        net.deleteArc("A", "B");
+        Refusals.all(refused(-2, head + "the parents of node 'B' or their outcomes have changed" + tail,
+            () -> net.calcConfidenceIntervals(b, counts, 0.9, 20, 3)));
+        counts.setUniform(net, 5);
+        net.deleteNode("A");
+        Refusals.all(refused(-2, head + "node 'A' is no longer in the network" + tail,
+            () -> net.calcConfidenceIntervals(b, counts, 0.9, 20, 3)));
+        counts.setUniform(net, 5);
+        net.addNode(NodeType.CPT, "C");
+        Refusals.all(refused(-2, head + "node 'C' was not counted" + tail,
+            () -> net.calcConfidenceIntervals(b, counts, 0.9, 20, 3)));
+        // Counted again for the network as it is, the counts are read.
+        counts.setUniform(net, 5);
+        assertEquals(1, net.calcConfidenceIntervals(b, counts, 0.9, 20, 3).length);
+    }
+
+    /** Counts never set stand behind no network and are not read as zeros. */
+    @Test
+    public void countsNeverSetAreRefused() {
+        network();
+        Refusals.all(refused(-2, "TARSK error -2 in function CalcConfidenceIntervals. \nThe instance counts hold no "
+            + "counts: set them for the network first",
+            () -> net.calcConfidenceIntervals(new String[] {"A"}, counts, 0.9, 20, 3)));
+    }
 }

@@ -117,6 +117,36 @@ public class NetworkDeMorganTest extends NetworkFixture {
         assertEquals(CAUSE, n.getDeMorganParentType(c, 0));
     }
 
+    /** Only the four types the definition defines: any other would be kept and silently act on nothing. */
+    @Test
+    public void parentTypesOutsideTheFourAreRefused() {
+        Network n = fixture(net);
+        int c = n.getNode("C");
+        n.setDeMorganParentType(c, 1, BARRIER);
+        n.setNodeTemporalType("Q", 3);
+        n.addTemporalArc("Q", "Q", 1);
+        int q = n.getNode("Q");
+        n.setDeMorganTemporalParentType(q, 1, 0, INHIBITOR);
+        String valid = "; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)";
+        Refusals.each(
+            () -> {
+                assertEquals(CAUSE, n.getDeMorganParentType(c, 0));
+                assertEquals(BARRIER, n.getDeMorganParentType(c, 1));
+                assertEquals(INHIBITOR, n.getDeMorganTemporalParentType(q, 1, 0));
+            },
+            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': 9 is no DeMorgan parent type" + valid,
+                    () -> n.setDeMorganParentType(c, 0, 9)),
+            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': 4 is no DeMorgan parent type" + valid,
+                    () -> n.setDeMorganParentType("C", "P2", 4)),
+            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': -1 is no DeMorgan parent type" + valid,
+                    () -> n.setDeMorganParentType("C", 1, -1)),
+            refused(-4, "TARSK error -4 in function SetTemporalParentType. Node 'Q': 9 is no DeMorgan parent type"
+                    + valid, () -> n.setDeMorganTemporalParentType(q, 1, 0, 9)),
+            refused(-4, "TARSK error -4 in function SetTemporalParentType. Node 'Q': 7 is no DeMorgan parent type"
+                    + valid, () -> n.setDeMorganTemporalParentType("Q", 1, "Q", 7))
+        );
+    }
+
     @Test
     public void argumentChecks() {
         Network n = fixture(net);

@@ -57,6 +57,12 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
         n.clearEvidence("A");
         n.setContEvidence("y", 4.0);
         assertEquals(4.0, n.getContEvidence("y"), 0);
+        // A number that is none is refused, and the evidence stays.
+        failsWithCode(-4, "TARSK error -4 in function SetEvidence. \nEvidence for node 'y' is nan: it must be a finite "
+                      + "number", () -> n.setContEvidence("y", Double.NaN));
+        failsWithCode(-4, "TARSK error -4 in function SetEvidence. \nEvidence for node 'y' is inf: it must be a finite "
+                      + "number", () -> n.setContEvidence("y", Double.POSITIVE_INFINITY));
+        assertEquals(4.0, n.getContEvidence("y"), 0);
         n.updateBeliefs();
         assertArrayEquals(d(0, 1), n.getNodeValue("D"), 1e-9);
         assertArrayEquals(d(0.1, 0.9), n.getNodeValue("A"), 1e-9);

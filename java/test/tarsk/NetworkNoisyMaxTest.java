@@ -115,6 +115,37 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
         assertArrayEquals(d(0.9, 0.1, 0.2, 0.8), net.getNoisyExpandedDefinition(n), 1e-12);
     }
 
+    /**
+     * A Henrion form is checked before it replaces the parameters: the conversion would clamp what no parameters
+     * give (a NaN, a negative entry, a row not summing to 1, a changed fixed row, more than the leak allows) into
+     * other numbers, so each is refused naming the node and the row, and the parameters stay.
+     */
+    @Test
+    public void henrionFormsThatNoParametersGiveAreRefused() {
+        Nets.cpt(net, "P", ids("p0", "p1"), ids(), d(0.5, 0.5));
+        double[] stored = d(0.8, 0.2, 0, 1, 0.1, 0.9);
+        int n = Nets.node(net, Nets.NOISY_MAX, "N", ids("hi", "lo"), ids("P"), stored);
+        String head = "TARSK error -4 in function SetHenrionProbabilities. Node 'N': row ";
+        Refusals.each(
+            () -> assertArrayEquals(stored, net.getNodeDefinition(n), 0),
+            refused(-4, head + "0 of its parameters in Henrion form holds a NaN entry",
+                    () -> net.setNoisyHenrionDefinition(n, d(Double.NaN, 0.1, 0, 1, 0.2, 0.8))),
+            refused(-4, head + "2 of its parameters in Henrion form holds an infinite entry",
+                    () -> net.setNoisyHenrionDefinition(n, d(0.9, 0.1, 0, 1, Double.POSITIVE_INFINITY, 0.8))),
+            refused(-4, head + "0 of its parameters in Henrion form holds the negative entry -0.5",
+                    () -> net.setNoisyHenrionDefinition("N", d(1.5, -0.5, 0, 1, 0.2, 0.8))),
+            refused(-4, head + "2 of its parameters in Henrion form sums to 1.3 instead of 1",
+                    () -> net.setNoisyHenrionDefinition(n, d(0.9, 0.1, 0, 1, 0.5, 0.8))),
+            refused(-4, head + "1 of its parameters in Henrion form must be 0, ..., 0, 1: it stands for the "
+                    + "parent's distinguished outcome",
+                    () -> net.setNoisyHenrionDefinition(n, d(0.9, 0.1, 0.5, 0.5, 0.2, 0.8))),
+            // P(lo) = 0.9 with p0 and the leak together, above the leak's 0.8 alone.
+            refused(-4, head + "0 of its parameters in Henrion form puts more probability on outcome 1 and those "
+                    + "after it than the leak row does, which no parameters can give",
+                    () -> net.setNoisyHenrionDefinition(n, d(0.1, 0.9, 0, 1, 0.2, 0.8)))
+        );
+    }
+
     @Test
     public void argumentChecksComeInOrder() {
         Network n = fixture(net);

@@ -180,4 +180,16 @@ public class ValidatorTest {
         Nets.fails(message, () -> new Validator(net, null, matching));
         Nets.fails("No matching specified", () -> new Validator(net, data, new DataMatch[0]));
     }
+
+    /** A node that took the handle of a class node is not validated in its place: the run is refused. */
+    @Test
+    public void aNodeInAClassNodesPlaceIsRefused() {
+        classifier();
+        validator.addClassNode("E");
+        net.deleteNode("E");
+        Nets.cpt(net, "Z", Nets.ids("z0", "z1", "z2"), Nets.ids(), d(0.2, 0.3, 0.5));
+        Nets.failsWithCode(-2, "TARSK error -2 in function Test. \nThe matched node 'E' is no longer in the network "
+            + "(deleted, replaced or read anew since it was given to the validator); make the validator anew",
+            () -> validator.test());
+    }
 }

@@ -1,6 +1,7 @@
 #include "learning/data/instance_counts.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -43,8 +44,63 @@ int Refuse(std::string* why, int status, const std::string& text) {
 
 }  // namespace
 
+VRK_instanceCounts::Family VRK_instanceCounts::FamilyOf(const VRK_network& network, int handle) {
+  Family family;
+  const VRK_node* node = network.GetNode(handle);
+  if (node == nullptr) return family;
+  family.identity = node->GetIdentity();
+  family.id = node->GetId() != nullptr ? node->GetId() : "";
+  family.type = node->GetType();
+  family.outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+  const VRK_intArray& parents = node->Parents();
+  for (int i = 0; i < parents.GetSize(); i++) {
+    const VRK_node* parent = network.GetNode(parents[i]);
+    family.parents.push_back(parent != nullptr ? parent->GetIdentity() : 0);
+    family.parentOutcomes.push_back(parent != nullptr ? parent->GetDefinition()->GetNumberOfOutcomes() : 0);
+  }
+  return family;
+}
+
+std::string VRK_instanceCounts::Difference(const Family& counted, const Family& now) {
+  if (counted.identity == now.identity) {
+    if (now.identity == 0) return std::string();
+    if (now.type != counted.type) return "node '" + now.id + "' has changed its type";
+    if (now.outcomes != counted.outcomes)
+      return "node '" + now.id + "' has " + std::to_string(now.outcomes) + " outcomes, not the " +
+             std::to_string(counted.outcomes) + " counted";
+    if (now.parents != counted.parents || now.parentOutcomes != counted.parentOutcomes)
+      return "the parents of node '" + now.id + "' or their outcomes have changed";
+    return std::string();
+  }
+  if (counted.identity == 0) return "node '" + now.id + "' was not counted";
+  if (now.identity == 0) return "node '" + counted.id + "' is no longer in the network";
+  if (now.id == counted.id) return "node '" + now.id + "' is not the node of that name that was counted";
+  return "node '" + now.id + "' stands where node '" + counted.id + "' was counted";
+}
+
+int VRK_instanceCounts::CheckFits(const VRK_network& network, std::string& why) const {
+  if (!made) {
+    why = "The instance counts hold no counts: set them for the network first";
+    return -2;
+  }
+  int last = network.GetLastNode();
+  size_t end = std::max(families.size(), static_cast<size_t>(last >= 0 ? last + 1 : 0));
+  Family none;
+  for (size_t h = 0; h < end; h++) {
+    const Family& counted = h < families.size() ? families[h] : none;
+    std::string difference = Difference(counted, FamilyOf(network, static_cast<int>(h)));
+    if (difference.empty()) continue;
+    why = "The instance counts were made for another network or an earlier state of this one: " + difference +
+          "; count them again for the network";
+    return -2;
+  }
+  return 0;
+}
+
 int VRK_instanceCounts::Init(const VRK_network& network, std::string* why) {
   counts.clear();
+  families.clear();
+  made = false;
   // A network without nodes has no lists.
   int last = network.GetLastNode();
   counts.resize(static_cast<size_t>(last >= 0 ? last + 1 : 0));
@@ -53,6 +109,7 @@ int VRK_instanceCounts::Init(const VRK_network& network, std::string* why) {
     int type = node->GetType();
     if (type != VRK_nodeDef::kCpt && type != VRK_nodeDef::kTruthTable) {
       counts.clear();
+      families.clear();
       return Refuse(why, -51,
                     std::string("Node '") + node->GetId() + "' has no probability table to count for (" +
                         node->GetDefinition()->GetTypeName() + "); instance counts take CPT and truth-table nodes only");
@@ -61,6 +118,10 @@ int VRK_instanceCounts::Init(const VRK_network& network, std::string* why) {
     int size = node->GetDefinition()->GetExpandedDefinition()->GetSize();
     counts[static_cast<size_t>(h)].assign(static_cast<size_t>(c > 0 ? size / c : 0), 0);
   }
+  families.resize(counts.size());
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
+    families[static_cast<size_t>(h)] = FamilyOf(network, h);
+  made = true;
   return 0;
 }
 
@@ -91,6 +152,15 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
                                   const std::vector<VRK_dataMatch>& matching, std::string* why) {
   int status = Init(network, why);
   if (status != 0) return status;
+  // A count that stops at a refused record keeps what it counted, but such
+  // counts stand behind nothing: they are not read for confidence intervals.
+  struct Unfinished {
+    bool& made;
+    bool done = false;
+    ~Unfinished() {
+      if (!done) made = false;
+    }
+  } unfinished{made};
   // The cells below are read without checks.
   for (const VRK_dataMatch& m : matching) {
     if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables())
@@ -171,5 +241,6 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
       list[static_cast<size_t>(table->CoordinatesToIndexRaw(coords.data()) / TableOutcomes(node))]++;
     }
   }
+  unfinished.done = true;
   return 0;
 }

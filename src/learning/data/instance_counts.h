@@ -4,7 +4,10 @@
 // (configuration k covers table entries k * c .. k * c + c - 1 for c
 // outcomes); empty lists for empty slots, one count for a node without
 // parents. The object refers to no network: each fill rebuilds the lists from
-// the network it is given. The network's confidence intervals read them.
+// the network it is given, and remembers each node's family as it was then
+// (the node's identity, type and outcome count, its parents' identities and
+// outcome counts), so that counts are never read for a network they were not
+// made for. The network's confidence intervals read them.
 #ifndef TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 #define TARSK_LEARNING_DATA_INSTANCE_COUNTS_H
 
@@ -36,12 +39,34 @@ class VRK_instanceCounts {
   // list.
   int SetUniformForNode(int handle, int value);
 
+  // Whether the counts were made for the network as it is now: 0, or -2
+  // with why naming the first node, in handle order, whose family differs
+  // from the one counted (a node deleted, replaced, read anew or added, its
+  // type, outcomes or parents changed), or saying that nothing was counted.
+  int CheckFits(const VRK_network& network, std::string& why) const;
+
   // The count of one configuration; 0 outside the lists.
   int GetCount(int handle, int configuration) const;
   const std::vector<std::vector<int>>& GetCounts() const { return counts; }
 
  private:
+  // A node's family as it was counted; identity 0 for an empty slot.
+  struct Family {
+    unsigned long long identity = 0;
+    std::string id;
+    int type = 0;
+    int outcomes = 0;
+    std::vector<unsigned long long> parents;
+    std::vector<int> parentOutcomes;
+  };
+  static Family FamilyOf(const VRK_network& network, int handle);
+  // What differs between the counted family and the node now at its handle;
+  // empty when nothing does.
+  static std::string Difference(const Family& counted, const Family& now);
+
   std::vector<std::vector<int>> counts;
+  std::vector<Family> families;
+  bool made = false;
 };
 
 #endif

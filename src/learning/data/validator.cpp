@@ -22,6 +22,21 @@ VRK_validator::VRK_validator(VRK_network& network, VRK_dataset& data, const std:
                              const std::vector<int>* fixed)
     : network_(network), data_(data), matching_(matching) {
   if (fixed != nullptr) fixedNodes = *fixed;
+  for (const VRK_dataMatch& m : matching_) matchedNodes_.push_back(NameOf(m.node));
+}
+
+VRK_validator::NamedNode VRK_validator::NameOf(int handle) const {
+  const VRK_node* node = network_.GetNode(handle);
+  if (node == nullptr) return {0, std::string()};
+  return {node->GetIdentity(), node->GetId() != nullptr ? node->GetId() : ""};
+}
+
+int VRK_validator::CheckSameNode(int handle, const NamedNode& named, const char* role) {
+  if (named.identity == 0 || NameOf(handle).identity == named.identity) return 0;
+  return network_.GetLogger()->ErrorF(-2,
+                                      "The %s '%s' is no longer in the network (deleted, replaced or read anew "
+                                      "since it was given to the validator); make the validator anew",
+                                      role, named.id.c_str());
 }
 
 int VRK_validator::FindClassNode(int handle) const {
@@ -41,6 +56,7 @@ int VRK_validator::AddClassNode(int handle) {
   if (FindClassNode(handle) >= 0) return -32;
   if (ColumnOf(handle) < 0) return -30;
   classNodes.push_back(handle);
+  classNamed_.push_back(NameOf(handle));
   return 0;
 }
 
@@ -53,6 +69,14 @@ int VRK_validator::CheckRequest() {
   for (const VRK_dataMatch& m : matching_)
     if (!network_.IsValidHandle(m.node) || m.column < 0 || m.column >= data_.GetNumberOfVariables())
       return log->Error(-2, "The matching names a node or a column that does not exist");
+  for (size_t i = 0; i < matching_.size(); i++) {
+    int status = CheckSameNode(matching_[i].node, matchedNodes_[i], "matched node");
+    if (status != 0) return status;
+  }
+  for (size_t i = 0; i < classNodes.size(); i++) {
+    int status = CheckSameNode(classNodes[i], classNamed_[i], "class node");
+    if (status != 0) return status;
+  }
   for (const VRK_dataMatch& m : matching_) {
     std::string why;
     if (!VRK_matchStillFits(data_, network_, m, &why)) return log->Error(-2, why.c_str());

@@ -12,6 +12,7 @@
 #ifndef TARSK_LEARNING_DATA_VALIDATOR_H
 #define TARSK_LEARNING_DATA_VALIDATOR_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,18 @@ class VRK_validator {
   VRK_network& network_;
   VRK_dataset& data_;
   std::vector<VRK_dataMatch> matching_;
+  // The nodes the matching and the class nodes named when they were given,
+  // by identity and identifier: a run refuses a network in which another
+  // node has taken one's handle (deleted, replaced, or the network read
+  // anew), which the handles alone would silently accept.
+  struct NamedNode {
+    unsigned long long identity;
+    std::string id;
+  };
+  NamedNode NameOf(int handle) const;
+  int CheckSameNode(int handle, const NamedNode& named, const char* role);
+  std::vector<NamedNode> matchedNodes_;
+  std::vector<NamedNode> classNamed_;
   std::vector<int> fixedNodes;
   std::vector<int> classNodes;
   // Per class position of the last run: the outcome count and the column of

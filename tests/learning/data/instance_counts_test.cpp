@@ -3,14 +3,20 @@
 // intervals of the network computed from the counts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/int_array.h"
+#include "foundation/logger.h"
 #include "foundation/rand_gen.h"
 #include "learning/data/dataset.h"
 #include "learning/data/instance_counts.h"
+#include "definitions/node_def.h"
 #include "network/network.h"
+#include "network/node.h"
 #include "support/data_rows.h"
 #include "support/network_builder.h"
 
@@ -109,6 +115,122 @@ TEST(InstanceCounts, UniformAndRefusals) {
   VRK_network empty;
   EXPECT_EQ(counts.SetUniform(empty, 3), 0);
   EXPECT_TRUE(counts.GetCounts().empty());
+}
+
+// Counts remember the families they were made for: a network that is not
+// that network, or no longer in that state, is refused naming the first node
+// (in handle order) that differs, instead of having its missing counts read
+// as 0. A copy stands for the same nodes and is accepted.
+TEST(InstanceCounts, ConfidenceIntervalsRefuseCountsOfAnotherNetwork) {
+  // Each edit gives the network the counts are then applied to: the counted
+  // one after the edit, or another one kept alive in other.
+  typedef std::function<VRK_network*(TwoParents&, std::unique_ptr<TwoParents>&)> Edit;
+  struct Case {
+    const char* edit;
+    Edit apply;
+    const char* names;  // what the refusal says, empty when accepted
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](TwoParents& fx, std::unique_ptr<TwoParents>&) { return &fx.net; }, ""},
+      {"a copy",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>& other) {
+         other.reset(new TwoParents);
+         other->net = fx.net;
+         return &other->net;
+       },
+       ""},
+      {"another network alike",
+       [](TwoParents&, std::unique_ptr<TwoParents>& other) {
+         other.reset(new TwoParents);
+         return &other->net;
+       },
+       "node 'A' is not the node of that name that was counted"},
+      {"a node deleted",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.DeleteNode(fx.b);
+         return &fx.net;
+       },
+       "node 'B' is no longer in the network"},
+      {"a node put in its place",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.DeleteNode(fx.b);
+         AddCpt(fx.net, "Z", 2, {}, {0.5, 0.5});
+         return &fx.net;
+       },
+       "node 'Z' stands where node 'B' was counted"},
+      {"a node added",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         AddCpt(fx.net, "D", 2, {}, {0.5, 0.5});
+         return &fx.net;
+       },
+       "node 'D' was not counted"},
+      {"an outcome added",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.GetNode(fx.c)->GetDefinition()->AddOutcome("c2");
+         return &fx.net;
+       },
+       "node 'C' has 3 outcomes, not the 2 counted"},
+      {"a parent's outcome added",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.GetNode(fx.b)->GetDefinition()->AddOutcome("b2");
+         return &fx.net;
+       },
+       "node 'B' has 3 outcomes, not the 2 counted"},
+      {"an arc removed",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.RemoveArc(fx.b, fx.c);
+         return &fx.net;
+       },
+       "the parents of node 'C' or their outcomes have changed"},
+      {"a type changed",
+       [](TwoParents& fx, std::unique_ptr<TwoParents>&) {
+         fx.net.GetNode(fx.c)->ChangeType(20);
+         return &fx.net;
+       },
+       "node 'C' has changed its type"},
+  };
+  for (const Case& k : cases) {
+    TwoParents fx;
+    VRK_instanceCounts counts;
+    ASSERT_EQ(counts.SetUniform(fx.net, 10), 0);
+    std::unique_ptr<TwoParents> other;
+    VRK_network* target = k.apply(fx, other);
+    VRK_intArray nodes;
+    nodes.Add(fx.a);
+    std::vector<std::vector<std::pair<double, double>>> intervals;
+    target->GetLogger()->Flush();
+    int status = target->CalcConfidenceIntervals(nodes, counts, 20, intervals, 0.9);
+    if (*k.names == 0) {
+      EXPECT_EQ(status, 0) << k.edit;
+      EXPECT_EQ(intervals.size(), 1u) << k.edit;
+      continue;
+    }
+    EXPECT_EQ(status, -2) << k.edit;
+    EXPECT_TRUE(intervals.empty()) << k.edit;
+    const char* message = target->GetLogger()->GetLastErrorMessage();
+    ASSERT_NE(message, nullptr) << k.edit;
+    EXPECT_NE(std::string(message).find(k.names), std::string::npos) << k.edit << ": " << message;
+  }
+}
+
+// Counts never set, or a count that stopped at a refused record, stand
+// behind nothing and are not read.
+TEST(InstanceCounts, ConfidenceIntervalsRefuseUnfinishedCounts) {
+  TwoParents fx;
+  VRK_intArray nodes;
+  nodes.Add(fx.c);
+  std::vector<std::vector<std::pair<double, double>>> intervals;
+  VRK_instanceCounts never;
+  EXPECT_EQ(fx.net.CalcConfidenceIntervals(nodes, never, 20, intervals, 0.9), -2);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(),
+               "The instance counts hold no counts: set them for the network first");
+  VRK_instanceCounts stopped;
+  VRK_dataset data = DataOfRows({"A", "B", "C"}, {{0, 0, 0}, {0, 2, 1}});
+  ASSERT_EQ(stopped.Calculate(fx.net, data, MatchInOrder({fx.a, fx.b, fx.c})), -2);
+  EXPECT_EQ(fx.net.CalcConfidenceIntervals(nodes, stopped, 20, intervals, 0.9), -2);
+  EXPECT_TRUE(intervals.empty());
+  ASSERT_EQ(stopped.SetUniform(fx.net, 3), 0);
+  EXPECT_EQ(fx.net.CalcConfidenceIntervals(nodes, stopped, 20, intervals, 0.9), 0);
 }
 
 // With counts from data the intervals have width, shrink as the records

@@ -126,6 +126,29 @@ TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
 }
 
+// A node that took the handle of a matched or class node (the old one
+// deleted, or the network read anew) is not silently validated in its place.
+TEST(Validator, RunsRefuseNodesThatTookAnotherNodesHandle) {
+  for (bool classNode : {false, true}) {
+    Classifier fx;
+    int a = AddCpt(fx.net, "A", 3, {}, {0.2, 0.3, 0.5});
+    VRK_dataset data = DataOfRows({"C", "E", "A"}, {{0, 0, 1}, {1, 1, 2}, {0, 1, 0}});
+    VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e, a}));
+    ASSERT_EQ(validator.AddClassNode(classNode ? a : fx.c), 0);
+    ASSERT_EQ(validator.Test(nullptr), 0);
+    // A node of the same outcome count takes A's handle: its states fit the column.
+    ASSERT_EQ(fx.net.DeleteNode(a), 0);
+    ASSERT_EQ(AddCpt(fx.net, "Z", 3, {}, {0.2, 0.3, 0.5}), a);
+    EXPECT_EQ(validator.Test(nullptr), -2) << classNode;
+    EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(),
+                 "The matched node 'A' is no longer in the network (deleted, replaced or read anew since it was "
+                 "given to the validator); make the validator anew");
+    VRK_validator fresh(fx.net, data, MatchInOrder({fx.c, fx.e, a}));
+    ASSERT_EQ(fresh.AddClassNode(a), 0);
+    EXPECT_EQ(fresh.Test(nullptr), 0) << classNode;
+  }
+}
+
 TEST(Validator, Refusals) {
   Classifier fx;
   int unmatched = AddCpt(fx.net, "U", 2);
