@@ -11,6 +11,9 @@
 #   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
 #   TARSK_FUZZ_JOBS     harnesses run at once (default: the number of cores)
 #   TARSK_BUILD_JOBS    parallel compile jobs (default: the number of cores)
+#   TARSK_FUZZ_TESTS    1: also build the tests in this build and run them
+#                       under both sanitizers before fuzzing (scripts/test.sh
+#                       does, so that one clang build serves both)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -33,10 +36,18 @@ dpkg -s "libclang-rt-$major-dev" >/dev/null 2>&1 || install_packages "libclang-r
 echo "== fuzz build"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+tests=OFF
+[ "${TARSK_FUZZ_TESTS:-0}" = 1 ] && tests=ON
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DTARSK_FUZZ=ON \
-      -DTARSK_BUILD_TESTS=OFF -DTARSK_BUILD_BENCH=OFF -DTARSK_BUILD_JAVA=OFF >/dev/null
+      -DTARSK_BUILD_TESTS="$tests" -DTARSK_BUILD_BENCH=OFF -DTARSK_BUILD_JAVA=OFF >/dev/null
 cmake --build build/fuzz -j "${TARSK_BUILD_JOBS:-$(nproc)}"
+
+if [ "$tests" = ON ]; then
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  (cd build/fuzz && ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1" \
+     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ctest -j "$(nproc)" --output-on-failure)
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/table_subnet.h"
+#include "support/sanitizer.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST(Jointree, StepsAfterAFailedTriangulationDoNothing) {
 // Tables too large for memory: the tree answers false (and -1.0 for the
 // evidence probability) instead of failing the process.
 TEST(Jointree, TablesBeyondMemoryFailCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TARSK_TEST_ASAN
   GTEST_SKIP() << "the address sanitizer refuses such requests itself";
 #endif
   TableSubnet net;

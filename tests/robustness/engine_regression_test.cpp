@@ -26,6 +26,7 @@
 #include "network/submodel_set.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
+#include "support/sanitizer.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST(OutcomeRegression, FixedOutcomesCannotBeRenamed) {
 
 // A count no memory can hold threw std::bad_alloc out of the engine.
 TEST(EquationRegression, HugeUniformDiscretizationAnswersOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TARSK_TEST_ASAN
   // AddressSanitizer aborts on an allocation it cannot satisfy instead of
   // throwing; the release build runs this test.
   GTEST_SKIP();

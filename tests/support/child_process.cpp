@@ -1,5 +1,7 @@
 #include "support/child_process.h"
 
+#include "support/sanitizer.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,13 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARSK_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARSK_TEST_ASAN 1
-#endif
-#endif
 
 namespace tarsk_test {
 
@@ -48,7 +43,7 @@ void LimitFileSize(long bytes) {
 }
 
 bool LimitAddressSpace(long long extraBytes) {
-#ifdef TARSK_TEST_ASAN
+#if TARSK_TEST_ASAN
   (void)extraBytes;
   return false;
 #else
