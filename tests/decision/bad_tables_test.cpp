@@ -21,6 +21,8 @@
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+namespace bad_tables_test {
+
 namespace {
 
 using tarsk_test::AddNode;
@@ -153,3 +155,5 @@ TEST(BadTables, SoundTablesAreSolved) {
   EXPECT_EQ(c.net.UpdateBeliefs(), 0) << c.net.GetLogger()->GetLastErrorMessage();
   EXPECT_TRUE(c.net.GetNode(c.d)->GetValue()->IsValid());
 }
+
+}  // namespace bad_tables_test

@@ -20,6 +20,8 @@
 #include "support/network_invariants.h"
 #include "support/network_builder.h"
 
+namespace cooper_solver_test {
+
 using tarsk_test::AddNode;
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::DimensionsOf;
@@ -319,3 +321,5 @@ TEST(CooperSolver, WithTargetsOnlyTheTargetsAndConvertedNodesAreComputed) {
   ExpectNear(ValueOf(g.net, y), {0.3 * 0.5 + 0.7 * 0.1, 0.3 * 0.5 + 0.7 * 0.9}, 1e-12);
   EXPECT_FALSE(IsValid(g.net, z));
 }
+
+}  // namespace cooper_solver_test

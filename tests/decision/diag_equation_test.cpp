@@ -15,6 +15,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace diag_equation_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -132,3 +134,5 @@ TEST(EquationDiagnosis, RankingRowsAreTheNestedRowsInOuterOrder) {
 }
 
 }  // namespace
+
+}  // namespace diag_equation_test

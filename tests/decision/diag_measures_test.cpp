@@ -6,6 +6,8 @@
 
 #include "decision/diag_measures.h"
 
+namespace diag_measures_test {
+
 namespace {
 
 using namespace VRK_diagMeasures;
@@ -93,3 +95,5 @@ TEST(DiagMeasures, FaultModes) {
 }
 
 }  // namespace
+
+}  // namespace diag_measures_test

@@ -16,6 +16,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace diag_multi_fault_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -258,3 +260,5 @@ TEST(MultiFaultRanking, TheSingleFaultCodeReachesTheDiscretizedCopy) {
 }
 
 }  // namespace
+
+}  // namespace diag_multi_fault_test

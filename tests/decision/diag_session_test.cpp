@@ -15,6 +15,8 @@
 #include "support/diag_networks.h"
 #include "support/network_builder.h"
 
+namespace diag_session_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -343,3 +345,5 @@ TEST(DiagSession, SessionThatOutlivesItsNetworkLeavesItAlone) {
   { VRK_diagNetwork s(&kept); }
   EXPECT_TRUE(kept.IsAutoUpdateOn());
 }
+
+}  // namespace diag_session_test

@@ -18,6 +18,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace diag_single_fault_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -322,3 +324,5 @@ TEST(SingleFaultRanking, AControlledNodeTellsNothingOfItsCauses) {
 }
 
 }  // namespace
+
+}  // namespace diag_single_fault_test

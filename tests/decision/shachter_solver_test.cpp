@@ -14,6 +14,8 @@
 #include "support/network_builder.h"
 #include "support/value_validity.h"
 
+namespace shachter_solver_test {
+
 using tarsk_test::AddNode;
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::ExpectNear;
@@ -155,3 +157,5 @@ TEST(ShachterSolver, AllDecisionsMadeIsAnError) {
   EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Shachter's algorithm");
   EXPECT_EQ(g.net.GetNode(g.d)->GetValue()->GetEvidence(), 1);
 }
+
+}  // namespace shachter_solver_test

@@ -16,6 +16,8 @@
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
+namespace solver_targets_test {
+
 using tarsk_test::AddNode;
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::ExpectNear;
@@ -182,3 +184,5 @@ TEST(SolverTargets, ValueOfInformationDoesNotDependOnTargets) {
     ExpectNear(std::vector<double>(items.Items(), items.Items() + items.GetSize()), expected, 1e-9);
   }
 }
+
+}  // namespace solver_targets_test

@@ -18,6 +18,8 @@
 #include "support/network_builder.h"
 #include "support/network_diff.h"
 
+namespace value_of_info_test {
+
 using tarsk_test::AddNode;
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::ExpectNear;
@@ -258,3 +260,5 @@ TEST(ValueOfInfo, TheCallersLogHearsOnlyOfTheCallersNodes) {
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Error when running Cooper's algorithm"), messages.end());
   for (const std::string& m : messages) EXPECT_EQ(ForeignNodeNames(g.net, m), std::vector<std::string>{}) << m;
 }
+
+}  // namespace value_of_info_test

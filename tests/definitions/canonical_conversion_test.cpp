@@ -11,6 +11,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace canonical_conversion_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -92,3 +94,5 @@ TEST(CanonicalConversion, FromOtherTypes) {
 }
 
 }  // namespace
+
+}  // namespace canonical_conversion_test

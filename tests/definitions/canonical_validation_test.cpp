@@ -11,6 +11,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace canonical_validation_test {
+
 namespace {
 
 // A node with one parent of two states and two own outcomes: rows parent
@@ -253,3 +255,5 @@ TEST(CanonicalValidation, CandidateTablesAreCheckedLikeTheTablesTheyReplace) {
 }
 
 }  // namespace
+
+}  // namespace canonical_validation_test

@@ -10,6 +10,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace ci_def_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -126,3 +128,5 @@ TEST(CanonicalLayout, OutOfRangePositions) {
 }
 
 }  // namespace
+
+}  // namespace ci_def_test

@@ -11,6 +11,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace cpt_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -224,3 +226,5 @@ TEST(Cpt, TemporalOperationsNeedAPlateNode) {
 }
 
 }  // namespace
+
+}  // namespace cpt_test

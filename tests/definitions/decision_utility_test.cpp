@@ -14,6 +14,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace decision_utility_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -188,3 +190,5 @@ TEST(ExpectedUtility, Rescaling) {
 }
 
 }  // namespace
+
+}  // namespace decision_utility_test

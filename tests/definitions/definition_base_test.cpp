@@ -14,6 +14,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace definition_base_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -195,3 +197,5 @@ TEST(ChangeType, ArcsTheNewTypeRefusesAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace definition_base_test

@@ -11,6 +11,8 @@
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
+namespace noisy_adder_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -308,3 +310,5 @@ TEST(NoisyAdder, TemporalAccessorsWithoutATemporalDefinition) {
 }
 
 }  // namespace
+
+}  // namespace noisy_adder_test

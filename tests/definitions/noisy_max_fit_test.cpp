@@ -9,6 +9,8 @@
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
 
+namespace noisy_max_fit_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -132,3 +134,5 @@ TEST(NoisyMaxFit, TrialMovesKeepTheRowSumAndLeaveTheParameters) {
 }
 
 }  // namespace
+
+}  // namespace noisy_max_fit_test

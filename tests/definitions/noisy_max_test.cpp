@@ -16,6 +16,8 @@
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
 
+namespace noisy_max_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -443,3 +445,5 @@ TEST(NoisyMax, ParameterChangesInvalidateTheBeliefs) {
 }
 
 }  // namespace
+
+}  // namespace noisy_max_test

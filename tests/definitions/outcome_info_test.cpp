@@ -12,6 +12,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace outcome_info_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -265,3 +267,5 @@ TEST(Discretization, NamingAnOutcomeAmongBlankOnesNamesThemAll) {
 }
 
 }  // namespace
+
+}  // namespace outcome_info_test

@@ -15,6 +15,8 @@
 #include "support/counting_listener.h"
 #include "support/network_builder.h"
 
+namespace outcomes_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -349,3 +351,5 @@ TEST(Outcomes, FixedDefinitionsAndDefinitionsWithoutOutcomes) {
 }
 
 }  // namespace
+
+}  // namespace outcomes_test

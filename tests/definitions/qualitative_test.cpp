@@ -15,6 +15,8 @@
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
+namespace qualitative_test {
+
 namespace {
 
 using tarsk_test::ExpandedOf;
@@ -326,3 +328,5 @@ TEST(Qualitative, ParameterChangesInvalidateTheBeliefs) {
 }
 
 }  // namespace
+
+}  // namespace qualitative_test

@@ -12,6 +12,8 @@
 #include "support/network_builder.h"
 #include "support/value_validity.h"
 
+namespace values_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -318,3 +320,5 @@ TEST(Values, PolicyValuesTakeNoVirtualEvidence) {
 }
 
 }  // namespace
+
+}  // namespace values_test

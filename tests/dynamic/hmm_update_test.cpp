@@ -13,6 +13,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace hmm_update_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -186,3 +188,5 @@ TEST(DynamicUpdate, AFailedUnrolledUpdateLeavesTheValuesAlone) {
 }
 
 }  // namespace
+
+}  // namespace hmm_update_test

@@ -17,6 +17,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace temporal_definitions_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -318,3 +320,5 @@ TEST(TemporalParts, CopiesCarryDefinitionsAndEvidence) {
 }
 
 }  // namespace
+
+}  // namespace temporal_definitions_test

@@ -19,6 +19,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace temporal_equations_test {
+
 namespace {
 
 using tarsk_test::AddEquation;
@@ -396,3 +398,5 @@ TEST(TemporalEquations, DiscretizedSlicesEachFollowTheirOwnEquation) {
 }
 
 }  // namespace
+
+}  // namespace temporal_equations_test

@@ -14,6 +14,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace unroll_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -146,3 +148,5 @@ TEST(Unroll, TemporalEvidenceOfKindOneIsEnteredAsTheOutcome) {
 }
 
 }  // namespace
+
+}  // namespace unroll_test

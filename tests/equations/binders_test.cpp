@@ -17,6 +17,8 @@
 #include "equations/expression_operators.h"
 #include "support/expression_helpers.h"
 
+namespace binders_test {
+
 namespace {
 
 TEST(EvalContext, VariablesGetDenseIndicesAndStartAtZero) {
@@ -249,3 +251,5 @@ TEST_F(NetworkBinder, TheContextOwnsTheReplacementsNotTheTree) {
 }
 
 }  // namespace
+
+}  // namespace binders_test

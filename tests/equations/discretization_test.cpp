@@ -11,6 +11,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace discretization_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -185,3 +187,5 @@ TEST(Discretization, AFailedDiscretizationIsReported) {
 }
 
 }  // namespace
+
+}  // namespace discretization_test

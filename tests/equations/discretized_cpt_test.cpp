@@ -15,6 +15,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace discretized_cpt_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -262,3 +264,5 @@ TEST(DiscretizedCpt, DiscretizingANetworkKeepsConstantsExact) {
 }
 
 }  // namespace
+
+}  // namespace discretized_cpt_test

@@ -15,6 +15,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace eq_net_sampler_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -353,3 +355,5 @@ TEST(EquationSampler, ConstantParentsAreCutOffInTheDiscretizedNetwork) {
 }
 
 }  // namespace
+
+}  // namespace eq_net_sampler_test

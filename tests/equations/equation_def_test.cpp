@@ -13,6 +13,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace equation_def_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -257,3 +259,5 @@ TEST(EquationDefinition, CopiesCarryEverything) {
 }
 
 }  // namespace
+
+}  // namespace equation_def_test

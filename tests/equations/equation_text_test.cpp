@@ -11,6 +11,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace equation_text_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -191,3 +193,5 @@ TEST(EquationFunctions, EquationsFollowTheNetworksUserFunctions) {
 }
 
 }  // namespace
+
+}  // namespace equation_text_test

@@ -12,6 +12,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace equation_value_test {
+
 namespace {
 
 using tarsk_test::AddEquation;
@@ -205,3 +207,5 @@ TEST_F(EquationValueTest, TemporalListsNeedAPlateNode) {
 }
 
 }  // namespace
+
+}  // namespace equation_value_test

@@ -17,6 +17,8 @@
 #include "foundation/rand_gen.h"
 #include "support/expression_helpers.h"
 
+namespace expression_tree_test {
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -298,3 +300,5 @@ TEST(ExpressionTree, SolveForMovesOneLevelAcross) {
 }
 
 }  // namespace
+
+}  // namespace expression_tree_test

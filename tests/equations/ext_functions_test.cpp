@@ -17,6 +17,8 @@
 #include "foundation/rand_gen.h"
 #include "support/expression_helpers.h"
 
+namespace ext_functions_test {
+
 namespace {
 
 typedef std::vector<std::string> Texts;
@@ -256,3 +258,5 @@ TEST(UserFunctionInstaller, RefusalsKeepTheOldSet) {
 }
 
 }  // namespace
+
+}  // namespace ext_functions_test

@@ -15,6 +15,8 @@
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
+namespace mau_test {
+
 namespace {
 
 using tarsk_test::DimensionsOf;
@@ -341,3 +343,5 @@ TEST(Mau, ExpressionsFollowTheNetworksUserFunctions) {
 }
 
 }  // namespace
+
+}  // namespace mau_test

@@ -13,6 +13,8 @@
 #include "support/expression_helpers.h"
 #include "support/self_assign.h"
 
+namespace node_equation_test {
+
 namespace {
 
 std::string Text(const VRK_nodeEquation& e) {
@@ -218,3 +220,5 @@ TEST(NodeEquation, PatchersRewriteBothSidesAndFlagsFollow) {
 }
 
 }  // namespace
+
+}  // namespace node_equation_test

@@ -13,6 +13,8 @@
 #include "equations/expression_parser.h"
 #include "support/expression_helpers.h"
 
+namespace parser_test {
+
 namespace {
 
 const double kPi = 3.141592653589793;
@@ -326,3 +328,5 @@ TEST(Parser, NumbersIgnoreTheProcessLocale) {
 }
 
 }  // namespace
+
+}  // namespace parser_test

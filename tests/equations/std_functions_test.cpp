@@ -26,6 +26,8 @@
 #include "support/expression_helpers.h"
 #include "support/sample_moments.h"
 
+namespace std_functions_test {
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -507,3 +509,5 @@ TEST(MetalogCache, UserFunctionsKeepTheirItemsInTheOutermostContext) {
 }
 
 }  // namespace
+
+}  // namespace std_functions_test

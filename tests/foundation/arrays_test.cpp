@@ -11,6 +11,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/self_assign.h"
 
+namespace arrays_test {
+
 namespace {
 
 TEST(IntArray, GrowthByDoublingAndExactSizes) {
@@ -171,3 +173,5 @@ TEST(CheckedMath, PairSecondGreater) {
 }
 
 }  // namespace
+
+}  // namespace arrays_test

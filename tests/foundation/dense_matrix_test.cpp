@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace dense_matrix_test {
+
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
@@ -160,3 +162,5 @@ TEST(DenseMatrix, OwnershipModes) {
 }
 
 }  // namespace
+
+}  // namespace dense_matrix_test

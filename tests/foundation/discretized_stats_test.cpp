@@ -9,6 +9,8 @@
 #include "foundation/rand_gen.h"
 #include "support/sample_moments.h"
 
+namespace discretized_stats_test {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -163,3 +165,5 @@ TEST(IntervalSampler, MixtureReproducesTheDiscretizedMoments) {
 }
 
 }  // namespace
+
+}  // namespace discretized_stats_test

@@ -7,6 +7,8 @@
 #include "foundation/documentation.h"
 #include "support/string_lists.h"
 
+namespace documentation_test {
+
 namespace {
 
 using Links = std::vector<std::pair<std::string, std::string>>;
@@ -63,3 +65,5 @@ TEST(Documentation, EditsAndRefusals) {
 }
 
 }  // namespace
+
+}  // namespace documentation_test

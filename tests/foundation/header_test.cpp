@@ -6,6 +6,8 @@
 #include "foundation/header.h"
 #include "support/self_assign.h"
 
+namespace header_test {
+
 namespace {
 
 std::string Text(const char* s) { return s ? s : "<null>"; }
@@ -106,3 +108,5 @@ TEST(Header, SetIdIsOverridableAndTheDestructorVirtual) {
 }
 
 }  // namespace
+
+}  // namespace header_test

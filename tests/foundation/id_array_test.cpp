@@ -7,6 +7,8 @@
 #include "foundation/id_array.h"
 #include "support/string_lists.h"
 
+namespace id_array_test {
+
 namespace {
 
 VRK_idArray Ids(std::initializer_list<const char*> items) {
@@ -205,3 +207,5 @@ TEST(DefaultOutcomeIds, FilledOnceWithThePrefix) {
 }
 
 }  // namespace
+
+}  // namespace id_array_test

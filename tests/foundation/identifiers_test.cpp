@@ -5,6 +5,8 @@
 
 #include "foundation/identifiers.h"
 
+namespace identifiers_test {
+
 namespace {
 
 // The rule written out independently of the code under test.
@@ -141,3 +143,5 @@ TEST(Identifiers, RepairsAlwaysYieldValidIdentifiers) {
 }
 
 }  // namespace
+
+}  // namespace identifiers_test

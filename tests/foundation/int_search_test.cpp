@@ -3,6 +3,8 @@
 #include "foundation/int_array.h"
 #include "foundation/int_search.h"
 
+namespace int_search_test {
+
 namespace {
 
 TEST(IntSearch, FirstOccurrenceOrMinusThree) {
@@ -21,3 +23,5 @@ TEST(IntSearch, FirstOccurrenceOrMinusThree) {
 }
 
 }  // namespace
+
+}  // namespace int_search_test

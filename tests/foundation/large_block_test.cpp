@@ -6,6 +6,8 @@
 
 #include "foundation/large_block.h"
 
+namespace large_block_test {
+
 namespace {
 
 struct SizeCase {
@@ -91,3 +93,5 @@ TEST(LargeBlock, FreedMappedBlocksWaitAsSparesForRequestsOfAboutTheirSize) {
 }
 
 }  // namespace
+
+}  // namespace large_block_test

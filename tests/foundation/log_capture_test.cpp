@@ -9,6 +9,8 @@
 
 #include "foundation/logger.h"
 
+namespace log_capture_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -90,3 +92,5 @@ TEST(LogCapture, BelongsToItsThread) {
 }
 
 }  // namespace
+
+}  // namespace log_capture_test

@@ -9,6 +9,8 @@
 #include "foundation/logger.h"
 #include "support/self_assign.h"
 
+namespace logger_test {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -233,3 +235,5 @@ TEST(Logger, JavaDocumentationNamesEveryCodeAsTheLoggerDoes) {
 }
 
 }  // namespace
+
+}  // namespace logger_test

@@ -5,6 +5,8 @@
 #include "foundation/matrix.h"
 #include "support/matrix_fixtures.h"
 
+namespace matrix_arith_test {
+
 namespace {
 
 VRK_matrix Table() { return MakeMatrix({2, 3}, {1, 2, 3, 4, 5, 6}); }
@@ -97,3 +99,5 @@ TEST(MatrixArithmetic, SetRowIndicator) {
 }
 
 }  // namespace
+
+}  // namespace matrix_arith_test

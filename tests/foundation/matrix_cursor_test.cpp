@@ -6,6 +6,8 @@
 #include "foundation/matrix_cursor.h"
 #include "support/matrix_fixtures.h"
 
+namespace matrix_cursor_test {
+
 namespace {
 
 // Flat indexes visited from the cursor's current place until Next answers -2.
@@ -143,3 +145,5 @@ TEST(MatrixCursor, GoToAndSyncIndex) {
 }
 
 }  // namespace
+
+}  // namespace matrix_cursor_test

@@ -5,6 +5,8 @@
 #include "foundation/matrix.h"
 #include "support/matrix_fixtures.h"
 
+namespace matrix_noisy_test {
+
 namespace {
 
 void ExpectItems(const VRK_matrix& m, const std::vector<double>& expected,
@@ -101,3 +103,5 @@ TEST(MatrixNoisy, BlocksThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace matrix_noisy_test

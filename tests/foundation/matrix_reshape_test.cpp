@@ -8,6 +8,8 @@
 #include "foundation/matrix.h"
 #include "support/matrix_fixtures.h"
 
+namespace matrix_reshape_test {
+
 namespace {
 
 // Letters for the items of the small hand-made tables.
@@ -313,3 +315,5 @@ TEST(MatrixReshape, ResizeDimensionAndSetSize) {
 }
 
 }  // namespace
+
+}  // namespace matrix_reshape_test

@@ -7,6 +7,8 @@
 #include "foundation/matrix.h"
 #include "support/matrix_fixtures.h"
 
+namespace matrix_sum_out_test {
+
 namespace {
 
 const double a = 1, b = 2, c = 3, d = 4, e = 5, f = 6;
@@ -418,3 +420,5 @@ TEST(MatrixPattern, SliceAllEqual) {
 }
 
 }  // namespace
+
+}  // namespace matrix_sum_out_test

@@ -9,6 +9,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/self_assign.h"
 
+namespace matrix_test {
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -340,3 +342,5 @@ TEST(MatrixNormalize, ComplementMakesTheRowSumToOne) {
 }
 
 }  // namespace
+
+}  // namespace matrix_test

@@ -8,6 +8,8 @@
 
 #include "foundation/rand_gen.h"
 
+namespace metalog_test {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -215,3 +217,5 @@ TEST(Metalog, DrawsFromAFitHaveTheFittedDistribution) {
 }
 
 }  // namespace
+
+}  // namespace metalog_test

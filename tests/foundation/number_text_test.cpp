@@ -12,6 +12,8 @@
 
 #include "foundation/number_text.h"
 
+namespace number_text_test {
+
 namespace {
 
 uint64_t Bits(double x) {
@@ -327,3 +329,5 @@ TEST(NumberText, AThreadLocaleChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace number_text_test

@@ -10,6 +10,8 @@
 
 #include "support/sample_moments.h"
 
+namespace rand_gen_test {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -538,3 +540,5 @@ TEST(RandGenIndex, FindCumulativeIndex) {
 }
 
 }  // namespace
+
+}  // namespace rand_gen_test

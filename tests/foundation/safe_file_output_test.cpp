@@ -13,6 +13,8 @@
 #include "support/child_process.h"
 #include "support/temp_files.h"
 
+namespace safe_file_output_test {
+
 namespace {
 
 const std::string kOld = "the old content, which must survive\n";
@@ -154,3 +156,5 @@ TEST(SafeFileOutput, DevicesAreWrittenInPlaceAndLinksStay) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadWholeFile(target), "through the link");
 }
+
+}  // namespace safe_file_output_test

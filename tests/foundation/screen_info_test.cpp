@@ -3,6 +3,8 @@
 #include "foundation/screen_info.h"
 #include "foundation/text_box.h"
 
+namespace screen_info_test {
+
 namespace {
 
 const int kUnset = static_cast<int>(0x80000001u);
@@ -77,3 +79,5 @@ TEST(ScreenInfo, FillUnsetTakesOnlyWhatIsMissing) {
 }
 
 }  // namespace
+
+}  // namespace screen_info_test

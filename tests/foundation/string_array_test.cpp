@@ -15,6 +15,8 @@
 #include "support/self_assign.h"
 #include "support/string_lists.h"
 
+namespace string_array_test {
+
 namespace {
 
 VRK_stringArray Make(std::initializer_list<const char*> items) {
@@ -291,3 +293,5 @@ TEST(IdArray, UniquenessHoldsInLongListsAfterRenames) {
   EXPECT_EQ(ids.FindPosition("s5"), 999);
   EXPECT_EQ(ids.Add("s0"), 0);
 }
+
+}  // namespace string_array_test

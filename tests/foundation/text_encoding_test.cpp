@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace text_encoding_test {
+
 TEST(TextEncoding, StrictUtf8AndLatin1Conversion) {
   struct Case {
     const char* what;
@@ -31,3 +33,5 @@ TEST(TextEncoding, StrictUtf8AndLatin1Conversion) {
     EXPECT_TRUE(VRK_isValidUtf8(text.data(), text.size()));
   }
 }
+
+}  // namespace text_encoding_test

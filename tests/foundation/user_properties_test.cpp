@@ -7,6 +7,8 @@
 #include "foundation/user_properties.h"
 #include "support/string_lists.h"
 
+namespace user_properties_test {
+
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -140,3 +142,5 @@ TEST(UserProperties, CopyAndAssign) {
 }
 
 }  // namespace
+
+}  // namespace user_properties_test

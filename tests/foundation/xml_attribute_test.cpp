@@ -11,6 +11,8 @@
 #include "foundation/xml_handler.h"
 #include "foundation/xml_reader.h"
 
+namespace xml_attribute_test {
+
 namespace {
 
 // Loads <a v="..."> documents and runs a probe in the start or end callback.
@@ -260,3 +262,5 @@ TEST(XmlErrorHandler, TextsAndSummary) {
 }
 
 }  // namespace
+
+}  // namespace xml_attribute_test

@@ -13,6 +13,8 @@
 #include "foundation/xml_input_stream.h"
 #include "foundation/xml_reader.h"
 
+namespace xml_reader_test {
+
 namespace {
 
 typedef std::vector<std::pair<int, std::string>> Entries;
@@ -470,3 +472,5 @@ TEST(XmlReader, BindingsMadeByTheReader) {
 }
 
 }  // namespace
+
+}  // namespace xml_reader_test

@@ -13,6 +13,8 @@
 #include "foundation/xml_writer.h"
 #include "foundation/xml_writer_output.h"
 
+namespace xml_writer_test {
+
 namespace {
 
 // A writer on a string.
@@ -287,3 +289,5 @@ TEST(XmlWriterOutput, StringAndMissingOutput) {
 }
 
 }  // namespace
+
+}  // namespace xml_writer_test

@@ -23,6 +23,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace annealed_map_search_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -386,3 +388,5 @@ TEST(AnnealedMapSearch, HeatCapacity) {
 }
 
 }  // namespace
+
+}  // namespace annealed_map_search_test

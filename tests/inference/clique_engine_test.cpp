@@ -23,6 +23,8 @@
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
 
+namespace clique_engine_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -386,3 +388,5 @@ TEST(CliqueEngine, SingleNodeSubnetworksShowTheirTables) {
 }
 
 }  // namespace
+
+}  // namespace clique_engine_test

@@ -27,6 +27,8 @@
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
 
+namespace clustering_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -546,3 +548,5 @@ TEST(EvidenceSaver, PropagatedEvidenceComesBackAsEvidence) {
 }
 
 }  // namespace
+
+}  // namespace clustering_test

@@ -19,6 +19,8 @@
 #include "network/node.h"
 #include "support/format_corpus.h"
 
+namespace engine_reference_test {
+
 namespace {
 
 std::string Folder(const std::string& name) {
@@ -98,3 +100,5 @@ INSTANTIATE_TEST_SUITE_P(Standard, EngineReference,
                          });
 
 }  // namespace
+
+}  // namespace engine_reference_test

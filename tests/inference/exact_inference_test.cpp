@@ -20,6 +20,8 @@
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
 
+namespace exact_inference_test {
+
 namespace {
 
 using tarsk_test::MakeShape;
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+}  // namespace exact_inference_test

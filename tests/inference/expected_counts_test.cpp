@@ -20,6 +20,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace expected_counts_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -205,3 +207,5 @@ TEST(ExpectedCounts, TreeOverTheLimitAddsNothing) {
 }
 
 }  // namespace
+
+}  // namespace expected_counts_test

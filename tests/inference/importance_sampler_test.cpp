@@ -26,6 +26,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace importance_sampler_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -468,3 +470,5 @@ TEST(SamplingSchedule, NumberOfDraws) {
     (void)a;
   }
 }
+
+}  // namespace importance_sampler_test

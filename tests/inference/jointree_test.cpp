@@ -12,6 +12,8 @@
 #include "support/table_subnet.h"
 #include "support/sanitizer.h"
 
+namespace jointree_test {
+
 namespace {
 
 const double kTolerance = 1e-12;
@@ -544,3 +546,5 @@ TEST(Jointree, JointPosteriorOfFamilies) {
 }
 
 }  // namespace
+
+}  // namespace jointree_test

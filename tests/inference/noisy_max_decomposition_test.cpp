@@ -21,6 +21,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace noisy_max_decomposition_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -173,3 +175,5 @@ TEST(NoisyMaxDecomposition, PosteriorsDoNotChange) {
 }
 
 }  // namespace
+
+}  // namespace noisy_max_decomposition_test

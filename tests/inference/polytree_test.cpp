@@ -19,6 +19,8 @@
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
 
+namespace polytree_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -272,3 +274,5 @@ TEST(Polytree, LongChainNeedsNoDeepStack) {
 }
 
 }  // namespace
+
+}  // namespace polytree_test

@@ -15,6 +15,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace reference_networks_test {
+
 namespace {
 
 const double kTolerance = 1e-9;
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(Published, ReferenceNetwork,
                          });
 
 }  // namespace
+
+}  // namespace reference_networks_test

@@ -19,6 +19,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace relevant_subnets_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -406,3 +408,5 @@ TEST_F(LongChain, UpdateAlongTheChain) {
 }
 
 }  // namespace
+
+}  // namespace relevant_subnets_test

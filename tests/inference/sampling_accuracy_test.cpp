@@ -34,6 +34,8 @@
 #include "support/random_network.h"
 #include "support/xvrk_io.h"
 
+namespace sampling_accuracy_test {
+
 namespace {
 
 using tarsk_test::MakeShape;
@@ -250,3 +252,5 @@ TEST(LoopyPropagation, ExactOnPolytrees) {
 }
 
 }  // namespace
+
+}  // namespace sampling_accuracy_test

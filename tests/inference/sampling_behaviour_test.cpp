@@ -18,6 +18,8 @@
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
+namespace sampling_behaviour_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -331,3 +333,5 @@ TEST(LoopyPropagation, ImpossibleObservationFailsTheUpdate) {
 }
 
 }  // namespace
+
+}  // namespace sampling_behaviour_test

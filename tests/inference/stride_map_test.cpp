@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace stride_map_test {
+
 namespace {
 
 struct Layout {
@@ -167,3 +169,5 @@ TEST(StrideMap, LevelsAreMerged) {
 }
 
 }  // namespace
+
+}  // namespace stride_map_test

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace table_walk_test {
+
 namespace {
 
 // A small table over a random subset of the large table's dimensions, in a
@@ -99,3 +101,5 @@ TEST(TableWalk, ProductsAndSumsAgreeWithCoordinateArithmetic) {
 }
 
 }  // namespace
+
+}  // namespace table_walk_test

@@ -10,6 +10,8 @@
 #include "inference/jointree.h"
 #include "support/table_subnet.h"
 
+namespace triangulator_test {
+
 namespace {
 
 // ---- A literal, quadratic elimination to compare against ---------------------
@@ -430,3 +432,5 @@ TEST(Triangulator, FamiliesGoToTheLightestClique) {
 }
 
 }  // namespace
+
+}  // namespace triangulator_test

@@ -22,6 +22,8 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 
+namespace update_memory_test {
+
 namespace {
 
 const size_t kMb = size_t{1} << 20;
@@ -311,3 +313,5 @@ TEST(RebuiltCliques, LargeCliqueWithoutATableGivesExactPosteriorsAndKeepsNoBlock
 }
 
 }  // namespace
+
+}  // namespace update_memory_test

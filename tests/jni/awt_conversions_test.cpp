@@ -6,6 +6,8 @@
 
 #include "jni/glue/awt_objects.h"
 
+namespace awt_conversions_test {
+
 namespace {
 
 struct Span {
@@ -54,3 +56,5 @@ TEST(AwtConversions, ColoursSwapRedAndBlueAndDropAlpha) {
 }
 
 }  // namespace
+
+}  // namespace awt_conversions_test

@@ -7,6 +7,8 @@
 #include "foundation/log_capture.h"
 #include "foundation/logger.h"
 
+namespace engine_error_test {
+
 namespace {
 
 TEST(EngineError, MessageHasCodeOperationAndOnlyANonEmptyText) {
@@ -81,3 +83,5 @@ TEST(EngineError, WithoutACaptureOrMessagesNothingFollows) {
 }
 
 }  // namespace
+
+}  // namespace engine_error_test

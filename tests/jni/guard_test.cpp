@@ -11,6 +11,8 @@
 #include "jni/glue/java_text.h"
 #include "jni/glue/peer.h"
 
+namespace guard_test {
+
 namespace {
 
 TEST(Guard, ReturnsTheBodysResult) {
@@ -135,3 +137,5 @@ TEST(JavaText, AsciiGoesThroughNewStringUtfAndOtherTextIsConverted) {
 }
 
 }  // namespace
+
+}  // namespace guard_test

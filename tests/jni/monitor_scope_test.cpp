@@ -7,6 +7,8 @@
 #include "fake_jni_env.h"
 #include "jni/glue/guard.h"
 
+namespace monitor_scope_test {
+
 namespace {
 
 constexpr LockRank kSession = LockRank::kSession;
@@ -83,3 +85,5 @@ TEST(MonitorScope, GuardLeavesTheMonitorsOnEveryWayOut) {
 }
 
 }  // namespace
+
+}  // namespace monitor_scope_test

@@ -17,6 +17,8 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 
+namespace network_checks_test {
+
 namespace {
 
 // The message of the std::invalid_argument or std::runtime_error the call throws.
@@ -163,3 +165,5 @@ TEST_F(NetworkChecks, ParentIdentifiersGiveTheirPositionAmongTheParents) {
 }
 
 }  // namespace
+
+}  // namespace network_checks_test

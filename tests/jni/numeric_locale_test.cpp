@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace numeric_locale_test {
+
 namespace {
 
 std::string Format(double x) {
@@ -108,3 +110,5 @@ TEST(NumericLocaleGuard, ProcessLocaleIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace numeric_locale_test

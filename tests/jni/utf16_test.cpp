@@ -7,6 +7,8 @@
 
 #include "utf8.h"
 
+namespace utf16_test {
+
 namespace {
 
 std::string ToUtf8(const std::vector<uint16_t>& units) { return Utf16ToUtf8(units.data(), units.size()); }
@@ -97,3 +99,5 @@ TEST(Utf16, AnyBytesBecomeValidModifiedUtf8) {
 }
 
 }  // namespace
+
+}  // namespace utf16_test

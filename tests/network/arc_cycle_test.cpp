@@ -11,6 +11,8 @@
 #include "network/node.h"
 #include "support/script_speaker.h"
 
+namespace arc_cycle_test {
+
 namespace {
 
 // Whether target is reached from start along child lists (start itself only
@@ -236,3 +238,5 @@ TEST(ArcCycle, RandomEditsAgreeWithReachability) {
 }
 
 }  // namespace
+
+}  // namespace arc_cycle_test

@@ -11,6 +11,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace arcs_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -234,3 +236,5 @@ TEST(Arcs, TestGroupPropertyGoesWithTheLastCostChild) {
 }
 
 }  // namespace
+
+}  // namespace arcs_test

@@ -21,6 +21,8 @@
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+namespace bad_probability_table_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -169,3 +171,5 @@ TEST(BadProbabilityTable, CanonicalParametersAreCheckedWithoutExpanding) {
   EXPECT_EQ(good.net.CheckProbabilityTables(), 0);
   EXPECT_FALSE(static_cast<VRK_lazyDef*>(good.net.GetNode(good.x)->GetDefinition())->IsCptValid());
 }
+
+}  // namespace bad_probability_table_test

@@ -13,6 +13,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace cases_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -427,3 +429,5 @@ TEST(Case, StoreAndApplyRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace cases_test

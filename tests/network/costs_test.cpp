@@ -11,6 +11,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace costs_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -237,3 +239,5 @@ TEST(ObservationCosts, ANodeWithoutOutcomesHasNoCostArcs) {
 }
 
 }  // namespace
+
+}  // namespace costs_test

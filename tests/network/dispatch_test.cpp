@@ -15,6 +15,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace dispatch_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -310,3 +312,5 @@ TEST(Dispatch, ResetValuesForSolving) {
 }
 
 }  // namespace
+
+}  // namespace dispatch_test

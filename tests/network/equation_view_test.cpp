@@ -5,6 +5,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace equation_view_test {
+
 namespace {
 
 TEST(EquationView, NodesAndTheirStates) {
@@ -37,3 +39,5 @@ TEST(EquationView, NodesAndTheirStates) {
 }
 
 }  // namespace
+
+}  // namespace equation_view_test

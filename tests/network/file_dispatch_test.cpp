@@ -18,6 +18,8 @@
 #include "network/submodel_set.h"
 #include "support/network_builder.h"
 
+namespace file_dispatch_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -413,3 +415,5 @@ TEST_F(FileRead, TextReadsAndWritesUseTheNativeXmlSpeaker) {
 }
 
 }  // namespace
+
+}  // namespace file_dispatch_test

@@ -12,6 +12,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace forwarders_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -248,3 +250,5 @@ TEST(OutcomeNotifications, ReachTheSavedCases) {
 }
 
 }  // namespace
+
+}  // namespace forwarders_test

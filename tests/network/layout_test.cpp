@@ -12,6 +12,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace layout_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -213,3 +215,5 @@ TEST(LayoutAroundNode, InvalidCentreChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace layout_test

@@ -14,6 +14,8 @@
 #include "support/network_builder.h"
 #include "support/progress_recorder.h"
 
+namespace marginalize_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -321,3 +323,5 @@ TEST(ReverseArc, KeepsEvidenceTargetsAndSettings) {
 }
 
 }  // namespace
+
+}  // namespace marginalize_test

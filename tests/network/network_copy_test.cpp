@@ -18,6 +18,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace network_copy_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -325,3 +327,5 @@ TEST_F(NetworkCopy, CleanUpReturnsToTheConstructedStateButKeepsTuning) {
 }
 
 }  // namespace
+
+}  // namespace network_copy_test

@@ -11,6 +11,8 @@
 #include "network/submodel_set.h"
 #include "support/network_builder.h"
 
+namespace network_core_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -340,3 +342,5 @@ TEST(NetworkCore, DeleteAllNodes) {
 }
 
 }  // namespace
+
+}  // namespace network_core_test

@@ -10,6 +10,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace node_copy_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -89,3 +91,5 @@ TEST(EvidenceSaver, PutsEvidenceTargetsAndRelevanceBack) {
 }
 
 }  // namespace
+
+}  // namespace node_copy_test

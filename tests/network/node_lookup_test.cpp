@@ -16,6 +16,8 @@
 #include "network/submodel_set.h"
 #include "support/script_speaker.h"
 
+namespace node_lookup_test {
+
 namespace {
 
 // The first handle whose node has the identifier, by a walk over the slots.
@@ -352,3 +354,5 @@ TEST(NodeLookup, RandomChangesAgreeWithAWalkOverTheSlots) {
 }
 
 }  // namespace
+
+}  // namespace node_lookup_test

@@ -10,6 +10,8 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 
+namespace orders_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -219,3 +221,5 @@ TEST(Orders, DeepChain) {
 }
 
 }  // namespace
+
+}  // namespace orders_test

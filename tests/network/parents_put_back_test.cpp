@@ -9,6 +9,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace parents_put_back_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -65,3 +67,5 @@ TEST(ParentsPutBack, LeavesUnchangedParentsAndUnknownNodesAlone) {
 }
 
 }  // namespace
+
+}  // namespace parents_put_back_test

@@ -13,6 +13,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace prob_evidence_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -210,3 +212,5 @@ TEST(DiscretizeEquationNodes, WithoutEquationsOnlySwitchesRelevanceOff) {
 }
 
 }  // namespace
+
+}  // namespace prob_evidence_test

@@ -17,6 +17,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace queries_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -221,3 +223,5 @@ TEST(AnnealedExplanations, WrappersLeaveTheNetworkAndOutputsAlone) {
 }
 
 }  // namespace
+
+}  // namespace queries_test

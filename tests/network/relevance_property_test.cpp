@@ -18,6 +18,8 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 
+namespace relevance_property_test {
+
 namespace {
 
 struct RandomNetwork {
@@ -152,3 +154,5 @@ TEST(RelevanceProperty, ValidValuesAreNeverStale) {
 }
 
 }  // namespace
+
+}  // namespace relevance_property_test

@@ -12,6 +12,8 @@
 #include "support/network_builder.h"
 #include "support/value_validity.h"
 
+namespace relevance_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -359,3 +361,5 @@ TEST(UpdateScope, MutatorsInsideAnUpdateNeverStartAnother) {
 }
 
 }  // namespace
+
+}  // namespace relevance_test

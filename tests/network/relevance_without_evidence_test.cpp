@@ -17,6 +17,8 @@
 #include "support/network_builder.h"
 #include "support/value_validity.h"
 
+namespace relevance_without_evidence_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -182,3 +184,5 @@ TEST(RelevanceWithoutEvidence, ClearingTheLastEvidence) {
 }
 
 }  // namespace
+
+}  // namespace relevance_without_evidence_test

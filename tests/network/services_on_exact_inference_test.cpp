@@ -17,6 +17,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace services_on_exact_inference_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -105,3 +107,5 @@ TEST(ServicesOnExactInference, ProbabilityOfEvidenceMatchesEnumeration) {
 }
 
 }  // namespace
+
+}  // namespace services_on_exact_inference_test

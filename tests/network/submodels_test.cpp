@@ -8,6 +8,8 @@
 #include "network/submodel_set.h"
 #include "support/network_builder.h"
 
+namespace submodels_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -296,3 +298,5 @@ TEST(Submodels, CopyAnswersEveryHandleAlike) {
 }
 
 }  // namespace
+
+}  // namespace submodels_test

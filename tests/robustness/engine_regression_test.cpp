@@ -28,6 +28,8 @@
 #include "support/xvrk_io.h"
 #include "support/sanitizer.h"
 
+namespace engine_regression_test {
+
 namespace {
 
 // ---- Random draws with extreme parameters ----------------------------------
@@ -394,3 +396,5 @@ TEST(KnowledgeRegression, CommentsSurviveASaveAndLoad) {
 }
 
 }  // namespace
+
+}  // namespace engine_regression_test

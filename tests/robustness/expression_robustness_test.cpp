@@ -17,6 +17,8 @@
 #include "foundation/rand_gen.h"
 #include "support/expression_stress.h"
 
+namespace expression_robustness_test {
+
 namespace {
 
 using tarsk_test::CheckExpressionTree;
@@ -151,3 +153,5 @@ TEST(ExpressionRobustness, ChainsOfDeepUserFunctionsStayBounded) {
 }
 
 }  // namespace
+
+}  // namespace expression_robustness_test

@@ -17,6 +17,8 @@
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
 
+namespace memory_limits_test {
+
 namespace {
 
 // Three parents of 1,000 outcomes and a child of two: 2,000,000,000 entries
@@ -149,3 +151,5 @@ TEST(MemoryLimits, TheCliqueWeightLimitIsReportedWithTheSizeNeeded) {
   properties.SetValue(properties.FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD"), "8");
   EXPECT_EQ(net.UpdateBeliefs(), 0);
 }
+
+}  // namespace memory_limits_test

@@ -11,6 +11,8 @@
 #include "support/hostile_operations.h"
 #include "support/network_invariants.h"
 
+namespace network_operations_property_test {
+
 namespace {
 
 void RunSequence(unsigned seed, int steps) {
@@ -40,3 +42,5 @@ TEST(NetworkOperationsProperty, InvariantsHoldAfterEveryStep) {
 }
 
 }  // namespace
+
+}  // namespace network_operations_property_test

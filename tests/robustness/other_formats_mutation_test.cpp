@@ -14,6 +14,8 @@
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
+namespace other_formats_mutation_test {
+
 namespace {
 
 using tarsk_test::WriteXvrk;
@@ -120,3 +122,5 @@ TEST(OtherFormatsMutation, DamagedFilesReadOrFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace other_formats_mutation_test

@@ -26,6 +26,8 @@
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
+namespace reader_damage_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -311,3 +313,5 @@ TEST(ReaderDamage, AParentTableBeyondMemoryFailsTheRead) {
 }
 
 }  // namespace
+
+}  // namespace reader_damage_test

@@ -16,6 +16,8 @@
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
 
+namespace reader_mutation_test {
+
 namespace {
 
 using tarsk_test::ReadVrkText;
@@ -161,3 +163,5 @@ TEST(ReaderMutation, TextFilesReadOrFailCleanly) {
 }
 
 }  // namespace
+
+}  // namespace reader_mutation_test

@@ -11,6 +11,8 @@
 #include "support/reader_checks.h"
 #include "support/temp_files.h"
 
+namespace reader_regression_test {
+
 namespace {
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -44,3 +46,5 @@ TEST(ReaderRegression, EveryFoundInputKeepsItsReadersContract) {
 }
 
 }  // namespace
+
+}  // namespace reader_regression_test

@@ -13,6 +13,8 @@
 #include "network/submodel_set.h"
 #include "support/vrk_io.h"
 
+namespace text_format_regression_test {
+
 namespace {
 
 using tarsk_test::ReadVrkText;
@@ -113,3 +115,5 @@ TEST(TextFormatRegression, NamesLongerThanALineAreWrittenWhole) {
 }
 
 }  // namespace
+
+}  // namespace text_format_regression_test

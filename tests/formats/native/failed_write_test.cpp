@@ -16,6 +16,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace failed_write_test {
+
 namespace {
 
 struct Format {
@@ -98,3 +100,5 @@ TEST(FailedWrite, AFolderThatCannotBeWrittenNamesThePathAndReason) {
         << net.GetLogger()->GetLastErrorMessage();
   }
 }
+
+}  // namespace failed_write_test

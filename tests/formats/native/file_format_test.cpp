@@ -21,6 +21,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace file_format_test {
+
 using tarsk_test::LogEntries;
 using Entries = std::vector<std::string>;
 
@@ -522,3 +524,5 @@ TEST_F(SpeakerBase, EscapedTextsReadBackAfterWrapping) {
 }
 
 }  // namespace
+
+}  // namespace file_format_test

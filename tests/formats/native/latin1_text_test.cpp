@@ -14,6 +14,8 @@
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
 
+namespace latin1_text_test {
+
 namespace {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -65,3 +67,5 @@ TEST(Latin1Text, TheXmlWriterNeverWritesADocumentItsReaderRefuses) {
   EXPECT_EQ(Text(back.GetNode(back.FindNode("a"))->Header().GetName()), "\xC3\xA9t\xC3\xA9");
   EXPECT_EQ(Text(back.Header().GetComment()), "na\xC3\xAFve <&>");
 }
+
+}  // namespace latin1_text_test

@@ -19,6 +19,8 @@
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+namespace layout_extension_test {
+
 using tarsk_test::LoggedEntries;
 using tarsk_test::ReadXvrk;
 using tarsk_test::WriteXvrk;
@@ -446,3 +448,5 @@ TEST(LayoutSubmodels, WrittenBeforeNodesAndTextBoxesAtEveryLevel) {
 }
 
 }  // namespace
+
+}  // namespace layout_extension_test

@@ -14,6 +14,8 @@
 #include "formats/native/number_token.h"
 #include "foundation/number_text.h"
 
+namespace number_token_test {
+
 namespace {
 
 uint64_t Bits(double x) {
@@ -68,3 +70,5 @@ TEST(NumberToken, MarkerSpellingsGoTheGeneralWay) {
 }
 
 }  // namespace
+
+}  // namespace number_token_test

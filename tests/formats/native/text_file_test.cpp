@@ -9,6 +9,8 @@
 #include "foundation/logger.h"
 #include "support/temp_files.h"
 
+namespace text_file_test {
+
 using namespace std::string_literals;
 
 namespace {
@@ -371,3 +373,5 @@ TEST(TextFileWrite, OtherModeDoesNotIndentAfterBreaks) {
 }
 
 }  // namespace
+
+}  // namespace text_file_test

@@ -8,6 +8,8 @@
 #include "foundation/logger.h"
 #include "support/temp_files.h"
 
+namespace tokenizer_test {
+
 using namespace std::string_literals;
 
 namespace {
@@ -506,3 +508,5 @@ TEST(Tokenizer, TextStaysReadableAfterConsumingUntilTheNextLookAhead) {
 }
 
 }  // namespace
+
+}  // namespace tokenizer_test

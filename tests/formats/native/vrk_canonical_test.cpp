@@ -22,6 +22,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace vrk_canonical_test {
+
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::LogEntries;
 using tarsk_test::ReadVrkText;
@@ -268,3 +270,5 @@ TEST(VrkCanonical, RefusedStatements) {
 }
 
 }  // namespace
+
+}  // namespace vrk_canonical_test

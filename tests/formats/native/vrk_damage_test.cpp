@@ -12,6 +12,8 @@
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
 
+namespace vrk_damage_test {
+
 namespace {
 
 using tarsk_test::LogEntries;
@@ -126,3 +128,5 @@ TEST(VrkDamage, AReadErrorNamesThePathAndTheReason) {
     if (entry.find("FILE READ FAILED: " + folder + ": Is a directory") != std::string::npos) named = true;
   EXPECT_TRUE(named) << ::testing::PrintToString(LogEntries(*net.GetLogger()));
 }
+
+}  // namespace vrk_damage_test

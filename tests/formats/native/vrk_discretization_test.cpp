@@ -22,6 +22,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace vrk_discretization_test {
+
 using tarsk_test::DefinitionBlockOf;
 using tarsk_test::LogEntries;
 using tarsk_test::ReadVrk;
@@ -222,3 +224,5 @@ TEST(VrkDiscretization, UnquotedNumbersFailTheRead) {
 }
 
 }  // namespace
+
+}  // namespace vrk_discretization_test

@@ -22,6 +22,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace vrk_equation_test {
+
 using tarsk_test::DefinitionBlockOf;
 using tarsk_test::EquationOf;
 using tarsk_test::LogEntries;
@@ -357,3 +359,5 @@ TEST(VrkEquations, LongEquationsReadBack) {
 }
 
 }  // namespace
+
+}  // namespace vrk_equation_test

@@ -24,6 +24,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace vrk_reader_test {
+
 using tarsk_test::LogEntries;
 using tarsk_test::OutcomeIdsOf;
 using tarsk_test::ReadVrkText;
@@ -624,3 +626,5 @@ TEST(VrkReader, ANodeMayShareItsIdentifierWithASubmodel) {
 }
 
 }  // namespace
+
+}  // namespace vrk_reader_test

@@ -30,6 +30,8 @@
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 
+namespace vrk_writer_test {
+
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::ExpectSameNetworks;
 using tarsk_test::LogEntries;
@@ -379,3 +381,5 @@ TEST(VrkWriter, TextsTooLongToReadBackAreRefusedBeforeTheFileChanges) {
 }
 
 }  // namespace
+
+}  // namespace vrk_writer_test

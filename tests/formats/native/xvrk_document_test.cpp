@@ -32,6 +32,8 @@
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_document_test {
+
 using tarsk_test::ExpectNear;
 using tarsk_test::LoggedEntries;
 using tarsk_test::OutcomeIdsOf;
@@ -687,3 +689,5 @@ TEST(CanonicalRounding, BaselineAndPriorBeliefAreRoundedOnceThenKept) {
 }
 
 }  // namespace
+
+}  // namespace xvrk_document_test

@@ -23,6 +23,8 @@
 #include "support/network_compare.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_dynamic_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -273,3 +275,5 @@ TEST(XvrkDynamic, AFileWithEveryTemporalKindReadsAndWritesStably) {
 }
 
 }  // namespace
+
+}  // namespace xvrk_dynamic_test

@@ -26,6 +26,8 @@
 #include "support/network_diff.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_equation_test {
+
 using tarsk_test::EquationOf;
 using tarsk_test::LoggedEntries;
 using tarsk_test::NodesDocument;
@@ -420,3 +422,5 @@ TEST(EquationCorpusCoverage, TheSeedsUseEveryPartOfEquationAndUtilityNodes) {
 }
 
 }  // namespace
+
+}  // namespace xvrk_equation_test

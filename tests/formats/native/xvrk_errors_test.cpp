@@ -17,6 +17,8 @@
 #include "support/network_builder.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_errors_test {
+
 using tarsk_test::LoggedEntries;
 using tarsk_test::ReadXvrk;
 
@@ -433,3 +435,5 @@ TEST(Entities, DocumentsThatDeclareEntitiesAreRefused) {
     EXPECT_LT(net.FindNode("evil"), 0);
   }
 }
+
+}  // namespace xvrk_errors_test

@@ -20,6 +20,8 @@
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_roundtrip_test {
+
 using tarsk_test::BuildCorpusNetwork;
 using tarsk_test::LoggedEntries;
 using tarsk_test::NetworkDifferences;
@@ -153,3 +155,5 @@ TEST(RoundTrip, WhatTheFormatCannotCarryIsLostOnceThenKept) {
 }
 
 }  // namespace
+
+}  // namespace xvrk_roundtrip_test

@@ -23,6 +23,8 @@
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
+namespace xvrk_speaker_test {
+
 using tarsk_test::LoggedEntries;
 using tarsk_test::ReadXvrk;
 using tarsk_test::ReadXvrkFile;
@@ -190,3 +192,5 @@ TEST(ReferenceNetwork, AsiaMarginalsMatchTheIndependentReference) {
 }
 
 }  // namespace
+
+}  // namespace xvrk_speaker_test

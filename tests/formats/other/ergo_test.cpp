@@ -15,6 +15,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace ergo_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -141,3 +143,5 @@ TEST(ErgoWrite, DecisionNodesAreRefusedBeforeAnyOutput) {
 }
 
 }  // namespace
+
+}  // namespace ergo_test

@@ -16,6 +16,8 @@
 #include "support/network_compare.h"
 #include "support/temp_files.h"
 
+namespace files_of_other_writers_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -248,3 +250,5 @@ TEST(FilesOfOtherWriters, NeticaKindsOfChanceNodes) {
 }
 
 }  // namespace
+
+}  // namespace files_of_other_writers_test

@@ -16,6 +16,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace hugin_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -226,3 +228,5 @@ TEST(HuginWrite, NodesTheFormatCannotHoldAreRefusedBeforeAnyOutput) {
 }
 
 }  // namespace
+
+}  // namespace hugin_test

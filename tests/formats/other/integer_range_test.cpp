@@ -17,6 +17,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace integer_range_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -129,3 +131,5 @@ TEST(IntegerRange, TheEndsOfTheIntRangeAreReadExactly) {
 }
 
 }  // namespace
+
+}  // namespace integer_range_test

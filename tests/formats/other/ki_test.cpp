@@ -18,6 +18,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace ki_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -172,3 +174,5 @@ TEST(KiWrite, WritingIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace ki_test

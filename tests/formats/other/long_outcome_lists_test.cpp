@@ -17,6 +17,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace long_outcome_lists_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -126,3 +128,5 @@ TEST(LongOutcomeLists, CountsTheFileCannotListAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace long_outcome_lists_test

@@ -16,6 +16,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace long_texts_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -133,3 +135,5 @@ TEST(LongTexts, LongWordsInReadFilesNeedNoFixedBuffer) {
 }
 
 }  // namespace
+
+}  // namespace long_texts_test

@@ -13,6 +13,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace msbn_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -189,3 +191,5 @@ TEST(MsbnWrite, EquationNodesAreRefusedBeforeAnyOutput) {
 }
 
 }  // namespace
+
+}  // namespace msbn_test

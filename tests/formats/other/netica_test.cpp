@@ -20,6 +20,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace netica_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -263,3 +265,5 @@ TEST(NeticaWrite, EquationNodesAreRefusedBeforeAnyOutput) {
 }
 
 }  // namespace
+
+}  // namespace netica_test

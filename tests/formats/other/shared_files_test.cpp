@@ -13,6 +13,8 @@
 #include "network/network.h"
 #include "support/format_corpus.h"
 
+namespace shared_files_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -133,3 +135,5 @@ TEST(SharedFiles, StandardNetworksGiveTheReferencePosteriors) {
 }
 
 }  // namespace
+
+}  // namespace shared_files_test

@@ -10,6 +10,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace text_encoding_test {
+
 namespace {
 
 TEST(TextEncoding, Utf8IsKeptAndEverythingElseIsLatin1) {
@@ -46,3 +48,5 @@ TEST(TextEncoding, Latin1NamesOfAHuginFileBecomeUtf8) {
 }
 
 }  // namespace
+
+}  // namespace text_encoding_test

@@ -25,6 +25,8 @@
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
+namespace written_content_test {
+
 namespace {
 
 using tarsk_test::ExpandedOf;
@@ -320,3 +322,5 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
 }
 
 }  // namespace
+
+}  // namespace written_content_test

@@ -22,6 +22,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace written_files_read_back_test {
+
 namespace {
 
 using tarsk_test::AddWithOutcomes;
@@ -185,3 +187,5 @@ TEST(WrittenFilesReadBack, InputWithoutEndIsRefusedAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace written_files_read_back_test

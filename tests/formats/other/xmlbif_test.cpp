@@ -13,6 +13,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace xmlbif_test {
+
 namespace {
 
 using tarsk_test::LogText;
@@ -187,3 +189,5 @@ TEST(XmlbifWrite, DefinitionTheFormatCannotHoldIsRefusedBeforeAnyOutput) {
 }
 
 }  // namespace
+
+}  // namespace xmlbif_test

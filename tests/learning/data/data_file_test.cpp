@@ -20,6 +20,8 @@
 #include "support/child_process.h"
 #include "support/temp_files.h"
 
+namespace data_file_test {
+
 namespace {
 
 // One line per variable: identifier, kind (i int, f float), state names in
@@ -656,3 +658,5 @@ TEST(DataFile, PublishedSamples) {
 }
 
 }  // namespace
+
+}  // namespace data_file_test

@@ -13,6 +13,8 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 
+namespace data_match_test {
+
 namespace {
 
 using tarsk_test::AddWithOutcomes;
@@ -198,3 +200,5 @@ TEST(DataMatch, FromNetworkCases) {
 }
 
 }  // namespace
+
+}  // namespace data_match_test

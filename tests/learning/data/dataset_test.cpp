@@ -10,6 +10,8 @@
 
 #include "learning/data/dataset.h"
 
+namespace dataset_test {
+
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -182,3 +184,5 @@ TEST(Dataset, CopyCellAndVariables) {
 }
 
 }  // namespace
+
+}  // namespace dataset_test

@@ -11,6 +11,8 @@
 #include "learning/data/discretize.h"
 #include "support/child_process.h"
 
+namespace discretize_test {
+
 namespace {
 
 DiscretizeInput Floats(std::vector<float> values) {
@@ -194,3 +196,5 @@ TEST(Discretize, RunningOutOfMemoryChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace discretize_test

@@ -13,6 +13,8 @@
 #include "network/network.h"
 #include "support/equation_helpers.h"
 
+namespace em_continuous_test {
+
 namespace {
 
 using tarsk_test::AddEquation;
@@ -104,3 +106,5 @@ TEST(EmContinuous, RefusedFitsChangeNoEquation) {
 }
 
 }  // namespace
+
+}  // namespace em_continuous_test

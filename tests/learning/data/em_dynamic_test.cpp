@@ -21,6 +21,8 @@
 #include "support/network_builder.h"
 #include "support/progress_recorder.h"
 
+namespace em_dynamic_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -416,3 +418,5 @@ TEST(EmDynamic, RefusedStructuresChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace em_dynamic_test

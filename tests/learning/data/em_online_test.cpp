@@ -10,6 +10,8 @@
 #include "network/network.h"
 #include "support/network_builder.h"
 
+namespace em_online_test {
+
 namespace {
 
 struct Root {
@@ -61,3 +63,5 @@ TEST(EmOnline, LearningRateOutsideItsRange) {
 }
 
 }  // namespace
+
+}  // namespace em_online_test

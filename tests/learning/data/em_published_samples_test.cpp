@@ -16,6 +16,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace em_published_samples_test {
+
 namespace {
 
 struct Alarm {
@@ -96,3 +98,5 @@ TEST(EmPublishedSamples, AlarmWithMissingValues) {
 }
 
 }  // namespace
+
+}  // namespace em_published_samples_test

@@ -24,6 +24,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace em_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -348,3 +350,5 @@ TEST(Em, Options) {
 }
 
 }  // namespace
+
+}  // namespace em_test

@@ -20,6 +20,8 @@
 #include "support/data_rows.h"
 #include "support/network_builder.h"
 
+namespace instance_counts_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -262,3 +264,5 @@ TEST(InstanceCounts, ConfidenceIntervalsFromCounts) {
 }
 
 }  // namespace
+
+}  // namespace instance_counts_test

@@ -25,6 +25,8 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 
+namespace missing_cells_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -298,3 +300,5 @@ TEST(MissingCells, EmRefusesValuesOutsideTheOutcomesAndTwoColumnsForOneNode) {
 }
 
 }  // namespace
+
+}  // namespace missing_cells_test

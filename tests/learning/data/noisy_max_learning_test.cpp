@@ -20,6 +20,8 @@
 #include "support/network_builder.h"
 #include "support/random_network.h"
 
+namespace noisy_max_learning_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -185,3 +187,5 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
 }
 
 }  // namespace
+
+}  // namespace noisy_max_learning_test

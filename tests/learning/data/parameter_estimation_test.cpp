@@ -13,6 +13,8 @@
 #include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 
+namespace parameter_estimation_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -80,3 +82,5 @@ TEST(ParameterEstimation, RefusedRequestsChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace parameter_estimation_test

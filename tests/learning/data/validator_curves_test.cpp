@@ -11,6 +11,8 @@
 #include "network/network.h"
 #include "support/network_builder.h"
 
+namespace validator_curves_test {
+
 namespace {
 
 typedef std::vector<VRK_validator::Point> Points;
@@ -173,3 +175,5 @@ TEST(ValidationCurves, Refusals) {
 }
 
 }  // namespace
+
+}  // namespace validator_curves_test

@@ -21,6 +21,8 @@
 #include "support/network_builder.h"
 #include "support/progress_recorder.h"
 
+namespace validator_test {
+
 namespace {
 
 using tarsk_test::AddCpt;
@@ -373,3 +375,5 @@ TEST(Validator, MatchingThatNoLongerFitsIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace validator_test

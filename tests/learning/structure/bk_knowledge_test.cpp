@@ -10,6 +10,8 @@
 #include "sampled_data.h"
 #include "support/temp_files.h"
 
+namespace bk_knowledge_test {
+
 namespace {
 
 using Pairs = VRK_bkKnowledge::PairList;
@@ -152,3 +154,5 @@ TEST(BkKnowledge, MatchData) {
 }
 
 }  // namespace
+
+}  // namespace bk_knowledge_test

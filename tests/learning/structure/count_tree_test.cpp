@@ -9,6 +9,8 @@
 #include "learning/structure/count_tree.h"
 #include "sampled_data.h"
 
+namespace count_tree_test {
+
 namespace {
 
 using Pairs = VRK_countTree::Pairs;
@@ -151,3 +153,5 @@ TEST(CountTree, WholeTablesMatchATallyOfTheRecords) {
 }
 
 }  // namespace
+
+}  // namespace count_tree_test

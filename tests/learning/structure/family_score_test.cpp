@@ -10,6 +10,8 @@
 #include "learning/structure/family_score.h"
 #include "sampled_data.h"
 
+namespace family_score_test {
+
 namespace {
 
 TEST(FamilyScore, NodeWithoutParentsByHand) {
@@ -83,3 +85,5 @@ TEST(FamilyScore, HugeTablesScoreAsNotANumber) {
 }
 
 }  // namespace
+
+}  // namespace family_score_test

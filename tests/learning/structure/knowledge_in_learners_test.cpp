@@ -21,6 +21,8 @@
 #include "network/node.h"
 #include "support/temp_files.h"
 
+namespace knowledge_in_learners_test {
+
 namespace {
 
 using Arc = std::pair<std::string, std::string>;
@@ -121,3 +123,5 @@ TEST(KnowledgeInLearners, BayesianSearchAndGreedyThickThinning) {
 }
 
 }  // namespace
+
+}  // namespace knowledge_in_learners_test

@@ -27,6 +27,8 @@
 #include "network/node.h"
 #include "support/child_process.h"
 
+namespace large_state_counts_test {
+
 namespace {
 
 VRK_dataset ManyStates(int states, bool secondBig = false) {
@@ -202,3 +204,5 @@ TEST(LargeStateCounts, FamiliesBeyondTheMemoryAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace large_state_counts_test

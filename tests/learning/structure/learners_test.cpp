@@ -21,6 +21,8 @@
 #include "sampled_data.h"
 #include "support/progress_recorder.h"
 
+namespace learners_test {
+
 namespace {
 
 using Edge = std::pair<int, int>;
@@ -296,3 +298,5 @@ TEST(Tan, SpanningTreeTiesAndMinimum) {
 }
 
 }  // namespace
+
+}  // namespace learners_test

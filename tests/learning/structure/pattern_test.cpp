@@ -10,6 +10,8 @@
 #include "network/node.h"
 #include "sampled_data.h"
 
+namespace pattern_test {
+
 namespace {
 
 VRK_pattern Build(int n, const std::vector<std::vector<int>>& marks) {
@@ -138,3 +140,5 @@ TEST(Pattern, SetFromNetworkWithAFreedSlot) {
 }
 
 }  // namespace
+
+}  // namespace pattern_test

@@ -16,6 +16,8 @@
 #include "sampled_data.h"
 #include "support/progress_recorder.h"
 
+namespace pc_test {
+
 namespace {
 
 TEST(PcStatistics, ChiSquareTailAgainstTables) {
@@ -293,3 +295,5 @@ TEST(PcLagged, KeepsTheLagsThatMatter) {
 }
 
 }  // namespace
+
+}  // namespace pc_test

@@ -7,6 +7,8 @@
 #include "learning/structure/arc_constraints.h"
 #include "learning/structure/random_structure.h"
 
+namespace search_constraints_test {
+
 namespace {
 
 using Structure = VRK_bsArcConstraints::Structure;
@@ -120,3 +122,5 @@ TEST(RandomStructure, MarksKeepForcedArcsAndNeverDrawForbiddenOnes) {
 }
 
 }  // namespace
+
+}  // namespace search_constraints_test
