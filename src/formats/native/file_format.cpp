@@ -81,6 +81,27 @@ void VRK_fileFormat::NoteIncomplete() { damage_.NoteIncomplete(GetLineNumber());
 
 void VRK_fileFormat::NoteTextAfterEnd(const char* block) { damage_.NoteTextAfterEnd(GetLineNumber(), block); }
 
+void VRK_fileFormat::NoteAnyTextAfterEnd(const char* block) {
+  VRK_token next;
+  if (tokenizer_ != nullptr && tokenizer_->PeekToken(next) == 0) NoteTextAfterEnd(block);
+}
+
+bool VRK_fileFormat::EndStatement(bool lossIsDamage) {
+  if (MatchToken(VRK_token::kPunctuation, ";") == 0) return false;
+  if (lossIsDamage) NoteDamage();
+  SkipStatement();
+  return true;
+}
+
+std::string VRK_fileFormat::LostToUnknownText(const std::string& subject, const char* what, const char* unknown) {
+  return "ERROR: " + subject + " has no " + what + ", but " + unknown + " that is not known";
+}
+
+int VRK_fileFormat::NoteLostToUnknown(const std::string& subject, const char* what, const char* unknown) {
+  NoteDamage();
+  return ReportError(-127, LostToUnknownText(subject, what, unknown).c_str());
+}
+
 int VRK_fileFormat::Structural(int result) {
   if (result != 0 && result != -129) NoteDamage(result);
   return result;

@@ -153,6 +153,23 @@ class VRK_fileFormat {
   void NoteIncomplete();
   // Text follows the network's block (named by block, e.g. "The net block").
   void NoteTextAfterEnd(const char* block);
+  // Once the network's block is read: notes text after the end when a token
+  // follows. The peek leaves the current token alone, and a lexical error
+  // there is no damage (nothing of the network stands after its end).
+  void NoteAnyTextAfterEnd(const char* block);
+  // Ends a statement at its ";". Where the ";" is missing, whatever stands
+  // before the next ";" is passed over (that ";" stays unread) and lost with
+  // the statement: damage when lossIsDamage. True when the ";" was missing.
+  bool EndStatement(bool lossIsDamage);
+  // A block that lacks what (its type, states, table, ...) but held a
+  // statement the reader does not know may have lost it to a damaged
+  // keyword. The message: "ERROR: <subject> has no <what>, but <unknown>
+  // that is not known" (subject names the block the format's way, e.g.
+  // "Node ("x")"; unknown e.g. "a statement").
+  static std::string LostToUnknownText(const std::string& subject, const char* what,
+                                       const char* unknown = "a statement");
+  // Notes that damage at the current line and reports the message with -127.
+  int NoteLostToUnknown(const std::string& subject, const char* what, const char* unknown = "a statement");
   // The result of a statement that shapes the network: any failure other
   // than -129 (not this statement) is damage. Returns the result.
   int Structural(int result);

@@ -69,8 +69,7 @@ int VRK_vrkReader::Read(const char* path) {
   s_.MatchToken(kPunct, ";");
   // Text after the net block means a brace the damage added or removed
   // closed the block early: everything after it would be dropped unread.
-  VRK_token next;
-  if (s_.GetTokenizer()->PeekToken(next) == 0) s_.NoteTextAfterEnd("The net block");
+  s_.NoteAnyTextAfterEnd("The net block");
   s_.DeleteTokenizer();
   return 0;
 }
@@ -111,11 +110,8 @@ int VRK_vrkReader::Loop(const Statement& statement) {
       if (structuralDepth_ > 0 && !unknown_) s_.NoteDamage();
       s_.SkipStatement();
     }
-    if (s_.MatchToken(kPunct, ";") != 0) {
-      // Whatever stood between the statement and its ';' is lost with it.
-      if (structuralDepth_ > 0) s_.NoteDamage();
-      s_.SkipStatement();
-    }
+    // Whatever stood between the statement and its ';' is lost with it.
+    s_.EndStatement(structuralDepth_ > 0);
   }
   // The loop stops at a '}' or where no token can be read: the file stops
   // (or can no longer be read) inside the block, which the speaker notes.

@@ -71,7 +71,7 @@ int VRK_vrkReader::NodeBlock() {
   // that is not known may have lost its definition to a damaged keyword.
   if (unknown && !definitionRead_) {
     s_.NoteDamage();
-    Report(-127, "ERROR: Node '%s' has no definition, but a statement that is not known", id.c_str());
+    Report(-127, "%s", VRK_fileFormat::LostToUnknownText("Node '" + id + "'", "definition").c_str());
   }
   s_.SetCurrentNode("");
   return 0;
@@ -265,8 +265,10 @@ void VRK_vrkReader::CheckDefinitionBlock(const VRK_node& node) {
   const bool noTable = node.GetType() != VRK_nodeDef::kDecision && !definitionOther_;
   if (!noStates && !noTable) return;
   s_.NoteDamage();
-  Report(-127, "ERROR: Node '%s' has no %s, but a definition statement that is not known", node.GetId(),
-         noStates ? "outcomes" : "table");
+  Report(-127, "%s",
+         VRK_fileFormat::LostToUnknownText(std::string("Node '") + node.GetId() + "'", noStates ? "outcomes" : "table",
+                                           "a definition statement")
+             .c_str());
 }
 
 // ---- Extra statements -------------------------------------------------------------------------

@@ -141,8 +141,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   if (!probabilities) return ReportError(-2, "ERROR: The file has no Probabilities section");
   // What stands after the last section was never read: the damage ended
   // the sections early.
-  VRK_token next;
-  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The last section");
+  NoteAnyTextAfterEnd("The last section");
   DeleteTokenizer();
   return 0;
 }

@@ -133,7 +133,7 @@ int VRK_huginSpeaker::ReadNet() {
   if (r) return r;
   while (AtCloseBrace() == 0) {
     if (ReadNetAttribute() != 0) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) SkipStatement();
+    EndStatement(false);
   }
   return ExpectCloseBrace();
 }
@@ -247,19 +247,14 @@ int VRK_huginSpeaker::ReadNode() {
     r = ReadNodeAttribute(handle);
     if (r == kRefused && refused_) return r;
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) {
-      // Whatever stood between the attribute and its ';' is lost with it.
-      NoteDamage();
-      SkipStatement();
-    }
+    // Whatever stood between the attribute and its ';' is lost with it.
+    EndStatement(true);
   }
   r = ExpectCloseBrace();
   // A node without states whose block held a list the reader passed over
   // may have lost them to a damaged keyword.
-  if (r == 0 && !hasStates_ && skippedList_ && nodeType_ != kUtility) {
-    NoteDamage();
-    ReportErrorF(-127, "ERROR: Node (\"%s\") has no states, but an attribute that is not known", node->GetId());
-  }
+  if (r == 0 && !hasStates_ && skippedList_ && nodeType_ != kUtility)
+    NoteLostToUnknown(std::string("Node (\"") + node->GetId() + "\")", "states", "an attribute");
   const char* label = node->Header().GetName();
   if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
   // Numbered and interval nodes give their states' values.
@@ -363,19 +358,13 @@ int VRK_huginSpeaker::ReadPotential() {
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
     }
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) {
-      NoteDamage();
-      SkipStatement();
-    }
+    EndStatement(true);
   }
   r = ExpectCloseBrace();
   // A potential may come without data; but one holding a statement that is
   // not known may have lost its data to a damaged keyword.
-  if (r == 0 && unknown && !data && network->GetNode(handle)->GetType() != kDecision) {
-    NoteDamage();
-    ReportErrorF(-127, "ERROR: The potential of node (\"%s\") has no data, but a statement that is not known",
-                 child.c_str());
-  }
+  if (r == 0 && unknown && !data && network->GetNode(handle)->GetType() != kDecision)
+    NoteLostToUnknown("The potential of node (\"" + child + "\")", "data");
   SetCurrentNode("");
   return r;
 }

@@ -87,16 +87,14 @@ int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
 }
 
 template <class Statement>
-int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool ofNode) {
+int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool lossIsDamage) {
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (r) {
       SkipStatement();
       MatchToken(kPunct, ";");
-    } else if (semicolons && MatchToken(kPunct, ";") != 0) {
+    } else if (semicolons && EndStatement(lossIsDamage)) {
       // In a node whatever stood between a field and its ';' is lost.
-      if (ofNode) NoteDamage();
-      SkipStatement();
       MatchToken(kPunct, ";");
     }
   }
@@ -113,8 +111,7 @@ int VRK_kiSpeaker::ReadFile(const char* fileName) {
   if (TokenIs("diagnostic") != 1) return RefuseForeignFile("\"diagnostic network\"");
   r = ReadKnowledgeBase();
   if (r) return r;
-  VRK_token next;
-  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The network block");
+  NoteAnyTextAfterEnd("The network block");
   PostProcess();
   DeleteTokenizer();
   return 0;
@@ -217,10 +214,7 @@ int VRK_kiSpeaker::ReadNode() {
       true);
   // A node holding a statement that is not known and no type field may
   // have lost its outcomes to a damaged keyword.
-  if (unknown && !typed) {
-    NoteDamage();
-    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", name.c_str());
-  }
+  if (unknown && !typed) NoteLostToUnknown("Node (\"" + name + "\")", "type");
   ApplyDiagnosisFlags(handle);
   SetCurrentNode("");
   return 0;
@@ -440,10 +434,7 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   // An entry holding a statement that is not known and no table may have
   // lost its table to a damaged keyword.
-  if (unknownDefinition_ && !tableRead_) {
-    NoteDamage();
-    ReportErrorF(-127, "ERROR: Node (\"%s\") has no table, but a statement that is not known", name.c_str());
-  }
+  if (unknownDefinition_ && !tableRead_) NoteLostToUnknown("Node (\"" + name + "\")", "table");
   return 0;
 }
 

@@ -57,10 +57,10 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   // stays unread.
   void SkipToBlockEnd();
   // Loops over statements until the block's "}"; with a semicolon after
-  // each statement when asked. In a node a statement without its
-  // semicolon is damage.
+  // each statement when asked. A statement without its semicolon is damage
+  // when lossIsDamage (in a node).
   template <class Statement>
-  int StatementLoop(bool semicolons, Statement statement, bool ofNode = false);
+  int StatementLoop(bool semicolons, Statement statement, bool lossIsDamage = false);
   int FindNamed(const std::string& name) const;
   void PostProcess();
 

@@ -150,19 +150,13 @@ int VRK_microsoftSpeaker::ReadNode() {
       if (type) NoteDamage(r);
       SkipStatement();
     }
-    if (MatchToken(kPunct, ";") != 0) {
-      // Whatever stood between the statement and its ';' is lost with it.
-      NoteDamage();
-      SkipStatement();
-    }
+    // Whatever stood between the statement and its ';' is lost with it.
+    EndStatement(true);
   }
   r = ExpectCloseBrace();
   // A node may come without a type (a utility); but one holding a statement
   // that is not known may have lost its type to a damaged keyword.
-  if (r == 0 && unknown && !typed) {
-    NoteDamage();
-    ReportErrorF(-127, "ERROR: Node (\"%s\") has no type, but a statement that is not known", id.c_str());
-  }
+  if (r == 0 && unknown && !typed) NoteLostToUnknown("Node (\"" + id + "\")", "type");
   SetCurrentNode("");
   return r;
 }
@@ -255,10 +249,7 @@ int VRK_microsoftSpeaker::ReadObject() {
         NoteDamage(r);
         SkipStatement();
       }
-      if (MatchToken(kPunct, ";") != 0) {
-        NoteDamage();
-        SkipStatement();
-      }
+      EndStatement(true);
     }
     r = ExpectCloseBrace();
     if (r) return r;

@@ -212,17 +212,14 @@ int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpt
 // ---- Blocks ----------------------------------------------------------------------
 
 template <class Statement>
-int VRK_neticaSpeaker::StatementLoop(Statement statement, bool ofNode) {
+int VRK_neticaSpeaker::StatementLoop(Statement statement, bool lossIsDamage) {
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (refused_) return kRefused;
     if (r) SkipStatement();
-    if (MatchToken(kPunct, ";") != 0) {
-      // In a node block whatever stood between the statement and its ';'
-      // is lost with it.
-      if (ofNode) NoteDamage();
-      SkipStatement();
-    }
+    // In a node block whatever stood between the statement and its ';' is
+    // lost with it.
+    EndStatement(lossIsDamage);
   }
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
@@ -237,8 +234,7 @@ int VRK_neticaSpeaker::ReadFile(const char* fileName) {
   r = ReadNet();
   if (r) return r;
   MatchToken(kPunct, ";");
-  VRK_token next;
-  if (GetTokenizer()->PeekToken(next) == 0) NoteTextAfterEnd("The bnet block");
+  NoteAnyTextAfterEnd("The bnet block");
   DeleteTokenizer();
   return 0;
 }
@@ -552,8 +548,7 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
     bool noStates = type != kUtility && record.states.empty() && record.numstates == 0 && record.levels.empty();
     bool noTable = type != kDecision && record.probs.empty() && record.functable.empty();
     if (noStates || noTable)
-      return LostAt(record, -127, "ERROR: Node [" + record.name + "] has no " + (noStates ? "states" : "table") +
-                                      ", but a statement that is not known");
+      return LostAt(record, -127, LostToUnknownText("Node [" + record.name + "]", noStates ? "states" : "table"));
   }
   if (type == kDecision) return 0;
   int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);

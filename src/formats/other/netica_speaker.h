@@ -76,10 +76,10 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int ReadItems(std::vector<Item>& out, bool keepEmpty = false);
   int ReadNumberList(std::vector<double>& out);
   int ReadWordList(std::vector<std::string>& out, bool keepEmpty = false);
-  // Reads statements until the block's closing brace. In a node block a
-  // statement without its ';' is damage.
+  // Reads statements until the block's closing brace. A statement without
+  // its ';' is damage when lossIsDamage (in a node block).
   template <class Statement>
-  int StatementLoop(Statement statement, bool ofNode = false);
+  int StatementLoop(Statement statement, bool lossIsDamage = false);
   int Refuse(int line, const char* construct, const char* what);
   int ReportAt(int line, int code, const std::string& text);
   // Reports at the record's line and notes the node as damaged.
