@@ -133,6 +133,13 @@ class VRK_fileFormat {
   int WriteIdentifier(const char* text, bool escape);
   // The text wrapped; escaped between BeginEscapedText and EndEscapedText.
   int WriteEscaped(const char* text, bool escape);
+  // True for a text of ASCII bytes alone. The engine's identifiers may also
+  // hold bytes from 0x80 up, which the text formats take only inside quoted
+  // strings: the tokenizers read such a byte back as no part of a word.
+  static bool IsAsciiText(const char* text);
+  // True for a text longer than kMaxWrittenText (which its reader would not
+  // take back whole); false for null.
+  static bool IsOverLong(const char* text);
   // Both write nothing for a text longer than kMaxWrittenText and answer -2;
   // the first such text is kept here (empty while there was none), so that
   // a writer can refuse the file instead of leaving the text out.

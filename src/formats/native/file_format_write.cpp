@@ -23,8 +23,18 @@ const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 static_assert(VRK_fileFormat::kMaxWrittenText == VRK_tokenizer::kMaxTokenText,
               "the writers write what the readers take back whole");
 
+bool VRK_fileFormat::IsAsciiText(const char* text) {
+  for (const char* p = OrEmpty(text); *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+bool VRK_fileFormat::IsOverLong(const char* text) {
+  return text != nullptr && strnlen(text, kMaxWrittenText + 1) > static_cast<size_t>(kMaxWrittenText);
+}
+
 bool VRK_fileFormat::NoteOverLong(const char* text) {
-  if (strnlen(OrEmpty(text), kMaxWrittenText + 1) <= static_cast<size_t>(kMaxWrittenText)) return false;
+  if (!IsOverLong(text)) return false;
   if (overLongText_.empty()) overLongText_.assign(text, kMaxWrittenText + 1);
   return true;
 }

@@ -1,6 +1,5 @@
 #include "formats/native/vrk_writer.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,6 @@ const char kUnnamedSubmodel[] = "_Unnamed_Submodel_";
 const char kUnknownParentSubmodel[] = "_Unknown_Parent_";
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
-
-// What the tokenizer reads back as one identifier: ASCII letters, digits and
-// '_'. The engine's identifiers may also hold bytes from 0x80 up, which the
-// text formats take only inside quoted strings.
-bool IsAsciiId(const char* id) {
-  for (const char* p = id; *p; ++p)
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
-  return true;
-}
 
 // The definition types whose parameters the format has statements for.
 bool IsWritableType(int type) {
@@ -103,9 +93,10 @@ int VRK_vrkWriter::Write(const char* path) {
 // ---- What the format can hold ------------------------------------------------------------
 
 int VRK_vrkWriter::CheckIdentifier(const char* id, const char* what, const char* node) {
-  if (id != nullptr && std::strlen(id) > static_cast<size_t>(VRK_fileFormat::kMaxWrittenText))
-    return CheckTextLength(id, what, node);
-  if (id == nullptr || IsAsciiId(id)) return 0;
+  // The tokenizer reads an identifier of ASCII letters, digits and '_' back
+  // as one word.
+  if (VRK_fileFormat::IsOverLong(id)) return CheckTextLength(id, what, node);
+  if (id == nullptr || VRK_fileFormat::IsAsciiText(id)) return 0;
   if (node == nullptr)
     return net_->GetLogger()->ErrorF(
         -30,

@@ -37,17 +37,6 @@ int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string
 
 namespace {
 
-bool IsAsciiWord(const char* id) {
-  for (const char* p = id; *p; ++p)
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
-  return true;
-}
-
-bool IsOverLong(const char* text) {
-  return text != nullptr &&
-         strnlen(text, VRK_fileFormat::kMaxWrittenText + 1) > static_cast<size_t>(VRK_fileFormat::kMaxWrittenText);
-}
-
 // "its identifier 'x'" for the messages; a long one shortened.
 std::string Quoted(const char* what, const char* text) {
   std::string quoted = std::string(what) + " '" + std::string(text, strnlen(text, 40));
@@ -63,10 +52,10 @@ std::string NodeOwner(const VRK_node& node) {
 int CheckWord(VRK_logger& log, const std::string& owner, const VRK_writtenParts& parts, const char* what,
               const char* id) {
   if (id == nullptr) return 0;
-  if (IsOverLong(id))
+  if (VRK_fileFormat::IsOverLong(id))
     return log.ErrorF(-2, "ERROR: %s cannot be saved in %s format: %s is longer than the %d characters its reader takes",
                       owner.c_str(), parts.format, Quoted(what, id).c_str(), VRK_fileFormat::kMaxWrittenText);
-  if (!IsAsciiWord(id))
+  if (!VRK_fileFormat::IsAsciiText(id))
     return log.ErrorF(-2,
                       "ERROR: %s cannot be saved in %s format: %s holds characters other than ASCII letters, "
                       "digits and '_', which the format takes in no identifier",
@@ -76,7 +65,7 @@ int CheckWord(VRK_logger& log, const std::string& owner, const VRK_writtenParts&
 
 int CheckText(VRK_logger& log, const std::string& owner, const VRK_writtenParts& parts, const char* what,
               const char* text) {
-  if (!IsOverLong(text)) return 0;
+  if (!VRK_fileFormat::IsOverLong(text)) return 0;
   return log.ErrorF(-2, "ERROR: %s cannot be saved in %s format: %s is longer than the %d characters its reader takes",
                     owner.c_str(), parts.format, what, VRK_fileFormat::kMaxWrittenText);
 }
