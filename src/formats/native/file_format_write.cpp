@@ -55,28 +55,23 @@ void VRK_fileFormat::EscapeString(const char* text, std::string& out) {
 
 int VRK_fileFormat::WriteIdentifier(const char* text, bool escape) {
   if (NoteOverLong(text)) return -2;
-  std::string cut = OrEmpty(text);
-  if (escape) {
-    std::string escaped;
-    EscapeString(cut.c_str(), escaped);
-    cut.swap(escaped);
-  }
+  std::string escaped;
+  if (escape) EscapeString(text, escaped);
   // Wrapping would cut a name longer than the line in two, which a reader
   // takes for two names: a name is written whole, however long.
   output_.WriteIndentation();
-  output_.WriteUnwrapped(cut.c_str());
+  output_.WriteUnwrapped(escape ? escaped.c_str() : OrEmpty(text));
   return 0;
 }
 
 int VRK_fileFormat::WriteEscaped(const char* text, bool escape) {
   if (NoteOverLong(text)) return -2;
-  std::string cut = OrEmpty(text);
   if (!escape) {
-    output_.Write(cut.c_str());
+    output_.Write(OrEmpty(text));
     return 0;
   }
   std::string escaped;
-  EscapeString(cut.c_str(), escaped);
+  EscapeString(text, escaped);
   BeginEscapedText();
   output_.Write(escaped.c_str());
   EndEscapedText();
