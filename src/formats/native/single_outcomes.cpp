@@ -14,7 +14,7 @@ int VRK_singleOutcomes::Pad(VRK_fileFormat& speaker, const VRK_node& node, VRK_i
                             int line) {
   if (outcomes.GetSize() != 1) return 0;
   const int code = decision ? -127 : -100;
-  std::string text = decision ? std::string("ERROR: '") + node.GetId() + "' : A decision with a single option is not supported"
+  std::string text = decision ? NoChoiceText(node.GetId())
                               : std::string("WARNING: Node (\"") + node.GetId() + "\") has a single state; a second state '";
   if (!decision) {
     outcomes.AddUniqueId(kAddedOutcome, -1);
@@ -26,6 +26,17 @@ int VRK_singleOutcomes::Pad(VRK_fileFormat& speaker, const VRK_node& node, VRK_i
   else
     speaker.ReportError(code, text.c_str());
   return decision ? -127 : 0;
+}
+
+int VRK_singleOutcomes::PadCounted(VRK_fileFormat& speaker, VRK_node& node, bool decision, int line) {
+  VRK_idArray ids;
+  ids.Add("State0");
+  int r = Pad(speaker, node, ids, decision, line);
+  return r ? r : node.GetDefinition()->SetNumberOfOutcomes(ids);
+}
+
+std::string VRK_singleOutcomes::NoChoiceText(const char* id) {
+  return std::string("ERROR: '") + id + "' : A decision with a single option is not supported";
 }
 
 int VRK_singleOutcomes::FileOutcomes(const VRK_node& node) const {

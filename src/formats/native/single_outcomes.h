@@ -10,6 +10,7 @@
 #ifndef TARSK_FORMATS_NATIVE_SINGLE_OUTCOMES_H
 #define TARSK_FORMATS_NATIVE_SINGLE_OUTCOMES_H
 
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +30,12 @@ class VRK_singleOutcomes {
   // all: -127, reported, and nothing added. Any other list is left alone: 0.
   int Pad(VRK_fileFormat& speaker, const VRK_node& node, VRK_idArray& outcomes, bool decision = false,
           int line = 0);
+  // A node the file gives one outcome by count alone: the outcome is named
+  // "State0", the list padded (see Pad) and made the node's outcomes. 0,
+  // Pad's refusal or the definition's code.
+  int PadCounted(VRK_fileFormat& speaker, VRK_node& node, bool decision = false, int line = 0);
+  // "ERROR: '<id>' : A decision with a single option is not supported".
+  static std::string NoChoiceText(const char* id);
   bool IsPadded(int handle) const { return padded_.count(handle) != 0; }
   bool Any() const { return !padded_.empty(); }
 

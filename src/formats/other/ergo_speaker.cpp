@@ -69,10 +69,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     if (r) return r;
     VRK_node* node = network->GetNode(nodes_[i]);
     if (outcomes == 1) {
-      VRK_idArray ids;
-      ids.Add("State0");
-      single_.Pad(*this, *node, ids);
-      node->GetDefinition()->SetNumberOfOutcomes(ids);
+      single_.PadCounted(*this, *node);
       continue;
     }
     if (outcomes <= 0) {

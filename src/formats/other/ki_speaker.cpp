@@ -11,7 +11,6 @@
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
 #include "foundation/double_array.h"
-#include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
@@ -301,14 +300,7 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   if (r == 0) r = ReadInt(count);
   if (r) return -127;
   if (count > outcomeLimit_) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
-  if (count == 1) {
-    VRK_idArray ids;
-    ids.Add("State0");
-    single_.Pad(*this, *GetNetwork()->GetNode(handle), ids);
-    r = def->SetNumberOfOutcomes(ids);
-  } else {
-    r = def->SetNumberOfOutcomes(count);
-  }
+  r = count == 1 ? single_.PadCounted(*this, *GetNetwork()->GetNode(handle)) : def->SetNumberOfOutcomes(count);
   if (r) return ReportError(r, "Wrong number of outcomes");
   r = MatchToken(kPunct, "]");
   if (r == 0) r = MatchToken(kPunct, "=");

@@ -275,7 +275,7 @@ int VRK_microsoftSpeaker::ReadObject() {
   if (noChoice) {
     // The object is read whole: no skipping after it.
     NoteDamage();
-    ReportErrorF(-127, "ERROR: '%s' : A decision with a single option is not supported", id.c_str());
+    ReportError(-127, VRK_singleOutcomes::NoChoiceText(id.c_str()).c_str());
   }
   return 0;
 }

@@ -486,10 +486,7 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       if (r == 0 && def->SetIntervals(levels, true) != 0)
         ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
     } else if (record.numstates == 1) {
-      VRK_idArray ids;
-      ids.Add("State0");
-      r = single_.Pad(*this, *node, ids, node->GetType() == kDecision, record.line);
-      if (r == 0) r = def->SetNumberOfOutcomes(ids);
+      r = single_.PadCounted(*this, *node, node->GetType() == kDecision, record.line);
     } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
       r = def->SetNumberOfOutcomes(record.numstates);
     } else if (record.stateTitles.size() >= 2) {
