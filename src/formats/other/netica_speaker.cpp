@@ -497,10 +497,10 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
     VRK_makeIdArray(record.states, ids);
     r = single_.Pad(*this, *node, ids, node->GetType() == kDecision, record.line);
     if (r == 0) r = def->SetNumberOfOutcomes(ids);
-    if (r == 0 && !levels.empty() && single_.IsPadded(handle))
-      ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
-    if (r == 0 && !levels.empty() && !single_.IsPadded(handle)) {
-      if (levels.size() == record.states.size()) {
+    if (r == 0 && !levels.empty()) {
+      if (single_.IsPadded(handle)) {
+        ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+      } else if (levels.size() == record.states.size()) {
         def->SetPointValues(levels);
       } else if (levels.size() == record.states.size() + 1) {
         if (def->SetIntervals(levels, false) != 0)
