@@ -238,7 +238,7 @@ int VRK_huginSpeaker::ReadNode() {
   int handle = network->AddNode(nodeType_, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", name.c_str());
   if (id != name) names_[name] = handle;
-  nodeLines_[handle] = GetLineNumber();
+  parts_.NoteNode(handle, GetLineNumber());
   VRK_node* node = network->GetNode(handle);
   node->Header().SetName(name.c_str());
   r = MatchToken(kPunct, "{");
@@ -317,7 +317,7 @@ int VRK_huginSpeaker::ReadPotential() {
   SetCurrentNode(child);
   int handle = FindNamed(child);
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", child.c_str());
-  potentials_.insert(handle);
+  parts_.NoteSecondPart(handle);
   if (AtNodeName()) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
   MatchToken(kPunct, "|");
   while (AtNodeName()) {
@@ -387,17 +387,12 @@ void VRK_huginSpeaker::FinishRead() {
   }
   // Files without positions are laid out.
   if (sameCentre && network->GetNumberOfNodes() > 1) network->AutoLayout(nullptr);
+  // Every node's parents (and its table) are given by its potential: a node
+  // without one lost it to the damage. A potential without data is the
+  // format's uniform table.
+  parts_.NoteMissing(*this, "potential");
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_node* node = network->GetNode(h);
-    // Every node's parents (and its table) are given by its potential: a
-    // node without one lost it to the damage (a file cut between two
-    // blocks, say; in a file damaged already that says nothing new). A
-    // potential without data is the format's uniform table.
-    if (potentials_.count(h) == 0 && !IsDamaged()) {
-      NoteDamageAt(nodeLines_[h], node->GetId(), -127);
-      network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no potential", nodeLines_[h],
-                                   node->GetId());
-    }
     VRK_matrix* table = nullptr;
     if (node->GetType() != kCpt || node->GetDefinition()->GetDefinitionForChange(table) != 0 ||
         table == nullptr)

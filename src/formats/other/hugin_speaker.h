@@ -13,6 +13,7 @@
 
 #include "formats/native/file_format.h"
 #include "formats/native/single_outcomes.h"
+#include "formats/other/node_parts.h"
 #include "foundation/double_array.h"
 
 class VRK_huginSpeaker : public VRK_fileFormat {
@@ -65,9 +66,8 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // was read.
   VRK_singleOutcomes single_;
   std::unordered_set<int> tableRead_;
-  // Nodes whose potential was read, and the line of every node's block.
-  std::unordered_set<int> potentials_;
-  std::unordered_map<int, int> nodeLines_;
+  // Every node's block and whether its potential was read.
+  VRK_nodeParts parts_;
   // Names as written in the file (K01.00) to handles, for names that are
   // not identifiers themselves.
   std::unordered_map<std::string, int> names_;

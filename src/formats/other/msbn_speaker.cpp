@@ -134,7 +134,7 @@ int VRK_microsoftSpeaker::ReadNode() {
   SetCurrentNode(id);
   int handle = GetNetwork()->AddNode(kCpt, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
-  nodeLines_[handle] = GetLineNumber();
+  parts_.NoteNode(handle, GetLineNumber());
   r = MatchToken(kPunct, "{");
   if (r) return r;
   bool typed = false;
@@ -214,7 +214,7 @@ int VRK_microsoftSpeaker::ReadObject() {
   SetCurrentNode(id);
   int handle = network->FindNode(id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Node (\"%s\") not found", id.c_str());
-  objects_.insert(handle);
+  parts_.NoteSecondPart(handle);
   VRK_node* node = network->GetNode(handle);
   // A decision of one option is no choice; the object is read through.
   const bool noChoice = type == kDecision && single_.IsPadded(handle);
@@ -322,13 +322,7 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   }
   // A node without its object has no parents and no table (in a file that
   // is damaged already, that says nothing new).
-  VRK_network* network = GetNetwork();
-  for (int h = network->GetFirstNode(); h >= 0 && !IsDamaged(); h = network->GetNextNode(h)) {
-    if (objects_.count(h) != 0) continue;
-    NoteDamageAt(nodeLines_[h], network->GetNode(h)->GetId(), -127);
-    network->GetLogger()->ErrorF(-127, "(line %d) : ERROR: Node (\"%s\") has no probability, utility or information",
-                                 nodeLines_[h], network->GetNode(h)->GetId());
-  }
+  parts_.NoteMissing(*this, "probability, utility or information");
   DeleteTokenizer();
   return 0;
 }

@@ -5,12 +5,11 @@
 #ifndef TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 #define TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "formats/native/file_format.h"
 #include "formats/native/single_outcomes.h"
+#include "formats/other/node_parts.h"
 
 class VRK_node;
 
@@ -51,9 +50,8 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   };
   int ReadRow(const VRK_node& node, TableRows& rows);
 
-  // Nodes whose object was read, and the line of every node's block.
-  std::unordered_set<int> objects_;
-  std::unordered_map<int, int> nodeLines_;
+  // Every node's block and whether its object was read.
+  VRK_nodeParts parts_;
   VRK_singleOutcomes single_;
 };
 
