@@ -63,10 +63,12 @@ bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message, int
   return false;
 }
 
-void VRK_checkBlock(int64_t bytes) {
+void VRK_checkBlock(int64_t bytes) { VRK_checkBlock(bytes, "A table"); }
+
+void VRK_checkBlock(int64_t bytes, const char* what) {
   if (bytes < kCheckedBlockBytes) return;
   std::string message;
-  if (!VRK_fitsInMemory(bytes, "A table", &message)) throw VRK_memoryRefusal(message);
+  if (!VRK_fitsInMemory(bytes, what, &message)) throw VRK_memoryRefusal(message);
 }
 
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {

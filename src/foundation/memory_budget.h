@@ -40,8 +40,10 @@ class VRK_memoryRefusal : public std::bad_alloc {
 };
 
 // Throws VRK_memoryRefusal when a block of that many bytes (at least
-// kCheckedBlockBytes) does not fit.
+// kCheckedBlockBytes) does not fit; its text names the block by what ("A
+// table" when not given).
 void VRK_checkBlock(int64_t bytes);
+void VRK_checkBlock(int64_t bytes, const char* what);
 
 // The text an operation logs for a bad_alloc it caught: the refusal's own
 // text, or "Out of memory <context>".

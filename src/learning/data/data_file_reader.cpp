@@ -200,21 +200,18 @@ char* VRK_datasetReader::FindLineEnd(char* start, size_t length) const {
   return nullptr;
 }
 
-bool VRK_datasetReader::Spill(const char* from, const char* to) {
+void VRK_datasetReader::CheckBlock(int64_t bytes) const {
+  VRK_checkBlock(bytes, ("Line " + std::to_string(lineNumber_) + " of the data file").c_str());
+}
+
+void VRK_datasetReader::Spill(const char* from, const char* to) {
   size_t need = spill_.size() + static_cast<size_t>(to - from) + 1;
   if (need > spill_.capacity()) {
     size_t grown = std::max(need, 2 * spill_.capacity());
-    std::string message;
-    if (static_cast<int64_t>(grown) >= kCheckedBlockBytes &&
-        !VRK_fitsInMemory(static_cast<int64_t>(grown), ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(),
-                          &message)) {
-      outOfMemory_ = true;
-      return Fail(message);
-    }
+    CheckBlock(static_cast<int64_t>(grown));
     spill_.reserve(grown);
   }
   spill_.insert(spill_.end(), from, to);
-  return true;
 }
 
 bool VRK_datasetReader::ReadLine() {
@@ -248,10 +245,10 @@ bool VRK_datasetReader::ReadLine() {
         lineLength_ = n;
         return EndLine();
       }
-      if (!Spill(start, stop)) return false;
+      Spill(start, stop);
       break;
     }
-    if (!Spill(start, chunk_.data() + end_)) return false;
+    Spill(start, chunk_.data() + end_);
     pos_ = end_;
     any = true;
   }
@@ -435,11 +432,7 @@ bool VRK_datasetReader::ReadRecord() {
     int64_t held = 0;
     for (size_t c = 0; c < columns_.size(); c++)
       held += static_cast<int64_t>(data_.ints_[c].capacity() + data_.floats_[c].capacity()) * 4;
-    std::string message;
-    if (!VRK_fitsInMemory(held, ("Line " + std::to_string(lineNumber_) + " of the data file").c_str(), &message)) {
-      outOfMemory_ = true;
-      return Fail(message);
-    }
+    CheckBlock(held);
   }
   if (records_ == 0 && sizeHint_ > 0) {
     // Room for the records the file size promises, judged by the first one.
@@ -659,7 +652,7 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
     if (reader.Read()) {
       Swap(fresh);
     } else {
-      status = reader.OutOfMemory() ? -42 : -103;
+      status = -103;
       message = reader.Error();
     }
   } catch (const std::bad_alloc& e) {

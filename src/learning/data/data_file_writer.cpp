@@ -107,6 +107,32 @@ bool WholeInt(double x, int& out) {
   return true;
 }
 
+// What a reader makes of a state name written as a field: whether it reads
+// as a number, and the texts it would write for that number in an int
+// column ("%d", when the number is whole as written or once stored as a
+// float) and in a float column ("%.16g" of the stored float).
+struct NameReading {
+  bool number = false;
+  bool hasInt = false;
+  int whole = 0;
+  std::string intText, floatText;
+};
+
+void ReadNameBack(const std::string& name, NameReading& reading) {
+  double value;
+  reading.number = ReadsAsNumber(name, value);
+  if (!reading.number) return;
+  char text[64];
+  float stored = static_cast<float>(value);
+  reading.hasInt = WholeInt(value, reading.whole) || WholeInt(static_cast<double>(stored), reading.whole);
+  if (reading.hasInt) {
+    std::snprintf(text, sizeof text, "%d", reading.whole);
+    reading.intText = text;
+  }
+  std::snprintf(text, sizeof text, "%.16g", static_cast<double>(stored));
+  reading.floatText = text;
+}
+
 // Why a named variable's written cells would not read back as its states
 // (empty when they would). A reader types a column by its fields in record
 // order: an empty field is missing; a number is a number (an int while
@@ -116,35 +142,39 @@ bool WholeInt(double x, int& out) {
 // a name written while the column still reads as numbers must be the text
 // the reader would make of it ("1e3" would come back as "1000"), and a
 // column whose names are all numbers reads back as those numbers, which
-// must then be the cells themselves.
+// must then be the cells themselves. Each name is read once, when a record
+// first holds it.
 std::string NamesThatDoNotReadBack(const VRK_dataset& data, int v) {
   const VRK_datasetVarInfo& info = data.GetVarInfo(v);
   const std::vector<std::string>& names = info.stateNames;
   if (names.empty()) return std::string();
   enum { kInt, kFloat, kText } kind = kInt;
   bool numbersAreCells = true;
-  char text[64];
+  // Readings of the names the records hold, by name (-1 before its first).
+  std::vector<int> readingOf(names.size(), -1);
+  std::vector<NameReading> readings;
   for (int r = 0; r < data.GetNumberOfRecords(); r++) {
     int x = data.Int(v, r);
     if (x == info.missingInt || x < 0 || x >= static_cast<int>(names.size())) continue;
     const std::string& name = names[static_cast<size_t>(x)];
     if (name.empty()) return "variable '" + info.id + "' has an empty state name, which reads back as a missing value";
     if (kind == kText) continue;
-    double value;
-    if (!ReadsAsNumber(name, value)) {
+    int& slot = readingOf[static_cast<size_t>(x)];
+    if (slot < 0) {
+      slot = static_cast<int>(readings.size());
+      readings.emplace_back();
+      ReadNameBack(name, readings.back());
+    }
+    const NameReading& reading = readings[static_cast<size_t>(slot)];
+    if (!reading.number) {
       kind = kText;
       continue;
     }
-    int whole = 0;
-    float stored = static_cast<float>(value);
-    bool isInt = kind == kInt && (WholeInt(value, whole) || WholeInt(static_cast<double>(stored), whole));
-    if (isInt)
-      std::snprintf(text, sizeof text, "%d", whole);
-    else
-      std::snprintf(text, sizeof text, "%.16g", static_cast<double>(stored));
+    bool isInt = kind == kInt && reading.hasInt;
+    const std::string& text = isInt ? reading.intText : reading.floatText;
     if (!isInt) kind = kFloat;
     if (name != text) return "state '" + name + "' of variable '" + info.id + "' reads back as the number " + text;
-    numbersAreCells = numbersAreCells && isInt && whole == x;
+    numbersAreCells = numbersAreCells && isInt && reading.whole == x;
   }
   if (kind != kText && !numbersAreCells)
     return "the state names of variable '" + info.id + "' are all numbers, which read back as other cells";

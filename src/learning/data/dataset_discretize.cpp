@@ -103,13 +103,11 @@ int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefi
         input.floats.push_back(floats_[var][static_cast<size_t>(r)]);
     }
     // The edges (twice: found and handed back) and the names grow with the
-    // interval count, which may ask for more than any machine holds.
-    if (n >= 2) {
-      int64_t bytes = (static_cast<int64_t>(n) - 1) * 16 + (prefix.empty() ? 0 : static_cast<int64_t>(n) * 96);
-      std::string message;
-      if (!VRK_fitsInMemory(bytes, ("Discretizing into " + std::to_string(n) + " intervals").c_str(), &message))
-        return fail(-42, message);
-    }
+    // interval count, which may ask for more than any machine holds. (A
+    // count below 2 is refused further on; its size is below the checked
+    // blocks.)
+    int64_t bytes = (static_cast<int64_t>(n) - 1) * 16 + (prefix.empty() ? 0 : static_cast<int64_t>(n) * 96);
+    VRK_checkBlock(bytes, ("Discretizing into " + std::to_string(n) + " intervals").c_str());
     std::vector<double> found;
     std::vector<int> numbers;
     int status = DiscretizeValues(input, method, n, &found, &numbers);

@@ -24,12 +24,11 @@ class VRK_datasetReader {
   VRK_datasetReader(const VRK_datasetReader&) = delete;
   VRK_datasetReader& operator=(const VRK_datasetReader&) = delete;
 
-  // Reads the whole file; false with Error() set.
+  // Reads the whole file; false with Error() set. A file that needs more
+  // memory than the machine has (an input without end, for one) stops the
+  // read with a VRK_memoryRefusal that names its line.
   bool Read();
   const std::string& Error() const { return error_; }
-  // Whether the read stopped because the file needs more memory than the
-  // machine has (an input without end, for one).
-  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   struct Column;
@@ -46,9 +45,11 @@ class VRK_datasetReader {
   // The end of the line that starts there, within length bytes; null when
   // the chunk holds none.
   char* FindLineEnd(char* start, size_t length) const;
-  // Appends a piece of a line that crosses chunks; false when its memory
-  // cannot be had.
-  bool Spill(const char* from, const char* to);
+  // Refuses (VRK_checkBlock) a block of that many bytes that the current
+  // line would need and the machine cannot give.
+  void CheckBlock(int64_t bytes) const;
+  // Appends a piece of a line that crosses chunks.
+  void Spill(const char* from, const char* to);
   // The text as UTF-8: itself when it is, else converted from Latin-1 into
   // a scratch buffer that the next call reuses.
   std::string_view AsUtf8(const char* text, size_t length);
@@ -81,7 +82,6 @@ class VRK_datasetReader {
   bool modeKnown_ = false;
   bool crLines_ = false;       // carriage returns alone end lines as well
   bool skipLineFeed_ = false;  // a carriage return ended the last chunk
-  bool outOfMemory_ = false;
   int64_t nextMemoryCheck_ = 1 << 20;  // the record count at which memory is checked next
   std::string utf8_;
   std::vector<char> spill_;  // a line that crosses the end of the chunk

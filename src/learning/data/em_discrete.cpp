@@ -16,6 +16,7 @@
 #include "learning/data/em.h"
 #include "learning/data/em_tree.h"
 #include "learning/data/em_work.h"
+#include "learning/data/matched_cell.h"
 #include "network/network.h"
 #include "definitions/node_def.h"
 #include "network/node.h"
@@ -48,8 +49,8 @@ void RecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& m
                     VRK_network& copy, std::vector<int>& evidence) {
   evidence.assign(static_cast<size_t>(copy.GetSlotCount()), -1);
   for (const VRK_dataMatch& m : matches) {
-    if (data.IsMissing(m.column, record)) continue;
-    int v = data.Int(m.column, record);
+    int v;
+    if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
     VRK_node* node = copy.GetNode(m.node);
     if (v < 0 || v >= node->GetDefinition()->GetNumberOfOutcomes()) {
       copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +

@@ -8,6 +8,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/matched_cell.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -58,8 +59,8 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
     const VRK_node* node = network.GetNode(m.node);
     int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
     for (int r = 0; r < data.GetNumberOfRecords(); r++) {
-      if (data.IsMissing(m.column, r)) continue;
-      int v = data.Int(m.column, r);
+      int v;
+      if (!VRK_matchedOutcome(data, m.column, r, &v)) continue;
       if (v >= 0 && v < outcomes) continue;
       std::string message = "EM: value " + std::to_string(v) + " in record " + std::to_string(r + 1) +
                             " of column '" + data.GetVariableId(m.column) + "' is not an outcome of node '" +

@@ -17,6 +17,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em_work.h"
+#include "learning/data/matched_cell.h"
 #include "network/node.h"
 
 int VRK_emWork::Unroll() {
@@ -108,8 +109,8 @@ bool VRK_emWork::CountOnSliceTree(const VRK_dataset& data, const std::vector<VRK
   size_t plates = t->map.size() / static_cast<size_t>(slices);
   t->evidence.assign(static_cast<size_t>(t->net.GetSlotCount()), -1);
   for (const VRK_dataMatch& m : matches) {
-    if (data.IsMissing(m.column, record)) continue;
-    int v = data.Int(m.column, record);
+    int v;
+    if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
     if (v < 0 || v >= copy.GetNode(m.node)->GetDefinition()->GetNumberOfOutcomes()) return false;
     int u = m.node;
     if (copy.GetTemporalType(m.node) == VRK_node::kPlate) {

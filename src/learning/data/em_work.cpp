@@ -16,6 +16,7 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/em_count_step.h"
+#include "learning/data/matched_cell.h"
 #include "network/node.h"
 #include "network/update_scope.h"
 
@@ -240,8 +241,8 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
   if (dynamic_ && oneSlice) copy.SetNumberOfSlices(1);
   copy.ClearAllEvidence();
   for (const VRK_dataMatch& m : matches) {
-    if (data.IsMissing(m.column, record)) continue;
-    int v = data.Int(m.column, record);
+    int v;
+    if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
     VRK_node* node = copy.GetNode(m.node);
     // Slice 0 of a plate node with temporal tables is its own evidence;
     // every other plate node's value goes to the slice.

@@ -152,15 +152,10 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
                                   const std::vector<VRK_dataMatch>& matching, std::string* why) {
   int status = Init(network, why);
   if (status != 0) return status;
-  // A count that stops at a refused record keeps what it counted, but such
-  // counts stand behind nothing: they are not read for confidence intervals.
-  struct Unfinished {
-    bool& made;
-    bool done = false;
-    ~Unfinished() {
-      if (!done) made = false;
-    }
-  } unfinished{made};
+  // A count that stops at a refused record (or runs out of memory) keeps
+  // what it counted, but such counts stand behind nothing: they are not read
+  // for confidence intervals. They count as made once every record is in.
+  made = false;
   // The cells below are read without checks.
   for (const VRK_dataMatch& m : matching) {
     if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables())
@@ -241,6 +236,6 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
       list[static_cast<size_t>(table->CoordinatesToIndexRaw(coords.data()) / TableOutcomes(node))]++;
     }
   }
-  unfinished.done = true;
+  made = true;
   return 0;
 }

@@ -50,13 +50,7 @@ void VRK_bayesianSearch::GetArcConstraints(const VRK_dataset& data,
   // leaves it (it writes no pair for tier 0): no arc may lead into it from a
   // higher tier, just as for a variable given tier 0 by a call.
   if (bkKnowledge.tierAssignments.empty()) return;
-  std::vector<int> tier(static_cast<size_t>(n), 0);
-  std::vector<char> given(static_cast<size_t>(n), 0);
-  for (const auto& pair : bkKnowledge.tierAssignments)
-    if (inside(pair.first) && !given[static_cast<size_t>(pair.first)]) {
-      tier[static_cast<size_t>(pair.first)] = pair.second;
-      given[static_cast<size_t>(pair.first)] = 1;
-    }
+  std::vector<int> tier = bkKnowledge.TiersOf(n);
   for (int u = 0; u < n; u++)
     for (int v = 0; v < n; v++)
       if (tier[static_cast<size_t>(v)] < tier[static_cast<size_t>(u)]) marks[u][v] = 2;

@@ -15,6 +15,17 @@ int VRK_bkKnowledge::GetTier(int variable) const {
   return 0;
 }
 
+std::vector<int> VRK_bkKnowledge::TiersOf(int n) const {
+  std::vector<int> tier(static_cast<size_t>(n), 0);
+  std::vector<char> given(static_cast<size_t>(n), 0);
+  for (const auto& pair : tierAssignments) {
+    if (pair.first < 0 || pair.first >= n || given[static_cast<size_t>(pair.first)]) continue;
+    tier[static_cast<size_t>(pair.first)] = pair.second;
+    given[static_cast<size_t>(pair.first)] = 1;
+  }
+  return tier;
+}
+
 void VRK_bkKnowledge::Clear() {
   forcedArcs.clear();
   forbiddenArcs.clear();

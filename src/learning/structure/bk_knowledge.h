@@ -36,7 +36,10 @@ class VRK_bkKnowledge {
   std::map<std::pair<int, int>, std::string> arcComments;
 
   int FindVariable(const std::string& id) const;
+  // The tier of a variable: that of its first pair, 0 without one.
   int GetTier(int variable) const;
+  // GetTier of the variables 0 to n - 1, in one pass over the pairs.
+  std::vector<int> TiersOf(int n) const;
   bool IsEmpty() const { return forcedArcs.empty() && forbiddenArcs.empty() && tierAssignments.empty(); }
   void Clear();
 

@@ -144,9 +144,11 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
       if (handle[i] < 0 || handle[j] < 0) continue;
       // A refused arc (its child's table needs more memory than there is)
       // fails the whole: the network would not show the pattern.
-      if (marks_[i][j] == Directed && net.AddArc(handle[i], handle[j], 0) != 0) return false;
-      if (marks_[i][j] != Directed && marks_[j][i] == Directed && net.AddArc(handle[j], handle[i], 0) != 0)
-        return false;
+      if (marks_[i][j] == Directed) {
+        if (net.AddArc(handle[i], handle[j], 0) != 0) return false;
+      } else if (marks_[j][i] == Directed) {
+        if (net.AddArc(handle[j], handle[i], 0) != 0) return false;
+      }
     }
   return true;
 }
