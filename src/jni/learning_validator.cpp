@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/logger.h"
 #include "jni/glue/data_match.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -26,7 +25,6 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/validator.h"
-#include "network/network.h"
 
 namespace {
 
