@@ -40,9 +40,8 @@ struct ValidatorPeer {
 // so that the caller does not look the owner up again.
 VRK_validator& Checked(JNIEnv* env, jobject self, VRK_network** net = nullptr) {
   ValidatorPeer* peer = GetNativePeer<ValidatorPeer>(env, self);
-  LocalRef<jobject> network(env, OwnerNetworkObject(env, self));
-  HoldMonitors(env, {{peer->data, LockRank::kDataSet}, {network.get(), LockRank::kNetwork}});
-  VRK_network* owner = LockedOwnerNetwork(env, self, network.get());
+  HoldMonitors(env, {{peer->data, LockRank::kDataSet}});
+  VRK_network* owner = GetOwnerNetwork(env, self);
   GetNativePeerAddress(env, peer->data);
   if (net) *net = owner;
   return peer->validator;
