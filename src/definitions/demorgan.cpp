@@ -2,6 +2,7 @@
 
 #include "definitions/permute_entries.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 
 VRK_demorgan::VRK_demorgan(VRK_network* network, int handle) : VRK_qualDef(network, handle) {
@@ -119,19 +120,29 @@ double VRK_demorgan::GetParentWeight(int index) const {
   return index >= 0 && index < weights_.GetSize() ? weights_[index] : -1.0;
 }
 
+int VRK_demorgan::RefuseParentType(int type) const {
+  const char* id = GetNodeId();
+  return GetNetwork()->GetLogger()->ErrorF(
+      -4, "Node '%s': %d is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 "
+          "(barrier)",
+      id != nullptr ? id : "", type);
+}
+
 int VRK_demorgan::SetParentTypes(const VRK_intArray& types) {
   if (types.GetSize() != types_.GetSize()) return -2;
   for (int i = 0; i < types.GetSize(); i++)
-    if (!IsParentType(types[i])) return -4;
+    if (!IsParentType(types[i])) return RefuseParentType(types[i]);
   types_ = types;
   InvalidateCpt();
   NotifyParametersChanged();
   return 0;
 }
 
-int VRK_demorgan::SetParentType(int index, int type) {
+int VRK_demorgan::SetParentType(int index, int type) { return StoreParentType(index, type, *this); }
+
+int VRK_demorgan::StoreParentType(int index, int type, const VRK_demorgan& owner) {
   if (index < 0 || index >= types_.GetSize()) return -2;
-  if (!IsParentType(type)) return -4;
+  if (!IsParentType(type)) return owner.RefuseParentType(type);
   types_[index] = type;
   InvalidateCpt();
   NotifyParametersChanged();
@@ -176,7 +187,7 @@ int VRK_demorgan::SetTemporalParentType(int order, int index, int type) {
   VRK_demorgan* def = FindTemporalDemorgan(order);
   if (def == nullptr) return -1;
   int position = FindTemporalParent(order, index);
-  return position < 0 ? position : def->SetParentType(position, type);
+  return position < 0 ? position : def->StoreParentType(position, type, *this);
 }
 
 double VRK_demorgan::GetTemporalParentWeight(int order, int index) const {

@@ -42,7 +42,8 @@ class VRK_demorgan : public VRK_qualDef {
   double GetParentWeight(int index) const;
   // Only the four types above have a meaning: another one would be kept and
   // silently act on nothing, so it is refused with -4 (after -2 for a count
-  // or position that does not fit) and nothing changes.
+  // or position that does not fit), logged naming the node and the type, and
+  // nothing changes.
   static bool IsParentType(int type) { return type >= kInhibitor && type <= kBarrier; }
   int SetParentTypes(const VRK_intArray& types);
   int SetParentType(int index, int type);
@@ -63,6 +64,12 @@ class VRK_demorgan : public VRK_qualDef {
 
  private:
   VRK_demorgan* FindTemporalDemorgan(int order) const;
+  // SetParentType with a refused type logged in the name of owner: the node
+  // itself, or the node whose temporal definition this is (a temporal
+  // definition lives in a network of its own, under a generated name).
+  int StoreParentType(int index, int type, const VRK_demorgan& owner);
+  // Logs -4 for a type that is none of the four, in the owner's Logger.
+  int RefuseParentType(int type) const;
 
   VRK_intArray types_;
   VRK_doubleArray weights_;

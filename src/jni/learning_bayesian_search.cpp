@@ -1,7 +1,6 @@
 // tarsk.learning.BayesianSearch and tarsk.learning.GreedyThickThinning: one
 // options record each; the second switches greedy thick thinning on for good
 // at its first learn.
-#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/java_objects.h"

@@ -2,7 +2,6 @@
 // overloads (fixed nodes by identifier or by handle).
 #include <vector>
 
-#include "foundation/logger.h"
 #include "jni/glue/data_match.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"

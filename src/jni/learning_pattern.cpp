@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/learner_options.h"
@@ -11,7 +10,6 @@
 #include "jni/natives/learning_pattern.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/pattern.h"
-#include "network/network.h"
 
 namespace {
 

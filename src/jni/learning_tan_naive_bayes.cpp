@@ -1,7 +1,6 @@
 // tarsk.learning.TAN and tarsk.learning.NaiveBayes: a class variable each
 // (TAN also a time limit and a seed); learn answers a new tarsk.Network.
 // Neither changes the caller's data set.
-#include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/learner_options.h"

@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/logger.h"
 #include "jni/glue/data_match.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -26,7 +25,6 @@
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
 #include "learning/data/validator.h"
-#include "network/network.h"
 
 namespace {
 
@@ -42,9 +40,8 @@ struct ValidatorPeer {
 // so that the caller does not look the owner up again.
 VRK_validator& Checked(JNIEnv* env, jobject self, VRK_network** net = nullptr) {
   ValidatorPeer* peer = GetNativePeer<ValidatorPeer>(env, self);
-  LocalRef<jobject> network(env, OwnerNetworkObject(env, self));
-  HoldMonitors(env, {{peer->data, LockRank::kDataSet}, {network.get(), LockRank::kNetwork}});
-  VRK_network* owner = LockedOwnerNetwork(env, self, network.get());
+  HoldMonitors(env, {{peer->data, LockRank::kDataSet}});
+  VRK_network* owner = GetOwnerNetwork(env, self);
   GetNativePeerAddress(env, peer->data);
   if (net) *net = owner;
   return peer->validator;

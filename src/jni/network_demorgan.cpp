@@ -3,8 +3,6 @@
 // weight in [0, 1], in the node's own definition and in its temporal
 // definitions (parents counted among the temporal parents of one order).
 // Positions are handed to the engine unchecked: it answers a bad one.
-#include <string>
-
 #include "definitions/demorgan.h"
 #include "definitions/node_def.h"
 #include "jni/glue/definition_checks.h"
@@ -19,14 +17,6 @@ namespace {
 
 VRK_demorgan* DeMorganOf(JNIEnv* env, jobject self, jint node) {
   return CheckDefinition<VRK_demorgan>(GetNetworkPeer(env, self), node, VRK_nodeDef::kDemorgan, "DeMorgan");
-}
-
-// Why the engine refused a parent type with -4: it is none of the four.
-std::string ParentTypeRefusal(const VRK_demorgan* def, int status, int type) {
-  if (status != -4) return std::string();
-  const char* id = def->GetNodeId();
-  return std::string("Node '") + (id != nullptr ? id : "") + "': " + std::to_string(type) +
-         " is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)";
 }
 
 // A weight getter answers -1.0 for a position it does not know.
@@ -63,9 +53,7 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganPriorBelief__Ljava_lang_
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__III(JNIEnv* env, jobject self, jint node,
                                                                    jint position, jint type) {
   Guard(env, [&] {
-    VRK_demorgan* def = DeMorganOf(env, self, node);
-    int status = def->SetParentType(position, type);
-    RaiseIfFailed("SetParentType", status, ParentTypeRefusal(def, status, type));
+    RaiseIfFailed("SetParentType", DeMorganOf(env, self, node)->SetParentType(position, type));
   });
 }
 
@@ -191,8 +179,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganTemporalParentType__IIII(JN
                                                                             jint order, jint position, jint type) {
   Guard(env, [&] {
     VRK_demorgan* def = DeMorganOf(env, self, node);
-    int status = def->SetTemporalParentType(order, position, type);
-    RaiseIfFailed("SetTemporalParentType", status, ParentTypeRefusal(def, status, type));
+    RaiseIfFailed("SetTemporalParentType", def->SetTemporalParentType(order, position, type));
   });
 }
 

@@ -38,8 +38,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_distributedHelperEM(JNIEnv* env, jobje
     if (total == 0) return;  // no node: nothing to count
     if (total > 0x7fffffff) throw std::invalid_argument("The counts do not fit in a Java array");
     CheckJavaArrayLength(env, counts, static_cast<int>(total));
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
+    net->GetLogger()->Flush();
     RaiseIfFailed("AccumulateExpectedCounts", net->AccumulateExpectedCounts(0, tables));
     jsize offset = 0;
     for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {

@@ -23,8 +23,8 @@ enum class Transfer { kReadFile, kReadString, kWriteFile };
 
 void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
   VRK_network* net = GetNetworkPeer(env, self);
-  VRK_network::Logger& logger = *net->GetLogger();
-  logger.Flush();
+  // Java never reads the kept log back; emptied so that it cannot grow without bound.
+  net->GetLogger()->Flush();
   std::string utf8 = JavaStringToUtf8(env, text);
   NumericLocaleGuard locale;
   int status = 0;
@@ -48,8 +48,8 @@ void TransferText(JNIEnv* env, jobject self, jstring text, Transfer what) {
 
 jstring WriteToString(JNIEnv* env, jobject self, void* extension) {
   VRK_network* net = GetNetworkPeer(env, self);
-  VRK_network::Logger& logger = *net->GetLogger();
-  logger.Flush();
+  // Java never reads the kept log back; emptied so that it cannot grow without bound.
+  net->GetLogger()->Flush();
   NumericLocaleGuard locale;
   std::string text;
   RaiseIfFailed("WriteString", net->WriteString(text, extension));

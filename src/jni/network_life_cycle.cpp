@@ -22,8 +22,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteNative(JNIEnv* env, jclass, jlon
 JNIEXPORT void JNICALL Java_tarsk_Network_updateBeliefs(JNIEnv* env, jobject self) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
+    net->GetLogger()->Flush();
     RaiseIfFailed("UpdateBeliefs", net->UpdateBeliefs());
   });
 }

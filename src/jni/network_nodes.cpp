@@ -21,6 +21,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addNode__ILjava_lang_String_2(JNIEnv* 
                                                                       jstring id) {
   return Guard(env, [&]() -> jint {
     VRK_network* net = GetNetworkPeer(env, self);
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
     net->GetLogger()->Flush();
     int handle;
     if (id) {

@@ -58,6 +58,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addOutcome__ILjava_lang_String_2(JNIEn
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
     net->GetLogger()->Flush();
     RaiseIfFailed("AddOutcome", NodeTakingOutcomeId(net, node, text)->GetDefinition()->AddOutcome(text.c_str()));
   });
@@ -75,6 +76,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_insertOutcome__IILjava_lang_String_2(J
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id);
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
     net->GetLogger()->Flush();
     RaiseIfFailed("InsertOutcome",
                   NodeTakingOutcomeId(net, node, text)->GetDefinition()->InsertOutcome(position, text.c_str()));

@@ -17,8 +17,8 @@
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_probEvidence(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
+    net->GetLogger()->Flush();
     double probability = 0;
     RaiseIfFailed("ProbEvidence", net->ProbEvidence(&probability, false));
     return probability;

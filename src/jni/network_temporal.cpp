@@ -76,8 +76,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_addTemporalArc__III(JNIEnv* env, jobje
                                                              jint order) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
+    net->GetLogger()->Flush();
     CheckArcEnds(net, parent, child);
     RaiseIfFailed("AddTemporalArc", net->AddTemporalArc(parent, child, order));
   });

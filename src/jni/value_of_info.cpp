@@ -21,7 +21,9 @@ namespace {
 // dropped: a handle freed by a deletion may name a new node, which no getter
 // and no setter may take for the old one.
 // The owner network is read first: it must still be open (and its lock is
-// held for the call) before the request looks at its nodes.
+// held for the call) before the request looks at its nodes. The request's
+// GetNetwork() is then that network, so the natives use it rather than look
+// the owner up again.
 VRK_valueOfInfo* Request(JNIEnv* env, jobject self) {
   VRK_network* net = GetOwnerNetwork(env, self);
   VRK_valueOfInfo* request = GetNativePeer<VRK_valueOfInfo>(env, self);
@@ -37,8 +39,7 @@ typedef int (VRK_valueOfInfo::*NodeSetter)(int);
 
 void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char* prefix, const char* suffix) {
   VRK_valueOfInfo* request = Request(env, self);
-  VRK_network* net = GetOwnerNetwork(env, self);
-  VRK_node* n = CheckNodeHandle(net, node);
+  VRK_node* n = CheckNodeHandle(request->GetNetwork(), node);
   if ((request->*setter)(node) != 0) throw std::runtime_error(prefix + NodeIdText(n) + suffix);
 }
 
@@ -51,14 +52,22 @@ jintArray Handles(JNIEnv* env, jobject self, NodeList list) {
 }
 
 jobjectArray Ids(JNIEnv* env, jobject self, NodeList list) {
-  return Guard(env, [&] { return NodeHandlesToJavaIds(env, GetOwnerNetwork(env, self), (Request(env, self)->*list)()); });
+  return Guard(env, [&] {
+    const VRK_valueOfInfo* request = Request(env, self);
+    return NodeHandlesToJavaIds(env, request->GetNetwork(), (request->*list)());
+  });
 }
 
-// The identifier of a node the request names; null when it names none (never
-// set, or deleted since).
-jstring NodeIdOrNull(JNIEnv* env, jobject self, int handle) {
-  const VRK_node* node = GetOwnerNetwork(env, self)->GetNode(handle);
-  return node != nullptr ? Utf8ToJavaString(env, node->GetId()) : nullptr;
+// The identifier of the node a request's getter names; null when it names
+// none (never set, or deleted since).
+typedef int (VRK_valueOfInfo::*NodeGetter)() const;
+
+jstring NodeIdOrNull(JNIEnv* env, jobject self, NodeGetter getter) {
+  return Guard(env, [&]() -> jstring {
+    const VRK_valueOfInfo* request = Request(env, self);
+    const VRK_node* node = request->GetNetwork()->GetNode((request->*getter)());
+    return node != nullptr ? Utf8ToJavaString(env, node->GetId()) : nullptr;
+  });
 }
 
 }  // namespace
@@ -78,7 +87,7 @@ JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_deleteNative(JNIEnv* env, jclass, 
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_update(JNIEnv* env, jobject self) {
   Guard(env, [&] {
     VRK_valueOfInfo* request = Request(env, self);
-    RaiseIfFailed("Update", GetOwnerNetwork(env, self)->ValueOfInfoUpdate(*request));
+    RaiseIfFailed("Update", request->GetNetwork()->ValueOfInfoUpdate(*request));
   });
 }
 
@@ -137,7 +146,7 @@ JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getDecision(JNIEnv* env, jobject s
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getDecisionId(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NodeIdOrNull(env, self, Request(env, self)->GetDecision()); });
+  return NodeIdOrNull(env, self, &VRK_valueOfInfo::GetDecision);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getAllDecisions(JNIEnv* env, jobject self) {
@@ -161,7 +170,7 @@ JNIEXPORT jint JNICALL Java_tarsk_ValueOfInfo_getPointOfView(JNIEnv* env, jobjec
 }
 
 JNIEXPORT jstring JNICALL Java_tarsk_ValueOfInfo_getPointOfViewId(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return NodeIdOrNull(env, self, Request(env, self)->GetPointOfView()); });
+  return NodeIdOrNull(env, self, &VRK_valueOfInfo::GetPointOfView);
 }
 
 JNIEXPORT jintArray JNICALL Java_tarsk_ValueOfInfo_getIndexingNodes(JNIEnv* env, jobject self) {

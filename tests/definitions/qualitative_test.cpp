@@ -6,6 +6,7 @@
 #include "definitions/cast.h"
 #include "definitions/demorgan.h"
 #include "definitions/node_val.h"
+#include "foundation/logger.h"
 #include "foundation/rand_gen.h"
 #include "foundation/string_array.h"
 #include "network/network.h"
@@ -172,6 +173,31 @@ TEST(DeMorgan, AccessorsCheckTheirArguments) {
   EXPECT_EQ(def->GetTemporalParentWeight(1, 0), -1.0);
   EXPECT_EQ(def->SetTemporalParentWeight(1, 0, 0.5), -1);
   EXPECT_EQ(def->FindTemporalParent(1, 0), -1);
+}
+
+// A refused parent type says why in the node's Logger, whichever setter took
+// it: the list form names the first type that is none of the four.
+TEST(DeMorgan, RefusedParentTypesAreLoggedNamingTheNode) {
+  VRK_network net;
+  std::vector<int> parents;
+  int x = AddFamily(net, 82, 2, parents);
+  VRK_demorgan* def = DeMorgan(net, x);
+  const std::string node = std::string("Node '") + net.GetNode(x)->GetId() + "': ";
+  const std::string types = " is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) "
+                            "and 3 (barrier)";
+  const VRK_logger& log = *net.GetLogger();
+  int logged = log.GetNumberOfErrors();
+  EXPECT_EQ(def->SetParentTypes(Ints({7, 9})), -4);
+  ASSERT_EQ(log.GetNumberOfErrors(), logged + 1);
+  EXPECT_EQ(log.GetLastError(), -4);
+  EXPECT_EQ(std::string(log.GetLastErrorMessage()), node + "7" + types);
+  EXPECT_EQ(def->SetParentType(1, -1), -4);
+  ASSERT_EQ(log.GetNumberOfErrors(), logged + 2);
+  EXPECT_EQ(std::string(log.GetLastErrorMessage()), node + "-1" + types);
+  // A wrong count or position is refused before the type, and says nothing.
+  EXPECT_EQ(def->SetParentTypes(Ints({9})), -2);
+  EXPECT_EQ(def->SetParentType(2, 9), -2);
+  EXPECT_EQ(log.GetNumberOfErrors(), logged + 2);
 }
 
 TEST(Cast, OneParentCases) {

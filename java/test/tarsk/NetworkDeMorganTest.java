@@ -134,15 +134,15 @@ public class NetworkDeMorganTest extends NetworkFixture {
                 assertEquals(BARRIER, n.getDeMorganParentType(c, 1));
                 assertEquals(INHIBITOR, n.getDeMorganTemporalParentType(q, 1, 0));
             },
-            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': 9 is no DeMorgan parent type" + valid,
+            refused(-4, "TARSK error -4 in function SetParentType. \nNode 'C': 9 is no DeMorgan parent type" + valid,
                     () -> n.setDeMorganParentType(c, 0, 9)),
-            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': 4 is no DeMorgan parent type" + valid,
+            refused(-4, "TARSK error -4 in function SetParentType. \nNode 'C': 4 is no DeMorgan parent type" + valid,
                     () -> n.setDeMorganParentType("C", "P2", 4)),
-            refused(-4, "TARSK error -4 in function SetParentType. Node 'C': -1 is no DeMorgan parent type" + valid,
+            refused(-4, "TARSK error -4 in function SetParentType. \nNode 'C': -1 is no DeMorgan parent type" + valid,
                     () -> n.setDeMorganParentType("C", 1, -1)),
-            refused(-4, "TARSK error -4 in function SetTemporalParentType. Node 'Q': 9 is no DeMorgan parent type"
+            refused(-4, "TARSK error -4 in function SetTemporalParentType. \nNode 'Q': 9 is no DeMorgan parent type"
                     + valid, () -> n.setDeMorganTemporalParentType(q, 1, 0, 9)),
-            refused(-4, "TARSK error -4 in function SetTemporalParentType. Node 'Q': 7 is no DeMorgan parent type"
+            refused(-4, "TARSK error -4 in function SetTemporalParentType. \nNode 'Q': 7 is no DeMorgan parent type"
                     + valid, () -> n.setDeMorganTemporalParentType("Q", 1, "Q", 7))
         );
     }

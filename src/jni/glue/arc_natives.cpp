@@ -18,8 +18,8 @@ void CheckArcEnds(const VRK_network* net, int parent, int child) {
 void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    VRK_network::Logger& logger = *net->GetLogger();
-    logger.Flush();
+    // Java never reads the kept log back; emptied so that it cannot grow without bound.
+    net->GetLogger()->Flush();
     CheckArcEnds(net, parent, child);
     RaiseIfFailed("AddArc", net->AddArc(parent, child, layer));
   });

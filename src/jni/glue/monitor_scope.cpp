@@ -1,6 +1,5 @@
 #include "jni/glue/monitor_scope.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,32 +33,38 @@ const char* RankName(LockRank rank) {
   return "an unknown";
 }
 
+// Enters the monitor of one object of the call, unless it is null or held
+// already.
+void Enter(JNIEnv* env, const CallObject& o) {
+  if (o.object == nullptr || IsHeld(env, o.object)) return;
+  for (const HeldMonitor& held : t_heldMonitors)
+    if (held.rank > o.rank)
+      throw std::logic_error(std::string("Lock order broken: ") + RankName(o.rank) + " object after " +
+                             RankName(held.rank) + " object");
+  jobject ref = env->NewLocalRef(o.object);
+  if (ref == nullptr) return;  // cannot happen for a live reference
+  if (env->MonitorEnter(ref) != JNI_OK) {
+    env->DeleteLocalRef(ref);
+    throw std::runtime_error("Could not lock an object of this call");
+  }
+  try {
+    t_heldMonitors.push_back(HeldMonitor{ref, o.rank});
+  } catch (...) {
+    env->MonitorExit(ref);
+    env->DeleteLocalRef(ref);
+    throw;
+  }
+}
+
 }  // namespace
 
 void HoldMonitors(JNIEnv* env, std::initializer_list<CallObject> objects) {
-  std::vector<CallObject> order(objects);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const CallObject& a, const CallObject& b) { return a.rank < b.rank; });
-  for (const CallObject& o : order) {
-    if (o.object == nullptr || IsHeld(env, o.object)) continue;
-    for (const HeldMonitor& held : t_heldMonitors)
-      if (held.rank > o.rank)
-        throw std::logic_error(std::string("Lock order broken: ") + RankName(o.rank) + " object after " +
-                               RankName(held.rank) + " object");
-    jobject ref = env->NewLocalRef(o.object);
-    if (ref == nullptr) continue;  // cannot happen for a live reference
-    if (env->MonitorEnter(ref) != JNI_OK) {
-      env->DeleteLocalRef(ref);
-      throw std::runtime_error("Could not lock an object of this call");
-    }
-    try {
-      t_heldMonitors.push_back(HeldMonitor{ref, o.rank});
-    } catch (...) {
-      env->MonitorExit(ref);
-      env->DeleteLocalRef(ref);
-      throw;
-    }
-  }
+  // One pass per rank over the call's few objects instead of a sorted copy:
+  // this runs on every native that works on another object. Within a rank the
+  // caller's order stays.
+  for (int rank = static_cast<int>(LockRank::kSession); rank <= static_cast<int>(LockRank::kNetwork); ++rank)
+    for (const CallObject& o : objects)
+      if (static_cast<int>(o.rank) == rank) Enter(env, o);
 }
 
 MonitorScope::MonitorScope(JNIEnv* env) noexcept : env_(env), mark_(t_heldMonitors.size()) {}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jni/glue/java_exception.h"
+#include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/monitor_scope.h"
 
@@ -65,39 +66,22 @@ jlong GetNativePeerAddress(JNIEnv* env, jobject wrapper) {
   return peer;
 }
 
-jobject OwnerNetworkObject(JNIEnv* env, jobject attached) {
-  PeerField();
+VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
+  jfieldID peerField = PeerField();
   if (!attached) throw std::invalid_argument("Unexpected null Java object.");
-  jclass cls = env->GetObjectClass(attached);
-  jfieldID field = env->GetFieldID(cls, "net", "Ltarsk/Network;");
-  env->DeleteLocalRef(cls);
+  LocalRef<jclass> cls(env, env->GetObjectClass(attached));
+  jfieldID field = env->GetFieldID(cls.get(), "net", "Ltarsk/Network;");
   if (!field) throw JavaExceptionPending();
-  jobject net = env->GetObjectField(attached, field);
-  if (!net) throw std::invalid_argument(JavaClassName(env, attached) + " has no network");
-  return net;
-}
-
-VRK_network* LockedOwnerNetwork(JNIEnv* env, jobject attached, jobject net) {
+  LocalRef<jobject> net(env, env->GetObjectField(attached, field));
+  if (!net.get()) throw std::invalid_argument(JavaClassName(env, attached) + " has no network");
   // Read under the lock, so that a close() on another thread cannot slip in
   // between the test and the use.
-  HoldMonitors(env, {{net, LockRank::kNetwork}});
-  jlong peer = env->GetLongField(net, PeerField());
+  HoldMonitors(env, {{net.get(), LockRank::kNetwork}});
+  jlong peer = env->GetLongField(net.get(), peerField);
   if (peer == 0)
     throw std::invalid_argument("The tarsk.Network of this " + JavaClassName(env, attached) +
                                 " was closed: its native network is gone");
   return reinterpret_cast<VRK_network*>(peer);
-}
-
-VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
-  jobject net = OwnerNetworkObject(env, attached);
-  try {
-    VRK_network* network = LockedOwnerNetwork(env, attached, net);
-    env->DeleteLocalRef(net);
-    return network;
-  } catch (...) {
-    env->DeleteLocalRef(net);
-    throw;
-  }
 }
 
 jobject NewJavaNetwork(JNIEnv* env) {

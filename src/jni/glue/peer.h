@@ -33,12 +33,6 @@ inline VRK_network* GetNetworkPeer(JNIEnv* env, jobject network) { return GetNat
 // field is null or that network was closed.
 VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached);
 
-// The two steps of GetOwnerNetwork, for a call that must lock other objects
-// of lower rank first: the tarsk.Network of the field "net" (a new local
-// reference; throws when the field is null), and its peer once locked.
-jobject OwnerNetworkObject(JNIEnv* env, jobject attached);
-VRK_network* LockedOwnerNetwork(JNIEnv* env, jobject attached, jobject net);
-
 // A new tarsk.Network made by its no-argument constructor (which gives it an
 // empty native network); a Java exception of the constructor stays pending and
 // unwinds the caller.
