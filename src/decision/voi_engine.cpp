@@ -5,6 +5,7 @@
 #include "decision/value_of_info.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/identifiers.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
 
@@ -51,16 +52,11 @@ int VRK_voiEngine::Run() {
 
 namespace {
 
-bool IsIdentifierByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
 // Whether the text holds the identifier as a word of its own.
 bool Names(const std::string& text, const std::string& id) {
   for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 1)) {
-    bool before = at > 0 && IsIdentifierByte(text[at - 1]);
-    bool after = at + id.size() < text.size() && IsIdentifierByte(text[at + id.size()]);
+    bool before = at > 0 && VRK_isIdChar(text[at - 1], false);
+    bool after = at + id.size() < text.size() && VRK_isIdChar(text[at + id.size()], false);
     if (!before && !after) return true;
   }
   return false;
