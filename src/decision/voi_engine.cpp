@@ -6,6 +6,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/identifiers.h"
+#include "foundation/log_capture.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
 
@@ -33,7 +34,14 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   // be 0 whatever they are worth (also when the decision was deleted).
   if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
     return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
-  int status = Run();
+  int status;
+  {
+    // The copy's messages are not the caller's: a capture of the call sees
+    // only those ForwardMessages hands over, once each and without the
+    // auxiliary decision.
+    VRK_logCapture::Forwarding unseen;
+    status = Run();
+  }
   if (status != 0) ForwardMessages(*source);
   return status;
 }
