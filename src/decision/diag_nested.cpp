@@ -3,7 +3,6 @@
 // (the nested network, same handles) with a second session over it, hands its
 // evidence, options and pursued faults down before every use and maps the
 // results back. The nested network is taken once, at construction.
-#include <string>
 #include <vector>
 
 #include "decision/diag_session.h"
@@ -88,10 +87,9 @@ int VRK_diagNetwork::UpdateNestedFaultBeliefs() {
   nestedSession_->dSep = dSep;
   // A table the discretized copy cannot update from is refused in this
   // network's Logger, where the caller looks, and no fault belief is kept.
-  std::string message;
-  if (int status = nestedNetwork_->FindBadTable(message)) {
+  if (int status = nestedNetwork_->CheckProbabilityTables(network_->GetLogger())) {
     network_->InvalidateValues();
-    return network_->GetLogger()->Error(status, message.c_str());
+    return status;
   }
   int status = nestedSession_->UpdateFaultBeliefs();
   network_->InvalidateValues();

@@ -366,8 +366,8 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
   return network_->UpdateBeliefs();
 }
 
-int VRK_diagNetwork::FindBadRankingTable(std::string& message) {
-  return nestedSession_ != nullptr ? nestedSession_->FindBadRankingTable(message) : ranker_->FindBadTable(message);
+int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
+  return nestedSession_ != nullptr ? nestedSession_->CheckRankingTables(logger) : ranker_->CheckTables(logger);
 }
 
 // A table that holds no distribution is refused before anything is ranked,
@@ -375,8 +375,7 @@ int VRK_diagNetwork::FindBadRankingTable(std::string& message) {
 // numbers without meaning.
 int VRK_diagNetwork::Update(unsigned code) {
   if (!MandatoriesInstantiated() || pursued_.GetSize() == 0) return -2;
-  std::string message;
-  if (int status = FindBadRankingTable(message)) return network_->GetLogger()->Error(status, message.c_str());
+  if (int status = CheckRankingTables(network_->GetLogger())) return status;
   if (nestedSession_ != nullptr) return UpdateNested(code);
   resultValues_.clear();
   resultValues_.reserve(3 * static_cast<size_t>(unperformed_.GetSize()));

@@ -22,6 +22,7 @@
 
 class VRK_network;
 class VRK_diagRanker;
+class VRK_logger;
 
 class VRK_diagNetwork {
  public:
@@ -134,10 +135,10 @@ class VRK_diagNetwork {
   bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
   double ReadDiagProperty(const char* id, double defaultValue);
 
-  // 0, or -4 with the message naming the node and the row, when a table the
-  // ranking reads holds no distribution (the ranker's copies, or those of
-  // the nested session's ranker).
-  int FindBadRankingTable(std::string& message);
+  // 0, or -4 logged into `logger` with the message naming the node and the
+  // row, when a table the ranking reads holds no distribution (the ranker's
+  // copies, or those of the nested session's ranker).
+  int CheckRankingTables(VRK_logger* logger);
 
   // Nested session (diag_nested.cpp).
   void CreateNested();

@@ -14,7 +14,6 @@
 #define TARSK_DECISION_TEST_RANKER_H
 
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "decision/diag_types.h"
@@ -31,9 +30,10 @@ class VRK_diagRanker {
   VRK_diagRanker(const VRK_diagRanker&) = delete;
   VRK_diagRanker& operator=(const VRK_diagRanker&) = delete;
 
-  // 0, or -4 with the message naming the node and the row, when a table the
-  // rankings read (those of the copies) holds no distribution.
-  int FindBadTable(std::string& message) { return first_.FindBadTable(message); }
+  // 0, or -4 logged into `logger` with the message naming the node and the
+  // row, when a table the rankings read (those of the copies) holds no
+  // distribution.
+  int CheckTables(VRK_logger* logger) { return first_.CheckProbabilityTables(logger); }
 
   int RankSingleFault(unsigned code);
   int RankSameNodeFaults();

@@ -5,6 +5,8 @@
 #include "decision/value_of_info.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/identifiers.h"
+#include "foundation/log_capture.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
 
@@ -32,7 +34,14 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   // be 0 whatever they are worth (also when the decision was deleted).
   if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
     return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
-  int status = Run();
+  int status;
+  {
+    // The copy's messages are not the caller's: a capture of the call sees
+    // only those ForwardMessages hands over, once each and without the
+    // auxiliary decision.
+    VRK_logCapture::Forwarding unseen;
+    status = Run();
+  }
   if (status != 0) ForwardMessages(*source);
   return status;
 }
@@ -51,16 +60,11 @@ int VRK_voiEngine::Run() {
 
 namespace {
 
-bool IsIdentifierByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
 // Whether the text holds the identifier as a word of its own.
 bool Names(const std::string& text, const std::string& id) {
   for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 1)) {
-    bool before = at > 0 && IsIdentifierByte(text[at - 1]);
-    bool after = at + id.size() < text.size() && IsIdentifierByte(text[at + id.size()]);
+    bool before = at > 0 && VRK_isIdChar(text[at - 1], false);
+    bool after = at + id.size() < text.size() && VRK_isIdChar(text[at + id.size()], false);
     if (!before && !after) return true;
   }
   return false;

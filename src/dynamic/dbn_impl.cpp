@@ -272,17 +272,13 @@ void VRK_dbnImpl::OnArcRemovedFromDefinitions(int parent, int child) {
 void VRK_dbnImpl::OnArcRemoved(int parent, int child) {
   if (!IsEquationNode(child) || equations_.count(child) == 0) return;
   VRK_equation* eq = EquationOf(child);
-  std::string before;
-  scratchEquation_->ToString(before);
-  PatchRemoveVariable remove(owner_->GetNode(parent)->GetId(), 0);
-  scratchEquation_->ApplyPatcher(remove);
+  VRK_temporalEquations::Rewrite rewrite;
+  bool goes = false;
+  bool found =
+      VRK_temporalEquations::RemoveParentFrom(*scratchEquation_, owner_->GetNode(parent)->GetId(), 0, &goes, &rewrite);
   PatchReplaceEquation replace(*scratchEquation_);
   eq->ApplyPatcher(&replace);
-  if (remove.Found()) {
-    std::string after;
-    scratchEquation_->ToString(after);
-    LogEquationRewrite(parent, child, before, after);
-  }
+  if (found) LogEquationRewrite(parent, child, rewrite.before, rewrite.after);
   *scratchEquation_ = VRK_nodeEquation();
 }
 

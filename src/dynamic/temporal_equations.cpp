@@ -197,15 +197,11 @@ void VRK_temporalEquations::RemoveParent(int parent, const std::string& parentId
                                          std::vector<Rewrite>* rewrites) {
   for (auto it = equations.begin(); it != equations.end();) {
     Rewrite rewrite;
-    if (rewrites != nullptr) it->second.ToString(rewrite.before);
-    PatchRemoveVariable patcher(parentId, lag);
-    it->second.ApplyPatcher(patcher);
-    bool erase = patcher.Found() && patcher.Emptied() && lag != 0;
-    if (rewrites != nullptr && patcher.Found()) {
-      if (!erase) it->second.ToString(rewrite.after);
-      rewrites->push_back(rewrite);
-    }
-    if (erase)
+    bool goes = false;
+    if (RemoveParentFrom(it->second, parentId, lag, &goes, rewrites != nullptr ? &rewrite : nullptr) &&
+        rewrites != nullptr)
+      rewrites->push_back(std::move(rewrite));
+    if (goes)
       it = equations.erase(it);
     else
       ++it;
@@ -218,6 +214,24 @@ void VRK_temporalEquations::RemoveParent(int parent, const std::string& parentId
       ++it;
   }
   if (arcs.empty()) equations.clear();
+}
+
+// An equation that does not name the parent is left as it is, and its text
+// is not written out for a rewrite that will not be reported.
+bool VRK_temporalEquations::RemoveParentFrom(VRK_nodeEquation& equation, const std::string& parentId, int lag,
+                                             bool* goes, Rewrite* rewrite) {
+  std::string before;
+  if (rewrite != nullptr && equation.UsesVariable(parentId)) equation.ToString(before);
+  PatchRemoveVariable patcher(parentId, lag);
+  equation.ApplyPatcher(patcher);
+  *goes = patcher.Found() && patcher.Emptied() && lag != 0;
+  if (!patcher.Found()) return false;
+  if (rewrite != nullptr) {
+    rewrite->before = std::move(before);
+    rewrite->after.clear();
+    if (!*goes) equation.ToString(rewrite->after);
+  }
+  return true;
 }
 
 const VRK_nodeEquation* VRK_temporalEquations::FindForSlice(int slice, int* order) const {

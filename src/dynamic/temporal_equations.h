@@ -56,6 +56,11 @@ class VRK_temporalEquations {
   // temporal arc without any other reference goes. The equations changed,
   // in order, are appended to rewrites when given.
   void RemoveParent(int parent, const std::string& parentId, int lag, std::vector<Rewrite>* rewrites = nullptr);
+  // The same for one equation: true when it had such a reference. Then
+  // *goes tells whether the equation is to go (a temporal arc's, without any
+  // other reference), and rewrite, when given, receives the texts.
+  static bool RemoveParentFrom(VRK_nodeEquation& equation, const std::string& parentId, int lag, bool* goes,
+                               Rewrite* rewrite);
 
   const VRK_nodeEquation* FindForSlice(int slice, int* order = nullptr) const;
   void GetOrders(std::vector<int>& out) const;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "foundation/memory_budget.h"
-#include "inference/update_memory.h"
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
@@ -25,47 +24,23 @@ namespace {
 const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
                           VRK_subnetBuilder::kDecomposeNoisyMax;
 
-// Blocks the network keeps from its last update are reused by this one, so
-// they count as memory the tree already has.
-int64_t KeptByNetwork(VRK_network* network) {
-  VRK_updateMemory* memory = network->GetUpdateMemory();
-  return memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
-}
-
-// Whether the tree fits the clique-weight limit and the memory the system
-// can still give; its tables are allocated only after this. The limit is on
-// the entries of all clique tables, rebuilt or not (they are the work of the
-// update). The memory is what the update really keeps (see
-// VRK_jointree::EstimateMemory): its stored clique tables, separators,
-// messages and merged potentials; the cliques of 2^17 entries or more are
-// rebuilt block by block and never stored. An unlimited triangulation fails
-// the limit exactly when a limited one with the same criterion would, so the
-// tree is triangulated once and then held against the limit. A refusal is
-// noted with the size needed.
+// Whether the tree fits the clique-weight limit: on the entries of all
+// clique tables, rebuilt or not (they are the work of the update). An
+// unlimited triangulation fails the limit exactly when a limited one with
+// the same criterion would, so the tree is triangulated once and then held
+// against the limit. A refusal is noted with the size needed, and the memory
+// the update would keep (see VRK_jointree::EstimateMemory). Whether that
+// memory is there, and the limit on rebuilt entries, are checked where the
+// tables are laid out (VRK_jointree::InitCliques), before any is allocated.
 bool TreeFits(VRK_network* network, VRK_jointree& tree, int64_t limit) {
   const int64_t weight = tree.GetTotalWeight();
   const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
+  if (weight <= effective) return true;
   tree.BuildCliques();
-  const VRK_jointree::MemoryNeed need = tree.EstimateMemory();
-  const int64_t bytes = need.Bytes();
-  std::string message;
-  if (weight > effective) {
-    message = "The junction tree needs " + std::to_string(weight) + " table entries (" + VRK_byteText(bytes) +
-              "), more than the clique-weight limit of " + std::to_string(effective);
-    network->NoteTableRefusal(message);
-    return false;
-  }
-  if (need.rebuiltEntries > VRK_jointree::kMaxRebuiltEntries) {
-    network->NoteTableRefusal("The junction tree would rebuild " + std::to_string(need.rebuiltEntries) +
-                              " table entries, more than an update goes through (" +
-                              std::to_string(VRK_jointree::kMaxRebuiltEntries) + ")");
-    return false;
-  }
-  if (bytes < kCheckedBlockBytes ||
-      VRK_fitsInMemory(bytes, "The junction tree", &message, KeptByNetwork(network)))
-    return true;
-  message += " (" + std::to_string(weight) + " table entries)";
-  network->NoteTableRefusal(message);
+  const int64_t bytes = tree.EstimateMemory().Bytes();
+  network->NoteTableRefusal("The junction tree needs " + std::to_string(weight) + " table entries (" +
+                            VRK_byteText(bytes) + "), more than the clique-weight limit of " +
+                            std::to_string(effective));
   return false;
 }
 
@@ -80,7 +55,9 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
   if (!tree || !TreeFits(network, *tree, limit)) return false;
-  return tree->Propagate(pending);
+  if (tree->Propagate(pending)) return true;
+  if (!tree->MemoryRefusal().empty()) network->NoteTableRefusal(tree->MemoryRefusal());
+  return false;
 }
 
 }  // namespace

@@ -65,7 +65,6 @@ void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
     nodes_.emplace_back(new VRK_samplerNode(adapter->GetOutcomeCount(i)));
   for (int i = 0; i < count_; i++) {
     VRK_samplerNode& x = Node(i);
-    x.generator = adapter->GetGenerator();
     x.cpt = adapter->GetPotential(i);
     adapter->GetParents(i, x.parentPositions);
     adapter->GetChildren(i, x.childPositions);
@@ -107,7 +106,6 @@ void VRK_importanceSampler::Setup(VRK_subnetAdapter* adapter) {
 
 void VRK_importanceSampler::Prepare() {
   links_.clear();
-  linkStart_.assign(static_cast<size_t>(count_), 0);
   rows_.assign(static_cast<size_t>(count_), 0);
   draw_.clear();
   learners_.clear();
@@ -140,7 +138,6 @@ void VRK_importanceSampler::Prepare() {
     x.piIn.Setup(piSizes, 2);
     x.piNext.Setup(piSizes, 2);
     x.parentProduct.SetSize(x.Configurations());
-    linkStart_[static_cast<size_t>(i)] = static_cast<int>(links_.size());
     draw_.push_back(DrawNode{x.evidence, n, p, static_cast<int>(links_.size()), table, weights, false});
     weights += n;
     for (int j = 0; j < p; j++) links_.push_back(x.parentPositions[j]);

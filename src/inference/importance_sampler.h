@@ -62,8 +62,6 @@ struct VRK_samplerNode {
   VRK_doubleArray lastBelief;
   VRK_doubleArray belief;
 
-  VRK_randGen* generator = nullptr;
-
   // Step of each parent's outcome in the cpt's flat index.
   VRK_intArray rowStrides;
 
@@ -160,7 +158,6 @@ class VRK_importanceSampler {
   std::vector<int> rows_;
   // Parent positions and row strides of every node, packed.
   std::vector<int> links_;
-  std::vector<int> linkStart_;
   // Working vector of the message passing, sized once per run.
   std::vector<double> scratch_;
 

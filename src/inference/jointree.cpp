@@ -382,7 +382,31 @@ void VRK_jointree::SizeTables(VRK_clique& c) {
 
 // ---- Tables -----------------------------------------------------------------
 
+// The tree is held to the memory its update keeps (EstimateMemory): the
+// stored tables, not the rebuilt ones, which never exist whole. A caller
+// that keeps every table (SetRebuildFrom(-1)) is held to all of them. The
+// check comes before anything is laid out, so a tree whose entries cannot
+// even be counted is refused with the size it needs.
+void VRK_jointree::CheckMemory() {
+  refusal_.clear();
+  MemoryNeed estimate = EstimateMemory();
+  if (estimate.rebuiltEntries > kMaxRebuiltEntries) {
+    refusal_ = "The junction tree would rebuild " + std::to_string(estimate.rebuiltEntries) +
+               " table entries, more than an update goes through (" + std::to_string(kMaxRebuiltEntries) + ")";
+    throw VRK_memoryRefusal(refusal_);
+  }
+  int64_t need = estimate.Bytes();
+  if (need < kCheckedBlockBytes) return;
+  VRK_updateMemory* memory = adapter_->GetTableMemory();
+  int64_t held = memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
+  std::string message;
+  if (VRK_fitsInMemory(need, "The junction tree", &message, held)) return;
+  refusal_ = message + " (" + std::to_string(totalWeight_) + " table entries)";
+  throw VRK_memoryRefusal(refusal_);
+}
+
 void VRK_jointree::InitCliques() {
+  CheckMemory();
   PlanTables();
   arena_.Reset();
   fresh_ = nullptr;
@@ -399,21 +423,6 @@ void VRK_jointree::InitCliques() {
   if (__builtin_add_overflow(stored, freshEntries_, &entries) ||
       entries > static_cast<int64_t>(INT64_MAX / sizeof(double)))
     throw std::bad_alloc();
-  // The tree is held to the memory its update keeps (EstimateMemory): the
-  // stored tables, not the rebuilt ones, which never exist whole. A caller
-  // that keeps every table (SetRebuildFrom(-1)) is held to all of them.
-  MemoryNeed estimate = EstimateMemory();
-  if (estimate.rebuiltEntries > kMaxRebuiltEntries)
-    throw VRK_memoryRefusal("The junction tree would rebuild " + std::to_string(estimate.rebuiltEntries) +
-                            " table entries, more than an update goes through (" +
-                            std::to_string(kMaxRebuiltEntries) + ")");
-  int64_t need = estimate.Bytes();
-  if (need >= kCheckedBlockBytes) {
-    VRK_updateMemory* memory = adapter_->GetTableMemory();
-    int64_t held = memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
-    std::string message;
-    if (!VRK_fitsInMemory(need, "The junction tree", &message, held)) throw VRK_memoryRefusal(message);
-  }
   // The tables are written before they are read (a clique table is built
   // whole, a separator table cleared before its message is summed), so the
   // block's old contents do not matter.

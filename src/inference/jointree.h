@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "inference/clique.h"
@@ -74,8 +75,13 @@ class VRK_jointree {
   // triangulation: a second call does nothing.
   void BuildCliques();
   // Sizes every clique and separator table (the collection fills them).
-  // Throws std::bad_alloc.
+  // Throws std::bad_alloc; a VRK_memoryRefusal, its text also kept in
+  // MemoryRefusal(), when the tree needs more memory than the system can
+  // still give or would rebuild more entries than an update goes through.
   void InitCliques();
+  // Why the last InitCliques refused the tree (empty when it did not), so
+  // that a caller of Propagate, which answers false, can say why.
+  const std::string& MemoryRefusal() const { return refusal_; }
   // Cliques of at least `entries` entries get no table of their own: the
   // collection and the distribution build their entries again, block by
   // block, from the clique's potentials and messages, and only feed the
@@ -169,6 +175,7 @@ class VRK_jointree {
   void SeparatorStrides(const VRK_clique& large, const VRK_clique& c, int64_t* strides) const;
   void TableSizes(const VRK_clique& c, int* sizes) const;
   void SizeTables(VRK_clique& c);
+  void CheckMemory();
   int64_t FamilyStrides(const VRK_clique& c, int node, int64_t* strides);
   void EnsureFilled(VRK_clique& c);
   void CollectClique(VRK_clique& c);
@@ -201,6 +208,7 @@ class VRK_jointree {
   int64_t totalWeight_ = 0;
   bool triangulated_ = false;
   bool built_ = false;  // BuildCliques has run on this triangulation
+  std::string refusal_;  // why the last InitCliques refused the tree
 
   VRK_heldBlock arena_;
   int64_t tableEntries_ = 0;

@@ -98,6 +98,12 @@ bool SolveGroup(VRK_network* network, VRK_pendingFlags& pending, const Group& gr
   return SplitAndSolve(network, pending, group.Items(), count, halvesLimit, zeros);
 }
 
+bool AnyPending(const VRK_pendingFlags& pending) {
+  for (int h = 0; h < pending.GetSize(); h++)
+    if (pending[h]) return true;
+  return false;
+}
+
 // 0 when every piece was solved; -43 when, besides, some marginal summed to
 // zero (impossible evidence), as the clustering algorithm reports it; -42
 // when a piece could not be solved.
@@ -131,6 +137,8 @@ int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool t
   // with the network's targets, so that it also meets every observation that
   // makes the evidence impossible.
   if (!triedAll) ClusterSubnets(network, pending.Items(), firstLimit, &zeros, true);
+  // When the first try answered every wanted node no group is left to solve.
+  if (!AnyPending(pending)) return Status(true, zeros);
   VRK_pendingFlags saved;
   if (!SetTargetsAside(network, saved)) return -42;
   bool solved = true;

@@ -82,10 +82,10 @@ int VRK_network::UpdateDispatch() {
   return RunBNAlgorithm();
 }
 
-int VRK_network::CheckProbabilityTables() {
+int VRK_network::CheckProbabilityTables(Logger* logger) {
   std::string message;
   int status = FindBadTable(message);
-  return status != 0 ? logger_->Error(status, message.c_str()) : 0;
+  return status != 0 ? logger->Error(status, message.c_str()) : 0;
 }
 
 int VRK_network::FindBadTable(std::string& message) {

@@ -329,7 +329,10 @@ class VRK_network {
   // whose probability tables do not all hold distributions, or whose
   // utilities are not all finite: no algorithm or solver may answer from
   // them. Tables found sound are not scanned again until they change.
-  int CheckProbabilityTables();
+  int CheckProbabilityTables() { return CheckProbabilityTables(logger_); }
+  // The same check with its refusal logged into `logger`: that of the
+  // network whose caller looks, when this one is a private copy.
+  int CheckProbabilityTables(Logger* logger);
   // The same check without logging: 0, or -4 with the message.
   int FindBadTable(std::string& message);
   // Why a junction tree of the running update was refused (the size it

@@ -9,6 +9,7 @@
 
 #include "decision/value_of_info.h"
 #include "definitions/node_def.h"
+#include "foundation/log_capture.h"
 #include "foundation/matrix.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
@@ -258,6 +259,47 @@ TEST(ValueOfInfo, TheCallersLogHearsOnlyOfTheCallersNodes) {
   for (int i = 0; i < sink.GetLogger()->GetNumberOfErrors(); i++) messages.push_back(sink.GetLogger()->GetErrorMessage(i));
   EXPECT_NE(std::find(messages.begin(), messages.end(), "The algorithm failed"), messages.end());
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Error when running Cooper's algorithm"), messages.end());
+  for (const std::string& m : messages) EXPECT_EQ(ForeignNodeNames(g.net, m), std::vector<std::string>{}) << m;
+}
+
+namespace {
+
+// Fails after naming, in a message each, every node of the network it is
+// asked to update, the solver's copy with its auxiliary decision included.
+class NamingFailure : public VRK_beliefAlgorithm {
+ public:
+  int UpdateBeliefs(VRK_network& network) override {
+    for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h))
+      network.GetLogger()->Error(-1, (std::string("Cannot update ") + network.GetNode(h)->GetId()).c_str());
+    return network.GetLogger()->Error(-1, "The algorithm failed");
+  }
+};
+
+}  // namespace
+
+// What a capture of the call sees of a refused computation (the binding
+// raises it with these messages): the reasons handed over to the caller,
+// each once, and none about the private copy's auxiliary decision.
+TEST(ValueOfInfo, ACaptureOfARefusedUpdateHoldsEachMessageOnceAndOnlyTheCallersNodes) {
+  tarsk_test::TestAndActDiagram g;
+  VRK_valueOfInfo request(&g.net);
+  ASSERT_EQ(request.AddNode(g.h), 0);
+  ASSERT_EQ(request.SetDecision(g.d2), 0);
+  NamingFailure failing;
+  g.net.SetAlgorithmOverride(0, &failing);
+  std::vector<std::string> messages;
+  {
+    VRK_logCapture call;
+    EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -1);
+    messages = call.Messages();
+  }
+  g.net.SetAlgorithmOverride(0, nullptr);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "The algorithm failed"), 1);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error when running Cooper's algorithm"), 1);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Cannot update D1"), 1);
+  std::vector<std::string> sorted = messages;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   for (const std::string& m : messages) EXPECT_EQ(ForeignNodeNames(g.net, m), std::vector<std::string>{}) << m;
 }
 
