@@ -25,6 +25,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "shared_networks.h"
+
 namespace {
 
 struct Subject {
@@ -96,9 +98,7 @@ void Generate(VRK_network& net, unsigned seed, int count, int window, int maxOut
 std::string NetworkBase(const std::string& name) {
   std::string data = std::string(TARSK_BENCH_DATA) + "/" + name;
   if (std::ifstream(data + ".xvrk")) return data;
-  const char* folder = std::getenv("TARSK_NETWORKS");
-  return std::string(folder != nullptr && folder[0] != '\0' ? folder : TARSK_BENCH_DATA "/../../../shared/networks") +
-         "/" + name;
+  return tarsk_bench::NetworkFolder() + "/" + name;
 }
 
 void Load(Subject& s) {

@@ -78,34 +78,17 @@
 
 #include "bench_support.h"
 #include "child_run.h"
+#include "shared_networks.h"
 
 namespace {
 
 using tarsk_bench::CopyBound;
 using tarsk_bench::Seconds;
-
-// The shared networks sit beside the project: <project>/../shared/networks,
-// reached from the test data folder <project>/tests/data.
-std::string NetworkFolder() {
-  const char* env = std::getenv("TARSK_NETWORKS");
-  return env != nullptr && env[0] != '\0' ? env : TARSK_BENCH_DATA "/../../../shared/networks";
-}
+using tarsk_bench::NetworkFolder;
+using tarsk_bench::ReadEvidence;
 
 bool thpDisabled = false;
 int firstRuns = 5;
-
-// ---- Reading ----------------------------------------------------------------------
-
-bool ReadEvidence(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string node, outcome;
-  while (in >> node >> outcome) {
-    int h = net.FindNode(node.c_str());
-    if (h < 0 || net.GetNode(h)->GetValue()->SetEvidence(outcome.c_str()) != 0) return false;
-  }
-  return true;
-}
 
 // ---- Measures -----------------------------------------------------------------------
 

@@ -18,6 +18,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "shared_networks.h"
+
 namespace {
 
 std::string Scratch(const std::string& name) { return "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_" + name; }
@@ -60,7 +62,7 @@ const std::string& FileOf(const std::string& network, const std::string& extensi
   if (network == "generated5000") {
     BuildGenerated(net, 5000);
   } else {
-    std::string source = std::string(TARSK_BENCH_DATA) + "/../../../shared/networks/" + network + ".xvrk";
+    std::string source = tarsk_bench::NetworkFolder() + "/" + network + ".xvrk";
     if (net.ReadFile(source.c_str()) != 0) return files[key] = "";
   }
   std::string path = Scratch(key);

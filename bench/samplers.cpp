@@ -42,7 +42,12 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "shared_networks.h"
+
 namespace {
+
+using tarsk_bench::NetworkFolder;
+using tarsk_bench::ReadEvidence;
 
 struct Shape {
   int nodes;
@@ -63,27 +68,7 @@ struct Loaded {
   int sampledNodes = 0;
 };
 
-std::string NetworkDirectory() {
-  const char* dir = std::getenv("TARSK_NETWORKS");
-  return dir != nullptr && dir[0] != '\0' ? dir : TARSK_BENCH_DATA "/../../../shared/networks";
-}
 
-bool ReadEvidence(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string id, outcome;
-    if (!(words >> id >> outcome)) continue;
-    int h = net.FindNode(id.c_str());
-    if (h < 0) return false;
-    const VRK_idArray* ids = net.GetNode(h)->GetDefinition()->GetOutcomeIds();
-    int k = ids != nullptr ? ids->FindPosition(outcome.c_str()) : -1;
-    if (k < 0 || net.GetNode(h)->GetValue()->SetEvidence(k) != 0) return false;
-  }
-  return true;
-}
 
 // A random DAG shaped like the named network: outcome counts from 2 up to
 // the largest (one node gets the largest), parents among earlier nodes
@@ -153,7 +138,7 @@ Loaded& Network(const std::string& name, bool evidence) {
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   Loaded& loaded = cache[key];
-  std::string base = NetworkDirectory() + "/" + name;
+  std::string base = NetworkFolder() + "/" + name;
   loaded.net.reset(new VRK_network());
   if (loaded.net->ReadFile((base + ".xvrk").c_str()) != 0 ||
       !ReadEvidence(*loaded.net, base + ".evidence-a.txt")) {

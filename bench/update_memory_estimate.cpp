@@ -50,13 +50,12 @@
 
 #include "generated_networks.h"
 #include "child_run.h"
+#include "shared_networks.h"
 
 namespace {
 
-std::string NetworkFolder() {
-  const char* env = std::getenv("TARSK_NETWORKS");
-  return env != nullptr && env[0] != '\0' ? env : TARSK_BENCH_DATA "/../../../shared/networks";
-}
+using tarsk_bench::NetworkFolder;
+using tarsk_bench::ReadEvidence;
 
 // A "Name:  1234 kB" line of /proc/self/status, in bytes.
 long long StatusBytes(const char* name) {
@@ -76,16 +75,6 @@ bool ResetPeak() {
   return static_cast<bool>(out);
 }
 
-bool ReadEvidence(VRK_network& net, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string node, outcome;
-  while (in >> node >> outcome) {
-    int h = net.FindNode(node.c_str());
-    if (h < 0 || net.GetNode(h)->GetValue()->SetEvidence(outcome.c_str()) != 0) return false;
-  }
-  return true;
-}
 
 // The largest estimate among the trees of the update (they run one after
 // another, each giving its tables back), and their weight.

@@ -27,6 +27,8 @@
 
 // ---- Heap accounting ----------------------------------------------------------
 
+#include "shared_networks.h"
+
 namespace {
 size_t g_current = 0;
 size_t g_peak = 0;
@@ -130,7 +132,7 @@ BENCHMARK(BM_Read5000)->Unit(benchmark::kMillisecond);
 // The 24 reference networks of the project's shared folder, when it is
 // there; a network that does not load stops its benchmark with an error.
 void BM_ReadShared(benchmark::State& state, const std::string& name) {
-  std::string path = std::string(TARSK_BENCH_DATA) + "/../../../shared/networks/" + name + ".xvrk";
+  std::string path = tarsk_bench::NetworkFolder() + "/" + name + ".xvrk";
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     state.SkipWithError("network file not found");
