@@ -92,6 +92,12 @@ const char* const kNodeWords[] = {"node", "define", "param", nullptr};
 const char* const kShapingWords[] = {"kind",   "discrete", "chance", "numstates", "states",
                                      "levels", "parents",  "functable", "equation", "probs", nullptr};
 
+bool IsShapingWord(const std::string& word) {
+  for (const char* const* w = kShapingWords; *w != nullptr; w++)
+    if (word == *w) return true;
+  return false;
+}
+
 // Identifiers stand as words; the names, comments and property values as
 // quoted texts.
 const VRK_writtenParts kNeticaParts = {"Netica", true, true, true, true, true, true, true, true};
@@ -104,16 +110,6 @@ bool IsInfinityWord(const char* text) {
 
 VRK_neticaSpeaker::VRK_neticaSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
 VRK_neticaSpeaker::~VRK_neticaSpeaker() = default;
-
-namespace {
-
-bool IsShapingWord(const std::string& word) {
-  for (const char* const* w = kShapingWords; *w != nullptr; w++)
-    if (word == *w) return true;
-  return false;
-}
-
-}  // namespace
 
 // ---- Messages ----------------------------------------------------------------
 
