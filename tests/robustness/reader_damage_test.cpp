@@ -18,8 +18,10 @@
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/node_header.h"
 #include "support/child_process.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
@@ -113,6 +115,43 @@ void ExpectRefused(VRK_network& net, const std::string& before, const std::strin
 VRK_network& Kept(VRK_network& net) {
   tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
   return net;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The text with two lines swapped: the first line equal to a after the line
+// that holds aAfter, and the first line equal to b after the line that holds
+// bAfter (after a's line when bAfter is empty).
+std::string Swapped(const std::string& text, const std::string& a, const std::string& b, const std::string& aAfter = "",
+                    const std::string& bAfter = "") {
+  std::vector<std::string> lines = Lines(text);
+  auto find = [&lines](size_t from, const std::string& after, const std::string& line) {
+    if (!after.empty())
+      while (from < lines.size() && lines[from].find(after) == std::string::npos) from++;
+    while (from < lines.size() && lines[from] != line) from++;
+    return from;
+  };
+  size_t i = find(0, aAfter, a);
+  size_t j = find(i + 1, bAfter, b);
+  EXPECT_LT(j, lines.size()) << a << " / " << b;
+  if (j < lines.size()) std::swap(lines[i], lines[j]);
+  return Joined(lines);
 }
 
 TEST(ReaderDamage, CutFilesFailOrReadWhole) {
@@ -213,6 +252,24 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
        "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
       {"an XML document", "dxp", xml, -127, "(line 1) : ERROR: The file does not begin with \"diagnostic network\""},
       {"words", "net", "hello world\n", -127, "(line 1) : ERROR: The file does not begin with a net block"},
+      // Two lines swapped: a node in the view of the node before it, and
+      // that node's statements where the node stood.
+      {"a node line and a view line swapped", "dne", Swapped(text("dne"), "node tub {", "\tvisual V1 {"), -127,
+       "(line 21) : ERROR: Part of the network could not be read; the file is damaged"},
+      {"the end of a node's view after the next node", "dne",
+       Swapped(text("dne"), "\t\t};", "node smoke {", "node tub {"), -127,
+       "(line 32) : ERROR: Node 'tub' could not be read whole; the file is damaged"},
+      {"a node line and a brace swapped", "dsc", Swapped(text("dsc"), "node asia", "{", "", "probability (dysp"), -127,
+       "(line 14) : ERROR: Part of the network could not be read; the file is damaged"},
+      {"the end of the net block after the nodes", "net", Swapped(text("net"), "}", "potential (asia)"), -127,
+       "(line 4) : ERROR: Part of the network could not be read; the file is damaged"},
+      {"the node count and a parent count swapped", "erg", Swapped(text("erg"), "8", "0"), -2,
+       "ERROR: The file has no sections"},
+      {"the end of a network entry after the next entry", "dxp",
+       Swapped(ReadWholeFile(Data("formats/demo.dxp")), "  }", "    FUNCTION : noisymax ;", "  standard \"Sore throat\" parent"),
+       -127, "(line 34) : ERROR: Node 'Sore throat' could not be read whole; the file is damaged"},
+      {"the end of the network before the variables", "bif", Swapped(text("bif"), std::string("\t\t<NAME>") + asia.Header().GetId() + "</NAME>", "\t</NETWORK>"),
+       -103, "Element 'VARIABLE' stands inside 'BIF', where it is lost; the file is damaged"},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.what) + " ." + c.extension;
@@ -222,8 +279,58 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
     const std::string before = tarsk_test::WriteXvrk(net);
     EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << what << "\n" << LogText(net);
     EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find(c.message), std::string::npos)
-        << what << "\n" << LogText(net);
+        << what << "\n" << LogText(net) << "\n" << c.text;
     ExpectRefused(net, before, what);
+  }
+}
+
+// Two lines swapped put a node inside another block, a node's statements
+// outside its block, or a block's end after the next node; the skips that
+// pass over what the reader does not know would lose the node or part of
+// it. Every pair of lines of a small network in every text format of the
+// other tools (the native text format has its own tests), and of a KI
+// file: the read fails, or it gives every node and arc.
+TEST(ReaderDamage, SwappedLinesFailOrKeepEveryNodeAndArc) {
+  VRK_network source;
+  int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(source, "b", 3, {}, {0.5, 0.25, 0.25});
+  tarsk_test::AddCpt(source, "c", 2, {a, b}, {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6, 0.5, 0.5, 0.6, 0.4});
+  for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
+    source.GetNode(h)->Header().GetUserProperties().AddProperty("note", "x");
+    source.GetNode(h)->Header().GetScreenInfo().centerX = 40 * h;
+  }
+  std::vector<Written> files;
+  for (const char* extension : {"dne", "dsc", "net", "erg", "bif"}) {
+    std::string path = TempFilePath(std::string("small.") + extension);
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << extension << LogText(source);
+    files.push_back({extension, ReadWholeFile(path), 0});
+  }
+  files.push_back({"dxp", ReadWholeFile(Data("formats/demo.dxp")), 0});
+  for (const Written& file : files) {
+    VRK_network original;
+    ASSERT_EQ(original.ReadFile(WriteTempFile("whole." + file.extension, file.text).c_str()), 0) << file.extension;
+    const std::vector<std::string> lines = Lines(file.text);
+    int refused = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+      for (size_t j = i + 1; j < lines.size(); j++) {
+        if (lines[i] == lines[j]) continue;
+        std::vector<std::string> swapped = lines;
+        std::swap(swapped[i], swapped[j]);
+        const std::string what = file.extension + " lines " + std::to_string(i + 1) + " and " + std::to_string(j + 1);
+        std::string path = WriteTempFile("swapped." + file.extension, Joined(swapped));
+        VRK_network net;
+        Kept(net);
+        const std::string before = tarsk_test::WriteXvrk(net);
+        if (net.ReadFile(path.c_str()) != 0) {
+          refused++;
+          ExpectRefused(net, before, what);
+          continue;
+        }
+        ASSERT_EQ(net.GetNumberOfNodes(), original.GetNumberOfNodes()) << what << "\n" << LogText(net);
+        ASSERT_EQ(CountArcs(net), CountArcs(original)) << what << "\n" << LogText(net);
+      }
+    }
+    EXPECT_GT(refused, 0) << file.extension;
   }
 }
 

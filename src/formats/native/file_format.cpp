@@ -123,6 +123,44 @@ void VRK_fileFormat::NoteBlockInUnknownStatement() {
   }
 }
 
+bool VRK_fileFormat::IsNodeKeyword(const char* word) const {
+  for (const char* const* k = nodeKeywords_; k != nullptr && *k != nullptr; k++)
+    if (std::strcmp(word, *k) == 0) return true;
+  return false;
+}
+
+int VRK_fileFormat::NodeInsideBlock(const char* keyword) {
+  NoteDamage();
+  return ReportErrorF(-127, "ERROR: '%s' : A node cannot stand inside another block", keyword);
+}
+
+void VRK_fileFormat::WatchSkippedToken(SkipWatch& watch) {
+  if (nodeKeywords_ == nullptr) return;
+  const char* text = TokenText();
+  const bool word = token_.kind == VRK_token::kIdentifier;
+  const bool punctuation = token_.kind == VRK_token::kPunctuation;
+  if (!watch.keyword.empty()) {
+    // The keyword opened a statement and names no assignment, or it stands
+    // anywhere with its node's name and block: "node X {".
+    bool node = watch.named ? punctuation && TokenEquals("{") == 1
+                            : watch.atStart && std::strcmp(text, "=") != 0 && std::strcmp(text, ":") != 0;
+    if (node) NodeInsideBlock(watch.keyword.c_str());
+    if (!node && !watch.named && word) {
+      watch.named = true;
+      watch.atStart = false;
+      return;
+    }
+    watch.keyword.clear();
+    watch.named = false;
+  }
+  const bool start = watch.atStart;
+  watch.atStart = punctuation && (TokenEquals("{") == 1 || TokenEquals("}") == 1 || TokenEquals(";") == 1);
+  if (word && IsNodeKeyword(text)) {
+    watch.keyword.assign(text, token_.length);
+    watch.atStart = start;
+  }
+}
+
 int VRK_fileFormat::DamageVerdict() { return damage_.Verdict(*network_->GetLogger()); }
 
 // -128 is the end of the input inside a string or comment; the others (an
@@ -307,12 +345,14 @@ int VRK_fileFormat::PeekTokenInList(const char* const* list) {
 int VRK_fileFormat::SkipStatement() {
   if (tokenizer_ == nullptr) return -2;
   int depth = 0;
+  SkipWatch watch;
   for (;;) {
     int r = LookAhead();
     if (r) {
       if (r == -111) NoteIncomplete();
       return network_->GetLogger()->Error(r);
     }
+    WatchSkippedToken(watch);
     if (token_.kind == VRK_token::kPunctuation) {
       if (TokenEquals("{")) {
         depth++;

@@ -185,6 +185,26 @@ class VRK_fileFormat {
   // Passes over the statement's tokens up to its first ";", "{" or "}"
   // (which stays unread) and notes damage at a "{".
   void NoteBlockInUnknownStatement();
+  // The words that begin a node (or its table) in the speaker's format,
+  // null-terminated; none unless the speaker sets them. A node stands only
+  // where its format puts nodes: in text that a skip passes over, one of
+  // these words opening a statement (after "{", "}" or ";", and not followed
+  // by "=" or ":", which make it the name of an assignment), or followed by
+  // a name and "{" wherever it stands, is a node lost with that text, which
+  // is damage.
+  void SetNodeKeywords(const char* const* words) { nodeKeywords_ = words; }
+  bool IsNodeKeyword(const char* word) const;
+  // Reports that a node (named by its keyword) stands inside another block
+  // and notes the damage: -127.
+  int NodeInsideBlock(const char* keyword);
+  // What a skip has seen of the tokens it passed over.
+  struct SkipWatch {
+    bool atStart = false;  // at a statement start: after "{", "}" or ";" (or the keyword there)
+    std::string keyword;   // a node keyword just passed over
+    bool named = false;    // and a word after it
+  };
+  // Called with every token a skip passes over, before it is consumed.
+  void WatchSkippedToken(SkipWatch& watch);
   // The node whose block is being read, named in damage messages.
   void SetCurrentNode(const std::string& id) { currentNode_ = id; }
   const std::string& GetCurrentNode() const { return currentNode_; }
@@ -244,6 +264,7 @@ class VRK_fileFormat {
   std::string overLongText_;
   VRK_readDamage damage_;
   std::string currentNode_;
+  const char* const* nodeKeywords_ = nullptr;
 };
 
 #endif

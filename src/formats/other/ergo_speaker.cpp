@@ -53,7 +53,10 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   uintmax_t bytes = std::filesystem::file_size(fileName, error);
   if (count < 0 || (!error && static_cast<uintmax_t>(count) > bytes / 2))
     return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
-  if (count == 0) {
+  // An empty network: the count alone, or with its (empty) sections. A
+  // count of 0 followed by the numbers of nodes is a damaged count, which
+  // the sections' check below refuses.
+  if (count == 0 && LookAhead() == -111) {
     DeleteTokenizer();
     return 0;
   }

@@ -114,6 +114,8 @@ int VRK_huginSpeaker::ReadNetAttribute() {
   std::string name;
   int r = ReadIdentifier(name);
   if (r) return r;
+  // A node inside the net block: the block was not closed before it.
+  if (IsNodeKeyword(name.c_str()) && TokenIs("=") != 1) return NodeInsideBlock(name.c_str());
   r = Expect(kPunct, "=");
   if (r) return r;
   if (name != "node_size") return SkipValue();
@@ -143,6 +145,9 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
   std::string name;
   int r = ReadIdentifier(name);
   if (r) return r;
+  // A node (or potential) inside this node's block: lines swapped, or the
+  // block not closed before the next.
+  if (IsNodeKeyword(name.c_str()) && TokenIs("=") != 1) return NodeInsideBlock(name.c_str());
   r = Expect(kPunct, "=");
   if (r) return r;
   if (name == "label") {
@@ -353,6 +358,8 @@ int VRK_huginSpeaker::ReadPotential() {
       if (r == 0) r = Expect(kPunct, "(");
       if (r == 0 && MatchToken(kPunct, ")") != 0)
         return Refuse(name.c_str(), "Tables defined by expressions are not supported");
+    } else if (IsNodeKeyword(TokenText())) {
+      r = NodeInsideBlock(TokenText());
     } else {
       unknown = true;
       r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
@@ -407,6 +414,10 @@ void VRK_huginSpeaker::FinishRead() {
 int VRK_huginSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 3, fileName);
   if (r) return r;
+  // Nodes and potentials stand only at the top of the file.
+  static const char* const kNodeWords[] = {"node",       "discrete", "decision", "utility",  "continuous",
+                                           "function",   "instance", "potential", nullptr};
+  SetNodeKeywords(kNodeWords);
   // Any other text (or none) holds no network: read as an empty one, it
   // would empty the caller's network.
   if (TokenIs("net") != 1 && TokenIs("class") != 1) return RefuseForeignFile("a net block");

@@ -375,6 +375,9 @@ int VRK_kiSpeaker::ReadNetwork() {
   int r = Expect(kWord, "network");
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
+  // An entry stands only in this block, one after the other: one that a
+  // skip passes over inside another entry is lost with it.
+  SetNodeKeywords(kNodeKinds);
   while (AtCloseBrace() == 0) {
     if (ReadNodeEntry() != 0) {
       // The node's parents or table are lost with the entry.
@@ -384,6 +387,7 @@ int VRK_kiSpeaker::ReadNetwork() {
     SetCurrentNode("");
   }
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
+  SetNodeKeywords(nullptr);
   return 0;
 }
 
@@ -432,8 +436,10 @@ int VRK_kiSpeaker::ReadNodeEntry() {
 
 void VRK_kiSpeaker::SkipToBlockEnd() {
   int depth = 0;
+  SkipWatch watch;
   for (;;) {
     if (LookAhead() != 0) return;
+    WatchSkippedToken(watch);
     bool open = CurrentToken().kind == kPunct && TokenEquals("{");
     bool close = CurrentToken().kind == kPunct && TokenEquals("}");
     if (close && depth == 0) return;

@@ -283,6 +283,9 @@ int VRK_microsoftSpeaker::ReadObject() {
 int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 4, fileName);
   if (r) return r;
+  // A node or its table stands only at the top of the file.
+  static const char* const kNodeWords[] = {"node", "probability", "utility", "information", nullptr};
+  SetNodeKeywords(kNodeWords);
   GetTokenizer()->AddBlanks(",|");
   // Any other text (or none) holds no network: read as an empty one, it
   // would empty the caller's network.

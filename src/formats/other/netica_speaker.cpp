@@ -44,8 +44,7 @@ const int kTruthTable = 20;
 // Statements of the net and node blocks that hold nothing the engine keeps
 // (display, bookkeeping, compiled beliefs and evidence).
 const char* const kNetSkipped[] = {"numdimensions", "eqncontext", "author", "whochanged", "whenchanged",
-                                   "locked", "autoupdate", "elimorder", "ElimOrder", "AutoCompile",
-                                   "param", nullptr};
+                                   "locked", "autoupdate", "elimorder", "ElimOrder", "AutoCompile", nullptr};
 const char* const kVisualNet[] = {
     "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
     "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
@@ -56,6 +55,48 @@ const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "f
                                     "position", "evidcost", "author", "whochanged", "whenchanged",
                                     "locked", "value", "evidence", "belief", "children", "statecomments",
                                     "statenames", "reckind", "EqnDirty", "ExperBase", nullptr};
+
+// The format's whole vocabulary: every statement of the net, node, visual,
+// param and link blocks, and the block words that files of the format's
+// tool write (also in other places than these blocks: programs writing
+// through the tool's interface put NodeSet and user blocks straight into
+// the net). A statement of it that stands where the reader does not look
+// for it is passed over with a warning; only a word outside it that opens a
+// block may be a damaged node keyword.
+//
+// The statements of the net, a node or a param assign a value, never a
+// block: one that holds a "{" is damage (a node's line swapped into it).
+const char* const kAssignedWords[] = {
+    // net
+    "numdimensions", "eqncontext", "title", "comment", "author", "whochanged", "whenchanged", "locked",
+    "autoupdate", "elimorder", "ElimOrder", "AutoCompile",
+    // node and param
+    "kind", "discrete", "measure", "chance", "numstates", "states", "levels", "units", "inputs", "parents",
+    "functable", "equation", "probs", "numcases", "fading", "delays", "persist", "position", "evidcost", "value",
+    "evidence", "belief", "children", "statetitles", "statecomments", "statenames", "reckind", "EqnDirty",
+    "ExperBase", nullptr};
+// Display statements, of the view of the net or of a node and its links;
+// some are blocks or have one as their value ("nodefont = font {...}").
+const char* const kDisplayWords[] = {
+    "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
+    "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
+    "groupingcolor", "commentinfos", "parts", "windowposn", "scrollposn", "resolution", "magnification",
+    "drawingbounds", "showpagebreaks", "usegrid", "gridspace", "nodebordercolor", "NodeSet", "PrinterSetting",
+    "CommentShowing", "NodeMaxNumEntries", "ShowLinkStrengths", "CommentWindowPosn", "center", "size", "height",
+    "links", "font", "link", "path", "labelposn", "linewidth", "visual", "user", nullptr};
+
+// The words that begin a node; one inside another block is a node lost.
+const char* const kNodeWords[] = {"node", "define", "param", nullptr};
+// The statements that shape a node (its kind, outcomes, parents, table or
+// equation); one outside a node block is part of a node lost.
+const char* const kShapingWords[] = {"kind",   "discrete", "chance", "numstates", "states",
+                                     "levels", "parents",  "functable", "equation", "probs", nullptr};
+
+bool IsShapingWord(const std::string& word) {
+  for (const char* const* w = kShapingWords; *w != nullptr; w++)
+    if (word == *w) return true;
+  return false;
+}
 
 // Identifiers stand as words; the names, comments and property values as
 // quoted texts.
@@ -211,15 +252,44 @@ int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpt
 
 // ---- Blocks ----------------------------------------------------------------------
 
+bool VRK_neticaSpeaker::AtNodeStatement() {
+  if (PeekTokenInList(kNodeWords) != 1) return false;
+  // "node = ..." is an assignment (a user property may be named so).
+  GetTokenizer()->ConsumeToken();
+  bool assignment = LookAhead() == 0 && std::strcmp(TokenText(), "=") == 0;
+  GetTokenizer()->UngetToken();
+  LookAhead();
+  return !assignment;
+}
+
 template <class Statement>
-int VRK_neticaSpeaker::StatementLoop(Statement statement, bool lossIsDamage) {
+int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
   while (AtCloseBrace() == 0) {
+    // A node inside another block, or a node's statement outside its node:
+    // lines swapped, or a block not closed before the next. Passing over it
+    // would lose the node, or a part of one. (A user block holds texts
+    // under any names: it checks its statements itself.)
+    bool lost = block != kNetBlock && AtNodeStatement();
+    if (lost) {
+      NodeInsideBlock(TokenText());
+    } else if (block != kNodeFields && block != kUserBlock && PeekTokenInList(kShapingWords) == 1) {
+      lost = true;
+      NoteDamage();
+      ReportErrorF(-127, "ERROR: '%s' : A statement of a node stands outside its node block", TokenText());
+    }
+    if (lost) {
+      // Reported once: the skip starts after the keyword.
+      GetTokenizer()->ConsumeToken();
+      SkipStatement();
+      EndStatement(false);
+      continue;
+    }
     int r = statement();
     if (refused_) return kRefused;
     if (r) SkipStatement();
     // In a node block whatever stood between the statement and its ';' is
     // lost with it.
-    EndStatement(lossIsDamage);
+    EndStatement(block == kNodeFields);
   }
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
@@ -228,6 +298,7 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement, bool lossIsDamage) {
 int VRK_neticaSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
+  SetNodeKeywords(kNodeWords);
   // Any other text (or none) holds no network: read as an empty one, it
   // would empty the caller's network.
   if (TokenIs("bnet") != 1) return RefuseForeignFile("a bnet block");
@@ -250,7 +321,7 @@ int VRK_neticaSpeaker::ReadNet() {
   if (header.SetId(id.c_str()) != 0) header.SetId("Unnamed_Network");
   r = Expect(kPunct, "{");
   if (r) return r;
-  r = StatementLoop([this] { return ReadNetStatement(); });
+  r = StatementLoop([this] { return ReadNetStatement(); }, kNetBlock);
   if (r) return r;
   return BuildNetwork();
 }
@@ -270,12 +341,23 @@ int VRK_neticaSpeaker::ReadNetStatement() {
   if (TokenEquals("visual")) return ReadVisualNet();
   // A node block that cannot be read loses the node (or, for a template,
   // the nodes made from it).
-  if (TokenEquals("node")) return Structural(ReadNode(false));
+  if (TokenEquals("node")) return Structural(ReadNode(kNodeBlock));
   if (TokenEquals("define")) {
     GetTokenizer()->ConsumeToken();
-    return Structural(ReadNode(true));
+    return Structural(ReadNode(kTemplateBlock));
+  }
+  if (TokenEquals("param")) return Structural(ReadNode(kParamBlock));
+  if (TokenEquals("user")) {
+    // The network's own user properties.
+    GetTokenizer()->ConsumeToken();
+    std::vector<std::pair<std::string, std::string>> properties;
+    r = ReadUser(properties);
+    for (const auto& property : properties)
+      GetNetwork()->GetUserProperties().AddProperty(property.first.c_str(), property.second.c_str());
+    return r;
   }
   if (TokenInList(kNetSkipped)) return SkipStatement();
+  if (InVocabulary()) return SkipOutOfPlace("net");
   r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
   NoteBlockInUnknownStatement();
   return r;
@@ -294,8 +376,10 @@ int VRK_neticaSpeaker::ReadVisualNet() {
   return StatementLoop([this, main] {
     int s = LookAhead();
     if (s) return s;
-    if (TokenInList(kVisualNet) != 1)
+    if (TokenInList(kVisualNet) != 1) {
+      if (InVocabulary()) return SkipOutOfPlace("visual");
       return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
+    }
     int value = 0;
     if (TokenEquals("backcolor") == 1) {
       s = ReadIntAssignment("backcolor", value);
@@ -315,12 +399,12 @@ int VRK_neticaSpeaker::ReadVisualNet() {
     if (position.size() < 4) return ReportError(-2, "ERROR: Wrong Window Position");
     for (int i = 0; i < 4; i++) main->window[i] = static_cast<int>(std::max(-1e9, std::min(1e9, position[i])));
     return 0;
-  });
+  }, kDisplayBlock);
 }
 
-int VRK_neticaSpeaker::ReadNode(bool isTemplate) {
+int VRK_neticaSpeaker::ReadNode(BlockKind kind) {
   int line = GetLineNumber();
-  int r = Expect(kWord, "node");
+  int r = Expect(kWord, kind == kParamBlock ? "param" : "node");
   if (r) return r;
   std::string name;
   r = ReadIdentifier(name);
@@ -340,14 +424,15 @@ int VRK_neticaSpeaker::ReadNode(bool isTemplate) {
   }
   record->name = name;
   record->line = line;
+  record->isParam = kind == kParamBlock;
   fieldsSet_.clear();
   r = MatchToken(kPunct, "{");
   if (r) return r;
   NodeRecord& rec = *record;
-  r = StatementLoop([this, &rec] { return ReadNodeField(rec); }, true);
+  r = StatementLoop([this, &rec] { return ReadNodeField(rec); }, kNodeFields);
   SetCurrentNode("");
   if (r) return r;
-  if (isTemplate) templates_[name] = *record;
+  if (kind == kTemplateBlock) templates_[name] = *record;
   else records_.push_back(std::move(record));
   return 0;
 }
@@ -404,30 +489,50 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   if (name == "levels") return Structural(ReadNumberList(record.levels));
   if (name == "probs") return Structural(ReadItems(record.probs));
   if (name == "functable") return Structural(ReadItems(record.functable));
-  if (name == "user") return ReadUser(record);
+  if (name == "user") return ReadUser(record.properties);
   if (name == "visual") return ReadVisualNode(record);
   if (name == "delays")
     return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
   if (TokenInList(kNodeSkipped) || name == "title") return SkipStatement();
+  if (InVocabulary()) return SkipOutOfPlace("node");
   record.unknownStatement = true;
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
 }
 
-int VRK_neticaSpeaker::ReadUser(NodeRecord& record) {
+bool VRK_neticaSpeaker::InVocabulary() const { return TokenInList(kAssignedWords) || TokenInList(kDisplayWords); }
+
+int VRK_neticaSpeaker::SkipOutOfPlace(const char* block) {
+  ReportErrorF(-100, "WARNING: '%s' : Statement not used in a %s block; passed over", TokenText(), block);
+  if (TokenInList(kAssignedWords)) NoteBlockInUnknownStatement();
+  return SkipStatement();
+}
+
+int VRK_neticaSpeaker::ReadUser(std::vector<std::pair<std::string, std::string>>& properties) {
   std::string name;
   int r = ReadIdentifier(name);
   if (r == 0) r = MatchToken(kPunct, "{");
   if (r) return r;
-  return StatementLoop([this, &record] {
-    std::string key, value;
-    int s = ReadIdentifier(key);
-    if (s == 0) s = Expect(kPunct, "=");
-    if (s == 0) s = ReadQuotedString(value);
-    if (s) return s;
-    VRK_makeUtf8(value);
-    record.properties.emplace_back(key, value);
-    return 0;
-  });
+  return StatementLoop(
+      [this, &properties] {
+        std::string key, value;
+        int s = ReadIdentifier(key);
+        if (s == 0) s = Expect(kPunct, "=");
+        if (s) return s;
+        if (ReadQuotedString(value) != 0) {
+          // A property's value is a text; a node's statement here (its
+          // states, parents or table) is part of the node lost.
+          if (IsShapingWord(key)) {
+            NoteDamage();
+            return ReportErrorF(-127, "ERROR: '%s' : A statement of a node stands outside its node block",
+                                key.c_str());
+          }
+          return ReportErrorF(-127, "ERROR: '%s' : The value of a user property must be a quoted text", key.c_str());
+        }
+        VRK_makeUtf8(value);
+        properties.emplace_back(key, value);
+        return 0;
+      },
+      kUserBlock);
 }
 
 int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
@@ -449,7 +554,7 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
     out.clear();
     for (double v : values) out.push_back(static_cast<int>(std::max(-1e9, std::min(1e9, v))));
     return 0;
-  });
+  }, kDisplayBlock);
 }
 
 // ---- Building the nodes ---------------------------------------------------------
@@ -457,6 +562,7 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
 namespace {
 
 int ChooseType(const VRK_neticaSpeaker::NodeRecord& record) {
+  if (record.isParam) return kCpt;
   bool hasTable = !record.probs.empty() || !record.functable.empty();
   // A discrete node with a table keeps its table; its equation is only the
   // formula the table was made from.
@@ -590,12 +696,43 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at);
     }
   }
+  if (type != kUtility && !isFunction) CompleteShortRows(*node, items, table);
   int r = single_.SetTable(*node, table);
   if (r) {
     const char* what = type == kUtility ? "Can't set utilities" : "Can't set probabilities";
     return LostAt(record, r, std::string(what) + at);
   }
   return 0;
+}
+
+bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const std::vector<Item>& items,
+                                          std::vector<double>& table) const {
+  const long long size = single_.FileTableSize(node);
+  const long long n = single_.FileOutcomes(node);
+  if (n < 2 || size <= 0 || size % n != 0 || static_cast<long long>(table.size()) == size) return false;
+  const long long rows = size / n;
+  if (static_cast<long long>(table.size()) != rows * (n - 1)) return false;
+  // Rows given by state (#k) are whole; only numbers can leave one out.
+  for (const Item& item : items)
+    if (item.kind == Item::kStateIndex) return false;
+  // The numbers of a row must leave room for the last state; a small excess
+  // is the rounding of numbers written with few digits.
+  const double kRounding = 1e-6;
+  std::vector<double> whole;
+  whole.reserve(static_cast<size_t>(size));
+  for (long long row = 0; row < rows; row++) {
+    double sum = 0;
+    for (long long k = 0; k < n - 1; k++) {
+      double p = table[static_cast<size_t>(row * (n - 1) + k)];
+      if (!(p >= 0)) return false;
+      sum += p;
+      whole.push_back(p);
+    }
+    if (!(sum <= 1 + kRounding)) return false;
+    whole.push_back(sum < 1 ? 1 - sum : 0);
+  }
+  table.swap(whole);
+  return true;
 }
 
 int VRK_neticaSpeaker::BuildNetwork() {

@@ -23,6 +23,7 @@ int VRK_listedOutcomeLimit(const char* path) {
 }
 
 int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
+  VRK_fileFormat::SkipWatch watch;
   for (;;) {
     // TokenIs looks ahead; its failure code ends the skipping.
     int r = speaker.TokenIs("{");
@@ -30,6 +31,7 @@ int VRK_skipThroughGroup(VRK_fileFormat& speaker, int depth, bool strayCloses) {
       if (r == -111) speaker.NoteIncomplete();
       return speaker.GetNetwork()->GetLogger()->Error(r);
     }
+    speaker.WatchSkippedToken(watch);
     bool punctuation = speaker.CurrentToken().kind == VRK_token::kPunctuation;
     bool open = punctuation && r == 1;
     bool close = punctuation && speaker.TokenEquals("}") == 1;

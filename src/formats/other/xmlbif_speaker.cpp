@@ -12,7 +12,6 @@
 #include "definitions/node_def.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/native/single_outcomes.h"
-#include "formats/other/other_format_names.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -34,6 +33,18 @@ const int kCpt = 18;
 const int kDecision = 17;
 const int kUtility = 8;
 const int kTruthTable = 20;
+
+// The form in which the writer keeps the name of a variable or network that
+// differs from its identifier, which stands in NAME: a PROPERTY whose text
+// begins exactly so; the rest of the text is the name, as it was.
+const char kNameProperty[] = "name = ";
+
+bool IsNameProperty(const std::string& text, std::string& name) {
+  const size_t n = sizeof kNameProperty - 1;
+  if (text.compare(0, n, kNameProperty) != 0) return false;
+  name = text.substr(n);
+  return true;
+}
 
 // The key and value of a PROPERTY text "key = value": the key is the text
 // before the first "=" cut at its first blank, the value the text after it
@@ -122,9 +133,26 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
       OnError(message.c_str(), 0, 0);
       return false;
     }
+    if (!ok || IsAborted()) return false;
     ReportUnknownContent();
-    if (ok && !IsAborted()) SetNetworkId();
-    return ok && !IsAborted();
+    SetNetworkId();
+    if (hasNetworkName_) network_->Header().SetName(networkName_.c_str());
+    return true;
+  }
+
+  // The elements that make the network (its variables, their outcomes and
+  // tables) standing where they mean nothing would be passed over, and that
+  // part of the network lost with them: lines swapped, or an element closed
+  // early ("</NETWORK>" before the variables). Other elements are passed
+  // over with a warning, as the format allows.
+  void OnUnknownElement(const char* element, const char* parent, int line, int column) override {
+    static const char* const kShaping[] = {"NETWORK", "VARIABLE", "NAME", "OUTCOME",
+                                           "DEFINITION", "FOR", "GIVEN", "TABLE"};
+    for (const char* shaping : kShaping)
+      if (std::strcmp(element, shaping) == 0)
+        return Fatal(std::string("Element '") + element + "' stands inside '" + parent +
+                     "', where it is lost; the file is damaged");
+    XmlErrorHandler::OnUnknownElement(element, parent, line, column);
   }
 
  private:
@@ -174,13 +202,17 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   void SetNetworkId() {
     if (networkId_.empty()) return;
     std::string id = networkId_;
-    for (int n = 0; network_->IdExists(id.c_str(), -1) || network_->Header().SetId(id.c_str()) != 0; n++) {
+    for (int n = 0; network_->FindNode(id.c_str()) >= 0 || network_->Header().SetId(id.c_str()) != 0; n++) {
       if (n > 1000) return;  // the network keeps the identifier it has
       id = networkId_ + "_net" + (n > 0 ? std::to_string(n) : std::string());
     }
   }
 
   void NetPropertyEnd(IXmlReader&) {
+    if (IsNameProperty(Text(), networkName_)) {
+      hasNetworkName_ = true;
+      return;
+    }
     std::string key, value;
     if (!SplitProperty(Text(), key, value) || value.empty()) return;
     if (key == "detailed") {
@@ -208,6 +240,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     varName_Text_.clear();
     outcomeNames_.clear();
     hasPosition_ = false;
+    hasVarName_ = false;
   }
 
   void VarNameEnd(IXmlReader&) { varName_Text_ = Text(); }
@@ -220,6 +253,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   }
 
   void VarPropertyEnd(IXmlReader&) {
+    if (IsNameProperty(Text(), keptVarName_)) {
+      hasVarName_ = true;
+      return;
+    }
     std::string key, value;
     if (!SplitProperty(Text(), key, value) || key != "position") return;
     size_t paren = value.find('(');
@@ -263,7 +300,9 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (handle < 0)
       return Fatal("Can't add node '" + id + "', error code: " + std::to_string(handle));
     VRK_node* node = network_->GetNode(handle);
-    node->Header().SetName(name.c_str());
+    // NAME is the identifier the file refers to the variable by; the name,
+    // when the writer kept one that differs, came in a PROPERTY.
+    node->Header().SetName(hasVarName_ ? keptVarName_.c_str() : name.c_str());
     names_[name] = handle;
     if (hasPosition_) {
       node->Header().GetScreenInfo().centerX = posX_;
@@ -346,6 +385,9 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
 
   int varType_ = kCpt;
   std::string networkId_;
+  // The names kept in "name = ..." properties.
+  std::string networkName_, keptVarName_;
+  bool hasNetworkName_ = false, hasVarName_ = false;
   std::string varName_Text_;
   std::vector<std::string> outcomeNames_;
   bool hasPosition_ = false;
@@ -371,13 +413,23 @@ const char* TypeWord(int type) {
   return nullptr;
 }
 
-void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::string>& names) {
+// NAME holds the identifier, by which FOR and GIVEN refer to the variable
+// and from which the reader makes the identifier again; a name that differs
+// goes in a PROPERTY of the form the reader restores it from.
+void WriteNames(XmlWriter& out, const VRK_header& header) {
+  const char* id = header.GetId() != nullptr ? header.GetId() : "";
+  out.WriteElement("NAME", id, false);
+  const char* name = header.GetName();
+  if (name != nullptr && std::strcmp(name, id) != 0)
+    out.WriteElement("PROPERTY", (std::string(kNameProperty) + name).c_str(), false);
+}
+
+void WriteNetwork(XmlWriter& out, VRK_network& network) {
   out.WriteDeclaration(true);
   out.AddAttribute("VERSION", "0.3");
   out.OpenElement("BIF");
   out.OpenElement("NETWORK");
-  const char* netName = network.Header().GetName();
-  out.WriteElement("NAME", netName != nullptr ? netName : "", false);
+  WriteNames(out, network.Header());
   const char* comment = network.Header().GetComment();
   if (comment != nullptr && comment[0] != '\0')
     out.WriteElement("PROPERTY", (std::string("detailed = ") + comment).c_str(), false);
@@ -385,7 +437,7 @@ void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::s
     VRK_node* node = network.GetNode(h);
     out.AddAttribute("TYPE", TypeWord(node->GetType()));
     out.OpenElement("VARIABLE");
-    out.WriteElement("NAME", names[h].c_str(), false);
+    WriteNames(out, node->Header());
     if (node->GetType() == kUtility) {
       out.WriteElement("OUTCOME", "utility", false);
     } else {
@@ -403,10 +455,10 @@ void WriteNetwork(XmlWriter& out, VRK_network& network, const std::vector<std::s
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
     out.OpenElement("DEFINITION");
-    out.WriteElement("FOR", names[h].c_str(), false);
+    out.WriteElement("FOR", node->GetId(), false);
     const VRK_intArray& parents = node->Parents();
     for (int i = 0; i < parents.GetSize(); i++)
-      out.WriteElement("GIVEN", names[parents[i]].c_str(), false);
+      out.WriteElement("GIVEN", network.GetNode(parents[i])->GetId(), false);
     if (node->GetType() != kDecision) {
       const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
       std::string items;
@@ -440,13 +492,12 @@ int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
     if (r) return r;
   }
   if (fileName == nullptr) return -103;
-  std::vector<std::string> names = VRK_uniqueNodeNames(network);
   XmlWriterFileOutput file;
   if (!file.Open(fileName))
     return network.GetLogger()->ErrorF(-103, "Cannot create the file %s", file.Error().c_str());
   XmlWriter writer;
   writer.SetOutput(&file);
-  WriteNetwork(writer, network, names);
+  WriteNetwork(writer, network);
   if (writer.HasWriteError() || !file.Close()) {
     file.Abort();
     return network.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",

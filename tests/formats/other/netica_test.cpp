@@ -110,6 +110,138 @@ TEST(NeticaRead, StateIndexLiteralsFunctionTablesAndLevels) {
   EXPECT_EQ(net.GetNode(net.FindNode("Plant"))->GetType(), 17);
 }
 
+// A file as the format's tool writes it through its programming interface:
+// NodeSet and user blocks straight in the net, a network fragment whose
+// inputs are "param" blocks, and the display blocks of the tool's later
+// versions. Everything the engine keeps reads; the rest is passed over with
+// warnings at most.
+const char kToolFile[] =
+    "// ~->[DNET-1]->~\n\n"
+    "bnet Fragment {\n"
+    "AutoCompile = TRUE;\n"
+    "autoupdate = TRUE;\n"
+    "whenchanged = 1428670000;\n"
+    "NodeSet Name {Nodes = (Task, X_Skill_1);};\n"
+    "NodeSet Node {BuiltIn = 1; Color = 0xc0c0c0;};\n"
+    "user U1 { priorWeight = \"10\"; };\n"
+    "visual V1 {\n"
+    "\tdefdispform = BELIEFBARS;\n"
+    "\tnodelabeling = TITLE;\n"
+    "\tNodeMaxNumEntries = 50;\n"
+    "\tnodefont = font {shape= \"Arial\"; size= 9;};\n"
+    "\tNodeSet Nature {BuiltIn = 1; Color = 0x00f8eed2;};\n"
+    "\tPrinterSetting A {\n\t\tmargins = (1270, 1270, 1270, 1270);\n\t\tlandscape = FALSE;\n\t\t};\n"
+    "\t};\n"
+    "param X_Skill_1 { kind = DISCONNECTED; discrete = TRUE; chance = CHANCE; states = (High, Low);\n"
+    "\tlevels = (1, -1); title = \"Skill\"; };\n"
+    "param X_Effort { kind = DISCONNECTED; discrete = TRUE; states = (none, some, much); };\n"
+    "node Task {\n"
+    "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = CHANCE;\n"
+    "\tstates = (Right, Wrong);\n"
+    "\tparents = (X_Skill_1, X_Effort);\n"
+    "\tprobs = \n"
+    "\t\t// Right Wrong    // X_Skill_1 X_Effort\n"
+    "\t\t(((0.7, 0.3),    // High none\n"
+    "\t\t  (0.8, 0.2),\n"
+    "\t\t  (0.9, 0.1)),\n"
+    "\t\t ((0.2, 0.8),    // Low\n"
+    "\t\t  (0.3, 0.7),\n"
+    "\t\t  (0.4, 0.6)));\n"
+    "\tnumcases = 10;\n"
+    "\tEqnDirty = TRUE;\n"
+    "\tbelief = (0.55, 0.45);\n"
+    // Property names that are also keywords of the format.
+    "\tuser U1 { node = \"n\"; states = \"s\"; };\n"
+    "\tvisual V1 {\n\t\tcenter = (120, 60);\n\t\theight = 1;\n\t\tlink 1 {\n\t\t\tpath = ((1, 2), (3, 4));\n\t\t\t};\n\t\t};\n"
+    "\t};\n"
+    "ElimOrder = (X_Skill_1, X_Effort, Task);\n"
+    "};\n";
+
+TEST(NeticaRead, FragmentWithParamsAndNetLevelNodeSetsAsTheToolWritesIt) {
+  std::string path = WriteTempFile("fragment.dne", kToolFile);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  const VRK_logger* log = net.GetLogger();
+  for (int i = 0; i < log->GetNumberOfErrors(); i++) EXPECT_EQ(log->GetError(i), -100) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 3) << LogText(net);
+  int skill = net.FindNode("X_Skill_1");
+  int effort = net.FindNode("X_Effort");
+  int task = net.FindNode("Task");
+  ASSERT_GE(skill, 0);
+  ASSERT_GE(effort, 0);
+  ASSERT_GE(task, 0);
+  // The inputs of the fragment: chance nodes of their states, uniform, the
+  // title as name.
+  EXPECT_EQ(net.GetNode(skill)->GetType(), 18);
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, skill), (std::vector<std::string>{"High", "Low"}));
+  EXPECT_EQ(TableOf(net, skill), (std::vector<double>{0.5, 0.5}));
+  EXPECT_STREQ(net.GetNode(skill)->Header().GetName(), "Skill");
+  EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, effort), (std::vector<std::string>{"none", "some", "much"}));
+  EXPECT_EQ(TableOf(net, effort), (std::vector<double>{1.0 / 3, 1.0 / 3, 1.0 / 3}));
+  EXPECT_STREQ(net.GetNode(effort)->Header().GetName(), "X_Effort");
+  // Their child keeps both arcs and its table.
+  const VRK_intArray& parents = net.GetNode(task)->Parents();
+  ASSERT_EQ(parents.GetSize(), 2);
+  EXPECT_EQ(parents[0], skill);
+  EXPECT_EQ(parents[1], effort);
+  EXPECT_EQ(TableOf(net, task), (std::vector<double>{0.7, 0.3, 0.8, 0.2, 0.9, 0.1, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}));
+  // The user block of the net holds the network's properties; a node's
+  // properties may be named like keywords.
+  ASSERT_EQ(net.GetUserProperties().GetNumberOfProperties(), 1);
+  EXPECT_STREQ(net.GetUserProperties().GetId(0), "priorWeight");
+  EXPECT_STREQ(net.GetUserProperties().GetValue(0), "10");
+  const VRK_userProperties& props = net.GetNode(task)->Header().GetUserProperties();
+  ASSERT_EQ(props.GetNumberOfProperties(), 2);
+  EXPECT_STREQ(props.GetValue(0), "n");
+  EXPECT_STREQ(props.GetValue(1), "s");
+  EXPECT_EQ(net.GetNode(task)->Header().GetScreenInfo().centerX, 120);
+  // Display blocks of the net standing outside its view are named in
+  // warnings.
+  EXPECT_NE(LogText(net).find("(line 7) : WARNING: 'NodeSet' : Statement not used in a net block; passed over"),
+            std::string::npos)
+      << LogText(net);
+}
+
+// Early files give each row of a table without its last number. Expected
+// rows computed by hand: the missing number is 1 minus the others.
+TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
+  const std::string parent = "node P { states = (p1, p2); parents = (); probs = (0.5, 0.5); };\n";
+  struct Case {
+    const char* what;
+    std::string node;
+    std::vector<double> table;  // empty: the read fails
+  } cases[] = {
+      {"binary child of a binary parent", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.01)); };",
+       {0.05, 0.95, 0.01, 0.99}},
+      {"the same rows written flat", "node C { states = (y, n); parents = (P); probs = (0.05, 0.01); };",
+       {0.05, 0.95, 0.01, 0.99}},
+      {"three states without parents", "node C { states = (a, b, c); parents = (); probs = (0.2, 0.3); };",
+       {0.2, 0.3, 0.5}},
+      {"a row whose given numbers sum to 1", "node C { states = (a, b, c); parents = (P); probs = ((0.25, 0.75), (0.5, 0.125)); };",
+       {0.25, 0.75, 0, 0.5, 0.125, 0.375}},
+      {"a row whose numbers exceed 1", "node C { states = (a, b, c); parents = (); probs = (0.75, 0.5); };", {}},
+      {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
+       {}},
+      {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile("short_rows.dne", "bnet N {\n" + parent + c.node + "\n};\n");
+    VRK_network net;
+    int status = net.ReadFile(path.c_str());
+    if (c.table.empty()) {
+      EXPECT_EQ(status, -127) << c.what;
+      EXPECT_NE(LogText(net).find("Can't set probabilities for node [C]"), std::string::npos) << c.what << "\n"
+                                                                                            << LogText(net);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.what << "\n" << LogText(net);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << c.what << "\n" << LogText(net);
+    std::vector<double> table = TableOf(net, net.FindNode("C"));
+    ASSERT_EQ(table.size(), c.table.size()) << c.what;
+    for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], 1e-15) << c.what << " item " << i;
+  }
+}
+
 TEST(NeticaEquation, CallsAreTranslatedToTheEnginesFunctions) {
   struct Case {
     const char* netica;
@@ -187,6 +319,28 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
        "(line 2) : Inconsistent level count 5 for node [B]"},
       {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0, "(line 2) : ERROR: Invalid node center"},
       {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
+      // The lines "node T {" and "visual V1 {" swapped: T stands in the
+      // view of the net, and T's statements in the net's view.
+      {"bnet N {\n" + a + "visual V1 {\n kind = NATURE;\n states = (y, n);\n parents = (A);\n probs = ((0.5, 0.5), (0.1, 0.9));\n"
+       " node T {\n  center = (1, 2);\n  };\n };\n};\n", -127,
+       "(line 4) : ERROR: 'kind' : A statement of a node stands outside its node block"},
+      {"bnet N {\n" + a + "visual V1 {\n defdispform = BELIEFBARS;\n node T {\n  center = (1, 2);\n  };\n };\n};\n", -127,
+       "(line 5) : ERROR: 'node' : A node cannot stand inside another block"},
+      // A node block not closed before the next node.
+      {"bnet N {\nnode B { states = (y, n); probs = (0.5, 0.5);\n" + a + "};\n};\n", -127,
+       "(line 3) : ERROR: 'node' : A node cannot stand inside another block"},
+      // A node block closed early: its parents and table stand in the net.
+      {"bnet N {\n" + a + "node B { states = (y, n); };\n parents = (A);\n probs = ((0.5, 0.5), (0.1, 0.9));\n};\n", -127,
+       "(line 4) : ERROR: 'parents' : A statement of a node stands outside its node block"},
+      // ... or in its user block.
+      {"bnet N {\n" + a + "node B { states = (y, n); user U1 {\n parents = (A);\n probs = ((0.5, 0.5), (0.1, 0.9)); }; };\n};\n",
+       -127, "(line 4) : ERROR: 'parents' : A statement of a node stands outside its node block"},
+      // A node in a display block of the net that is passed over.
+      {"bnet N {\nNodeSet Name {Nodes = (A);\n" + a + "};\n};\n", -127,
+       "(line 3) : ERROR: 'node' : A node cannot stand inside another block"},
+      // Statements of the format standing where they mean nothing: warnings.
+      {"bnet N {\n" + a + "belief = (0.5, 0.5);\nvisual V1 { numcases = 3; };\n};\n", 0,
+       "(line 4) : WARNING: 'numcases' : Statement not used in a visual block; passed over"},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.dne", c.text);

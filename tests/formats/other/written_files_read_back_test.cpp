@@ -154,14 +154,51 @@ TEST(WrittenFilesReadBack, EveryWriterWithAwkwardNamesAndNamelessOutcomes) {
   }
 }
 
-// A network named like one of its nodes: the node keeps its identifier and
-// the network takes another (the XMLBIF reader made the node "Node0").
-TEST(WrittenFilesReadBack, NodeNamedLikeTheNetworkKeepsItsIdentifierInXmlbif) {
+// Identifiers and names are kept apart by every writer: nodes and parents
+// come back under their identifiers, and the names (of the nodes, and of
+// the network with its identifier) wherever the format has a place for
+// them. Ergo files hold one word per node, the identifier; Hugin files
+// hold nothing of the network; MSBN files its name only.
+TEST(WrittenFilesReadBack, NamesThatDifferFromIdentifiersStayApart) {
   VRK_network source;
-  source.Header().SetName("asia");
-  Add(source, "asia", {"yes", "no"}, {}, {0.01, 0.99});
-  std::string path = TempFilePath("asia.bif");
-  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  source.Header().SetId("Chest");
+  source.Header().SetName("Chest clinic");
+  int a = Add(source, "A", {"yes", "no"}, {}, {0.25, 0.75});
+  int b = Add(source, "B", {"yes", "no"}, {}, {0.5, 0.5});
+  int c = Add(source, "C", {"yes", "no"}, {a}, {0.125, 0.875, 0.625, 0.375});
+  source.GetNode(a)->Header().SetName("B");
+  source.GetNode(c)->Header().SetName("Visit to Asia?");
+  (void)b;
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    const std::string f = format;
+    std::string path = TempFilePath(std::string("names.") + format);
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+    ASSERT_EQ(back.GetNumberOfNodes(), 3);
+    for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
+      const char* id = source.GetNode(h)->GetId();
+      int k = back.FindNode(id);
+      ASSERT_GE(k, 0) << id << "\n" << LogText(back);
+      EXPECT_EQ(ParentIds(back, k), ParentIds(source, h)) << id;
+      EXPECT_EQ(tarsk_test::ExpandedOf(back, k), tarsk_test::ExpandedOf(source, h)) << id;
+      if (f != "erg") EXPECT_STREQ(back.GetNode(k)->Header().GetName(), source.GetNode(h)->Header().GetName()) << id;
+    }
+    if (f == "dne" || f == "bif" || f == "vrk" || f == "xvrk") EXPECT_STREQ(back.Header().GetId(), "Chest");
+    if (f != "erg" && f != "net") EXPECT_STREQ(back.Header().GetName(), "Chest clinic");
+  }
+}
+
+// A file of another tool whose network is named like one of its variables:
+// the node keeps its identifier and the network takes another (the reader
+// made the node "Node0").
+TEST(WrittenFilesReadBack, NodeNamedLikeTheNetworkKeepsItsIdentifierInXmlbif) {
+  std::string path = WriteTempFile("asia.bif",
+                                   "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\"><NETWORK><NAME>asia</NAME>\n"
+                                   "<VARIABLE TYPE=\"nature\"><NAME>asia</NAME><OUTCOME>yes</OUTCOME><OUTCOME>no</OUTCOME>"
+                                   "</VARIABLE>\n<DEFINITION><FOR>asia</FOR><TABLE>0.01 0.99</TABLE></DEFINITION>\n"
+                                   "</NETWORK></BIF>\n");
   VRK_network back;
   ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
   EXPECT_GE(back.FindNode("asia"), 0);

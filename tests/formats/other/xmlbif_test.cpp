@@ -131,6 +131,15 @@ TEST(XmlbifRead, BrokenDocumentsAreRefusedWithLocatedMessages) {
                      "<DEFINITION><FOR>b</FOR><GIVEN>a</GIVEN><TABLE>1 0 0 1</TABLE></DEFINITION>\n",
        "Can't add arc from 'a' to 'b', error code:"},
       {"not well-formed", ab + "<!- a pseudo comment ->\n", "Error at 6, 3 while loading %s: not well-formed (invalid token)"},
+      // Elements of the network where they mean nothing would be passed
+      // over, and the part of the network they hold lost.
+      {"variable inside a definition",
+       ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5 0.5</TABLE>\n" +
+           "<VARIABLE TYPE=\"nature\"><NAME>c</NAME><OUTCOME>x</OUTCOME><OUTCOME>y</OUTCOME></VARIABLE></DEFINITION>\n",
+       "Error at 7, 0 while loading %s: Element 'VARIABLE' stands inside 'DEFINITION', where it is lost; the file is damaged"},
+      {"given inside a variable",
+       "<VARIABLE TYPE=\"nature\"><NAME>a</NAME><OUTCOME>x</OUTCOME><GIVEN>b</GIVEN><OUTCOME>y</OUTCOME></VARIABLE>\n",
+       "Element 'GIVEN' stands inside 'VARIABLE', where it is lost; the file is damaged"},
   };
   for (const BrokenCase& c : cases) {
     std::string path = WriteTempFile("broken.bif", Document(c.body));
@@ -155,6 +164,46 @@ TEST(XmlbifWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {
   tarsk_test::ExpectSameTables(source, back, 0);
 }
 
+// NAME holds the identifier and a name that differs comes back from its
+// property: with A named "B" and C named "Visit to Asia?", the file reads
+// back as A, B and C (it read as B, B_1 and Visit_to_Asia_, C's parent the
+// node that was B), and the network keeps its identifier and name.
+TEST(XmlbifWrite, NamesThatDifferFromIdentifiersComeBackBesideThem) {
+  VRK_network source;
+  source.Header().SetId("Chest");
+  source.Header().SetName("Chest clinic");
+  source.Header().SetComment("a comment");
+  int a = tarsk_test::AddCpt(source, "A", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(source, "B", 3, {}, {0.5, 0.25, 0.25});
+  int c = tarsk_test::AddCpt(source, "C", 2, {a}, {0.125, 0.875, 0.625, 0.375});
+  source.GetNode(a)->Header().SetName("B");
+  source.GetNode(b)->Header().SetName("  name = with blanks ");
+  source.GetNode(c)->Header().SetName("Visit to Asia?");
+  std::string path = TempFilePath("names_and_ids.bif");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(back.GetLogger()->GetNumberOfErrors(), 0) << LogText(back);
+  EXPECT_STREQ(back.Header().GetId(), "Chest");
+  EXPECT_STREQ(back.Header().GetName(), "Chest clinic");
+  EXPECT_STREQ(back.Header().GetComment(), "a comment");
+  ASSERT_EQ(back.GetNumberOfNodes(), 3);
+  const struct {
+    const char* id;
+    const char* name;
+    std::vector<const char*> parents;
+  } expected[] = {{"A", "B", {}}, {"B", "  name = with blanks ", {}}, {"C", "Visit to Asia?", {"A"}}};
+  for (const auto& e : expected) {
+    int h = back.FindNode(e.id);
+    ASSERT_GE(h, 0) << e.id;
+    EXPECT_STREQ(back.GetNode(h)->Header().GetName(), e.name) << e.id;
+    const VRK_intArray& parents = back.GetNode(h)->Parents();
+    ASSERT_EQ(parents.GetSize(), static_cast<int>(e.parents.size())) << e.id;
+    for (int p = 0; p < parents.GetSize(); p++) EXPECT_STREQ(back.GetNode(parents[p])->GetId(), e.parents[p]) << e.id;
+  }
+  tarsk_test::ExpectSameTables(source, back, 0);
+}
+
 TEST(XmlbifWrite, DuplicateAndEmptyNamesAreWrittenSoThatTheFileReadsBack) {
   VRK_network source;
   int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
@@ -168,10 +217,13 @@ TEST(XmlbifWrite, DuplicateAndEmptyNamesAreWrittenSoThatTheFileReadsBack) {
   ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
   VRK_network back;
   ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
-  tarsk_test::ExpectSameTables(source, back, 0, true);
-  EXPECT_STREQ(back.GetNode(back.FindNode("same__quoted___name_"))->Header().GetName(), "same \"quoted\" <name>");
-  EXPECT_STREQ(back.GetNode(back.FindNode("b"))->Header().GetName(), "b");
-  EXPECT_STREQ(back.GetNode(back.FindNode("c"))->Header().GetName(), "c");
+  tarsk_test::ExpectSameTables(source, back, 0);
+  // The identifiers stand in the file; the names beside them, the same
+  // name twice and an empty one included.
+  for (const char* id : {"a", "b", "c", "u"}) ASSERT_GE(back.FindNode(id), 0) << id << "\n" << LogText(back);
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "same \"quoted\" <name>");
+  EXPECT_STREQ(back.GetNode(back.FindNode("b"))->Header().GetName(), "same \"quoted\" <name>");
+  EXPECT_STREQ(back.GetNode(back.FindNode("c"))->Header().GetName(), "");
   EXPECT_EQ(back.GetNode(back.FindNode("u"))->GetType(), 8);
   (void)u;
 }
