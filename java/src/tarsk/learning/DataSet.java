@@ -226,7 +226,7 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
     /**
-     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells.
+     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names. A failed matching leaves the data set as it was.
      *
      * @param net the network
      * @return the matches (column, node, slice); null when nothing matched
