@@ -99,6 +99,7 @@ BENCHMARK(BM_Write100MB)->Unit(benchmark::kMillisecond);
 // An input of NUL bytes without end (/dev/zero read as a data file) is
 // refused at its first chunk: the time of that refusal, which must not grow
 // with the input.
+// (RefuseEndlessNulsFirst, run alone, is the first read of its program.)
 void BM_RefuseEndlessNuls(benchmark::State& state) {
   for (auto _ : state) {
     VRK_dataset data;
@@ -106,6 +107,7 @@ void BM_RefuseEndlessNuls(benchmark::State& state) {
     if (data.ReadFile("/dev/zero", nullptr, &error) != -103) state.SkipWithError("/dev/zero was not refused");
   }
 }
+BENCHMARK(BM_RefuseEndlessNuls)->Name("BM_RefuseEndlessNulsFirst")->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefuseEndlessNuls)->Unit(benchmark::kMicrosecond);
 
 // Every published sample reads (the one with a quoted field running over
