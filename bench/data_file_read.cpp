@@ -1,6 +1,7 @@
 // Reading and writing delimited text data files: a generated file of about
-// 100 MB (int, float and text columns, some values missing), and the
-// published samples of the project's shared folder when it is there.
+// 100 MB (int, float and text columns, some values missing), the refusal of
+// /dev/zero, and the published samples of the project's shared folder when
+// it is there.
 //
 // Counters: bytes_per_second is the file's size over the time of one read
 // (or write). FirstRead is the first read of the program, before any warm
@@ -94,6 +95,20 @@ void BM_Write100MB(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_Write100MB)->Unit(benchmark::kMillisecond);
+
+// An input of NUL bytes without end (/dev/zero read as a data file) is
+// refused at its first chunk: the time of that refusal, which must not grow
+// with the input.
+// (RefuseEndlessNulsFirst, run alone, is the first read of its program.)
+void BM_RefuseEndlessNuls(benchmark::State& state) {
+  for (auto _ : state) {
+    VRK_dataset data;
+    std::string error;
+    if (data.ReadFile("/dev/zero", nullptr, &error) != -103) state.SkipWithError("/dev/zero was not refused");
+  }
+}
+BENCHMARK(BM_RefuseEndlessNuls)->Name("BM_RefuseEndlessNulsFirst")->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefuseEndlessNuls)->Unit(benchmark::kMicrosecond);
 
 // Every published sample reads (the one with a quoted field running over
 // several lines is refused, as it must be).

@@ -199,15 +199,18 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* 
     HoldMonitors(env, {{self, LockRank::kDataSet}, {net, LockRank::kNetwork}});
     VRK_dataset& data = Peer(env, self);
     VRK_network* network = GetNetworkPeer(env, net);  // a null network is refused there
-    std::vector<VRK_dataMatch> matches;
+    VRK_dataMatchPlan plan;
     std::string error;
-    RaiseIfFailed("MatchNetwork", data.MatchNetwork(*network, matches, error), error);
-    if (matches.empty()) return nullptr;
+    RaiseIfFailed("MatchNetwork", data.PlanMatch(*network, plan, error), error);
+    // The Java matches before any column is recoded: a virtual machine that
+    // cannot hold them leaves the data set as it was.
+    const std::vector<VRK_dataMatch>& matches = plan.matches;
     JavaConstructor ctor = FindJavaConstructor(env, "tarsk/learning/DataMatch", "(III)V");
     jobjectArray out = NewJavaObjectArray(env, ctor.cls, static_cast<int>(matches.size()));
     for (size_t i = 0; i < matches.size(); i++)
       SetJavaArrayElement(env, out, static_cast<int>(i),
                           NewJavaObject(env, ctor, matches[i].column, matches[i].node, matches[i].slice));
+    data.ApplyMatch(plan);
     return out;
   });
 }
@@ -219,9 +222,13 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_learning_DataSet_discretize(JNIEnv* en
     VRK_dataset& data = Peer(env, self);
     CheckDatasetVariable(data, variable);
     std::string prefix = stateNamePrefix != nullptr ? JavaStringToUtf8(env, stateNamePrefix) : std::string();
-    std::vector<double> edges;
+    VRK_discretization plan;
     std::string error;
-    RaiseIfFailed("Discretize", data.Discretize(variable, method, intervalCount, prefix, edges, &error), error);
-    return NewJavaDoubleArray(env, edges);
+    RaiseIfFailed("Discretize", data.PlanDiscretize(variable, method, intervalCount, prefix, plan, &error), error);
+    // The Java array before the column changes: a virtual machine that
+    // cannot hold the edges leaves the data set as it was.
+    jdoubleArray edges = NewJavaDoubleArray(env, plan.edges);
+    data.ApplyDiscretize(plan);
+    return edges;
   });
 }

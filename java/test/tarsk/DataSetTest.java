@@ -198,4 +198,21 @@ public class DataSetTest {
             + "1 uniform width, 2 uniform count)", () -> data.discretize(2, 5, 2, null));
         fails("Invalid variable index 3, valid range is 0..2", () -> data.discretize(3, 0, 2, null));
     }
+
+    /**
+     * A discretization whose edges the Java heap cannot hold fails without changing the column:
+     * the edges are made room for before the engine changes it.
+     */
+    @Test
+    public void discretizeThatCannotReturnItsEdgesChangesNothing() throws Exception {
+        ChildJvm.Result child = ChildJvm.run(java.util.Arrays.asList("-Xmx64m"), DiscretizeInSmallHeap.class);
+        assertEquals(child.output, 0, child.status);
+        String[] lines = child.output.split("\n");
+        assertEquals(child.output, 4, lines.length);
+        assertEquals("before: continuous 0.0 0.5 1.0 * 2.0 2.5 3.0 3.5 []", lines[0]);
+        assertEquals("refused: java.lang.OutOfMemoryError", lines[1]);
+        assertEquals("after: continuous 0.0 0.5 1.0 * 2.0 2.5 3.0 3.5 []", lines[2]);
+        // Still a column like any other: (3.5 - 0) / 2 is the edge.
+        assertEquals("then: [1.75] discrete 0 0 0 * 1 1 1 1 []", lines[3]);
+    }
 }

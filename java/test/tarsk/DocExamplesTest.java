@@ -31,8 +31,9 @@ import org.junit.Test;
  * Every usage example of the API documentation compiles against the classes and runs to its end.
  * The examples are the {@code <pre>{@code ...}</pre>} blocks of the comments under java/src (the
  * folder of the system property "tarsk.sources"); each class comment has at least one. The files
- * they read and write ("chest_clinic.xvrk", "patients.txt", ...) live in a scratch folder: the
- * bundled chest clinic network, and records of its eight variables drawn at random.
+ * they read and write ("chest_clinic.xvrk", "patients.txt", "survey.txt", ...) live in a scratch
+ * folder: the bundled chest clinic network, records of its eight variables drawn at random, and
+ * integer-coded answers to four questions.
  */
 public class DocExamplesTest {
     private static final Pattern BLOCK = Pattern.compile("<pre>\\{@code\\n(.*?)\\n\\s*\\*?\\s*\\}</pre>", Pattern.DOTALL);
@@ -100,6 +101,7 @@ public class DocExamplesTest {
         Files.copy(Paths.get(System.getProperty("tarsk.examples"), "chest_clinic.xvrk"),
                    scratch.resolve("chest_clinic.xvrk"), StandardCopyOption.REPLACE_EXISTING);
         writePatients(scratch.resolve("patients.txt"));
+        writeSurvey(scratch.resolve("survey.txt"));
         Path classes = Files.createDirectories(scratch.resolve("classes"));
         List<String> files = new ArrayList<>();
         for (int i = 0; i < examples.size(); i++) {
@@ -183,6 +185,23 @@ public class DocExamplesTest {
             out.append("Example").append(i).append(": ").append(examples.get(i).source).append('\n');
         }
         return out.toString();
+    }
+
+    /**
+     * 500 answers to four questions, coded 0 to 3 as integers (no state names): Q1 at random, Q2
+     * and Q3 most often Q1's answer, Q4 most often Q3's.
+     */
+    private static void writeSurvey(Path file) throws IOException {
+        Random random = new Random(7);
+        StringBuilder text = new StringBuilder("Q1,Q2,Q3,Q4\n");
+        for (int r = 0; r < 500; r++) {
+            int q1 = random.nextInt(4);
+            int q2 = random.nextDouble() < 0.8 ? q1 : random.nextInt(4);
+            int q3 = random.nextDouble() < 0.8 ? q1 : random.nextInt(4);
+            int q4 = random.nextDouble() < 0.8 ? q3 : random.nextInt(4);
+            text.append(q1).append(',').append(q2).append(',').append(q3).append(',').append(q4).append('\n');
+        }
+        Files.write(file, text.toString().getBytes(StandardCharsets.UTF_8));
     }
 
     /** 200 records of the chest clinic's eight variables, every state drawn with equal chance. */

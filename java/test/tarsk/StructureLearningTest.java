@@ -15,6 +15,7 @@ import org.junit.Test;
 import tarsk.learning.BayesianSearch;
 import tarsk.learning.BkKnowledge;
 import tarsk.learning.DataSet;
+import tarsk.learning.EM;
 import tarsk.learning.GreedyThickThinning;
 import tarsk.learning.NaiveBayes;
 import tarsk.learning.PC;
@@ -229,6 +230,52 @@ public class StructureLearningTest {
             try (Pattern p = pc.learn(data)) {
                 assertEquals(4, p.getSize());
                 assertEquals(0, p.getEdge(0, 2));  // k and b separated by 1st
+            }
+        }
+    }
+
+    /**
+     * Integer codes without state names: the network of PC's pattern gives every node one outcome
+     * per code, named after it as greedy thick thinning names them, matching takes each code to
+     * the outcome of its name (also codes from 1 or with gaps), and EM learns from the data.
+     * Before, three of the nodes kept two outcomes and EM refused the first code 2.
+     */
+    @Test
+    public void networksOfIntegerCodesFitTheData() {
+        String[] ids = {"a", "b", "c", "d"};
+        for (String id : ids) data.addIntVariable(id, -1);
+        int[] gaps = {2, 5, 9, 11};
+        Random rng = new Random(11);
+        int records = 600;
+        int[][] codes = new int[records][];
+        for (int r = 0; r < records; r++) {
+            int a = 1 + rng.nextInt(4);
+            int b = rng.nextDouble() < 0.8 ? Math.min(a, 3) - 1 : rng.nextInt(3);
+            int c = gaps[rng.nextDouble() < 0.8 ? a - 1 : rng.nextInt(4)];
+            int d = rng.nextDouble() < 0.8 ? c % 2 : rng.nextInt(2);
+            codes[r] = new int[] {a, b, c, d};
+            data.addEmptyRecord();
+            for (int v = 0; v < 4; v++) data.setInt(v, r, codes[r][v]);
+        }
+        try (PC pc = new PC(); GreedyThickThinning gtt = new GreedyThickThinning(); EM em = new EM();
+                Pattern p = pc.learn(data); Network net = p.makeNetwork(data); Network other = gtt.learn(data)) {
+            int arcs = 0;
+            for (int v = 0; v < 4; v++) {
+                java.util.TreeSet<Integer> distinct = new java.util.TreeSet<>();
+                for (int[] row : codes) distinct.add(row[v]);
+                String[] expected = distinct.stream().map(k -> "x" + k).toArray(String[]::new);
+                assertArrayEquals(ids[v], expected, net.getOutcomeIds(ids[v]));
+                assertArrayEquals(ids[v], expected, other.getOutcomeIds(ids[v]));
+                arcs += net.getParents(ids[v]).length;
+            }
+            assertTrue(arcs >= 3);
+            em.learn(data, net, data.matchNetwork(net), (int[]) null);
+            // Every cell now holds the index of the outcome named after its code.
+            for (int v = 0; v < 4; v++) {
+                String[] outcomes = net.getOutcomeIds(ids[v]);
+                for (int r = 0; r < records; r++) {
+                    assertEquals("x" + codes[r][v], outcomes[data.getInt(v, r)]);
+                }
             }
         }
     }

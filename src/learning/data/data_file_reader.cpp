@@ -43,6 +43,8 @@ namespace {
 // is read; it becomes the column's missing code at the end.
 constexpr int kEmptyField = std::numeric_limits<int>::min();
 constexpr size_t kChunk = 1 << 20;
+constexpr const char* kUtf16Text =
+    "The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1";
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -230,6 +232,12 @@ bool VRK_datasetReader::ReadLine() {
     }
     char* start = chunk_.data() + pos_;
     char* stop = FindLineEnd(start, end_ - pos_);
+    // A NUL byte is refused where it is first seen, before the line keeps
+    // any more of the input: NULs without a line feed (a device, a binary
+    // file) would otherwise be gathered until memory runs out.
+    size_t piece = stop != nullptr ? static_cast<size_t>(stop - start) : end_ - pos_;
+    if (std::memchr(start, '\0', piece) != nullptr)
+      return any ? FailAtNul(spill_.data(), spill_.size()) : FailAtNul(start, piece);
     if (stop != nullptr) {
       size_t n = static_cast<size_t>(stop - start);
       pos_ += n + 1;
@@ -259,6 +267,18 @@ bool VRK_datasetReader::ReadLine() {
   return EndLine();
 }
 
+bool VRK_datasetReader::FailAtNul(const char* line, size_t length) {
+  // Text in UTF-16 holds a NUL in every character of the ASCII range; with
+  // its byte-order mark it is named as such.
+  bool byteOrderMark = length >= 2 && (std::memcmp(line, "\xFF\xFE", 2) == 0 || std::memcmp(line, "\xFE\xFF", 2) == 0);
+  if (lineNumber_ == 1 && byteOrderMark) return Fail(kUtf16Text);
+  // The fields are cut as C texts: a NUL byte would end its field early and
+  // the rest of it would be lost without a word.
+  char message[96];
+  std::snprintf(message, sizeof message, "Line %d holds a NUL byte, which no data file holds", lineNumber_);
+  return Fail(message);
+}
+
 bool VRK_datasetReader::EndLine() {
   if (lineLength_ > 0 && line_[lineLength_ - 1] == '\r') lineLength_--;
   line_[lineLength_] = '\0';
@@ -279,13 +299,6 @@ std::string_view VRK_datasetReader::AsUtf8(const char* text, size_t length) {
 }
 
 bool VRK_datasetReader::SplitLine(bool firstLine) {
-  // The fields are cut as C texts: a NUL byte would end its field early and
-  // the rest of it would be lost without a word.
-  if (std::memchr(line_, '\0', lineLength_) != nullptr) {
-    char message[96];
-    std::snprintf(message, sizeof message, "Line %d holds a NUL byte, which no data file holds", lineNumber_);
-    return Fail(message);
-  }
   if (firstLine && separator_ != 0) {
     // Room for every field of line 1 at once (a separator inside quotes
     // counts too): the data lines have as many.
@@ -377,7 +390,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
 bool VRK_datasetReader::ReadHeader() {
   if (!ReadLine()) return failed() ? false : Fail("Can't read first line of file");
   if (lineLength_ >= 2 && (std::memcmp(line_, "\xFF\xFE", 2) == 0 || std::memcmp(line_, "\xFE\xFF", 2) == 0))
-    return Fail("The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1");
+    return Fail(kUtf16Text);
   const char* candidates = "\t,; ";
   separator_ = 0;
   for (const char* c = candidates; *c != '\0'; c++)

@@ -7,6 +7,7 @@
 // whole column, so every cell must follow them.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -89,40 +90,159 @@ void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out)
   for (const std::string& id : ValidOutcomeIds(names)) out.VRK_stringArray::Add(id.c_str());
 }
 
-int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std::string& error) {
-  VRK_datasetVarInfo& info = vars_[var];
-  if (info.stateNames.empty()) return 0;
+std::vector<int> VRK_distinctValues(const VRK_dataset& data, int column) {
+  std::vector<int> values;
+  int missing = data.GetMissingInt(column);
+  for (int x : data.IntColumn(column))
+    if (x != missing) values.push_back(x);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+std::vector<std::string> VRK_integerStateNames(const std::vector<int>& values) {
+  std::vector<std::string> names;
+  names.reserve(values.size());
+  for (int x : values) {
+    std::string text;
+    VRK_appendInt(text, x);
+    names.push_back(std::move(text));
+  }
+  return ValidOutcomeIds(names);
+}
+
+void VRK_columnOutcomeIds(const VRK_dataset& data, int column, VRK_idArray& out) {
+  const std::vector<std::string>& names = data.GetStateNames(column);
+  std::vector<std::string> ids =
+      names.empty() ? VRK_integerStateNames(VRK_distinctValues(data, column)) : ValidOutcomeIds(names);
+  // Valid and distinct by construction.
+  for (const std::string& id : ids) out.VRK_stringArray::Add(id.c_str());
+}
+
+namespace {
+
+// The integer an outcome identifier is the learners' name of (x7 for 7, x_3
+// for -3); false for any other identifier.
+bool IntegerOfName(const char* id, int* value) {
+  if (id == nullptr || id[0] != 'x') return false;
+  const char* p = id + 1;
+  bool negative = *p == '_';
+  if (negative) p++;
+  if (*p < '0' || *p > '9') return false;
+  errno = 0;
+  char* stop = nullptr;
+  long long n = std::strtoll(p, &stop, 10);
+  if (*stop != '\0' || errno != 0 || (negative ? -n : n) < INT_MIN || (negative ? -n : n) > INT_MAX) return false;
+  *value = static_cast<int>(negative ? -n : n);
+  // Only the very text the learners give (no sign, no leading zero).
+  return VRK_integerStateNames({*value})[0] == id;
+}
+
+// The recoding of a column of integer codes (no state names) whose every
+// code has the outcome that the learners name after it (x0, x7, x_3): the
+// nodes they make from such a column have one outcome per distinct code, so
+// that codes that do not run 0, 1, ... (from 1, with gaps) are no outcome
+// indices of the node, and each code is taken to the outcome of its name.
+// Nothing to do when some code has no such outcome (the cells are outcome
+// indices as they are, or EM refuses them) or when every code already is
+// the index of its outcome.
+void PlanIntegerCodes(const VRK_dataset& data, int var, const VRK_idArray& outcomes, VRK_dataMatchPlan& plan) {
+  std::map<int, int> outcomeOf;
+  for (int i = 0; i < outcomes.GetSize(); i++) {
+    int v;
+    if (IntegerOfName(outcomes[i], &v)) outcomeOf.emplace(v, i);
+  }
+  if (outcomeOf.empty()) return;
+  // One look-up per run of equal codes: columns hold millions of cells.
+  bool moves = false;
+  int missing = data.GetMissingInt(var), last = missing;
+  for (int x : data.IntColumn(var)) {
+    if (x == missing || x == last) continue;
+    auto found = outcomeOf.find(x);
+    if (found == outcomeOf.end()) return;
+    moves = moves || found->second != x;
+    last = x;
+  }
+  if (!moves) return;
+  VRK_dataMatchPlan::Recoding recoding;
+  recoding.column = var;
+  for (const auto& entry : outcomeOf) {
+    recoding.values.push_back(entry.first);
+    recoding.position.push_back(entry.second);
+  }
+  for (int i = 0; i < outcomes.GetSize(); i++) recoding.names.push_back(outcomes[i]);
+  plan.recodings.push_back(std::move(recoding));
+}
+
+// The recoding of a discrete column to its node's outcome order, worked out:
+// 0, or -4 or -51 with the reason.
+int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int node,
+               VRK_dataMatchPlan& plan, std::string& error) {
+  const VRK_datasetVarInfo& info = data.GetVarInfo(var);
   const VRK_idArray* outcomes = network.GetNode(node)->GetDefinition()->GetOutcomeIds();
+  if (info.stateNames.empty() && outcomes == nullptr) return 0;
   if (outcomes == nullptr) {
     error = "Dataset column '" + info.id + "' is discrete, but matching node is continuous";
     return -51;
+  }
+  if (info.stateNames.empty()) {
+    PlanIntegerCodes(data, var, *outcomes, plan);
+    return 0;
   }
   // By hash: a column may have tens of thousands of states.
   std::unordered_map<std::string, int> outcomeAt;
   for (int i = outcomes->GetSize() - 1; i >= 0; i--)
     if ((*outcomes)[i] != nullptr) outcomeAt[(*outcomes)[i]] = i;
-  std::vector<int> position(info.stateNames.size());
+  VRK_dataMatchPlan::Recoding recoding;
+  recoding.column = var;
+  recoding.position.resize(info.stateNames.size());
   for (size_t k = 0; k < info.stateNames.size(); k++) {
     auto found = outcomeAt.find(info.stateNames[k]);
-    int at = found == outcomeAt.end() ? -1 : found->second;
-    if (at < 0) {
+    if (found == outcomeAt.end()) {
       error = "Dataset column '" + info.id + "' contains value '" + info.stateNames[k] +
               "' which doesn't map to any node outcome";
       return -4;
     }
-    position[k] = at;
+    recoding.position[k] = found->second;
   }
-  int missing = info.missingInt;
-  for (int& x : ints_[var])
-    if (x != missing && x >= 0 && x < static_cast<int>(position.size())) x = position[static_cast<size_t>(x)];
-  info.stateNames.clear();
-  for (int i = 0; i < outcomes->GetSize(); i++) info.stateNames.push_back((*outcomes)[i]);
+  for (int i = 0; i < outcomes->GetSize(); i++) recoding.names.push_back((*outcomes)[i]);
+  plan.recodings.push_back(std::move(recoding));
   return 0;
 }
 
-int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMatch>& matches,
-                              std::string& error) {
+}  // namespace
+
+int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std::string& error) {
+  VRK_dataMatchPlan plan;
+  int status = PlanStates(*this, var, network, node, plan, error);
+  if (status == 0) ApplyMatch(plan);
+  return status;
+}
+
+void VRK_dataset::ApplyMatch(VRK_dataMatchPlan& plan) noexcept {
+  for (VRK_dataMatchPlan::Recoding& recoding : plan.recodings) {
+    VRK_datasetVarInfo& info = vars_[recoding.column];
+    const std::vector<int>& position = recoding.position;
+    const std::vector<int>& values = recoding.values;
+    int missing = info.missingInt;
+    for (int& x : ints_[recoding.column]) {
+      if (x == missing) continue;
+      if (values.empty()) {
+        if (x >= 0 && x < static_cast<int>(position.size())) x = position[static_cast<size_t>(x)];
+      } else {
+        // Every present code is listed.
+        x = position[static_cast<size_t>(std::lower_bound(values.begin(), values.end(), x) - values.begin())];
+      }
+    }
+    info.stateNames.swap(recoding.names);
+  }
+  plan.recodings.clear();
+}
+
+int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, std::string& error) const {
+  std::vector<VRK_dataMatch>& matches = plan.matches;
   matches.clear();
+  plan.recodings.clear();
   int n = GetNumberOfVariables();
   matches.reserve(static_cast<size_t>(n));
   std::vector<char> matched(static_cast<size_t>(n), 0);
@@ -132,7 +252,7 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
     matched[static_cast<size_t>(c)] = 1;
     matches.push_back(VRK_dataMatch{node, 0, c});
     if (vars_[c].discrete) {
-      int status = MatchStates(c, network, node, error);
+      int status = PlanStates(*this, c, network, node, plan, error);
       if (status != 0) return status;
     } else if (network.GetNode(node)->GetType() != kEquationType) {
       error = "Dataset column '" + vars_[c].id + "' is continous, but matching node is discrete";
@@ -152,7 +272,7 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
       if (slice == 0) continue;
       matched[static_cast<size_t>(c)] = 1;
       matches.push_back(VRK_dataMatch{h, slice, c});
-      int status = MatchStates(c, network, h, error);
+      int status = PlanStates(*this, c, network, h, plan, error);
       if (status != 0) return status;
     }
   }
@@ -161,6 +281,17 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
     return -2;
   }
   return 0;
+}
+
+int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMatch>& matches,
+                              std::string& error) {
+  // Every column is recoded only once the whole matching holds: a refused
+  // column leaves the columns before it as they were.
+  VRK_dataMatchPlan plan;
+  int status = PlanMatch(network, plan, error);
+  if (status == 0) ApplyMatch(plan);
+  matches.swap(plan.matches);
+  return status;
 }
 
 void VRK_dataset::CreateNetworkNodes(VRK_network& network) {
@@ -178,28 +309,16 @@ void VRK_dataset::CreateNetworkNodes(VRK_network& network) {
     if (!vars_[v].discrete) continue;
     // The distinct values over every stored record, so that the recoding
     // below leaves no cell outside the new states.
-    std::vector<int>& column = ints_[v];
-    int missing = vars_[v].missingInt;
-    std::map<int, int> states;
-    for (int x : column)
-      if (x != missing) states.emplace(x, 0);
     std::vector<std::string> names;
-    int k = 0;
-    for (auto& entry : states) {
-      entry.second = k++;
-      if (vars_[v].stateNames.empty()) {
-        std::string text;
-        VRK_appendInt(text, entry.first);
-        names.push_back(text);
-      }
-    }
     if (vars_[v].stateNames.empty()) {
-      for (int& x : column)
-        if (x != missing) x = states[x];
+      std::vector<int> values = VRK_distinctValues(*this, v);
+      names = VRK_integerStateNames(values);
+      int missing = vars_[v].missingInt;
+      for (int& x : ints_[v])
+        if (x != missing) x = static_cast<int>(std::lower_bound(values.begin(), values.end(), x) - values.begin());
     } else {
-      names = vars_[v].stateNames;
+      names = ValidOutcomeIds(vars_[v].stateNames);
     }
-    names = ValidOutcomeIds(names);
     vars_[v].stateNames = names;
     VRK_idArray ids;
     for (const std::string& id : names) ids.VRK_stringArray::Add(id.c_str());  // valid and distinct

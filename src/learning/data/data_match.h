@@ -18,6 +18,22 @@ struct VRK_dataMatch {
   int column = 0;
 };
 
+// A matching worked out but not yet applied: the matches, and for every
+// discrete column that matching recodes, its column, the outcome position of
+// each of its states and its new state names. The states of a named column
+// are its cells 0, 1, ...; those of a column of integer codes are its
+// distinct codes, listed in values.
+struct VRK_dataMatchPlan {
+  struct Recoding {
+    int column = 0;
+    std::vector<int> values;
+    std::vector<int> position;
+    std::vector<std::string> names;
+  };
+  std::vector<VRK_dataMatch> matches;
+  std::vector<Recoding> recodings;
+};
+
 // Whether a match made earlier still fits: a named discrete column holds
 // outcome indices of its node only while its state names are the node's
 // outcome identifiers, in order; an outcome added, deleted or renamed since
@@ -33,5 +49,18 @@ bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, con
 // when it collides, as is a repeated valid name. Appended to out in time
 // linear in the names (a column may have tens of thousands of states).
 void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out);
+
+// The distinct present values of a discrete column over every stored
+// record, ascending.
+std::vector<int> VRK_distinctValues(const VRK_dataset& data, int column);
+
+// The state names the learners give integer values: each value's decimal
+// text, made an outcome identifier as above ("x0", "x12", "x_3").
+std::vector<std::string> VRK_integerStateNames(const std::vector<int>& values);
+
+// The outcomes of a node made from a discrete column: its state names made
+// identifiers, or, for a column of integer codes (no names), one outcome
+// per distinct code, ascending, named as above. Appended to out.
+void VRK_columnOutcomeIds(const VRK_dataset& data, int column, VRK_idArray& out);
 
 #endif

@@ -20,8 +20,18 @@
 
 class VRK_network;
 struct VRK_dataMatch;
+struct VRK_dataMatchPlan;
 struct VRK_datasetParseParams;
 struct VRK_datasetWriteParams;
+
+// A discretization of one variable worked out but not yet applied: its new
+// column (every stored record) and state names, and the interval edges.
+struct VRK_discretization {
+  int variable = -1;
+  std::vector<int> column;
+  std::vector<std::string> stateNames;
+  std::vector<double> edges;
+};
 
 struct VRK_datasetVarInfo {
   bool discrete = true;
@@ -132,9 +142,18 @@ class VRK_dataset {
   int WriteFile(const char* path, const VRK_datasetWriteParams* params, std::string* error) const;
 
   // ---- Networks (data_match.cpp) ----
+  // On failure the matches made so far (the failing one last) and no
+  // column changed.
   int MatchNetwork(const VRK_network& network, std::vector<VRK_dataMatch>& matches,
                    std::string& error);
   int MatchStates(int var, const VRK_network& network, int node, std::string& error);
+  // MatchNetwork in two steps, for a caller that must make room for the
+  // matches of its own between them: the first works the matching out and
+  // changes nothing (the codes and messages of MatchNetwork; the plan then
+  // holds the matches made so far), the second recodes the named columns
+  // and cannot fail. Nothing may change the data set in between.
+  int PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, std::string& error) const;
+  void ApplyMatch(VRK_dataMatchPlan& plan) noexcept;
   void CreateNetworkNodes(VRK_network& network);
   int FromNetworkCases(const VRK_network& network);
 
@@ -146,6 +165,14 @@ class VRK_dataset {
   int Discretize(int var, int method, int intervals, const std::string& prefix,
                  std::vector<double>& edges);
   int Discretize(int var, int method, int intervals, const std::string& prefix);
+  // Discretize in two steps, for a caller that must make room for the edges
+  // of its own between them: the first works everything out and changes
+  // nothing (the codes and messages of Discretize), the second puts the
+  // result in place and cannot fail. Nothing may change the data set in
+  // between; the plan's edges stay with it.
+  int PlanDiscretize(int var, int method, int intervals, const std::string& prefix, VRK_discretization& plan,
+                     std::string* error) const;
+  void ApplyDiscretize(VRK_discretization& plan) noexcept;
   static void AppendSafeNumber(std::string& out, double x);
 
  private:

@@ -80,9 +80,9 @@ std::string RefusalText(int status, const std::string& id, const DiscretizeInput
 // old coding. The new column, names and edges are made aside and put in
 // place only when all of them are there, so that a refusal, or memory
 // running out, leaves the variable as it was.
-int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefix, std::vector<double>& edges,
-                            std::string* error) {
-  VRK_datasetVarInfo& info = vars_[var];
+int VRK_dataset::PlanDiscretize(int var, int method, int n, const std::string& prefix, VRK_discretization& plan,
+                                std::string* error) const {
+  const VRK_datasetVarInfo& info = vars_[var];
   auto fail = [&](int status, const std::string& text) {
     if (error != nullptr) *error = text;
     return status;
@@ -118,20 +118,42 @@ int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefi
       if (present[static_cast<size_t>(r)]) column[static_cast<size_t>(r)] = numbers[next++];
     std::vector<std::string> names;
     if (!prefix.empty()) names = IntervalNames(prefix, n, found);
-    edges.reserve(edges.size() + found.size());
-    // Nothing below can fail.
-    if (!info.discrete) {
-      info.discrete = true;
-      info.missingInt = -1;
-      std::vector<float>().swap(floats_[var]);
-    }
-    ints_[var].swap(column);
-    info.stateNames.swap(names);
-    edges.insert(edges.end(), found.begin(), found.end());
+    plan.variable = var;
+    plan.column.swap(column);
+    plan.stateNames.swap(names);
+    plan.edges.swap(found);
     return 0;
   } catch (const std::bad_alloc& e) {
     return fail(-42, VRK_outOfMemoryText(e, ("discretizing variable '" + info.id + "'").c_str()));
   }
+}
+
+void VRK_dataset::ApplyDiscretize(VRK_discretization& plan) noexcept {
+  int var = plan.variable;
+  VRK_datasetVarInfo& info = vars_[var];
+  if (!info.discrete) {
+    info.discrete = true;
+    info.missingInt = -1;
+    std::vector<float>().swap(floats_[var]);
+  }
+  ints_[var].swap(plan.column);
+  info.stateNames.swap(plan.stateNames);
+}
+
+int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefix, std::vector<double>& edges,
+                            std::string* error) {
+  VRK_discretization plan;
+  int status = PlanDiscretize(var, method, n, prefix, plan, error);
+  if (status != 0) return status;
+  try {
+    edges.reserve(edges.size() + plan.edges.size());
+  } catch (const std::bad_alloc& e) {
+    if (error != nullptr) *error = VRK_outOfMemoryText(e, ("discretizing variable '" + vars_[var].id + "'").c_str());
+    return -42;
+  }
+  ApplyDiscretize(plan);
+  edges.insert(edges.end(), plan.edges.begin(), plan.edges.end());
+  return 0;
 }
 
 int VRK_dataset::Discretize(int var, int method, int n, const std::string& prefix, std::vector<double>& edges) {

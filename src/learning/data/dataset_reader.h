@@ -56,6 +56,9 @@ class VRK_datasetReader {
   // False at the end of the file or (with the error set) when the line
   // cannot be held.
   bool ReadLine();
+  // Refuses the current line, which holds a NUL byte; the line's start (its
+  // first length bytes) tells a UTF-16 file by its byte-order mark.
+  bool FailAtNul(const char* line, size_t length);
   bool EndLine();
   bool ReadHeader();
   bool SplitLine(bool firstLine);

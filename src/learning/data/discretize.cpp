@@ -90,18 +90,27 @@ int DiscretizeValues(const DiscretizeInput& values, int method, int n, std::vect
   }
   if (intervals != nullptr) {
     intervals->resize(count);
+    // The first edge above the value. Edges that never descend are searched
+    // by halving, so that millions of intervals do not cost a scan per
+    // value; others (an int width that overflowed, a NaN edge) are scanned.
+    bool ascending = true;
+    for (size_t j = 0; j + 1 < found.size() && ascending; j++) ascending = found[j] <= found[j + 1];
     for (size_t i = 0; i < count; i++) {
       double x = values.At(i);
       int k = 0;
-      if (x < found[0]) {
-        k = 0;
-      } else {
+      if (!(x < found[0])) {
         k = n - 1;
-        for (int j = 1; j <= n - 2; j++)
-          if (x < found[static_cast<size_t>(j)]) {
-            k = j;
-            break;
-          }
+        if (ascending) {
+          // A NaN value is below no edge: upper_bound passes them all.
+          auto above = std::upper_bound(found.begin() + 1, found.begin() + (n - 1), x);
+          if (above != found.begin() + (n - 1)) k = static_cast<int>(above - found.begin());
+        } else {
+          for (int j = 1; j <= n - 2; j++)
+            if (x < found[static_cast<size_t>(j)]) {
+              k = j;
+              break;
+            }
+        }
       }
       (*intervals)[i] = k;
     }

@@ -53,7 +53,7 @@ void RecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& m
     if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
     VRK_node* node = copy.GetNode(m.node);
     if (v < 0 || v >= node->GetDefinition()->GetNumberOfOutcomes()) {
-      copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(record + 1) +
+      copy.GetLogger()->Error(-2, ("EM: can't set evidence in record " + std::to_string(data.StoredRecord(record)) +
                                    " for node " + node->GetId())
                                       .c_str());
       continue;

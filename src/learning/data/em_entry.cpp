@@ -62,7 +62,7 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
       int v;
       if (!VRK_matchedOutcome(data, m.column, r, &v)) continue;
       if (v >= 0 && v < outcomes) continue;
-      std::string message = "EM: value " + std::to_string(v) + " in record " + std::to_string(r + 1) +
+      std::string message = "EM: value " + std::to_string(v) + " in record " + std::to_string(data.StoredRecord(r)) +
                             " of column '" + data.GetVariableId(m.column) + "' is not an outcome of node '" +
                             node->GetId() + "' (" + std::to_string(outcomes) + " outcomes; missing code " +
                             std::to_string(data.GetMissingInt(m.column)) + ")";

@@ -255,8 +255,8 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
     }
     int status = temporal ? node->GetValue()->SetTemporalEvidence(m.slice, v) : node->GetValue()->SetEvidence(v);
     if (status == 0) continue;
-    std::string message = "EM: can't set evidence in record " + std::to_string(record + 1) + " for node " +
-                          node->GetId();
+    std::string message =
+        "EM: can't set evidence in record " + std::to_string(data.StoredRecord(record)) + " for node " + node->GetId();
     if (temporal) message += " at slice " + std::to_string(m.slice);
     copy.GetLogger()->Error(-2, message.c_str());
   }

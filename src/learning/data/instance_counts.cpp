@@ -177,6 +177,8 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
   std::vector<int> value(counts.size(), -1);
   std::vector<int> coords;
   for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    // Messages name the record as the data set's accessors do.
+    auto record = [&] { return std::to_string(data.StoredRecord(r)); };
     // The present values; every one must be an outcome of its node, as
     // evidence would demand.
     bool complete = allMatched;
@@ -189,7 +191,7 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
       }
       if (v < 0 || v >= TableOutcomes(work.GetNode(m.node)))
         return Refuse(why, -2,
-                      "Value " + std::to_string(v) + " in record " + std::to_string(r + 1) + " of column '" +
+                      "Value " + std::to_string(v) + " in record " + record() + " of column '" +
                           data.GetVariableId(m.column) + "' is not an outcome of node '" +
                           work.GetNode(m.node)->GetId() + "'");
     }
@@ -202,13 +204,13 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
         status = work.GetNode(m.node)->GetValue()->SetEvidence(v);
         if (status != 0)
           return Refuse(why, status,
-                        "Record " + std::to_string(r + 1) + ": the value of node '" + work.GetNode(m.node)->GetId() +
+                        "Record " + record() + ": the value of node '" + work.GetNode(m.node)->GetId() +
                             "' is refused as evidence");
       }
       status = work.UpdateBeliefs();
       if (status != 0)
         return Refuse(why, status,
-                      "Record " + std::to_string(r + 1) + ": the most probable values of its missing cells cannot " +
+                      "Record " + record() + ": the most probable values of its missing cells cannot " +
                           "be found (belief updating failed" +
                           (work.GetLogger()->GetNumberOfErrors() > 0
                                ? std::string(": ") + work.GetLogger()->GetLastErrorMessage()

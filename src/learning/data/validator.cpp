@@ -156,7 +156,7 @@ int VRK_validator::PredictClassNode(int record) const {
 }
 
 int VRK_validator::LogRecordError(VRK_network& work, int record, int code, const char* text) {
-  std::string message = "Can't instantiate data record #" + std::to_string(record + 1) + "; error " +
+  std::string message = "Can't instantiate data record #" + std::to_string(record) + "; error " +
                         std::to_string(code) + " during " + text;
   return work.GetLogger()->Error(code, message.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
@@ -116,11 +117,24 @@ bool VRK_pattern::ToDAG() {
 bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
   int n = GetSize();
   if (data.GetNumberOfVariables() < n) return false;
-  if (!IsDAG() && !ToDAG()) return false;
-  if (n == 0) return true;
+  // Oriented aside: the pattern takes the DAG only when the network stands.
+  VRK_pattern dag = *this;
+  if (!dag.IsDAG() && !dag.ToDAG()) return false;
+  if (n == 0) {
+    *this = std::move(dag);
+    return true;
+  }
   bool anyDiscrete = false;
   for (int i = 0; i < n; i++) anyDiscrete = anyDiscrete || data.IsDiscrete(i);
   int type = anyDiscrete ? VRK_nodeDef::kCpt : 4;
+  // The outcomes of every node before the first is added. A column of
+  // integer codes (no state names) gets one outcome per code, named after
+  // it, as every learner that makes nodes from columns gives them: a node
+  // that kept two default outcomes would not fit its own data, and
+  // parameter learning would refuse it.
+  std::vector<VRK_idArray> outcomes(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++)
+    if (data.IsDiscrete(i)) VRK_columnOutcomeIds(data, i, outcomes[static_cast<size_t>(i)]);
   std::vector<int> handle(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; i++) {
     std::string id = data.GetVariableId(i);
@@ -132,24 +146,23 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
     if (h < 0) continue;
     handle[i] = h;
     net.GetNode(h)->Header().SetName(data.GetVariableId(i).c_str());
-    if (data.IsDiscrete(i) && data.GetStateNames(i).size() > 1) {
-      // One outcome per state, also for names that repair to one text.
-      VRK_idArray ids;
-      VRK_makeOutcomeIds(data.GetStateNames(i), ids);
-      net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(ids);
-    }
+    // Fewer than two outcomes (a column of one state or one code) leave the
+    // definition's two default outcomes.
+    if (outcomes[static_cast<size_t>(i)].GetSize() > 1)
+      net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes[static_cast<size_t>(i)]);
   }
   for (int i = 0; i < n; i++)
     for (int j = i + 1; j < n; j++) {
       if (handle[i] < 0 || handle[j] < 0) continue;
       // A refused arc (its child's table needs more memory than there is)
       // fails the whole: the network would not show the pattern.
-      if (marks_[i][j] == Directed) {
+      if (dag.marks_[i][j] == Directed) {
         if (net.AddArc(handle[i], handle[j], 0) != 0) return false;
-      } else if (marks_[j][i] == Directed) {
+      } else if (dag.marks_[j][i] == Directed) {
         if (net.AddArc(handle[j], handle[i], 0) != 0) return false;
       }
     }
+  *this = std::move(dag);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <glob.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "learning/data/data_file.h"
@@ -220,38 +222,73 @@ TEST(DataFile, ManyColumns) {
 }
 
 // A NUL byte would cut its field short: the line is refused, wherever the
-// byte stands.
+// byte stands, also past the first chunk of a long line; UTF-16 text with
+// its byte-order mark is named as such.
 TEST(DataFile, NulBytesAreRefused) {
-  const std::string files[] = {std::string("a,b\n12\0" "34,5\n", 12), std::string("a\0b\n1\n", 7),
-                               std::string("a\n1\n\0\n", 7)};
-  const char* const messages[] = {"Line 2 holds a NUL byte, which no data file holds",
-                                  "Line 1 holds a NUL byte, which no data file holds",
-                                  "Line 3 holds a NUL byte, which no data file holds"};
-  for (int i = 0; i < 3; i++) {
+  const std::string longLine = "a,b\n" + std::string(3 << 20, 'q') + std::string("\0", 1) + ",1\n";
+  static const char utf16[] = "\xFF\xFE" "a\0,\0b\0\n\0" "1\0,\0" "2\0\n\0";
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {std::string("a,b\n12\0" "34,5\n", 12), "Line 2 holds a NUL byte, which no data file holds"},
+      {std::string("a\0b\n1\n", 7), "Line 1 holds a NUL byte, which no data file holds"},
+      {std::string("a\n1\n\0\n", 7), "Line 3 holds a NUL byte, which no data file holds"},
+      {longLine, "Line 2 holds a NUL byte, which no data file holds"},
+      {std::string(utf16, sizeof utf16 - 1),
+       "The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1"},
+  };
+  for (const auto& c : cases) {
     VRK_dataset data;
-    std::string error, path = WriteTempFile("nul.txt", files[i]);
-    EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103) << i;
-    EXPECT_EQ(error, messages[i]) << i;
+    std::string error, path = WriteTempFile("nul.txt", c.text);
+    EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103) << c.message;
+    EXPECT_EQ(error, c.message);
   }
 }
 
-// Input without end: the line grows until it passes the memory there is,
-// and the read then stops with -42 and says how much it needed.
+// Input without end is refused without being gathered, in a child whose
+// address space the input would soon fill: NUL bytes (a device such as
+// /dev/zero, a binary file) at the first one, ordinary text without a line
+// end once its next growth passes the memory there is, with -42 and the
+// size it needed. Neither touches the data set.
 TEST(DataFile, InputWithoutEndIsRefused) {
-  tarsk_test::ChildOutcome outcome = tarsk_test::RunInChild([] {
-    if (!tarsk_test::LimitAddressSpace(192LL << 20)) return 77;
+  tarsk_test::ChildOutcome zero = tarsk_test::RunInChild([] {
+    if (!tarsk_test::LimitAddressSpace(32LL << 20)) return 77;
     VRK_dataset data;
+    data.AddIntVariable("kept");
     std::string error;
-    int status = data.ReadFile("/dev/zero", nullptr, &error);
+    if (data.ReadFile("/dev/zero", nullptr, &error) != -103) return 1;
+    if (error != "Line 1 holds a NUL byte, which no data file holds") return 2;
+    return data.GetNumberOfVariables() == 1 && data.GetVariableId(0) == "kept" ? 0 : 3;
+  });
+  ASSERT_TRUE(zero.exited);
+  if (zero.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
+  EXPECT_EQ(zero.status, 0);
+  tarsk_test::ChildOutcome endless = tarsk_test::RunInChild([] {
+    if (!tarsk_test::LimitAddressSpace(192LL << 20)) return 77;
+    int fds[2];
+    if (pipe(fds) != 0) return 4;
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([fd = fds[1]] {
+      std::string text(1 << 16, 'a');
+      while (write(fd, text.data(), text.size()) > 0) {
+      }
+      close(fd);
+    });
+    VRK_dataset data;
+    data.AddIntVariable("kept");
+    std::string error;
+    int status = data.ReadFile(("/dev/fd/" + std::to_string(fds[0])).c_str(), nullptr, &error);
+    close(fds[0]);  // the writer stops
+    writer.join();
     if (status != -42) return 1;
     const std::string start = "Line 1 of the data file needs ";
     if (error.compare(0, start.size(), start) != 0) return 2;
     if (error.find("of memory is available") == std::string::npos) return 3;
-    return data.GetNumberOfVariables() == 0 ? 0 : 4;
+    return data.GetNumberOfVariables() == 1 ? 0 : 5;
   });
-  ASSERT_TRUE(outcome.exited);
-  if (outcome.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
-  EXPECT_EQ(outcome.status, 0);
+  ASSERT_TRUE(endless.exited);
+  EXPECT_EQ(endless.status, 0);
 }
 
 TEST(DataFile, LinesLongerThanTheReadBuffer) {

@@ -138,6 +138,82 @@ TEST(DataMatch, Failures) {
   }
 }
 
+// A matching refused at a later column recodes no column: the one before
+// it, which would have been recoded, keeps its cells and names.
+TEST(DataMatch, RefusedMatchingRecodesNothing) {
+  VRK_network net;
+  AddWithOutcomes(net, 18, "X", {"low", "high"}, {});
+  AddWithOutcomes(net, 18, "Y", {"no", "yes"}, {});
+  VRK_dataset data;
+  data.AddIntVariable("X");
+  data.AddIntVariable("Y");
+  data.SetNumberOfRecords(3);
+  data.SetStateNames(0, {"high", "low"});
+  data.SetStateNames(1, {"no", "maybe"});
+  for (int r = 0; r < 3; r++) {
+    data.SetInt(0, r, r % 2);
+    data.SetInt(1, r, 0);
+  }
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  EXPECT_EQ(data.MatchNetwork(net, matches, error), -4);
+  EXPECT_EQ(error, "Dataset column 'Y' contains value 'maybe' which doesn't map to any node outcome");
+  EXPECT_EQ(matches.size(), 2u);
+  EXPECT_EQ(data.IntColumn(0), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(data.GetStateNames(0), (std::vector<std::string>{"high", "low"}));
+  // Planned and applied in two steps, the same matching as in one.
+  data.SetStateNames(1, {"yes", "no"});
+  VRK_dataMatchPlan plan;
+  ASSERT_EQ(data.PlanMatch(net, plan, error), 0) << error;
+  EXPECT_EQ(data.IntColumn(0), (std::vector<int>{0, 1, 0}));
+  data.ApplyMatch(plan);
+  EXPECT_EQ(plan.matches.size(), 2u);
+  EXPECT_EQ(data.IntColumn(0), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(data.IntColumn(1), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(data.GetStateNames(1), (std::vector<std::string>{"no", "yes"}));
+}
+
+// A column of integer codes (no state names) holds outcome indices, unless
+// its node has, for every code, the outcome the learners name after it (x7
+// for 7), as the nodes they make from such columns do: each code then goes
+// to the outcome of its name, and the column takes the node's outcomes as
+// its names. Cells that already are those indices stay as they are.
+TEST(DataMatch, IntegerCodesToOutcomesNamedAfterThem) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> outcomes;
+    std::vector<int> cells, after;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"from 1", {"x1", "x2", "x3"}, {1, 3, -1, 2, 1}, {0, 2, -1, 1, 0}, {"x1", "x2", "x3"}},
+      {"gaps, an outcome unused", {"x2", "x5", "x8", "x9"}, {9, 2, 5, 9}, {3, 0, 1, 3}, {"x2", "x5", "x8", "x9"}},
+      {"negative codes", {"x_3", "x4"}, {4, -3, 4}, {1, 0, 1}, {"x_3", "x4"}},
+      {"already indices", {"x0", "x1", "x2"}, {2, 0, 1}, {2, 0, 1}, {}},
+      {"a code without its outcome", {"x1", "x2"}, {0, 1, 1}, {0, 1, 1}, {}},
+      {"other outcome names", {"low", "high"}, {1, 0}, {1, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int x = AddWithOutcomes(net, 18, "X", c.outcomes, {});
+    VRK_dataset data;
+    data.AddIntVariable("X");
+    data.SetNumberOfRecords(static_cast<int>(c.cells.size()));
+    for (size_t r = 0; r < c.cells.size(); r++) data.SetInt(0, static_cast<int>(r), c.cells[r]);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].node, x);
+    EXPECT_EQ(data.IntColumn(0), c.after);
+    EXPECT_EQ(data.GetStateNames(0), c.names);
+    // Matched again, nothing moves.
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    EXPECT_EQ(data.IntColumn(0), c.after);
+  }
+}
+
 TEST(DataMatch, CreateNetworkNodes) {
   VRK_network net;
   AddWithOutcomes(net, 18, "Old", {}, {});

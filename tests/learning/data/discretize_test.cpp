@@ -34,6 +34,10 @@ TEST(Discretize, MethodsOnOneList) {
       {UniformCount, 3, {1, 1, 2, 5, 6, 10}, 0, {2, 6}, {0, 0, 1, 1, 2, 2}},
       {Hierarchical, 2, {1, 2, 3}, 0, {2.5}, {0, 0, 1}},
       {UniformCount, 3, {1, 1, 1, 1, 2}, 0, {1, 1}, {2, 2, 2, 2, 2}},
+      // Repeated edges inside: a value on them falls past all of them.
+      {UniformCount, 4, {3, 2, 1, 2, 2}, 0, {2, 2, 2}, {3, 3, 0, 3, 3}},
+      // Values on an edge belong to the interval above it.
+      {UniformWidth, 4, {0, 1, 2, 3, 4}, 0, {1, 2, 3}, {0, 1, 2, 3, 3}},
       {Hierarchical, 2, {4}, -3, {}, {}},
       {7, 1, {1, 2}, -19, {}, {}},
       {7, 2, {1, 2}, -30, {}, {}},
@@ -60,6 +64,15 @@ TEST(Discretize, MethodsOnOneList) {
   std::vector<double> edges;
   ASSERT_EQ(DiscretizeValues(ints, UniformWidth, 3, &edges, nullptr), 0);
   EXPECT_EQ(edges, (std::vector<double>{4, 7}));
+  // A width whose 32-bit difference wraps gives descending edges
+  // (-2e9 + k * (4e9 - 2^32) / 4); each value takes the first k whose next
+  // edge lies above it, none here, so both fall into the last interval.
+  ints.ints = {-2000000000, 2000000000};
+  edges.clear();
+  std::vector<int> numbers;
+  ASSERT_EQ(DiscretizeValues(ints, UniformWidth, 4, &edges, &numbers), 0);
+  EXPECT_EQ(edges, (std::vector<double>{-2073741824, -2147483648, -2221225472}));
+  EXPECT_EQ(numbers, (std::vector<int>{3, 3}));
 }
 
 TEST(Discretize, SafeNumbers) {

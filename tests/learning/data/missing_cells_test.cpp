@@ -268,9 +268,9 @@ TEST(MissingCells, EmRefusesValuesOutsideTheOutcomesAndTwoColumnsForOneNode) {
     const char* message;
   } cases[] = {
       {"beyond the outcomes", -1, 2,
-       "EM: value 2 in record 4 of column 'B' is not an outcome of node 'B' (2 outcomes; missing code -1)"},
+       "EM: value 2 in record 3 of column 'B' is not an outcome of node 'B' (2 outcomes; missing code -1)"},
       {"negative, not the code", -9, -1,
-       "EM: value -1 in record 4 of column 'B' is not an outcome of node 'B' (2 outcomes; missing code -9)"},
+       "EM: value -1 in record 3 of column 'B' is not an outcome of node 'B' (2 outcomes; missing code -9)"},
   };
   for (const Case& c : cases) {
     Chain chain;
@@ -297,6 +297,42 @@ TEST(MissingCells, EmRefusesValuesOutsideTheOutcomesAndTwoColumnsForOneNode) {
   EXPECT_STREQ(chain.net.GetLogger()->GetLastErrorMessage(),
                "EM: node 'B' is matched to two columns: 'B' and 'B2'");
   EXPECT_EQ(Table(chain.net, chain.b), before);
+}
+
+// A message names a record by its index in the data set, as the data set's
+// accessors take it (from 0): record 3 holds the value 2, no outcome of B,
+// for EM (also when it learns from a subset of the records, as k-fold
+// validation makes it), the instance counts and the validator alike.
+TEST(MissingCells, MessagesNameRecordsAsTheDataSetDoes) {
+  VRK_dataset data;
+  data.AddIntVariable("A");
+  data.AddIntVariable("B");
+  data.SetNumberOfRecords(5);
+  for (int r = 0; r < 5; r++) {
+    data.SetInt(0, r, r % 2);
+    data.SetInt(1, r, r == 3 ? 2 : 0);
+  }
+  Chain chain;
+  std::vector<VRK_dataMatch> matches = chain.Match(data);
+  const std::string em =
+      "EM: value 2 in record 3 of column 'B' is not an outcome of node 'B' (2 outcomes; missing code -1)";
+  EXPECT_EQ(VRK_em().Learn(data, chain.net, matches, {}, nullptr, nullptr), -2);
+  EXPECT_STREQ(chain.net.GetLogger()->GetLastErrorMessage(), em.c_str());
+  data.SetRecordSubset({4, 3, 0});
+  EXPECT_EQ(VRK_em().Learn(data, chain.net, matches, {}, nullptr, nullptr), -2);
+  EXPECT_STREQ(chain.net.GetLogger()->GetLastErrorMessage(), em.c_str());
+  data.UseAllRecords();
+  VRK_instanceCounts counts;
+  std::string why;
+  EXPECT_EQ(counts.Calculate(chain.net, data, matches, &why), -2);
+  EXPECT_EQ(why, "Value 2 in record 3 of column 'B' is not an outcome of node 'B'");
+  chain.net.GetLogger()->Flush();
+  VRK_validator validator(chain.net, data, matches);
+  ASSERT_EQ(validator.AddClassNode(chain.a), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  ASSERT_EQ(chain.net.GetLogger()->GetNumberOfErrors(), 1);
+  EXPECT_STREQ(chain.net.GetLogger()->GetErrorMessage(0),
+               "Can't instantiate data record #3; error -2 during SetEvidence(2) on node B");
 }
 
 }  // namespace

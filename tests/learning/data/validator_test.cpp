@@ -123,8 +123,8 @@ TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(matrix, (Matrix{{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
   VRK_network::Logger* log = fx.net.GetLogger();
   ASSERT_EQ(log->GetNumberOfErrors(), 2);
-  EXPECT_STREQ(log->GetErrorMessage(0), "Can't instantiate data record #2; error -2 during SetEvidence(7) on node E");
-  EXPECT_STREQ(log->GetErrorMessage(1), "Can't instantiate data record #3; error -2 during outcome check on node C");
+  EXPECT_STREQ(log->GetErrorMessage(0), "Can't instantiate data record #1; error -2 during SetEvidence(7) on node E");
+  EXPECT_STREQ(log->GetErrorMessage(1), "Can't instantiate data record #2; error -2 during outcome check on node C");
   EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sampled_data.h"
+#include "support/child_process.h"
 #include "support/temp_files.h"
 
 namespace bk_knowledge_test {
@@ -105,6 +106,21 @@ TEST(BkKnowledge, ReaderRefusals) {
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(k.FindVariable("old"), -1);
   }
+}
+
+// An input without end is refused at its first byte that is no XML, not
+// gathered until memory runs out (run where it could not be).
+TEST(BkKnowledge, InputWithoutEndIsRefusedAtOnce) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([] {
+    if (!tarsk_test::LimitAddressSpace(32LL << 20)) return 77;
+    VRK_bkKnowledge k;
+    std::string error;
+    if (k.ReadFile("/dev/zero", &error) != -103) return 1;
+    return error == "Error at 1, 0: not well-formed (invalid token)" ? 0 : 2;
+  });
+  ASSERT_TRUE(child.exited);
+  if (child.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
+  EXPECT_EQ(child.status, 0);
 }
 
 TEST(BkKnowledge, ReaderDetails) {

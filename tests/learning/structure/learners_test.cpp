@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,9 @@
 
 #include "definitions/node_def.h"
 #include "foundation/logger.h"
+#include "learning/data/data_match.h"
+#include "learning/data/em.h"
+#include "learning/data/validator.h"
 #include "learning/structure/bayesian_search.h"
 #include "learning/structure/count_tree.h"
 #include "learning/structure/family_score.h"
@@ -249,6 +253,71 @@ TEST(NaiveBayes, ArcsFromTheClassAndEmForMissingValues) {
   nb.classVariableId = "b";
   EXPECT_EQ(nb.Learn(data, withMissing, nullptr, nullptr), -2);
   EXPECT_STREQ(withMissing.GetLogger()->GetLastErrorMessage(), "NaiveBayes: class variable not found: b");
+}
+
+// The learners make nodes of integer codes from a copy whose codes they
+// take to 0, 1, ...; the caller's data set keeps its codes (here from 1 and
+// with gaps). Matched to the learned network, each code goes to the outcome
+// named after it, so that EM learns from the data as they are and the
+// validator scores them as the learner's own copy scores: before, code 1 was
+// taken for the outcome x2 and code 3 refused.
+TEST(LearnedNetworks, FitTheCallersIntegerCodes) {
+  VRK_dataset data;
+  for (const char* id : {"c", "y", "z"}) data.AddIntVariable(id);
+  data.SetNumberOfRecords(300);
+  std::mt19937 rng(5);
+  for (int r = 0; r < 300; r++) {
+    int c = 1 + static_cast<int>(rng() % 3);
+    data.SetInt(0, r, c);
+    data.SetInt(1, r, rng() % 5 == 0 ? 1 + static_cast<int>(rng() % 2) : 1 + c % 2);
+    const int z[] = {2, 5, 9};
+    data.SetInt(2, r, rng() % 5 == 0 ? z[rng() % 3] : z[c - 1]);
+  }
+  VRK_bayesianSearch gtt;
+  gtt.greedyThickThinning = true;
+  VRK_naiveBayes nb;
+  nb.classVariableId = "c";
+  VRK_tan tan;
+  tan.classVariableId = "c";
+  tan.randSeed = 3;
+  for (const char* learner : {"naive Bayes", "greedy thick thinning", "TAN"}) {
+    SCOPED_TRACE(learner);
+    VRK_network net;
+    VRK_dataset copy = data;
+    VRK_network scratch;
+    if (learner[0] == 'n') {
+      ASSERT_EQ(nb.Learn(copy, net, nullptr, nullptr), 0);
+    } else {
+      ASSERT_EQ(learner[0] == 'g' ? gtt.Learn(data, net, nullptr, nullptr, nullptr, nullptr, nullptr)
+                                  : tan.Learn(data, net, nullptr, nullptr),
+                0);
+      copy.CreateNetworkNodes(scratch);  // the learner's own copy, as it recodes it
+    }
+    VRK_dataset caller = data;
+    std::vector<VRK_dataMatch> matches, own;
+    std::string error;
+    ASSERT_EQ(caller.MatchNetwork(net, matches, error), 0) << error;
+    ASSERT_EQ(copy.MatchNetwork(net, own, error), 0) << error;
+    for (int v = 0; v < 3; v++) {
+      const std::vector<std::string>& names = caller.GetStateNames(v);
+      ASSERT_EQ(names.size(), v == 1 ? 2u : 3u) << v;
+      for (int r = 0; r < 300; r++)
+        ASSERT_EQ(names[static_cast<size_t>(caller.Int(v, r))], "x" + std::to_string(data.Int(v, r)));
+    }
+    std::vector<std::vector<int>> scored[2];
+    VRK_dataset* sets[2] = {&caller, &copy};
+    for (int k = 0; k < 2; k++) {
+      VRK_validator validator(net, *sets[k], k == 0 ? matches : own);
+      ASSERT_EQ(validator.AddClassNode(net.FindNode("c")), 0);
+      ASSERT_EQ(validator.Test(nullptr), 0);
+      ASSERT_EQ(validator.GetConfusionMatrix(net.FindNode("c"), scored[k]), 0);
+    }
+    EXPECT_EQ(scored[0], scored[1]);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << net.GetLogger()->GetLastErrorMessage();
+    VRK_em em;
+    em.seed = 1;
+    EXPECT_EQ(em.Learn(caller, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+  }
 }
 
 TEST(Tan, RecoversAPlantedTree) {

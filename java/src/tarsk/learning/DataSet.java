@@ -211,7 +211,8 @@ public class DataSet extends Wrapper {
      * @param missingCode2 the value that marks a missing cell of a continuous column
      * @param firstLineHoldsIds true when the file's first line holds the column identifiers
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a data file the reader takes; the message says why ("Can't open data file: ..." and the line at fault); the data set is left as it was
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a data file the reader takes; the message says why ("Can't open data file: ..." and the line at fault, such as "Line 1 holds a NUL byte, which no data file holds" for binary input); the data set is left as it was
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function ReadFile") when a line, or the records read so far, would need more memory than the machine has left (text without line ends, for one); the message gives the size needed, and the data set is left as it was
      */
     public synchronized native void readFile(String path, String missingValueToken, int missingCode1, float missingCode2, boolean firstLineHoldsIds);
     /**
@@ -226,7 +227,7 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
     /**
-     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells.
+     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names. A failed matching leaves the data set as it was.
      *
      * @param net the network
      * @return the matches (column, node, slice); null when nothing matched

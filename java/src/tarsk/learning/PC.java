@@ -8,10 +8,11 @@ import tarsk.Wrapper;
  * {@link Pattern#makeNetwork(DataSet)} turns into a network.
  * <pre>{@code
  * try (DataSet data = new DataSet(); PC pc = new PC(); EM em = new EM()) {
- *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     data.readFile("survey.txt", null, -1, Float.NaN, true);   // answers coded 0, 1, 2, 3
  *     pc.setSignificance(0.01);
  *     try (Pattern pattern = pc.learn(data); Network net = pattern.makeNetwork(data)) {
  *         em.learn(data, net, data.matchNetwork(net), (int[]) null);   // the tables of the structure
+ *         System.out.println(java.util.Arrays.toString(net.getOutcomeIds("Q1")));   // [x0, x1, x2, x3]
  *     }
  * }
  * }</pre>

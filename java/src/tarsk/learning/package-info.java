@@ -17,7 +17,11 @@
  * }</pre>
  *
  * <p>Failures are {@link tarsk.TARSKException}s, with the codes listed in the documentation of the
- * package {@code tarsk}. The learners report no progress and cannot be cancelled; their time limits
- * are the way to bound a long search.
+ * package {@code tarsk}. Their messages name a record of a data set by its index, counted from 0 as
+ * {@link tarsk.learning.DataSet#getInt(int, int)} takes it ("EM: value 2 in record 5 of column
+ * 'X' ..." is the record {@code getInt(x, 5)} reads), and a line of a data file by its number,
+ * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3"). The
+ * learners report no progress and cannot be cancelled; their time limits are the way to bound a
+ * long search.
  */
 package tarsk.learning;

@@ -1,0 +1,40 @@
+package tarsk;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+
+/**
+ * Runs the main method of a test class in a virtual machine of its own, with options this test
+ * run does not have (a small heap, for one), and the library and class path of this run.
+ */
+final class ChildJvm {
+    /** What the child printed (standard output and error together) and its exit status. */
+    static final class Result {
+        final int status;
+        final String output;
+
+        Result(int status, String output) {
+            this.status = status;
+            this.output = output;
+        }
+    }
+
+    private ChildJvm() {
+    }
+
+    static Result run(List<String> options, Class<?> main) throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>();
+        command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+        command.addAll(options);
+        command.addAll(Arrays.asList("-Xcheck:jni", "-Djava.awt.headless=true",
+            "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
+            "-cp", System.getProperty("java.class.path"), main.getName()));
+        Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        return new Result(child.waitFor(), output);
+    }
+}
