@@ -27,11 +27,12 @@
 // absolute error over every outcome of every unobserved node against the
 // exact posteriors, averaged over the seeds 1 to 10, for likelihood
 // weighting (3), self-importance (4), backward (6) and adaptive importance
-// sampling (7) on alarm, hailfinder, andes, win95pts and pathfinder. Two
-// evidence sets: "a", the network's evidence-a file with the exact
-// marginals of its marginals-a file; "unlikely", findings on leaves chosen
-// until the evidence has probability below 1e-5 (see UnlikelyFindings),
-// with exact posteriors from the junction tree (code 0). Counters:
+// sampling (7) on alarm, hailfinder, andes, win95pts, pathfinder, child,
+// insurance, hepar2, water and barley. Two evidence sets: "a", the
+// network's evidence-a file with the exact marginals of its marginals-a
+// file; "unlikely", findings on leaves chosen until the evidence has
+// probability below 1e-5 (see UnlikelyFindings), with exact posteriors from
+// the junction tree (code 0). Counters:
 //   mae        mean absolute error, mean over the seeds
 //   worst      the largest error of one outcome over every seed
 //   failures   updates that failed (-5); their seeds count no error
@@ -346,7 +347,8 @@ bool RegisterAll() {
       benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
           ->Unit(benchmark::kMillisecond);
     }
-  for (const char* network : {"alarm", "hailfinder", "andes", "win95pts", "pathfinder"})
+  for (const char* network : {"alarm", "hailfinder", "andes", "win95pts", "pathfinder", "child",
+                              "insurance", "hepar2", "water", "barley"})
     for (const char* evidence : {"a", "unlikely"}) {
       struct Run {
         unsigned code;
