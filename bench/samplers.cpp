@@ -22,9 +22,28 @@
 //                       evidence every sample visits every node.
 // Goals: likelihood weighting at least 2e7 node samples per second, EPIS
 // and adaptive importance sampling within 3 times that.
+//
+// Accuracy (BM_Accuracy/<network>/<evidence>/code<c>/samples:<n>): the mean
+// absolute error over every outcome of every unobserved node against the
+// exact posteriors, averaged over the seeds 1 to 10, for likelihood
+// weighting (3), self-importance (4), backward (6) and adaptive importance
+// sampling (7) on alarm, hailfinder, andes, win95pts, pathfinder, child,
+// insurance, hepar2, water and barley. Two evidence sets: "a", the
+// network's evidence-a file with the exact marginals of its marginals-a
+// file; "unlikely", findings on leaves chosen until the evidence has
+// probability below 1e-5 (see UnlikelyFindings), with exact posteriors from
+// the junction tree (code 0). Counters:
+//   mae        mean absolute error, mean over the seeds
+//   worst      the largest error of one outcome over every seed
+//   failures   updates that failed (-5); their seeds count no error
+//   log10_pe   log10 of the probability of the evidence
+// Adaptive importance sampling also runs at 10,000 and 1,000,000 samples,
+// to show its error falling as samples grow. The accuracy benchmarks take
+// minutes; run them with --benchmark_filter=Accuracy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -48,6 +67,7 @@ namespace {
 
 using tarsk_bench::NetworkFolder;
 using tarsk_bench::ReadEvidence;
+using tarsk_bench::ReadMarginals;
 
 struct Shape {
   int nodes;
@@ -198,12 +218,151 @@ const Variant kVariants[] = {
     {"epis_no_evidence", 8, false},
 };
 
+// ---- Accuracy ------------------------------------------------------------------------
+
+const int kAccuracySeeds = 10;
+
+struct Reference {
+  std::unique_ptr<VRK_network> net;
+  std::vector<std::vector<double>> exact;  // by handle; empty for observed nodes
+  double pe = 0;
+  bool ok = false;
+  std::string findings;  // of the unlikely set, "node=outcome ..."
+};
+
+// Every node's current value, by handle.
+std::vector<std::vector<double>> Beliefs(VRK_network& net) {
+  std::vector<std::vector<double>> p(static_cast<size_t>(net.GetSlotCount()));
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_matrix* m = net.GetNode(h)->GetValue()->GetMatrix();
+    p[static_cast<size_t>(h)].assign(m->GetItems().Items(), m->GetItems().Items() + m->GetSize());
+  }
+  return p;
+}
+
+bool ExactBeliefs(VRK_network& net, std::vector<std::vector<double>>& exact) {
+  net.SetDefaultBNAlgorithm(0);
+  net.InvalidateValues();
+  if (net.UpdateBeliefs() != 0) return false;
+  exact = Beliefs(net);
+  return true;
+}
+
+// Findings on the leaves that have parents, in handle order: each leaf is
+// observed at its least probable outcome among those of probability at
+// least 0.02 given the findings before it, until the probability of the
+// evidence falls below 1e-5. Each finding thus keeps a sizable share of the
+// samples of likelihood weighting alive on its own; together they leave
+// few.
+bool UnlikelyFindings(VRK_network& net, std::string& findings) {
+  const double kFloor = 0.02, kTarget = 1e-5;
+  double pe = 1;
+  for (int h = net.GetFirstNode(); h >= 0 && pe >= kTarget; h = net.GetNextNode(h)) {
+    const VRK_node* node = net.GetNode(h);
+    if (node->Children().GetSize() != 0 || node->Parents().GetSize() == 0) continue;
+    std::vector<std::vector<double>> p;
+    if (!ExactBeliefs(net, p)) return false;
+    const std::vector<double>& q = p[static_cast<size_t>(h)];
+    int pick = -1;
+    for (size_t k = 0; k < q.size(); k++)
+      if (q[k] >= kFloor && (pick < 0 || q[k] < q[static_cast<size_t>(pick)]))
+        pick = static_cast<int>(k);
+    if (pick < 0 || net.GetNode(h)->GetValue()->SetEvidence(pick) != 0) return false;
+    findings += std::string(findings.empty() ? "" : " ") + net.GetNode(h)->GetId() + "=" +
+                net.GetNode(h)->GetDefinition()->GetOutcomeIds()->Subscript(pick);
+    if (net.ProbEvidence(&pe, false) != 0) return false;
+  }
+  return pe < kTarget;
+}
+
+Reference& AccuracyReference(const std::string& name, const std::string& evidence) {
+  static std::map<std::string, Reference> cache;
+  std::string key = name + "/" + evidence;
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  Reference& ref = cache[key];
+  std::string base = NetworkFolder() + "/" + name;
+  ref.net.reset(new VRK_network());
+  VRK_network& net = *ref.net;
+  if (net.ReadFile((base + ".xvrk").c_str()) != 0) return ref;
+  if (evidence == "a") {
+    if (!ReadEvidence(net, base + ".evidence-a.txt") ||
+        !ReadMarginals(net, base + ".marginals-a.txt", ref.exact))
+      return ref;
+  } else if (!UnlikelyFindings(net, ref.findings) || !ExactBeliefs(net, ref.exact)) {
+    return ref;
+  }
+  if (net.ProbEvidence(&ref.pe, false) != 0) return ref;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    if (net.GetNode(h)->GetValue()->HasEvidence()) ref.exact[static_cast<size_t>(h)].clear();
+  ref.ok = true;
+  return ref;
+}
+
+void BM_Accuracy(benchmark::State& state, std::string network, std::string evidence, unsigned code,
+                 int samples) {
+  Reference& ref = AccuracyReference(network, evidence);
+  if (!ref.ok) {
+    state.SkipWithError("network, evidence or exact marginals not found");
+    return;
+  }
+  VRK_network& net = *ref.net;
+  double sum = 0, worst = 0;
+  int failures = 0, seeds = 0;
+  for (auto _ : state) {
+    for (int seed = 1; seed <= kAccuracySeeds; seed++) {
+      net.SetDefaultBNAlgorithm(code);
+      net.SetNumberOfSamples(samples);
+      net.SetRandSeed(seed);
+      net.InvalidateValues();
+      if (net.UpdateBeliefs() != 0) {
+        failures++;
+        continue;
+      }
+      std::vector<std::vector<double>> p = Beliefs(net);
+      double error = 0;
+      long entries = 0;
+      for (size_t h = 0; h < ref.exact.size(); h++)
+        for (size_t k = 0; k < ref.exact[h].size(); k++) {
+          double e = std::fabs(p[h][k] - ref.exact[h][k]);
+          error += e;
+          worst = std::max(worst, e);
+          entries++;
+        }
+      sum += error / static_cast<double>(entries);
+      seeds++;
+    }
+  }
+  state.counters["mae"] = seeds > 0 ? sum / seeds : NAN;
+  state.counters["worst"] = worst;
+  state.counters["failures"] = failures;
+  state.counters["log10_pe"] = std::log10(ref.pe);
+  if (!ref.findings.empty()) state.SetLabel(ref.findings);
+}
+
 bool RegisterAll() {
   for (const char* network : {"alarm", "hailfinder", "pathfinder"})
     for (const Variant& v : kVariants) {
       std::string name = std::string("BM_Update/") + network + "_" + v.name;
       benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
           ->Unit(benchmark::kMillisecond);
+    }
+  for (const char* network : {"alarm", "hailfinder", "andes", "win95pts", "pathfinder", "child",
+                              "insurance", "hepar2", "water", "barley"})
+    for (const char* evidence : {"a", "unlikely"}) {
+      struct Run {
+        unsigned code;
+        int samples;
+      };
+      for (Run run : {Run{3, 100000}, Run{4, 100000}, Run{6, 100000}, Run{7, 100000},
+                      Run{7, 10000}, Run{7, 1000000}}) {
+        std::string name = std::string("BM_Accuracy/") + network + "/" + evidence + "/code" +
+                           std::to_string(run.code) + "/samples:" + std::to_string(run.samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, std::string(network),
+                                     std::string(evidence), run.code, run.samples)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+      }
     }
   return true;
 }

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -34,6 +36,33 @@ inline bool ReadEvidence(VRK_network& net, const std::string& path) {
     if (!(words >> node >> outcome)) continue;
     int h = net.FindNode(node.c_str());
     if (h < 0 || net.GetNode(h)->GetValue()->SetEvidence(outcome.c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// A marginals file holds "nodeId p0 p1 ..." lines ('#' starts a comment
+// line); fills `byHandle` (indexed by node handle, empty for a node the file
+// does not list). False when the file is missing, names a node the network
+// lacks or gives a node a wrong number of entries.
+inline bool ReadMarginals(VRK_network& net, const std::string& path,
+                          std::vector<std::vector<double>>& byHandle) {
+  std::ifstream in(path);
+  if (!in) return false;
+  byHandle.assign(static_cast<size_t>(net.GetSlotCount()), std::vector<double>());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string node;
+    if (!(words >> node)) continue;
+    int h = net.FindNode(node.c_str());
+    if (h < 0) return false;
+    std::vector<double> p;
+    double v;
+    while (words >> v) p.push_back(v);
+    if (static_cast<int>(p.size()) != net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes())
+      return false;
+    byHandle[static_cast<size_t>(h)] = p;
   }
   return true;
 }

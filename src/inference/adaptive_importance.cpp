@@ -1,9 +1,27 @@
-// Adaptive importance sampling (algorithm code 7): the importance tables of
+// Adaptive importance sampling (algorithm code 7), after Cheng and Druzdzel
+// (2000), "AIS-BN: An adaptive importance sampling algorithm for evidential
+// reasoning in large Bayesian networks", JAIR 13. The importance tables of
 // the evidence ancestors start from a heuristic adjustment of their tables
 // (small probabilities raised to a threshold, parents of observed nodes
 // uniform over their possible outcomes), learn from 25000 training samples
-// in ten steps of a shrinking learning rate, and the network's sample count
+// in ten stages of a shrinking learning rate, and the network's sample count
 // of samples is then drawn from them.
+//
+// Learning: a sample of weight w = P(x, e) / Q(x) adds w to the counts entry
+// of every learning node at the sample's family, so that a counts row, once
+// normalized, estimates P(x_i | pa(X_i), e), the importance row that makes
+// the weights constant where the posterior factors along the network. At
+// the end of each stage every row that some sample reached moves towards
+// that estimate by the learning rate, and the counts start afresh.
+//
+// A row reached by few samples of a stage is estimated from those few: the
+// outcomes they showed take nearly all its mass and the others shrink by the
+// learning rate at every stage, to a small share of their probability. A
+// sample that later shows such an outcome then outweighs thousands of
+// others and the estimate rests on a handful of samples. Each revised row is
+// therefore kept a mixture with a tenth of the node's own row (a defensive
+// mixture): in a revised row no outcome's importance falls below a tenth of
+// its probability, so the row can raise a sample's weight at most tenfold.
 #include "inference/importance_sampler.h"
 
 #include <algorithm>
@@ -13,8 +31,12 @@ namespace {
 
 const int kTrainingSamples = 25000;
 const int kRevisionInterval = 2500;
+// The published schedule 0.4 (0.14 / 0.4)^(k / 10) for stages k = 0 .. 9,
+// whose step is 0.9003.
 const double kInitialLearningRate = 0.4;
 const double kLearningRateDecay = 0.9;
+// Share of the node's own row in every revised importance row.
+const double kOwnRowShare = 0.1;
 const int kManyOutcomes = 20;
 
 // Threshold below which the heuristic start raises probabilities.
@@ -92,12 +114,10 @@ void VRK_importanceSampler::AccumulateCounts(double w) {
   // Only the evidence ancestors' counts are ever read (ReviseAll).
   const int* rows = rows_.data();
   const int* outcomes = outcomes_.data();
-  const double* importance = importance_.data();
   double* counts = counts_.data();
   for (int i : learners_) {
     int64_t e = draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i];
-    double v = w * importance[e];
-    counts[e] += v * v;
+    counts[e] += w;
   }
 }
 
@@ -115,13 +135,17 @@ void VRK_importanceSampler::ReviseTable(int i) {
   int n = x.outcomeCount;
   int size = x.importance->GetSize();
   double* q = x.importance->GetItems().Items();
+  const double* p = x.cpt->GetItems().Items();
   double* c = counts_.data() + table;
   double rate = learningRate_;
   for (int start = 0; n > 0 && start + n <= size; start += n) {
     double s = 0;
     for (int k = 0; k < n; k++) s += c[start + k];
     if (s == 0) continue;
-    for (int k = 0; k < n; k++) q[start + k] = (1 - rate) * q[start + k] + rate * c[start + k] / s;
+    for (int k = 0; k < n; k++) {
+      double learned = (1 - rate) * q[start + k] + rate * c[start + k] / s;
+      q[start + k] = (1 - kOwnRowShare) * learned + kOwnRowShare * p[start + k];
+    }
   }
   std::fill(c, c + size, 0.0);
 }

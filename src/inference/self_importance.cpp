@@ -1,9 +1,13 @@
-// Self-importance sampling (algorithm code 4): likelihood weighting in which
-// unobserved nodes are drawn from importance tables instead of their own
-// tables, each draw weighted by the ratio of the two. Every 100 samples the
-// importance tables move towards the weighted frequencies seen so far: the
-// revision tables, normalized row by row, plus the node's own table,
-// normalized again.
+// Self-importance sampling (algorithm code 4), after Shachter and Peot
+// (1990), "Simulation approaches to general probabilistic inference on
+// belief networks": likelihood weighting in which unobserved nodes are drawn
+// from importance tables instead of their own tables, each draw weighted by
+// the ratio of the two. Every sample adds its weight to its family's entry
+// of each node's revision table, so a revision row, normalized, estimates
+// P(x_i | pa(X_i), e) from every sample so far. Every 100 samples each
+// importance row becomes the average of that estimate and the node's own
+// row; a row no sample has reached has no estimate and keeps the node's own
+// row, so it never offers outcomes the node cannot take.
 #include <memory>
 
 #include "foundation/matrix.h"
@@ -65,15 +69,28 @@ class SelfImportance : public VRK_samplingFrame {
   }
 
  private:
-  // The revision tables keep their normalized rows afterwards, and later
-  // weights add onto them. Observed records are left out: nothing is ever
-  // drawn from their importance tables.
+  // The revision tables keep the raw sums of the weights: a sample's weight
+  // carries the scale of the evidence's probability, and sums on one scale
+  // normalize to the same estimate however many revisions came before.
+  // Observed records are left out: nothing is ever drawn from their
+  // importance tables.
   static void Revise(VRK_sampleRun& run) {
     for (VRK_sampleRecord& x : run.records) {
       if (x.evidence >= 0 || x.importance == nullptr) continue;
-      x.revision->Normalize();
-      x.importance->Add(*x.revision, *x.potential);
-      x.importance->Normalize();
+      int n = x.outcomeCount, size = x.potential->GetSize();
+      const double* counts = x.revision->GetItems().Items();
+      double* q = x.importance->GetItems().Items();
+      for (int r = 0; n > 0 && r + n <= size; r += n) {
+        double s = 0;
+        for (int k = 0; k < n; k++) s += counts[r + k];
+        if (!(s > 0)) {
+          for (int k = 0; k < n; k++) q[r + k] = x.table[r + k];
+          continue;
+        }
+        double t = 0;
+        for (int k = 0; k < n; k++) t += q[r + k] = counts[r + k] / s + x.table[r + k];
+        for (int k = 0; k < n; k++) q[r + k] /= t;
+      }
       run.Cumulate(x, *x.importance);
     }
   }

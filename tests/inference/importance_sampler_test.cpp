@@ -1,7 +1,8 @@
 // The importance-sampler engine behind codes 7 and 8: posteriors against
 // enumeration within the exact error of the importance tables it sampled
-// from; the heuristic start of adaptive importance sampling; the EPIS
-// threshold on importance rows; evidence ancestors.
+// from; the heuristic start of adaptive importance sampling and its
+// learning, replayed by hand; the EPIS threshold on importance rows;
+// evidence ancestors.
 #include "inference/importance_sampler.h"
 
 #include <gtest/gtest.h>
@@ -400,9 +401,9 @@ TEST(EpisCutoff, RowsStayDistributions) {
 // ---- Learning steps of adaptive importance sampling ------------------------------------
 
 // After a sample of weight w, the counts entry of each evidence ancestor at
-// the sample's family grows by (w * importance)^2; a revision moves each row
-// towards its normalized counts by the learning rate, which then shrinks by
-// 0.9.
+// the sample's family grows by w; a revision moves each row towards its
+// normalized counts by the learning rate, mixes in a tenth of the node's own
+// row, and the rate then shrinks by 0.9.
 TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   VRK_network net;
   int x = AddCpt(net, "x", 3, {}, {0.5, 0.3, 0.2});
@@ -423,17 +424,124 @@ TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   engine.AccumulateCounts(w);
   std::vector<double> counts = engine.Counts(i);
   for (int k = 0; k < 3; k++)
-    EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? (w / 3) * (w / 3) : 0.0, 1e-16);
+    EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? w : 0.0, 1e-16);
   EXPECT_EQ(engine.GetLearningRate(), 0.4);
   engine.ReviseAll();
   std::vector<double> revised = Items(run.Importance(x));
   for (int k = 0; k < 3; k++)
-    EXPECT_NEAR(revised[static_cast<size_t>(k)], 0.6 / 3 + (k == outcome ? 0.4 : 0.0), 1e-15);
+    EXPECT_NEAR(revised[static_cast<size_t>(k)],
+                0.9 * (0.6 / 3 + (k == outcome ? 0.4 : 0.0)) + 0.1 * prior[k], 1e-15);
   EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
   EXPECT_EQ(engine.Counts(i), std::vector<double>(3, 0.0));
   // Without counts a revision keeps the rows.
   engine.ReviseAll();
   ExpectItemsNear(Items(run.Importance(x)), revised);
+}
+
+// a -> b -> c with c observed at 1: a and b learn, a by its heuristic start
+// (no small entries: its own table), b from the uniform start of a parent
+// of evidence.
+struct LearningChain {
+  LearningChain() {
+    a = AddCpt(net, "a", 2, {}, {pa[0], pa[1]});
+    b = AddCpt(net, "b", 3, {a}, {pb[0][0], pb[0][1], pb[0][2], pb[1][0], pb[1][1], pb[1][2]});
+    c = AddCpt(net, "c", 2, {b}, {0.9, pc[0], 0.5, pc[1], 0.2, pc[2]});
+    EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  }
+  const double pa[2] = {0.8, 0.2};
+  const double pb[2][3] = {{0.7, 0.2, 0.1}, {0.1, 0.3, 0.6}};
+  const double pc[3] = {0.1, 0.5, 0.8};  // P(c = 1 | b)
+  VRK_network net;
+  int a, b, c;
+};
+
+// Three stages of 300 samples replayed by hand: every sample's weight from
+// the tables and its outcomes, the counts as the sums of those weights per
+// family, and each revision's rows from the rule, at the rates 0.4, 0.36 and
+// 0.324.
+TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
+  LearningChain n;
+  n.net.SetRandSeed(12);
+  EngineOnSubnet run(n.net);
+  VRK_importanceSampler& engine = run.engine;
+  int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
+  engine.HeuristicStart();
+  std::vector<double> qa = {0.8, 0.2}, qb(6, 1 / 3.0);
+  ExpectItemsNear(Items(run.Importance(n.a)), qa);
+  ExpectItemsNear(Items(run.Importance(n.b)), qb);
+  double rate = 0.4;
+  for (int stage = 0; stage < 3; stage++) {
+    std::vector<double> ca(2, 0.0), cb(6, 0.0);
+    for (int s = 0; s < 300; s++) {
+      double w = engine.DrawSample();
+      int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
+      size_t fb = static_cast<size_t>(3 * x + y);
+      double expected = n.pa[x] * n.pb[x][y] * n.pc[y] / (qa[static_cast<size_t>(x)] * qb[fb]);
+      ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
+      ca[static_cast<size_t>(x)] += expected;
+      cb[fb] += expected;
+      engine.AccumulateCounts(w);
+    }
+    std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
+    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
+    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
+    engine.ReviseAll();
+    // Each row towards its normalized counts, then a tenth of the own row.
+    auto revise = [rate](std::vector<double>& q, const std::vector<double>& c,
+                         const std::vector<double>& own, size_t n) {
+      for (size_t r = 0; r < q.size(); r += n) {
+        double s = 0;
+        for (size_t k = 0; k < n; k++) s += c[r + k];
+        if (s == 0) continue;
+        for (size_t k = 0; k < n; k++)
+          q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
+      }
+    };
+    revise(qa, ca, {0.8, 0.2}, 2);
+    revise(qb, cb, {0.7, 0.2, 0.1, 0.1, 0.3, 0.6}, 3);
+    std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
+    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
+    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
+    rate *= 0.9;
+    EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
+  }
+}
+
+// After the whole training of an update the learned rows lie where the
+// rule takes them when every stage estimates the posterior conditionals
+// P(a | e) and P(b | a, e) exactly: from the start q0, ten steps
+// q <- 0.9 ((1 - rate) q + rate P) + 0.1 own, at the rates 0.4 x 0.9^k.
+// The stages see 2500 samples each; their estimates stray by about 0.01.
+TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) {
+  LearningChain n;
+  // The posterior conditionals by hand: P(b | a, e) is proportional to
+  // P(b | a) P(c = 1 | b), P(a | e) to P(a) times the sum over b of that.
+  std::vector<double> postA(2), postB(6);
+  for (int x = 0; x < 2; x++) {
+    double s = 0;
+    for (int y = 0; y < 3; y++) s += n.pb[x][y] * n.pc[y];
+    for (int y = 0; y < 3; y++) postB[static_cast<size_t>(3 * x + y)] = n.pb[x][y] * n.pc[y] / s;
+    postA[static_cast<size_t>(x)] = n.pa[x] * s;
+  }
+  double pe = postA[0] + postA[1];
+  postA[0] /= pe;
+  postA[1] /= pe;
+  std::vector<double> qa = {0.8, 0.2}, qb(6, 1 / 3.0);
+  std::vector<double> ownA = {0.8, 0.2}, ownB = {0.7, 0.2, 0.1, 0.1, 0.3, 0.6};
+  double rate = 0.4;
+  for (int k = 0; k < 10; k++, rate *= 0.9) {
+    for (size_t e = 0; e < 2; e++) qa[e] = 0.9 * ((1 - rate) * qa[e] + rate * postA[e]) + 0.1 * ownA[e];
+    for (size_t e = 0; e < 6; e++) qb[e] = 0.9 * ((1 - rate) * qb[e] + rate * postB[e]) + 0.1 * ownB[e];
+  }
+  for (int seed : {1, 2, 3}) {
+    n.net.SetRandSeed(seed);
+    n.net.SetNumberOfSamples(1000);
+    EngineOnSubnet run(n.net);
+    ASSERT_EQ(run.engine.RunAdaptive(), 0);
+    std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
+    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 0.02) << "seed " << seed;
+    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 0.02) << "seed " << seed << " entry " << e;
+  }
 }
 
 // Every draw takes one uniform number: after an update the generator has

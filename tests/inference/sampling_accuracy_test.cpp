@@ -1,16 +1,17 @@
-// The stochastic algorithms (codes 1, 3 to 6 and 8) against brute-force
+// The stochastic algorithms (codes 1 and 3 to 8) against brute-force
 // enumeration on seeded random networks with loops, under hard, implied and
-// virtual evidence and with targets; loopy propagation (code 9) against
-// enumeration on random polytrees, where it is exact.
+// virtual evidence and with targets; adaptive importance sampling against
+// likelihood weighting under unlikely evidence; loopy propagation (code 9)
+// against enumeration on random polytrees, where it is exact.
 //
 // Tolerance of a sampled posterior p: 5 standard errors of rejection
 // sampling, sqrt(p (1 - p) / (N P(e))), with N the sample count and P(e) the
 // probability of the evidence (virtual likelihoods included). For logic
 // sampling that is the binomial error of its N P(e) accepted samples. Under
 // likelihood weighting every weight is at most 1, so its error is no larger;
-// self-importance, backward and EPIS sampling are built to do at least as
-// well. (Adaptive importance sampling learns tables that can do much worse;
-// it is checked against the exact error of the tables it learned, in
+// self-importance, backward, adaptive importance and EPIS sampling are built
+// to do at least as well. (Adaptive importance sampling is also checked
+// against the exact error of the tables it learned, in
 // importance_sampler_test.cpp.) An outcome of
 // probability 0 or 1 must come out exact, since every sample that shows
 // another outcome has weight 0.
@@ -88,7 +89,7 @@ TEST_P(SamplerAccuracy, PosteriorsWithinStandardErrorsOfEnumeration) {
     net.SetRandSeed(seed);
     double effective = kSamples * pe;
 
-    for (unsigned code : {1u, 3u, 4u, 5u, 6u, 8u}) {
+    for (unsigned code : {1u, 3u, 4u, 5u, 6u, 7u, 8u}) {
       // Logic sampling keeps only the samples that match the evidence.
       if (code == 1 && effective < 200) continue;
       std::string where = std::string(c.name) + " seed " + std::to_string(seed) + " code " +
@@ -156,7 +157,7 @@ TEST(SamplerAccuracy, AlarmWithEvidence) {
   net.SetNumberOfSamples(kSamples);
   net.SetRandSeed(2);
   double effective = kSamples * pe;
-  for (unsigned code : {1u, 3u, 4u, 5u, 6u, 8u}) {
+  for (unsigned code : {1u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     net.SetDefaultBNAlgorithm(code);
     net.InvalidateValues();
     ASSERT_EQ(net.UpdateBeliefs(), 0) << "code " << code;
@@ -168,6 +169,117 @@ TEST(SamplerAccuracy, AlarmWithEvidence) {
         double tolerance = kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / effective) + 1e-12;
         EXPECT_NEAR(belief[j], p[j], tolerance)
             << "code " << code << " node " << net.GetNode(h)->GetId() << " outcome " << j;
+      }
+    }
+  }
+}
+
+// ---- Unlikely evidence -------------------------------------------------------------
+
+// a -> b -> {c, d} with c and d observed at outcomes that only b = 1 makes
+// likely, while b = 1 has prior probability about 2e-5: P(e) is about 1e-5.
+// Likelihood weighting draws b from its prior, so at 5000 samples it sees
+// b = 1 in about one run of ten and otherwise puts P(b = 1 | e), about
+// 0.999, at 0. Adaptive importance sampling learns to draw b = 1 (and a = 1,
+// about half the time) and lands near the exact posteriors with the same
+// sample count.
+TEST(AdaptiveImportanceSampling, UnlikelyEvidenceThatLikelihoodWeightingMisses) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2, {}, {1 - 1e-5, 1e-5});
+  int b = tarsk_test::AddCpt(net, "b", 2, {a}, {1 - 1e-5, 1e-5, 0.1, 0.9});
+  int c = tarsk_test::AddCpt(net, "c", 2, {b}, {1 - 1e-4, 1e-4, 0.3, 0.7});
+  int d = tarsk_test::AddCpt(net, "d", 2, {b}, {1 - 1e-4, 1e-4, 0.3, 0.7});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(d)->GetValue()->SetEvidence(1), 0);
+  std::vector<std::vector<double>> truth;
+  double pe = 0;
+  ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
+  ASSERT_LT(pe, 1e-4);
+  ASSERT_GT(truth[static_cast<size_t>(b)][1], 0.99);
+  net.SetNumberOfSamples(5000);
+  double missed = 0;
+  const int seeds = 5;
+  for (int seed = 1; seed <= seeds; seed++) {
+    net.SetRandSeed(seed);
+    net.SetDefaultBNAlgorithm(7);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    for (int h : {a, b})
+      EXPECT_NEAR(tarsk_test::ValueOf(net, h)[1], truth[static_cast<size_t>(h)][1], 0.04)
+          << "seed " << seed << " node " << net.GetNode(h)->GetId();
+    net.SetDefaultBNAlgorithm(3);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    missed += std::fabs(tarsk_test::ValueOf(net, b)[1] - truth[static_cast<size_t>(b)][1]) / seeds;
+  }
+  EXPECT_GT(missed, 0.5);
+}
+
+// ---- A rare cause behind sparse tables ----------------------------------------------
+
+// A cause f of 30 outcomes and 18 effects of 16 outcomes each, every row of
+// an effect with two or three possible outcomes. Outcome 15 of an effect is
+// likely only under f's rarest outcome (prior 0.002); three effects are
+// observed there, so that outcome explains the evidence: by hand, P(f | e)
+// is proportional to P(f) P(15 | f)^3, and an unobserved effect's posterior
+// is the mixture of its rows under it. Tolerances as above. Self-importance
+// sampling once gave the rare outcome nothing: rows that its first revision
+// had not seen were made to offer outcomes of probability 0, so every
+// sample showing the rare outcome died in the other effects.
+TEST(SamplerAccuracy, RareCauseBehindSparseTables) {
+  const int causes = 30, outcomes = 16, effects = 18, observed = 3;
+  VRK_network net;
+  std::vector<double> prior(causes, 0.398 / (causes - 2));
+  prior[0] = 0.6;
+  prior[causes - 1] = 0.002;
+  int f = tarsk_test::AddCpt(net, "f", causes, {}, prior);
+  std::vector<double> table;
+  for (int v = 0; v < causes; v++) {
+    std::vector<double> row(outcomes, 0.0);
+    if (v == causes - 1) {
+      row[outcomes - 1] = 0.9;
+      row[0] = 0.1;
+    } else {
+      row[static_cast<size_t>(v % (outcomes - 1))] = 0.899;
+      row[static_cast<size_t>((v + 3) % (outcomes - 1))] += 0.1;
+      row[outcomes - 1] = 0.001;
+    }
+    table.insert(table.end(), row.begin(), row.end());
+  }
+  std::vector<int> x;
+  for (int j = 0; j < effects; j++)
+    x.push_back(tarsk_test::AddNode(net, 18, ("x" + std::to_string(j)).c_str(), outcomes, {f}, table));
+  for (int j = 0; j < observed; j++)
+    ASSERT_EQ(net.GetNode(x[static_cast<size_t>(j)])->GetValue()->SetEvidence(outcomes - 1), 0);
+  std::vector<double> cause(causes), effect(outcomes, 0.0);
+  double pe = 0;
+  for (int v = 0; v < causes; v++) {
+    double l = table[static_cast<size_t>(v * outcomes + outcomes - 1)];
+    pe += cause[static_cast<size_t>(v)] = prior[static_cast<size_t>(v)] * l * l * l;
+  }
+  for (int v = 0; v < causes; v++) {
+    cause[static_cast<size_t>(v)] /= pe;
+    for (int k = 0; k < outcomes; k++)
+      effect[static_cast<size_t>(k)] +=
+          cause[static_cast<size_t>(v)] * table[static_cast<size_t>(v * outcomes + k)];
+  }
+  net.SetNumberOfSamples(kSamples);
+  for (unsigned code : {3u, 4u, 6u, 7u, 8u}) {
+    for (int seed = 1; seed <= 3; seed++) {
+      net.SetRandSeed(seed);
+      net.SetDefaultBNAlgorithm(code);
+      std::string where = "code " + std::to_string(code) + " seed " + std::to_string(seed);
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << where;
+      std::vector<double> gotCause = tarsk_test::ValueOf(net, f);
+      std::vector<double> gotEffect = tarsk_test::ValueOf(net, x.back());
+      auto tolerance = [pe](double p) {
+        return kStandardErrors * std::sqrt(p * (1 - p) / (kSamples * pe)) + 1e-12;
+      };
+      for (int v = 0; v < causes; v++) {
+        double p = cause[static_cast<size_t>(v)];
+        EXPECT_NEAR(gotCause[static_cast<size_t>(v)], p, tolerance(p)) << where << " f " << v;
+      }
+      for (int k = 0; k < outcomes; k++) {
+        double p = effect[static_cast<size_t>(k)];
+        EXPECT_NEAR(gotEffect[static_cast<size_t>(k)], p, tolerance(p)) << where << " x " << k;
       }
     }
   }

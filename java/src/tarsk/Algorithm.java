@@ -15,6 +15,15 @@ package tarsk;
  *     net.updateBeliefs();
  * }
  * }</pre>
+ * <p>
+ * Choosing a sampler: {@link #LIKELIHOOD_WEIGHTING} suits evidence that is not unlikely; its
+ * error grows as the probability of the evidence falls. Under unlikely evidence (probability
+ * below about 1e-4) {@link #ADAPTIVE_IMPORTANCE} draws far more useful samples, and
+ * {@link #SELF_IMPORTANCE} lies in between. {@link #BACKWARD_SAMPLING} is rarely a good choice.
+ * The figures below compare the mean absolute error over all posteriors of the unobserved nodes,
+ * at 100,000 samples and over ten seeds, on ten standard networks (alarm, andes, barley, child,
+ * hailfinder, hepar2, insurance, pathfinder, water, win95pts), each with evidence of ordinary
+ * probability and with findings whose probability is below 1e-5.
  */
 public final class Algorithm {
     /** Exact: junction-tree clustering (the default). */
@@ -23,15 +32,50 @@ public final class Algorithm {
     public static final int LOGIC_SAMPLING = 1;
     /** Exact on singly connected networks: polytree message passing. */
     public static final int POLYTREE = 2;
-    /** Sampling: likelihood weighting. */
+    /**
+     * Sampling: likelihood weighting. Every unobserved node is drawn from its own table and each
+     * sample is weighted by the probabilities of the observations. Fast and dependable while the
+     * evidence is not unlikely; when it is, a few samples carry nearly all the weight: under the
+     * unlikely findings its error was 1.8 to 18 times that of adaptive importance sampling on nine
+     * of the ten networks.
+     */
     public static final int LIKELIHOOD_WEIGHTING = 3;
-    /** Sampling: self-importance sampling. */
+    /**
+     * Sampling: self-importance sampling (after Shachter and Peot): likelihood weighting whose
+     * sampling tables move, every 100 samples, halfway towards the posterior conditionals
+     * estimated from the samples so far. On nine of the ten networks its error was at most a
+     * quarter above that of likelihood weighting with evidence of ordinary probability, and 1.2 to
+     * 11 times smaller under the unlikely findings. A poor choice on networks with very large
+     * tables, whose rows few samples reach: on barley its error was 3.3 times that of likelihood
+     * weighting (1.4 times under the unlikely findings). Each revision passes over every table.
+     */
     public static final int SELF_IMPORTANCE = 4;
     /** Sampling: likelihood weighting under a second code (the same algorithm as 3). */
     public static final int LIKELIHOOD_WEIGHTING_2 = 5;
-    /** Sampling: backward sampling. */
+    /**
+     * Sampling: backward sampling (after Fung and Del Favero): the unassigned parents of each
+     * observed node, and on up its chain of first parents, are drawn from the node's table at its
+     * observed outcome; the other nodes are drawn forward. Nodes drawn backward ignore their own
+     * prior probabilities, so the weights vary widely wherever priors are informative, which is
+     * the usual case: its error was 1.1 to 33 times that of likelihood weighting with evidence of
+     * ordinary probability and 1.2 to 43 times under the unlikely findings. Observed nodes with
+     * many parents also make every sample slow (8 times likelihood weighting on hailfinder).
+     * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
+     * have nearly flat priors.
+     */
     public static final int BACKWARD_SAMPLING = 6;
-    /** Sampling: adaptive importance sampling. */
+    /**
+     * Sampling: adaptive importance sampling (after Cheng and Druzdzel's AIS-BN): the sampling
+     * tables of the ancestors of the evidence learn the posterior conditionals from 25,000
+     * training samples, then the sample count is drawn from them. The sampler of choice for
+     * unlikely evidence: under the unlikely findings its error was 1.8 to 18 times smaller than
+     * that of likelihood weighting on nine of the ten networks. With evidence of ordinary
+     * probability it ranged from a fifth worse (barley) to 6 times better (pathfinder), and was
+     * equal on alarm and win95pts. The training samples come on top of the sample count, so small
+     * sample counts cost relatively more. Networks with very large tables, whose rows few
+     * training samples reach, learn poorly: on barley under the unlikely findings its error was
+     * 2.3 times that of likelihood weighting.
+     */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */
     public static final int EPIS = 8;
