@@ -4800,15 +4800,17 @@ public class Network extends Wrapper {
      * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
-    public synchronized native void setDeMorganParentType(String node, String position, int type);
+    public synchronized native void setDeMorganParentType(String node, String parent, int type);
     /**
      * Gets the kind of influence of a DeMorgan node's parent.
      *
@@ -4825,14 +4827,16 @@ public class Network extends Wrapper {
      * Gets the kind of influence of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
-    public synchronized native int getDeMorganParentType(String node, String position);
+    public synchronized native int getDeMorganParentType(String node, String parent);
     /**
      * Sets the weight of a DeMorgan node's parent.
      *
@@ -4850,15 +4854,17 @@ public class Network extends Wrapper {
      * Sets the weight of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
-    public synchronized native void setDeMorganParentWeight(String node, String position, double weight);
+    public synchronized native void setDeMorganParentWeight(String node, String parent, double weight);
     /**
      * Gets the weight of a DeMorgan node's parent.
      *
@@ -4875,14 +4881,16 @@ public class Network extends Wrapper {
      * Gets the weight of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
-    public synchronized native double getDeMorganParentWeight(String node, String position);
+    public synchronized native double getDeMorganParentWeight(String node, String parent);
     /**
      * Gets the kind of influence of a DeMorgan plate node's temporal parent.
      *
@@ -4901,14 +4909,16 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
-    public synchronized native int getDeMorganTemporalParentType(String node, int order, String position);
+    public synchronized native int getDeMorganTemporalParentType(String node, int order, String parent);
     /**
      * Sets the kind of influence of a DeMorgan plate node's temporal parent.
      *
@@ -4928,15 +4938,17 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
-    public synchronized native void setDeMorganTemporalParentType(String node, int order, String position, int type);
+    public synchronized native void setDeMorganTemporalParentType(String node, int order, String parent, int type);
     /**
      * Gets the weight of a DeMorgan plate node's temporal parent.
      *
@@ -4955,14 +4967,16 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
-    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String position);
+    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String parent);
     /**
      * Sets the weight of a DeMorgan plate node's temporal parent.
      *
@@ -4982,15 +4996,17 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
-    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String position, double weight);
+    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String parent, double weight);
     /**
      * Gets the strength orders of a noisy-MAX plate node's temporal parents of one order.
      *

@@ -57,7 +57,8 @@ public class DocumentedAnswersTest {
             assertEquals(0, net.getMaxTemporalOrder());
             assertEquals(0, net.getSliceCount());
             assertEquals(-2, net.getMaxNodeTemporalOrder(x));
-            failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders", () -> net.getTemporalOrders(x));
+            failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders. \nNode 'X' is a contemporal node: only plate "
+                    + "nodes have temporal orders", () -> net.getTemporalOrders(x));
             assertFalse(net.temporalArcExists(x, x, 1));
             // Asking gave the network a dynamic part, with its default slice count.
             assertEquals(10, net.getSliceCount());
