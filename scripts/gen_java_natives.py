@@ -279,6 +279,38 @@ def check_text(kind, name, t):
     return 'when %s is null or no submodel\'s identifier ("Invalid submodel id: \'X\'")' % name
 
 
+# Quoted refusals of a variable or submodel given by index or handle, and by identifier: a method
+# whose overloads take it either way must say which overloads each one belongs to.
+INDEX_FORM = re.compile(r"Invalid (?:variable|submodel) (?:index|handle)|Negative variable index")
+ID_FORM = re.compile(r"Invalid (?:variable|submodel) id\b|does not exist in the dataset|"
+                     r"no variable has (?:the|an) identifier")
+
+
+def check_overload_refusals(rows, docs):
+    """Refusal lines that one line serves to every overload, but that only the overloads taking an
+    index (or only those taking an identifier) can raise: each must be conditioned with
+    {parameter} or {parameter Type}."""
+    _, _, refusals = docs
+    overloads = {}
+    for r in rows:
+        overloads.setdefault((r.java_class.rpartition(".")[2], r.method), []).append(r)
+    problems = []
+    for key, rs in sorted(overloads.items()):
+        forms = [[("S" if t == "Ljava/lang/String;" else "I" if t == "I" else "o") for t in r.param_types]
+                 for r in rs]
+        switches = any(len(a) == len(b) and any({x, y} == {"S", "I"} for x, y in zip(a, b))
+                       for a in forms for b in forms)
+        if not switches:
+            continue
+        for line_no, refusal in refusals.get(key, []):
+            if refusal[0] in ("only", "check", "never"):
+                continue
+            if INDEX_FORM.search(refusal[-1]) or ID_FORM.search(refusal[-1]):
+                problems.append("%s:%d: %s.%s takes an index or an identifier: say which overloads this refusal "
+                                "belongs to ({parameter} or {parameter Type})" % (DOCS, line_no, key[0], key[1]))
+    return problems
+
+
 def ops_of(r):
     """The engine operations a native names in its errors."""
     return [op for op in r.op.split(";") if op]
@@ -512,6 +544,9 @@ def main():
     rows = read_table()
     check_names(rows)
     docs = read_docs()
+    problems = check_overload_refusals(rows, docs)
+    if problems:
+        sys.exit("\n".join(problems))
     by_class = {}
     for r in rows:
         by_class.setdefault(r.java_class, []).append(r)

@@ -165,6 +165,9 @@ std::string VRK_jointree::TriangulationFailure() const {
       return text + "eliminating " + node + " would make a clique of more than " +
              std::to_string(VRK_clique::kMaxMembers) + " nodes, the most a clique holds";
     case VRK_triangulator::kOverLimit:
+      if (failedLimit_ >= VRK_triangulator::EffectiveLimit(-1))
+        return text + "its cliques would need more than " + std::to_string(failedLimit_) +
+               " table entries in all, more than can be counted";
       return text + "its cliques need more than " + std::to_string(failedLimit_) +
              " table entries, the clique-weight limit";
     default:

@@ -16,8 +16,9 @@
  * }
  * }</pre>
  *
- * <p>Failures are {@link tarsk.TARSKException}s, with the codes listed in the documentation of the
- * package {@code tarsk}. The learners report no progress and cannot be cancelled; their time limits
- * are the way to bound a long search.
+ * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
+ * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. The
+ * learners report no progress and cannot be cancelled; their time limits are the way to bound a long
+ * search.
  */
 package tarsk.learning;
