@@ -24,7 +24,9 @@
 namespace {
 
 // "1 entry", "3 entries".
-std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 // The discrete value of the node, null when the node is not (yet) in its
 // network or its value is of another kind.
@@ -403,8 +405,8 @@ int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& id
     if (map[j] < 0) continue;
     std::string entry = "entry " + std::to_string(j) + " of the outcome map";
     if (map[j] >= old)
-      return RefuseOutcomeEdit(-2, action,
-                               entry + " is " + std::to_string(map[j]) + ", but the node " + OutcomeCountText(old).substr(3));
+      return RefuseOutcomeEdit(
+          -2, action, entry + " is " + std::to_string(map[j]) + ", but the node " + OutcomeCountText(old).substr(3));
     int& by = continuedBy[static_cast<size_t>(map[j])];
     if (by >= 0)
       return RefuseOutcomeEdit(-2, action,

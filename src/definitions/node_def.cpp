@@ -76,8 +76,12 @@ int VRK_nodeDef::RefuseOutcomeEdit(int code, const char* action, const std::stri
                                        reason.c_str());
 }
 
+std::string VRK_nodeDef::NoOutcomesText() const {
+  return std::string(GetType() == kEquation ? "an " : "a ") + GetKindText() + " node has no outcomes";
+}
+
 int VRK_nodeDef::RefuseWithoutOutcomes(const char* action) const {
-  std::string reason = std::string(GetType() == kEquation ? "an " : "a ") + GetKindText() + " node has no outcomes";
+  std::string reason = NoOutcomesText();
   if (GetType() == kEquation) reason += " (its evidence is a number)";
   return RefuseOutcomeEdit(-51, action, reason);
 }

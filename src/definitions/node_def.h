@@ -114,6 +114,8 @@ class VRK_nodeDef {
   const char* GetNodeId() const { return GetIdOf(handle_); }
   // What a user calls the definition's type ("utility", "DeMorgan", ...).
   const char* GetKindText() const;
+  // "a utility node has no outcomes", "an equation node has no outcomes".
+  std::string NoOutcomesText() const;
   // Logs the code with "Cannot <action> node 'X': <reason>" in the network's
   // Logger and returns it.
   int RefuseOutcomeEdit(int code, const char* action, const std::string& reason) const;

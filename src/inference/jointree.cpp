@@ -459,8 +459,10 @@ void VRK_jointree::CheckMemory() {
   if (VRK_fitsInMemory(need, "The junction tree", &message, held)) return;
   // The memory counts the tables the update keeps (the larger cliques are
   // rebuilt, not kept), so it is not the entries times 8 bytes: both are given.
-  refusal_ = message + "; the update keeps " + std::to_string(estimate.storedEntries + estimate.separatorEntries) +
-             " of the tree's " + std::to_string(totalWeight_) + " clique table entries and their messages, 8 bytes each";
+  const int64_t messages = estimate.separatorEntries + estimate.freshEntries + estimate.unionEntries;
+  refusal_ = message + "; the update would keep " + std::to_string(estimate.storedEntries) + " of the tree's " +
+             std::to_string(totalWeight_) + " clique table entries and " + std::to_string(messages) +
+             " entries of messages and merged tables, 8 bytes each";
   std::string largest = LargestCliqueText();
   if (!largest.empty()) refusal_ += "; " + largest;
   throw VRK_memoryRefusal(refusal_);

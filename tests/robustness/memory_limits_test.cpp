@@ -126,8 +126,8 @@ TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
     std::string message = net.GetLogger()->GetLastErrorMessage();
     if (!StartsWith(message, "The junction tree needs ")) return 3;
     // What the update keeps, the entries in all, and where they come from.
-    if (message.find(" of memory is available; the update keeps ") == std::string::npos) return 4;
-    if (message.find(" clique table entries and their messages, 8 bytes each; its largest clique, of the nodes ") ==
+    if (message.find(" of memory is available; the update would keep ") == std::string::npos) return 4;
+    if (message.find(" entries of messages and merged tables, 8 bytes each; its largest clique, of the nodes ") ==
         std::string::npos)
       return 5;
     return 0;

@@ -1601,6 +1601,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has no outcomes: an equation node takes a number as evidence, through {@link #setContEvidence(int, double)} ("Invalid outcome index 0 for node 'E': an equation node has no outcomes (its evidence is a number: setContEvidence)")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
@@ -1613,6 +1614,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has no outcomes: an equation node takes a number as evidence, through {@link #setContEvidence(int, double)} ("Invalid outcome index 0 for node 'E': an equation node has no outcomes (its evidence is a number: setContEvidence)")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */

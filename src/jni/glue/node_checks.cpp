@@ -32,10 +32,9 @@ VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome) {
   int count = def->GetNumberOfOutcomes();
   // A node without outcomes has no range to name ("0..-52" would say nothing).
   if (count <= 0) {
-    bool equation = def->GetType() == VRK_nodeDef::kEquation;
     std::string message = "Invalid outcome index " + std::to_string(outcome) + " for node '" + NodeIdText(node) +
-                          "': " + (equation ? "an " : "a ") + def->GetKindText() + " node has no outcomes";
-    if (equation) message += " (its evidence is a number: setContEvidence)";
+                          "': " + def->NoOutcomesText();
+    if (def->GetType() == VRK_nodeDef::kEquation) message += " (its evidence is a number: setContEvidence)";
     throw std::invalid_argument(message);
   }
   CheckOutcomeInRange(outcome, node->GetId(), count);
