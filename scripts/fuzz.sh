@@ -9,8 +9,9 @@
 #
 #   TARSK_FUZZ_SECONDS  run time of each harness (default 10)
 #   TARSK_FUZZ_ONLY     the names of the harnesses to run (default all)
-#   TARSK_FUZZ_JOBS     harnesses run at once (default: the number of cores)
-#   TARSK_BUILD_JOBS    parallel compile jobs (default: the number of cores)
+#   TARSK_FUZZ_JOBS     harnesses run at once (default: TARSK_BUILD_JOBS)
+#   TARSK_BUILD_JOBS    parallel compile jobs, and tests and harnesses run at
+#                       once (default: the number of cores)
 #   TARSK_FUZZ_TESTS    1: also build the tests in this build and run them
 #                       under both sanitizers before fuzzing (scripts/test.sh
 #                       does, so that one clang build serves both)
@@ -46,7 +47,7 @@ cmake --build build/fuzz -j "${TARSK_BUILD_JOBS:-$(nproc)}"
 if [ "$tests" = ON ]; then
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   (cd build/fuzz && ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1" \
-     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ctest -j "$(nproc)" --output-on-failure)
+     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" ctest -j "${TARSK_BUILD_JOBS:-$(nproc)}" --output-on-failure)
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -75,7 +76,7 @@ for program in build/fuzz/fuzz/fuzz_*; do
   if [ -n "${TARSK_FUZZ_ONLY:-}" ] && [[ " $TARSK_FUZZ_ONLY " != *" $name "* ]]; then continue; fi
   names+=("$name")
 done
-jobs_at_once="${TARSK_FUZZ_JOBS:-$(nproc)}"
+jobs_at_once="${TARSK_FUZZ_JOBS:-${TARSK_BUILD_JOBS:-$(nproc)}}"
 echo "-- ${#names[@]} harnesses for ${seconds} s each, ${jobs_at_once} at a time"
 running=0
 for name in "${names[@]}"; do

@@ -2,11 +2,15 @@
 # Builds and runs every test twice: an optimised build (gcc), then a clang
 # build under AddressSanitizer and UndefinedBehaviorSanitizer, which then runs
 # each fuzzing harness briefly (scripts/fuzz.sh). Exits non-zero on any failure.
+#
+#   TARSK_BUILD_JOBS  compile jobs, tests and fuzzing harnesses run at once
+#                     (default: the number of cores); scripts/fuzz.sh takes it too
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/deps.sh
-jobs="$(nproc)"
+jobs="${TARSK_BUILD_JOBS:-$(nproc)}"
+export TARSK_BUILD_JOBS="$jobs"
 
 echo "== optimised build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,5 +1,7 @@
 #include "decision/shachter_solver.h"
 
+#include <string>
+
 #include "decision/cooper_solver.h"
 #include "decision/solver_scopes.h"
 #include "definitions/node_def.h"
@@ -15,7 +17,9 @@ VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 int VRK_shachterSolver::Solve(VRK_network& net) {
   vrk_decision::AutoUpdateOff autoUpdate(net);
   network = &net;
-  if (!CheckSolvable()) return net.GetLogger()->Error(-2, "Can't solve this network using best policy algorithm");
+  std::string why;
+  if (!CheckSolvable(why))
+    return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
   RelevanceOptionsKeeper keeper(net);
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
@@ -44,18 +48,34 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   return 0;
 }
 
-bool VRK_shachterSolver::CheckSolvable() {
+bool VRK_shachterSolver::CheckSolvable(std::string& why) {
   VRK_intArray order;
   network->GetDecisionOrder(order);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(*network, h)) continue;
     const VRK_intArray& parents = network->GetNode(h)->Parents();
-    for (int k = 0; k < parents.GetSize(); k++)
-      if (!VRK_CooperSolver::HasEvidence(*network, parents[k])) return false;
-    return true;
+    std::string unobserved;
+    int count = 0;
+    for (int k = 0; k < parents.GetSize(); k++) {
+      if (VRK_CooperSolver::HasEvidence(*network, parents[k])) continue;
+      unobserved += std::string(count++ == 0 ? "" : ", ") + "'" + IdOf(parents[k]) + "'";
+    }
+    if (count == 0) return true;
+    why = "it recommends a choice for the first decision without evidence, '" + IdOf(h) +
+          "', only when every node observed before it (its parents) has evidence, and " +
+          (count == 1 ? "its parent " : "its parents ") + unobserved + (count == 1 ? " has" : " have") +
+          " none: set " + (count == 1 ? "its" : "their") +
+          " evidence, or solve with Cooper's algorithm (influence-diagram algorithm 0)";
+    return false;
   }
   return true;
+}
+
+std::string VRK_shachterSolver::IdOf(int handle) const {
+  const VRK_node* node = network->GetNode(handle);
+  const char* id = node != nullptr ? node->GetId() : nullptr;
+  return id != nullptr ? id : "";
 }
 
 void VRK_shachterSolver::CollectDecisions() {

@@ -13,6 +13,8 @@
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H
 
+#include <string>
+
 #include "foundation/int_array.h"
 #include "network/network.h"
 
@@ -29,7 +31,10 @@ class VRK_shachterSolver {
   int Solve(VRK_network& network);
 
  private:
-  bool CheckSolvable();
+  // False, with the reason (naming the decision and its parents without
+  // evidence), when the first decision without evidence has a parent without.
+  bool CheckSolvable(std::string& why);
+  std::string IdOf(int handle) const;
   void CollectDecisions();
   void ApplyMauWeights();
   void CollectUtilityNodes(VRK_intArray& out);

@@ -13,6 +13,8 @@
 #include "definitions/permute_entries.h"
 #include "foundation/default_outcome_ids.h"
 #include "foundation/double_array.h"
+#include "foundation/identifiers.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/string_array.h"
 #include "network/network.h"
@@ -20,6 +22,11 @@
 #include "network/update_scope.h"
 
 namespace {
+
+// "1 entry", "3 entries".
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 // The discrete value of the node, null when the node is not (yet) in its
 // network or its value is of another kind.
@@ -97,10 +104,13 @@ bool VRK_discDef::FitsMatrix(const VRK_matrix& matrix) const {
 
 // ---- Insertion and removal ------------------------------------------------
 
-int VRK_discDef::AddOutcome(const char* id) { return InsertOutcome(GetNumberOfOutcomes(), id); }
+int VRK_discDef::AddOutcome(const char* id) {
+  if (IsOutcomeSetFixed()) return RefuseFixedOutcomes("add an outcome to");
+  return InsertOutcome(GetNumberOfOutcomes(), id);
+}
 
 int VRK_discDef::InsertOutcome(int position, const char* id) {
-  if (IsOutcomeSetFixed()) return -51;
+  if (IsOutcomeSetFixed()) return RefuseFixedOutcomes("insert an outcome into");
   int count = GetNumberOfOutcomes();
   if (position < 0 || position > count)
     return GetNetwork()->GetLogger()->ErrorF(
@@ -132,9 +142,11 @@ int VRK_discDef::InsertOutcome(int position, const char* id) {
 }
 
 int VRK_discDef::RemoveOutcome(int index) {
-  if (IsOutcomeSetFixed()) return -51;
+  if (IsOutcomeSetFixed()) return RefuseFixedOutcomes("remove an outcome of");
   int count = GetNumberOfOutcomes();
-  if (count <= 2) return -2;
+  std::string action = "remove outcome " + std::to_string(index) + " of";
+  if (index < 0 || index >= count) return RefuseOutcomeEdit(-2, action.c_str(), OutcomeCountText(count));
+  if (count <= 2) return RefuseOutcomeEdit(-2, action.c_str(), "a node keeps at least two outcomes");
   VRK_updateScope scope(GetNetwork(), true);
   bool intervals = HasIntervals(), points = !intervals && HasPointValues();
   if (outcomeIds_.DeleteByIndex(index) != 0) return -2;
@@ -203,10 +215,33 @@ int VRK_discDef::FollowReordering(const VRK_intArray& permutation) {
 // ---- Renaming -------------------------------------------------------------
 
 int VRK_discDef::RenameOutcome(int index, const char* id) {
-  if (IsOutcomeSetFixed()) return -51;
+  if (IsOutcomeSetFixed()) return RefuseFixedOutcomes("rename an outcome of");
+  int count = GetNumberOfOutcomes();
+  std::string action = "rename outcome " + std::to_string(index) + " of";
+  if (index < 0 || index >= count) return RefuseOutcomeEdit(-2, action.c_str(), OutcomeCountText(count));
   int status = outcomeIds_.SetString(index, id);
-  if (status == 0) NameBlankOutcomesIfMixed();
-  return status;
+  if (status == 0) {
+    NameBlankOutcomesIfMixed();
+    return 0;
+  }
+  std::string text = id != nullptr ? id : "";
+  if (text.empty()) return RefuseOutcomeEdit(status, action.c_str(), "an outcome identifier cannot be empty");
+  int other = outcomeIds_.FindPosition(text.c_str());
+  if (other >= 0)
+    return RefuseOutcomeEdit(status, action.c_str(),
+                             "outcome " + std::to_string(other) + " has the identifier '" + text + "' already");
+  return RefuseOutcomeEdit(status, action.c_str(), "the identifier " + VRK_invalidIdText(text));
+}
+
+std::string VRK_discDef::OutcomeCountText(int count) {
+  return "it has " + std::to_string(count) + " outcomes (indices 0.." + std::to_string(count - 1) + ")";
+}
+
+int VRK_discDef::RefuseFixedOutcomes(const char* action) const {
+  std::string ids;
+  for (int i = 0; i < outcomeIds_.GetSize(); i++)
+    ids += std::string(i == 0 ? "" : i + 1 == outcomeIds_.GetSize() ? " and " : ", ") + outcomeIds_.Subscript(i);
+  return RefuseOutcomeEdit(-51, action, std::string("a ") + GetKindText() + " node's outcomes are fixed (" + ids + ")");
 }
 
 void VRK_discDef::NameBlankOutcomesIfMixed() {
@@ -352,18 +387,32 @@ int VRK_discDef::ChangeOrderOfOutcomes(const VRK_intArray& permutation) {
 
 int VRK_discDef::ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& ids,
                                                        const VRK_intArray& map) {
-  if (IsOutcomeSetFixed()) return -51;
-  if (ids.GetSize() != map.GetSize()) return -2;
+  const char* action = "set the outcomes of";
+  if (IsOutcomeSetFixed()) return RefuseFixedOutcomes(action);
+  if (ids.GetSize() != map.GetSize())
+    return RefuseOutcomeEdit(-2, action,
+                             Counted(ids.GetSize(), "outcome identifier", "outcome identifiers") + " for " +
+                                 Counted(map.GetSize(), "entry", "entries") + " of the outcome map");
   int old = GetNumberOfOutcomes();
   // Refused before anything changes: fewer than two outcomes, or a map entry
   // that names no old outcome or names one twice. Found midway, the steps
   // below would leave outcomes removed or temporary outcomes behind.
-  if (ids.GetSize() < 2) return -2;
-  std::vector<bool> continued(static_cast<size_t>(old), false);
+  if (ids.GetSize() < 2)
+    return RefuseOutcomeEdit(-2, action,
+                             "a node keeps at least two outcomes, not " + std::to_string(ids.GetSize()));
+  std::vector<int> continuedBy(static_cast<size_t>(old), -1);
   for (int j = 0; j < map.GetSize(); j++) {
     if (map[j] < 0) continue;
-    if (map[j] >= old || continued[static_cast<size_t>(map[j])]) return -2;
-    continued[static_cast<size_t>(map[j])] = true;
+    std::string entry = "entry " + std::to_string(j) + " of the outcome map";
+    if (map[j] >= old)
+      return RefuseOutcomeEdit(
+          -2, action, entry + " is " + std::to_string(map[j]) + ", but the node " + OutcomeCountText(old).substr(3));
+    int& by = continuedBy[static_cast<size_t>(map[j])];
+    if (by >= 0)
+      return RefuseOutcomeEdit(-2, action,
+                               entry + " continues old outcome " + std::to_string(map[j]) + ", as entry " +
+                                   std::to_string(by) + " does");
+    by = j;
   }
   VRK_intArray m(map);
   int kept = 0;

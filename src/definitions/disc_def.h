@@ -11,6 +11,8 @@
 #ifndef TARSK_DEFINITIONS_DISC_DEF_H
 #define TARSK_DEFINITIONS_DISC_DEF_H
 
+#include <string>
+
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
 
@@ -123,6 +125,10 @@ class VRK_discDef : public VRK_nodeDef {
   int FollowRemoval(int position);
   int FollowReordering(const VRK_intArray& permutation);
   int SetText(int index, const char* text, int which);
+  // -51 for an edit of a qualitative node's fixed outcomes, logged.
+  int RefuseFixedOutcomes(const char* action) const;
+  // "it has <n> outcomes (indices 0..<n-1>)".
+  static std::string OutcomeCountText(int count);
   int StoreIntervals(const double* bounds, int count, bool clearIds);
 
   VRK_idArray outcomeIds_;

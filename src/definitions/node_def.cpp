@@ -5,6 +5,7 @@
 #include "definitions/conversion_data.h"
 #include "dynamic/dbn_impl.h"
 #include "foundation/double_array.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/matrix_cursor.h"
 #include "network/network.h"
@@ -49,6 +50,40 @@ bool VRK_nodeDef::IsOfType(const int* codes, int count) const {
   for (int i = 0; i < count; i++)
     if (codes[i] == type) return true;
   return false;
+}
+
+// ---- Refused outcome edits ----------------------------------------------------
+
+const char* VRK_nodeDef::GetKindText() const {
+  switch (GetType()) {
+    case kEquation: return "equation";
+    case kUtility: return "utility";
+    case kDecision: return "decision";
+    case kCpt: return "chance";
+    case kTruthTable: return "deterministic";
+    case kCast: return "CAST";
+    case kDemorgan: return "DeMorgan";
+    case kNoisyMax: return "noisy-MAX";
+    case kNoisyAdder: return "noisy-adder";
+    case kMau: return "multi-attribute utility";
+    default: return "unknown";
+  }
+}
+
+int VRK_nodeDef::RefuseOutcomeEdit(int code, const char* action, const std::string& reason) const {
+  const char* id = GetNodeId();
+  return network_->GetLogger()->ErrorF(code, "Cannot %s node '%s': %s", action, id != nullptr ? id : "",
+                                       reason.c_str());
+}
+
+std::string VRK_nodeDef::NoOutcomesText() const {
+  return std::string(GetType() == kEquation ? "an " : "a ") + GetKindText() + " node has no outcomes";
+}
+
+int VRK_nodeDef::RefuseWithoutOutcomes(const char* action) const {
+  std::string reason = NoOutcomesText();
+  if (GetType() == kEquation) reason += " (its evidence is a number)";
+  return RefuseOutcomeEdit(-51, action, reason);
 }
 
 // ---- Type rules -------------------------------------------------------------

@@ -8,7 +8,9 @@
 // 16 discrete, 32 CAST, 64 DeMorgan, 128 noisy-MAX, 256 noisy-adder, 512
 // multi-attribute utility. Only the ten codes of the concrete classes are
 // valid. Operations a type does not support answer -51 and change nothing;
-// definitions never log, their callers do.
+// definitions leave logging to their callers, except for the outcome edits a
+// caller hands on as they come (add, insert, remove, rename, the whole list):
+// their refusals log why, naming the node, as the caller could not know.
 #ifndef TARSK_DEFINITIONS_NODE_DEF_H
 #define TARSK_DEFINITIONS_NODE_DEF_H
 
@@ -74,11 +76,11 @@ class VRK_nodeDef {
     return 0;
   }
   virtual int SetExternalFunctions(const VRK_extFunctionContainer* functions) { return 0; }
-  virtual int AddOutcome(const char* id) { return -51; }
-  virtual int InsertOutcome(int position, const char* id) { return -51; }
-  virtual int RemoveOutcome(int index) { return -51; }
+  virtual int AddOutcome(const char* id) { return RefuseWithoutOutcomes("add an outcome to"); }
+  virtual int InsertOutcome(int position, const char* id) { return RefuseWithoutOutcomes("insert an outcome into"); }
+  virtual int RemoveOutcome(int index) { return RefuseWithoutOutcomes("remove an outcome of"); }
   virtual int GetNumberOfOutcomes() const { return -51; }
-  virtual int RenameOutcome(int index, const char* id) { return -51; }
+  virtual int RenameOutcome(int index, const char* id) { return RefuseWithoutOutcomes("rename an outcome of"); }
   virtual int RenameOutcomes(const VRK_stringArray& ids) { return -51; }
   virtual int RenameOutcomes(const std::vector<std::string>& ids) { return -51; }
   virtual const VRK_idArray* GetOutcomeIds() const { return nullptr; }
@@ -87,7 +89,7 @@ class VRK_nodeDef {
   virtual int ChangeOrderOfOutcomes(const VRK_intArray& permutation) { return -51; }
   virtual int ChangeOrderOfOutcomesWithAddAndRemove(const VRK_stringArray& ids,
                                                     const VRK_intArray& map) {
-    return -51;
+    return RefuseWithoutOutcomes("set the outcomes of");
   }
   virtual int MakeUniform() { return -51; }
   virtual int Randomize(VRK_randGen& generator) { return -51; }
@@ -110,6 +112,13 @@ class VRK_nodeDef {
   VRK_nodeDef* GetDefinitionOf(int handle) const;
   const char* GetIdOf(int handle) const;
   const char* GetNodeId() const { return GetIdOf(handle_); }
+  // What a user calls the definition's type ("utility", "DeMorgan", ...).
+  const char* GetKindText() const;
+  // "a utility node has no outcomes", "an equation node has no outcomes".
+  std::string NoOutcomesText() const;
+  // Logs the code with "Cannot <action> node 'X': <reason>" in the network's
+  // Logger and returns it.
+  int RefuseOutcomeEdit(int code, const char* action, const std::string& reason) const;
   // Position of the handle in the parent list, -2 when it is no parent.
   int FindParent(int handle) const;
   bool IsOfType(const int* codes, int count) const;
@@ -172,6 +181,8 @@ class VRK_nodeDef {
   const char* CheckedTableName(bool& utilities) const;
   // Reports a change of the table to relevance reasoning.
   void ReportChange(int kind) const;
+  // -51 for an outcome edit of a definition without outcomes, logged.
+  int RefuseWithoutOutcomes(const char* action) const;
 
  private:
   // The table last found sound; a copy of the definition starts unchecked.

@@ -160,6 +160,9 @@ class VRK_nodeVal {
 
  protected:
   bool IsPlateNode() const;
+  // -51 for per-slice evidence of a node outside the plate, logged with the
+  // action ("set the evidence of slice 2 of") and the node's temporal type.
+  int RefuseNotPlate(const char* action, int slice) const;
   VRK_intArray& IndexingParents() { return indexingParents_; }
 
  private:

@@ -2,7 +2,9 @@
 // by its value; every later slice lives in the network's dynamic-network part.
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/logger.h"
 #include "network/network.h"
+#include "network/node.h"
 #include "network/update_scope.h"
 
 bool VRK_nodeVal::HasTemporalEvidence() const {
@@ -64,22 +66,30 @@ int SetSliceEvidence(VRK_nodeVal& value, int slice, Own own, Later later) {
 
 }  // namespace
 
+int VRK_nodeVal::RefuseNotPlate(const char* action, int slice) const {
+  const VRK_node* node = GetNetwork()->GetNode(GetHandle());
+  const char* id = node != nullptr ? node->GetId() : nullptr;
+  return GetNetwork()->GetLogger()->ErrorF(
+      -51, "Cannot %s slice %d of node '%s': it is a %s node, and only plate nodes have evidence per slice", action,
+      slice, id != nullptr ? id : "", VRK_dbnImpl::TemporalTypeText(GetNetwork()->GetTemporalType(GetHandle())));
+}
+
 int VRK_nodeVal::SetTemporalEvidence(int slice, int outcome) {
-  if (!IsPlateNode()) return -51;
+  if (!IsPlateNode()) return RefuseNotPlate("set the evidence of", slice);
   return SetSliceEvidence(
       *this, slice, [&] { return SetEvidence(outcome); },
       [&](VRK_dbnImpl& dbn) { return dbn.SetTemporalEvidence(GetHandle(), slice, outcome); });
 }
 
 int VRK_nodeVal::SetTemporalEvidence(int slice, double value) {
-  if (!IsPlateNode()) return -51;
+  if (!IsPlateNode()) return RefuseNotPlate("set the evidence of", slice);
   return SetSliceEvidence(
       *this, slice, [&] { return SetEvidence(value); },
       [&](VRK_dbnImpl& dbn) { return dbn.SetTemporalContEvidence(GetHandle(), slice, value); });
 }
 
 int VRK_nodeVal::SetTemporalEvidence(int slice, const std::vector<double>& likelihoods) {
-  if (!IsPlateNode()) return -51;
+  if (!IsPlateNode()) return RefuseNotPlate("set the evidence of", slice);
   return SetSliceEvidence(
       *this, slice, [&] { return SetVirtualEvidence(likelihoods); },
       [&](VRK_dbnImpl& dbn) {
@@ -88,10 +98,15 @@ int VRK_nodeVal::SetTemporalEvidence(int slice, const std::vector<double>& likel
 }
 
 int VRK_nodeVal::ClearTemporalEvidence(int slice) {
-  if (!IsPlateNode()) return -51;
+  if (!IsPlateNode()) return RefuseNotPlate("clear the evidence of", slice);
   if (slice == 0) return ClearEvidence();
   VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
-  if (dbn == nullptr || !dbn->IsTemporalEvidence(GetHandle(), slice)) return -4;
+  if (dbn == nullptr || !dbn->IsTemporalEvidence(GetHandle(), slice)) {
+    const VRK_node* node = GetNetwork()->GetNode(GetHandle());
+    const char* id = node != nullptr ? node->GetId() : nullptr;
+    return GetNetwork()->GetLogger()->ErrorF(-4, "Node '%s' has no evidence in slice %d to clear",
+                                             id != nullptr ? id : "", slice);
+  }
   dbn->ClearTemporalEvidence(GetHandle(), slice);
   MarkInvalid();
   return 0;

@@ -4,11 +4,14 @@
 #include "dynamic/dbn_impl.h"
 
 #include <climits>
+#include <initializer_list>
+#include <string>
 
 #include "definitions/node_def.h"
 #include "dynamic/equation_patchers.h"
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -116,46 +119,76 @@ bool VRK_dbnImpl::HasTemporalArcs(int handle) const {
 
 // ---- Temporal types ----------------------------------------------------------------
 
+const char* VRK_dbnImpl::TemporalTypeText(int type) {
+  switch (type) {
+    case kContemporal: return "contemporal";
+    case kAnchor: return "anchor";
+    case kTerminal: return "terminal";
+    case kPlate: return "plate";
+    default: return "unknown";
+  }
+}
+
+std::string VRK_dbnImpl::NodeText(int handle) const {
+  const VRK_node* node = owner_->GetNode(handle);
+  const char* id = node != nullptr ? node->GetId() : nullptr;
+  return std::string("'") + (id != nullptr ? id : "") + "'";
+}
+
+// Each refusal names the neighbour in the way and the rule it breaks: arcs
+// lead from contemporal and anchor nodes to any node, from plate nodes into
+// the plate or to terminal nodes, and from terminal nodes to terminal nodes.
 int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
   VRK_node* node = owner_->GetNode(handle);
   if (node == nullptr) return -2;
+  VRK_logger* logger = owner_->GetLogger();
+  const std::string id = NodeText(handle);
   int old = node->GetTemporalType();
-  if (old == kPlate && HasTemporalArcs(handle)) return -2;
+  if (old == kPlate && HasTemporalArcs(handle))
+    return logger->ErrorF(-2, "Node %s cannot leave the temporal plate while it has temporal arcs; delete them first",
+                          id.c_str());
+  if (type < kContemporal || type > kPlate)
+    return logger->ErrorF(-4,
+                          "Cannot give node %s the temporal type %d: the types are 0 (contemporal), 1 (anchor), "
+                          "2 (terminal) and 3 (plate)",
+                          id.c_str(), type);
   const VRK_intArray& parents = node->Parents();
   const VRK_intArray& children = node->Children();
-  auto anyParent = [&](int a, int b) {
-    for (int i = 0; i < parents.GetSize(); i++) {
-      int t = TypeOf(parents[i]);
-      if (t == a || t == b) return true;
-    }
-    return false;
+  // The first neighbour of one of the given types, -1 when none.
+  auto find = [&](const VRK_intArray& list, std::initializer_list<int> types) {
+    for (int i = 0; i < list.GetSize(); i++)
+      for (int t : types)
+        if (TypeOf(list[i]) == t) return list[i];
+    return -1;
   };
-  auto anyChild = [&](int a, int b, int c) {
-    for (int i = 0; i < children.GetSize(); i++) {
-      int t = TypeOf(children[i]);
-      if (t == a || t == b || t == c) return true;
-    }
-    return false;
+  auto refuse = [&](int neighbour, bool isParent, const char* rule) {
+    return logger->ErrorF(-2, "Node %s cannot become a %s node: its %s %s is a %s node, and %s", id.c_str(),
+                          TemporalTypeText(type), isParent ? "parent" : "child", NodeText(neighbour).c_str(),
+                          TemporalTypeText(TypeOf(neighbour)), rule);
   };
+  const char* fromPlate = "a plate node's children must be plate or terminal nodes";
+  const char* fromTerminal = "a terminal node's children must be terminal nodes";
+  int neighbour;
   switch (type) {
     case kAnchor:
-      if (anyParent(kPlate, kTerminal)) return -2;
-      LeaveChildDefinitions(handle);
-      return 0;
     case kContemporal:
-      if (anyParent(kPlate, kTerminal)) return -2;
-      if (old == kAnchor) JoinChildDefinitions(handle);
+      if ((neighbour = find(parents, {kPlate})) >= 0) return refuse(neighbour, true, fromPlate);
+      if ((neighbour = find(parents, {kTerminal})) >= 0) return refuse(neighbour, true, fromTerminal);
+      if (type == kAnchor)
+        LeaveChildDefinitions(handle);
+      else if (old == kAnchor)
+        JoinChildDefinitions(handle);
       return 0;
     case kTerminal:
-      if (anyChild(kPlate, kContemporal, kAnchor)) return -2;
+      if ((neighbour = find(children, {kPlate, kContemporal, kAnchor})) >= 0)
+        return refuse(neighbour, false, fromTerminal);
       return 0;
-    case kPlate:
-      if (anyParent(kTerminal, kTerminal) || anyChild(kContemporal, kAnchor, kAnchor)) return -2;
+    default:  // kPlate
+      if ((neighbour = find(parents, {kTerminal})) >= 0) return refuse(neighbour, true, fromTerminal);
+      if ((neighbour = find(children, {kContemporal, kAnchor})) >= 0) return refuse(neighbour, false, fromPlate);
       if (old == kAnchor) JoinChildDefinitions(handle);
       OnParentMovedIntoPlate(handle);
       return 0;
-    default:
-      return -4;
   }
 }
 

@@ -62,8 +62,11 @@ class VRK_dbnImpl {
   // Largest order of any temporal definition or equation; -1 without any.
   int GetMaxTemporalOrder() const;
   // 0 when the change of the node's stored type to type is allowed (temporal
-  // data already adjusted); -2 forbidden, -4 unknown type.
+  // data already adjusted); -2 forbidden, -4 unknown type, each logged with
+  // the reason (the neighbour in the way).
   int SetNodeTemporalType(int handle, int type);
+  // "contemporal", "anchor", "terminal", "plate".
+  static const char* TemporalTypeText(int type);
   void SetPlateLayout(const int rect[4], int leftWidth, int rightWidth);
   void GetPlateLayout(int rect[4], int& leftWidth, int& rightWidth) const;
 
@@ -81,7 +84,9 @@ class VRK_dbnImpl {
 
   // ---- Temporal arcs and definitions -------------------------------------
   // -2 for order <= 0, bad handles, non-plate ends or an existing arc; -51
-  // when the child's definition refuses the parent (nothing changes).
+  // when the child's definition refuses the parent (nothing changes). Each
+  // refusal is logged with its reason; so are those of RemoveTemporalArc (an
+  // arc that is not there among them).
   int AddTemporalArc(int parent, int child, int order);
   int RemoveTemporalArc(int parent, int child, int order);
   int TemporalArcExists(int parent, int child, int order) const;
@@ -157,6 +162,11 @@ class VRK_dbnImpl {
 
   bool IsPlate(int handle) const;
   int TypeOf(int handle) const;
+  // The node's identifier in quotes, for messages.
+  std::string NodeText(int handle) const;
+  // -2 logged for a temporal arc whose order or ends are wrong ("add" or
+  // "delete"), 0 when both ends are plate nodes and the order is 1 or more.
+  int CheckTemporalArcEnds(const char* verb, int parent, int child, int order) const;
   bool IsEquationNode(int handle) const;
   bool IsProxiedType(int handle) const;
   int CountProxiedParents(int child) const;

@@ -3,6 +3,7 @@
 // them. Arcs into equation nodes are handed to the equation side
 // (dbn_equations.cpp).
 #include <climits>
+#include <string>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -10,6 +11,7 @@
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "foundation/int_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
@@ -242,13 +244,32 @@ void VRK_dbnImpl::JoinChildDefinitions(int handle) {
 
 // ---- Temporal arcs ------------------------------------------------------------------
 
+int VRK_dbnImpl::CheckTemporalArcEnds(const char* verb, int parent, int child, int order) const {
+  if (owner_->GetNode(parent) == nullptr || owner_->GetNode(child) == nullptr) return -2;
+  VRK_logger* logger = owner_->GetLogger();
+  std::string arc = "the temporal arc from " + NodeText(parent) + " to " + NodeText(child);
+  if (order <= 0)
+    return logger->ErrorF(-2, "Cannot %s %s of order %d: a temporal order is 1 or more", verb, arc.c_str(), order);
+  for (int end : {parent, child})
+    if (!IsPlate(end))
+      return logger->ErrorF(-2, "Cannot %s %s: node %s is a %s node, and temporal arcs join plate nodes only",
+                            verb, arc.c_str(), NodeText(end).c_str(), TemporalTypeText(TypeOf(end)));
+  return 0;
+}
+
 int VRK_dbnImpl::AddTemporalArc(int parent, int child, int order) {
-  if (order <= 0 || !IsPlate(parent) || !IsPlate(child)) return -2;
-  if (TemporalArcExists(parent, child, order)) return -2;
+  if (int status = CheckTemporalArcEnds("add", parent, child, order)) return status;
+  if (TemporalArcExists(parent, child, order))
+    return owner_->GetLogger()->ErrorF(-2, "The temporal arc from %s to %s of order %d exists already",
+                                       NodeText(parent).c_str(), NodeText(child).c_str(), order);
   // A parent the child's definition type cannot take is refused before
   // anything changes, so that a success always means the arc is there.
-  if (!VRK_nodeDef::IsArcAllowed(owner_->GetNode(parent)->GetType(), owner_->GetNode(child)->GetType()))
-    return owner_->GetLogger()->Error(-51, "The child's definition cannot take this temporal parent");
+  const VRK_nodeDef* parentDef = owner_->GetNode(parent)->GetDefinition();
+  const VRK_nodeDef* childDef = owner_->GetNode(child)->GetDefinition();
+  if (!VRK_nodeDef::IsArcAllowed(parentDef->GetType(), childDef->GetType()))
+    return owner_->GetLogger()->ErrorF(-51, "A temporal arc from the %s node %s to the %s node %s is not allowed",
+                                       parentDef->GetKindText(), NodeText(parent).c_str(), childDef->GetKindText(),
+                                       NodeText(child).c_str());
   VRK_updateScope scope(owner_, true);
   maxOrder_ = -1;
   if (IsEquationNode(child)) {
@@ -283,8 +304,10 @@ int VRK_dbnImpl::AddTemporalArc(int parent, int child, int order) {
 }
 
 int VRK_dbnImpl::RemoveTemporalArc(int parent, int child, int order) {
-  if (order <= 0 || !IsPlate(parent) || !IsPlate(child)) return -2;
-  if (!TemporalArcExists(parent, child, order)) return -2;
+  if (int status = CheckTemporalArcEnds("delete", parent, child, order)) return status;
+  if (!TemporalArcExists(parent, child, order))
+    return owner_->GetLogger()->ErrorF(-2, "There is no temporal arc from %s to %s of order %d",
+                                       NodeText(parent).c_str(), NodeText(child).c_str(), order);
   maxOrder_ = -1;
   VRK_updateScope scope(owner_, true);
   if (IsEquationNode(child)) {

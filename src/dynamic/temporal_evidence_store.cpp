@@ -6,6 +6,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -58,7 +59,12 @@ int VRK_dbnImpl::SetTemporalEvidence(int handle, int slice, int outcome) {
 
 int VRK_dbnImpl::SetTemporalContEvidence(int handle, int slice, double value) {
   const VRK_node* node = owner_->GetNode(handle);
-  if (node == nullptr || (!IsEquationNode(handle) && !HasIntervals(node->GetDefinition()))) return -51;
+  if (node == nullptr) return -51;
+  if (!IsEquationNode(handle) && !HasIntervals(node->GetDefinition()))
+    return owner_->GetLogger()->ErrorF(-51,
+                                       "Node %s takes no number as evidence: it is neither an equation node nor a "
+                                       "node with intervals",
+                                       NodeText(handle).c_str());
   // Tested as the node's own evidence would be: a number outside the
   // intervals, or not a number, would reach the unrolled network unchecked.
   int checked = node->GetValue()->CheckContEvidence(value);

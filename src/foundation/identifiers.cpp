@@ -31,6 +31,10 @@ bool VRK_isValidId(const char* text) {
   return true;
 }
 
+std::string VRK_invalidIdText(const std::string& text) {
+  return "'" + text + "' is invalid - it should start with a letter and contain only letters, digits and underscores";
+}
+
 void VRK_makeValidId(std::string& text, char fill) {
   // An embedded NUL would hide the rest of the text from VRK_isValidId.
   if (text.find('\0') == std::string::npos && VRK_isValidId(text.c_str())) return;

@@ -14,6 +14,10 @@
 bool VRK_isIdChar(int byte, bool first);
 // The identifier rule; null and the empty text are invalid.
 bool VRK_isValidId(const char* text);
+// Why a text is refused as an identifier, to follow a noun ("Identifier",
+// "the identifier"): "'<text>' is invalid - it should start with a letter and
+// contain only letters, digits and underscores".
+std::string VRK_invalidIdText(const std::string& text);
 
 // Leaves a valid identifier alone. An empty text becomes the fill byte; else
 // the fill byte goes in front when the first byte cannot begin an identifier,

@@ -42,14 +42,14 @@ int64_t VRK_availableMemory() {
 std::string VRK_byteText(int64_t bytes) {
   char text[64];
   const double b = static_cast<double>(bytes);
-  if (bytes < 1024)
+  if (bytes < 1000)
     snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
-  else if (bytes < (int64_t(1) << 20))
-    snprintf(text, sizeof text, "%.1f KB", b / 1024);
-  else if (bytes < (int64_t(1) << 30))
-    snprintf(text, sizeof text, "%.1f MB", b / (1 << 20));
+  else if (bytes < 1000000)
+    snprintf(text, sizeof text, "%.1f kB", b / 1e3);
+  else if (bytes < 1000000000)
+    snprintf(text, sizeof text, "%.1f MB", b / 1e6);
   else
-    snprintf(text, sizeof text, "%.1f GB", b / (1 << 30));
+    snprintf(text, sizeof text, "%.1f GB", b / 1e9);
   return text;
 }
 

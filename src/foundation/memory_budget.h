@@ -19,7 +19,9 @@ constexpr int64_t kCheckedBlockBytes = int64_t(64) << 20;
 // The bytes the system can still give this process; -1 when unknown.
 int64_t VRK_availableMemory();
 
-// "512 bytes", "3.2 MB", "16.0 GB".
+// "512 bytes", "3.2 MB", "16.0 GB", in decimal units (1 GB = 10^9 bytes),
+// so that a table of n entries of 8 bytes reads as the 8n bytes a reader
+// works out.
 std::string VRK_byteText(int64_t bytes);
 
 // True when bytes fit in the memory available (or it cannot be known);

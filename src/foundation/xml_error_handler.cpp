@@ -26,6 +26,14 @@ void XmlErrorHandler::AppendPosition(std::string* text, int line, int column) co
 }
 
 std::string XmlErrorHandler::FormatError(const char* message, int line, int column) const {
+  // Line 0 is no place in the document: the file could not be opened or
+  // read, or the parser could not start. Such a message names the file
+  // itself where it matters; otherwise the source is added.
+  if (line <= 0) {
+    std::string text(OrEmpty(message));
+    if (sourceName_ == nullptr || text.find(sourceName_) != std::string::npos) return text;
+    return text + " (while loading " + sourceName_ + ")";
+  }
   std::string text("Error");
   AppendPosition(&text, line, column);
   text.append(": ");

@@ -38,7 +38,10 @@ class XmlErrorHandler : public IXmlErrorHandler {
   // After a load: one summary warning when any warning was given.
   void ReportUnknownContent();
 
-  // "Error at <line>, <column>[ while loading <source>]: <message>".
+  // "Error at <line>, <column>[ while loading <source>]: <message>"; an
+  // error without a place (line 0: the file could not be opened or read) is
+  // the message alone, followed by " (while loading <source>)" unless it
+  // names the source itself.
   std::string FormatError(const char* message, int line, int column) const;
   // Appends " at <line>, <column>" and " while loading <source>" when a source is set.
   void AppendPosition(std::string* text, int line, int column) const;

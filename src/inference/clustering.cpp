@@ -4,6 +4,7 @@
 #include "inference/clustering.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -28,19 +29,19 @@ const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::k
 // clique tables, rebuilt or not (they are the work of the update). An
 // unlimited triangulation fails the limit exactly when a limited one with
 // the same criterion would, so the tree is triangulated once and then held
-// against the limit. A refusal is noted with the size needed, and the memory
-// the update would keep (see VRK_jointree::EstimateMemory). Whether that
-// memory is there, and the limit on rebuilt entries, are checked where the
-// tables are laid out (VRK_jointree::InitCliques), before any is allocated.
+// against the limit. A refusal is noted with the entries needed, their bytes
+// and the largest clique. Whether the memory the update keeps is there (see
+// VRK_jointree::EstimateMemory), and the limit on rebuilt entries, are
+// checked where the tables are laid out (VRK_jointree::InitCliques), before
+// any is allocated.
 bool TreeFits(VRK_network* network, VRK_jointree& tree, int64_t limit) {
   const int64_t weight = tree.GetTotalWeight();
   const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
   if (weight <= effective) return true;
-  tree.BuildCliques();
-  const int64_t bytes = tree.EstimateMemory().Bytes();
-  network->NoteTableRefusal("The junction tree needs " + std::to_string(weight) + " table entries (" +
-                            VRK_byteText(bytes) + "), more than the clique-weight limit of " +
-                            std::to_string(effective));
+  const int64_t bytes = weight > INT64_MAX / 8 ? INT64_MAX : weight * 8;
+  network->NoteTableRefusal("The junction tree needs " + std::to_string(weight) + " clique table entries (" +
+                            VRK_byteText(bytes) + " at 8 bytes each), more than the clique-weight limit of " +
+                            std::to_string(effective) + "; " + tree.LargestCliqueText());
   return false;
 }
 
@@ -53,8 +54,13 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
     return true;
   }
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
-  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
-  if (!tree || !TreeFits(network, *tree, limit)) return false;
+  std::string failure;
+  std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter, &failure);
+  if (!tree) {
+    network->NoteTableRefusal(failure);
+    return false;
+  }
+  if (!TreeFits(network, *tree, limit)) return false;
   if (tree->Propagate(pending)) return true;
   if (!tree->MemoryRefusal().empty()) network->NoteTableRefusal(tree->MemoryRefusal());
   return false;
@@ -80,10 +86,14 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
   }
 }
 
-std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter) {
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter, std::string* failure) {
   std::unique_ptr<VRK_jointree> tree(new VRK_jointree(&adapter));
+  auto failed = [&](const VRK_jointree& why) {
+    if (failure != nullptr) *failure = why.TriangulationFailure();
+    return nullptr;
+  };
   if (adapter.HasHeuristicProperty()) {
-    if (!tree->Triangulate(-1)) tree.reset();
+    if (!tree->Triangulate(-1)) return failed(*tree);
     return tree;
   }
   adapter.SetTriangulationHeuristic(1);
@@ -98,7 +108,7 @@ std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapt
   int64_t needed = ok ? std::max<int64_t>(1, static_cast<int64_t>(tree->GetTotalWeight() / kFillInGain)) : -1;
   if (byFillIn->Triangulate(needed)) return byFillIn;
   adapter.SetTriangulationHeuristic(1);
-  if (!ok) tree.reset();
+  if (!ok) return failed(*tree);
   return tree;
 }
 
@@ -121,7 +131,11 @@ void ClearObservedFlags(const VRK_subnetList& list, unsigned char* pending) {
 bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit, int* zeroCount,
                     bool keepGoing) {
   VRK_subnetList* list = nullptr;
-  if (!TryBuildRelevantSubnets(&list, network, kJointreeMode)) return false;
+  std::string why;
+  if (!TryBuildRelevantSubnets(&list, network, kJointreeMode, &why)) {
+    network->NoteTableRefusal(why);
+    return false;
+  }
   if (list == nullptr) return true;
   VRK_subnetListOwner owner(list);
   ReportImpossibleObservations(network, *list, zeroCount);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/small_array.h"
 
@@ -60,12 +61,13 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
 // large tables), and the second is kept when its tables are smaller by at
 // least the factor kFillInGain; the adapter is left
 // answering its criterion. With the property set, the tree uses it. Null
-// when the triangulation fails.
+// when the triangulation fails; then `failure` (may be null) receives why
+// (VRK_jointree::TriangulationFailure).
 static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
 static constexpr int64_t kCompareEntriesPerNode = 256;
 static constexpr double kFillInGain = 1.4;
 class VRK_jointree;
 class VRK_subnetJointreeAdapter;
-std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter);
+std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter, std::string* failure = nullptr);
 
 #endif

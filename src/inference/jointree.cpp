@@ -111,13 +111,68 @@ bool VRK_jointree::Triangulate(int64_t limit) {
   triangulated_ = false;
   built_ = false;
   store_.Clear();
-  if (!ReadSubnet()) return false;
+  failure_ = VRK_triangulator::kNone;
+  failedNode_ = -1;
+  if (!ReadSubnet()) {
+    failure_ = -1;
+    return false;
+  }
   VRK_triangulator triangulator(n_, states_.data(), parentStart_.data(), parents_.data(),
                                 &store_);
   bool ok = triangulator.Triangulate(limit, adapter_->GetTriangulationHeuristic());
   totalWeight_ = triangulator.GetTotalWeight();
   triangulated_ = ok;
+  failure_ = triangulator.GetFailure();
+  failedNode_ = triangulator.GetFailedNode();
+  failedLimit_ = triangulator.GetLimit();
   return ok;
+}
+
+std::string VRK_jointree::LargestCliqueText() const {
+  const VRK_clique* largest = nullptr;
+  for (int i = 0; i < store_.Count(); i++)
+    if (largest == nullptr || store_.At(i)->weight > largest->weight) largest = store_.At(i);
+  if (largest == nullptr) return std::string();
+  const int shown = std::min(largest->memberCount, 8);
+  std::string nodes;
+  for (int k = 0; k < shown; k++) {
+    const char* id = adapter_->GetIdentifier(largest->members[k]);
+    nodes += k == 0 ? "" : k + 1 == shown && shown == largest->memberCount ? " and " : ", ";
+    nodes += id != nullptr && id[0] != '\0' ? "'" + std::string(id) + "'" : "an auxiliary node";
+  }
+  if (shown < largest->memberCount) nodes += " and " + std::to_string(largest->memberCount - shown) + " more";
+  return "its largest clique, of the nodes " + nodes + ", has " + std::to_string(largest->weight) + " table entries";
+}
+
+std::string VRK_jointree::TriangulationFailure() const {
+  std::string node = "a node";
+  if (failedNode_ >= 0 && failedNode_ < n_) {
+    const char* id = adapter_->GetIdentifier(failedNode_);
+    node = id != nullptr && id[0] != '\0' ? "node '" + std::string(id) + "'" : "an auxiliary node";
+  }
+  std::string text = "The junction tree could not be built: ";
+  switch (failure_) {
+    case VRK_triangulator::kNone:
+      return std::string();
+    case VRK_triangulator::kUnknownCriterion:
+      return text + "the network property VRK_TRIANG_HEUR is " +
+             std::to_string(adapter_->GetTriangulationHeuristic()) +
+             ", which names no elimination criterion (1 smallest clique table, 2 fewest fill-in edges, 3 smallest "
+             "clique table and then fewest fill-in edges; the negative values break ties the other way)";
+    case VRK_triangulator::kWeightOverflow:
+      return text + "the clique of " + node + " would have more table entries than 64-bit arithmetic can count";
+    case VRK_triangulator::kTooManyMembers:
+      return text + "eliminating " + node + " would make a clique of more than " +
+             std::to_string(VRK_clique::kMaxMembers) + " nodes, the most a clique holds";
+    case VRK_triangulator::kOverLimit:
+      if (failedLimit_ >= VRK_triangulator::EffectiveLimit(-1))
+        return text + "its cliques would need more than " + std::to_string(failedLimit_) +
+               " table entries in all, more than can be counted";
+      return text + "its cliques need more than " + std::to_string(failedLimit_) +
+             " table entries, the clique-weight limit";
+    default:
+      return text + "its sub-network is inconsistent";
+  }
 }
 
 void VRK_jointree::BuildCliques() {
@@ -392,7 +447,8 @@ void VRK_jointree::CheckMemory() {
   MemoryNeed estimate = EstimateMemory();
   if (estimate.rebuiltEntries > kMaxRebuiltEntries) {
     refusal_ = "The junction tree would rebuild " + std::to_string(estimate.rebuiltEntries) +
-               " table entries, more than an update goes through (" + std::to_string(kMaxRebuiltEntries) + ")";
+               " table entries, more than an update goes through (" + std::to_string(kMaxRebuiltEntries) + "); " +
+               LargestCliqueText();
     throw VRK_memoryRefusal(refusal_);
   }
   int64_t need = estimate.Bytes();
@@ -401,7 +457,14 @@ void VRK_jointree::CheckMemory() {
   int64_t held = memory != nullptr ? static_cast<int64_t>(memory->KeptBytes()) : 0;
   std::string message;
   if (VRK_fitsInMemory(need, "The junction tree", &message, held)) return;
-  refusal_ = message + " (" + std::to_string(totalWeight_) + " table entries)";
+  // The memory counts the tables the update keeps (the larger cliques are
+  // rebuilt, not kept), so it is not the entries times 8 bytes: both are given.
+  const int64_t messages = estimate.separatorEntries + estimate.freshEntries + estimate.unionEntries;
+  refusal_ = message + "; the update would keep " + std::to_string(estimate.storedEntries) + " of the tree's " +
+             std::to_string(totalWeight_) + " clique table entries and " + std::to_string(messages) +
+             " entries of messages and merged tables, 8 bytes each";
+  std::string largest = LargestCliqueText();
+  if (!largest.empty()) refusal_ += "; " + largest;
   throw VRK_memoryRefusal(refusal_);
 }
 

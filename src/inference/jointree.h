@@ -62,6 +62,14 @@ class VRK_jointree {
   // Reads the sub-network and triangulates; false on failure (including a
   // sub-network the adapter describes inconsistently).
   bool Triangulate(int64_t limit);
+  // Why the last Triangulate failed, in words that name the node or the
+  // setting at fault ("The junction tree could not be built: ..."); empty
+  // after a success.
+  std::string TriangulationFailure() const;
+  // After a successful Triangulate: "its largest clique, of the nodes 'A',
+  // 'B' and 'C', has 27 table entries" (at most eight nodes named), so that
+  // a refusal says where the size comes from.
+  std::string LargestCliqueText() const;
   // The rest of Compile, on the tree of the last Triangulate (so a caller
   // that triangulated to compare trees does not triangulate again): false
   // when that triangulation failed or memory ran out.
@@ -207,6 +215,9 @@ class VRK_jointree {
   VRK_clique* root_ = nullptr;
   int64_t totalWeight_ = 0;
   bool triangulated_ = false;
+  int failure_ = 0;      // VRK_triangulator::Failure of the last Triangulate; -1 unreadable sub-network
+  int failedNode_ = -1;  // the sub-network node whose elimination failed
+  int64_t failedLimit_ = 0;
   bool built_ = false;  // BuildCliques has run on this triangulation
   std::string refusal_;  // why the last InitCliques refused the tree
 

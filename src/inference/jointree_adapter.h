@@ -61,12 +61,12 @@ class VRK_jointreeAdapter {
   // through GetLogger, then increments the zero-potential counter.
   void ReportZeroPotential(int node);
   int* GetZeroPotentialCounter() const { return zeroPotentialCount_; }
+  // Identifier of node i's network node; null or empty when it has none.
+  virtual const char* GetIdentifier(int node) const = 0;
 
  protected:
   // The network's Logger; null logs nothing.
   virtual VRK_logger* GetLogger() const = 0;
-  // Identifier of node i's network node; null or empty when it has none.
-  virtual const char* GetIdentifier(int node) const = 0;
 
  private:
   int* zeroPotentialCount_;

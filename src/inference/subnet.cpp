@@ -1,9 +1,12 @@
 #include "inference/subnet.h"
 
 #include <exception>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 
 namespace {
@@ -128,11 +131,15 @@ void VRK_subnetList::RemoveAt(int i) {
   subnets_.Delete(i);
 }
 
-bool TryBuildRelevantSubnets(VRK_subnetList** list, VRK_network* network, int mode) {
+bool TryBuildRelevantSubnets(VRK_subnetList** list, VRK_network* network, int mode, std::string* why) {
   try {
     *list = network->BuildRelevantSubnets(mode);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc& e) {
+    if (why != nullptr) *why = VRK_outOfMemoryText(e, "while building the relevant sub-networks");
+    return false;
+  } catch (const std::exception& e) {
+    if (why != nullptr) *why = std::string("The relevant sub-networks could not be built: ") + e.what();
     return false;
   }
 }

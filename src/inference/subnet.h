@@ -8,6 +8,8 @@
 #ifndef TARSK_INFERENCE_SUBNET_H
 #define TARSK_INFERENCE_SUBNET_H
 
+#include <string>
+
 #include "foundation/int_array.h"
 #include "foundation/small_array.h"
 #include "inference/subnet_node.h"
@@ -69,8 +71,9 @@ class VRK_subnetList {
 };
 
 // Stores network->BuildRelevantSubnets(mode) in *list and answers true; any
-// std::exception answers false and leaves *list as it was.
-bool TryBuildRelevantSubnets(VRK_subnetList** list, VRK_network* network, int mode);
+// std::exception answers false, leaves *list as it was and, when why is
+// given, puts there what failed.
+bool TryBuildRelevantSubnets(VRK_subnetList** list, VRK_network* network, int mode, std::string* why = nullptr);
 // Destroys the list and every sub-network left in it; nothing for null.
 void DeleteSubnetList(VRK_subnetList** list);
 // Destroys the sub-network at the index and sets the entry to null.

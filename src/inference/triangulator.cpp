@@ -43,6 +43,8 @@ bool VRK_triangulator::Triangulate(int64_t limit, int criterion) {
   useHeap_ = kind_ >= 1 && kind_ <= 3;
   totalWeight_ = 0;
   eliminatedCount_ = 0;
+  failure_ = kNone;
+  failedNode_ = -1;
   cliques_->Clear();
   BuildGraph();
   if (!EliminateAll()) return false;
@@ -222,16 +224,24 @@ int VRK_triangulator::NextSimplicial(int from) const {
 
 // ---- Elimination --------------------------------------------------------
 
+bool VRK_triangulator::Fail(Failure failure, int node) {
+  failure_ = failure;
+  failedNode_ = node;
+  return false;
+}
+
 bool VRK_triangulator::EliminateAll() {
   while (eliminatedCount_ < n_) {
     if (!EliminateSimplicial()) return false;
-    if (eliminatedCount_ == n_) return totalWeight_ <= limit_;
-    int v = useHeap_ ? HeapPick() : -1;
-    if (v < 0) return false;
+    if (eliminatedCount_ == n_) return totalWeight_ <= limit_ || Fail(kOverLimit, -1);
+    if (!useHeap_) return Fail(kUnknownCriterion, -1);
+    int v = HeapPick();
+    // Every node left has a weight beyond 64 bits.
+    if (v < 0) return Fail(kWeightOverflow, -1);
     int64_t weight = weight_[static_cast<size_t>(v)];
     AddFillIn(v);
-    if (!MakeClique(v, weight)) return false;
-    if (totalWeight_ > limit_) return false;
+    if (!MakeClique(v, weight)) return Fail(kTooManyMembers, v);
+    if (totalWeight_ > limit_) return Fail(kOverLimit, v);
   }
   return true;
 }
@@ -251,7 +261,8 @@ bool VRK_triangulator::EliminateSimplicial() {
       continue;
     }
     int64_t weight = weight_[static_cast<size_t>(v)];
-    if (weight == 0 || !MakeClique(v, weight)) return false;
+    if (weight == 0) return Fail(kWeightOverflow, v);
+    if (!MakeClique(v, weight)) return Fail(kTooManyMembers, v);
     eliminatedInPass = true;
     cursor = v + 1;
   }

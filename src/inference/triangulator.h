@@ -38,9 +38,18 @@ class VRK_triangulator {
   bool Triangulate(int64_t limit, int criterion);
   int64_t GetTotalWeight() const { return totalWeight_; }
 
+  // Why the last Triangulate answered false (kNone after a success), and the
+  // node whose elimination failed (-1 when none is to blame).
+  enum Failure { kNone, kUnknownCriterion, kWeightOverflow, kTooManyMembers, kOverLimit };
+  Failure GetFailure() const { return failure_; }
+  int GetFailedNode() const { return failedNode_; }
+  int64_t GetLimit() const { return limit_; }
+
  private:
   void BuildGraph();
   bool EliminateAll();
+  // Notes why the triangulation fails; false.
+  bool Fail(Failure failure, int node);
   bool EliminateSimplicial();
   bool MakeClique(int v, int64_t weight);
   void AddFillIn(int v);
@@ -79,6 +88,8 @@ class VRK_triangulator {
   bool useHeap_ = false;
   int64_t totalWeight_ = 0;
   int eliminatedCount_ = 0;
+  Failure failure_ = kNone;
+  int failedNode_ = -1;
 
   std::vector<std::vector<int>> adjacent_;
   std::vector<int64_t> weight_;  // 0: the product does not fit 64 bits

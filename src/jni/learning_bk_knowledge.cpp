@@ -24,8 +24,8 @@ void CheckVariable(const VRK_bkKnowledge& k, int variable) {
     throw std::invalid_argument("Invalid variable index: " + std::to_string(variable));
 }
 
-int BkVariableIdToIndex(JNIEnv* env, jobject self, jstring id) {
-  std::string text = JavaStringToUtf8(env, id);
+int BkVariableIdToIndex(JNIEnv* env, jobject self, jstring id, const char* parameter = nullptr) {
+  std::string text = JavaStringToUtf8(env, id, parameter);
   int index = Peer(env, self).FindVariable(text);
   if (index < 0) throw std::invalid_argument("Invalid variable id: '" + text + "'");
   return index;
@@ -48,8 +48,8 @@ void AddBkArc(JNIEnv* env, jobject self, bool forced, int from, int to) {
 
 // The identifier form: the end is looked up before the start.
 void AddBkArcByIds(JNIEnv* env, jobject self, bool forced, jstring fromId, jstring toId) {
-  int to = BkVariableIdToIndex(env, self, toId);
-  int from = BkVariableIdToIndex(env, self, fromId);
+  int to = BkVariableIdToIndex(env, self, toId, "toId");
+  int from = BkVariableIdToIndex(env, self, fromId, "fromId");
   AddBkArc(env, self, forced, from, to);
 }
 

@@ -95,9 +95,16 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setRelevanceEnabled(JNIEnv* env, jobje
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeId__ILjava_lang_String_2(JNIEnv* env, jobject self, jint node,
                                                                         jstring id) {
   Guard(env, [&] {
-    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    VRK_network* net = GetNetworkPeer(env, self);
+    VRK_node* n = CheckNodeHandle(net, node);
     std::string text = CheckIdentifier(env, id);
-    RaiseIfFailed("SetId", n->Header().SetId(text.c_str()));
+    int status = n->Header().SetId(text.c_str());
+    // The engine answers -32 without a word: say who has the identifier.
+    std::string why;
+    if (status == -32)
+      why = "Cannot rename node '" + NodeIdText(n) + "' to '" + text + "': " +
+            (net->FindNode(text.c_str()) >= 0 ? "another node" : "a submodel") + " has that identifier";
+    RaiseIfFailed("SetId", status, why);
   });
 }
 

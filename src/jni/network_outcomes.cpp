@@ -114,23 +114,30 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteOutcome__Ljava_lang_String_2Ljav
 
 // New outcome i takes identifier i and continues old outcome map[i] (-1: a
 // new outcome). A text that is no identifier is left out, so that the engine
-// sees fewer identifiers than map entries and refuses the change; a repeated
-// identifier stays (the engine numbers the repeats).
+// sees fewer identifiers than map entries and refuses the change (the
+// exception names the first such text); a repeated identifier stays (the
+// engine numbers the repeats).
 JNIEXPORT void JNICALL Java_tarsk_Network_setOutcomes__I_3Ljava_lang_String_2_3I(JNIEnv* env, jobject self,
                                                                                jint node, jobjectArray ids,
                                                                                jintArray map) {
   Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
-    std::vector<std::string> texts = JavaStringArrayToVector(env, ids);
+    std::vector<std::string> texts = JavaStringArrayToVector(env, ids, "ids");
+    JavaArrayLength(env, map, "map");
     VRK_stringArray newIds;
-    for (const std::string& text : texts)
-      if (VRK_isValidId(text.c_str())) newIds.Add(text.c_str());
+    std::string leftOut;
+    for (const std::string& text : texts) {
+      if (VRK_isValidId(text.c_str()))
+        newIds.Add(text.c_str());
+      else if (leftOut.empty())
+        leftOut = "Identifier " + VRK_invalidIdText(text) + "; it was left out of the outcome identifiers";
+    }
     int count = static_cast<int>(texts.size());
     VRK_intArray newMap;
     newMap.SetSize(count);
     ReadJavaInts(env, map, count, newMap.Items());
     RaiseIfFailed("ChangeOrderOfOutcomesWithAddAndRemove",
-                  n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap));
+                  n->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(newIds, newMap), leftOut);
   });
 }
 

@@ -29,10 +29,11 @@ VRK_header& SubmodelHeader(JNIEnv* env, jobject self, jint submodel) {
 // Name and comment setters of a submodel header; a null text is refused.
 using HeaderSetter = int (VRK_header::*)(const char*);
 
-void SetHeaderText(JNIEnv* env, jobject self, jint submodel, jstring text, HeaderSetter setter, const char* op) {
+void SetHeaderText(JNIEnv* env, jobject self, jint submodel, jstring text, const char* parameter, HeaderSetter setter,
+                   const char* op) {
   Guard(env, [&] {
     VRK_header& header = SubmodelHeader(env, self, submodel);
-    std::string utf8 = JavaStringToUtf8(env, text);
+    std::string utf8 = JavaStringToUtf8(env, text, parameter);
     RaiseIfFailed(op, (header.*setter)(utf8.c_str()));
   });
 }
@@ -90,7 +91,7 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addSubmodel__ILjava_lang_String_2(JNIE
                                                                           jstring id) {
   return Guard(env, [&]() -> jint {
     VRK_network* net = GetNetworkPeer(env, self);
-    std::string text = CheckIdentifier(env, id);
+    std::string text = CheckIdentifier(env, id, "id");
     return RaiseIfNegative("CreateSubmodel", net->GetSubmodelSet()->CreateSubmodel(parent, text.c_str()));
   });
 }
@@ -131,7 +132,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getSubmodelId(JNIEnv* env, jobject 
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelName__ILjava_lang_String_2(JNIEnv* env, jobject self,
                                                                               jint submodel, jstring name) {
-  SetHeaderText(env, self, submodel, name, &VRK_header::SetName, "SetName");
+  SetHeaderText(env, self, submodel, name, "name", &VRK_header::SetName, "SetName");
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelName__Ljava_lang_String_2Ljava_lang_String_2(JNIEnv* env,
@@ -152,7 +153,7 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getSubmodelName__Ljava_lang_String_
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelDescription__ILjava_lang_String_2(JNIEnv* env, jobject self,
                                                                                      jint handle, jstring text) {
-  SetHeaderText(env, self, handle, text, &VRK_header::SetComment, "SetComment");
+  SetHeaderText(env, self, handle, text, "text", &VRK_header::SetComment, "SetComment");
 }
 
 // The identifier overload of setSubmodelDescription keeps its historical

@@ -2,9 +2,11 @@
 // types, temporal arcs with their orders, temporal parents and children,
 // parents in the unrolled network, and unrolling.
 #include <climits>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "dynamic/dbn_impl.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "jni/glue/arc_natives.h"
@@ -30,11 +32,23 @@ VRK_network* NetworkWithNode(JNIEnv* env, jobject self, jint node) {
   return net;
 }
 
+// Why a query of the temporal structure was refused: the node is outside the
+// plate, or the order is below 1; empty when neither is the case.
+std::string TemporalQueryRefusal(const VRK_network* net, int node, int order, const char* what) {
+  int type = net->GetTemporalType(node);
+  if (type != VRK_dbnImpl::kPlate)
+    return "Node '" + NodeIdText(net->GetNode(node)) + "' is a " + VRK_dbnImpl::TemporalTypeText(type) +
+           " node: only plate nodes have " + what;
+  if (order <= 0) return "Temporal order " + std::to_string(order) + " asked for: a temporal order is 1 or more";
+  return std::string();
+}
+
 jobjectArray UnrolledParents(JNIEnv* env, jobject self, jint node, jint order) {
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs parents;
-    RaiseIfFailed("GetUnrolledParents", net->GetUnrolledParents(node, order, parents));
+    int status = net->GetUnrolledParents(node, order, parents);
+    RaiseIfFailed("GetUnrolledParents", status, TemporalQueryRefusal(net, node, order, "temporal parents"));
     return NewTemporalInfoArray(env, net, parents);
   });
 }
@@ -133,7 +147,9 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getMaxNodeTemporalOrder__Ljava_lang_St
 JNIEXPORT jintArray JNICALL Java_tarsk_Network_getTemporalOrders__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_intArray orders;
-    RaiseIfFailed("GetTemporalOrders", NetworkWithNode(env, self, node)->GetTemporalOrders(node, orders));
+    VRK_network* net = NetworkWithNode(env, self, node);
+    RaiseIfFailed("GetTemporalOrders", net->GetTemporalOrders(node, orders),
+                  TemporalQueryRefusal(net, node, 1, "temporal orders"));
     return NewJavaIntArray(env, orders);
   });
 }
@@ -147,7 +163,8 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalChildren__I(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     Pairs children;
-    RaiseIfFailed("GetTemporalChildren", net->GetTemporalChildren(node, children));
+    RaiseIfFailed("GetTemporalChildren", net->GetTemporalChildren(node, children),
+                  TemporalQueryRefusal(net, node, 1, "temporal children"));
     return NewTemporalInfoArray(env, net, children);
   });
 }
@@ -164,7 +181,8 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getTemporalParents__II(JNIEnv*
   return Guard(env, [&] {
     VRK_network* net = NetworkWithNode(env, self, node);
     VRK_intArray parents;
-    RaiseIfFailed("GetTemporalParents", net->GetTemporalParents(node, order, parents));
+    RaiseIfFailed("GetTemporalParents", net->GetTemporalParents(node, order, parents),
+                  TemporalQueryRefusal(net, node, order, "temporal parents"));
     Pairs pairs;
     for (int i = 0; i < parents.GetSize(); i++) pairs.emplace_back(parents[i], order);
     return NewTemporalInfoArray(env, net, pairs);

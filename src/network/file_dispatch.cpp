@@ -10,9 +10,11 @@
 // therefore copied before every read and put back from the copy when the read
 // fails; the Logger is the one object kept from the failed read, so that it
 // holds the messages that explain the failure.
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "formats/native/file_format.h"
 #include "formats/native/vrk_speaker.h"
@@ -35,27 +37,53 @@ bool SameAsciiNoCase(const char* a, const char* b) {
   }
 }
 
-// The format code of the text after the last '.' of the name; -2 when there
-// is no name, no '.' or no known extension.
-int FormatOfName(const char* name) {
-  static const struct {
-    const char* extension;
-    int code;
-  } kExtensions[] = {
-      {"xvrk", VRK_network::kFormatXvrk}, {"qvrk", VRK_network::kFormatXvrk},
-      {"erg", VRK_network::kFormatErgo},  {"dne", VRK_network::kFormatNetica},
-      {"dsc", VRK_network::kFormatMsbn},  {"vrk", VRK_network::kFormatVrk},
-      {"net", VRK_network::kFormatHugin}, {"dxp", VRK_network::kFormatKi},
-      {"bif", VRK_network::kFormatXmlbif},
-  };
-  if (name == nullptr) return -2;
+const struct {
+  const char* extension;
+  int code;
+} kExtensions[] = {
+    {"xvrk", VRK_network::kFormatXvrk}, {"qvrk", VRK_network::kFormatXvrk},
+    {"vrk", VRK_network::kFormatVrk},   {"dne", VRK_network::kFormatNetica},
+    {"net", VRK_network::kFormatHugin}, {"dsc", VRK_network::kFormatMsbn},
+    {"erg", VRK_network::kFormatErgo},  {"bif", VRK_network::kFormatXmlbif},
+    {"dxp", VRK_network::kFormatKi},
+};
+
+// The text after the last '.' of the name, null when there is none.
+const char* ExtensionOf(const char* name) {
   const char* dot = nullptr;
   for (const char* p = name; *p != '\0'; p++)
     if (*p == '.') dot = p;
-  if (dot == nullptr) return -2;
+  return dot != nullptr ? dot + 1 : nullptr;
+}
+
+// The format code of the text after the last '.' of the name; -2 when there
+// is no name, no '.' or no known extension.
+int FormatOfName(const char* name) {
+  if (name == nullptr) return -2;
+  const char* extension = ExtensionOf(name);
+  if (extension == nullptr) return -2;
   for (const auto& entry : kExtensions)
-    if (SameAsciiNoCase(dot + 1, entry.extension)) return entry.code;
+    if (SameAsciiNoCase(extension, entry.extension)) return entry.code;
   return -2;
+}
+
+// "Unknown File Format", then what was given and the extensions that name a
+// format, so that the caller sees both the name at fault and the choice.
+std::string UnknownFormatText(const char* name, int code) {
+  std::string text = std::string(kUnknownFormat) + ": ";
+  if (code != 0 && code != -2)
+    text += "the format code " + std::to_string(code) + " names no format";
+  else if (name == nullptr || *name == '\0')
+    text += "no file name was given";
+  else if (ExtensionOf(name) == nullptr || std::strchr(ExtensionOf(name), '/') != nullptr)
+    text += "the file name '" + std::string(name) + "' has no extension";
+  else
+    text += "the extension '." + std::string(ExtensionOf(name)) + "' of '" + name + "' names no format";
+  text += "; the formats are chosen by the extensions";
+  const int count = static_cast<int>(sizeof kExtensions / sizeof kExtensions[0]);
+  for (int i = 0; i < count; i++)
+    text += std::string(i == 0 ? " ." : i + 1 == count ? " and ." : ", .") + kExtensions[i].extension;
+  return text + ", in any case (.dxp for reading only)";
 }
 
 VRK_fileFormat* MakeEngineSpeaker(VRK_network* network, int code) {
@@ -94,6 +122,7 @@ int Shielded(VRK_network::Logger& logger, Operation operation) {
 
 VRK_fileFormat* VRK_network::GetFileFormat(const char* fileName, int* format) {
   int code = format != nullptr ? *format : 0;
+  const int given = code;
   if (code == 0) {
     code = FormatOfName(fileName);
     if (format != nullptr) *format = code;
@@ -103,7 +132,7 @@ VRK_fileFormat* VRK_network::GetFileFormat(const char* fileName, int* format) {
     if (speakerFactory_ != nullptr) speaker = speakerFactory_->MakeSpeaker(this, code);
     if (speaker == nullptr) speaker = MakeEngineSpeaker(this, code);
   }
-  if (speaker == nullptr) logger_->Error(-2, kUnknownFormat);
+  if (speaker == nullptr) logger_->Error(-2, UnknownFormatText(fileName, given).c_str());
   return speaker;
 }
 
@@ -157,7 +186,7 @@ int VRK_network::GuardedRead(VRK_fileFormat& speaker,
 }
 
 int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
-  if (fileName == nullptr) return logger_->Error(-2, kUnknownFormat);
+  if (fileName == nullptr) return logger_->Error(-2, UnknownFormatText(nullptr, 0).c_str());
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
@@ -173,7 +202,7 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
 }
 
 int VRK_network::WriteFile(const char* fileName, int format, void* extension) {
-  if (fileName == nullptr) return logger_->Error(-2, kUnknownFormat);
+  if (fileName == nullptr) return logger_->Error(-2, UnknownFormatText(nullptr, 0).c_str());
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);

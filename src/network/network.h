@@ -170,7 +170,8 @@ class VRK_network {
   // ---- Files (file_dispatch.cpp) ----------------------------------------
   // A new speaker (the caller owns it) for the format code, or for the file
   // name's extension when *format is 0 (the code found is written back, -2
-  // when none fits); null with -2 "Unknown File Format" logged.
+  // when none fits); null with -2 logged as "Unknown File Format: " followed
+  // by the name or code at fault and the extensions that name a format.
   VRK_fileFormat* GetFileFormat(const char* fileName, int* format);
   // Read a whole network; a read that fails leaves the network exactly as it
   // was before, with the messages of the failure added to its Logger.

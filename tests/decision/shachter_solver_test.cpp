@@ -57,7 +57,12 @@ TEST(ShachterSolver, ObservedParentsMustHaveEvidence) {
   OneDecisionDiagram g(true);
   int relevance = g.net.GetRelevanceOptions();
   EXPECT_EQ(Solve(g.net), -2);
-  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Can't solve this network using best policy algorithm");
+  // The refusal names the decision and the parent without evidence.
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
+               "Can't solve this network using best policy algorithm: it recommends a choice for the first decision "
+               "without evidence, 'D', only when every node observed before it (its parents) has evidence, and its "
+               "parent 'C' has none: set its evidence, or solve with Cooper's algorithm (influence-diagram "
+               "algorithm 0)");
   EXPECT_EQ(tarsk_test::Invalid(g.net), (std::vector<int>{g.c, g.d, g.u}));
   EXPECT_EQ(g.net.GetRelevanceOptions(), relevance);
   // Once C is seen the choice follows it: after c2, a is worth -20, b 10.

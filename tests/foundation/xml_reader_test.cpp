@@ -419,8 +419,8 @@ TEST(XmlReader, FileThatCannotBeOpened) {
   EXPECT_FALSE(loader.LoadFile("/nonexistent-dir/net.xml"));
   EXPECT_EQ(loader.LogEntries(),
             (Entries{{kError,
-                      "Error at 0, 0 while loading test.xml: Can't open file "
-                      "/nonexistent-dir/net.xml: No such file or directory"}}));
+                      "Can't open file /nonexistent-dir/net.xml: No such file or directory (while loading "
+                      "test.xml)"}}));
   EXPECT_TRUE(loader.events.empty());
 
   // A directory opens but cannot be read: the load fails with one error.

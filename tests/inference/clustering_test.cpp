@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -101,6 +102,77 @@ TEST(Clustering, EmptyNetworkAnswersZero) {
   EXPECT_EQ(net.UpdateBeliefsClustering(), 0);
   EXPECT_EQ(net.UpdateBeliefsRelevanceDecomposition(), 0);
   EXPECT_EQ(net.UpdateBeliefsRelevanceDecomposition2(), 0);
+}
+
+// A grid of side x side nodes of the given outcome count, each the child of
+// its left and upper neighbours (uniform tables): its moral graph has no
+// small triangulation.
+void BuildGrid(VRK_network& net, int side, int outcomes) {
+  std::vector<int> h(static_cast<size_t>(side * side));
+  for (int r = 0; r < side; r++)
+    for (int c = 0; c < side; c++) {
+      std::string id = "g" + std::to_string(r) + "_" + std::to_string(c);
+      int node = tarsk_test::AddCpt(net, id.c_str(), outcomes);
+      h[static_cast<size_t>(r * side + c)] = node;
+      if (c > 0) net.AddArc(h[static_cast<size_t>(r * side + c - 1)], node, 0);
+      if (r > 0) net.AddArc(h[static_cast<size_t>((r - 1) * side + c)], node, 0);
+    }
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A junction tree that cannot be built is refused with -42 and the reason,
+// never as memory that ran out: also where the relevance decomposition
+// behind the clustering fails for the same reason (tried where it fails
+// fast; on the large grids it goes through group after group).
+TEST(Clustering, ATreeThatCannotBeBuiltSaysWhy) {
+  const std::string head = "The junction tree could not be built: ";
+  struct Case {
+    const char* name;
+    std::function<void(VRK_network&)> build;
+    const char* heuristic;  // VRK_TRIANG_HEUR, or null
+    std::string start, end;
+    bool alsoWithFallback;
+  } cases[] = {
+      // R0 -> R1 -> R2 -> R3 -> R4 <- R5 <- R0: once R4 is eliminated the
+      // rest is a 5-cycle, and criterion 4 has to choose.
+      {"criterion",
+       [](VRK_network& net) {
+         int r[6];
+         for (int i = 0; i < 6; i++) r[i] = AddCpt(net, ("R" + std::to_string(i)).c_str(), 2);
+         for (int i = 0; i < 4; i++) net.AddArc(r[i], r[i + 1], 0);
+         net.AddArc(r[0], r[5], 0);
+         net.AddArc(r[5], r[4], 0);
+       },
+       "4",
+       head + "the network property VRK_TRIANG_HEUR is 4, which names no elimination criterion (1 smallest clique "
+              "table, 2 fewest fill-in edges, 3 smallest clique table and then fewest fill-in edges; the negative "
+              "values break ties the other way)",
+       "", true},
+      // A 32 x 32 grid of binary nodes needs cliques of more than 30 nodes.
+      {"members", [](VRK_network& net) { BuildGrid(net, 32, 2); }, nullptr, head + "eliminating node 'g",
+       "' would make a clique of more than 30 nodes, the most a clique holds", false},
+      // A 16 x 16 grid of 16 outcomes needs cliques of about 16^17 entries.
+      {"entries", [](VRK_network& net) { BuildGrid(net, 16, 16); }, nullptr,
+       head + "its cliques would need more than 1152921504606846975 table entries in all, more than can be counted",
+       "", false},
+  };
+  for (const Case& c : cases) {
+    for (bool fallback : {false, true}) {
+      if (fallback && !c.alsoWithFallback) continue;
+      SCOPED_TRACE(std::string(c.name) + (fallback ? " with the fallback" : ""));
+      VRK_network net;
+      c.build(net);
+      if (c.heuristic != nullptr) net.GetUserProperties().AddProperty("VRK_TRIANG_HEUR", c.heuristic);
+      if (!fallback) net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+      EXPECT_EQ(net.UpdateBeliefs(), -42);
+      std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(message.rfind(c.start, 0), 0u) << message;
+      EXPECT_TRUE(EndsWith(message, c.end)) << message;
+    }
+  }
 }
 
 // The decomposition algorithms set groups of wanted nodes as targets while

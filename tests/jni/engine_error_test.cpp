@@ -20,9 +20,9 @@ TEST(EngineError, MessageHasCodeOperationAndOnlyANonEmptyText) {
   } cases[] = {
       {"ReadFile", -2, nullptr, "TARSK error -2 in function ReadFile"},
       {"ReadFile", -2, "", "TARSK error -2 in function ReadFile"},
-      {"SetEvidence", -2, "bad", "TARSK error -2 in function SetEvidence. bad"},
+      {"SetEvidence", -2, "bad", "TARSK error -2 in function SetEvidence. \nbad"},
       {"Op", 0, nullptr, "TARSK error 0 in function Op"},
-      {"Op", 12, "x", "TARSK error 12 in function Op. x"},
+      {"Op", 12, "x\ny", "TARSK error 12 in function Op. \nx\ny"},
   };
   for (const Case& c : cases) {
     tarsk_exception e(c.op, c.code, c.text);
@@ -43,7 +43,7 @@ TEST(EngineError, ThrowersRaiseTheBindingException) {
     ThrowEngineError("SetId", -30, std::string("taken"));
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "TARSK error -30 in function SetId. taken");
+    EXPECT_STREQ(e.what(), "TARSK error -30 in function SetId. \ntaken");
   }
 }
 
@@ -59,7 +59,8 @@ TEST(EngineError, CarriesTheMessagesLoggedDuringTheCall) {
   tarsk_exception plain("ReadFile", -103);
   EXPECT_STREQ(plain.what(), "TARSK error -103 in function ReadFile. \nfirst\nsecond");
   tarsk_exception withText("SetEquation", -4, "second");
-  EXPECT_STREQ(withText.what(), "TARSK error -4 in function SetEquation. second\nfirst");
+  // The text handed back comes first, each reason on a line of its own.
+  EXPECT_STREQ(withText.what(), "TARSK error -4 in function SetEquation. \nsecond\nfirst");
   {
     VRK_logCapture inner;
     VRK_logger target;

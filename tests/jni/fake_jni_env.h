@@ -21,6 +21,7 @@ class FakeJniEnv : public JNIEnv {
     table_.ExceptionCheck = &ExceptionCheck;
     table_.ExceptionClear = &ExceptionClear;
     table_.GetMethodID = &GetMethodID;
+    table_.GetStaticMethodID = &GetStaticMethodID;
     table_.NewObjectV = &NewObjectV;
     table_.GetObjectClass = &GetObjectClass;
     table_.GetLongField = &GetLongField;
@@ -100,6 +101,8 @@ class FakeJniEnv : public JNIEnv {
   static jmethodID GetMethodID(JNIEnv* env, jclass, const char*, const char*) {
     return reinterpret_cast<jmethodID>(&Self(env)->classTag_);
   }
+  // No stack to walk: the glue names no running method.
+  static jmethodID GetStaticMethodID(JNIEnv*, jclass, const char*, const char*) { return nullptr; }
   static jobject NewObjectV(JNIEnv* env, jclass, jmethodID, va_list args) {
     FakeJniEnv* self = Self(env);
     jstring message = va_arg(args, jstring);

@@ -51,7 +51,7 @@ TEST(Guard, EngineErrorKeepsItsCode) {
   Guard(fake.env(), [] { ThrowEngineError("ReadFile", -103, "Can't open file \xE9t\xE9"); });
   EXPECT_EQ(fake.throwNewCalls, 0);
   EXPECT_EQ(fake.thrownCode, -103);
-  EXPECT_EQ(fake.thrownText, u"TARSK error -103 in function ReadFile. Can't open file \uFFFDt\uFFFD");
+  EXPECT_EQ(fake.thrownText, u"TARSK error -103 in function ReadFile. \nCan't open file \uFFFDt\uFFFD");
 }
 
 TEST(Guard, UnknownExceptionAndMemoryExhaustionAreTranslated) {

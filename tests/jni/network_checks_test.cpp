@@ -60,8 +60,9 @@ TEST_F(NetworkChecks, OutcomeIndices) {
   EXPECT_EQ(Refusal([&] { CheckOutcomeIndex(&net, 0, 2); }),
             "Invalid outcome index 2 for node 'Rain', valid indices are 0..1");
   EXPECT_EQ(Refusal([&] { CheckOutcomeIndex(&net, 1, 0); }), "Invalid node handle: 1");
+  // A node without outcomes has no range to name.
   EXPECT_EQ(Refusal([&] { CheckOutcomeIndex(&net, 3, 0); }),
-            "Invalid outcome index 0 for node 'Worth', valid indices are 0..-52");
+            "Invalid outcome index 0 for node 'Worth': a utility node has no outcomes");
 }
 
 TEST_F(NetworkChecks, Slices) {

@@ -95,6 +95,14 @@ class FakeFactory : public VRK_speakerFactory {
   std::function<int(VRK_network&)> writeScript = [](VRK_network&) { return 0; };
 };
 
+// The message of a name or code that chooses no format: what was at fault,
+// then the extensions that choose one.
+std::string UnknownFormat(const std::string& fault) {
+  return "Unknown File Format: " + fault +
+         "; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and .dxp, in "
+         "any case (.dxp for reading only)";
+}
+
 // Builds x -> y with a table, as a reader would.
 int BuildSmallNetwork(VRK_network& net) {
   int x = net.AddNode(18, "x");
@@ -109,12 +117,24 @@ TEST(FileDispatch, ExtensionsChooseTheFormatInAnyCase) {
   struct Row {
     const char* name;
     int code;
+    const char* fault;  // for a name that chooses no format
   } rows[] = {
-      {"model.xvrk", 8},       {"MODEL.XVRK", 8},     {"model.QvRk", 8},   {"backup.model.vrk", 4},
-      {"a.erg", 1},            {"a.DNE", 2},          {"a.dsc", 3},        {"a.Net", 5},
-      {"a.bif", 6},            {"a.dxp", 7},          {"dir.old/network", -2},
-      {"noextension", -2},     {"", -2},              {"a.", -2},          {"a.xvrkk", -2},
-      {"a.vr", -2},
+      {"model.xvrk", 8, ""},
+      {"MODEL.XVRK", 8, ""},
+      {"model.QvRk", 8, ""},
+      {"backup.model.vrk", 4, ""},
+      {"a.erg", 1, ""},
+      {"a.DNE", 2, ""},
+      {"a.dsc", 3, ""},
+      {"a.Net", 5, ""},
+      {"a.bif", 6, ""},
+      {"a.dxp", 7, ""},
+      {"dir.old/network", -2, "the file name 'dir.old/network' has no extension"},
+      {"noextension", -2, "the file name 'noextension' has no extension"},
+      {"", -2, "no file name was given"},
+      {"a.", -2, "the extension '.' of 'a.' names no format"},
+      {"a.xvrkk", -2, "the extension '.xvrkk' of 'a.xvrkk' names no format"},
+      {"a.vr", -2, "the extension '.vr' of 'a.vr' names no format"},
   };
   VRK_network net;
   FakeFactory factory;
@@ -128,7 +148,7 @@ TEST(FileDispatch, ExtensionsChooseTheFormatInAnyCase) {
     EXPECT_EQ(speaker != nullptr, row.code > 0);
     if (speaker == nullptr) {
       EXPECT_EQ(net.GetLogger()->GetLastError(), -2);
-      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Unknown File Format");
+      EXPECT_EQ(net.GetLogger()->GetLastErrorMessage(), UnknownFormat(row.fault));
     } else {
       EXPECT_EQ(factory.log.codesMade.back(), row.code);
       EXPECT_EQ(speaker->GetNetwork(), &net);
@@ -145,7 +165,13 @@ TEST(FileDispatch, CallersCodeWinsOverTheName) {
   struct Row {
     int code;
     bool made;
-  } rows[] = {{4, true}, {8, true}, {1, true}, {9, false}, {-1, false}, {-2, false}};
+    const char* fault;
+  } rows[] = {{4, true, ""},
+              {8, true, ""},
+              {1, true, ""},
+              {9, false, "the format code 9 names no format"},
+              {-1, false, "the format code -1 names no format"},
+              {-2, false, "the file name 'noextension' has no extension"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.code);
     int format = row.code;
@@ -154,7 +180,7 @@ TEST(FileDispatch, CallersCodeWinsOverTheName) {
     EXPECT_EQ(speaker != nullptr, row.made);
     EXPECT_EQ(format, row.code);
     if (!row.made) {
-      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Unknown File Format");
+      EXPECT_EQ(net.GetLogger()->GetLastErrorMessage(), UnknownFormat(row.fault));
     }
     delete speaker;
   }
@@ -325,7 +351,7 @@ TEST_F(FileRead, UnknownFormatFailsBeforeAnythingChanges) {
   EXPECT_EQ(net.ReadFile("model.vrk", 9), -2);
   EXPECT_EQ(net.ReadFile(nullptr, 4), -2);
   EXPECT_TRUE(factory.log.reads.empty());
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Unknown File Format");
+  EXPECT_EQ(net.GetLogger()->GetLastErrorMessage(), UnknownFormat("no file name was given"));
   ExpectUntouched();
   // The same name with a code is read.
   factory.script = BuildSmallNetwork;

@@ -68,7 +68,8 @@ TEST(MemoryLimits, AHostileDeclarationIsRefusedQuicklyWithBoundedMemory) {
     VRK_network net;
     if (tarsk_test::ReadXvrk(net, document) != -103) return 2;
     std::string message = net.GetLogger()->GetLastErrorMessage();
-    if (message.find("Node 'c' declares a table of 2000000000 entries (14.9 GB), but the document gives 2") ==
+    // 2 * 10^9 entries of 8 bytes: 16 * 10^9 bytes.
+    if (message.find("Node 'c' declares a table of 2000000000 entries (16.0 GB), but the document gives 2") ==
         std::string::npos)
       return 3;
     return net.GetNumberOfNodes() == 0 ? 0 : 4;
@@ -80,7 +81,8 @@ TEST(MemoryLimits, AHostileDeclarationIsRefusedQuicklyWithBoundedMemory) {
 }
 
 // The text format adds the arcs before it reads the table: the table that
-// would grow to 14.9 GB is weighed against the memory available first.
+// would grow to 16 GB (2 * 10^9 entries) is weighed against the memory
+// available first.
 TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   std::string text = "net N\n{\n";
   std::string states, probabilities;
@@ -98,7 +100,7 @@ TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
     if (tarsk_test::ReadVrkText(net, text) != -127) return 2;
     std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
     for (const std::string& entry : log)
-      if (StartsWith(entry, "-42|Can't add arc, exception: A table needs 14.9 GB, but only ") &&
+      if (StartsWith(entry, "-42|Can't add arc, exception: A table needs 16.0 GB, but only ") &&
           entry.find(" of memory is available") != std::string::npos)
         return 0;
     return 3;
@@ -123,7 +125,12 @@ TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
     if (net.UpdateBeliefs() != -42) return 2;
     std::string message = net.GetLogger()->GetLastErrorMessage();
     if (!StartsWith(message, "The junction tree needs ")) return 3;
-    return message.find(" of memory is available (") != std::string::npos ? 0 : 4;
+    // What the update keeps, the entries in all, and where they come from.
+    if (message.find(" of memory is available; the update would keep ") == std::string::npos) return 4;
+    if (message.find(" entries of messages and merged tables, 8 bytes each; its largest clique, of the nodes ") ==
+        std::string::npos)
+      return 5;
+    return 0;
   });
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
@@ -139,13 +146,11 @@ TEST(MemoryLimits, TheCliqueWeightLimitIsReportedWithTheSizeNeeded) {
   net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "3");
   net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "1");
   EXPECT_EQ(net.UpdateBeliefs(), -42);
-  // The entries by hand; between the brackets the memory the update would
-  // keep (its tables and their bookkeeping, a kilobyte or so).
-  std::string message = net.GetLogger()->GetLastErrorMessage();
-  EXPECT_TRUE(StartsWith(message, "The junction tree needs 8 table entries (")) << message;
-  const std::string tail = " KB), more than the clique-weight limit of 3";
-  ASSERT_GT(message.size(), tail.size());
-  EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
+  // The entries by hand, at 8 bytes each, and the first clique of the two
+  // largest (a is eliminated first).
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "The junction tree needs 8 clique table entries (64 bytes at 8 bytes each), more than the "
+               "clique-weight limit of 3; its largest clique, of the nodes 'a' and 'b', has 4 table entries");
   // Within the limit the same network updates.
   VRK_userProperties& properties = net.GetUserProperties();
   properties.SetValue(properties.FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD"), "8");

@@ -88,9 +88,25 @@ public final class Algorithm {
     /** Exact: relevance decomposition, second form. */
     public static final int RELEVANCE_DECOMPOSITION_2 = 12;
 
-    /** Influence diagrams: Cooper's algorithm, policies and expected utilities (the default). */
+    /**
+     * Influence diagrams: Cooper's algorithm (the default). Every decision's value holds its expected
+     * utilities: for each configuration of its indexing parents ({@link Network#getValueIndexingParents(int)},
+     * the decisions and observations before it, the first slowest), one per choice, the choices fastest.
+     */
     public static final int ID_COOPER = 0;
-    /** Influence diagrams: the best-policy solver, a recommended choice for the first decision. */
+    /**
+     * Influence diagrams: the best-policy solver, a recommended choice for the first decision without
+     * evidence. That decision's value holds one entry per choice: 1 at the recommended choice, 0 at the
+     * others; the later decisions get no valid value. Each later decision is fixed to one choice whatever is
+     * observed before it, so where later decisions follow observations the recommendation can differ from
+     * the first choice of Cooper's policy.
+     *
+     * <p>It needs evidence on every parent of the first decision without evidence (the nodes observed
+     * before it); otherwise {@link Network#updateBeliefs()} is refused with code -2 and a message that names
+     * the decision and its parents without evidence ("Can't solve this network using best policy algorithm:
+     * it recommends a choice for the first decision without evidence, 'Umbrella', only when every node
+     * observed before it (its parents) has evidence, and its parent 'Forecast' has none: ...").
+     */
     public static final int ID_BEST_POLICY = 1;
 
     private Algorithm() {

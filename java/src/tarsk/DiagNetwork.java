@@ -1,7 +1,5 @@
 package tarsk;
 
-import java.util.Objects;
-
 /**
  * A diagnosis session over a network: the faults (outcomes of target nodes marked as faults) with
  * their posterior probabilities, the faults pursued, the observations made and the ranking of the
@@ -42,9 +40,10 @@ public class DiagNetwork extends Wrapper {
      * Starts a diagnosis session over a network; automatic updating of the network is off while the session lives.
      *
      * @param net the network; it must stay open while this object is in use
+     * @throws TARSKException when net is null or closed
      */
     public DiagNetwork(Network net) {
-        this.net = Objects.requireNonNull(net, "net");
+        this.net = requireArgument(net, "net", "DiagNetwork(Network)");
         attach(createNative(net), DiagNetwork::deleteNative, net);
     }
 

@@ -48,8 +48,8 @@ public class Network extends Wrapper {
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads (the message says "Unknown File Format")
-     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, or a native XML file is not a network document; the message names the line and column and what is wrong
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads; the message names the file and lists the extensions ("Unknown File Format: the extension '.txt' of 'net.txt' names no format; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and .dxp, in any case (.dxp for reading only)")
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message says why ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"), or a native XML file is not a network document; the message names the line and column and what is wrong
      * @throws TARSKException with code -102 ("TARSK error -102 in function ReadFile") when a file of a text format is empty
      * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format); the message names the line
      */
@@ -67,7 +67,7 @@ public class Network extends Wrapper {
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format"), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; the message names the node and the reason, and the file is left as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; the message names the node and the reason, and the file is left as it was
      * @throws TARSKException with code -30 ("TARSK error -30 in function WriteFile") when an identifier holds characters the native text format takes in no identifier (bytes outside ASCII letters, digits and '_'), named in the message
      * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs), named in the message; the file is left as it was
      * @throws TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing the file failed (a full disk); the file was left as it was
@@ -91,12 +91,12 @@ public class Network extends Wrapper {
      */
     public synchronized native String writeMinString();
     /**
-     * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. Read the results with {@link #getNodeValue(int)}.
+     * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) needs evidence on every parent of the first decision without evidence. Read the results with {@link #getNodeValue(int)}.
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node)
-     * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams.")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams."), or the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) is asked for a first decision without evidence some of whose parents have none; the message names the decision and those parents ("Can't solve this network using best policy algorithm: it recommends a choice for the first decision without evidence, 'Umbrella', only when every node observed before it (its parents) has evidence, and its parent 'Forecast' has none: ...")
      * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence
-     * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when the junction tree or a table would not fit in memory, with the reason in the message
+     * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, and the message says which and why: the clique table entries beyond the clique-weight limit (the network property VRK_CLUSTERING_INITIAL_THRESHOLD), with their bytes at 8 each and the largest clique's nodes; the memory the update would keep beyond what the system can give; a clique of more than 30 nodes, naming the node whose elimination makes it; or a network property VRK_TRIANG_HEUR that names no elimination criterion
      */
     public synchronized native void updateBeliefs();
     /**
@@ -518,8 +518,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists
-     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
+     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
      * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
@@ -532,8 +532,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists
-     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
+     * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
      * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
@@ -710,8 +710,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two ("Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change ("Cannot remove an outcome of node 'Q': a DeMorgan node's outcomes are fixed (True and False)")
      */
     public synchronized native void deleteOutcome(int node, int outcome);
     /**
@@ -722,8 +722,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two ("Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change ("Cannot remove an outcome of node 'Q': a DeMorgan node's outcomes are fixed (True and False)")
      */
     public synchronized native void deleteOutcome(String node, int outcome);
     /**
@@ -734,8 +734,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two ("Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change ("Cannot remove an outcome of node 'Q': a DeMorgan node's outcomes are fixed (True and False)")
      */
     public synchronized native void deleteOutcome(int node, String outcome);
     /**
@@ -746,8 +746,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveOutcome") when the node has only two outcomes: a node keeps at least two ("Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RemoveOutcome") when the node's outcomes cannot change ("Cannot remove an outcome of node 'Q': a DeMorgan node's outcomes are fixed (True and False)")
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
@@ -759,7 +759,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed, ids is null or map is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain; the message names it), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
@@ -772,7 +772,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed, ids is null or map is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when map is shorter than ids ("Java array too short: 3 items needed, the array has 2")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove") when an identifier is not an identifier (it is left out, so that fewer identifiers than map entries remain; the message names it), fewer than two outcomes are given, or the map names an old outcome twice or one the node does not have; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove") when the node's outcomes cannot change (CAST and DeMorgan nodes), or it has none
      */
     public synchronized native void setOutcomes(String node, String[] ids, int[] map);
@@ -785,8 +785,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier, or another outcome of the node has it
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes), the message says so
      */
     public synchronized native void setOutcomeId(int node, int outcome, String id);
     /**
@@ -798,8 +798,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier, or another outcome of the node has it
-     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
+     * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes), the message says so
      */
     public synchronized native void setOutcomeId(String node, int outcome, String id);
     /**
@@ -1081,7 +1081,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes, the expected utilities of a decision or utility node (one per configuration of the indexing parents), or, for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
      *
      * @param node the node's handle
      * @return the value table; an invalid value raises an exception
@@ -1092,7 +1092,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes, the expected utilities of a decision or utility node (one per configuration of the indexing parents), or, for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
@@ -1601,6 +1601,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has no outcomes: an equation node takes a number as evidence, through {@link #setContEvidence(int, double)} ("Invalid outcome index 0 for node 'E': an equation node has no outcomes (its evidence is a number: setContEvidence)")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
@@ -1613,6 +1614,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
+     * @throws TARSKException when the node has no outcomes: an equation node takes a number as evidence, through {@link #setContEvidence(int, double)} ("Invalid outcome index 0 for node 'E': an equation node has no outcomes (its evidence is a number: setContEvidence)")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the outcome contradicts the evidence already set: other evidence implies another outcome of the node, or through deterministic nodes the outcome implies one that another node's evidence rules out
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the outcome has probability 0 given the node's parents' evidence, with relevance reasoning on ("Outcome [x] of node [X] is impossible")
      */
@@ -2419,7 +2421,7 @@ public class Network extends Wrapper {
      * @param parent the submodel that will hold it
      * @param submodel the submodel's handle
      * @throws TARSKException when this object was closed
-     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel handle: 32769", "Invalid submodel id: 'X'"); the second argument is checked first
+     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel handle: 32769"); the second argument is checked first
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the move would put the main submodel, or a submodel inside itself or one of its descendants
      */
     public synchronized native void setSubmodelOfSubmodel(int parent, int submodel);
@@ -2429,7 +2431,7 @@ public class Network extends Wrapper {
      * @param parent the submodel that will hold it
      * @param submodel the submodel's identifier
      * @throws TARSKException when this object was closed, parent is null or submodel is null
-     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel handle: 32769", "Invalid submodel id: 'X'"); the second argument is checked first
+     * @throws TARSKException when the moved submodel or the parent does not exist ("Invalid submodel id: 'X'"); the second argument is checked first
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetSubmodel") when the move would put the main submodel, or a submodel inside itself or one of its descendants
      */
     public synchronized native void setSubmodelOfSubmodel(String parent, String submodel);
@@ -3517,8 +3519,8 @@ public class Network extends Wrapper {
      * @param type the temporal type
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3
-     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type (for example a plate node with temporal arcs, or a contemporal node with a plate parent)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type; the message names the neighbour in the way and the rule ("Node 'A' cannot become a plate node: its child 'B' is a contemporal node, and a plate node's children must be plate or terminal nodes"), or says that a plate node with temporal arcs cannot leave the plate
      */
     public synchronized native void setNodeTemporalType(int node, int type);
     /**
@@ -3528,8 +3530,8 @@ public class Network extends Wrapper {
      * @param type the temporal type
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3
-     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type (for example a plate node with temporal arcs, or a contemporal node with a plate parent)
+     * @throws TARSKException with code -4 ("TARSK error -4 in function setNodeTemporalType") when the type is not 0 to 3 ("Cannot give node 'A' the temporal type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function setNodeTemporalType") when the node's arcs or temporal arcs forbid the type; the message names the neighbour in the way and the rule ("Node 'A' cannot become a plate node: its child 'B' is a contemporal node, and a plate node's children must be plate or terminal nodes"), or says that a plate node with temporal arcs cannot leave the plate
      */
     public synchronized native void setNodeTemporalType(String node, int type);
     /**
@@ -3541,7 +3543,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, the order is below 1, or the arc exists already
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node ("Cannot add the temporal arc from 'A' to 'B': node 'A' is a contemporal node, and temporal arcs join plate nodes only"), the order is below 1, or the arc exists already; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
      */
     public synchronized native void addTemporalArc(int parent, int child, int order);
@@ -3554,7 +3556,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node, the order is below 1, or the arc exists already
+     * @throws TARSKException with code -2 ("TARSK error -2 in function AddTemporalArc") when a node is not a plate node ("Cannot add the temporal arc from 'A' to 'B': node 'A' is a contemporal node, and temporal arcs join plate nodes only"), the order is below 1, or the arc exists already; the message says which
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddTemporalArc") when the child's definition cannot take the parent (for example a utility parent)
      */
     public synchronized native void addTemporalArc(String parent, String child, int order);
@@ -3567,7 +3569,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc, a node is not a plate node or the order is below 1; the message says which
      */
     public synchronized native void deleteTemporalArc(int parent, int child, int order);
     /**
@@ -3579,7 +3581,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RemoveTemporalArc") when there is no such temporal arc, a node is not a plate node or the order is below 1; the message says which
      */
     public synchronized native void deleteTemporalArc(String parent, String child, int order);
     /**
@@ -3933,7 +3935,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      */
     public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
     /**
@@ -3946,7 +3948,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
@@ -3959,7 +3961,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
@@ -3972,7 +3974,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      */
     public synchronized native void setTemporalEvidence(String node, int slice, String outcome);
     /**
@@ -3984,7 +3986,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
@@ -3999,7 +4001,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or values is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when the array does not hold one likelihood per outcome
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when a likelihood is below 0, above 1 or NaN
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetTemporalEvidence") when every likelihood is 0
@@ -4014,7 +4016,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice"), or neither an equation node nor a node with intervals ("Node 'A' takes no number as evidence: ...")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -4028,7 +4030,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function SetTemporalEvidence") when the node is not a plate node ("Cannot set the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice"), or neither an equation node nor a node with intervals ("Node 'A' takes no number as evidence: ...")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetTemporalEvidence") when a discrete node's intervals do not hold the number (NaN included)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -4041,7 +4043,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node ("Cannot clear the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      * @throws TARSKException with code -4 ("TARSK error -4 in function ClearTemporalEvidence") when the node has no evidence in that slice (a later slice); -2 in slice 0, as {@link #clearEvidence(int)}
      */
     public synchronized native void clearTemporalEvidence(int node, int slice);
@@ -4053,7 +4055,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when slice is negative or not below the slice count ("Slice cannot be negative", "Slice index must be less than slice count, which is set to 10")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function ClearTemporalEvidence") when the node is not a plate node ("Cannot clear the evidence of slice 1 of node 'A': it is a contemporal node, and only plate nodes have evidence per slice")
      * @throws TARSKException with code -4 ("TARSK error -4 in function ClearTemporalEvidence") when the node has no evidence in that slice (a later slice); -2 in slice 0, as {@link #clearEvidence(int)}
      */
     public synchronized native void clearTemporalEvidence(String node, int slice);
@@ -4224,7 +4226,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per parent, or an expression is not valid; the message says which and where
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per configuration of the decision parents ("Wrong vector size"), or an expression cannot be parsed ("Can't parse expression at index 0, error at position 2: ...")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants ("Invalid expression at index 0: unknown identifier") or draws random numbers ("... Random number generators not allowed")
      */
     public synchronized native void setMauExpressions(int node, String[] expressions);
     /**
@@ -4321,7 +4324,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a multi-attribute utility node ("Node 'X' must be of type MAU")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per parent, or an expression is not valid; the message says which and where
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetExpressions") when there is not one expression per configuration of the decision parents ("Wrong vector size"), or an expression cannot be parsed ("Can't parse expression at index 0, error at position 2: ...")
+     * @throws TARSKException with code -1 ("TARSK error -1 in function SetExpressions") when an expression parses but names no utility or multi-attribute utility node outside the node's descendants ("Invalid expression at index 0: unknown identifier") or draws random numbers ("... Random number generators not allowed")
      */
     public synchronized native void setMauExpressions(String node, String[] expressions);
     /**
@@ -4800,15 +4804,17 @@ public class Network extends Wrapper {
      * Sets the kind of influence of a DeMorgan node's parent: 0 inhibitor, 1 requirement, 2 cause, 3 barrier.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentType") when the position is outside the node's parents
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
-    public synchronized native void setDeMorganParentType(String node, String position, int type);
+    public synchronized native void setDeMorganParentType(String node, String parent, int type);
     /**
      * Gets the kind of influence of a DeMorgan node's parent.
      *
@@ -4825,14 +4831,16 @@ public class Network extends Wrapper {
      * Gets the kind of influence of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentType") when the position is outside the node's parents
      */
-    public synchronized native int getDeMorganParentType(String node, String position);
+    public synchronized native int getDeMorganParentType(String node, String parent);
     /**
      * Sets the weight of a DeMorgan node's parent.
      *
@@ -4850,15 +4858,17 @@ public class Network extends Wrapper {
      * Sets the weight of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetParentWeight") when the position is outside the node's parents
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetParentWeight") when the weight is outside [0, 1]
      */
-    public synchronized native void setDeMorganParentWeight(String node, String position, double weight);
+    public synchronized native void setDeMorganParentWeight(String node, String parent, double weight);
     /**
      * Gets the weight of a DeMorgan node's parent.
      *
@@ -4875,14 +4885,16 @@ public class Network extends Wrapper {
      * Gets the weight of a DeMorgan node's parent.
      *
      * @param node the node's identifier
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a parent of the node ("Node 'X' is not a child of node 'P'")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetParentWeight") when the position is outside the node's parents
      */
-    public synchronized native double getDeMorganParentWeight(String node, String position);
+    public synchronized native double getDeMorganParentWeight(String node, String parent);
     /**
      * Gets the kind of influence of a DeMorgan plate node's temporal parent.
      *
@@ -4901,14 +4913,16 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return 0 inhibitor, 1 requirement, 2 cause, 3 barrier
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
-    public synchronized native int getDeMorganTemporalParentType(String node, int order, String position);
+    public synchronized native int getDeMorganTemporalParentType(String node, int order, String parent);
     /**
      * Sets the kind of influence of a DeMorgan plate node's temporal parent.
      *
@@ -4928,15 +4942,17 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param type the kind of influence
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentType") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentType") when the type is none of 0 to 3, and the parent keeps its type ("Node 'X': 9 is no DeMorgan parent type; the types are 0 (inhibitor), 1 (requirement), 2 (cause) and 3 (barrier)")
      */
-    public synchronized native void setDeMorganTemporalParentType(String node, int order, String position, int type);
+    public synchronized native void setDeMorganTemporalParentType(String node, int order, String parent, int type);
     /**
      * Gets the weight of a DeMorgan plate node's temporal parent.
      *
@@ -4955,14 +4971,16 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @return the weight
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function GetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      */
-    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String position);
+    public synchronized native double getDeMorganTemporalParentWeight(String node, int order, String parent);
     /**
      * Sets the weight of a DeMorgan plate node's temporal parent.
      *
@@ -4982,15 +5000,17 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param order the temporal order: how many slices back the parent lies (1 or more)
-     * @param position the position, from 0
+     * @param parent the parent node's identifier
      * @param weight the weight, from 0 to 1
-     * @throws TARSKException when this object was closed or position is null
+     * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not a DeMorgan node ("Node 'X' must be of type DeMorgan")
+     * @throws TARSKException when parent is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the parent is not a temporal parent of that order ("Node 'X' is not a temporal child of node 'P' with order 1")
      * @throws TARSKException with code -1 ("TARSK error -1 in function SetTemporalParentWeight") when the node has no temporal definition of the order, or the position is outside its temporal parents of that order
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetTemporalParentWeight") when the weight is outside [0, 1]
      */
-    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String position, double weight);
+    public synchronized native void setDeMorganTemporalParentWeight(String node, int order, String parent, double weight);
     /**
      * Gets the strength orders of a noisy-MAX plate node's temporal parents of one order.
      *
@@ -5070,7 +5090,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
-     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own ("Cannot rename node 'A' to 'B': another node has that identifier"). ({@link #addNode(int, String)} answers an identifier in use with -2.)
      */
     public synchronized native void setNodeId(int node, String identifier);
     /**
@@ -5081,7 +5101,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
-     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own
+     * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own ("Cannot rename node 'A' to 'B': another node has that identifier"). ({@link #addNode(int, String)} answers an identifier in use with -2.)
      */
     public synchronized native void setNodeId(String node, String identifier);
     /**

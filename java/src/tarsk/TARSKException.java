@@ -2,10 +2,11 @@ package tarsk;
 
 /**
  * Every failure of a native method: a refusal of the engine, with its error code (a negative
- * number, listed in the package documentation) and a message that begins "TARSK error &lt;code&gt;
- * in function &lt;operation&gt;"; or a refused argument, a closed object or a native fault, with
- * code 0 and a message that says what is wrong. It is unchecked; the object that threw it stays
- * usable.
+ * number) and a message that begins "TARSK error &lt;code&gt; in function &lt;operation&gt;" and
+ * then gives each reason on a line of its own; or a refused argument, a closed object or a native
+ * fault, with code 0 and a message that says what is wrong. The form of the messages and the codes
+ * are stated in the <a href="package-summary.html#failures">documentation of the package</a>. It is
+ * unchecked; the object that threw it stays usable.
  * <pre>{@code
  * try (Network net = new Network()) {
  *     int a = net.addNode(NodeType.CPT, "A");
@@ -37,7 +38,8 @@ public class TARSKException extends RuntimeException {
     /**
      * Makes an exception of an engine operation.
      *
-     * @param message what failed, "TARSK error &lt;code&gt; in function &lt;operation&gt;" and the engine's messages
+     * @param message what failed, "TARSK error &lt;code&gt; in function &lt;operation&gt;" and the reasons, each on a
+     *     line of its own
      * @param errorCode the engine's error code
      */
     public TARSKException(String message, int errorCode) {

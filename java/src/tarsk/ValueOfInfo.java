@@ -1,7 +1,5 @@
 package tarsk;
 
-import java.util.Objects;
-
 /**
  * A value-of-information request over an influence diagram: how much the expected utility of a
  * decision grows when some nodes are observed before it is made. Choose the observed nodes and the
@@ -39,9 +37,10 @@ public class ValueOfInfo extends Wrapper {
      * Makes a value-of-information request over an influence diagram.
      *
      * @param net the network; it must stay open while this object is in use
+     * @throws TARSKException when net is null or closed
      */
     public ValueOfInfo(Network net) {
-        this.net = Objects.requireNonNull(net, "net");
+        this.net = requireArgument(net, "net", "ValueOfInfo(Network)");
         attach(createNative(net), ValueOfInfo::deleteNative, net);
     }
 

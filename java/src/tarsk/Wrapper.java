@@ -73,6 +73,26 @@ public abstract class Wrapper implements AutoCloseable {
     }
 
     /**
+     * Refuses a null argument of a constructor as the native methods refuse one: with a
+     * {@link TARSKException} naming the parameter and the constructor.
+     *
+     * @param <T> the argument's type
+     * @param value the argument
+     * @param parameter the parameter's name
+     * @param constructor the constructor, for example "ValueOfInfo(Network)"
+     * @return the argument, when it is not null
+     * @throws TARSKException when the argument is null ("Unexpected null Java object: parameter 'net' of the
+     *     constructor ValueOfInfo(Network)")
+     */
+    protected static <T> T requireArgument(T value, String parameter, String constructor) {
+        if (value == null) {
+            throw new TARSKException("Unexpected null Java object: parameter '" + parameter + "' of the constructor "
+                                     + constructor);
+        }
+        return value;
+    }
+
+    /**
      * Stores the peer made by the subclass's createNative and arranges for its destruction.
      *
      * @param peer the address createNative returned; 0 means it could not be made

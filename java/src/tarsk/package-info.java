@@ -15,18 +15,28 @@
  * }
  * }</pre>
  *
- * <h2>Failures</h2>
+ * <h2 id="failures">Failures</h2>
  *
- * <p>Every failure of a native method throws a {@link tarsk.TARSKException}, an unchecked exception;
- * the object stays usable afterwards. There are two kinds:
+ * <p>Every failure of a native method, of every class of {@code tarsk} and {@code tarsk.learning},
+ * throws a {@link tarsk.TARSKException}, an unchecked exception; the object stays usable afterwards.
+ * There are two kinds, and this is the one place their form is stated:
  * <ul>
  * <li>A refused argument or state: a closed object, a null argument, an unknown node or outcome, an
- * index out of range, an array of the wrong length. Its message says what is wrong (for example
- * "Invalid node handle: 7") and {@link tarsk.TARSKException#getErrorCode()} is 0. Nothing was changed.</li>
- * <li>A refusal of the engine: the message begins "TARSK error &lt;code&gt; in function &lt;operation&gt;",
- * naming the engine's operation (for example "TARSK error -26 in function SetEvidence"), followed by
- * ". " and what the engine says about it where it says something; {@link tarsk.TARSKException#getErrorCode()}
- * gives the code. Each method's comment lists the codes it raises and when.</li>
+ * index out of range, an array of the wrong length. The message is one line that says what is wrong,
+ * for example "Invalid node handle: 7", or, naming the method and its parameter, "Unexpected null Java
+ * string: parameter 'path' of Network.writeFile"; {@link tarsk.TARSKException#getErrorCode()} is 0.
+ * Nothing was changed.</li>
+ * <li>A refusal of the engine. The message's first line is "TARSK error &lt;code&gt; in function
+ * &lt;operation&gt;", naming the code and the engine's operation. When the engine says why, that line
+ * ends in ". " (a full stop and a blank) and every reason follows on a line of its own: first the
+ * text the operation handed back (a data file's fault, a parser's position), then each message the
+ * engine logged during this call (never those of an earlier call, and also while the log is
+ * redirected). {@link tarsk.TARSKException#getErrorCode()} gives the code; each method's comment
+ * lists the codes it raises and when. For example, deleting an outcome of a node "A" that has two:
+ * <pre>
+ * TARSK error -2 in function RemoveOutcome.
+ * Cannot remove outcome 0 of node 'A': a node keeps at least two outcomes
+ * </pre></li>
  * </ul>
  *
  * <p>The engine's error codes:
@@ -34,18 +44,18 @@
  * <caption>Error codes</caption>
  * <tr><th>code</th><th>name</th><th>what it means</th></tr>
  * <tr><td>0</td><td>NO ERROR</td><td>not an engine refusal: an argument or state the Java layer refused; the message says which</td></tr>
- * <tr><td>-1</td><td>GENERAL ERROR</td><td>the operation cannot be done with what it was given: data a learner cannot learn from (too few records, missing values, a variable with one state), a fold count of a cross validation, a pattern that cannot be oriented without a cycle, a position a DeMorgan getter does not know</td></tr>
- * <tr><td>-2</td><td>OUT OF RANGE</td><td>something named does not exist or exists already: a handle, index or position outside its range, an arc or submodel that is not there or is there already, an unknown file format, a tuning or code outside its list, an outcome that the evidence makes impossible</td></tr>
+ * <tr><td>-1</td><td>GENERAL ERROR</td><td>the operation cannot be done with what it was given: data a learner cannot learn from (too few records, missing values, a variable with one state), a fold count of a cross validation, a pattern that cannot be oriented without a cycle, a position a DeMorgan getter does not know, an expression of a multi-attribute utility node that names no utility node before it or draws random numbers</td></tr>
+ * <tr><td>-2</td><td>OUT OF RANGE</td><td>something named does not exist or exists already: a handle, index or position outside its range, an arc or submodel that is not there or is there already (also an arc whose reverse exists: a cycle of two nodes), the identifier of a new node that another node has ({@link tarsk.Network#addNode(int, String)}), an unknown file format, a tuning or code outside its list, an outcome that the evidence makes impossible, an edit that would leave a node fewer than two outcomes, a temporal arc or type the temporal plate does not allow, a decision the best-policy algorithm cannot answer</td></tr>
  * <tr><td>-3</td><td>NO ITEM</td><td>there is nothing to read or remove: no point values or intervals, no class node, no validation results, likelihoods that are all 0, a discretization method or count the data set does not know</td></tr>
  * <tr><td>-4</td><td>INVALID VALUE</td><td>a value outside what it may be: a likelihood, weight or belief outside [0, 1] or NaN, a temporal type outside 0 to 3, bounds that are not ascending, results asked for before they were computed</td></tr>
  * <tr><td>-5</td><td>NO USEFUL SAMPLES</td><td>a sampling algorithm drew no sample that agrees with the evidence</td></tr>
  * <tr><td>-6</td><td>(none)</td><td>an equation cannot be evaluated</td></tr>
- * <tr><td>-11</td><td>(none)</td><td>an arc would close a directed cycle</td></tr>
+ * <tr><td>-11</td><td>(none)</td><td>an arc would close a directed cycle through three or more nodes (a cycle of two is -2)</td></tr>
  * <tr><td>-19</td><td>WRONG NUM STATES</td><td>a node has too few outcomes, or too few intervals were asked for</td></tr>
  * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set: another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
  * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
- * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: a node identifier, a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
- * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory; the probability of evidence answers it for every failure</td></tr>
+ * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: the new identifier of a renamed node ({@link tarsk.Network#setNodeId(int, String)}; a new node's is -2), a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
+ * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, or why the triangulation failed); the probability of evidence answers it for every failure</td></tr>
  * <tr><td>-43</td><td>(none)</td><td>the evidence is impossible: every configuration that agrees with it has probability 0</td></tr>
  * <tr><td>-51</td><td>WRONG NODE TYPE</td><td>the node's type does not allow the operation: outcomes of a utility node, evidence on a node outside the temporal plate, an arc between types that cannot be joined, a file format without a place for the node</td></tr>
  * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>

@@ -33,7 +33,7 @@ public class ArraysTest {
     @Test
     public void nullArrayIsRefused() {
         TARSKException e = assertThrows(TARSKException.class, () -> probe.sum(null, 0));
-        assertEquals("Unexpected null Java array.", e.getMessage());
+        assertEquals("Unexpected null Java array: a parameter of GlueProbe.sum", e.getMessage());
     }
 
     @Test

@@ -132,13 +132,13 @@ public class DataSetTest {
         data.writeFile(out.toString(), ';', "?", false);
         assertEquals("yes;1.5;?\nno;2;3\n", new String(Files.readAllBytes(out), StandardCharsets.UTF_8));
         String missing = file("none.csv").toString();
-        failsWithCode(-103, "TARSK error -103 in function ReadFile. Can't open data file: " + missing
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. \nCan't open data file: " + missing
                 + ": No such file or directory",
             () -> data.readFile(missing, null, -1, Float.NaN, true));
         assertEquals(3, data.getVariableCount());
         Path bad = file("bad.csv");
         Files.write(bad, "a,b\n1\n".getBytes(StandardCharsets.UTF_8));
-        failsWithCode(-103, "TARSK error -103 in function ReadFile. Line 2: expected 2 columns of data but found 1",
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. \nLine 2: expected 2 columns of data but found 1",
             () -> data.readFile(bad.toString(), null, -1, Float.NaN, true));
         assertEquals(3, data.getVariableCount());
     }
@@ -169,7 +169,8 @@ public class DataSetTest {
         try (Network net = new Network()) {
             Nets.cpt(net, "X", ids("low", "high"), ids(), null);
             data.addIntVariable("Z", -1);
-            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. No matches found", () -> data.matchNetwork(net));
+            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. \nNo matches found",
+                    () -> data.matchNetwork(net));
             data.addIntVariable("X", -1);
             data.addEmptyRecord();
             data.setStateNames(1, ids("high", "low"));
@@ -192,9 +193,9 @@ public class DataSetTest {
         assertArrayEquals(d(3.5, 8), data.discretize(2, 0, 3, "s"), 0);
         assertArrayEquals(ids("s1_below_3_5", "s2_3_5_8", "s3_8_up"), data.getStateNames(2));
         assertEquals(2, data.getInt(2, 5));
-        failsWithCode(-19, "TARSK error -19 in function Discretize. Discretizing needs at least 2 intervals, not 1",
+        failsWithCode(-19, "TARSK error -19 in function Discretize. \nDiscretizing needs at least 2 intervals, not 1",
             () -> data.discretize(2, 0, 1, null));
-        failsWithCode(-30, "TARSK error -30 in function Discretize. Unknown discretization method 5 (0 hierarchical, "
+        failsWithCode(-30, "TARSK error -30 in function Discretize. \nUnknown discretization method 5 (0 hierarchical, "
             + "1 uniform width, 2 uniform count)", () -> data.discretize(2, 5, 2, null));
         fails("Invalid variable index 3, valid range is 0..2", () -> data.discretize(3, 0, 2, null));
     }

@@ -28,6 +28,51 @@ public class DocumentedAnswersTest {
         return net;
     }
 
+    /**
+     * A decision's value as getNodeValue and Algorithm describe it: under Cooper's algorithm the
+     * expected utilities per configuration of its indexing parents, its choices fastest; under the
+     * best-policy algorithm an indicator of the recommended choice. The umbrella is taken (choice 0)
+     * or left after a forecast (wet, fine) of the weather (rain 0.3, dry 0.7).
+     */
+    @Test
+    public void aDecisionsValueIsLaidOutAsDocumented() {
+        try (Network net = new Network()) {
+            int weather = net.addNode(NodeType.CPT, "Weather");
+            net.setNodeDefinition(weather, d(0.3, 0.7));
+            int forecast = net.addNode(NodeType.CPT, "Forecast");
+            net.addArc(weather, forecast);
+            net.setNodeDefinition(forecast, d(0.8, 0.2, 0.1, 0.9));
+            int umbrella = net.addNode(NodeType.DECISION, "Umbrella");
+            net.addArc(forecast, umbrella);
+            int comfort = net.addNode(NodeType.UTILITY, "Comfort");
+            net.addArc(weather, comfort);
+            net.addArc(umbrella, comfort);
+            // Rain: 70 taken, 0 left; dry: 20 taken, 100 left.
+            net.setNodeDefinition(comfort, d(70, 0, 20, 100));
+            net.updateBeliefs();
+            assertArrayEquals(new int[] {forecast}, net.getValueIndexingParents(umbrella));
+            // P(rain | wet) = 0.3 * 0.8 / (0.3 * 0.8 + 0.7 * 0.1), P(rain | fine) = 0.3 * 0.2 / (0.3 * 0.2 + 0.7 * 0.9).
+            double wet = 0.24 / 0.31;
+            double fine = 0.06 / 0.69;
+            double[] expected = {
+                70 * wet + 20 * (1 - wet), 100 * (1 - wet),     // Forecast = wet: taken, left
+                70 * fine + 20 * (1 - fine), 100 * (1 - fine),  // Forecast = fine: taken, left
+            };
+            assertArrayEquals(expected, net.getNodeValue(umbrella), 1e-12);
+
+            net.setInfluenceDiagramAlgorithm(Algorithm.ID_BEST_POLICY);
+            net.setEvidence(forecast, 0);
+            net.updateBeliefs();
+            // 58.7 against 22.6: take it.
+            assertArrayEquals(d(1, 0), net.getNodeValue(umbrella), 0);
+            assertEquals(0, net.getValueIndexingParents(umbrella).length);
+            net.setEvidence(forecast, 1);
+            net.updateBeliefs();
+            // 24.3 against 91.3: leave it.
+            assertArrayEquals(d(0, 1), net.getNodeValue(umbrella), 0);
+        }
+    }
+
     @Test
     public void sessionAnswersMinusTwoForNoSingleFault() {
         try (Network net = faultNetwork(); DiagNetwork session = new DiagNetwork(net)) {
@@ -57,7 +102,8 @@ public class DocumentedAnswersTest {
             assertEquals(0, net.getMaxTemporalOrder());
             assertEquals(0, net.getSliceCount());
             assertEquals(-2, net.getMaxNodeTemporalOrder(x));
-            failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders", () -> net.getTemporalOrders(x));
+            failsWithCode(-2, "TARSK error -2 in function GetTemporalOrders. \nNode 'X' is a contemporal node: only plate "
+                    + "nodes have temporal orders", () -> net.getTemporalOrders(x));
             assertFalse(net.temporalArcExists(x, x, 1));
             // Asking gave the network a dynamic part, with its default slice count.
             assertEquals(10, net.getSliceCount());

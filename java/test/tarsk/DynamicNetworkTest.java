@@ -109,7 +109,8 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertArrayEquals(d(0.5, 0.25), net.getTemporalVirtualEvidence(0, 3), 0);
         assertTrue(net.isTemporalVirtualEvidence("Rain", 3));
         net.clearTemporalEvidence(0, 3);
-        failsWithCode(-4, "TARSK error -4 in function ClearTemporalEvidence", () -> net.clearTemporalEvidence(0, 3));
+        failsWithCode(-4, "TARSK error -4 in function ClearTemporalEvidence. \nNode 'Rain' has no evidence in slice 3 "
+                + "to clear", () -> net.clearTemporalEvidence(0, 3));
     }
 
     @Test
@@ -125,12 +126,18 @@ public class DynamicNetworkTest extends NetworkFixture {
         fails("Virtual evidence array cannot be null", () -> net.setTemporalVirtualEvidence(-1, 0, null));
         failsWithCode(-2, "TARSK error -2 in function GetTemporalEvidence", () -> net.getTemporalEvidence(1, 2));
         assertNull(getTemporalEvidenceIdQuietly(1, 2));
-        failsWithCode(-4, "TARSK error -4 in function setNodeTemporalType", () -> net.setNodeTemporalType(1, 4));
-        failsWithCode(-2, "TARSK error -2 in function setNodeTemporalType", () -> net.setNodeTemporalType(0, 0));
-        failsWithCode(-2, "TARSK error -2 in function AddTemporalArc", () -> net.addTemporalArc(0, 0, 1));
-        failsWithCode(-2, "TARSK error -2 in function RemoveTemporalArc", () -> net.deleteTemporalArc(1, 0, 1));
+        failsWithCode(-4, "TARSK error -4 in function setNodeTemporalType. \nCannot give node 'Umbrella' the temporal "
+                + "type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)",
+                () -> net.setNodeTemporalType(1, 4));
+        failsWithCode(-2, "TARSK error -2 in function setNodeTemporalType. \nNode 'Rain' cannot leave the temporal plate "
+                + "while it has temporal arcs; delete them first", () -> net.setNodeTemporalType(0, 0));
+        failsWithCode(-2, "TARSK error -2 in function AddTemporalArc. \nThe temporal arc from 'Rain' to 'Rain' of order 1 "
+                + "exists already", () -> net.addTemporalArc(0, 0, 1));
+        failsWithCode(-2, "TARSK error -2 in function RemoveTemporalArc. \nThere is no temporal arc from 'Umbrella' to "
+                + "'Rain' of order 1", () -> net.deleteTemporalArc(1, 0, 1));
         assertFalse(net.temporalArcExists(0, 0, 0));
-        failsWithCode(-2, "TARSK error -2 in function GetUnrolledParents", () -> net.getUnrolledParents(0, 0));
+        failsWithCode(-2, "TARSK error -2 in function GetUnrolledParents. \nTemporal order 0 asked for: a temporal order "
+                + "is 1 or more", () -> net.getUnrolledParents(0, 0));
         assertEquals(1, net.getUnrolledParents("Rain").length);
         fails("Cannot get the temporal definition of type 'CPT' of node 'Rain' as an array of doubles for order 3",
                 () -> net.getNodeTemporalDefinition(0, 3));
@@ -226,7 +233,7 @@ public class DynamicNetworkTest extends NetworkFixture {
     public void temporalTablesThatAreNoDistributionsAreRefused() {
         hmm(3);
         double[] step = d(STEP[0][0], STEP[0][1], STEP[1][0], STEP[1][1]);
-        String head = "TARSK error -4 in function SetTemporalDefinition. Node 'Rain': row ";
+        String head = "TARSK error -4 in function SetTemporalDefinition. \nNode 'Rain': row ";
         Refusals.each(
             () -> assertArrayEquals(step, net.getNodeTemporalDefinition("Rain", 1), 0),
             Refusals.refused(-4, head + "0 of its probability table for order 1 holds a NaN entry",
@@ -242,7 +249,7 @@ public class DynamicNetworkTest extends NetworkFixture {
         double[] parameters = net.getNodeTemporalDefinition("Alarm", 1);
         Refusals.each(
             () -> assertArrayEquals(parameters, net.getNodeTemporalDefinition("Alarm", 1), 0),
-            Refusals.refused(-4, "TARSK error -4 in function SetTemporalDefinition. Node 'Alarm': row 2 of its "
+            Refusals.refused(-4, "TARSK error -4 in function SetTemporalDefinition. \nNode 'Alarm': row 2 of its "
                 + "parameters for order 1 sums to 0.5 instead of 1",
                 () -> net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.25))));
         net.setNodeTemporalDefinition("Alarm", 1, d(0.6, 0.4, 0, 1, 0.25, 0.75));

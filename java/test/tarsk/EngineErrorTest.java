@@ -24,9 +24,9 @@ public class EngineErrorTest {
         Object[][] cases = {
             {"ReadFile", -2, null, "TARSK error -2 in function ReadFile"},
             {"ReadFile", -2, "", "TARSK error -2 in function ReadFile"},
-            {"SetEvidence", -2, "bad outcome", "TARSK error -2 in function SetEvidence. bad outcome"},
+            {"SetEvidence", -2, "bad outcome", "TARSK error -2 in function SetEvidence. \nbad outcome"},
             {"Op", 0, null, "TARSK error 0 in function Op"},
-            {"Op", 7, "x", "TARSK error 7 in function Op. x"},
+            {"Op", 7, "x", "TARSK error 7 in function Op. \nx"},
             {"Op", -2147483648, null, "TARSK error -2147483648 in function Op"},
         };
         for (Object[] c : cases) {
@@ -57,7 +57,7 @@ public class EngineErrorTest {
         assertEquals(-103, e.getErrorCode());
         // After a text of its own; a message the text holds already is not repeated.
         e = failureAfterLogging("SetEquation", -4, "Syntax error at 3", utf8("Syntax error at 3", "more"));
-        assertEquals("TARSK error -4 in function SetEquation. Syntax error at 3\nmore", e.getMessage());
+        assertEquals("TARSK error -4 in function SetEquation. \nSyntax error at 3\nmore", e.getMessage());
         // A call that logged nothing ends after the operation.
         e = failureAfterLogging("UpdateBeliefs", -2, null, utf8());
         assertEquals("TARSK error -2 in function UpdateBeliefs", e.getMessage());
@@ -102,7 +102,7 @@ public class EngineErrorTest {
         TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithBytes(raw, false));
         assertEquals("bad \uFFFD\uFFFD \uFFFD\uFFFD", e.getMessage());
         e = assertThrows(TARSKException.class, () -> probe.failWithBytes(raw, true));
-        assertEquals("TARSK error -7 in function Probe. bad \uFFFD\uFFFD \uFFFD\uFFFD", e.getMessage());
+        assertEquals("TARSK error -7 in function Probe. \nbad \uFFFD\uFFFD \uFFFD\uFFFD", e.getMessage());
         assertEquals(-7, e.getErrorCode());
     }
 

@@ -91,13 +91,15 @@ public class InstanceCountsTest {
             refused(-2, "TARSK error -2 in function CalcConfidenceIntervals",
                 () -> net.calcConfidenceIntervals(new int[] {a, 77}, counts, 0.9, 10, 1)),
             refused("No matching specified", () -> counts.calculate(net, data, null)),
-            refused("Unexpected null Java object.", () -> counts.setUniform(null, 1)));
+            refused("Unexpected null Java object: parameter 'net' of InstanceCounts.setUniform",
+                    () -> counts.setUniform(null, 1)));
         net.addNode(NodeType.NOISY_MAX, "N");
         String noTable = "Node 'N' has no probability table to count for (NOISY_MAX); instance counts take CPT and "
             + "truth-table nodes only";
         Refusals.all(
-            refused(-51, "TARSK error -51 in function SetUniform. " + noTable, () -> counts.setUniform(net, 5)),
-            refused(-51, "TARSK error -51 in function Calculate. " + noTable, () -> counts.calculate(net, data, matching)));
+            refused(-51, "TARSK error -51 in function SetUniform. \n" + noTable, () -> counts.setUniform(net, 5)),
+            refused(-51, "TARSK error -51 in function Calculate. \n" + noTable,
+                    () -> counts.calculate(net, data, matching)));
     }
 
     /**

@@ -135,7 +135,7 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
         net.annealedMap(new String[] {"A"}, null);
         assertArrayEquals(chosen, probe.annealedMapTuning(net), 0);
 
-        String refusal = "TARSK error -2 in function SetAnnealedMapTuning. Invalid annealed MAP tuning: speed must "
+        String refusal = "TARSK error -2 in function SetAnnealedMapTuning. \nInvalid annealed MAP tuning: speed must "
                 + "lie in [0.5, 0.99], Tmin, Tinit and kReheat must be positive with Tmin < Tinit, numCycle and "
                 + "iReheatSteps positive and iStopSteps at least iReheatSteps";
         AnnealedMapTuning[] invalid = new AnnealedMapTuning[6];
@@ -165,7 +165,8 @@ public class NetworkAnnealedMapTest extends NetworkFixture {
                       () -> net.annealedMap(new int[] {0, 1}, seeded(1)));
         fails("Invalid node identifier: 'Z'", () -> net.annealedMap(new String[] {"B", "Z"}, null));
         fails("Invalid node identifier: null", () -> net.annealedMap(new String[] {null}, null));
-        fails("Unexpected null Java array.", () -> net.annealedMap((int[]) null, null));
+        fails("Unexpected null Java array: parameter 'nodes' of Network.annealedMap",
+                () -> net.annealedMap((int[]) null, null));
         // The network's own evidence is as it was.
         assertEquals(0, net.getEvidence(0));
         assertFalse(net.isEvidence(1));

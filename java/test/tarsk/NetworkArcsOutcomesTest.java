@@ -104,18 +104,23 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     @Test
     public void outcomeRefusals() {
         int a = net.addNode(Nets.CPT, "A");
-        failsWithCode(-2, "TARSK error -2 in function RemoveOutcome", () -> net.deleteOutcome(a, 0));
+        failsWithCode(-2, "TARSK error -2 in function RemoveOutcome. \nCannot remove outcome 0 of node 'A': a node keeps "
+                + "at least two outcomes", () -> net.deleteOutcome(a, 0));
         failsWithCode(-2, "TARSK error -2 in function InsertOutcome. \nCannot insert an outcome into node 'A' at position 3: "
                 + "it has 2 outcomes", () -> net.insertOutcome(a, 3, "x"));
         failsWithCode(-2, "TARSK error -2 in function InsertOutcome. \nCannot insert an outcome into node 'A' at position -1: "
                 + "it has 2 outcomes", () -> net.insertOutcome(a, -1, "x"));
-        failsWithCode(-2, "TARSK error -2 in function RenameOutcome", () -> net.setOutcomeId(a, 0, "State1"));
-        failsWithCode(-2, "TARSK error -2 in function RenameOutcome", () -> net.setOutcomeId(a, 0, "9x"));
+        String rename = "TARSK error -2 in function RenameOutcome. \nCannot rename outcome 0 of node 'A': ";
+        failsWithCode(-2, rename + "outcome 1 has the identifier 'State1' already", () -> net.setOutcomeId(a, 0, "State1"));
+        // The same text as an identifier the binding refuses (setNodeId, addOutcome).
+        failsWithCode(-2, rename + "the identifier '9x" + BAD_ID_TAIL, () -> net.setOutcomeId(a, 0, "9x"));
+        failsWithCode(-2, rename + "the identifier 'x<y" + BAD_ID_TAIL, () -> net.setOutcomeId(a, 0, "x<y"));
+        fails("Identifier 'x<y" + BAD_ID_TAIL, () -> net.setNodeId(a, "x<y"));
         // The new identifier is checked before the node.
         fails("Identifier '9x" + BAD_ID_TAIL, () -> net.addOutcome(99, "9x"));
         fails("Identifier 'a-b" + BAD_ID_TAIL, () -> net.insertOutcome(99, 0, "a-b"));
         fails("Invalid node handle: 99", () -> net.addOutcome(99, "ok"));
-        fails("Unexpected null Java string.", () -> net.addOutcome(a, null));
+        fails("Unexpected null Java string: parameter 'id' of Network.addOutcome", () -> net.addOutcome(a, null));
         fails("Invalid outcome index 2 for node 'A', valid indices are 0..1", () -> net.deleteOutcome(a, 2));
         fails("Invalid outcome index -1 for node 'A', valid indices are 0..1", () -> net.setOutcomeId(a, -1, "x"));
         fails("Invalid outcome index 5 for node 'A', valid indices are 0..1", () -> net.getOutcomeId("A", 5));
@@ -131,10 +136,17 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void qualitativeNodesKeepTheirFixedOutcomes() {
         int q = net.addNode(82, "Q");
         assertArrayEquals(new String[] {"True", "False"}, net.getOutcomeIds(q));
-        failsWithCode(-51, "TARSK error -51 in function AddOutcome", () -> net.addOutcome(q, "Maybe"));
-        failsWithCode(-51, "TARSK error -51 in function RenameOutcome", () -> net.setOutcomeId("Q", 0, "Yes"));
-        failsWithCode(-51, "TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove",
-                      () -> net.setOutcomes(q, ids("False", "True"), new int[] {1, 0}));
+        String fixed = " node 'Q': a DeMorgan node's outcomes are fixed (True and False)";
+        failsWithCode(-51, "TARSK error -51 in function AddOutcome. \nCannot add an outcome to" + fixed,
+                      () -> net.addOutcome(q, "Maybe"));
+        failsWithCode(-51, "TARSK error -51 in function InsertOutcome. \nCannot insert an outcome into" + fixed,
+                      () -> net.insertOutcome(q, 0, "Maybe"));
+        failsWithCode(-51, "TARSK error -51 in function RemoveOutcome. \nCannot remove an outcome of" + fixed,
+                      () -> net.deleteOutcome(q, 0));
+        failsWithCode(-51, "TARSK error -51 in function RenameOutcome. \nCannot rename an outcome of" + fixed,
+                      () -> net.setOutcomeId("Q", 0, "Yes"));
+        failsWithCode(-51, "TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove. \nCannot set the outcomes "
+                      + "of" + fixed, () -> net.setOutcomes(q, ids("False", "True"), new int[] {1, 0}));
         assertArrayEquals(new String[] {"True", "False"}, net.getOutcomeIds("Q"));
     }
 
@@ -145,9 +157,13 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         assertEquals(-51, net.getOutcomeCount("U"));
         fails("NULL array returned from GetOutcomeIds", () -> net.getOutcomeIds(u));
         // The index check comes first and sees -51 outcomes.
-        fails("Invalid outcome index 0 for node 'U', valid indices are 0..-52", () -> net.getOutcomeId(u, 0));
-        failsWithCode(-51, "TARSK error -51 in function AddOutcome", () -> net.addOutcome(u, "x"));
-        failsWithCode(-51, "TARSK error -51 in function InsertOutcome", () -> net.insertOutcome(u, 0, "x"));
+        fails("Invalid outcome index 0 for node 'U': a utility node has no outcomes", () -> net.getOutcomeId(u, 0));
+        failsWithCode(-51, "TARSK error -51 in function AddOutcome. \nCannot add an outcome to node 'U': a utility node "
+                + "has no outcomes", () -> net.addOutcome(u, "x"));
+        failsWithCode(-51, "TARSK error -51 in function InsertOutcome. \nCannot insert an outcome into node 'U': a utility "
+                + "node has no outcomes", () -> net.insertOutcome(u, 0, "x"));
+        failsWithCode(-51, "TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove. \nCannot set the outcomes "
+                + "of node 'U': a utility node has no outcomes", () -> net.setOutcomes(u, ids("p", "q"), new int[] {-1, -1}));
         String notDiscrete = "Node U has invalid definition type: TABLE";
         fails(notDiscrete, () -> net.hasOutcomeIds(u));
         fails(notDiscrete, () -> net.hasPointValues("U"));
@@ -173,13 +189,18 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void setOutcomesRefusals() {
         int a = net.addNode(Nets.CPT, "A");
         // "2nd" is no identifier: it is left out, so two map entries face one identifier.
-        failsWithCode(-2, "TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove",
+        failsWithCode(-2, "TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove. \nIdentifier '2nd"
+                      + BAD_ID_TAIL + "; it was left out of the outcome identifiers\nCannot set the outcomes of node 'A': 1 "
+                      + "outcome identifier for 2 entries of the outcome map",
                       () -> net.setOutcomes(a, ids("first", "2nd"), new int[] {0, 1}));
-        fails("Unexpected null Java string.", () -> net.setOutcomes(a, ids("first", null), new int[] {0, 1}));
+        fails("Unexpected null Java string: element 1 of parameter 'ids' of Network.setOutcomes",
+                () -> net.setOutcomes(a, ids("first", null), new int[] {0, 1}));
         fails("Java array too short: 3 items needed, the array has 2",
               () -> net.setOutcomes(a, ids("p", "q", "r"), new int[] {0, 1}));
-        fails("Unexpected null Java array.", () -> net.setOutcomes(a, null, new int[] {0, 1}));
-        fails("Unexpected null Java array.", () -> net.setOutcomes(a, ids("p", "q"), null));
+        fails("Unexpected null Java array: parameter 'ids' of Network.setOutcomes",
+                () -> net.setOutcomes(a, null, new int[] {0, 1}));
+        fails("Unexpected null Java array: parameter 'map' of Network.setOutcomes",
+                () -> net.setOutcomes(a, ids("p", "q"), null));
         fails("Invalid node handle: 3", () -> net.setOutcomes(3, ids("p", "q"), new int[] {0, 1}));
         assertArrayEquals(new String[] {"State0", "State1"}, net.getOutcomeIds(a));
     }
@@ -188,16 +209,17 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void setOutcomesThatCannotGiveAnOutcomeSetChangeNothing() {
         int a = Nets.cpt(net, "A", ids("x", "y", "z"), ids(), d(0.2, 0.3, 0.5));
         Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.1, 0.9, 0.2, 0.8, 0.3, 0.7));
-        String refused = "TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove";
+        String refused = "TARSK error -2 in function ChangeOrderOfOutcomesWithAddAndRemove. \nCannot set the outcomes of "
+                + "node 'A': ";
         Object[][] cases = {
-            {ids("p"), new int[] {0}},
-            {ids("p"), new int[] {-1}},
-            {ids(), new int[0]},
-            {ids("p", "q"), new int[] {3, 0}},
-            {ids("p", "q", "r"), new int[] {0, 0, 1}},
+            {ids("p"), new int[] {0}, "a node keeps at least two outcomes, not 1"},
+            {ids("p"), new int[] {-1}, "a node keeps at least two outcomes, not 1"},
+            {ids(), new int[0], "a node keeps at least two outcomes, not 0"},
+            {ids("p", "q"), new int[] {3, 0}, "entry 0 of the outcome map is 3, but the node has 3 outcomes (indices 0..2)"},
+            {ids("p", "q", "r"), new int[] {0, 0, 1}, "entry 1 of the outcome map continues old outcome 0, as entry 0 does"},
         };
         for (Object[] c : cases) {
-            failsWithCode(-2, refused, () -> net.setOutcomes(a, (String[]) c[0], (int[]) c[1]));
+            failsWithCode(-2, refused + c[2], () -> net.setOutcomes(a, (String[]) c[0], (int[]) c[1]));
             assertArrayEquals(new String[] {"x", "y", "z"}, net.getOutcomeIds(a));
             assertArrayEquals(d(0.1, 0.9, 0.2, 0.8, 0.3, 0.7), net.getNodeDefinition("B"), 0);
         }
@@ -221,7 +243,8 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         assertArrayEquals(d(1.5, 2, -7.25), net.getPointValues("A"), 0);
         net.removePointValues(a);
         assertFalse(net.hasPointValues(a));
-        fails("Unexpected null Java array.", () -> net.setPointValues(a, null));
+        fails("Unexpected null Java array: parameter 'values' of Network.setPointValues",
+                () -> net.setPointValues(a, null));
     }
 
     @Test

@@ -142,13 +142,14 @@ public class NetworkCopyLogTest extends NetworkFixture {
         // The redirect in force records why the new one could not be made.
         assertEquals("-103: Cannot open the log file " + missing + ": No such file or directory\n"
                 + logOfTheFailingRead(), new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
-        fails("Unexpected null Java string.", () -> new Network().redirectLog(null));
+        fails("Unexpected null Java string: parameter 'path' of Network.redirectLog",
+                () -> new Network().redirectLog(null));
     }
 
     @Test
     public void onlyStandardOutputAndStandardErrorAreDescriptors() {
         for (int descriptor : new int[] {0, 3, -1, Integer.MAX_VALUE}) {
-            failsWithCode(-2, "TARSK error -2 in function RedirectToFile. Invalid file descriptor, only 1 (stdout) "
+            failsWithCode(-2, "TARSK error -2 in function RedirectToFile. \nInvalid file descriptor, only 1 (stdout) "
                     + "or 2 (stderr) are valid", () -> net.redirectLog(descriptor));
         }
         assertTrue(readFailure(net).startsWith(HEAD + ". \n"));
@@ -202,11 +203,13 @@ public class NetworkCopyLogTest extends NetworkFixture {
     public void renamingRefusalsLeaveEveryIdentifierAsItWas() {
         buildSmallNetwork();
         net.addSubmodel(net.getMainSubmodel(), "Part");
-        failsWithCode(-32, "TARSK error -32 in function SetId", () -> net.setNodeId(0, "B"));
-        failsWithCode(-32, "TARSK error -32 in function SetId", () -> net.setNodeId("A", "Part"));
+        failsWithCode(-32, "TARSK error -32 in function SetId. \nCannot rename node 'A' to 'B': another node has that "
+                + "identifier", () -> net.setNodeId(0, "B"));
+        failsWithCode(-32, "TARSK error -32 in function SetId. \nCannot rename node 'A' to 'Part': a submodel has that "
+                + "identifier", () -> net.setNodeId("A", "Part"));
         fails("Identifier '2B' is invalid - it should start with a letter and contain only letters, digits and "
                 + "underscores", () -> net.setNodeId(0, "2B"));
-        fails("Unexpected null Java string.", () -> net.setNodeId(0, null));
+        fails("Unexpected null Java string: parameter 'identifier' of Network.setNodeId", () -> net.setNodeId(0, null));
         fails("Invalid node handle: 7", () -> net.setNodeId(7, "C"));
         fails("Invalid node identifier: 'Z'", () -> net.setNodeId("Z", "C"));
         assertArrayEquals(new String[] {"A", "B"}, net.getAllNodeIds());

@@ -172,14 +172,15 @@ public class NetworkDeMorganTest extends NetworkFixture {
             refused("Node 'C' is not a child of node 'Q'", () -> n.getDeMorganParentWeight("C", "Q")),
             refused("Node 'P1' is not a child of node 'C'", () -> n.getDeMorganParentType("P1", "C")),
             refused("Invalid node identifier: 'Z'", () -> n.setDeMorganParentWeight(c, "Z", 0.5)),
-            refused("Unexpected null Java string.", () -> n.getDeMorganParentType(c, (String) null)),
+            refused("Unexpected null Java string: parameter 'parent' of Network.getDeMorganParentType",
+                    () -> n.getDeMorganParentType(c, (String) null)),
             refused("Invalid node handle: 99", () -> n.getDeMorganParentType(99, "P1")),
             refused("Node 'C' is not a temporal child of node 'P1' with order 1",
                     () -> n.getDeMorganTemporalParentType(c, 1, "P1")),
             refused("Node 'C' is not a temporal child of node 'P2' with order 2",
                     () -> n.setDeMorganTemporalParentWeight("C", 2, "P2", 0.5)),
             refused("Invalid node identifier: 'Z'", () -> n.getDeMorganTemporalParentWeight(c, 1, "Z")),
-            refused("Unexpected null Java string.",
+            refused("Unexpected null Java string: parameter 'parent' of Network.setDeMorganTemporalParentType",
                     () -> n.setDeMorganTemporalParentType(c, 1, (String) null, 0))
         );
     }

@@ -211,7 +211,7 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         net.setNodeCost("A", d(2.5));
         assertArrayEquals(d(2.5), net.getNodeCost("A"), 0.0);
         fails("Invalid cost array size for node 'A': expected 1 and got 2", () -> net.setNodeCost(a, d(1.0, 2.0)));
-        fails("Unexpected null Java array.", () -> net.setNodeCost(a, null));
+        fails("Unexpected null Java array: parameter 'values' of Network.setNodeCost", () -> net.setNodeCost(a, null));
 
         net.addCostArc("A", "B");
         assertArrayEquals(new int[] {a}, net.getCostParents(b));

@@ -59,12 +59,12 @@ public class NetworkEquationsTest extends NetworkFixture {
         Network n = fixture(net);
         n.setNodeEquation("x", "x = a + b");
         // The first unknown name, at position 4.
-        failsWithCode(-2, "TARSK error -2 in function SetEquation. Invalid equation, error at position 4: "
+        failsWithCode(-2, "TARSK error -2 in function SetEquation. \nInvalid equation, error at position 4: "
                 + "Unknown node identifier: 'r'", () -> n.setNodeEquation("x", "x = r + q"));
         TARSKException e = assertThrows(TARSKException.class, () -> n.setNodeEquation(2, "x = a +"));
         assertEquals(-2, e.getErrorCode());
         assertTrue(e.getMessage(), e.getMessage().startsWith(
-                "TARSK error -2 in function SetEquation. Invalid equation, error at position "));
+                "TARSK error -2 in function SetEquation. \nInvalid equation, error at position "));
         assertEquals("x=a+b", n.getNodeEquation("x"));
         assertArrayEquals(ids("a", "b"), n.getParentIds("x"));
     }
@@ -86,17 +86,20 @@ public class NetworkEquationsTest extends NetworkFixture {
             refused("Invalid node handle: 99", () -> n.setNodeEquation(99, null)),
             refused("Invalid node handle: -1", () -> n.getNodeEquation(-1)),
             refused("Invalid node identifier: 'q'", () -> n.setNodeEquation("q", "q = 1")),
-            refused("Unexpected null Java string.", () -> n.setNodeEquation(2, null)),
+            refused("Unexpected null Java string: parameter 'equation' of Network.setNodeEquation",
+                    () -> n.setNodeEquation(2, null)),
             // The node is checked for a plate before the array is looked at.
             refused(notPlate, () -> n.getNodeTemporalEquations("x")),
             refused(notPlate, () -> n.setNodeTemporalEquations(2, null)),
             refused(notPlate, () -> n.setNodeTemporalEquations("x", ids("x[1] = 1"))),
             refused("Function definition array cannot be null", () -> n.setExtFunctions(null)),
-            refused("Unexpected null Java string.", () -> n.setExtFunctions(ids("f(y) = y", null))),
+            refused("Unexpected null Java string: element 1 of parameter 'definitions' of Network.setExtFunctions",
+                    () -> n.setExtFunctions(ids("f(y) = y", null))),
             refused(notMau, () -> n.getMauExpressions(2)),
             refused(notMau, () -> n.setMauExpressions("x", ids("U"))),
             refused("Invalid node handle: 99", () -> n.setMauExpressions(99, null)),
-            refused("Unexpected null Java string.", () -> n.setMauExpressions("M", ids((String) null)))
+            refused("Unexpected null Java string: element 0 of parameter 'expressions' of Network.setMauExpressions",
+                    () -> n.setMauExpressions("M", ids((String) null)))
         );
         assertArrayEquals(ids(), n.getExtFunctions());
         assertArrayEquals(ids(), n.getMauExpressions("M"));
@@ -112,12 +115,12 @@ public class NetworkEquationsTest extends NetworkFixture {
         net.setNodeEquation(x, "x = sq(3) + 0.5");
         assertEquals(9.5, net.getNodeEquationConstant(x), 0);
 
-        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. Error in function #1 at position 6: "
+        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. \nError in function #1 at position 6: "
                 + "Cannot redefine function f", () -> net.setExtFunctions(ids("f(x) = x", "F(y) = y")));
         // The refused set left the previous one, which x still uses.
         assertArrayEquals(ids("sq(v)=v*v", "Noisy(v)=v+Normal(0,1)"), net.getExtFunctions());
         // Removing a function x calls is refused by x: no function text is at fault.
-        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. Error in function #-1 at position 0: "
+        failsWithCode(-4, "TARSK error -4 in function SetExtFunctions. \nError in function #-1 at position 0: "
                 + "sq: function not found in node x", () -> net.setExtFunctions(ids()));
         assertArrayEquals(ids("sq(v)=v*v", "Noisy(v)=v+Normal(0,1)"), net.getExtFunctions());
 
@@ -135,12 +138,12 @@ public class NetworkEquationsTest extends NetworkFixture {
         assertArrayEquals(ids("U*2+V"), n.getMauExpressions("M"));
         assertArrayEquals(ids("U", "V"), n.getParentIds(m));
         // One expression per configuration of the decision parents; there are none.
-        failsWithCode(-2, "TARSK error -2 in function SetExpressions. Wrong vector size",
+        failsWithCode(-2, "TARSK error -2 in function SetExpressions. \nWrong vector size",
                       () -> n.setMauExpressions(m, ids("U", "V")));
         TARSKException e = assertThrows(TARSKException.class, () -> n.setMauExpressions("M", ids("U *")));
         assertEquals(-2, e.getErrorCode());
         assertTrue(e.getMessage(), e.getMessage().startsWith(
-                "TARSK error -2 in function SetExpressions. Can't parse expression at index 0, error at position "));
+                "TARSK error -2 in function SetExpressions. \nCan't parse expression at index 0, error at position "));
         assertArrayEquals(ids("U*2+V"), n.getMauExpressions(m));
         n.setMauExpressions(m, null);
         assertArrayEquals(ids(), n.getMauExpressions(m));

@@ -171,21 +171,27 @@ public class NetworkFilesTest {
     public void fileKindFollowsTheExtensionAndAFailedReadChangesNothing() throws IOException {
         Network net = sample();
         String before = structure(net);
-        String unknown = "\nUnknown File Format";
+        // The message names the path at fault and the extensions that choose a format.
+        String known = "; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and "
+                + ".dxp, in any case (.dxp for reading only)";
         for (String name : new String[] {"network.unknownkind", "network", "x.xvrk.bak"}) {
             String path = dir().resolve(name).toString();
+            String fault = name.equals("network") ? "the file name '" + path + "' has no extension"
+                    : "the extension '" + name.substring(name.lastIndexOf('.')) + "' of '" + path + "' names no format";
+            String unknown = "\nUnknown File Format: " + fault + known;
             // Earlier messages of the Logger are not part of the exception.
             probe.logInto(net, -9, "an older message");
             failsWithCode(-2, "TARSK error -2 in function ReadFile. " + unknown, () -> net.readFile(path));
             failsWithCode(-2, "TARSK error -2 in function WriteFile. " + unknown, () -> net.writeFile(path));
         }
+        // A file that cannot be opened says so and why; it has no place in the document to name.
         String missing = dir().resolve("none.XVRK").toString();
-        failsWithCode(-103, "TARSK error -103 in function ReadFile. \nError at 0, 0 while loading " + missing
-                + ": Can't open file " + missing + ": No such file or directory", () -> net.readFile(missing));
+        failsWithCode(-103, "TARSK error -103 in function ReadFile. \nCan't open file " + missing
+                + ": No such file or directory", () -> net.readFile(missing));
         assertEquals(before, structure(net));
-        fails("Unexpected null Java string.", () -> net.readFile(null));
-        fails("Unexpected null Java string.", () -> net.readString(null));
-        fails("Unexpected null Java string.", () -> net.writeFile(null));
+        fails("Unexpected null Java string: parameter 'path' of Network.readFile", () -> net.readFile(null));
+        fails("Unexpected null Java string: parameter 'text' of Network.readString", () -> net.readString(null));
+        fails("Unexpected null Java string: parameter 'path' of Network.writeFile", () -> net.writeFile(null));
     }
 
     @Test

@@ -33,7 +33,8 @@ public class NetworkHelpersTest extends NetworkFixture {
         assertArrayEquals(new int[0], probe.nodeIdsToHandles(net, new String[0]));
         fails("Invalid node identifier: 'B'", () -> probe.nodeIdsToHandles(net, new String[] {"A", "B"}));
         fails("Invalid node identifier: null", () -> probe.nodeIdsToHandles(net, new String[] {null}));
-        fails("Unexpected null Java array.", () -> probe.nodeIdsToHandles(net, null));
+        fails("Unexpected null Java array: a parameter of GlueProbe.nodeIdsToHandles",
+                () -> probe.nodeIdsToHandles(net, null));
         assertArrayEquals(new String[] {"C", "A"}, probe.nodeHandlesToIds(net, new int[] {2, 0}));
         fails("Invalid node handle: 1", () -> probe.nodeHandlesToIds(net, new int[] {0, 1}));
     }
@@ -43,9 +44,10 @@ public class NetworkHelpersTest extends NetworkFixture {
         assertEquals("note@12,22,5,4", probe.textBox(new TextBox("note", new Rectangle(10, 20, 5, 4))));
         assertEquals("@-3,-1,7,3", probe.textBox(new TextBox("", new Rectangle(-6, -2, 7, 3))));
         assertEquals("\u00e9\uD83D\uDE00@0,0,0,0", probe.textBox(new TextBox("\u00e9\uD83D\uDE00", new Rectangle())));
-        fails("Unexpected null Java string.", () -> probe.textBox(new TextBox(null, new Rectangle())));
+        fails("Unexpected null Java string: field 'text' of a parameter of GlueProbe.textBox",
+                () -> probe.textBox(new TextBox(null, new Rectangle())));
         fails("Text box position cannot be null", () -> probe.textBox(new TextBox("x", null)));
-        fails("Unexpected null Java object.", () -> probe.textBox(null));
+        fails("Unexpected null Java object: a parameter of GlueProbe.textBox", () -> probe.textBox(null));
     }
 
     @Test
@@ -54,7 +56,8 @@ public class NetworkHelpersTest extends NetworkFixture {
         // The main submodel carries the network's identifier.
         assertEquals(32768, probe.submodelHandle(net, "Unnamed"));
         fails("Invalid submodel id: 'Other'", () -> probe.submodelHandle(net, "Other"));
-        fails("Unexpected null Java string.", () -> probe.submodelHandle(net, null));
+        fails("Unexpected null Java string: a parameter of GlueProbe.submodelHandle",
+                () -> probe.submodelHandle(net, null));
     }
 
     @Test
@@ -63,7 +66,8 @@ public class NetworkHelpersTest extends NetworkFixture {
         net.addNode(Nets.CPT, "B");
         fails("Node 'A' is not a temporal child of node 'B' with order 1", () -> probe.temporalChild(net, 0, 1, "B"));
         fails("Invalid node handle: 9", () -> probe.temporalChild(net, 9, 1, "B"));
-        fails("Unexpected null Java string.", () -> probe.temporalChild(net, 0, 1, null));
+        fails("Unexpected null Java string: a parameter of GlueProbe.temporalChild",
+                () -> probe.temporalChild(net, 0, 1, null));
         fails("Invalid node identifier: 'Z'", () -> probe.temporalChild(net, 0, 1, "Z"));
         TemporalInfo[] infos = probe.temporalInfos(net, new int[] {1, 0}, new int[] {2, 0});
         assertEquals(2, infos.length);

@@ -108,7 +108,7 @@ public class NetworkLifeCycleTest extends NetworkFixture {
             fails("Identifier '" + bad + tail, () -> net.setId(bad));
             assertEquals("Unnamed", net.getId());
         }
-        fails("Unexpected null Java string.", () -> net.setId(null));
+        fails("Unexpected null Java string: parameter 'id' of Network.setId", () -> net.setId(null));
         net.setId("Asia_2");
         assertEquals("Asia_2", net.getId());
         net.setId("\u00e9t\u00e9");
@@ -128,8 +128,9 @@ public class NetworkLifeCycleTest extends NetworkFixture {
             assertEquals(t, net.getName());
             assertEquals(t + "!", net.getDescription());
         }
-        fails("Unexpected null Java string.", () -> net.setName(null));
-        fails("Unexpected null Java string.", () -> net.setDescription(null));
+        fails("Unexpected null Java string: parameter 'name' of Network.setName", () -> net.setName(null));
+        fails("Unexpected null Java string: parameter 'text' of Network.setDescription",
+                () -> net.setDescription(null));
         assertEquals("two\nlines", net.getName());
     }
 

@@ -33,7 +33,8 @@ public class NetworkNodesTest extends NetworkFixture {
         net.addNode(Nets.CPT, "A");
         failsWithCode(-2, "TARSK error -2 in function AddNode. \nCannot add node 'A': the identifier is already used by another node",
                 () -> net.addNode(Nets.CPT, "A"));
-        failsWithCode(-51, "TARSK error -51 in function AddNode. \nCannot add node: 99 is no node type", () -> net.addNode(99, "B"));
+        failsWithCode(-51, "TARSK error -51 in function AddNode. \nCannot add node: 99 is no node type",
+                () -> net.addNode(99, "B"));
         fails("Identifier '2B' is invalid - it should start with a letter and contain only letters, digits and "
                 + "underscores", () -> net.addNode(Nets.CPT, "2B"));
         assertEquals(1, net.getNodeCount());
@@ -105,8 +106,9 @@ public class NetworkNodesTest extends NetworkFixture {
         assertEquals("", net.getNodeName(a));
         // The handle is checked before the text.
         fails("Invalid node handle: 5", () -> net.setNodeName(5, null));
-        fails("Unexpected null Java string.", () -> net.setNodeName(a, null));
-        fails("Unexpected null Java string.", () -> net.setNodeDescription("A", null));
+        fails("Unexpected null Java string: parameter 'name' of Network.setNodeName", () -> net.setNodeName(a, null));
+        fails("Unexpected null Java string: parameter 'text' of Network.setNodeDescription",
+                () -> net.setNodeDescription("A", null));
         assertEquals("first line\nsecond line", net.getNodeDescription("A"));
     }
 

@@ -125,7 +125,7 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
         Nets.cpt(net, "P", ids("p0", "p1"), ids(), d(0.5, 0.5));
         double[] stored = d(0.8, 0.2, 0, 1, 0.1, 0.9);
         int n = Nets.node(net, Nets.NOISY_MAX, "N", ids("hi", "lo"), ids("P"), stored);
-        String head = "TARSK error -4 in function SetHenrionProbabilities. Node 'N': row ";
+        String head = "TARSK error -4 in function SetHenrionProbabilities. \nNode 'N': row ";
         Refusals.each(
             () -> assertArrayEquals(stored, net.getNodeDefinition(n), 0),
             refused(-4, head + "0 of its parameters in Henrion form holds a NaN entry",
@@ -181,7 +181,8 @@ public class NetworkNoisyMaxTest extends NetworkFixture {
             refused("Node 'Y' is not a child of node 'C'", () -> n.getNoisyParentStrengths("Y", "C")),
             refused("Node 'A' is not a child of node 'Y'", () -> n.getNoisyParentStrengths(a, "Y")),
             refused("Invalid node identifier: 'Z'", () -> n.getNoisyParentStrengths(y, "Z")),
-            refused("Unexpected null Java string.", () -> n.getNoisyParentStrengths(y, (String) null)),
+            refused("Unexpected null Java string: parameter 'parent' of Network.getNoisyParentStrengths",
+                    () -> n.getNoisyParentStrengths(y, (String) null)),
             refused("Invalid node handle: 99", () -> n.getNoisyParentStrengths(99, "A")),
             refused("Invalid node identifier: 'Z'", () -> n.setNoisyParentStrengths("Z", "A", new int[2])),
             refused("Invalid node identifier: null", () -> n.getNoisyHenrionDefinition((String) null))

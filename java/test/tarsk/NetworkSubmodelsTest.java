@@ -170,8 +170,10 @@ public class NetworkSubmodelsTest extends NetworkFixture {
             {"Invalid node identifier: 'M'", (ThrowingRunnable) () -> net.setSubmodelOfNode("X", "M")},
             {"Invalid submodel id: 'Y'", (ThrowingRunnable) () -> net.setSubmodelOfSubmodel("X", "Y")},
             {"Invalid submodel id: 'X'", (ThrowingRunnable) () -> net.addSubmodel("X", "B")},
-            {"Unexpected null Java string.", (ThrowingRunnable) () -> net.getSubmodel(null)},
-            {"Unexpected null Java string.", (ThrowingRunnable) () -> net.setSubmodelDescription(a, null)},
+            {"Unexpected null Java string: parameter 'id' of Network.getSubmodel",
+                    (ThrowingRunnable) () -> net.getSubmodel(null)},
+            {"Unexpected null Java string: parameter 'text' of Network.setSubmodelDescription",
+                    (ThrowingRunnable) () -> net.setSubmodelDescription(a, null)},
             {"Identifier '2B' is invalid - it should start with a letter and contain only letters, digits and "
                 + "underscores", (ThrowingRunnable) () -> net.addSubmodel(MAIN, "2B")},
             {"Identifier 'a-b' is invalid - it should start with a letter and contain only letters, digits and "

@@ -80,8 +80,10 @@ public class NetworkTextBoxesTest extends NetworkFixture {
             {"Invalid submodel handle: 7", (ThrowingRunnable) () -> net.getTextBox(7, 0)},
             {"Invalid submodel id: 'Gone'", (ThrowingRunnable) () -> net.deleteTextBox("Gone", 0)},
             {"Invalid submodel id: 'X'", (ThrowingRunnable) () -> net.addTextBox("X", BOXES[1])},
-            {"Unexpected null Java object.", (ThrowingRunnable) () -> net.addTextBox(MAIN, null)},
-            {"Unexpected null Java string.", (ThrowingRunnable) () -> net.addTextBox(MAIN, box(null, 0, 0, 1, 1))},
+            {"Unexpected null Java object: parameter 'box' of Network.addTextBox",
+                    (ThrowingRunnable) () -> net.addTextBox(MAIN, null)},
+            {"Unexpected null Java string: field 'text' of parameter 'box' of Network.addTextBox",
+                    (ThrowingRunnable) () -> net.addTextBox(MAIN, box(null, 0, 0, 1, 1))},
             {"Text box position cannot be null", (ThrowingRunnable) () -> net.setTextBox(MAIN, 0,
                     new TextBox("no place", null))},
         };

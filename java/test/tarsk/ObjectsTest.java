@@ -52,7 +52,8 @@ public class ObjectsTest {
             {new UserProperty[] {p("c", "3"), p("c", "4")}, "Duplicate property name: c"},
             {new UserProperty[] {p("c", "3"), null}, "Properties array element name can't be null (index 1)"},
             {new UserProperty[] {p("9c", "v")}, "Can't add property (9c,v), error code: -2"},
-            {new UserProperty[] {p("c", null)}, "Unexpected null Java string."},
+            {new UserProperty[] {p("c", null)},
+                "Unexpected null Java string: field 'value' of element 0 of a parameter of GlueProbe.properties"},
         };
         for (Object[] c : cases) {
             TARSKException e = assertThrows(TARSKException.class, () -> probe.properties((UserProperty[]) c[0]));
@@ -117,7 +118,7 @@ public class ObjectsTest {
         tuning.iStopSteps = 3;
         assertEquals(3.5, probe.tuningSum(tuning), 0.0);
         TARSKException e = assertThrows(TARSKException.class, () -> probe.tuningSum(null));
-        assertEquals("Unexpected null Java object.", e.getMessage());
+        assertEquals("Unexpected null Java object: a parameter of GlueProbe.tuningSum", e.getMessage());
 
         ScoreHolder holder = new ScoreHolder();
         probe.setScore(holder, -12.25);

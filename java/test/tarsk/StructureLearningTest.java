@@ -92,7 +92,8 @@ public class StructureLearningTest {
             assertEquals("", tan.getClassVariableId());
             tan.setClassVariableId("k\u00e9");
             assertEquals("k\u00e9", tan.getClassVariableId());
-            fails("Unexpected null Java string.", () -> nb.setClassVariableId(null));
+            fails("Unexpected null Java string: parameter 'id' of NaiveBayes.setClassVariableId",
+                    () -> nb.setClassVariableId(null));
             assertEquals("", nb.getClassVariableId());
             assertEquals(5, gtt.getMaxParents());
             gtt.setMaxParents(2);
@@ -143,7 +144,7 @@ public class StructureLearningTest {
             assertArrayEquals(new int[] {1}, back.getForbiddenChildren(0));
             assertEquals(1, back.getTier("k"));
             String before = new String(Files.readAllBytes(file.toPath()), "UTF-8");
-            failsWithCode(-2, "TARSK error -2 in function WriteFile. WriteFile: the knowledge has no variables",
+            failsWithCode(-2, "TARSK error -2 in function WriteFile. \nWriteFile: the knowledge has no variables",
                     () -> empty.writeFile(file.getPath()));
             assertEquals(before, new String(Files.readAllBytes(file.toPath()), "UTF-8"));
             TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
@@ -161,7 +162,7 @@ public class StructureLearningTest {
             }
             try (BkKnowledge stranger = new BkKnowledge()) {
                 stranger.addVariable("nowhere");
-                failsWithCode(-2, "TARSK error -2 in function MatchData. "
+                failsWithCode(-2, "TARSK error -2 in function MatchData. \n"
                         + "MatchData: there are no matches between dataset and background knowledge.",
                         () -> stranger.matchData(data));
             }
@@ -294,7 +295,7 @@ public class StructureLearningTest {
                     () -> bs.learn(data));
             failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: constant values not allowed; variable: b",
                     () -> gtt.learn(data));
-            failsWithCode(-1, "TARSK error -1 in function Learn. PC: constant not allowed: b", () -> pc.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nPC: constant not allowed: b", () -> pc.learn(data));
             failsWithCode(-1, "TARSK error -1 in function Learn. \nTAN: constant values not allowed; variable: b",
                     () -> tan.learn(data));
             failsWithCode(-1,
@@ -304,7 +305,7 @@ public class StructureLearningTest {
             k.addVariable("b");
             File dir = Files.createTempDirectory("knowledge").toFile();
             dir.deleteOnExit();
-            failsWithCode(-103, "TARSK error -103 in function WriteFile. WriteFile: can't write " + dir.getPath()
+            failsWithCode(-103, "TARSK error -103 in function WriteFile. \nWriteFile: can't write " + dir.getPath()
                     + "/none/k.xml: No such file or directory", () -> k.writeFile(dir.getPath() + "/none/k.xml"));
         }
     }
@@ -318,7 +319,7 @@ public class StructureLearningTest {
             failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: too few data points (at least 3 needed)\n",
                     () -> bs.learn(data));
             assertEquals(before, bs.getLastScore(), 0);
-            failsWithCode(-1, "TARSK error -1 in function Learn. PC: too few data points", () -> pc.learn(data));
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nPC: too few data points", () -> pc.learn(data));
             tan.setClassVariableId("nothing");
             failsWithCode(-30, "TARSK error -30 in function Learn. \nTAN: class variable not found - nothing",
                     () -> tan.learn(data));

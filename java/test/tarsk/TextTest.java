@@ -49,7 +49,7 @@ public class TextTest {
     @Test
     public void nullStringIsRefused() {
         TARSKException e = assertThrows(TARSKException.class, () -> probe.echo(null));
-        assertEquals("Unexpected null Java string.", e.getMessage());
+        assertEquals("Unexpected null Java string: a parameter of GlueProbe.echo", e.getMessage());
     }
 
     @Test
@@ -76,7 +76,7 @@ public class TextTest {
         assertArrayEquals(new String[0], probe.strings(new String[0]));
         assertArrayEquals(new String[] {"x\u00e9", null, "x\u00e9"}, probe.nullableStrings(3));
         TARSKException e = assertThrows(TARSKException.class, () -> probe.strings(new String[] {"a", null}));
-        assertEquals("Unexpected null Java string.", e.getMessage());
+        assertEquals("Unexpected null Java string: element 1 of a parameter of GlueProbe.strings", e.getMessage());
     }
 
     @Test

@@ -126,8 +126,10 @@ public class ValidatorTest {
         int[][] matrix = validator.getConfusionMatrix(0);
         assertEquals(4, matrix[0][0] + matrix[0][1] + matrix[1][0] + matrix[1][1]);
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("C"), 0);
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count", () -> validator.kFold(em, 1, 0));
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count", () -> validator.kFold(em, 3, 0));
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+                () -> validator.kFold(em, 1, 0));
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+                () -> validator.kFold(em, 3, 0));
     }
 
     @Test
@@ -147,14 +149,17 @@ public class ValidatorTest {
             refused(-32, "TARSK error -32 in function AddClassNode", () -> validator.addClassNode("C")),
             refused(-2, "TARSK error -2 in function GetConfusionMatrix", () -> validator.getConfusionMatrix(e)),
             refused(-30, "TARSK error -30 in function GetROC", () -> validator.getROC(e, 0)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveB", () -> validator.getCalibrationCurveB(e, 0, 2)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA", () -> validator.getCalibrationCurveMA("E", 0, 2)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveB",
+                    () -> validator.getCalibrationCurveB(e, 0, 2)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA",
+                    () -> validator.getCalibrationCurveMA("E", 0, 2)),
             refused(-2, "TARSK error -2 in function GetAccuracy", () -> validator.getAccuracy(e, 0)),
             refused("Invalid outcome index 5 for node 'C', valid indices are 0..2", () -> validator.getAccuracy(c, 5)),
             refused("Invalid outcome index 3 for node 'C', valid indices are 0..2", () -> validator.getROC(c, 3)));
         validator.addClassNode(e);
         Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy", () -> validator.getAccuracy(e, 0));
-        Nets.fails("Unexpected null Java object.", () -> validator.leaveOneOut(null));
+        Nets.fails("Unexpected null Java object: parameter 'em' of Validator.leaveOneOut",
+                () -> validator.leaveOneOut(null));
     }
 
     /** A closed data set or network is refused, never read. */
@@ -176,8 +181,11 @@ public class ValidatorTest {
     public void creationChecksItsParameter() {
         classifier();
         DataMatch[] matching = {new DataMatch(0, 0)};
-        String message = "Validator needs a Network, a DataSet and a DataMatch array";
-        Nets.fails(message, () -> new Validator(net, null, matching));
+        // Null arguments are refused as the natives refuse them, naming the parameter.
+        String constructor = " of the constructor Validator(Network, DataSet, DataMatch[])";
+        Nets.fails("Unexpected null Java object: parameter 'net'" + constructor, () -> new Validator(null, data, matching));
+        Nets.fails("Unexpected null Java object: parameter 'data'" + constructor, () -> new Validator(net, null, matching));
+        Nets.fails("No matching specified", () -> new Validator(net, data, null));
         Nets.fails("No matching specified", () -> new Validator(net, data, new DataMatch[0]));
     }
 

@@ -38,7 +38,7 @@ public class WrapperTest {
             other.close();
             assertThrows(TARSKException.class, () -> probe.peerOf(other));
             TARSKException e = assertThrows(TARSKException.class, () -> probe.peerOf(null));
-            assertEquals("Unexpected null Java object.", e.getMessage());
+            assertEquals("Unexpected null Java object: a parameter of GlueProbe.peerOf", e.getMessage());
         }
     }
 

@@ -34,11 +34,9 @@ void ThrowInvalidOutcomeId(const char* id, const char* nodeId) {
                               std::string(nodeId ? nodeId : "") + "'");
 }
 
-std::string CheckIdentifier(JNIEnv* env, jstring id) {
-  std::string text = JavaStringToUtf8(env, id);
+std::string CheckIdentifier(JNIEnv* env, jstring id, const char* parameter) {
+  std::string text = JavaStringToUtf8(env, id, parameter);
   if (!VRK_isValidId(text.c_str()))
-    throw std::invalid_argument("Identifier '" + text +
-                                "' is invalid - it should start with a letter and contain only letters, digits and "
-                                "underscores");
+    throw std::invalid_argument("Identifier " + VRK_invalidIdText(text));
   return text;
 }

@@ -32,6 +32,6 @@ void CheckSliceInRange(int slice, int sliceCount);
 // else "Identifier '<text>' is invalid - it should start with a letter and
 // contain only letters, digits and underscores". A null String fails in
 // JavaStringToUtf8.
-std::string CheckIdentifier(JNIEnv* env, jstring id);
+std::string CheckIdentifier(JNIEnv* env, jstring id, const char* parameter = nullptr);
 
 #endif

@@ -4,12 +4,15 @@
 
 namespace {
 
+// One form for every class: the head, and when anything says why, ". " and
+// then each reason on a line of its own: the text the operation handed back
+// first, then the messages it logged.
 std::string FullMessage(const char* op, int code, const char* text) {
   std::string given = text ? text : "";
   std::string messages = CallLogText(given);
-  // The head ends in ". " whenever anything follows it.
-  if (given.empty() && !messages.empty()) return EngineErrorMessage(op, code, nullptr) + ". " + messages;
-  return EngineErrorMessage(op, code, text) + messages;
+  std::string head = EngineErrorMessage(op, code, nullptr);
+  if (given.empty() && messages.empty()) return head;
+  return head + ". " + (given.empty() ? "" : "\n" + given) + messages;
 }
 
 }  // namespace

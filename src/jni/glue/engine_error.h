@@ -1,10 +1,13 @@
 // The binding's exception for a failed engine operation, and the helpers that
-// raise it. Its message names the code and the operation:
-//   "TARSK error <code> in function <op>" followed by ". <text>" for a non-empty text,
-// and then, one per line, the engine's messages of the native call that
-// raised it (those an open VRK_logCapture saw, see Guard): whatever Logger the
-// failing operation wrote to, redirected or not, the exception says why, and
-// never repeats what an earlier call logged.
+// raise it. Its message names the code and the operation,
+//   "TARSK error <code> in function <op>",
+// and when anything says why, ". " and then each reason on a line of its own
+// (after a line feed): the text the operation handed back, when not empty,
+// then the engine's messages of the native call that raised it (those an open
+// VRK_logCapture saw, see Guard). Whatever Logger the failing operation wrote
+// to, redirected or not, the exception says why, and never repeats what an
+// earlier call logged. Every class's exceptions have this one form (stated
+// for Java users in the documentation of the package tarsk).
 #ifndef TARSK_JNI_GLUE_ENGINE_ERROR_H
 #define TARSK_JNI_GLUE_ENGINE_ERROR_H
 
@@ -28,8 +31,9 @@ void RaiseIfFailed(const char* op, int status, const std::string& text);
 // hands the answer back.
 int RaiseIfNegative(const char* op, int answer);
 
-// The message of a tarsk_exception without the messages of the call; a null
-// or empty text adds nothing.
+// "TARSK error <code> in function <op>", followed by ". <text>" for a text
+// that is not null or empty (the head alone, without the line breaks of a
+// tarsk_exception's message).
 std::string EngineErrorMessage(const char* op, int code, const char* text);
 
 // The messages logged since the innermost open capture of this thread began,

@@ -9,6 +9,7 @@
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/null_argument.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ jsize CheckedCount(int n) {
 
 }  // namespace
 
-jsize JavaArrayLength(JNIEnv* env, jarray array) {
-  if (!array) throw std::invalid_argument("Unexpected null Java array.");
+jsize JavaArrayLength(JNIEnv* env, jarray array, const char* parameter) {
+  if (!array) ThrowNullArgument(env, NullKind::kArray, parameter);
   return env->GetArrayLength(array);
 }
 
@@ -100,12 +101,16 @@ jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& ite
   return array;
 }
 
-std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array) {
-  jsize n = JavaArrayLength(env, array);
+std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array, const char* parameter) {
+  jsize n = JavaArrayLength(env, array, parameter);
   std::vector<std::string> out(static_cast<size_t>(n));
   for (jsize i = 0; i < n; i++) {
     LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectArrayElement(array, i)));
     CheckJavaException(env);
+    if (!text.get()) {
+      std::string part = "element " + std::to_string(i);
+      ThrowNullArgument(env, NullKind::kString, parameter, part.c_str(), NullKind::kArray);
+    }
     out[static_cast<size_t>(i)] = JavaStringToUtf8(env, text.get());
   }
   return out;

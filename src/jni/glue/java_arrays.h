@@ -14,8 +14,9 @@ class VRK_doubleArray;
 class VRK_stringArray;
 
 // The length of a Java array; a null array throws std::invalid_argument
-// "Unexpected null Java array.".
-jsize JavaArrayLength(JNIEnv* env, jarray array);
+// "Unexpected null Java array: parameter 'p' of Class.method" (the parameter
+// given, else the running method's array parameter; see null_argument.h).
+jsize JavaArrayLength(JNIEnv* env, jarray array, const char* parameter = nullptr);
 // Throws std::invalid_argument when the array holds fewer than needed items.
 void CheckJavaArrayLength(JNIEnv* env, jarray array, int needed);
 
@@ -36,8 +37,10 @@ jobjectArray CStringsToJavaArray(JNIEnv* env, const char* const* items, int coun
 jobjectArray CStringsToJavaArray(JNIEnv* env, const VRK_stringArray& items);
 jobjectArray StringsToJavaArray(JNIEnv* env, const std::vector<std::string>& items);
 
-// Java arrays to engine lists. The whole array is read.
-std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array);
+// Java arrays to engine lists. The whole array is read. A null String array,
+// or a null element, is refused naming the parameter (given, or found as
+// JavaArrayLength finds it).
+std::vector<std::string> JavaStringArrayToVector(JNIEnv* env, jobjectArray array, const char* parameter = nullptr);
 std::vector<int> JavaIntArrayToVector(JNIEnv* env, jintArray array);
 std::vector<double> JavaDoubleArrayToVector(JNIEnv* env, jdoubleArray array);
 // The out list is sized to the array's length first.

@@ -5,6 +5,7 @@
 
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/null_argument.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ jobject CheckedNewObject(JNIEnv* env, jobject object) {
 }
 
 jfieldID ObjectFieldId(JNIEnv* env, jobject object, const char* name, const char* signature) {
-  if (!object) throw std::invalid_argument("Unexpected null Java object.");
+  if (!object) ThrowNullArgument(env, NullKind::kObject);
   LocalRef<jclass> cls(env, env->GetObjectClass(object));
   return JavaFieldId(env, cls.get(), name, signature);
 }
@@ -92,7 +93,8 @@ jobject GetJavaObjectField(JNIEnv* env, jobject object, const char* name, const 
 
 std::string GetJavaStringField(JNIEnv* env, jobject object, const char* name) {
   LocalRef<jstring> text(env, static_cast<jstring>(GetJavaObjectField(env, object, name, "Ljava/lang/String;")));
-  return JavaStringToUtf8(env, text.get());
+  std::string part = "field '" + std::string(name) + "'";
+  return JavaStringToUtf8(env, text.get(), nullptr, part.c_str(), NullKind::kObject);
 }
 
 void SetJavaDoubleField(JNIEnv* env, jobject object, const char* name, jdouble value) {

@@ -8,6 +8,7 @@
 #include "jni/glue/java_exception.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/null_argument.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ void ReadPairs(JNIEnv* env, jobjectArray array, const char* first, const char* s
     }
     LocalRef<jstring> a(env, static_cast<jstring>(env->GetObjectField(element.get(), firstField)));
     LocalRef<jstring> b(env, static_cast<jstring>(env->GetObjectField(element.get(), secondField)));
-    onPair(JavaStringToUtf8(env, a.get()), JavaStringToUtf8(env, b.get()));
+    std::string where = " of element " + std::to_string(i);
+    std::string aPart = "field '" + std::string(first) + "'" + where;
+    std::string bPart = "field '" + std::string(second) + "'" + where;
+    std::string aText = JavaStringToUtf8(env, a.get(), nullptr, aPart.c_str(), NullKind::kArray);
+    onPair(aText, JavaStringToUtf8(env, b.get(), nullptr, bPart.c_str(), NullKind::kArray));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "jni/glue/java_exception.h"
+#include "jni/glue/null_argument.h"
 #include "jni/glue/utf16.h"
 
 namespace {
@@ -69,8 +70,9 @@ void RefuseNul(const uint16_t* units, size_t count) {
 
 }  // namespace
 
-std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
-  if (!text) throw std::invalid_argument("Unexpected null Java string.");
+std::string JavaStringToUtf8(JNIEnv* env, jstring text, const char* parameter, const char* part,
+                             NullKind container) {
+  if (!text) ThrowNullArgument(env, NullKind::kString, parameter, part, container);
   jsize length = env->GetStringLength(text);
   StringChars chars(env, text);
   static_assert(sizeof(jchar) == sizeof(uint16_t), "jchar is a UTF-16 code unit");

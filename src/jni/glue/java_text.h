@@ -7,12 +7,18 @@
 #include <cstddef>
 #include <string>
 
+#include "jni/glue/null_argument.h"
+
 // The UTF-8 of a Java string; the std::string owns the bytes and their
 // terminating zero (c_str()) for the rest of the call. A null reference throws
-// std::invalid_argument "Unexpected null Java string."; a string holding
-// U+0000 throws std::invalid_argument naming the index (the engine would cut
-// the text there); an unpaired surrogate throws utf8::invalid_utf16.
-std::string JavaStringToUtf8(JNIEnv* env, jstring text);
+// std::invalid_argument "Unexpected null Java string: parameter 'p' of
+// Class.method" (null_argument.h: the parameter given, else the running
+// method's String parameter; `part` names a string inside a parameter of
+// kind `container`, such as an array element); a string holding U+0000
+// throws std::invalid_argument naming the index (the engine would cut the
+// text there); an unpaired surrogate throws utf8::invalid_utf16.
+std::string JavaStringToUtf8(JNIEnv* env, jstring text, const char* parameter = nullptr, const char* part = nullptr,
+                             NullKind container = NullKind::kObject);
 
 // A Java string of UTF-8 text: null for a null pointer; 7-bit text through
 // NewStringUTF, anything else through a strict conversion to UTF-16 (invalid

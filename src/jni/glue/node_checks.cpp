@@ -28,7 +28,16 @@ VRK_node* CheckNodeHandle(const VRK_network* net, int handle) {
 
 VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome) {
   VRK_node* node = CheckNodeHandle(net, handle);
-  CheckOutcomeInRange(outcome, node->GetId(), node->GetDefinition()->GetNumberOfOutcomes());
+  const VRK_nodeDef* def = node->GetDefinition();
+  int count = def->GetNumberOfOutcomes();
+  // A node without outcomes has no range to name ("0..-52" would say nothing).
+  if (count <= 0) {
+    std::string message = "Invalid outcome index " + std::to_string(outcome) + " for node '" + NodeIdText(node) +
+                          "': " + def->NoOutcomesText();
+    if (def->GetType() == VRK_nodeDef::kEquation) message += " (its evidence is a number: setContEvidence)";
+    throw std::invalid_argument(message);
+  }
+  CheckOutcomeInRange(outcome, node->GetId(), count);
   return node;
 }
 

@@ -21,7 +21,10 @@ std::string NodeIdText(const VRK_node* node);
 // else "Invalid node handle: <h>".
 VRK_node* CheckNodeHandle(const VRK_network* net, int handle);
 // CheckNodeHandle, then 0 <= outcome < the definition's outcome count; else
-// "Invalid outcome index <i> for node '<id>', valid indices are 0..<n - 1>".
+// "Invalid outcome index <i> for node '<id>', valid indices are 0..<n - 1>",
+// or for a node without outcomes "Invalid outcome index <i> for node '<id>':
+// a utility node has no outcomes" (an equation node's message adds that its
+// evidence is a number).
 VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
 // The node's outcome identifiers; a definition without them throws
 // std::runtime_error "NULL array returned from GetOutcomeIds".

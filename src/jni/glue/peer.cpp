@@ -8,6 +8,7 @@
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/monitor_scope.h"
+#include "jni/glue/null_argument.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::string JavaClassName(JNIEnv* env, jobject object) {
 
 jlong GetNativePeerAddress(JNIEnv* env, jobject wrapper) {
   jfieldID field = PeerField();
-  if (!wrapper) throw std::invalid_argument("Unexpected null Java object.");
+  if (!wrapper) ThrowNullArgument(env, NullKind::kObject);
   jlong peer = env->GetLongField(wrapper, field);
   if (peer == 0) {
     std::string name = JavaClassName(env, wrapper);
@@ -68,7 +69,7 @@ jlong GetNativePeerAddress(JNIEnv* env, jobject wrapper) {
 
 VRK_network* GetOwnerNetwork(JNIEnv* env, jobject attached) {
   jfieldID peerField = PeerField();
-  if (!attached) throw std::invalid_argument("Unexpected null Java object.");
+  if (!attached) ThrowNullArgument(env, NullKind::kObject);
   LocalRef<jclass> cls(env, env->GetObjectClass(attached));
   jfieldID field = env->GetFieldID(cls.get(), "net", "Ltarsk/Network;");
   if (!field) throw JavaExceptionPending();

@@ -310,8 +310,7 @@ TEST(MalformedDocument, AFileNameShowsInTheMessageAndAMissingFileFails) {
   VRK_network net;
   EXPECT_EQ(tarsk_test::ReadXvrkFile(net, "/nonexistent/dir/net.xvrk"), -103);
   EXPECT_EQ(LoggedEntries(net),
-            (Entries{{-103, "Error at 0, 0 while loading /nonexistent/dir/net.xvrk: "
-                            "Can't open file /nonexistent/dir/net.xvrk: No such file or directory"}}));
+            (Entries{{-103, "Can't open file /nonexistent/dir/net.xvrk: No such file or directory"}}));
 }
 
 // The reader undoes nothing; it is the network's read that puts the network

@@ -92,7 +92,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @return the tier; 0 for a variable without one
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native int getTier(int variable);
     /**
@@ -101,7 +101,7 @@ public class BkKnowledge extends Wrapper {
      * @param id the variable's identifier
      * @return the tier; 0 for a variable without one
      * @throws tarsk.TARSKException when this object was closed or id is null
-     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
+     * @throws tarsk.TARSKException when no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native int getTier(String id);
     /**
@@ -110,7 +110,7 @@ public class BkKnowledge extends Wrapper {
      * @param variable the variable's index (its column), from 0
      * @param tier the tier, from 0; arcs never go from a later tier to an earlier one
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
+     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5")
      */
     public synchronized native void setTier(int variable, int tier);
     /**
@@ -119,7 +119,7 @@ public class BkKnowledge extends Wrapper {
      * @param id the variable's identifier
      * @param tier the tier, from 0; arcs never go from a later tier to an earlier one
      * @throws tarsk.TARSKException when this object was closed or id is null
-     * @throws tarsk.TARSKException when the index is outside the variables ("Invalid variable index: 5"), or no variable has the identifier ("Invalid variable id: 'X'")
+     * @throws tarsk.TARSKException when no variable has the identifier ("Invalid variable id: 'X'")
      */
     public synchronized native void setTier(String id, int tier);
     /**
@@ -128,7 +128,7 @@ public class BkKnowledge extends Wrapper {
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5")
      * @throws tarsk.TARSKException when the arc is forced already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForcedArc(int from, int to);
@@ -138,7 +138,7 @@ public class BkKnowledge extends Wrapper {
      * @param fromId the identifier of the variable the arc leaves
      * @param toId the identifier of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed, fromId is null or toId is null
-     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
      * @throws tarsk.TARSKException when the arc is forced already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForcedArc(String fromId, String toId);
@@ -148,7 +148,7 @@ public class BkKnowledge extends Wrapper {
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed
-     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5")
      * @throws tarsk.TARSKException when the arc is forbidden already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForbiddenArc(int from, int to);
@@ -158,7 +158,7 @@ public class BkKnowledge extends Wrapper {
      * @param fromId the identifier of the variable the arc leaves
      * @param toId the identifier of the variable the arc enters
      * @throws tarsk.TARSKException when this object was closed, fromId is null or toId is null
-     * @throws tarsk.TARSKException when an index is negative or not below the variable count ("Invalid variable index for arc start: 5", "Invalid variable index for arc end: 5"), or no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
+     * @throws tarsk.TARSKException when no variable has an identifier ("Invalid variable id: 'X'"; the target is looked up first)
      * @throws tarsk.TARSKException when the arc is forbidden already ("Arc between variables 0 and 1 already exists.")
      */
     public synchronized native void addForbiddenArc(String fromId, String toId);

@@ -102,7 +102,6 @@ public class DataSet extends Wrapper {
      * @param id the variable's identifier
      * @return true when it is discrete
      * @throws tarsk.TARSKException when this object was closed or id is null
-     * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
      * @throws tarsk.TARSKException when no variable has the identifier ("Variable does not exist in the dataset: 'X'")
      */
     public synchronized native boolean isDiscrete(String id);
@@ -113,7 +112,6 @@ public class DataSet extends Wrapper {
      * @return true when it is discrete
      * @throws tarsk.TARSKException when this object was closed
      * @throws tarsk.TARSKException when the variable index is negative ("Negative variable index") or not below the variable count ("Invalid variable index 5, valid range is 0..3", "DataSet object has no variables")
-     * @throws tarsk.TARSKException when no variable has the identifier ("Variable does not exist in the dataset: 'X'")
      */
     public synchronized native boolean isDiscrete(int variable);
     /**

@@ -1,6 +1,5 @@
 package tarsk.learning;
 
-import java.util.Objects;
 import tarsk.Network;
 import tarsk.Wrapper;
 
@@ -37,9 +36,12 @@ public class Validator extends Wrapper {
      * @param net the network; it must stay open while this object is in use
      * @param data the data set; it must stay open while this object is in use
      * @param matching the columns matched to the nodes
+     * @throws tarsk.TARSKException when net or data is null or closed, or matching is null or empty ("No matching
+     *     specified")
      */
     public Validator(Network net, DataSet data, DataMatch[] matching) {
-        this.net = Objects.requireNonNull(net, "net");
+        this.net = requireArgument(net, "net", "Validator(Network, DataSet, DataMatch[])");
+        requireArgument(data, "data", "Validator(Network, DataSet, DataMatch[])");
         attach(createNative(new Object[] {net, data, matching}), Validator::deleteNative, net);
     }
 

@@ -16,8 +16,9 @@
  * }
  * }</pre>
  *
- * <p>Failures are {@link tarsk.TARSKException}s, with the codes listed in the documentation of the
- * package {@code tarsk}. Their messages name a record of a data set by its index, counted from 0 as
+ * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
+ * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
+ * messages name a record of a data set by its index, counted from 0 as
  * {@link tarsk.learning.DataSet#getInt(int, int)} takes it ("EM: value 2 in record 5 of column
  * 'X' ..." is the record {@code getInt(x, 5)} reads), and a line of a data file by its number,
  * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3"). The
