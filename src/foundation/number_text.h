@@ -60,8 +60,24 @@ int VRK_intToText(int n, char* buffer);
 int VRK_sprintInt(int n, char* buffer);
 // Appends "%d" of n.
 void VRK_appendInt(std::string& out, int n);
-// Appends "%g" of x.
+// Appends "%g" of x (six significant digits: for messages, not for files).
 void VRK_appendDouble(std::string& out, double x);
+
+// Room for the longest text of VRK_formatShortest ("-2.2250738585072014e-308")
+// with its NUL.
+constexpr size_t VRK_SHORTEST_TEXT_SIZE = 32;
+// The shortest decimal text that reads back (strtod, from_chars, the text
+// formats' number tokens) as exactly x: the fewest significant digits that
+// identify the double, in the notation "%.16g" would choose ("0.1", "100",
+// "3e-09", "0.30000000000000004", "5e-324", "1e+16"). NaN is "nan" and the
+// infinities "inf" and "-inf", which strtod reads back but the text
+// formats do not. Independent of the locale. Returns the text's length.
+int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
+// Appends the same text to out.
+void VRK_appendShortest(std::string& out, double x);
+// The numbers of the text formats: a marker value as its text ("0.0E-2",
+// ...), any other value as VRK_formatShortest writes it. Returns the length.
+int VRK_formatNumber(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
 
 // The quiet NaN 0x7FF8000000000000 and +infinity.
 double VRK_quietNaN();

@@ -307,11 +307,25 @@ int VRK_fileFormat::PeekTokenInList(const char* const* list) {
 int VRK_fileFormat::SkipStatement() {
   if (tokenizer_ == nullptr) return -2;
   int depth = 0;
+  // The tokens of "<node word> <name>" just passed (0, 1 or 2).
+  int nodeTokens = 0;
+  std::string nodeName;
   for (;;) {
     int r = LookAhead();
     if (r) {
       if (r == -111) NoteIncomplete();
       return network_->GetLogger()->Error(r);
+    }
+    if (!nodeWord_.empty()) {
+      // A node block passed over unread is lost with the statement.
+      if (nodeTokens == 2 && token_.kind == VRK_token::kPunctuation && TokenEquals("{"))
+        NoteDamageAt(GetLineNumber(), nodeName, -127);
+      if (token_.kind == VRK_token::kIdentifier && nodeTokens == 1) {
+        nodeName.assign(TokenText(), static_cast<size_t>(token_.length));
+        nodeTokens = 2;
+      } else {
+        nodeTokens = token_.kind == VRK_token::kIdentifier && TokenEquals(nodeWord_.c_str()) ? 1 : 0;
+      }
     }
     if (token_.kind == VRK_token::kPunctuation) {
       if (TokenEquals("{")) {

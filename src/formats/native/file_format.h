@@ -59,6 +59,8 @@ class VRK_fileFormat {
   virtual void SetExtension(void* extension) {}
 
   // Passes over tokens up to the next ";" outside braces, which stays unread.
+  // With a node word set, a node block it passes over ("<word> <name> {") is
+  // damage: the node is lost.
   virtual int SkipStatement();
   // Resynchronises after a block's closing brace was missing.
   virtual int RecoverBlockEnd();
@@ -185,6 +187,9 @@ class VRK_fileFormat {
   // Passes over the statement's tokens up to its first ";", "{" or "}"
   // (which stays unread) and notes damage at a "{".
   void NoteBlockInUnknownStatement();
+  // The word that opens a node block in the format ("node"); empty (the
+  // default) leaves SkipStatement as it is.
+  void SetNodeWord(const char* word) { nodeWord_ = word != nullptr ? word : ""; }
   // The node whose block is being read, named in damage messages.
   void SetCurrentNode(const std::string& id) { currentNode_ = id; }
   const std::string& GetCurrentNode() const { return currentNode_; }
@@ -244,6 +249,7 @@ class VRK_fileFormat {
   std::string overLongText_;
   VRK_readDamage damage_;
   std::string currentNode_;
+  std::string nodeWord_;
 };
 
 #endif
