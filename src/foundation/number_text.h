@@ -11,7 +11,7 @@
 #include <string>
 
 // Marker values, compared by exact equality. The text formats spell them in
-// words because "%.8f" would print each of them as 0.00000000.
+// words, which every reader of those formats takes back as the marker.
 // A utility cell without a value; normalisation and rescaling leave it alone.
 constexpr double VRK_UNDEFINED_VALUE = 0x1p-1021;  // written "0.0E-2", read also "UNDEF."
 constexpr double VRK_ILLEGAL_VALUE = 0x3p-1022;    // written "0.0E-3", read also "ILLEGAL"
@@ -30,7 +30,8 @@ int VRK_parseSpecialDouble(const char* text, double& out);
 // Room for the longest "%.8f" text (of -DBL_MAX) with its NUL.
 constexpr size_t VRK_DOUBLE8_TEXT_SIZE = 320;
 // A marker as its text, any other value with "%.8f"; 0. -2 and an empty text
-// when the result does not fit into size bytes.
+// when the result does not fit into size bytes. Eight decimals lose what lies
+// below them (3e-9 is 0.00000000): files are written with VRK_formatNumber.
 int VRK_formatDouble8(char* buffer, size_t size, double x);
 // The fixed-buffer form: a buffer too small for every double is refused when
 // the program is compiled, not when a large value arrives.

@@ -440,9 +440,8 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
     if (r) return r;
     VRK_doubleArray costs;
     r = s_.ReadDoubleList(costs);
-    // A list that holds what is no number ("inf", which older writers put
-    // for an infinite cost) would leave the costs at 0 and the read a
-    // success.
+    // A list that holds what is no number would leave the costs at 0 and
+    // the read a success.
     if (r) {
       s_.NoteDamage();
       return r;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "formats/native/tokenizer.h"
 #include "formats/native/vrk_reader.h"
 #include "formats/native/vrk_writer.h"
 #include "foundation/double_array.h"
