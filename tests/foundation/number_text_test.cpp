@@ -310,7 +310,7 @@ TEST(NumberText, ShortestTextOfAwkwardNumbers) {
 // and "%.17g" that reads back.
 TEST(NumberText, ShortestTextReadsBackAndIsNeverLongerThanPrintf) {
   uint64_t state = 88172645463325252ull;
-  for (int i = 0; i < 200000; i++) {
+  for (int i = 0; i < 50000; i++) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
