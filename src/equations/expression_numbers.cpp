@@ -13,11 +13,5 @@ void VRK_appendNumberExact(std::string& out, double x) {
     out += x < 0 ? "(-Inf())" : "Inf()";
     return;
   }
-  static const char* const kFormats[] = {"%.15g", "%.16g", "%.17g"};
-  char buffer[40];
-  for (const char* format : kFormats) {
-    VRK_snprintfC(buffer, sizeof buffer, format, x);
-    if (VRK_strtod(buffer, nullptr) == x) break;
-  }
-  out += buffer;
+  VRK_appendShortest(out, x);
 }

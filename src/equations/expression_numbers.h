@@ -5,9 +5,9 @@
 
 #include <string>
 
-// Appends the shortest of the "%.15g", "%.16g" and "%.17g" forms (in the "C"
-// locale) that reads back as exactly x. Infinities print as Inf() and NaN as
-// (0/0), which the parser reads back to the same values.
+// Appends the shortest text that reads back as exactly x
+// (VRK_appendShortest). Infinities print as Inf() and NaN as (0/0), which
+// the parser reads back to the same values.
 void VRK_appendNumberExact(std::string& out, double x);
 
 #endif

@@ -1,6 +1,8 @@
 #include "foundation/number_text.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -156,6 +158,78 @@ void VRK_appendDouble(std::string& out, double x) {
   if (n <= 0) return;
   size_t len = static_cast<size_t>(n);
   out.append(buffer, len < sizeof buffer ? len : sizeof buffer - 1);
+}
+
+int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
+  if (std::isnan(x)) {
+    std::memcpy(buffer, "nan", 4);
+    return 3;
+  }
+  // The shortest digits that identify the double, in scientific notation:
+  // "-d.ddde-XX"; to_chars neither looks at the locale nor rounds wrongly.
+  char scientific[VRK_SHORTEST_TEXT_SIZE];
+  const auto written =
+      std::to_chars(scientific, scientific + sizeof scientific - 1, x, std::chars_format::scientific);
+  char* end = written.ptr;
+  *end = '\0';
+  if (std::isinf(x)) {
+    const int n = static_cast<int>(end - scientific);
+    std::memcpy(buffer, scientific, static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return n;
+  }
+  const char* p = scientific;
+  int n = 0;
+  if (*p == '-') buffer[n++] = *p++;
+  char digits[20] = {'0'};
+  int count = 0;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.' && count < 20) digits[count++] = *p;
+  if (count == 0) count = 1;
+  const int exponent = p < end ? std::atoi(p + 1) : 0;
+  // "%.<P>g" writes positional notation for exponents from -4 to P - 1; P is
+  // 16 here (17 where the double needs 17 digits), as the engine's texts
+  // always had it.
+  const int positionalUpTo = count > 16 ? count : 16;
+  if (exponent >= -4 && exponent < positionalUpTo) {
+    if (exponent < 0) {
+      buffer[n++] = '0';
+      buffer[n++] = '.';
+      for (int z = -1; z > exponent; --z) buffer[n++] = '0';
+      for (int i = 0; i < count; i++) buffer[n++] = digits[i];
+    } else {
+      for (int i = 0; i <= exponent; i++) buffer[n++] = i < count ? digits[i] : '0';
+      if (count > exponent + 1) {
+        buffer[n++] = '.';
+        for (int i = exponent + 1; i < count; i++) buffer[n++] = digits[i];
+      }
+    }
+    buffer[n] = '\0';
+    return n;
+  }
+  buffer[n++] = digits[0];
+  if (count > 1) {
+    buffer[n++] = '.';
+    for (int i = 1; i < count; i++) buffer[n++] = digits[i];
+  }
+  // The exponent as printf writes it: a sign and at least two digits.
+  n += std::snprintf(buffer + n, VRK_SHORTEST_TEXT_SIZE - static_cast<size_t>(n), "e%c%02d",
+                     exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return n;
+}
+
+void VRK_appendShortest(std::string& out, double x) {
+  char buffer[VRK_SHORTEST_TEXT_SIZE];
+  out.append(buffer, static_cast<size_t>(VRK_formatShortest(buffer, x)));
+}
+
+int VRK_formatNumber(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
+  if (const char* marker = VRK_markerText(x)) {
+    const size_t n = std::strlen(marker);
+    std::memcpy(buffer, marker, n + 1);
+    return static_cast<int>(n);
+  }
+  return VRK_formatShortest(buffer, x);
 }
 
 double VRK_quietNaN() { return std::numeric_limits<double>::quiet_NaN(); }

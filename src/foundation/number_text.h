@@ -11,7 +11,7 @@
 #include <string>
 
 // Marker values, compared by exact equality. The text formats spell them in
-// words because "%.8f" would print each of them as 0.00000000.
+// words, which every reader of those formats takes back as the marker.
 // A utility cell without a value; normalisation and rescaling leave it alone.
 constexpr double VRK_UNDEFINED_VALUE = 0x1p-1021;  // written "0.0E-2", read also "UNDEF."
 constexpr double VRK_ILLEGAL_VALUE = 0x3p-1022;    // written "0.0E-3", read also "ILLEGAL"
@@ -30,7 +30,8 @@ int VRK_parseSpecialDouble(const char* text, double& out);
 // Room for the longest "%.8f" text (of -DBL_MAX) with its NUL.
 constexpr size_t VRK_DOUBLE8_TEXT_SIZE = 320;
 // A marker as its text, any other value with "%.8f"; 0. -2 and an empty text
-// when the result does not fit into size bytes.
+// when the result does not fit into size bytes. Eight decimals lose what lies
+// below them (3e-9 is 0.00000000): files are written with VRK_formatNumber.
 int VRK_formatDouble8(char* buffer, size_t size, double x);
 // The fixed-buffer form: a buffer too small for every double is refused when
 // the program is compiled, not when a large value arrives.
@@ -60,8 +61,24 @@ int VRK_intToText(int n, char* buffer);
 int VRK_sprintInt(int n, char* buffer);
 // Appends "%d" of n.
 void VRK_appendInt(std::string& out, int n);
-// Appends "%g" of x.
+// Appends "%g" of x (six significant digits: for messages, not for files).
 void VRK_appendDouble(std::string& out, double x);
+
+// Room for the longest text of VRK_formatShortest ("-2.2250738585072014e-308")
+// with its NUL.
+constexpr size_t VRK_SHORTEST_TEXT_SIZE = 32;
+// The shortest decimal text that reads back (strtod, from_chars, the text
+// formats' number tokens) as exactly x: the fewest significant digits that
+// identify the double, in the notation "%.16g" would choose ("0.1", "100",
+// "3e-09", "0.30000000000000004", "5e-324", "1e+16"). NaN is "nan" and the
+// infinities "inf" and "-inf", which strtod reads back but the text
+// formats do not. Independent of the locale. Returns the text's length.
+int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
+// Appends the same text to out.
+void VRK_appendShortest(std::string& out, double x);
+// The numbers of the text formats: a marker value as its text ("0.0E-2",
+// ...), any other value as VRK_formatShortest writes it. Returns the length.
+int VRK_formatNumber(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
 
 // The quiet NaN 0x7FF8000000000000 and +infinity.
 double VRK_quietNaN();

@@ -1,10 +1,11 @@
 #include "foundation/xml_writer.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
+#include "foundation/number_text.h"
 #include "foundation/text_encoding.h"
 #include "foundation/xml_writer_output.h"
 
@@ -70,23 +71,7 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
   }
 }
 
-void XmlWriter::AppendDouble(std::string* out, double value) {
-  // "%.16g" keeps the usual texts short (0.1 stays 0.1) but for some doubles
-  // reads back as a neighbour; those get the 17th digit so that a saved and
-  // reloaded table holds the very same numbers. to_chars writes exactly the
-  // "%.16g" text of the "C" locale, much faster than printf, and from_chars
-  // reads it back the same way; large tables are written number by number.
-  char buffer[40];
-  char* end = buffer + sizeof buffer;
-  auto written = std::to_chars(buffer, end, value, std::chars_format::general, 16);
-  if (value == value) {
-    double back = 0;
-    auto read = std::from_chars(buffer, written.ptr, back);
-    if (read.ec != std::errc() || back != value)
-      written = std::to_chars(buffer, end, value, std::chars_format::general, 17);
-  }
-  out->append(buffer, static_cast<size_t>(written.ptr - buffer));
-}
+void XmlWriter::AppendDouble(std::string* out, double value) { VRK_appendShortest(*out, value); }
 
 void XmlWriter::WriteIndent() {
   if (depth_ > 0) line_.append(static_cast<size_t>(depth_), '\t');
@@ -196,6 +181,13 @@ void XmlWriter::WriteDoubleArray(const char* name, const double* values, int cou
       line_.append(markerText);
     else
       AppendDouble(&line_, values[i]);
+    // A table of millions of numbers goes out in pieces: its whole line
+    // would take more memory than the table itself. Once the output refused
+    // a piece, the rest of the line is not worth formatting.
+    if (line_.size() >= kPieceBytes) {
+      Flush();
+      if (writeFailed_) break;
+    }
   }
   AppendEndTag(name);
 }
@@ -207,6 +199,10 @@ void XmlWriter::WriteStringArray(const char* name, const char* const* strings, i
     // The entries are identifiers as a rule, which escaping leaves alone; any
     // other text still makes well-formed XML.
     Escape(&line_, strings[i], false);
+    if (line_.size() >= kPieceBytes) {
+      Flush();
+      if (writeFailed_) break;
+    }
   }
   AppendEndTag(name);
 }
@@ -220,10 +216,19 @@ void XmlWriter::WriteComment(const char* text) {
 }
 
 XmlScopedElement::XmlScopedElement(IXmlWriter* writer, const char* name)
-    : name_(OrEmpty(name)), writer_(writer) {
+    : name_(OrEmpty(name)), writer_(writer), uncaught_(std::uncaught_exceptions()) {
   if (writer_) writer_->OpenElement(name_.c_str());
 }
 
+// An exception on its way out (memory refused while the element's content
+// was written) leaves the document unfinished: it is dropped, and closing
+// the element now would only write more of it, or throw a second exception
+// from a destructor, which ends the process.
 XmlScopedElement::~XmlScopedElement() {
-  if (writer_) writer_->CloseElement(name_.c_str());
+  if (writer_ == nullptr || std::uncaught_exceptions() > uncaught_) return;
+  try {
+    writer_->CloseElement(name_.c_str());
+  } catch (...) {
+    // The writer's output notes what could not be written.
+  }
 }

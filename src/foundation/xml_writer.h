@@ -67,7 +67,8 @@ class XmlWriter : public IXmlWriter {
   // Appends text with the five XML entities; see WriteElement for the escape
   // flag. Without it every byte below 0x20 becomes '.'.
   static void Escape(std::string* out, const char* text, bool escape);
-  // The shortest of "%.16g" and "%.17g" that reads back as the same double.
+  // The shortest text that reads back as the same double
+  // (VRK_appendShortest): "nan", "inf" and "-inf" for the others.
   static void AppendDouble(std::string* out, double value);
 
  protected:
@@ -84,6 +85,10 @@ class XmlWriter : public IXmlWriter {
   void AppendEndTag(const char* name);
   void Flush();
 
+  // A line that grows beyond this (a long number list) is handed to the
+  // output in pieces.
+  static constexpr size_t kPieceBytes = 64 * 1024;
+
   IXmlWriterOutput* output_ = nullptr;  // not owned
   std::vector<std::pair<std::string, std::string>> pending_;
   int depth_ = 0;
@@ -92,7 +97,8 @@ class XmlWriter : public IXmlWriter {
 };
 
 // Opens an element on construction and closes it on destruction, so that
-// elements close on every way out of a saver's function.
+// elements close on every way out of a saver's function but an exception
+// (which abandons the document).
 class XmlScopedElement {
  public:
   XmlScopedElement(IXmlWriter* writer, const char* name);
@@ -103,6 +109,8 @@ class XmlScopedElement {
  private:
   std::string name_;
   IXmlWriter* writer_;
+  // Exceptions in flight when the element was opened.
+  int uncaught_;
 };
 
 #endif

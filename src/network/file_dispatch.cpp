@@ -100,15 +100,25 @@ VRK_fileFormat* MakeEngineSpeaker(VRK_network* network, int code) {
   return nullptr;
 }
 
+// "while reading or writing the network", or "while writing node 'x'" when
+// the writer was at a node (the speaker keeps the node it is at).
+std::string MemoryContext(const VRK_fileFormat* writer) {
+  if (writer == nullptr) return "while reading or writing the network";
+  const std::string& node = writer->GetCurrentNode();
+  return node.empty() ? std::string("while writing the network") : "while writing node '" + node + "'";
+}
+
 // Runs one speaker operation. The exceptional conditions a speaker can meet
 // (exhausted memory, tables too large) become codes here, so that the read
-// state always ends and nothing escapes to the caller.
+// state always ends and nothing escapes to the caller. A writer that gives up
+// this way leaves the old file: its output replaces the target only when it
+// completes.
 template <class Operation>
-int Shielded(VRK_network::Logger& logger, Operation operation) {
+int Shielded(VRK_network::Logger& logger, Operation operation, const VRK_fileFormat* writer = nullptr) {
   try {
     return operation();
   } catch (const std::bad_alloc& e) {
-    return logger.Error(-42, VRK_outOfMemoryText(e, "while reading or writing the network").c_str());
+    return logger.Error(-42, VRK_outOfMemoryText(e, MemoryContext(writer).c_str()).c_str());
   } catch (const std::overflow_error& e) {
     return logger.Error(-42, e.what(), "Table too large: ");
   } catch (const std::exception& e) {
@@ -206,7 +216,7 @@ int VRK_network::WriteFile(const char* fileName, int format, void* extension) {
   std::unique_ptr<VRK_fileFormat> speaker(GetFileFormat(fileName, &format));
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
-  return Shielded(*logger_, [&] { return speaker->WriteFile(fileName); });
+  return Shielded(*logger_, [&] { return speaker->WriteFile(fileName); }, speaker.get());
 }
 
 int VRK_network::ReadString(const char* text, void* extension) {

@@ -151,7 +151,7 @@ TEST(ExpressionTree, ConstantsPrintTheShortestTextThatReadsBack) {
       {1234567, "1234567"},
       {1e300, "1e+300"},
       {123456789012345678.0, "1.2345678901234568e+17"},
-      {5e-324, "4.94065645841247e-324"},
+      {5e-324, "5e-324"},
       {0, "0"},
   };
   for (const auto& c : cases) {

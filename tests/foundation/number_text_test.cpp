@@ -258,6 +258,94 @@ TEST(NumberText, AppendDoubleUsesShortestGeneralForm) {
   }
 }
 
+std::string Shortest(double x) {
+  char buf[VRK_SHORTEST_TEXT_SIZE];
+  const int n = VRK_formatShortest(buf, x);
+  EXPECT_EQ(n, static_cast<int>(std::strlen(buf)));
+  return buf;
+}
+
+// The texts by hand: the fewest significant digits that name the double,
+// written as "%.16g" would place them.
+TEST(NumberText, ShortestTextOfAwkwardNumbers) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3e-9, "3e-09"},
+      {1e-12, "1e-12"},
+      {5e-324, "5e-324"},  // the smallest subnormal; "%.15g" needs 15 digits
+      {0.1 + 0.2, "0.30000000000000004"},
+      {0.123456789, "0.123456789"},
+      {1.0 / 3, "0.3333333333333333"},
+      {2.0 / 3, "0.6666666666666666"},
+      {0.1, "0.1"},
+      {0.0001, "0.0001"},
+      {0.00001234, "1.234e-05"},
+      {100, "100"},
+      {-2.5, "-2.5"},
+      {12345678.9, "12345678.9"},
+      {1e15, "1000000000000000"},
+      {1e16, "1e+16"},
+      {12345678901234568.0, "12345678901234568"},
+      {1.2345678901234568e17, "1.2345678901234568e+17"},
+      {DBL_MAX, "1.7976931348623157e+308"},
+      {-DBL_MIN, "-2.2250738585072014e-308"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {VRK_quietNaN(), "nan"},
+      {-VRK_quietNaN(), "nan"},
+      {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Shortest(c.x), c.text) << c.text;
+  std::string appended = "x=";
+  VRK_appendShortest(appended, 0.30000000000000004);
+  EXPECT_EQ(appended, "x=0.30000000000000004");
+}
+
+// Against the C library, over doubles of every magnitude: the text reads
+// back bit for bit and is never longer than the first of "%.15g", "%.16g"
+// and "%.17g" that reads back.
+TEST(NumberText, ShortestTextReadsBackAndIsNeverLongerThanPrintf) {
+  uint64_t state = 88172645463325252ull;
+  for (int i = 0; i < 50000; i++) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double x = FromBits(state);
+    if (std::isnan(x) || std::isinf(x)) continue;
+    const std::string text = Shortest(x);
+    char* end = nullptr;
+    const double back = std::strtod(text.c_str(), &end);
+    ASSERT_EQ(*end, '\0') << text;
+    ASSERT_EQ(Bits(back), Bits(x)) << text;
+    char printed[40];
+    for (int digits = 15; digits <= 17; digits++) {
+      std::snprintf(printed, sizeof printed, "%.*g", digits, x);
+      if (std::strtod(printed, nullptr) == x) break;
+    }
+    ASSERT_LE(text.size(), std::strlen(printed)) << text << " " << printed;
+  }
+}
+
+// The text formats write markers by their names and every other value as
+// the shortest text.
+TEST(NumberText, NumbersOfTheTextFormats) {
+  char buf[VRK_SHORTEST_TEXT_SIZE];
+  for (const Marker& m : kMarkers) {
+    EXPECT_EQ(VRK_formatNumber(buf, FromBits(m.bits)), static_cast<int>(std::strlen(m.written)));
+    EXPECT_STREQ(buf, m.written);
+    // A neighbour is no marker, and reads back exactly.
+    const double near = std::nextafter(FromBits(m.bits), 1.0);
+    VRK_formatNumber(buf, near);
+    EXPECT_EQ(Bits(std::strtod(buf, nullptr)), Bits(near)) << buf;
+  }
+  VRK_formatNumber(buf, 3e-9);
+  EXPECT_STREQ(buf, "3e-09");
+}
+
 TEST(NumberText, NaNAndInfinity) {
   EXPECT_EQ(Bits(VRK_quietNaN()), 0x7FF8000000000000ull);
   EXPECT_EQ(Bits(VRK_infinity()), 0x7FF0000000000000ull);
@@ -304,6 +392,8 @@ TEST(NumberText, TheProcessLocaleChangesNothing) {
   char buf[64];
   VRK_snprintfC(buf, sizeof buf, "%.16g", 0.1);
   EXPECT_STREQ(buf, "0.1");
+  EXPECT_EQ(Shortest(-1234.125), "-1234.125");
+  EXPECT_EQ(Shortest(1e-5), "1e-05");
   EXPECT_EQ(VRK_strtod("1.5", nullptr), 1.5);
 
   // The calling code's own locale is back in force afterwards.

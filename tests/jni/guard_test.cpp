@@ -58,9 +58,13 @@ TEST(Guard, UnknownExceptionAndMemoryExhaustionAreTranslated) {
   FakeJniEnv fake;
   Guard(fake.env(), [] { throw 3; });
   EXPECT_EQ(fake.thrownBytes, "Unknown native exception");
+  // Memory that ran out where no engine operation caught it reaches Java
+  // with the engine's code for it.
   fake.pending = false;
   Guard(fake.env(), [] { throw std::bad_alloc(); });
-  EXPECT_EQ(fake.thrownBytes, std::bad_alloc().what());
+  EXPECT_EQ(fake.throwNewCalls, 1);
+  EXPECT_EQ(fake.thrownCode, -42);
+  EXPECT_EQ(fake.thrownText, u"TARSK error -42 in function native method. \nOut of memory in the native method");
 }
 
 TEST(Guard, PendingJavaExceptionIsKept) {

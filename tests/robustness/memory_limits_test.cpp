@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
+#include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
+#include "network/node.h"
 #include "support/child_process.h"
+#include "support/format_corpus.h"
 #include "support/network_builder.h"
+#include "support/temp_files.h"
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
 
@@ -135,6 +140,111 @@ TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
+}
+
+namespace {
+
+const char* const kWrittenFormats[] = {"xvrk", "vrk", "dne", "net", "dsc", "erg", "bif"};
+
+// A binary node "big" with 18 binary parents: its table of 2^19 numbers
+// takes 4 MB, and its text in any format more than that. The rows differ,
+// so that a table read back is a real check.
+void BuildLargeTable(VRK_network& net) {
+  std::vector<int> parents;
+  for (int p = 0; p < 18; p++) {
+    std::string id = "p" + std::to_string(p);
+    parents.push_back(net.AddNode(18, id.c_str()));
+  }
+  int big = net.AddNode(18, "big");
+  for (int p : parents) ASSERT_EQ(net.AddArc(p, big, 0), 0);
+  std::vector<double> table;
+  for (int row = 0; row < (1 << 18); row++) {
+    const double q = ((row * 7919) % 997) / 997.0;
+    table.push_back(q);
+    table.push_back(1 - q);
+  }
+  ASSERT_EQ(net.GetNode(big)->GetDefinition()->SetDefinition(table), 0);
+}
+
+}  // namespace
+
+// The writers stream a table: with room for much less than its text, every
+// format writes the file and it reads back whole. A text in memory cannot be
+// written in pieces: it fails with -42, naming the node. (The native XML
+// writer built each number list as one line, and the process ended when the
+// memory for it was refused.)
+TEST(MemoryLimits, WritersStreamATableLargerThanTheMemoryLeft) {
+  VRK_network net;
+  BuildLargeTable(net);
+  const std::vector<double> table = tarsk_test::TableOf(net, net.FindNode("big"));
+  for (const char* format : kWrittenFormats) {
+    SCOPED_TRACE(format);
+    const std::string path = TempFilePath(std::string("large.") + format);
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      if (!tarsk_test::LimitAddressSpace(1LL << 20)) return 100;
+      if (net.WriteFile(path.c_str()) != 0) return 2;
+      return 0;
+    });
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    ASSERT_EQ(child.status, 0);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << tarsk_test::LogText(back);
+    const std::vector<double> read = tarsk_test::TableOf(back, back.FindNode("big"));
+    EXPECT_TRUE(read == table);
+  }
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    tarsk_test::LimitAddressSpace(1LL << 20);
+    std::string text = "old";
+    if (net.WriteString(text, nullptr) != -42) return 2;
+    if (!text.empty()) return 3;
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    return message == "Out of memory while writing node 'big' into a text" ? 0 : 4;
+  });
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
+// Where a writer needs memory of a node's size beside the table (the
+// resulting states of a truth table, one per column, listed by the native
+// writers), a write with too little memory left either succeeds whole or
+// fails with -42, naming the node, and leaves the old file as it was.
+TEST(MemoryLimits, AWriteThatMemoryCannotHoldNamesTheNodeAndKeepsTheOldFile) {
+  VRK_network net;
+  std::vector<int> parents;
+  for (int p = 0; p < 18; p++) {
+    std::string id = "p" + std::to_string(p);
+    parents.push_back(net.AddNode(18, id.c_str()));
+  }
+  int truth = net.AddNode(20, "truth");
+  for (int p : parents) ASSERT_EQ(net.AddArc(p, truth, 0), 0);
+  const std::vector<double> table = tarsk_test::TableOf(net, truth);
+  for (const char* format : kWrittenFormats) {
+    SCOPED_TRACE(format);
+    const std::string path = TempFilePath(std::string("truth.") + format);
+    VRK_network old;
+    tarsk_test::AddCpt(old, "old", 2);
+    ASSERT_EQ(old.WriteFile(path.c_str()), 0);
+    const std::string oldFile = ReadWholeFile(path);
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      if (!tarsk_test::LimitAddressSpace(1LL << 20)) return 100;
+      const int status = net.WriteFile(path.c_str());
+      if (status == 0) return 0;
+      if (status != -42) return 2;
+      const std::string message = net.GetLogger()->GetLastErrorMessage();
+      return message.find("while writing node 'truth'") != std::string::npos ? 1 : 3;
+    });
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    ASSERT_LE(child.status, 1);
+    if (child.status == 1) {
+      EXPECT_EQ(ReadWholeFile(path), oldFile);
+      continue;
+    }
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << tarsk_test::LogText(back);
+    EXPECT_TRUE(tarsk_test::TableOf(back, back.FindNode("truth")) == table);
+  }
 }
 
 // a -> b -> c, binary: cliques {a, b} and {b, c}, 4 + 4 = 8 entries, by hand.

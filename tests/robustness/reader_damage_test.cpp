@@ -244,7 +244,7 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
       // Two lines swapped: the block of a node's display takes in the rest
       // of the node, which the reader would pass over.
       {"two lines swapped", "vrk", replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
-       -127, "(line 65) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
+       -127, "(line 64) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
       {"a table one number short", "erg", replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
        "(line 24) : ERROR: '0.5' : Expecting the table size"},
       {"an XML document", "dne", xml, -127, "(line 1) : ERROR: The file does not begin with a bnet block"},
@@ -332,6 +332,134 @@ TEST(ReaderDamage, SwappedLinesFailOrKeepEveryNodeAndArc) {
     }
     EXPECT_GT(refused, 0) << file.extension;
   }
+}
+
+// Native text files whose braces moved: a block that does not close where
+// it should swallows what follows it, a node or a statement of a node, which
+// its statement loop would pass over as unknown. Each is damage, located at
+// the statement that strayed.
+TEST(ReaderDamage, StatementsOutsideTheirBlocksInTextFiles) {
+  const std::string a = " node a\n  {\n   TYPE = CPT;\n";
+  const std::string aTable = "   DEFINITION = { NAMESTATES = (s0, s1); PROBABILITIES = (0.4, 0.6); };\n";
+  const std::string b =
+      " node b\n  {\n   TYPE = CPT;\n   PARENTS = (a);\n"
+      "   DEFINITION = { NAMESTATES = (t0, t1); PROBABILITIES = (0.9, 0.1, 0.2, 0.8); };\n  };\n";
+  auto net = [](const std::string& body) { return "net N\n{\n" + body + "};\n"; };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* stray;    // the message at the stray statement
+    const char* verdict;  // the last message
+  } cases[] = {
+      {"the brace that closes a node's documentation moved into the next node",
+       net(a + "   DOCUMENTATION =\n    {\n     \"ref\" = \"a.html\";\n" + aTable + "  };\n" +
+           " node b\n  {\n   TYPE = CPT;\n    };\n   PARENTS = (a);\n"
+           "   DEFINITION = { NAMESTATES = (t0, t1); PROBABILITIES = (0.9, 0.1, 0.2, 0.8); };\n  };\n"),
+       "(line 9) : ERROR: 'DEFINITION' : A statement of a node outside its block",
+       "(line 9) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+      {"two lines swapped put a node inside another",
+       net(a + aTable + " node b\n  };\n  {\n   TYPE = CPT;\n   PARENTS = (a);\n  };\n"),
+       "(line 7) : ERROR: 'node' : A node statement inside a block that holds no nodes",
+       "(line 7) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+      {"a header that does not close before the node's parents",
+       net(a + "   HEADER =\n    {\n     ID = a;\n   PARENTS = ();\n" + aTable + "    };\n  };\n" + b),
+       "(line 9) : ERROR: 'PARENTS' : A statement of a node outside its block",
+       "(line 9) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+      {"a table in the diagnosis block",
+       net(a + "   DEFINITION = { NAMESTATES = (s0, s1); };\n   EXTRA_DEFINITION =\n    {\n"
+               "     DIAGNOSIS_TYPE = AUXILIARY;\n     PROBABILITIES = (0.4, 0.6);\n    };\n  };\n"),
+       "(line 10) : ERROR: 'PROBABILITIES' : A statement of a node outside its block",
+       "(line 10) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+      // The net's block statement takes in the next node, which the skip
+      // over the broken statement would pass.
+      {"a block's first line moved before a node", net(a + aTable + "  };\n USER_PROPERTIES =\n" + b),
+       "(line 9) : ERROR: 'node' : '{' expected", "(line 10) : ERROR: Node 'b' could not be read whole; the file is damaged"},
+      {"a cost that is no number",
+       net(a + aTable + "  };\n OBSERVATION_COST =\n  {\n   node a { PARENTS = (); COSTS = (infinite); };\n  };\n"),
+       "(line 10) : ERROR: 'infinite' : ')' expected",
+       "(line 10) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = WriteTempFile("stray.vrk", c.text);
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(net.ReadFile(path.c_str()), -127) << LogText(net);
+    EXPECT_NE(LogText(net).find(c.stray), std::string::npos) << LogText(net);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), c.verdict) << LogText(net);
+    ExpectRefused(net, before, c.what);
+  }
+}
+
+// Every line that opens or closes a block of asia's native text file, or
+// begins a node, moved down by one to 31 lines: the read fails, or every
+// node and arc is there. (A brace moved past the next node swallowed it.)
+TEST(ReaderDamage, MovedBlockLinesFailOrKeepEveryNodeAndArc) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  std::string text;
+  for (const Written& file : Files(asia))
+    if (file.extension == "vrk") text = file.text;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  int moved = 0, failed = 0;
+  for (size_t i = 0; i < lines.size(); i++) {
+    const std::string& line = lines[i];
+    const bool block = line.find('{') != std::string::npos || line.find('}') != std::string::npos ||
+                       line.find(" = ") == line.size() - 3 || line.compare(0, 6, " node ") == 0;
+    if (!block) continue;
+    for (size_t d : {1, 2, 3, 7, 15, 31}) {
+      if (i + d >= lines.size()) break;
+      std::vector<std::string> changed = lines;
+      changed.erase(changed.begin() + static_cast<long>(i));
+      changed.insert(changed.begin() + static_cast<long>(i + d), line);
+      std::string damaged;
+      for (const std::string& l : changed) damaged += l + "\n";
+      if (damaged == text) continue;
+      moved++;
+      VRK_network net;
+      if (net.ReadFile(WriteTempFile("moved.vrk", damaged).c_str()) != 0) {
+        failed++;
+        continue;
+      }
+      const std::string what = "line " + std::to_string(i + 1) + " moved by " + std::to_string(d);
+      ASSERT_EQ(net.GetNumberOfNodes(), asia.GetNumberOfNodes()) << what << "\n" << LogText(net);
+      for (int h = asia.GetFirstNode(); h >= 0; h = asia.GetNextNode(h)) {
+        const int k = net.FindNode(asia.GetNode(h)->GetId());
+        ASSERT_GE(k, 0) << what;
+        ASSERT_EQ(net.GetNode(k)->Parents().GetSize(), asia.GetNode(h)->Parents().GetSize())
+            << what << " " << asia.GetNode(h)->GetId() << "\n" << LogText(net);
+      }
+    }
+  }
+  EXPECT_GT(moved, 1000) << failed;
+  EXPECT_GT(failed, moved / 2) << moved;
+}
+
+// What writers of the native text format have always put for NaN and the
+// infinities (printf's words) reads back as those values: an infinite cost
+// came back as 0 with success.
+TEST(ReaderDamage, TheWordsOfNaNAndInfinityReadBack) {
+  const std::string text =
+      "net N\n{\n"
+      " node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s0, s1); PROBABILITIES = (0.4, 0.6); }; };\n"
+      " node u { TYPE = TABLE; PARENTS = (a); DEFINITION = { UTILITIES = (nan, -nan); }; };\n"
+      " OBSERVATION_COST = {\n"
+      "  node a { PARENTS = (); COSTS = (inf); };\n"
+      "  node u { PARENTS = (); COSTS = (-inf); };\n"
+      " };\n};\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("words.vrk", text).c_str()), 0) << LogText(net);
+  std::vector<double> utilities = tarsk_test::TableOf(net, net.FindNode("u"));
+  ASSERT_EQ(utilities.size(), 2u);
+  EXPECT_TRUE(std::isnan(utilities[0]) && std::isnan(utilities[1]));
+  EXPECT_EQ(net.GetNode(net.FindNode("a"))->GetCost().GetItem(0), HUGE_VAL);
+  EXPECT_EQ(net.GetNode(net.FindNode("u"))->GetCost().GetItem(0), -HUGE_VAL);
 }
 
 // Text that holds no network, read under every extension.

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <locale.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -413,6 +415,23 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_GlueProbe_annealedMapTuning(JNIEnv* en
                                   static_cast<double>(t.iStopSteps)};
     return NewJavaDoubleArray(env, values);
   });
+}
+
+// Limits the address space of this process to what it maps now plus the
+// extra bytes (for a child virtual machine that checks what the engine does
+// when memory runs out). False when the limit cannot be set.
+JNIEXPORT jboolean JNICALL Java_tarsk_GlueProbe_limitAddressSpace(JNIEnv*, jclass, jlong extraBytes) {
+  long long mappedKb = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::strncmp(line, "VmSize:", 7) == 0) std::sscanf(line + 7, "%lld", &mappedKb);
+    std::fclose(f);
+  }
+  if (mappedKb < 0) return JNI_FALSE;
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(mappedKb * 1024 + extraBytes);
+  return setrlimit(RLIMIT_AS, &limit) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

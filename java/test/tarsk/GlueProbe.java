@@ -30,6 +30,12 @@ final class GlueProbe extends Wrapper {
     /** How many probe peers were destroyed since the library was loaded. */
     static native long peersDeleted();
 
+    /**
+     * Limits the address space of this process to what it maps now plus the extra bytes; false
+     * when the limit cannot be set. For a child virtual machine only.
+     */
+    static native boolean limitAddressSpace(long extraBytes);
+
     native String echo(String text);
 
     native byte[] utf8Bytes(String text);

@@ -125,12 +125,17 @@ void VRK_fileFormat::NoteBlockInUnknownStatement() {
 
 bool VRK_fileFormat::IsNodeKeyword(const char* word) const {
   for (const char* const* k = nodeKeywords_; k != nullptr && *k != nullptr; k++)
-    if (std::strcmp(word, *k) == 0) return true;
+    if ((caseSensitive_ ? std::strcmp(word, *k) : strcasecmp(word, *k)) == 0) return true;
   return false;
 }
 
-int VRK_fileFormat::NodeInsideBlock(const char* keyword) {
-  NoteDamage();
+int VRK_fileFormat::NodeInsideBlock(const char* keyword, const std::string& node) {
+  // The node lost is the one named after the keyword when a skip saw its
+  // name; otherwise the damage is the block being read.
+  if (node.empty())
+    NoteDamage();
+  else
+    NoteDamageAt(GetLineNumber(), node, -127);
   return ReportErrorF(-127, "ERROR: '%s' : A node cannot stand inside another block", keyword);
 }
 
@@ -144,9 +149,10 @@ void VRK_fileFormat::WatchSkippedToken(SkipWatch& watch) {
     // anywhere with its node's name and block: "node X {".
     bool node = watch.named ? punctuation && TokenEquals("{") == 1
                             : watch.atStart && std::strcmp(text, "=") != 0 && std::strcmp(text, ":") != 0;
-    if (node) NodeInsideBlock(watch.keyword.c_str());
+    if (node) NodeInsideBlock(watch.keyword.c_str(), watch.named ? watch.name : std::string());
     if (!node && !watch.named && word) {
       watch.named = true;
+      watch.name.assign(text, token_.length);
       watch.atStart = false;
       return;
     }

@@ -59,6 +59,8 @@ class VRK_fileFormat {
   virtual void SetExtension(void* extension) {}
 
   // Passes over tokens up to the next ";" outside braces, which stays unread.
+  // With a node word set, a node block it passes over ("<word> <name> {") is
+  // damage: the node is lost.
   virtual int SkipStatement();
   // Resynchronises after a block's closing brace was missing.
   virtual int RecoverBlockEnd();
@@ -194,14 +196,15 @@ class VRK_fileFormat {
   // is damage.
   void SetNodeKeywords(const char* const* words) { nodeKeywords_ = words; }
   bool IsNodeKeyword(const char* word) const;
-  // Reports that a node (named by its keyword) stands inside another block
-  // and notes the damage: -127.
-  int NodeInsideBlock(const char* keyword);
+  // Reports that a node (named by its keyword, and by its name when known)
+  // stands inside another block and notes the damage: -127.
+  int NodeInsideBlock(const char* keyword, const std::string& node = std::string());
   // What a skip has seen of the tokens it passed over.
   struct SkipWatch {
     bool atStart = false;  // at a statement start: after "{", "}" or ";" (or the keyword there)
     std::string keyword;   // a node keyword just passed over
     bool named = false;    // and a word after it
+    std::string name;      // that word: the node's name
   };
   // Called with every token a skip passes over, before it is consumed.
   void WatchSkippedToken(SkipWatch& watch);

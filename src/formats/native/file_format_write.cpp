@@ -90,12 +90,18 @@ int VRK_fileFormat::WriteIdentifierList(const VRK_stringArray& list) {
   return 0;
 }
 
+// Every number with the digits it takes to read back the same double (NaN
+// and the infinities as "nan", "inf" and "-inf"). The comma stays with the
+// number before it: a line that wrapping breaks ends with ", ".
 int VRK_fileFormat::WriteDoubleList(const VRK_doubleArray& list) {
   output_.Write("(");
-  char text[VRK_DOUBLE8_TEXT_SIZE];
+  char text[VRK_SHORTEST_TEXT_SIZE];
   for (int i = 0; i < list.GetSize(); i++) {
-    if (i > 0) output_.Write(", ");
-    VRK_formatDouble8(text, list[i]);
+    if (i > 0) {
+      output_.WriteUnwrapped(",");
+      output_.Write(" ");
+    }
+    VRK_formatNumber(text, list[i]);
     output_.WriteToken(text);
   }
   output_.Write(")");

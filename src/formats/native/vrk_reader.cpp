@@ -64,7 +64,7 @@ int VRK_vrkReader::Read(const char* path) {
   // the main submodel's identifier, such a node would be refused as a
   // duplicate: the identifier is put aside while the body is read.
   PutNetworkIdAside();
-  Loop([this] { return NetStatement(); });
+  Loop([this] { return NetStatement(); }, kNodesStand);
   net_->Header().SetIdUnchecked(networkId_.c_str());
   s_.MatchToken(kPunct, ";");
   // Text after the net block means a brace the damage added or removed
@@ -102,27 +102,53 @@ void VRK_vrkReader::PutNetworkIdAside() {
 
 // The statement loop of every block: a failed statement is skipped up to its
 // ";". Returns 0 whatever the statements returned.
-int VRK_vrkReader::Loop(const Statement& statement) {
+int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
+  ++depth_;
+  // Where a statement of a node may have strayed to: the net block, the
+  // node's block, or a block inside it (its header, display, definition).
+  const Level level = depth_ == 1                                 ? kNetLevel
+                      : nodeDepth_ > 0 && depth_ == nodeDepth_ ? kNodeLevel
+                      : nodeDepth_ > 0 && depth_ > nodeDepth_  ? kInsideNode
+                                                               : kOtherLevel;
   while (s_.AtCloseBrace() == 0) {
     unknown_ = false;
+    // Nodes stand in the net block and in the observation costs alone. A
+    // node statement anywhere else is one that a block before it swallows:
+    // its closing brace was lost or moved past the node, and the node would
+    // be passed over as a statement of that block.
+    if (nodes == kNoNodes && s_.TokenIs("node") == 1) {
+      s_.NoteDamage();
+      s_.ReportError(-127, "ERROR: 'node' : A node statement inside a block that holds no nodes; "
+                           "the block before it is not closed");
+    }
+    // The same holds for a statement of a node (its parents, its
+    // definition, a block) met in another block, which passes it over: the
+    // block of the node, or one of its blocks, closed too early or too late.
+    const std::string stray = StrayStatementWord(level);
     int r = statement();
     if (r != 0) {
-      if (structuralDepth_ > 0 && !unknown_) s_.NoteDamage();
+      // In the net block only a statement it does not know at all.
+      const bool strayed = !stray.empty() && (level != kNetLevel || unknown_);
+      if ((structuralDepth_ > 0 && !unknown_) || strayed) s_.NoteDamage();
+      if (strayed)
+        Report(-127, "ERROR: '%s' : A statement of a node outside its block; a block before it is not closed "
+                     "where it should be", stray.c_str());
       s_.SkipStatement();
     }
     // Whatever stood between the statement and its ';' is lost with it.
     s_.EndStatement(structuralDepth_ > 0);
   }
+  --depth_;
   // The loop stops at a '}' or where no token can be read: the file stops
   // (or can no longer be read) inside the block, which the speaker notes.
   if (s_.ExpectCloseBrace() != 0) s_.RecoverBlockEnd();
   return 0;
 }
 
-int VRK_vrkReader::KeywordBlock(const char* keyword, const Statement& statement) {
+int VRK_vrkReader::KeywordBlock(const char* keyword, const Statement& statement, NodePlace nodes) {
   int r = s_.ReadBlockStart(keyword);
   if (r) return r;
-  return Loop(statement);
+  return Loop(statement, nodes);
 }
 
 int VRK_vrkReader::ListStart(const char* keyword) {

@@ -40,10 +40,13 @@ class VRK_vrkReader {
 
  private:
   using Statement = std::function<int()>;
+  // Whether node statements may stand in a block: in the net block and the
+  // observation costs only.
+  enum NodePlace { kNoNodes, kNodesStand };
 
   // ---- Shared pieces (vrk_reader.cpp) -------------------------------------
-  int Loop(const Statement& statement);
-  int KeywordBlock(const char* keyword, const Statement& statement);
+  int Loop(const Statement& statement, NodePlace nodes = kNoNodes);
+  int KeywordBlock(const char* keyword, const Statement& statement, NodePlace nodes = kNoNodes);
   // keyword "=": -129 when the next token is not the keyword.
   int ListStart(const char* keyword);
   // Formats like printf (cut at the speaker's error text size) and reports.
@@ -67,6 +70,15 @@ class VRK_vrkReader {
 
   // ---- Nodes (vrk_reader_node.cpp) ---------------------------------------------
   int NodeBlock();
+  // Blocks by what may stand in them.
+  enum Level { kNetLevel, kNodeLevel, kInsideNode, kOtherLevel };
+  // The next token when it begins a statement of a node that cannot stand
+  // at this level, which a block that does not know it passes over: a
+  // statement of the node block ("PARENTS") in the net block or inside a
+  // node's blocks, one of its definition ("PROBABILITIES") anywhere outside
+  // the DEFINITION block, or, in a node, a block of its own ("{"); else
+  // empty.
+  std::string StrayStatementWord(Level level);
   int NodeField(int handle);
   int TypeStatement(VRK_node& node);
   int NodeHeader(VRK_node& node);
@@ -140,6 +152,9 @@ class VRK_vrkReader {
   // Nodes of a single outcome, which get a second one.
   VRK_singleOutcomes single_;
   int structuralDepth_ = 0;   // inside a DEFINITION block
+  int depth_ = 0;             // blocks open, the net block being 1
+  int nodeDepth_ = 0;         // the depth of the node block being read; 0 outside
+  int extraDepth_ = 0;        // the depth of its EXTRA_DEFINITION block; 0 outside
   // What the DEFINITION block being read held: outcomes, other statements,
   // statements not known; the statement just read gave outcomes.
   bool definitionStates_ = false;

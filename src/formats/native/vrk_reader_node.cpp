@@ -29,6 +29,16 @@ const char* const kNodeKeywords[] = {"TYPE",          "HEADER",          "SCREEN
                                      "DOCUMENTATION", "PARENTS",         "DEFINITION",
                                      "EXTRA_DEFINITION", nullptr};
 
+// The statements of the DEFINITION block, this reader's own included.
+const char* const kDefinitionKeywords[] = {
+    "NAMESTATES",    "NAMECHOICES",    "PROBABILITIES", "RESULTINGSTATES",
+    "UTILITIES",     "WEIGHTS",        "PWEIGHTS",      "NWEIGHTS",
+    "BASELINE",      "STRENGTHS",      "PRIOR_BELIEF",  "PARENT_TYPES",
+    "PARENT_WEIGHTS", "DISTINGUISHED_STATE", "PARENT_DISTINGUISHED_STATES", "ADDER_WEIGHTS",
+    "ADDER_FUNCTION", "EQUATION",      "BOUNDS",        "NOMINAL_BOUNDS",
+    "DEFAULT_VALUE", "DISCRETIZATION", "EXPRESSIONS",   "INTERVALS",
+    "POINT_VALUES",  nullptr};
+
 // The outcome count of a discrete definition; 0 for the others.
 int OutcomeCount(const VRK_node& node) {
   int n = node.GetDefinition()->GetNumberOfOutcomes();
@@ -62,11 +72,13 @@ int VRK_vrkReader::NodeBlock() {
   }
   bool unknown = false;
   definitionRead_ = false;
+  nodeDepth_ = depth_ + 1;
   Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
     unknown = true;
     return Unknown("Unknown Node Statement");
   });
+  nodeDepth_ = 0;
   // A node may come without a definition block; but one holding a statement
   // that is not known may have lost its definition to a damaged keyword.
   if (unknown && !definitionRead_) {
@@ -75,6 +87,20 @@ int VRK_vrkReader::NodeBlock() {
   }
   s_.SetCurrentNode("");
   return 0;
+}
+
+std::string VRK_vrkReader::StrayStatementWord(Level level) {
+  // Submodel and observation-cost blocks have statements of node words of
+  // their own (HEADER, PARENTS).
+  if (s_.PeekTokenInList(kNodeKeywords) == 1) {
+    // The outcomes' documentation is EXTRA_DEFINITION's own.
+    if (depth_ == extraDepth_ && s_.TokenEquals("DOCUMENTATION")) return std::string();
+    return level == kNetLevel || level == kInsideNode ? s_.TokenText() : std::string();
+  }
+  if ((structuralDepth_ == 0 && s_.TokenInList(kDefinitionKeywords) == 1) ||
+      ((level == kNodeLevel || level == kInsideNode) && s_.CurrentToken().kind == kPunct && s_.TokenEquals("{")))
+    return s_.TokenText();
+  return std::string();
 }
 
 int VRK_vrkReader::AddNodeOfBlock(const char* id) {
@@ -138,10 +164,12 @@ int VRK_vrkReader::NodeField(int handle) {
   if (r != -129) return r;
   r = Structural(ParentsStatement(*node));
   if (r != -129) return r;
+  extraDepth_ = depth_ + 1;
   r = KeywordBlock("EXTRA_DEFINITION", [this, handle] {
     VRK_node* n = net_->GetNode(handle);
     return n != nullptr ? ExtraStatement(*n) : -2;
   });
+  extraDepth_ = 0;
   if (r != -129) return r;
   return Unknown("Unknown Node Field");
 }
@@ -366,7 +394,7 @@ int VRK_vrkReader::ExtraStatement(VRK_node& node) {
 // ---- Observation costs ------------------------------------------------------------------------
 
 int VRK_vrkReader::CostBlock() {
-  return KeywordBlock("OBSERVATION_COST", [this] { return CostNodeStatement(); });
+  return KeywordBlock("OBSERVATION_COST", [this] { return CostNodeStatement(); }, kNodesStand);
 }
 
 int VRK_vrkReader::CostNodeStatement() {
@@ -378,11 +406,18 @@ int VRK_vrkReader::CostNodeStatement() {
   int handle = net_->FindNode(id.c_str());
   if (handle < 0) return Report(handle, "ERROR: Couldn't Find Node (\"%s\")", id.c_str());
   r = s_.MatchToken(kPunct, "{");
-  if (r) return r;
-  return Loop([this, handle] {
+  if (r) {
+    // The node's costs would be passed over unread.
+    s_.NoteDamage();
+    return Report(r, "ERROR: '%s' : '{' expected after node (\"%s\")", s_.TokenText(), id.c_str());
+  }
+  s_.SetCurrentNode(id);
+  r = Loop([this, handle] {
     VRK_node* node = net_->GetNode(handle);
     return node != nullptr ? CostStatement(*node) : -2;
   });
+  s_.SetCurrentNode("");
+  return r;
 }
 
 int VRK_vrkReader::CostStatement(VRK_node& node) {
@@ -405,7 +440,12 @@ int VRK_vrkReader::CostStatement(VRK_node& node) {
     if (r) return r;
     VRK_doubleArray costs;
     r = s_.ReadDoubleList(costs);
-    if (r) return r;
+    // A list that holds what is no number would leave the costs at 0 and
+    // the read a success.
+    if (r) {
+      s_.NoteDamage();
+      return r;
+    }
     return s_.ReportError(node.SetCost(costs), nullptr);
   }
   return Unknown("Unknown Cost Statement");

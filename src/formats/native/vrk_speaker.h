@@ -4,9 +4,10 @@
 // and its observation costs; VRK_vrkReader reads it, VRK_vrkWriter writes it.
 //
 // The speaker replaces the base's block start (keyword "=" "{"), block
-// writing, and the escaped-text hooks, which end every line a wrapped string
-// breaks with a backslash and a blank so that the string continues on the
-// next line.
+// writing, the number list reader (which also takes the words of NaN and the
+// infinities), and the escaped-text hooks, which end every line a wrapped
+// string breaks with a backslash and a blank so that the string continues on
+// the next line.
 #ifndef TARSK_FORMATS_NATIVE_VRK_SPEAKER_H
 #define TARSK_FORMATS_NATIVE_VRK_SPEAKER_H
 
@@ -17,7 +18,10 @@ class VRK_vrkSpeaker : public VRK_fileFormat {
   // Tokenizer variant of the format.
   static constexpr int kVariant = 1;
 
-  explicit VRK_vrkSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
+  explicit VRK_vrkSpeaker(VRK_network* network) : VRK_fileFormat(network) {
+    static const char* const kNodeWords[] = {"node", nullptr};
+    SetNodeKeywords(kNodeWords);
+  }
   // 0, -103 when the file cannot be opened, -102 for an empty file, or the
   // code of a broken net header; every other problem is logged and skipped.
   int ReadFile(const char* fileName) override;
@@ -27,11 +31,21 @@ class VRK_vrkSpeaker : public VRK_fileFormat {
   // A null name gives 0; else the identifier name (ignoring case; -129 when
   // another token is next), "=" and "{".
   int ReadBlockStart(const char* name) override;
+  // The base's number list, whose numbers may also be the words "nan",
+  // "inf", "-inf" (and "-nan"): the engine keeps NaN and infinite values (a
+  // utility, an observation cost), which no number token spells; writers
+  // of this format have always put them so.
+  int ReadDoubleList(VRK_doubleArray& out) override;
   // name " = " on one line, "{" on the next one level in; statements follow
   // two levels in.
   int WriteBlockStart(const char* name) override;
   int BeginEscapedText() override;
   int EndEscapedText() override;
+
+ private:
+  // 1 when the next token begins a number of a list, else 0.
+  int AtListNumber();
+  int ReadListNumber(double& value);
 };
 
 #endif

@@ -164,9 +164,12 @@ int VRK_vrkWriter::CheckWritable() {
     if (r) return r;
   }
   for (int h = net_->GetFirstNode(); h >= 0; h = net_->GetNextNode(h)) {
+    const char* id = net_->GetNode(h)->GetId();
+    s_.SetCurrentNode(id != nullptr ? id : "");
     r = CheckNode(*net_->GetNode(h));
     if (r) return r;
   }
+  s_.SetCurrentNode("");
   return 0;
 }
 
@@ -206,12 +209,15 @@ int VRK_vrkWriter::WriteNet() {
   const VRK_intArray order = net_->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     out_.Write("\n");
+    const char* id = net_->GetNode(order[i])->GetId();
+    s_.SetCurrentNode(id != nullptr ? id : "");
     r = WriteNode(order[i]);
-    if (r == 0) r = RefuseOverLongText(net_->GetNode(order[i])->GetId());
+    if (r == 0) r = RefuseOverLongText(id);
     if (r) return r;
     out_.Write(";\n");
   }
   WriteCosts();
+  s_.SetCurrentNode("");
   out_.Unindent();
   s_.WriteIdentifier("};\n", false);
   return 0;
@@ -450,8 +456,8 @@ void VRK_vrkWriter::WriteStrengths(const VRK_noisyMAX& def) {
 }
 
 void VRK_vrkWriter::WriteQuotedNumber(const char* name, double value) {
-  char text[VRK_DOUBLE8_TEXT_SIZE];
-  VRK_formatDouble8(text, value);
+  char text[VRK_SHORTEST_TEXT_SIZE];
+  VRK_formatNumber(text, value);
   s_.WriteQuotedAssignment(name, text);
 }
 
@@ -497,6 +503,7 @@ void VRK_vrkWriter::WriteCosts() {
   for (int i = 0; i < order.GetSize(); i++) {
     const VRK_node* node = net_->GetNode(order[i]);
     if (node == nullptr) continue;
+    s_.SetCurrentNode(OrEmpty(node->GetId()));
     out_.Write("\n");
     OpenNodeBlock(*node);
     VRK_stringArray parents;

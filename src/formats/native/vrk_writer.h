@@ -24,7 +24,11 @@
 // functions longer than the longest text written), and an identifier the
 // tokenizer would refuse (bytes outside ASCII letters, digits and '_'),
 // refuse the write with a message naming the node, and nothing is written.
-// A write that fails on the way (a full disk) is reported with -101.
+// Numbers are written with the digits it takes to read back the same double;
+// NaN and the infinities (a utility, an observation cost may be one) as
+// "nan", "inf" and "-inf", which the reader reads back. A write that fails
+// on the way (a full disk) is reported with -101; in every failure the old
+// file stays as it was.
 #ifndef TARSK_FORMATS_NATIVE_VRK_WRITER_H
 #define TARSK_FORMATS_NATIVE_VRK_WRITER_H
 

@@ -3,8 +3,9 @@
 // reader reads back (see vrk_reader_equations.cpp).
 //
 // Numbers of equation nodes are written as quoted texts with as many digits
-// as it takes to read back the same double ("inf" for an infinite one),
-// where the format's number lists would keep eight decimals.
+// as it takes to read back the same double, like every number of the file;
+// quoted, an infinite one ("inf") reads back too, where a number list could
+// not hold it.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@
 #include "formats/native/vrk_speaker.h"
 #include "formats/native/vrk_writer.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/string_array.h"
-#include "foundation/xml_writer.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 std::string NumberText(double value) {
   std::string text;
-  XmlWriter::AppendDouble(&text, value);
+  VRK_appendShortest(text, value);
   return text;
 }
 

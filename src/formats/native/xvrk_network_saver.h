@@ -27,6 +27,12 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
 
   // The root element and everything in it.
   void WriteNetwork();
+  // The node being written (empty between nodes), for a message when the
+  // write fails there.
+  const std::string& CurrentNode() const { return currentNode_; }
+  // The node at which the output first refused text; empty when it did not,
+  // or did outside the nodes.
+  const std::string& FailedNode() const { return failedNode_; }
 
   void VisitCpt(VRK_cpt& definition) override;
   void VisitTruthTable(VRK_truthTable& definition) override;
@@ -55,11 +61,17 @@ class XmlNetworkSaver : public XmlWriter, public VRK_nodeDefVisitor {
                        bool discrete);
   void WriteParents(const VRK_intArray& handles);
   void WriteIntList(const char* name, const VRK_intArray& values);
+  void EnterNode(const char* id);
+  // False, noting the node, once the output refused text: the rest of the
+  // document is not written.
+  bool LeaveNode();
 
   VRK_network* network_;
   IXmlWriterExtension* extension_;
   // The node element the latest visit opened.
   std::string elementName_;
+  std::string currentNode_;
+  std::string failedNode_;
   // While the `dynamic` section is written the visits see temporal
   // definitions: they write these parents instead of a node header, and the
   // plate node's own definition names the outcomes.

@@ -23,9 +23,8 @@ int VRK_xvrkSpeaker::ReadString(const char* text) {
   return LoadXmlNetwork(nullptr, text != nullptr ? text : "", GetNetwork(), extension_) ? 0 : -103;
 }
 
+// A text that memory cannot hold is -42, with a message naming the node at
+// which it failed; the text is then empty.
 int VRK_xvrkSpeaker::WriteString(std::string& out) {
-  int status = SaveXmlNetwork(nullptr, &out, GetNetwork(), extension_);
-  if (status == -101)
-    GetNetwork()->GetLogger()->Error(-101, "Writing the network into a text failed");
-  return status;
+  return SaveXmlNetwork(nullptr, &out, GetNetwork(), extension_);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "definitions/node_def.h"
 #include "foundation/header.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "foundation/id_array.h"
@@ -24,6 +26,15 @@
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
+
+namespace {
+
+// "node 'x'" where the saver was when the write failed, else "the network".
+std::string FailurePlace(const std::string& node) {
+  return node.empty() ? std::string("the network") : "node '" + node + "'";
+}
+
+}  // namespace
 
 int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, void* extension) {
   if (network == nullptr || (path == nullptr && out == nullptr)) return -103;
@@ -45,14 +56,32 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
     output = &file;
   }
   bool failed;
+  std::string failedAt;
   {
     XmlNetworkSaver saver(network, writerExtension);
     saver.SetOutput(output);
-    saver.WriteDeclaration(true);
-    saver.WriteNetwork();
+    try {
+      saver.WriteDeclaration(true);
+      saver.WriteNetwork();
+    } catch (const std::bad_alloc& e) {
+      // The document is streamed, so this is memory that a node's own parts
+      // needed (a computed table, a list of its texts): the old file stays,
+      // and a text holds nothing of a document that is not whole.
+      file.Abort();
+      if (out != nullptr) std::string().swap(*out);
+      std::string context = "while writing " + FailurePlace(saver.CurrentNode());
+      return network->GetLogger()->Error(-42, VRK_outOfMemoryText(e, context.c_str()).c_str());
+    }
     failed = saver.HasWriteError();
+    failedAt = saver.FailedNode();
   }
-  if (path == nullptr) return failed || output->HasFailed() ? -101 : 0;
+  if (path == nullptr) {
+    if (!failed && !output->HasFailed()) return 0;
+    // A text in memory refuses only what memory cannot hold.
+    std::string().swap(*out);
+    return network->GetLogger()->ErrorF(-42, "Out of memory while writing %s into a text",
+                                        FailurePlace(failedAt).c_str());
+  }
   if (failed || file.HasFailed()) {
     file.Abort();
     return network->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
@@ -129,6 +158,7 @@ void XmlNetworkSaver::WriteNodes() {
   const VRK_intArray& order = network_->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network_->GetNode(order[i]);
+    EnterNode(node->GetId());
     AddAttribute("id", node->GetId());
     elementName_.clear();
     VRK_nodeDefVisitor::Dispatch(*this, *node->GetDefinition());
@@ -139,7 +169,20 @@ void XmlNetworkSaver::WriteNodes() {
                    true);
     }
     CloseElement(elementName_.c_str());
+    if (!LeaveNode()) return;
   }
+}
+
+void XmlNetworkSaver::EnterNode(const char* id) { currentNode_ = id != nullptr ? id : ""; }
+
+bool XmlNetworkSaver::LeaveNode() {
+  if (HasWriteError()) {
+    if (failedNode_.empty()) failedNode_ = currentNode_;
+    currentNode_.clear();
+    return false;
+  }
+  currentNode_.clear();
+  return true;
 }
 
 // Only the nodes whose costs differ from those of a node without cost data.
@@ -152,11 +195,15 @@ void XmlNetworkSaver::WriteObservationCosts() {
   for (int i = first; i < order.GetSize(); i++) {
     const VRK_node& node = *network_->GetNode(order[i]);
     if (!VRK_hasObservationCosts(node)) continue;
-    AddAttribute("id", node.GetId());
-    XmlScopedElement element(this, "node");
-    WriteParents(node.GetCostParents());
-    const VRK_doubleArray& items = node.GetCost().GetItems();
-    WriteDoubleArray("cost", items.Items(), items.GetSize(), "n/a", VRK_NOT_AVAILABLE);
+    EnterNode(node.GetId());
+    {
+      AddAttribute("id", node.GetId());
+      XmlScopedElement element(this, "node");
+      WriteParents(node.GetCostParents());
+      const VRK_doubleArray& items = node.GetCost().GetItems();
+      WriteDoubleArray("cost", items.Items(), items.GetSize(), "n/a", VRK_NOT_AVAILABLE);
+    }
+    if (!LeaveNode()) return;
   }
 }
 

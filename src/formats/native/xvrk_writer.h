@@ -7,10 +7,13 @@
 class VRK_network;
 
 // Writes the network into the file at path or, with a null path, appends the
-// document to out. extension: see xvrk_extension.h. 0 on success; -103 when
-// the file cannot be opened (nothing is written); -101 when the output
-// refused text or the file could not be completed (a full disk), so that the
-// document on disk is incomplete. Nothing is logged.
+// document to out. extension: see xvrk_extension.h. The document is streamed:
+// the file is written in pieces, and no number list is held whole in memory.
+// 0 on success; -103 when the file cannot be opened (nothing is written);
+// -101 when the file could not be completed (a full disk); -42 when memory
+// ran out (a text in memory too large, a table computed for a node), with a
+// message that names the node where it happened. A failed write leaves the
+// old file as it was, and out empty. Every failure is logged.
 int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, void* extension);
 
 #endif

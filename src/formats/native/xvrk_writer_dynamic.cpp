@@ -27,6 +27,7 @@ void XmlNetworkSaver::WriteDynamic() {
     if (network_->GetTemporalType(h) != VRK_dbnImpl::kPlate) continue;
     VRK_nodeDef* own = network_->GetNode(h)->GetDefinition();
     const char* id = network_->GetNode(h)->GetId();
+    EnterNode(id);
     if (own->GetType() == VRK_nodeDef::kEquation) {
       VRK_equationList list;
       if (static_cast<VRK_equation*>(own)->GetEquationList(list) != 0 || list.size() < 2) continue;
@@ -38,6 +39,7 @@ void XmlNetworkSaver::WriteDynamic() {
         AddIntAttribute("order", list[k].second);
         WriteElement("definition", text.c_str(), false);
       }
+      if (!LeaveNode()) break;
       continue;
     }
     VRK_intArray orders;
@@ -54,6 +56,7 @@ void XmlNetworkSaver::WriteDynamic() {
       VRK_nodeDefVisitor::Dispatch(*this, *definition);
       CloseElement(elementName_.c_str());
     }
+    if (!LeaveNode()) break;
   }
   temporalMode_ = false;
   temporalParents_ = nullptr;

@@ -17,7 +17,6 @@
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
-#include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -161,8 +160,8 @@ void XmlNetworkSaver::VisitNoisyAdder(VRK_noisyAdder& definition) {
   WriteDoubleArray("parameters", parameters.GetItems().Items(), parameters.GetSize(), nullptr, 0);
 }
 
-// The baseline and the prior belief are written with six significant digits
-// ("%g"), as the format has them.
+// The baseline and the prior belief are written as every other real of the
+// document, with the digits it takes to read back the same double.
 void XmlNetworkSaver::VisitCast(VRK_cast& definition) {
   WriteNodeHeader(definition, "cast", nullptr, false);
   if (definition.GetParents().GetSize() > 0) {
@@ -172,7 +171,7 @@ void XmlNetworkSaver::VisitCast(VRK_cast& definition) {
     WriteDoubleArray("nweights", negative.Items(), negative.GetSize(), nullptr, 0);
   }
   std::string baseline;
-  VRK_appendDouble(baseline, definition.GetBaseline());
+  AppendDouble(&baseline, definition.GetBaseline());
   WriteElement("baseline", baseline.c_str(), false);
 }
 
@@ -195,6 +194,6 @@ void XmlNetworkSaver::VisitDeMorgan(VRK_demorgan& definition) {
     WriteDoubleArray("weights", weights.Items(), weights.GetSize(), nullptr, 0);
   }
   std::string prior;
-  VRK_appendDouble(prior, definition.GetPriorBelief());
+  AppendDouble(&prior, definition.GetPriorBelief());
   WriteElement("priorbelief", prior.c_str(), false);
 }

@@ -328,6 +328,7 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
   // tables they compute.
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     if ((type & 16) == 0 || ((type & 2) == 0 && (type & 4) == 0) ||
         node->GetDefinition()->GetExpandedDefinition() == nullptr)
@@ -335,9 +336,14 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
     int r = VRK_checkWrittenNode(*network, order[i], kErgoParts);
     if (r) return r;
   }
+  SetCurrentNode("");
+  VRK_pieceFile file(*network);
+  int opened = file.Open(fileName);
+  if (opened) return opened;
   std::vector<int> number(network->GetSlotCount(), -1);
   for (int i = 0; i < order.GetSize(); i++) number[order[i]] = i + 1;
-  std::string out = std::to_string(order.GetSize()) + "\n\n";
+  std::string& out = file.Text();
+  out = std::to_string(order.GetSize()) + "\n\n";
   for (int i = 0; i < order.GetSize(); i++)
     out += std::to_string(network->GetNode(order[i])->GetDefinition()->GetNumberOfOutcomes()) + "\t";
   out += "\n\n";
@@ -349,14 +355,17 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
   }
   out += "\n\n\n/*\tProbabilities\t*/\n";
   for (int i = 0; i < order.GetSize(); i++) {
+    SetCurrentNode(network->GetNode(order[i])->GetId());
     const VRK_matrix& table = *network->GetNode(order[i])->GetDefinition()->GetExpandedDefinition();
     out += std::to_string(table.GetSize()) + "\n";
     for (int k = 0; k < table.GetSize(); k++) {
       VRK_appendNumber(out, table[k]);
       out += "\t";
+      file.Pass();
     }
     out += "\n\n";
   }
+  SetCurrentNode("");
   out += "\n\n/*\tNames\t*/\n";
   for (int i = 0; i < order.GetSize(); i++) out += std::string(network->GetNode(order[i])->GetId()) + "\t";
   out += "\n\n\n/*\tLabels\t*/\n";
@@ -370,6 +379,7 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) {
     const VRK_screenInfo& s = network->GetNode(order[i])->Header().GetScreenInfo();
     out += std::to_string(s.centerX) + "\t" + std::to_string(s.centerY) + "\n";
+    file.Pass();
   }
-  return VRK_writeWholeFile(*network, fileName, out);
+  return file.Commit();
 }

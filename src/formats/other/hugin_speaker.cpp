@@ -494,22 +494,29 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     if (!CanHold(*node))
       return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
                                           node->GetId());
     int r = VRK_checkWrittenNode(*network, order[i], kHuginParts);
     if (r) return r;
   }
+  SetCurrentNode("");
+  VRK_pieceFile file(*network);
+  int opened = file.Open(fileName);
+  if (opened) return opened;
   int top = 0;
   for (int i = 0; i < order.GetSize(); i++) {
     const VRK_screenInfo& s = network->GetNode(order[i])->Header().GetScreenInfo();
     top = std::max(top, s.centerY - s.height / 2);
   }
   const VRK_screenInfo& defaults = network->GetSubmodelSet()->NodeDefaults();
-  std::string out = "net\n{\n    node_size = (" + std::to_string(defaults.width) + " " +
-                    std::to_string(defaults.height) + ");\n}\n";
+  std::string& out = file.Text();
+  out = "net\n{\n    node_size = (" + std::to_string(defaults.width) + " " + std::to_string(defaults.height) +
+        ");\n}\n";
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     out += type == kUtility ? "\nutility " : type == kDecision ? "\ndecision " : "\nnode ";
     out += node->GetId();
@@ -539,9 +546,11 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
       out += ";\n";
     }
     out += "}\n";
+    file.Pass();
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     out += "\npotential (";
     out += node->GetId();
     const VRK_intArray& parents = node->Parents();
@@ -554,11 +563,13 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (node->GetType() != kDecision) {
       out += "    data = ";
       VRK_nestedTableStyle style{" ", "\n", std::string(12, ' ')};
-      VRK_appendNestedTable(out, *node->GetDefinition()->GetExpandedDefinition(),
+      VRK_appendNestedTable(file, *node->GetDefinition()->GetExpandedDefinition(),
                             node->GetType() == kUtility ? 2 : 1, style);
       out += ";\n";
     }
     out += "}\n";
+    file.Pass();
   }
-  return VRK_writeWholeFile(*network, fileName, out);
+  SetCurrentNode("");
+  return file.Commit();
 }

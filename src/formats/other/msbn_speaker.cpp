@@ -351,7 +351,8 @@ void AppendFamily(std::string& out, VRK_network& network, VRK_node& node) {
 
 // One row per parent configuration, placed by the configuration's outcome
 // indices; each row holds the node's own distribution (one utility).
-void AppendRows(std::string& out, const VRK_matrix& table, int parents) {
+void AppendRows(VRK_pieceFile& file, const VRK_matrix& table, int parents) {
+  std::string& out = file.Text();
   int dims = table.GetNumberOfDimensions();
   int rowSize = dims > 0 ? table.GetSizeOfDimension(dims - 1) : 1;
   if (rowSize < 1) rowSize = 1;
@@ -373,6 +374,7 @@ void AppendRows(std::string& out, const VRK_matrix& table, int parents) {
     for (int i = 0; i < rowSize && start + i < table.GetSize(); i++) {
       if (i > 0) out += ", ";
       VRK_appendNumber(out, table[start + i]);
+      file.Pass();
     }
     out += ";\n";
   }
@@ -389,20 +391,27 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
       return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Microsotf format");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     if (type != kUtility && type != kDecision && ((type & 16) == 0 || node->GetDefinition()->GetExpandedDefinition() == nullptr))
       return log->ErrorF(-2, "ERROR: '%s' : Node type not supported by MSBN", node->GetId());
     int r = VRK_checkWrittenNode(*network, order[i], kMsbnParts);
     if (r) return r;
   }
+  SetCurrentNode("");
   int r = VRK_checkWrittenNetwork(*network, kMsbnParts);
+  if (r) return r;
+  VRK_pieceFile file(*network);
+  r = file.Open(fileName);
   if (r) return r;
   std::string escaped;
   const char* netName = network->Header().GetName();
   EscapeString(netName != nullptr ? netName : "_Unnamed_Network_", escaped);
-  std::string out = "belief network \"" + escaped + "\"\n";
+  std::string& out = file.Text();
+  out = "belief network \"" + escaped + "\"\n";
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     out += "\nnode ";
     out += node->GetId();
@@ -423,9 +432,11 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
     if (type == kUtility) out += "    label : utility;\n";
     if (type == kDecision) out += "    label : decision;\n";
     out += "}\n";
+    file.Pass();
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     out += type == kUtility ? "\nutility " : type == kDecision ? "\ninformation " : "\nprobability ";
     AppendFamily(out, *network, *node);
@@ -434,8 +445,10 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
       continue;
     }
     out += "\n{\n";
-    AppendRows(out, *node->GetDefinition()->GetExpandedDefinition(), node->Parents().GetSize());
+    AppendRows(file, *node->GetDefinition()->GetExpandedDefinition(), node->Parents().GetSize());
     out += "}\n";
+    file.Pass();
   }
-  return VRK_writeWholeFile(*network, fileName, out);
+  SetCurrentNode("");
+  return file.Commit();
 }

@@ -832,6 +832,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
       return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Netica format");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     int type = node->GetType();
     bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
     if (type == kEquation || !table)
@@ -839,9 +840,14 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     int r = VRK_checkWrittenNode(*network, order[i], kNeticaParts);
     if (r) return r;
   }
+  SetCurrentNode("");
   int r = VRK_checkWrittenNetwork(*network, kNeticaParts);
   if (r) return r;
-  std::string out = "// ~->[DNET-1]->~\n\nbnet ";
+  VRK_pieceFile file(*network);
+  r = file.Open(fileName);
+  if (r) return r;
+  std::string& out = file.Text();
+  out = "// ~->[DNET-1]->~\n\nbnet ";
   const char* netId = network->Header().GetId();
   out += netId != nullptr ? netId : "Unnamed_Network";
   out += " {\n";
@@ -849,6 +855,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   AppendString(out, "comment", network->Header().GetComment(), "");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
+    SetCurrentNode(node->GetId());
     VRK_nodeDef* def = node->GetDefinition();
     int type = node->GetType();
     out += "\nnode ";
@@ -884,7 +891,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     if (type != kDecision) {
       out += type == kUtility ? "\tfunctable = \n\t\t" : "\tprobs = \n\t\t";
       VRK_nestedTableStyle style{", ", ",\n", "\t\t "};
-      VRK_appendNestedTable(out, *def->GetExpandedDefinition(), type == kUtility ? 2 : 1, style);
+      VRK_appendNestedTable(file, *def->GetExpandedDefinition(), type == kUtility ? 2 : 1, style);
       out += ";\n";
     }
     const VRK_userProperties& props = node->Header().GetUserProperties();
@@ -897,7 +904,9 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     const VRK_screenInfo& screen = node->Header().GetScreenInfo();
     out += "\tvisual V1 {\n\t\tcenter = (" + std::to_string(screen.centerX) + ", " +
            std::to_string(screen.centerY) + ");\n\t\t};\n\t};\n";
+    file.Pass();
   }
+  SetCurrentNode("");
   out += "};\n";
-  return VRK_writeWholeFile(*network, fileName, out);
+  return file.Commit();
 }

@@ -16,22 +16,30 @@
 #include "foundation/user_properties.h"
 #include "foundation/matrix.h"
 #include "foundation/safe_file_output.h"
-#include "foundation/xml_writer.h"
+#include "foundation/number_text.h"
 #include "definitions/node_def.h"
 #include "network/network.h"
 #include "network/node.h"
 
-int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text) {
+int VRK_pieceFile::Open(const char* path) {
   if (path == nullptr) return -103;
-  VRK_safeFileOutput output;
-  FILE* file = output.Open(path);
-  if (file == nullptr)
-    return network.GetLogger()->ErrorF(-103, "Cannot create the file %s", output.Error().c_str());
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
-    output.NoteWriteError(errno != 0 ? errno : EIO);
-  if (!output.Commit())
-    return network.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                       output.Error().c_str());
+  if (output_.Open(path) == nullptr)
+    return network_.GetLogger()->ErrorF(-103, "Cannot create the file %s", output_.Error().c_str());
+  return 0;
+}
+
+void VRK_pieceFile::Drain() {
+  if (!text_.empty() && output_.IsOpen() &&
+      std::fwrite(text_.data(), 1, text_.size(), output_.Stream()) != text_.size())
+    output_.NoteWriteError(errno != 0 ? errno : EIO);
+  text_.clear();
+}
+
+int VRK_pieceFile::Commit() {
+  Drain();
+  if (!output_.Commit())
+    return network_.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
+                                        output_.Error().c_str());
   return 0;
 }
 
@@ -100,7 +108,6 @@ int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenPart
   if (r) return r;
   VRK_node* node = network.GetNode(handle);
   VRK_logger& log = *network.GetLogger();
-  const char* id = node->GetId() != nullptr ? node->GetId() : "";
   const std::string owner = NodeOwner(*node);
   r = CheckWord(log, owner, parts, "its identifier", node->GetId());
   VRK_idArray named;
@@ -118,25 +125,33 @@ int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenPart
       r = CheckText(log, owner, parts, "the value of one of its properties", properties.GetValue(i));
   }
   if (r) return r;
+  return VRK_checkFiniteTable(network, handle, -2);
+}
+
+int VRK_checkFiniteTable(VRK_network& network, int handle, int code) {
+  const VRK_node* node = network.GetNode(handle);
   const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
   for (int i = 0; table != nullptr && i < table->GetSize(); i++)
     if (!std::isfinite((*table)[i]))
-      return log.ErrorF(-2, "ERROR: '%s' : The table holds a value that is not a finite number", id);
+      return network.GetLogger()->ErrorF(code, "ERROR: '%s' : The table holds a value that is not a finite number",
+                                         node->GetId() != nullptr ? node->GetId() : "");
   return 0;
 }
 
-void VRK_appendNumber(std::string& out, double value) { XmlWriter::AppendDouble(&out, value); }
+void VRK_appendNumber(std::string& out, double value) { VRK_appendShortest(out, value); }
 
 namespace {
 
-void AppendLevel(std::string& out, const VRK_matrix& table, int level, int outer, int start,
+void AppendLevel(VRK_pieceFile& file, const VRK_matrix& table, int level, int outer, int start,
                  const int* strides, const VRK_nestedTableStyle& style) {
+  std::string& out = file.Text();
   if (level == outer) {
     int count = table.GetSize() == 0 ? 0 : (level == 0 ? table.GetSize() : strides[level - 1]);
     out.push_back('(');
     for (int i = 0; i < count; i++) {
       if (i > 0) out += style.valueSeparator;
       VRK_appendNumber(out, table[start + i]);
+      file.Pass();
     }
     out.push_back(')');
     return;
@@ -148,19 +163,19 @@ void AppendLevel(std::string& out, const VRK_matrix& table, int level, int outer
       out += style.groupSeparator;
       out += style.indent;
     }
-    AppendLevel(out, table, level + 1, outer, start + j * strides[level], strides, style);
+    AppendLevel(file, table, level + 1, outer, start + j * strides[level], strides, style);
   }
   out.push_back(')');
 }
 
 }  // namespace
 
-void VRK_appendNestedTable(std::string& out, const VRK_matrix& table, int inner,
+void VRK_appendNestedTable(VRK_pieceFile& file, const VRK_matrix& table, int inner,
                            const VRK_nestedTableStyle& style) {
   int dims = table.GetNumberOfDimensions();
   int outer = dims - inner < 0 ? 0 : dims - inner;
   // strides[d]: the items one step of dimension d passes over.
   std::vector<int> strides(dims > 0 ? dims : 1, 1);
   for (int d = dims - 2; d >= 0; d--) strides[d] = strides[d + 1] * table.GetSizeOfDimension(d + 1);
-  AppendLevel(out, table, 0, outer, 0, strides.data(), style);
+  AppendLevel(file, table, 0, outer, 0, strides.data(), style);
 }

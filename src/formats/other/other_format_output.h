@@ -1,20 +1,48 @@
-// Pieces the writers of other tools' text formats share: the whole text is
-// built in memory and then replaces the target file in one step (a failed
+// Pieces the writers of other tools' text formats share: the text goes to
+// the file in pieces and replaces the target only once it is whole (a failed
 // write leaves the old file as it was), numbers are written so that they
 // read back exactly, and tables are written as nested lists.
 #ifndef TARSK_FORMATS_OTHER_OTHER_FORMAT_OUTPUT_H
 #define TARSK_FORMATS_OTHER_OTHER_FORMAT_OUTPUT_H
 
+#include <cstddef>
 #include <string>
+
+#include "foundation/safe_file_output.h"
 
 class VRK_network;
 class VRK_matrix;
 
-// Writes the text as the file's whole content through the safe file output:
-// 0; -103 ("Cannot create the file ...") when the file cannot be created;
-// -101 ("Could not write ...; the file was left as it was") when writing
-// failed. Messages go to the network's Logger.
-int VRK_writeWholeFile(VRK_network& network, const char* path, const std::string& text);
+// A file written in pieces through the safe file output. The writer builds
+// its text in Text() and calls Pass() as it goes, which hands the text to
+// the file once a piece of it has gathered: a table of millions of numbers
+// never stands whole in memory. Only Commit replaces the target; dropped
+// without it (a writer that gave up, memory that ran out), the object leaves
+// the old file as it was. Messages go to the network's Logger.
+class VRK_pieceFile {
+ public:
+  explicit VRK_pieceFile(VRK_network& network) : network_(network) {}
+  VRK_pieceFile(const VRK_pieceFile&) = delete;
+  VRK_pieceFile& operator=(const VRK_pieceFile&) = delete;
+
+  // 0; -103 ("Cannot create the file ...") when the file cannot be created.
+  int Open(const char* path);
+  std::string& Text() { return text_; }
+  void Pass() {
+    if (text_.size() >= kPieceBytes) Drain();
+  }
+  // Writes what is left and puts the file in place: 0, or -101 ("Could not
+  // write ...; the file was left as it was") when any write failed.
+  int Commit();
+
+ private:
+  static constexpr size_t kPieceBytes = 64 * 1024;
+  void Drain();
+
+  VRK_network& network_;
+  VRK_safeFileOutput output_;
+  std::string text_;
+};
 
 // What a writer puts in its file: which identifiers stand as bare words
 // (the tokenizer reads a word of ASCII letters, digits and '_' only, while
@@ -48,8 +76,13 @@ int VRK_checkWrittenNetwork(VRK_network& network, const VRK_writtenParts& parts)
 // naming the node when it has a part the format does not hold
 // (VRK_checkHeldContent), one of its identifiers or texts would not read
 // back (the node identifier always stands as a bare word) or its table holds
-// a value that is not a finite number (which no text reader takes back).
+// a value that is not a finite number (VRK_checkFiniteTable).
 int VRK_checkWrittenNode(VRK_network& network, int handle, const VRK_writtenParts& parts);
+
+// 0, or the code with "ERROR: '<id>' : The table holds a value that is not a
+// finite number" logged: the formats of other tools spell no NaN or
+// infinity that their readers take back.
+int VRK_checkFiniteTable(VRK_network& network, int handle, int code);
 
 // The shortest decimal text that reads back as the same double.
 void VRK_appendNumber(std::string& out, double value);
@@ -63,8 +96,9 @@ struct VRK_nestedTableStyle {
 
 // The table with its first (dimensions - inner) dimensions as nested
 // parentheses and the last `inner` dimensions (1 or 2, at most all) as one
-// flat innermost list per cell: "((0.1 0.9) (0.4 0.6))".
-void VRK_appendNestedTable(std::string& out, const VRK_matrix& table, int inner,
+// flat innermost list per cell: "((0.1 0.9) (0.4 0.6))", appended to the
+// file's text in pieces.
+void VRK_appendNestedTable(VRK_pieceFile& file, const VRK_matrix& table, int inner,
                            const VRK_nestedTableStyle& style);
 
 #endif

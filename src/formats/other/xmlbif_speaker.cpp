@@ -460,15 +460,11 @@ void WriteNetwork(XmlWriter& out, VRK_network& network) {
     for (int i = 0; i < parents.GetSize(); i++)
       out.WriteElement("GIVEN", network.GetNode(parents[i])->GetId(), false);
     if (node->GetType() != kDecision) {
+      // Every number with the digits it takes to read back the same double,
+      // written in pieces however large the table.
       const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
-      std::string items;
-      for (int i = 0; table != nullptr && i < table->GetSize(); i++) {
-        if (i > 0) items.push_back(' ');
-        char number[40];
-        std::snprintf(number, sizeof number, "%.16g", (*table)[i]);
-        items += number;
-      }
-      out.WriteElement("TABLE", items.c_str(), false);
+      out.WriteDoubleArray("TABLE", table != nullptr ? table->GetItems().Items() : nullptr,
+                           table != nullptr ? table->GetSize() : 0, nullptr, 0);
     }
     out.CloseElement("DEFINITION");
   }
@@ -489,6 +485,7 @@ int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
     if (TypeWord(network.GetNode(h)->GetType()) == nullptr)
       return VRK_refuseNode(network, h, -51, "Only CPT and Truthtable nodes are supported in XMLBIF files.");
     int r = VRK_checkHeldContent(network, h, "XMLBIF", -51);
+    if (r == 0) r = VRK_checkFiniteTable(network, h, -51);
     if (r) return r;
   }
   if (fileName == nullptr) return -103;

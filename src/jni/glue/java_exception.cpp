@@ -1,7 +1,9 @@
 #include "jni/glue/java_exception.h"
 
 #include <cstring>
+#include <new>
 
+#include "foundation/memory_budget.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/utf16.h"
@@ -52,6 +54,11 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
       // Java already has the exception the failed JNI call made.
     } catch (const tarsk_exception& e) {
       if (!env->ExceptionCheck()) ThrowJavaEngineError(env, e);
+    } catch (const std::bad_alloc& e) {
+      // Memory that ran out where no engine operation turned it into -42
+      // itself: Java sees the engine's code for it all the same.
+      if (!env->ExceptionCheck())
+        ThrowJavaEngineError(env, tarsk_exception("native method", -42, VRK_outOfMemoryText(e, "in the native method")));
     } catch (const std::exception& e) {
       if (!env->ExceptionCheck()) ThrowJavaError(env, e);
     } catch (...) {

@@ -378,7 +378,7 @@ TEST_F(SpeakerBase, AssignmentAndListWriters) {
             "TEXTS = (\"t\\\"1\\\\\", \"tab\\there\\nline\\r\");\n"
             "EMPTY = ();\n"
             "INTS = (1, -20);\n"
-            "D = (0.50000000, 0.0E-2, 0.0E-3, 0.0E-4, -1.25000000, 0.00000000);\n");
+            "D = (0.5, 0.0E-2, 0.0E-3, 0.0E-4, -1.25, 1e-09);\n");
 }
 
 TEST_F(SpeakerBase, StringListStartsANewLineWhenLessThanThreeColumnsRemain) {

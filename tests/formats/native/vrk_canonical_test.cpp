@@ -103,10 +103,8 @@ TEST(VrkCanonical, DefinitionStatementsAsWritten) {
             "    {\n"
             "     NAMESTATES = (n0, n1, n2);\n"
             "     STRENGTHS = (1, 2, 0, 0, 1);\n"
-            "     PROBABILITIES = (0.50000000, 0.25000000, 0.25000000, 0.12500000, \n"
-            "     0.37500000, 0.50000000, 0.00000000, 0.00000000, 1.00000000, \n"
-            "     0.75000000, 0.12500000, 0.12500000, 0.00000000, 0.00000000, \n"
-            "     1.00000000, 0.06250000, 0.06250000, 0.87500000);\n"
+            "     PROBABILITIES = (0.5, 0.25, 0.25, 0.125, 0.375, 0.5, 0, 0, 1, 0.75, \n"
+            "     0.125, 0.125, 0, 0, 1, 0.0625, 0.0625, 0.875);\n"
             "    };\n");
   EXPECT_EQ(DefinitionOf(file, "A"),
             "   DEFINITION = \n"
@@ -114,25 +112,24 @@ TEST(VrkCanonical, DefinitionStatementsAsWritten) {
             "     NAMESTATES = (a0, a1);\n"
             "     DISTINGUISHED_STATE = 1;\n"
             "     PARENT_DISTINGUISHED_STATES = (0, 1);\n"
-            "     ADDER_WEIGHTS = (2.00000000, 0.50000000, 1.25000000);\n"
+            "     ADDER_WEIGHTS = (2, 0.5, 1.25);\n"
             "     ADDER_FUNCTION = SINGLE_FAULT;\n"
-            "     PROBABILITIES = (0.00000000, 1.00000000, 0.25000000, 0.75000000, \n"
-            "     0.50000000, 0.50000000, 0.87500000, 0.12500000, 0.00000000, \n"
-            "     1.00000000, 0.12500000, 0.87500000);\n"
+            "     PROBABILITIES = (0, 1, 0.25, 0.75, 0.5, 0.5, 0.875, 0.125, 0, 1, \n"
+            "     0.125, 0.875);\n"
             "    };\n");
   EXPECT_EQ(DefinitionOf(file, "C2"),
             "   DEFINITION = \n"
             "    {\n"
-            "     PWEIGHTS = (0.50000000);\n"
-            "     NWEIGHTS = (-0.25000000);\n"
-            "     BASELINE = \"0.75000000\";\n"
+            "     PWEIGHTS = (0.5);\n"
+            "     NWEIGHTS = (-0.25);\n"
+            "     BASELINE = \"0.75\";\n"
             "    };\n");
   EXPECT_EQ(DefinitionOf(file, "D2"),
             "   DEFINITION = \n"
             "    {\n"
-            "     PRIOR_BELIEF = \"0.37500000\";\n"
+            "     PRIOR_BELIEF = \"0.375\";\n"
             "     PARENT_TYPES = (1);\n"
-            "     PARENT_WEIGHTS = (0.62500000);\n"
+            "     PARENT_WEIGHTS = (0.625);\n"
             "    };\n");
   EXPECT_NE(file.find("   TYPE = NOISY_ADDER;\n"), std::string::npos);
   EXPECT_NE(file.find("   TYPE = DEMORGAN;\n"), std::string::npos);

@@ -64,7 +64,7 @@ std::vector<Damage> Damages() {
        "(line 19) : ERROR: The file ends inside a block; it is incomplete"},
       {"cut inside a string", kGood.substr(0, kGood.find("NAME = \"a") + 9), -128,
        "(line 6) : ERROR: The file ends inside a block; it is incomplete"},
-      {"NaN in a table", Replaced("(0.4, 0.6)", "(nan, 0.6)"), -127,
+      {"a word in a table", Replaced("(0.4, 0.6)", "(half, 0.6)"), -127,
        "(line 11) : ERROR: Node 'a' could not be read whole; the file is damaged"},
       {"stray byte in a table", Replaced("(0.9, 0.1,", "(0.9, 0.1;"), -127,
        "(line 18) : ERROR: Node 'b' could not be read whole; the file is damaged"},

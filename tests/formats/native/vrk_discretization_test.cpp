@@ -88,7 +88,7 @@ TEST(VrkDiscretization, StatementsCloseTheDefinitionBlock) {
             "   DEFINITION = \n"
             "    {\n"
             "     NAMESTATES = (lo, mid, hi);\n"
-            "     PROBABILITIES = (0.25000000, 0.25000000, 0.50000000);\n"
+            "     PROBABILITIES = (0.25, 0.25, 0.5);\n"
             "     INTERVALS = (\"-inf\", \"1e-300\", \"0.30000000000000004\", \"inf\");\n"
             "    };\n");
   EXPECT_EQ(DefinitionBlockOf(file, "d"),

@@ -123,7 +123,7 @@ TEST(VrkEquations, StatementsAsWritten) {
   EXPECT_EQ(DefinitionBlockOf(file, "m"),
             "   DEFINITION = \n"
             "    {\n"
-            "     WEIGHTS = (0.25000000, 0.75000000);\n"
+            "     WEIGHTS = (0.25, 0.75);\n"
             "    };\n");
   EXPECT_EQ(DefinitionBlockOf(file, "e"),
             "   DEFINITION = \n"

@@ -670,21 +670,22 @@ TEST_F(Canonical, WrittenAsTheFormatSpellsThem) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
 }
 
-// The baseline and the prior belief travel with six significant digits: the
-// first write rounds them, and from then on the document stays the same.
-TEST(CanonicalRounding, BaselineAndPriorBeliefAreRoundedOnceThenKept) {
+// The baseline and the prior belief are written as every other real of the
+// document: they read back as the very doubles that were set, and the
+// document stays the same from one save to the next.
+TEST(CanonicalNumbers, BaselineAndPriorBeliefKeepEveryDigit) {
   VRK_network net;
   int c = net.AddNode(VRK_nodeDef::kCast, "c");
   int d = net.AddNode(VRK_nodeDef::kDemorgan, "d");
   ASSERT_EQ(static_cast<VRK_cast*>(net.GetNode(c)->GetDefinition())->SetBaseline(0.123456789), 0);
   ASSERT_EQ(static_cast<VRK_demorgan*>(net.GetNode(d)->GetDefinition())->SetPriorBelief(1.0 / 3), 0);
   std::string first = WriteXvrk(net);
-  EXPECT_NE(first.find("<baseline>0.123457</baseline>"), std::string::npos);
-  EXPECT_NE(first.find("<priorbelief>0.333333</priorbelief>"), std::string::npos);
+  EXPECT_NE(first.find("<baseline>0.123456789</baseline>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<priorbelief>0.3333333333333333</priorbelief>"), std::string::npos) << first;
   VRK_network second;
   ASSERT_EQ(ReadXvrk(second, first), 0);
-  EXPECT_EQ(DefinitionOf<VRK_cast>(second, "c").GetBaseline(), 0.123457);
-  EXPECT_EQ(DefinitionOf<VRK_demorgan>(second, "d").GetPriorBelief(), 0.333333);
+  EXPECT_EQ(DefinitionOf<VRK_cast>(second, "c").GetBaseline(), 0.123456789);
+  EXPECT_EQ(DefinitionOf<VRK_demorgan>(second, "d").GetPriorBelief(), 1.0 / 3);
   EXPECT_EQ(WriteXvrk(second), first);
 }
 

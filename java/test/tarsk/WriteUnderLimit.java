@@ -1,0 +1,39 @@
+package tarsk;
+
+/**
+ * Runs in a virtual machine of its own for {@link WriteMemoryTest}: builds a node of 22 binary
+ * parents, whose table of 2^23 numbers takes 64 MB, limits the address space of the process to
+ * 16 MB more than it maps, and writes the network into the file named by the argument and into a
+ * text. Prints one line per write: its name and "ok", or the error code and message.
+ */
+public final class WriteUnderLimit {
+    private WriteUnderLimit() {}
+
+    private static void report(String what, Runnable write) {
+        try {
+            write.run();
+            System.out.println(what + " ok");
+        } catch (TARSKException e) {
+            System.out.println(what + " " + e.getErrorCode() + " " + e.getMessage().replace('\n', ' '));
+        }
+    }
+
+    /**
+     * The write.
+     *
+     * @param args the path of the file to write
+     */
+    public static void main(String[] args) {
+        Network net = new Network();
+        int big = net.addNode(NodeType.CPT, "big");
+        for (int p = 0; p < 22; p++) {
+            net.addArc(net.addNode(NodeType.CPT, "p" + p), big);
+        }
+        if (!GlueProbe.limitAddressSpace(16L << 20)) {
+            System.out.println("no limit");
+            return;
+        }
+        report("file", () -> net.writeFile(args[0]));
+        report("text", () -> net.writeString());
+    }
+}
