@@ -23,6 +23,7 @@
 #include "foundation/identifiers.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -242,8 +243,10 @@ int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpt
     if (item.kind == Item::kWord) {
       out.push_back(item.text);
     } else {
-      char number[40];
-      std::snprintf(number, sizeof number, "%g", item.number);
+      // A number where a word stands keeps every digit it was written with
+      // (a state named by a level, 0.123456789, is not 0.123457).
+      char number[VRK_SHORTEST_TEXT_SIZE];
+      VRK_formatShortest(number, item.number);
       out.push_back(number);
     }
   }

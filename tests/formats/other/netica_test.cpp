@@ -80,6 +80,18 @@ TEST(NeticaRead, HandWrittenFileGivesNodesTablesAndTexts) {
   EXPECT_EQ(std::vector<int>(main->window, main->window + 4), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// A state title written as a number keeps every digit it was written with.
+TEST(NeticaRead, NumericStateTitlesKeepTheirDigits) {
+  std::string path = WriteTempFile("titles.dne",
+                                   "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (lo, hi);\n"
+                                   "statetitles = (0.123456789, 1e-9); probs = (0.5, 0.5); };\n};\n");
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  const VRK_discDef* def = static_cast<const VRK_discDef*>(net.GetNode(net.FindNode("A"))->GetDefinition());
+  EXPECT_STREQ(def->GetOutcomeLabel(0), "0.123456789");
+  EXPECT_STREQ(def->GetOutcomeLabel(1), "1e-09");
+}
+
 // A template gives every node its statements; a node's own probs replace
 // the template's. Tables checked against the file by hand.
 TEST(NeticaRead, NodeTemplatesOfAnOldFile) {
