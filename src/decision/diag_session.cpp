@@ -443,8 +443,8 @@ double VRK_diagNetwork::ReadDiagProperty(const char* id, double defaultValue) {
   VRK_userProperties& props = network_->GetUserProperties();
   int at = props.FindProperty(id);
   if (at < 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", defaultValue);
+    char text[VRK_SHORTEST_TEXT_SIZE];
+    VRK_formatShortest(text, defaultValue);
     props.AddProperty(id, text);
     return defaultValue;
   }
@@ -458,9 +458,10 @@ double VRK_diagNetwork::GetAlphaValue() { return ReadDiagProperty(kAlphaProperty
 double VRK_diagNetwork::GetMaxAlphaValue() { return ReadDiagProperty(kMaxAlphaProperty, kDefaultMaxAlpha); }
 
 void VRK_diagNetwork::SetAlphaValues(double alpha, double maxAlpha) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", alpha);
+  // The properties travel in the network's files: every digit is kept.
+  char text[VRK_SHORTEST_TEXT_SIZE];
+  VRK_formatShortest(text, alpha);
   network_->GetUserProperties().AddProperty(kAlphaProperty, text);
-  std::snprintf(text, sizeof text, "%g", maxAlpha);
+  VRK_formatShortest(text, maxAlpha);
   network_->GetUserProperties().AddProperty(kMaxAlphaProperty, text);
 }

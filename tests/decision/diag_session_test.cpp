@@ -228,6 +228,10 @@ TEST(DiagSession, AlphaValuesAreNetworkProperties) {
   EXPECT_STREQ(props.GetValue(props.FindProperty("DIAG_alphaValue")), "0.25");
   EXPECT_STREQ(props.GetValue(props.FindProperty("DIAG_maxAlphaValue")), "4");
   EXPECT_EQ(session.GetAlphaValue(), 0.25);
+  // Every digit is kept: the properties travel in the network's files.
+  session.SetAlphaValues(0.123456789, 1.0 / 3);
+  EXPECT_EQ(session.GetAlphaValue(), 0.123456789);
+  EXPECT_EQ(session.GetMaxAlphaValue(), 1.0 / 3);
 }
 
 TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {

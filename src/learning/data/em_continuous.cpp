@@ -13,6 +13,7 @@
 
 #include "equations/equation_def.h"
 #include "foundation/dense_matrix.h"
+#include "foundation/number_text.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -22,9 +23,10 @@
 
 namespace {
 
+// Every digit of a learned number goes into the equation's text.
 std::string FormatG(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", x);
+  std::string text;
+  VRK_appendShortest(text, x);
   return text;
 }
 

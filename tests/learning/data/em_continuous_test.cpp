@@ -80,6 +80,28 @@ TEST(EmContinuous, LeastSquaresCoefficients) {
   EXPECT_NEAR(sigma, std::sqrt(squares / (records - 1)), 1e-5);
 }
 
+// The learned numbers go into the equation with every digit: an intercept
+// of 1234567.25 is not 1.23457e+06. y = 1234567.25 + 2 x1 - 0.5 x2 holds
+// exactly on every record (all values are exact in floats).
+TEST(EmContinuous, LearnedNumbersKeepEveryDigit) {
+  Linear f;
+  f.data.SetNumberOfRecords(9);
+  for (int r = 0; r < 9; r++) {
+    float x1 = static_cast<float>(r % 3), x2 = static_cast<float>(r / 3);
+    f.data.SetFloat(0, r, x1);
+    f.data.SetFloat(1, r, x2);
+    f.data.SetFloat(2, r, 1234567.25f + 2 * x1 - 0.5f * x2);
+  }
+  VRK_em em;
+  ASSERT_EQ(em.Learn(f.data, f.net, f.Matches(), {}, nullptr, nullptr), 0) << f.net.GetLogger()->GetLastErrorMessage();
+  std::string text = EquationText(f.net, f.y);
+  double a, b, c, d;
+  ASSERT_TRUE(ReadFit(text, a, b, c, d)) << text;
+  EXPECT_NEAR(a, 2, 1e-6) << text;
+  EXPECT_NEAR(b, -0.5, 1e-6) << text;
+  EXPECT_NEAR(c, 1234567.25, 1e-6) << text;
+}
+
 TEST(EmContinuous, RefusedFitsChangeNoEquation) {
   Linear f;
   f.data.SetNumberOfRecords(20);
