@@ -160,25 +160,12 @@ void VRK_appendDouble(std::string& out, double x) {
   out.append(buffer, len < sizeof buffer ? len : sizeof buffer - 1);
 }
 
-int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
-  if (std::isnan(x)) {
-    std::memcpy(buffer, "nan", 4);
-    return 3;
-  }
-  // The shortest digits that identify the double, in scientific notation:
-  // "-d.ddde-XX"; to_chars neither looks at the locale nor rounds wrongly.
-  char scientific[VRK_SHORTEST_TEXT_SIZE];
-  const auto written =
-      std::to_chars(scientific, scientific + sizeof scientific - 1, x, std::chars_format::scientific);
-  char* end = written.ptr;
-  *end = '\0';
-  if (std::isinf(x)) {
-    const int n = static_cast<int>(end - scientific);
-    std::memcpy(buffer, scientific, static_cast<size_t>(n));
-    buffer[n] = '\0';
-    return n;
-  }
-  const char* p = scientific;
+namespace {
+
+// Lays out the digits of to_chars' scientific text ("-d.ddde-XX", the
+// shortest that identify the number, ended by a NUL) as "%.<P>g" would, P being 16 (17
+// where the number needs 17 digits), as the engine's texts always had it.
+int LayOutShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], const char* p, const char* end) {
   int n = 0;
   if (*p == '-') buffer[n++] = *p++;
   char digits[20] = {'0'};
@@ -187,9 +174,7 @@ int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
     if (*p != '.' && count < 20) digits[count++] = *p;
   if (count == 0) count = 1;
   const int exponent = p < end ? std::atoi(p + 1) : 0;
-  // "%.<P>g" writes positional notation for exponents from -4 to P - 1; P is
-  // 16 here (17 where the double needs 17 digits), as the engine's texts
-  // always had it.
+  // "%.<P>g" writes positional notation for exponents from -4 to P - 1.
   const int positionalUpTo = count > 16 ? count : 16;
   if (exponent >= -4 && exponent < positionalUpTo) {
     if (exponent < 0) {
@@ -216,6 +201,39 @@ int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
   n += std::snprintf(buffer + n, VRK_SHORTEST_TEXT_SIZE - static_cast<size_t>(n), "e%c%02d",
                      exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
   return n;
+}
+
+// NaN and the infinities, which have no digits: "nan", "inf", "-inf".
+int NonFinite(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
+  const char* text = std::isnan(x) ? "nan" : x < 0 ? "-inf" : "inf";
+  const size_t n = std::strlen(text);
+  std::memcpy(buffer, text, n + 1);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x) {
+  if (!std::isfinite(x)) return NonFinite(buffer, x);
+  // to_chars neither looks at the locale nor rounds wrongly.
+  char scientific[VRK_SHORTEST_TEXT_SIZE];
+  const auto written =
+      std::to_chars(scientific, scientific + sizeof scientific - 1, x, std::chars_format::scientific);
+  *written.ptr = '\0';
+  return LayOutShortest(buffer, scientific, written.ptr);
+}
+
+int VRK_formatShortestFloat(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], float x) {
+  if (!std::isfinite(x)) return NonFinite(buffer, x);
+  char scientific[VRK_SHORTEST_TEXT_SIZE];
+  const auto written =
+      std::to_chars(scientific, scientific + sizeof scientific - 1, x, std::chars_format::scientific);
+  *written.ptr = '\0';
+  const int n = LayOutShortest(buffer, scientific, written.ptr);
+  // Readers take the text as a double and round it to a float; should that
+  // second rounding ever land elsewhere, the double's own text is exact.
+  if (static_cast<float>(VRK_strtod(buffer, nullptr)) == x) return n;
+  return VRK_formatShortest(buffer, static_cast<double>(x));
 }
 
 void VRK_appendShortest(std::string& out, double x) {

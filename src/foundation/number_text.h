@@ -76,6 +76,10 @@ constexpr size_t VRK_SHORTEST_TEXT_SIZE = 32;
 int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
 // Appends the same text to out.
 void VRK_appendShortest(std::string& out, double x);
+// The shortest text that reads back (as a double rounded to a float) as
+// exactly the float x, laid out as VRK_formatShortest does: "0.1" for 0.1f,
+// "1234567.25", "1e-09".
+int VRK_formatShortestFloat(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], float x);
 // The numbers of the text formats: a marker value as its text ("0.0E-2",
 // ...), any other value as VRK_formatShortest writes it. Returns the length.
 int VRK_formatNumber(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -327,6 +328,48 @@ TEST(NumberText, ShortestTextReadsBackAndIsNeverLongerThanPrintf) {
       if (std::strtod(printed, nullptr) == x) break;
     }
     ASSERT_LE(text.size(), std::strlen(printed)) << text << " " << printed;
+  }
+}
+
+// Floats (data-set cells): the text read as a double and rounded to a float
+// gives the float back, over floats of every magnitude, with no more
+// significant digits than the first of "%.6g" .. "%.9g" that does.
+TEST(NumberText, ShortestFloatTextReadsBackAsTheSameFloat) {
+  char buf[VRK_SHORTEST_TEXT_SIZE];
+  const struct {
+    float x;
+    const char* text;
+  } cases[] = {{0.1f, "0.1"}, {123456.7f, "123456.7"}, {1e-9f, "1e-09"}, {16777216.0f, "16777216"},
+               {-0.25f, "-0.25"}, {3.4028235e38f, "3.4028235e+38"}};
+  for (const auto& c : cases) {
+    VRK_formatShortestFloat(buf, c.x);
+    EXPECT_STREQ(buf, c.text);
+  }
+  uint32_t state = 2463534242u;
+  for (int i = 0; i < 50000; i++) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    float x;
+    std::memcpy(&x, &state, sizeof x);
+    if (!std::isfinite(x)) continue;
+    const int n = VRK_formatShortestFloat(buf, x);
+    ASSERT_EQ(static_cast<float>(std::strtod(buf, nullptr)), x) << buf;
+    char printed[40];
+    // Significant digits: the mantissa without sign, point and leading
+    // zeros, and without the trailing zeros of a whole number.
+    std::string digits(buf, static_cast<size_t>(n));
+    digits = digits.substr(0, digits.find('e'));
+    const bool whole = digits.find('.') == std::string::npos;
+    digits.erase(std::remove_if(digits.begin(), digits.end(), [](char ch) { return ch == '-' || ch == '.'; }),
+                 digits.end());
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (whole) digits.erase(digits.find_last_not_of('0') + 1);
+    int needed = 6;
+    while (needed < 9 && (std::snprintf(printed, sizeof printed, "%.*g", needed, static_cast<double>(x)),
+                          static_cast<float>(std::strtod(printed, nullptr)) != x))
+      needed++;
+    ASSERT_LE(static_cast<int>(digits.size()), needed) << buf;
   }
 }
 

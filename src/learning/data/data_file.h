@@ -17,7 +17,10 @@ struct VRK_datasetWriteParams {
   std::string missingValueToken = "*";
   bool hasHeader = true;
   char separator = '\t';
-  std::string floatFormat = "%g";  // applied to the cell widened to double
+  // Empty: every float cell is written with the shortest text that reads
+  // back as the same float. Otherwise a printf format applied to the cell
+  // widened to double (which may round it).
+  std::string floatFormat;
 };
 
 #endif

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/number_text.h"
 #include "foundation/safe_file_output.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
@@ -225,6 +226,9 @@ int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* param
         float x = Float(v, r);
         if (IsMissingFloatValue(x, info.missingFloat)) {
           out += p.missingValueToken;
+        } else if (p.floatFormat.empty()) {
+          char shortest[VRK_SHORTEST_TEXT_SIZE];
+          out.append(shortest, static_cast<size_t>(VRK_formatShortestFloat(shortest, x)));
         } else {
           int k = std::snprintf(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
           if (k > 0)

@@ -512,8 +512,12 @@ TEST(DataFile, WrittenText) {
   data.SetRecordSubset({1, 0});
   std::string path = TempFilePath("written.txt"), error;
   ASSERT_EQ(data.WriteFile(path.c_str(), nullptr, &error), 0);
-  // Only the visible records, in subset order; "%g" for floats.
-  EXPECT_EQ(ReadWholeFile(path), "a\tb\n2\t0.25\n1\t123457\n");
+  // Only the visible records, in subset order; a float with the fewest
+  // digits that read back as the same float (six digits would give 123457).
+  EXPECT_EQ(ReadWholeFile(path), "a\tb\n2\t0.25\n1\t123456.7\n");
+  VRK_dataset back;
+  ASSERT_EQ(back.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(back.Float(1, 1), 123456.7f);
   VRK_datasetWriteParams params;
   params.hasHeader = false;
   params.missingValueToken = "NA";
