@@ -89,7 +89,7 @@ double VRK_quietNaN();
 double VRK_infinity();
 
 // strtod and snprintf as in the "C" locale, for every other reader and writer
-// of numbers in the engine (XML attributes "%.16g", data files "%g").
+// of numbers in the engine (a printf format where one is asked for).
 double VRK_strtod(const char* text, char** end);
 int VRK_snprintfC(char* buffer, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
