@@ -12,22 +12,14 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "support/double_bits.h"
 
 namespace number_text_test {
 
 namespace {
 
-uint64_t Bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-double FromBits(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
+using tarsk_test::Bits;
+using tarsk_test::FromBits;
 
 std::string Format8(double x) {
   char buf[VRK_DOUBLE8_TEXT_SIZE];

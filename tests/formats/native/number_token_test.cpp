@@ -13,16 +13,13 @@
 
 #include "formats/native/number_token.h"
 #include "foundation/number_text.h"
+#include "support/double_bits.h"
 
 namespace number_token_test {
 
 namespace {
 
-uint64_t Bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using tarsk_test::Bits;
 
 void ExpectSameAsStrtod(const std::string& text) {
   const double want = std::strtod(text.c_str(), nullptr);

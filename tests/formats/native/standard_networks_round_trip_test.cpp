@@ -16,16 +16,13 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/double_bits.h"
 
 namespace standard_networks_round_trip_test {
 
 namespace {
 
-uint64_t Bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using tarsk_test::Bits;
 
 // The first difference in nodes, outcomes, parents or table bits; empty when
 // there is none.

@@ -183,10 +183,16 @@ TEST(WrittenFilesReadBack, NamesThatDifferFromIdentifiersStayApart) {
       ASSERT_GE(k, 0) << id << "\n" << LogText(back);
       EXPECT_EQ(ParentIds(back, k), ParentIds(source, h)) << id;
       EXPECT_EQ(tarsk_test::ExpandedOf(back, k), tarsk_test::ExpandedOf(source, h)) << id;
-      if (f != "erg") EXPECT_STREQ(back.GetNode(k)->Header().GetName(), source.GetNode(h)->Header().GetName()) << id;
+      if (f != "erg") {
+        EXPECT_STREQ(back.GetNode(k)->Header().GetName(), source.GetNode(h)->Header().GetName()) << id;
+      }
     }
-    if (f == "dne" || f == "bif" || f == "vrk" || f == "xvrk") EXPECT_STREQ(back.Header().GetId(), "Chest");
-    if (f != "erg" && f != "net") EXPECT_STREQ(back.Header().GetName(), "Chest clinic");
+    if (f == "dne" || f == "bif" || f == "vrk" || f == "xvrk") {
+      EXPECT_STREQ(back.Header().GetId(), "Chest");
+    }
+    if (f != "erg" && f != "net") {
+      EXPECT_STREQ(back.Header().GetName(), "Chest clinic");
+    }
   }
 }
 

@@ -24,10 +24,13 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/double_bits.h"
 
 namespace written_numbers_test {
 
 namespace {
+
+using tarsk_test::Bits;
 
 using tarsk_test::AddWithOutcomes;
 using tarsk_test::LogText;
@@ -46,12 +49,6 @@ struct Format {
 };
 const Format kFormats[] = {{"xvrk", true}, {"vrk", true}, {"dne", false}, {"net", false},
                            {"dsc", false}, {"erg", false}, {"bif", false}};
-
-uint64_t Bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
 
 // The same double; any NaN matches any NaN (the formats keep no payload).
 bool Same(double a, double b) { return std::isnan(a) ? std::isnan(b) : Bits(a) == Bits(b); }
