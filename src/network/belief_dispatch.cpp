@@ -37,6 +37,8 @@ class RunningFlag {
 }  // namespace
 
 int VRK_network::UpdateBeliefs() {
+  // The update starts from the validity the changes so far leave.
+  SettleRelevance();
   RunningFlag running(updateRunning_);
   tableRefusal_.clear();
   const int logged = logger_->GetNumberOfErrors();

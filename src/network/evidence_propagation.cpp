@@ -5,7 +5,8 @@
 // Conflicts with evidence already present are reported with -26.
 //
 // The propagation follows a chain as deep as the network; it keeps its own
-// stack and takes nodes in the order a recursion would.
+// stack and takes nodes in the order a recursion would. Its visited set
+// starts empty in constant time, so a propagation costs what it reaches.
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -15,8 +16,6 @@
 #include "network/node.h"
 
 namespace {
-
-const int kVisited = 0x2;
 
 struct Frame {
   int node;
@@ -37,12 +36,12 @@ bool TakesPropagatedEvidence(int type) {
 
 class VRK_evidencePropagation {
  public:
-  explicit VRK_evidencePropagation(VRK_network& network) : net_(network) {}
+  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited) : net_(network), visited_(visited) {}
 
   int Run(int start) {
     VRK_node* first = net_.GetNode(start);
     if (first == nullptr || !first->GetValue()->HasEvidence()) return -2;
-    first->AddMarks(kVisited);
+    visited_.FirstVisit(start);
     stack_.emplace_back(start);
     while (!stack_.empty()) {
       int status = Step();
@@ -61,9 +60,9 @@ class VRK_evidencePropagation {
   // visited already.
   int Give(VRK_node* target, int outcome) {
     target->GetValue()->SetPropagatedEvidence(outcome);
-    if (target->HasMarks(kVisited)) return 0;
+    if (visited_.Visited(target->GetHandle())) return 0;
     if (!target->GetValue()->HasEvidence()) return -2;
-    target->AddMarks(kVisited);
+    visited_.FirstVisit(target->GetHandle());
     stack_.emplace_back(target->GetHandle());
     return 0;
   }
@@ -132,10 +131,17 @@ class VRK_evidencePropagation {
   }
 
   VRK_network& net_;
+  // The nodes the propagation has started from or given evidence to.
+  VRK_visitStamps& visited_;
   std::vector<Frame> stack_;
 };
 
 int VRK_network::PropagateEvidence(int handle) {
-  VRK_evidencePropagation propagation(*this);
+  propagationStamps_.Begin(GetSlotCount());
+  return PropagateEvidenceFrom(handle);
+}
+
+int VRK_network::PropagateEvidenceFrom(int handle) {
+  VRK_evidencePropagation propagation(*this, propagationStamps_);
   return propagation.Run(handle);
 }

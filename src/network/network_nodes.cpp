@@ -56,12 +56,15 @@ int VRK_network::AddNode(int typeCode, const char* id) {
   slots_[handle] = node;
   liveNodes_++;
   IndexNode(handle);
+  TableMayChange(handle);
+  if (influenceDiagram_ == 0) influenceDiagram_ = -1;
   return handle;
 }
 
 int VRK_network::DeleteNode(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  SettleRelevance();
   // With automatic updating, the update runs once the node is gone, not after
   // each of its arcs: an influence-diagram solve in between may add arcs
   // (the assumed order of decisions), also to this node.
@@ -83,6 +86,8 @@ int VRK_network::DeleteNode(int handle) {
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;
+  TableMayChange(handle);
+  influenceDiagram_ = -1;
   // Removing the arcs above may have computed the order again, with this node.
   InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;

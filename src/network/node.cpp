@@ -143,6 +143,8 @@ int VRK_node::ChangeType(int typeCode) {
   if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
   int oldType = definition_->GetType();
   if (typeCode == oldType) return 0;
+  // The walks owed go by the node's old type and arcs.
+  network_->SettleRelevance();
   VRK_updateScope scope(network_, true);
 
   // Arcs the new type does not allow, found before anything changes.
