@@ -24,6 +24,12 @@
 //   add_arcs             every leaf observed; V - 1 arcs added between the
 //                        variables, one by one
 //   change_tables        every leaf observed; a new table for every leaf
+//   remove_arcs          every leaf observed; one arc into each of V leaves
+//                        removed, one by one
+//   delete_nodes         every leaf observed; V leaves deleted, one by one
+//   change_types         every leaf observed; V leaves made noisy-MAX nodes
+//   add_outcomes         every leaf observed; an outcome added to every
+//                        variable
 //   set_targets          every node made a target, one by one
 //   set_costs            an observation cost for every node
 //   standard/<name>      a reference network (../shared/networks): its
@@ -236,6 +242,29 @@ std::vector<Case> Cases() {
                        if (def->SetDefinition(RandomTable(def->GetDefinitionMatrix()->GetSize(), draws)) != 0)
                          return false;
                      }
+                     return true;
+                   }});
+  cases.push_back({"remove_arcs", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++) {
+                       int leaf = f.nodes[static_cast<size_t>(i)];
+                       if (f.net.RemoveArc(f.net.GetNode(leaf)->Parents()[0], leaf) != 0) return false;
+                     }
+                     return true;
+                   }});
+  cases.push_back({"delete_nodes", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++)
+                       if (f.net.DeleteNode(f.nodes[static_cast<size_t>(i)]) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"change_types", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++)
+                       if (f.net.GetNode(f.nodes[static_cast<size_t>(i)])->ChangeType(VRK_nodeDef::kNoisyMax) != 0)
+                         return false;
+                     return true;
+                   }});
+  cases.push_back({"add_outcomes", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h : f.other)
+                       if (f.net.GetNode(h)->GetDefinition()->AddOutcome(nullptr) != 0) return false;
                      return true;
                    }});
   cases.push_back({"set_targets", BuildObservedLeaves, [](Fixture& f) {

@@ -26,7 +26,7 @@ VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal
   if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 &&
       static_cast<int>(saved.virtualEvidence.size()) == n) {
     virtual_ = new std::vector<double>(saved.virtualEvidence);
-    AddFlags(kVirtual);
+    InitFlags(EvidenceFlags() | kVirtual);
   }
 }
 

@@ -33,7 +33,7 @@ void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
   if ((saved.kind != VRK_savedEvidence::kOutcome && saved.kind != VRK_savedEvidence::kValue) ||
       n <= 1 || saved.outcome < 0 || saved.outcome >= n)
     return;
-  AddFlags(kEvidence);
+  InitFlags(EvidenceFlags() | kEvidence);
   evidence_ = saved.outcome;
   const VRK_discDef* disc = GetDiscDef();
   if (saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals()) {

@@ -187,6 +187,13 @@ class VRK_nodeVal {
  protected:
   bool IsPlateNode() const;
   VRK_intArray& IndexingParents() { return indexingParents_; }
+  // Sets the flags of a value being made (from saved evidence): the network
+  // counts its evidence, which is that of the value it replaces.
+  void InitFlags(int flags) {
+    int old = flags_;
+    flags_ = flags;
+    TellNetworkOfEvidence(old);
+  }
   // Marks valid a value whose evidence is being recorded: it has evidence
   // the moment its caller returns, so no reasoning owed can concern it.
   void MarkRecordedValid() {

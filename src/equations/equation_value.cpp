@@ -50,7 +50,7 @@ VRK_equationEvaluation::VRK_equationEvaluation(VRK_network* network, int handle)
 
 VRK_equationEvaluation::VRK_equationEvaluation(const VRK_savedEvidence& saved) : VRK_nodeVal(saved) {
   if (saved.kind == VRK_savedEvidence::kValue) {
-    AddFlags(kEvidence);
+    InitFlags(kEvidence);
     evidence_ = saved.value;
   }
 }

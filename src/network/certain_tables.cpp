@@ -1,26 +1,49 @@
 #include "network/certain_tables.h"
 
-#include <algorithm>
-
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
 
-void VRK_certainTables::Forget(int handle) {
+void VRK_certainTables::Grow(int handle) {
+  if (static_cast<size_t>(handle) >= state_.size()) {
+    state_.resize(static_cast<size_t>(handle) + 1, 0);
+    certainChildren_.resize(static_cast<size_t>(handle) + 1, 0);
+  }
+}
+
+void VRK_certainTables::Forget(VRK_network& net, int handle) {
   if (allUnknown_ || handle < 0) return;
-  if (static_cast<size_t>(handle) >= state_.size()) state_.resize(static_cast<size_t>(handle) + 1, 0);
-  if (state_[static_cast<size_t>(handle)] == kUnknown) return;
-  state_[static_cast<size_t>(handle)] = kUnknown;
+  Grow(handle);
+  signed char& state = state_[static_cast<size_t>(handle)];
+  if (state == kUnknown) return;
+  // The node counts for its parents again once it is known again, with the
+  // parents it then has.
+  if (state == 1)
+    if (const VRK_node* node = net.GetNode(handle)) {
+      const VRK_intArray& parents = node->Parents();
+      for (int i = 0; i < parents.GetSize(); i++) {
+        certainChildren_[static_cast<size_t>(parents[i])]--;
+        dirty_.push_back(parents[i]);
+      }
+    }
+  state = kUnknown;
   unknown_.push_back(handle);
+  dirty_.push_back(handle);
 }
 
 void VRK_certainTables::ForgetAll() {
   allUnknown_ = true;
   state_.clear();
+  certainChildren_.clear();
   unknown_.clear();
-  certain_.clear();
+  dirty_.clear();
+  starts_.clear();
+}
+
+void VRK_certainTables::EvidenceChanged(int handle) {
+  if (!allUnknown_) dirty_.push_back(handle);
 }
 
 // Only nodes that take part in propagation count: it neither gives evidence
@@ -44,40 +67,42 @@ void VRK_certainTables::Settle(VRK_network& net) {
   if (allUnknown_) {
     allUnknown_ = false;
     state_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+    certainChildren_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
     unknown_.clear();
-    certain_.clear();
-    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-      if (HoldsCertainEntry(net, h)) {
-        state_[static_cast<size_t>(h)] = 1;
-        certain_.insert(h);
-      }
-    return;
+    dirty_.clear();
+    starts_.clear();
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      unknown_.push_back(h);
+      state_[static_cast<size_t>(h)] = kUnknown;
+    }
   }
   for (int h : unknown_) {
     if (state_[static_cast<size_t>(h)] != kUnknown) continue;
     bool certain = HoldsCertainEntry(net, h);
     state_[static_cast<size_t>(h)] = certain ? 1 : 0;
-    if (certain)
-      certain_.insert(h);
-    else
-      certain_.erase(h);
-  }
-  unknown_.clear();
-}
-
-void VRK_certainTables::EvidenceNodesToPropagate(VRK_network& net, std::vector<int>& out) {
-  Settle(net);
-  size_t first = out.size();
-  for (int h : certain_) {
-    const VRK_node* node = net.GetNode(h);
-    if (node == nullptr) continue;
-    if (node->GetValue()->HasEvidence()) out.push_back(h);
-    const VRK_intArray& parents = node->Parents();
+    dirty_.push_back(h);
+    if (!certain) continue;
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
     for (int i = 0; i < parents.GetSize(); i++) {
-      const VRK_node* parent = net.GetNode(parents[i]);
-      if (parent != nullptr && parent->GetValue()->HasEvidence()) out.push_back(parents[i]);
+      Grow(parents[i]);
+      certainChildren_[static_cast<size_t>(parents[i])]++;
+      dirty_.push_back(parents[i]);
     }
   }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-  out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
+  unknown_.clear();
+  for (int h : dirty_) {
+    const VRK_node* node = net.GetNode(h);
+    bool start = node != nullptr && node->GetValue()->HasEvidence() &&
+                 (state_[static_cast<size_t>(h)] == 1 || certainChildren_[static_cast<size_t>(h)] > 0);
+    if (start)
+      starts_.insert(h);
+    else
+      starts_.erase(h);
+  }
+  dirty_.clear();
+}
+
+const std::set<int>& VRK_certainTables::EvidenceNodesToPropagate(VRK_network& net) {
+  Settle(net);
+  return starts_;
 }

@@ -1,14 +1,16 @@
-// VRK_certainTables: which nodes' tables can make evidence certain.
+// VRK_certainTables: the evidence nodes from which deterministic
+// propagation can derive something.
 //
-// Deterministic propagation derives a node's outcome from other evidence
-// only through a table entry of exactly 0 or 1: a child's outcome is certain
-// when every matching entry is 1, a parent's when the entries of all its
-// other outcomes are 0. Evidence on a node whose own table and whose
-// children's tables hold no such entry derives nothing, and a relevance pass
-// that derives propagated evidence afresh can start from the other evidence
-// nodes only, in the same order, with the same result. This keeps, for every
-// node, whether its table holds such an entry, found again after the table
-// may have changed.
+// Propagation derives a node's outcome from other evidence only through a
+// table entry of exactly 0 or 1: a child's outcome is certain when every
+// matching entry is 1, a parent's when the entries of all its other outcomes
+// are 0. Evidence on a node whose own table and whose children's tables hold
+// no such entry derives nothing, and a relevance pass that derives
+// propagated evidence afresh can start from the other evidence nodes only,
+// in the same order, with the same result. This keeps, for every node,
+// whether its table holds such an entry (found again after the table or the
+// node's parents may have changed), how many of its children's tables do,
+// and so the evidence nodes to start from.
 #ifndef TARSK_NETWORK_CERTAIN_TABLES_H
 #define TARSK_NETWORK_CERTAIN_TABLES_H
 
@@ -19,24 +21,32 @@ class VRK_network;
 
 class VRK_certainTables {
  public:
-  // The node's table may have changed (or the node was added or deleted).
-  void Forget(int handle);
-  // Every table may have changed.
+  // The node's table or its list of parents is about to change, or the
+  // node was added or deleted. Called before a change of the parent list.
+  void Forget(VRK_network& net, int handle);
+  // Every table and arc may have changed.
   void ForgetAll();
-  // Appends, in handle order, every node with evidence on which the
-  // propagation can derive or contradict something: those with such a
-  // table of their own or with a child that has one.
-  void EvidenceNodesToPropagate(VRK_network& net, std::vector<int>& out);
+  // The node's evidence changed.
+  void EvidenceChanged(int handle);
+  // The nodes with evidence from which the propagation can derive or
+  // contradict something, in handle order: those with such a table of their
+  // own or with a child that has one.
+  const std::set<int>& EvidenceNodesToPropagate(VRK_network& net);
 
  private:
   void Settle(VRK_network& net);
+  void Grow(int handle);
   static bool HoldsCertainEntry(VRK_network& net, int handle);
 
   static constexpr signed char kUnknown = -1;
-  // Per handle: kUnknown, 0 or 1; handles beyond the end are unknown.
+  // Per handle: kUnknown, 0 or 1 (whether the table holds such an entry).
   std::vector<signed char> state_;
-  std::vector<int> unknown_;
-  std::set<int> certain_;
+  // Per handle: how many children are known to hold such an entry.
+  std::vector<int> certainChildren_;
+  // Handles whose state is unknown, and whose membership below is to be
+  // decided again.
+  std::vector<int> unknown_, dirty_;
+  std::set<int> starts_;
   bool allUnknown_ = true;
 };
 

@@ -133,7 +133,7 @@ int VRK_network::PrepareForRead(VRK_fileFormat& speaker) {
 
 void VRK_network::FinishRead(int relevanceOptions) {
   // Readers write some tables directly.
-  certainTables_.ForgetAll();
+  AllTablesMayChange();
   readFlags_ = 0;
   relevanceOptions_ = relevanceOptions;
 }

@@ -453,9 +453,14 @@ class VRK_network {
   // event is the relevance option that governs it, 0 for virtual evidence.
   void BeginEvidenceChange(int event);
   void EndEvidenceChange();
-  // A node's table may have changed: deterministic propagation looks at it
-  // again.
+  // A node's table or its parents are about to change (or it was added or
+  // deleted): deterministic propagation looks at its table again.
   void TableMayChange(int handle);
+  // The same for every node.
+  void AllTablesMayChange();
+  // Called before a new arc changes the graph: the walks owed that the arc
+  // could lead further than they went are done first.
+  void BeforeArcAdded();
 
   // ---- Owned parts and what they are told -------------------------------
   VRK_dbnImpl* GetDbnImpl();
@@ -683,9 +688,11 @@ class VRK_network {
   bool CanDeferRelevance(int event);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
+  // A node of the old type went or one of the new type came (-1: none).
+  void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.
   std::vector<std::pair<int, int>> ImpliedOutcomes();
-  enum PassKind { kArcPass, kTablePass, kClearedPass };
+  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass };
   int RelevancePass(int handle, PassKind kind, int event);
   // Propagated evidence derived afresh from the evidence nodes, in handle
   // order, sharing one visited set.

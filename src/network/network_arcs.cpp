@@ -72,8 +72,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
-  // The walks owed go by the graph without the arc.
-  SettleRelevance();
+  BeforeArcAdded();
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();
@@ -81,6 +80,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   VRK_node* p = slots_[parent];
   VRK_node* c = slots_[child];
   bool childAdded = false, parentAdded = false;
+  TableMayChange(child);
   try {
     p->Children().Add(child);
     childAdded = true;
@@ -115,6 +115,7 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   // those of the new graph.
   RelevanceOnArcRemoved(child);
   if (dbn_ != nullptr) dbn_->OnArcRemovedFromDefinitions(parent, child);
+  TableMayChange(child);
   c->GetDefinition()->RemoveParent(parent);
   p->Children().Delete(childPos);
   c->Parents().DeleteByContent(parent);

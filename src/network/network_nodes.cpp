@@ -57,7 +57,7 @@ int VRK_network::AddNode(int typeCode, const char* id) {
   liveNodes_++;
   IndexNode(handle);
   TableMayChange(handle);
-  if (influenceDiagram_ == 0) influenceDiagram_ = -1;
+  NoteNodeType(-1, typeCode);
   return handle;
 }
 
@@ -82,12 +82,12 @@ int VRK_network::DeleteNode(int handle) {
   VRK_intArray costParents(node->GetCostParents());
   for (int i = 0; i < costParents.GetSize(); i++) RemoveCostArc(costParents[i], handle);
   if (node->IsTarget()) targetCount_--;
+  NoteNodeType(node->GetType(), -1);
   UnindexNode(handle);
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;
   TableMayChange(handle);
-  influenceDiagram_ = -1;
   // Removing the arcs above may have computed the order again, with this node.
   InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;

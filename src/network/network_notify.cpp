@@ -12,7 +12,7 @@ static void TablesOfNodeAndChildrenMayChange(VRK_network& net, const VRK_node* n
 }
 
 void VRK_network::NotifyTypeChanged(int handle, int oldType) {
-  influenceDiagram_ = -1;
+  NoteNodeType(oldType, GetNode(handle) != nullptr ? GetNode(handle)->GetType() : -1);
   TableMayChange(handle);
   if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();
   cases_->OnTypeChanged(handle, oldType);

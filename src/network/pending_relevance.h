@@ -12,7 +12,10 @@
 // the same; the network keeps noting changes only while that holds (no
 // propagated evidence, no decision or utility node), and otherwise walks
 // at once. Changes of tables join the notes too (the walk does not read
-// tables); changes of arcs are walked at once.
+// tables), and so do new arcs, which only add ways for the walks to go, as
+// long as no cleared finding is noted before them (the walk from a cleared
+// finding climbs above it, and on the new arc too). A removed arc is walked
+// at once, before and after it goes.
 #ifndef TARSK_NETWORK_PENDING_RELEVANCE_H
 #define TARSK_NETWORK_PENDING_RELEVANCE_H
 
@@ -23,11 +26,11 @@ struct VRK_pendingRelevance {
   // (they walk on to their parents as an observed node would).
   std::vector<int> set;
   std::vector<int> cleared;
-  // Nodes whose table or outcomes changed: the walk marks the node and goes
-  // on to its children, and to its parents when the node is observed or an
-  // ancestor of evidence.
-  std::vector<int> tables;
-  // A node whose arcs changed, or any change walked at once with the nodes
+  // Nodes whose table, outcomes or parents changed (a new arc): the walk
+  // marks the node and goes on to its children, and to its parents when the
+  // node is observed or an ancestor of evidence.
+  std::vector<int> redefined;
+  // A node that lost an arc, or any change walked at once with the nodes
   // whose implied outcome it changed: as above, but walks that meet the node
   // stop there.
   std::vector<int> structural;
@@ -39,13 +42,13 @@ struct VRK_pendingRelevance {
   bool invalidateAll = false;
 
   bool AnyWalk() const {
-    return !set.empty() || !cleared.empty() || !tables.empty() || !structural.empty() || !restarts.empty();
+    return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty();
   }
   bool Any() const { return invalidateAll || AnyWalk(); }
   void Clear() {
     set.clear();
     cleared.clear();
-    tables.clear();
+    redefined.clear();
     structural.clear();
     restarts.clear();
     invalidateAll = false;

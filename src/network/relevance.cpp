@@ -237,6 +237,7 @@ class FlagLog {
 // ---- Bookkeeping ---------------------------------------------------------------
 
 void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
+  certainTables_.EvidenceChanged(handle);
   int gained = newFlags & ~oldFlags;
   if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
   if (gained & VRK_nodeVal::kPropagated) propagated_.push_back(handle);
@@ -271,6 +272,13 @@ bool VRK_network::IsInfluenceDiagramCached() {
   return influenceDiagram_ != 0;
 }
 
+void VRK_network::NoteNodeType(int oldType, int newType) {
+  if (newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType))
+    influenceDiagram_ = 1;
+  else if (oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType))
+    influenceDiagram_ = -1;
+}
+
 // Notes are kept only while one walk from all the changed nodes marks what
 // walks from each at the time of its change would mark: relevance reasoning
 // is on for the event, no evidence is propagated (its blocking depends on
@@ -281,7 +289,9 @@ bool VRK_network::CanDeferRelevance(int event) {
   return !IsInfluenceDiagramCached() && !AnyPropagatedEvidence();
 }
 
-void VRK_network::TableMayChange(int handle) { certainTables_.Forget(handle); }
+void VRK_network::TableMayChange(int handle) { certainTables_.Forget(*this, handle); }
+
+void VRK_network::AllTablesMayChange() { certainTables_.ForgetAll(); }
 
 std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
   std::vector<std::pair<int, int>> implied;
@@ -355,7 +365,7 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
         walk.NoteUtility(node->GetType());
       }
     }
-  for (int h : work.tables)
+  for (int h : work.redefined)
     if (VRK_node* node = seed(h)) {
       bool evidence = evidenceOf(h);
       if (!evidence) {
@@ -374,7 +384,7 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
 
   for (int h : work.set)
     if (IsValidHandle(h)) walk.Run(h, true, true);
-  for (const std::vector<int>* list : {&work.structural, &work.tables})
+  for (const std::vector<int>* list : {&work.structural, &work.redefined})
     for (int h : *list)
       if (VRK_node* node = GetNode(h)) {
         bool evidence = evidenceOf(h);
@@ -395,22 +405,23 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
 // ---- Deterministic propagation afresh -------------------------------------------
 
 void VRK_network::DeriveImpliedEvidence() {
-  std::vector<int> starts;
-  certainTables_.EvidenceNodesToPropagate(*this, starts);
-  if (starts.empty()) return;
+  // A copy: the propagation changes evidence, which the set follows.
+  const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
+  if (candidates.empty()) return;
+  std::vector<int> starts(candidates.begin(), candidates.end());
   propagationStamps_.Begin(GetSlotCount());
   for (int h : starts) PropagateEvidenceFrom(h);
 }
 
 // The pass for one changed node: propagated evidence is derived afresh, and
 // the walk starts from the node and from every node whose implied outcome
-// changed. A change of arcs is walked at once; a cleared finding or a
-// changed table joins the walk owed while that stays exact (the event is
-// the relevance option of the change).
+// changed. A removed arc is walked at once; a cleared finding, a changed
+// table or a new arc joins the walk owed while that stays exact (the event
+// is the relevance option of the change).
 int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   if (!IsRelevanceOn()) return 0;
   if (GetNode(handle) == nullptr) return -2;
-  if (kind == kArcPass) SettleRelevance();
+  if (kind == kImmediatePass) SettleRelevance();
   std::vector<std::pair<int, int>> before = ImpliedOutcomes();
   std::vector<std::pair<int, int>> log;
   {
@@ -424,28 +435,30 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
     RunPendingRelevance(&overrides);
   }
-  bool now = kind == kArcPass || !changed.empty() || !CanDeferRelevance(event);
+  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event);
   if (kind == kClearedPass)
     pending_.cleared.push_back(handle);
   else
-    (now ? pending_.structural : pending_.tables).push_back(handle);
+    (now ? pending_.structural : pending_.redefined).push_back(handle);
   pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
   if (now) RunPendingRelevance(nullptr);
   return 0;
 }
 
-int VRK_network::UpdateRelevance(int handle) { return RelevancePass(handle, kArcPass, 0); }
+int VRK_network::UpdateRelevance(int handle) { return RelevancePass(handle, kImmediatePass, 0); }
 
 // ---- Reactions -------------------------------------------------------------------
 
 int VRK_network::RelevanceOnArcAdded(int child) {
-  TableMayChange(child);
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return 0;
-  return UpdateRelevance(child);
+  return RelevancePass(child, kRedefinedPass, kOnArcAdded);
+}
+
+void VRK_network::BeforeArcAdded() {
+  if (!pending_.cleared.empty()) RunPendingRelevance(nullptr);
 }
 
 int VRK_network::RelevanceOnArcRemoved(int child) {
-  TableMayChange(child);
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcRemoved)) return 0;
   return UpdateRelevance(child);
 }
@@ -458,7 +471,7 @@ int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
   }
   if (!IsRelevanceOn() || !(kind & relevanceOptions_)) return 0;
   if (kind == kOnOutcomesChanged || kind == kOnTableChanged || kind == kOnEquationChanged)
-    return RelevancePass(handle, kTablePass, kind);
+    return RelevancePass(handle, kRedefinedPass, kind);
   return 0;
 }
 

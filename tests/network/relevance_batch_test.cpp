@@ -55,12 +55,12 @@ struct Change {
   unsigned seed;
 };
 
-Change Draw(VRK_network& net, std::mt19937& rng, int kinds) {
+Change Draw(VRK_network& net, std::mt19937& rng, const std::vector<int>& kinds) {
   VRK_intArray live;
   net.GetAllNodes(live);
   auto pick = [&] { return live[static_cast<int>(rng() % static_cast<unsigned>(live.GetSize()))]; };
   Change c;
-  c.kind = static_cast<int>(rng() % static_cast<unsigned>(kinds));
+  c.kind = kinds[rng() % kinds.size()];
   c.node = pick();
   c.other = pick();
   c.outcome = static_cast<int>(rng() % 3);
@@ -154,17 +154,23 @@ std::string State(VRK_network& net) {
 struct Shape {
   const char* name;
   tarsk_test::RandomNetworkShape shape;
-  int kinds;  // changes drawn among the first `kinds` kinds
+  std::vector<int> kinds;  // the kinds of change drawn (see Apply)
   bool influenceDiagram;
 };
 
 TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   const Shape shapes[] = {
-      {"plain tables, evidence only", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), 7, false},
-      {"plain tables, evidence and tables", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), 11, false},
-      {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2), 13, false},
-      {"every change", tarsk_test::MakeShape(8, 3, 3, 0.2, 0.1), 18, false},
-      {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0), 11, true},
+      {"plain tables, evidence", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 1, 2, 3, 4, 5, 6}, false},
+      {"plain tables, evidence and tables", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 3, 5, 6, 7, 8, 9, 10},
+       false},
+      {"plain tables, evidence and new arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 13, 13},
+       false},
+      {"plain tables, evidence and arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 3, 5, 13, 14, 15, 16},
+       false},
+      {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2), {0, 1, 3, 5, 7, 8, 9, 10, 11, 12}, false},
+      {"every change", tarsk_test::MakeShape(8, 3, 3, 0.2, 0.1),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, false},
+      {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 8, 9, 10, 13}, true},
   };
   int compared = 0, deferred = 0;
   for (const Shape& shape : shapes) {
@@ -223,7 +229,8 @@ TEST(RelevanceBatch, ValuesLeftValidAfterARunAreExact) {
       }
       int length = 1 + static_cast<int>(rng() % 12);
       std::string changes;
-      for (int i = 0; i < length; i++) changes += Apply(net, Draw(net, rng, 11)) + "; ";
+      for (int i = 0; i < length; i++)
+        changes += Apply(net, Draw(net, rng, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14})) + "; ";
       std::vector<std::vector<double>> exact;
       if (tarsk_test::EnumeratePosteriors(net, exact, nullptr) != 0) continue;
       for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
