@@ -6,7 +6,9 @@
 //
 // The network of most cases (MakeLeafNetwork): V binary variables and 6V
 // observable binary leaves, each a child of two variables drawn at random;
-// --size=V sets V (default 4,000: 28,000 nodes, 24,000 findings).
+// --size=V sets V (default 4,000: 28,000 nodes, 24,000 findings). Every
+// case starts with all values valid, as after a belief update, so that each
+// change has values to make stale.
 //
 //   set_findings         a finding on every leaf, one by one (goal at the
 //                        default size: under 1 s)
@@ -294,13 +296,20 @@ const Case* Find(const std::string& name) {
   return nullptr;
 }
 
+// The case's network, with every value valid.
+bool Build(const Case& c, Fixture& f) {
+  if (!c.build(f)) return false;
+  for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h)) ValueOf(f, h)->MarkValid();
+  return true;
+}
+
 // The child's side: builds the case's network, prints the seconds of the
 // operation (and the evidence's share, or -1).
 int RunFirst(const std::string& name) {
   const Case* c = Find(name);
   if (c == nullptr) return 2;
   Fixture f;
-  if (!c->build(f)) return 3;
+  if (!Build(*c, f)) return 3;
   auto t0 = std::chrono::steady_clock::now();
   if (!c->run(f)) return 4;
   double seconds = Seconds(t0);
@@ -338,7 +347,7 @@ void BM_First(benchmark::State& state, const Case* c) {
 void BM_Warm(benchmark::State& state, const Case* c) {
   {
     Fixture once;
-    if (!c->build(once) || !c->run(once)) {
+    if (!Build(*c, once) || !c->run(once)) {
       state.SkipWithError(("the operation failed or its network is missing: " + c->name).c_str());
       return;
     }
@@ -346,7 +355,7 @@ void BM_Warm(benchmark::State& state, const Case* c) {
   double best = 1e30, bestEvidence = -1;
   for (auto _ : state) {
     Fixture f;
-    c->build(f);
+    Build(*c, f);
     auto t0 = std::chrono::steady_clock::now();
     bool ok = c->run(f);
     double seconds = Seconds(t0);

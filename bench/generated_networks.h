@@ -51,9 +51,8 @@ inline int AddRandomNode(VRK_network& net, const std::string& id, int outcomes,
   return h;
 }
 
-// Building without the per-arc checks of an interactive edit, and observing
-// without the relevance bookkeeping of each single observation (which walks
-// the network: quadratic over thousands of observations).
+// Building without the per-arc checks of an interactive edit and without
+// relevance reasoning, as a file read does.
 struct QuietBuild {
   explicit QuietBuild(VRK_network& n) : net(n) {
     net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);

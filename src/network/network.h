@@ -685,6 +685,7 @@ class VRK_network {
   int influenceDiagram_ = -1;
   VRK_visitStamps propagationStamps_;
   void RunPendingRelevance(const std::vector<int>* overrides);
+  void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
   bool CanDeferRelevance(int event);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();

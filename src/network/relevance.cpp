@@ -273,10 +273,14 @@ bool VRK_network::IsInfluenceDiagramCached() {
 }
 
 void VRK_network::NoteNodeType(int oldType, int newType) {
-  if (newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType))
+  if (newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType)) {
+    // Walks owed from here on could reach a utility: those owed so far are
+    // done as they were.
+    SettleRelevance();
     influenceDiagram_ = 1;
-  else if (oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType))
+  } else if (oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType)) {
     influenceDiagram_ = -1;
+  }
 }
 
 // Notes are kept only while one walk from all the changed nodes marks what
@@ -308,6 +312,19 @@ std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
 void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
   VRK_pendingRelevance work;
   std::swap(work, pending_);
+  try {
+    WalkOwed(work, overrides);
+  } catch (...) {
+    // Memory ran out on the way: every value the walk could have reached is
+    // taken for stale, which only costs an update.
+    for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+      VRK_nodeVal* value = slots_[h]->GetValue();
+      if (!value->HasEvidence() || VRK_nodeDef::IsDecisionType(slots_[h]->GetType())) value->MarkInvalid();
+    }
+  }
+}
+
+void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {
   if (work.invalidateAll) {
     for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
       VRK_nodeVal* value = slots_[h]->GetValue();
@@ -436,6 +453,8 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     RunPendingRelevance(&overrides);
   }
   bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event);
+  // A pass walked at once is walked as it always was, by itself.
+  if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
   if (kind == kClearedPass)
     pending_.cleared.push_back(handle);
   else

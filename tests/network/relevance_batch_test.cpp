@@ -211,6 +211,34 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   EXPECT_GT(deferred, 1000);
 }
 
+// Which evidence nodes propagation can derive something from is kept up as
+// arcs, tables, types and evidence change. After random edits, a relevance
+// pass must derive the same implied evidence (and log the same conflicts)
+// as in a copy of the network, which finds those nodes afresh.
+TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
+  const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16};
+  int derived = 0;
+  for (unsigned seed = 1; seed <= 150; seed++) {
+    std::mt19937 rng(seed);
+    VRK_network net;
+    std::mt19937 build(seed);
+    tarsk_test::MakeRandomNetwork(net, build, tarsk_test::MakeShape(7, 2, 2, 0.3, 0.2));
+    for (int run = 0; run < 15; run++) {
+      std::string changes;
+      for (int i = 0, n = 1 + static_cast<int>(rng() % 6); i < n; i++) changes += Apply(net, Draw(net, rng, kinds)) + "; ";
+      VRK_network fresh(net, 0);
+      int h = Draw(net, rng, kinds).node;
+      ASSERT_EQ(net.UpdateRelevance(h), 0);
+      ASSERT_EQ(fresh.UpdateRelevance(h), 0);
+      ASSERT_EQ(State(net), State(fresh)) << "seed " << seed << ", run " << run << " after " << changes;
+      for (int g = net.GetFirstNode(); g >= 0; g = net.GetNextNode(g))
+        if (Value(net, g)->HasPropagatedEvidence()) derived++;
+    }
+  }
+  // Not vacuous: evidence was derived in many of the states compared.
+  EXPECT_GT(derived, 500);
+}
+
 // From fresh posteriors, a run of evidence changes with nothing read in
 // between leaves valid only values that are still exact.
 TEST(RelevanceBatch, ValuesLeftValidAfterARunAreExact) {
