@@ -323,12 +323,9 @@ void BM_First(benchmark::State& state, const Case* c) {
     for (int run = 0; run < firstRuns; run++) {
       std::string out;
       double seconds = 0, share = -1;
-      std::istringstream in;
-      if (tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out)) {
-        in.str(out);
-        in >> seconds >> share;
-      }
-      if (!in) {
+      bool ran = tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out);
+      std::istringstream in(out);
+      if (!ran || !(in >> seconds >> share)) {
         state.SkipWithError(("the operation failed or its network is missing: " + c->name).c_str());
         return;
       }

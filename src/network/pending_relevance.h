@@ -1,21 +1,24 @@
-// VRK_pendingRelevance: the relevance reasoning a network owes for evidence
-// changes it has not walked yet.
+// VRK_pendingRelevance: the relevance reasoning a network owes for changes
+// it has not walked yet.
 //
 // Setting a finding walks the graph from the node to mark the values it
 // makes stale. A program that enters thousands of findings one by one would
 // walk most of the network for each of them. Instead the network notes
-// where evidence changed and walks once from all those nodes together when
-// validity is next read or set, a belief update starts, or something the
-// walk depends on (the graph, node types, evidence it does not reason
-// about) is about to change. One walk from several nodes marks exactly what
-// the walks from each would have marked when the evidence around them was
-// the same; the network keeps noting changes only while that holds (no
-// propagated evidence, no decision or utility node), and otherwise walks
-// at once. Changes of tables join the notes too (the walk does not read
-// tables), and so do new arcs, which only add ways for the walks to go, as
-// long as no cleared finding is noted before them (the walk from a cleared
-// finding climbs above it, and on the new arc too). A removed arc is walked
-// at once, before and after it goes.
+// where evidence changed and walks once from all those nodes together, over
+// the evidence as it then is, when a validity is next read or set, a belief
+// update starts, or something the walk depends on is about to change (the
+// graph, node types, evidence it does not reason about). That marks what
+// walking after each change marks: where a later change closes a path an
+// earlier walk took, the walk from the later change takes up what lay
+// beyond, and where it opens one, the walk from it goes there too. This
+// holds while no evidence is propagated (its blocking depends on evidence
+// below it) and no walk can reach a utility (which makes every decision
+// stale, also those set later); otherwise each change is walked at once.
+// Changed tables join the notes (the walk does not read tables), and so do
+// new arcs, which only add ways to go, as long as no cleared finding was
+// noted before them (the walk from a cleared finding climbs above it, onto
+// the new arc too, where the walk at the time could not). A removed arc is
+// walked at once, before and after it goes.
 #ifndef TARSK_NETWORK_PENDING_RELEVANCE_H
 #define TARSK_NETWORK_PENDING_RELEVANCE_H
 
