@@ -17,6 +17,10 @@
 //   change_findings      every leaf observed; each finding changed to the
 //                        other outcome
 //   clear_findings       every leaf observed; each finding cleared
+//   change_findings_certain, clear_findings_certain
+//                        the same where every leaf's first row is certain
+//                        ([1, 0]: deterministic propagation looks at every
+//                        leaf) and no finding implies another
 //   virtual_findings     virtual evidence on every leaf
 //   controlled_findings  every leaf's value controlled (an intervention)
 //   temporal_findings    a chain of V plate nodes over 6 slices, a finding
@@ -109,6 +113,23 @@ bool BuildObservedLeaves(Fixture& f) {
   tarsk_bench::Draws draws(5);
   for (int h : f.nodes)
     if (ValueOf(f, h)->SetEvidence(draws.Below(2)) != 0) return false;
+  f.net.SetRelevanceOn(true);
+  return true;
+}
+
+// The leaf network with a certain first row in every leaf's table and every
+// leaf observed at outcome 0, which that row allows whatever the parents.
+bool BuildObservedCertainLeaves(Fixture& f) {
+  BuildLeaves(f);
+  f.net.SetRelevanceOn(false);
+  for (int h : f.nodes) {
+    VRK_nodeDef* def = f.net.GetNode(h)->GetDefinition();
+    std::vector<double> table(def->GetDefinitionMatrix()->GetItems().Items(),
+                              def->GetDefinitionMatrix()->GetItems().Items() + def->GetDefinitionMatrix()->GetSize());
+    table[0] = 1.0;
+    table[1] = 0.0;
+    if (def->SetDefinition(table) != 0 || ValueOf(f, h)->SetEvidence(0) != 0) return false;
+  }
   f.net.SetRelevanceOn(true);
   return true;
 }
@@ -209,6 +230,16 @@ std::vector<Case> Cases() {
                      return true;
                    }});
   cases.push_back({"clear_findings", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->ClearEvidence() != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"change_findings_certain", BuildObservedCertainLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->SetEvidence(1 - ValueOf(f, h)->GetEvidence()) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"clear_findings_certain", BuildObservedCertainLeaves, [](Fixture& f) {
                      for (int h : f.nodes)
                        if (ValueOf(f, h)->ClearEvidence() != 0) return false;
                      return true;

@@ -1,5 +1,7 @@
 #include "network/certain_tables.h"
 
+#include <algorithm>
+
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
@@ -10,6 +12,7 @@ void VRK_certainTables::Grow(int handle) {
   if (static_cast<size_t>(handle) >= state_.size()) {
     state_.resize(static_cast<size_t>(handle) + 1, 0);
     certainChildren_.resize(static_cast<size_t>(handle) + 1, 0);
+    acts_.resize(static_cast<size_t>(handle) + 1, 0);
   }
 }
 
@@ -31,6 +34,7 @@ void VRK_certainTables::Forget(VRK_network& net, int handle) {
   state = kUnknown;
   unknown_.push_back(handle);
   dirty_.push_back(handle);
+  changedAround_.push_back(handle);
 }
 
 void VRK_certainTables::ForgetAll() {
@@ -40,21 +44,40 @@ void VRK_certainTables::ForgetAll() {
   unknown_.clear();
   dirty_.clear();
   starts_.clear();
+  acts_.clear();
+  changedAround_.clear();
+  acting_ = 0;
 }
 
-void VRK_certainTables::EvidenceChanged(int handle) {
-  if (!allUnknown_) dirty_.push_back(handle);
+// The tests of propagation from a node read its own evidence and its
+// parents' (its outcome given theirs), and its children's evidence and
+// their parents' (theirs given the node's): evidence at a node concerns the
+// tests from it, its parents, its children and its children's parents.
+void VRK_certainTables::EvidenceChanged(VRK_network& net, int handle) {
+  if (allUnknown_) return;
+  dirty_.push_back(handle);
+  changedAround_.push_back(handle);
+  if (const VRK_node* node = net.GetNode(handle)) {
+    const VRK_intArray& children = node->Children();
+    for (int i = 0; i < children.GetSize(); i++) changedAround_.push_back(children[i]);
+  }
 }
 
 // Only nodes that take part in propagation count: it neither gives evidence
 // to nor derives evidence from the tables of decision, utility, MAU and
-// equation nodes.
+// equation nodes. A parent with a single outcome is certain whatever the
+// table says.
 bool VRK_certainTables::HoldsCertainEntry(VRK_network& net, int handle) {
   VRK_node* node = net.GetNode(handle);
   if (node == nullptr) return false;
   int type = node->GetType();
   if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type) || VRK_nodeDef::IsUtilityType(type))
     return false;
+  const VRK_intArray& parents = node->Parents();
+  for (int i = 0; i < parents.GetSize(); i++) {
+    const VRK_node* parent = net.GetNode(parents[i]);
+    if (parent != nullptr && parent->GetDefinition()->GetNumberOfOutcomes() == 1) return true;
+  }
   const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
   if (table == nullptr) return false;
   const double* items = table->GetItems().Items();
@@ -68,11 +91,15 @@ void VRK_certainTables::Settle(VRK_network& net) {
     allUnknown_ = false;
     state_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
     certainChildren_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+    acts_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+    acting_ = 0;
     unknown_.clear();
     dirty_.clear();
     starts_.clear();
+    changedAround_.clear();
     for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
       unknown_.push_back(h);
+      changedAround_.push_back(h);
       state_[static_cast<size_t>(h)] = kUnknown;
     }
   }
@@ -100,6 +127,32 @@ void VRK_certainTables::Settle(VRK_network& net) {
       starts_.erase(h);
   }
   dirty_.clear();
+
+  // The nodes whose surroundings changed and their parents, each once.
+  std::vector<int> again;
+  for (int h : changedAround_) {
+    again.push_back(h);
+    if (const VRK_node* node = net.GetNode(h)) {
+      const VRK_intArray& parents = node->Parents();
+      for (int i = 0; i < parents.GetSize(); i++) again.push_back(parents[i]);
+    }
+  }
+  changedAround_.clear();
+  std::sort(again.begin(), again.end());
+  again.erase(std::unique(again.begin(), again.end()), again.end());
+  for (int h : again) {
+    if (h < 0) continue;
+    Grow(h);
+    bool acts = starts_.count(h) != 0 && net.PropagationWouldAct(h);
+    char& known = acts_[static_cast<size_t>(h)];
+    acting_ += (acts ? 1 : 0) - (known ? 1 : 0);
+    known = acts ? 1 : 0;
+  }
+}
+
+bool VRK_certainTables::AnyWouldAct(VRK_network& net) {
+  Settle(net);
+  return acting_ > 0;
 }
 
 const std::set<int>& VRK_certainTables::EvidenceNodesToPropagate(VRK_network& net) {

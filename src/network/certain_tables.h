@@ -10,7 +10,9 @@
 // in the same order, with the same result. This keeps, for every node,
 // whether its table holds such an entry (found again after the table or the
 // node's parents may have changed), how many of its children's tables do,
-// and so the evidence nodes to start from.
+// and so the evidence nodes to start from. It also keeps which of those the
+// propagation would act on at once, as things stand: when none would, a
+// pass that derives afresh from nothing propagated derives nothing.
 #ifndef TARSK_NETWORK_CERTAIN_TABLES_H
 #define TARSK_NETWORK_CERTAIN_TABLES_H
 
@@ -27,11 +29,14 @@ class VRK_certainTables {
   // Every table and arc may have changed.
   void ForgetAll();
   // The node's evidence changed.
-  void EvidenceChanged(int handle);
+  void EvidenceChanged(VRK_network& net, int handle);
   // The nodes with evidence from which the propagation can derive or
   // contradict something, in handle order: those with such a table of their
   // own or with a child that has one.
   const std::set<int>& EvidenceNodesToPropagate(VRK_network& net);
+  // Whether propagation from one of them would give or contradict an
+  // outcome at its first step.
+  bool AnyWouldAct(VRK_network& net);
 
  private:
   void Settle(VRK_network& net);
@@ -47,6 +52,11 @@ class VRK_certainTables {
   // decided again.
   std::vector<int> unknown_, dirty_;
   std::set<int> starts_;
+  // Per handle: whether propagation from it would act. Nodes whose
+  // surroundings changed: they and their parents are tested again.
+  std::vector<char> acts_;
+  std::vector<int> changedAround_;
+  int acting_ = 0;
   bool allUnknown_ = true;
 };
 

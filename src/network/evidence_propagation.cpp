@@ -36,12 +36,19 @@ bool TakesPropagatedEvidence(int type) {
 
 class VRK_evidencePropagation {
  public:
-  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited) : net_(network), visited_(visited) {}
+  // What a dry run answers when the propagation would give or contradict
+  // an outcome.
+  static constexpr int kWouldAct = 1;
+
+  // A dry run gives nothing and logs nothing: it stops with kWouldAct at
+  // the first outcome the node's own tests would give or contradict.
+  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited, bool dryRun)
+      : net_(network), visited_(visited), dryRun_(dryRun) {}
 
   int Run(int start) {
     VRK_node* first = net_.GetNode(start);
     if (first == nullptr || !first->GetValue()->HasEvidence()) return -2;
-    visited_.FirstVisit(start);
+    if (!dryRun_) visited_.FirstVisit(start);
     stack_.emplace_back(start);
     while (!stack_.empty()) {
       int status = Step();
@@ -90,9 +97,11 @@ class VRK_evidencePropagation {
       VRK_intArray coordinates;
       net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
       if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
-      if (child->GetValue()->HasEvidence())
-        return child->GetValue()->GetEvidence() == i ? 0 : Conflict(node, child);
-      return Give(child, i);
+      if (child->GetValue()->HasEvidence()) {
+        if (child->GetValue()->GetEvidence() == i) return 0;
+        return dryRun_ ? kWouldAct : Conflict(node, child);
+      }
+      return dryRun_ ? kWouldAct : Give(child, i);
     }
     if (f.stage == 1) {
       int type = node->GetType();
@@ -122,9 +131,11 @@ class VRK_evidencePropagation {
         if (!allZero && ++count == 1) possible = j;
       }
       if (count != 1) return 0;
-      if (parent->GetValue()->HasEvidence())
-        return parent->GetValue()->GetEvidence() == possible ? 0 : Conflict(node, parent);
-      return Give(parent, possible);
+      if (parent->GetValue()->HasEvidence()) {
+        if (parent->GetValue()->GetEvidence() == possible) return 0;
+        return dryRun_ ? kWouldAct : Conflict(node, parent);
+      }
+      return dryRun_ ? kWouldAct : Give(parent, possible);
     }
     stack_.pop_back();
     return 0;
@@ -133,6 +144,7 @@ class VRK_evidencePropagation {
   VRK_network& net_;
   // The nodes the propagation has started from or given evidence to.
   VRK_visitStamps& visited_;
+  bool dryRun_;
   std::vector<Frame> stack_;
 };
 
@@ -142,6 +154,11 @@ int VRK_network::PropagateEvidence(int handle) {
 }
 
 int VRK_network::PropagateEvidenceFrom(int handle) {
-  VRK_evidencePropagation propagation(*this, propagationStamps_);
+  VRK_evidencePropagation propagation(*this, propagationStamps_, false);
   return propagation.Run(handle);
+}
+
+bool VRK_network::PropagationWouldAct(int handle) {
+  VRK_evidencePropagation propagation(*this, propagationStamps_, true);
+  return propagation.Run(handle) == VRK_evidencePropagation::kWouldAct;
 }

@@ -314,6 +314,9 @@ class VRK_network {
   int UpdateRelevance(int handle);
   // Runs deterministic propagation from the node with a fresh visited set.
   int PropagateEvidence(int handle);
+  // Whether that propagation would give or contradict an outcome at its
+  // first step; nothing changes and nothing is logged.
+  bool PropagationWouldAct(int handle);
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
   void InvalidateDecisionValues();

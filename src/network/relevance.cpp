@@ -237,7 +237,7 @@ class FlagLog {
 // ---- Bookkeeping ---------------------------------------------------------------
 
 void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
-  certainTables_.EvidenceChanged(handle);
+  certainTables_.EvidenceChanged(*this, handle);
   int gained = newFlags & ~oldFlags;
   if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
   if (gained & VRK_nodeVal::kPropagated) propagated_.push_back(handle);
@@ -444,7 +444,10 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   {
     FlagLog logging(flagLog_, pending_.Any() ? &log : nullptr);
     ClearAllPropagatedEvidence();
-    if (IsPropagationOn() && !evidenceFree_) DeriveImpliedEvidence();
+    // With nothing propagated before, and nothing the propagation would act
+    // on now, deriving afresh derives nothing.
+    if (IsPropagationOn() && !evidenceFree_ && (!before.empty() || certainTables_.AnyWouldAct(*this)))
+      DeriveImpliedEvidence();
   }
   std::vector<int> changed = ImpliedChanges(before, ImpliedOutcomes());
   // The walks owed went by the implied evidence as it was.
