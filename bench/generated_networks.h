@@ -51,9 +51,8 @@ inline int AddRandomNode(VRK_network& net, const std::string& id, int outcomes,
   return h;
 }
 
-// Building without the per-arc checks of an interactive edit, and observing
-// without the relevance bookkeeping of each single observation (which walks
-// the network: quadratic over thousands of observations).
+// Building without the per-arc checks of an interactive edit and without
+// relevance reasoning, as a file read does.
 struct QuietBuild {
   explicit QuietBuild(VRK_network& n) : net(n) {
     net.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
@@ -154,6 +153,24 @@ inline std::vector<int> MakeFactorNetwork(VRK_network& net, int variables, int f
   }
   for (int f : observed) net.GetNode(f)->GetValue()->SetEvidence(0);
   return vars;
+}
+
+// `variables` binary root variables with random priors and `leaves` binary
+// leaves, each a child of two distinct variables drawn at random, with
+// random tables away from 0 and 1 (so that no evidence implies another
+// node's state). Nothing is observed; the leaves are returned in order.
+inline std::vector<int> MakeLeafNetwork(VRK_network& net, int variables, int leaves, uint32_t seed) {
+  Draws draws(seed);
+  std::vector<int> vars, out;
+  QuietBuild quiet(net);
+  for (int i = 0; i < variables; i++) vars.push_back(AddRandomNode(net, "v" + std::to_string(i), 2, {}, draws));
+  for (int j = 0; j < leaves; j++) {
+    int a = draws.Below(variables), b = draws.Below(variables - 1);
+    if (b >= a) b++;
+    out.push_back(AddRandomNode(net, "l" + std::to_string(j), 2,
+                                {vars[static_cast<size_t>(a)], vars[static_cast<size_t>(b)]}, draws));
+  }
+  return out;
 }
 
 }  // namespace tarsk_bench

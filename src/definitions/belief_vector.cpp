@@ -26,7 +26,7 @@ VRK_beliefVector::VRK_beliefVector(const VRK_savedEvidence& saved) : VRK_discVal
   if (saved.kind == VRK_savedEvidence::kVirtual && n > 0 &&
       static_cast<int>(saved.virtualEvidence.size()) == n) {
     virtual_ = new std::vector<double>(saved.virtualEvidence);
-    SetFlags(GetFlags() | kVirtual);
+    InitFlags(EvidenceFlags() | kVirtual);
   }
 }
 
@@ -42,13 +42,13 @@ VRK_nodeVal* VRK_beliefVector::Clone(VRK_network* network) const {
 }
 
 int VRK_beliefVector::GetVirtualEvidence(std::vector<double>& out) const {
-  if (!(GetFlags() & kVirtual) || virtual_ == nullptr) return -2;
+  if (!(EvidenceFlags() & kVirtual) || virtual_ == nullptr) return -2;
   out = *virtual_;
   return 0;
 }
 
 int VRK_beliefVector::GetVirtualEvidence(VRK_doubleArray& out) const {
-  if (!(GetFlags() & kVirtual) || virtual_ == nullptr) return -2;
+  if (!(EvidenceFlags() & kVirtual) || virtual_ == nullptr) return -2;
   out.SetSize(static_cast<int>(virtual_->size()));
   for (int i = 0; i < out.GetSize(); i++) out[i] = (*virtual_)[i];
   return 0;
@@ -83,8 +83,9 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   double sum = 0;
   for (int i = 0; i < count; i++) sum += values[i];
   VRK_updateScope scope(GetNetwork(), true);
-  if (GetFlags() & (kEvidence | kPropagated)) ClearEvidence();
-  SetFlags(GetFlags() | kVirtual);
+  VRK_evidenceChange change(GetNetwork(), 0);
+  if (EvidenceFlags() & (kEvidence | kPropagated)) ClearEvidence();
+  AddFlags(kVirtual);
   std::vector<double>* stored = new std::vector<double>(values, values + count);
   delete virtual_;
   virtual_ = stored;
@@ -101,18 +102,18 @@ int VRK_beliefVector::SetVirtualEvidence(const VRK_doubleArray& likelihoods) {
 }
 
 int VRK_beliefVector::ClearVirtualEvidence() {
-  if (!(GetFlags() & kVirtual)) return -3;
+  if (!(EvidenceFlags() & kVirtual)) return -3;
   VRK_updateScope scope(GetNetwork(), true);
   delete virtual_;
   virtual_ = nullptr;
-  SetFlags(GetFlags() & ~kVirtual);
+  RemoveFlags(kVirtual);
   MarkInvalid();
   return 0;
 }
 
 void VRK_beliefVector::SaveEvidence(VRK_savedEvidence& saved) const {
   VRK_discVal::SaveEvidence(saved);
-  if ((GetFlags() & kVirtual) && virtual_ != nullptr) {
+  if ((EvidenceFlags() & kVirtual) && virtual_ != nullptr) {
     saved.kind = VRK_savedEvidence::kVirtual;
     saved.virtualEvidence = *virtual_;
   }
@@ -134,7 +135,7 @@ void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
     if (sum == 0) {
       delete virtual_;
       virtual_ = nullptr;
-      SetFlags(GetFlags() & ~kVirtual);
+      RemoveFlags(kVirtual);
       return;
     }
     NormalizeLikelihoods(v, sum);

@@ -33,7 +33,7 @@ void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
   if ((saved.kind != VRK_savedEvidence::kOutcome && saved.kind != VRK_savedEvidence::kValue) ||
       n <= 1 || saved.outcome < 0 || saved.outcome >= n)
     return;
-  SetFlags(GetFlags() | kEvidence);
+  InitFlags(EvidenceFlags() | kEvidence);
   evidence_ = saved.outcome;
   const VRK_discDef* disc = GetDiscDef();
   if (saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals()) {
@@ -43,10 +43,10 @@ void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
 }
 
 void VRK_discVal::ClearIndexingParents() {
-  int keep = GetFlags() & kVirtual;
+  int keep = EvidenceFlags() & kVirtual;
   VRK_nodeVal::ClearIndexingParents();
   ResetValueTable(table_);
-  SetFlags(GetFlags() | keep);
+  AddFlags(keep);
 }
 
 // ---- Evidence ---------------------------------------------------------------
@@ -58,7 +58,7 @@ int VRK_discVal::RecordEvidence(int index, bool fromValue) {
   evidence_ = index;
   valueEvidence_ = fromValue;
   table_.GetItems().Items()[index] = 1.0;
-  MarkValid();
+  MarkRecordedValid();
   return 0;
 }
 
@@ -80,13 +80,15 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
-  if (GetFlags() & kEvidence) ClearEvidence();
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
+  if (EvidenceFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed.
-  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ != index) return ReportConflict(index);
-  if (GetFlags() & kVirtual) ClearVirtualEvidence();
+  if ((EvidenceFlags() & (kEvidence | kPropagated)) && evidence_ != index) return ReportConflict(index);
+  if (EvidenceFlags() & kVirtual) ClearVirtualEvidence();
   int status = RecordEvidence(index, fromValue);
   if (status != 0) return status;
-  SetFlags((GetFlags() & ~kPropagated) | kEvidence);
+  RemoveFlags(kPropagated);
+  AddFlags(kEvidence);
   status = GetNetwork()->RelevanceOnEvidenceSet(GetHandle());
   if (status != 0) {
     ClearEvidence();
@@ -121,11 +123,11 @@ int VRK_discVal::SetEvidence(const char* outcomeId) {
 }
 
 int VRK_discVal::GetEvidence() const {
-  return (GetFlags() & (kEvidence | kPropagated)) ? evidence_ : -2;
+  return (EvidenceFlags() & (kEvidence | kPropagated)) ? evidence_ : -2;
 }
 
 int VRK_discVal::GetContEvidence(double& value) const {
-  if (!(GetFlags() & (kEvidence | kPropagated)) || !valueEvidence_) return -51;
+  if (!(EvidenceFlags() & (kEvidence | kPropagated)) || !valueEvidence_) return -51;
   value = evidenceValue_;
   return 0;
 }
@@ -138,15 +140,17 @@ const char* VRK_discVal::GetEvidenceId() const {
 }
 
 int VRK_discVal::ClearEvidence() {
-  if (GetFlags() & kEvidence) {
+  if (EvidenceFlags() & kEvidence) {
     VRK_updateScope scope(GetNetwork(), true);
-    SetFlags(GetFlags() & ~(kEvidence | kControlled));
+    VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
+    RemoveFlags(kEvidence | kControlled);
     MarkInvalid();
     GetNetwork()->RelevanceOnEvidenceCleared(GetHandle());
     return 0;
   }
-  if (GetFlags() & kVirtual) {
+  if (EvidenceFlags() & kVirtual) {
     VRK_updateScope scope(GetNetwork(), true);
+    VRK_evidenceChange change(GetNetwork(), 0);
     ClearVirtualEvidence();
     GetNetwork()->RelevanceOnVirtualEvidenceCleared();
     return 0;
@@ -155,26 +159,26 @@ int VRK_discVal::ClearEvidence() {
 }
 
 int VRK_discVal::SetPropagatedEvidence(int outcome) {
-  if (GetFlags() & (kEvidence | kPropagated)) return -2;
-  if (GetFlags() & kVirtual) ClearVirtualEvidence();
+  if (EvidenceFlags() & (kEvidence | kPropagated)) return -2;
+  if (EvidenceFlags() & kVirtual) ClearVirtualEvidence();
   int status = RecordEvidence(outcome, false);
   if (status != 0) return status;
-  SetFlags(GetFlags() | kPropagated);
+  AddFlags(kPropagated);
   if (IsPlateNode()) MarkInvalid();
   GetNetwork()->OnPropagatedEvidenceSet(GetHandle());
   return 0;
 }
 
 int VRK_discVal::ClearPropagatedEvidence() {
-  if (!(GetFlags() & kPropagated)) return -2;
-  SetFlags(GetFlags() & ~kPropagated);
+  if (!(EvidenceFlags() & kPropagated)) return -2;
+  RemoveFlags(kPropagated);
   MarkInvalid();
   GetNetwork()->OnPropagatedEvidenceCleared(GetHandle());
   return 0;
 }
 
 void VRK_discVal::SaveEvidence(VRK_savedEvidence& saved) const {
-  if (!(GetFlags() & (kEvidence | kPropagated))) return;
+  if (!(EvidenceFlags() & (kEvidence | kPropagated))) return;
   saved.outcome = evidence_;
   if (valueEvidence_) {
     saved.kind = VRK_savedEvidence::kValue;
@@ -267,7 +271,7 @@ int VRK_discVal::CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes
 // ---- Following the node's own outcome edits -----------------------------------
 
 void VRK_discVal::OnOutcomeInserted(int position) {
-  bool evidence = (GetFlags() & (kEvidence | kPropagated)) != 0;
+  bool evidence = (EvidenceFlags() & (kEvidence | kPropagated)) != 0;
   if (evidence && evidence_ >= position) evidence_++;
   RemapVirtualEvidence(1, position, nullptr);
   int dims = table_.GetNumberOfDimensions();
@@ -283,7 +287,7 @@ void VRK_discVal::OnOutcomeInserted(int position) {
 
 void VRK_discVal::OnOutcomeRemoved(int position) {
   RemapVirtualEvidence(2, position, nullptr);
-  int flags = GetFlags();
+  int flags = EvidenceFlags();
   if (flags & (kEvidence | kPropagated)) {
     if (evidence_ == position) {
       if (flags & kEvidence) {
@@ -311,7 +315,7 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
 
 void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {
   RemapVirtualEvidence(3, 0, &permutation);
-  if ((GetFlags() & (kEvidence | kPropagated)) && evidence_ >= 0) {
+  if ((EvidenceFlags() & (kEvidence | kPropagated)) && evidence_ >= 0) {
     for (int i = 0; i < permutation.GetSize(); i++)
       if (permutation[i] == evidence_) {
         evidence_ = i;

@@ -41,7 +41,13 @@ int VRK_lazyDef::CopyParameters(VRK_nodeDef& destination) const {
   VRK_lazyDef& target = static_cast<VRK_lazyDef&>(destination);
   target.cpt_ = cpt_;
   target.cptValid_ = cptValid_;
+  if (target.GetNetwork() != nullptr) target.GetNetwork()->TableMayChange(target.GetHandle());
   return 0;
+}
+
+void VRK_lazyDef::InvalidateCpt() {
+  cptValid_ = false;
+  if (GetNetwork() != nullptr) GetNetwork()->TableMayChange(GetHandle());
 }
 
 void VRK_lazyDef::NotifyParametersChanged() {

@@ -30,7 +30,8 @@ class VRK_lazyDef : public VRK_discDef {
   // Computes the table when the flag is clear, then sets the flag.
   void ExpandDefinition();
   bool IsCptValid() const { return cptValid_; }
-  void InvalidateCpt() { cptValid_ = false; }
+  // The expanded table must be computed again; the network looks at it anew.
+  void InvalidateCpt();
   // The table as it stands, computed or not.
   const VRK_matrix& GetCpt() const { return cpt_; }
 

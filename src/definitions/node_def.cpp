@@ -170,8 +170,10 @@ int VRK_nodeDef::GetDefinition(const VRK_matrix*& table) const {
 }
 
 int VRK_nodeDef::GetDefinitionForChange(VRK_matrix*& table) {
-  // The caller may write into the table: it is no longer known sound.
+  // The caller may write into the table: it is no longer known sound, nor
+  // known to hold entries that make evidence certain.
   sound_.Forget();
+  network_->TableMayChange(handle_);
   table = GetDefinitionMatrixForChange();
   return table != nullptr ? 0 : -51;
 }

@@ -137,6 +137,7 @@ class VRK_nodeDef {
   // bit 8. Either makes the network an influence diagram.
   static bool IsDecisionType(int type) { return (type & 1) != 0; }
   static bool IsUtilityType(int type) { return (type & 8) != 0; }
+  static bool IsInfluenceDiagramType(int type) { return IsDecisionType(type) || IsUtilityType(type); }
 
   // ---- Table access ------------------------------------------------------
   int GetDefinition(const VRK_matrix*& table) const;

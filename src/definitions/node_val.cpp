@@ -10,8 +10,18 @@
 VRK_nodeVal::VRK_nodeVal(const VRK_savedEvidence& saved)
     : network_(saved.network), handle_(saved.handle) {}
 
-void VRK_nodeVal::TellNetworkOfEvidence() const {
-  if (network_ != nullptr) network_->NoteEvidenceAdded();
+void VRK_nodeVal::TellNetworkOfEvidence(int oldFlags) const {
+  if (network_ != nullptr) network_->CountEvidence(handle_, oldFlags, flags_);
+}
+
+void VRK_nodeVal::SettleNetwork() const {
+  if (network_ != nullptr) network_->SettleRelevance();
+}
+
+void VRK_nodeVal::Write(int flags) {
+  if (((flags ^ flags_) & kAnyEvidence) && network_ != nullptr)
+    network_->EvidenceFlagsChanging(handle_, flags_, flags);
+  flags_ = flags;
 }
 
 VRK_nodeDef* VRK_nodeVal::GetNodeDefinition() const { return GetDefinitionOf(handle_); }
@@ -51,7 +61,7 @@ int VRK_nodeVal::AddIndexingParent(int handle) {
 }
 
 void VRK_nodeVal::ClearIndexingParents() {
-  flags_ = 0;
+  Write(0);
   validity_ = 0;
   indexingParents_.Flush();
 }
@@ -59,13 +69,10 @@ void VRK_nodeVal::ClearIndexingParents() {
 // ---- Interventions ------------------------------------------------------------
 
 bool VRK_nodeVal::CanBeControlled() const {
-  VRK_intArray descendants;
-  network_->GetDescendants(handle_, descendants);
-  for (int i = 0; i < descendants.GetSize(); i++) {
-    const VRK_nodeVal* value = GetValueOf(descendants[i]);
-    if (value->HasEvidence() && !(value->GetFlags() & kControlled)) return false;
-  }
-  return true;
+  return !network_->AnyDescendant(handle_, [](const VRK_node& node) {
+    const VRK_nodeVal* value = node.GetValue();
+    return value->HasEvidence() && !(value->EvidenceFlags() & kControlled);
+  });
 }
 
 int VRK_nodeVal::ControlValue(int outcome) {
@@ -78,13 +85,7 @@ int VRK_nodeVal::ControlValue(int outcome) {
   flags_ |= kControlled;
   // Setting a node from outside cuts it off from its causes: no other belief
   // and no propagated evidence holds any longer.
-  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
-    if (h == handle_) continue;
-    VRK_nodeVal* value = GetValueOf(h);
-    if (value->GetFlags() & kEvidence) continue;
-    value->MarkInvalid();
-    value->SetFlags(value->GetFlags() & ~kPropagated);
-  }
+  network_->InvalidateForIntervention(handle_);
   return network_->OnValueControlled();
 }
 

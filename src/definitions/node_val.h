@@ -44,13 +44,15 @@ class VRK_nodeVal {
 
   VRK_nodeVal(VRK_network* network, int handle) : network_(network), handle_(handle) {}
   explicit VRK_nodeVal(const VRK_savedEvidence& saved);
+  // The copy takes the validity the other value has once the relevance
+  // reasoning its network still owes is done.
   VRK_nodeVal(const VRK_nodeVal& other, VRK_network* network)
       : network_(network),
         handle_(other.handle_),
-        flags_(other.flags_),
+        flags_(other.GetFlags()),
         indexingParents_(other.indexingParents_),
-        validity_(other.validity_) {
-    if (flags_ & kAnyEvidence) TellNetworkOfEvidence();
+        validity_(other.GetValidityWord()) {
+    if (flags_ & kAnyEvidence) TellNetworkOfEvidence(0);
   }
   VRK_nodeVal(const VRK_nodeVal&) = delete;
   VRK_nodeVal& operator=(const VRK_nodeVal&) = delete;
@@ -101,21 +103,39 @@ class VRK_nodeVal {
   virtual void SaveEvidence(VRK_savedEvidence& saved) const = 0;
 
   // ---- State word ----------------------------------------------------------
+  // The network may owe relevance reasoning for evidence changes it has not
+  // walked yet (VRK_network::SettleRelevance): what reads or sets validity
+  // lets it catch up first. Evidence flags are always current, and taking
+  // validity away needs no catching up, since a later walk only takes away
+  // more.
   VRK_network* GetNetwork() const { return network_; }
   int GetHandle() const { return handle_; }
-  int GetFlags() const { return flags_; }
-  void SetFlags(int flags) {
-    if (flags & ~flags_ & kAnyEvidence) TellNetworkOfEvidence();
-    flags_ = flags;
+  int GetFlags() const {
+    SettleNetwork();
+    return flags_;
   }
+  void SetFlags(int flags) {
+    SettleNetwork();
+    Write(flags);
+  }
+  // Every flag but validity, without catching up: what evidence code reads.
+  int EvidenceFlags() const { return flags_ & ~kValid; }
+  void AddFlags(int bits) { Write(flags_ | bits); }
+  void RemoveFlags(int bits) { Write(flags_ & ~bits); }
   bool HasEvidence() const { return (flags_ & (kEvidence | kPropagated)) != 0; }
   bool HasRealEvidence() const { return (flags_ & (kEvidence | kPropagated)) == kEvidence; }
   bool HasPropagatedEvidence() const { return (flags_ & kPropagated) != 0; }
   bool HasVirtualEvidence() const { return (flags_ & kVirtual) != 0; }
   bool IsControlled() const { return (flags_ & kControlled) != 0 && HasEvidence(); }
-  bool IsValid() const { return (flags_ & kValid) != 0; }
-  // Validity changes reset the validity word the inference keeps.
+  bool IsValid() const {
+    SettleNetwork();
+    return (flags_ & kValid) != 0;
+  }
+  // Validity changes reset the validity word the inference keeps. A value
+  // with evidence is never made stale by relevance reasoning, so marking it
+  // valid need not wait for the reasoning owed.
   void MarkValid() {
+    if (!HasEvidence()) SettleNetwork();
     flags_ |= kValid;
     validity_ = 0;
   }
@@ -123,8 +143,14 @@ class VRK_nodeVal {
     flags_ &= ~kValid;
     validity_ = 0;
   }
-  uint64_t GetValidityWord() const { return validity_; }
-  void SetValidityWord(uint64_t word) { validity_ = word; }
+  uint64_t GetValidityWord() const {
+    SettleNetwork();
+    return validity_;
+  }
+  void SetValidityWord(uint64_t word) {
+    SettleNetwork();
+    validity_ = word;
+  }
   const VRK_intArray& GetIndexingParents() const { return indexingParents_; }
 
   VRK_nodeDef* GetNodeDefinition() const;
@@ -164,12 +190,29 @@ class VRK_nodeVal {
   // action ("set the evidence of slice 2 of") and the node's temporal type.
   int RefuseNotPlate(const char* action, int slice) const;
   VRK_intArray& IndexingParents() { return indexingParents_; }
+  // Sets the flags of a value being made (from saved evidence): the network
+  // counts its evidence, which is that of the value it replaces.
+  void InitFlags(int flags) {
+    int old = flags_;
+    flags_ = flags;
+    TellNetworkOfEvidence(old);
+  }
+  // Marks valid a value whose evidence is being recorded: it has evidence
+  // the moment its caller returns, so no reasoning owed can concern it.
+  void MarkRecordedValid() {
+    flags_ |= kValid;
+    validity_ = 0;
+  }
 
  private:
-  // The network keeps track of whether any of its values has evidence, so
-  // that relevance reasoning in a network without any can skip its
-  // preparation; every flag word that gains evidence is reported.
-  void TellNetworkOfEvidence() const;
+  // Lets the network finish the relevance reasoning it owes.
+  void SettleNetwork() const;
+  // Every change of the flag word goes through here. The network keeps
+  // track of the values with evidence of each kind (relevance reasoning
+  // reads them), and finishes the reasoning it owes before a change of
+  // evidence it does not reason about itself.
+  void Write(int flags);
+  void TellNetworkOfEvidence(int oldFlags) const;
 
   VRK_network* network_;
   int handle_;

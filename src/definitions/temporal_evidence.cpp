@@ -10,7 +10,7 @@
 bool VRK_nodeVal::HasTemporalEvidence() const {
   VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
   if (dbn == nullptr) return false;
-  if (GetFlags() & (kEvidence | kPropagated | kVirtual)) return true;
+  if (EvidenceFlags() & (kEvidence | kPropagated | kVirtual)) return true;
   return dbn->HasTemporalEvidence(GetHandle());
 }
 
@@ -40,7 +40,7 @@ bool VRK_nodeVal::IsTemporalContEvidence(int slice) const {
 }
 
 bool VRK_nodeVal::IsTemporalVirtualEvidence(int slice) const {
-  if (slice == 0 && (GetFlags() & kVirtual)) return true;
+  if (slice == 0 && (EvidenceFlags() & kVirtual)) return true;
   VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
   return dbn != nullptr && dbn->IsTemporalVirtualEvidence(GetHandle(), slice);
 }
@@ -116,7 +116,7 @@ int VRK_nodeVal::ClearAllTemporalEvidence() {
   if (!IsPlateNode()) return -51;
   VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
   bool later = dbn != nullptr && dbn->HasTemporalEvidence(GetHandle());
-  if (!(GetFlags() & (kEvidence | kPropagated)) && !later) return -4;
+  if (!(EvidenceFlags() & (kEvidence | kPropagated)) && !later) return -4;
   ClearEvidence();
   if (dbn != nullptr) dbn->ClearNodeTemporalEvidence(GetHandle());
   return 0;

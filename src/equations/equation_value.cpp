@@ -50,7 +50,7 @@ VRK_equationEvaluation::VRK_equationEvaluation(VRK_network* network, int handle)
 
 VRK_equationEvaluation::VRK_equationEvaluation(const VRK_savedEvidence& saved) : VRK_nodeVal(saved) {
   if (saved.kind == VRK_savedEvidence::kValue) {
-    SetFlags(kEvidence);
+    InitFlags(kEvidence);
     evidence_ = saved.value;
   }
 }
@@ -102,8 +102,10 @@ int VRK_equationEvaluation::SetEvidence(double value) {
   if (checked != 0) return checked;
   if (HasEvidence() && evidence_ == value) return 0;
   VRK_updateScope scope(GetNetwork(), true);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
   evidence_ = value;
-  SetFlags((GetFlags() | kEvidence) & ~kPropagated);
+  RemoveFlags(kPropagated);
+  AddFlags(kEvidence);
   DropChildCptsOfRoot();
   MarkValid();
   return GetNetwork()->RelevanceOnEvidenceSet(GetHandle());
@@ -112,23 +114,24 @@ int VRK_equationEvaluation::SetEvidence(double value) {
 int VRK_equationEvaluation::ClearEvidence() {
   if (!HasEvidence()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
   DropChildCptsOfRoot();
-  SetFlags(GetFlags() & ~(kEvidence | kValid | kPropagated));
-  SetValidityWord(0);
+  RemoveFlags(kEvidence | kPropagated);
+  MarkInvalid();
   return GetNetwork()->RelevanceOnEvidenceCleared(GetHandle());
 }
 
 int VRK_equationEvaluation::SetPropagatedEvidence(double value) {
-  SetFlags(GetFlags() | kEvidence | kValid | kPropagated);
-  SetValidityWord(0);
+  AddFlags(kEvidence | kPropagated);
+  MarkValid();
   evidence_ = value;
   return GetNetwork()->OnPropagatedEvidenceSet(GetHandle());
 }
 
 int VRK_equationEvaluation::ClearPropagatedEvidence() {
-  if (!(GetFlags() & kPropagated)) return -2;
-  SetFlags(GetFlags() & ~(kEvidence | kValid | kPropagated));
-  SetValidityWord(0);
+  if (!(EvidenceFlags() & kPropagated)) return -2;
+  RemoveFlags(kEvidence | kPropagated);
+  MarkInvalid();
   return GetNetwork()->OnPropagatedEvidenceCleared(GetHandle());
 }
 

@@ -22,8 +22,10 @@
 
 namespace {
 
+// Evidence flags only: they are current even while the network owes
+// relevance reasoning, so asking about evidence between findings costs nothing.
 bool HasAnyFlag(JNIEnv* env, jobject self, jint node, int flags) {
-  return (CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetFlags() & flags) != 0;
+  return (CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->EvidenceFlags() & flags) != 0;
 }
 
 // The outcome index of the node's observed or propagated evidence; virtual

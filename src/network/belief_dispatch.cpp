@@ -20,10 +20,6 @@
 
 namespace {
 
-bool IsInfluenceDiagramType(int type) {
-  return VRK_nodeDef::IsDecisionType(type) || VRK_nodeDef::IsUtilityType(type);
-}
-
 // Clears the network's update-running flag on every way out.
 class RunningFlag {
  public:
@@ -37,6 +33,8 @@ class RunningFlag {
 }  // namespace
 
 int VRK_network::UpdateBeliefs() {
+  // The update starts from the validity the changes so far leave.
+  SettleRelevance();
   RunningFlag running(updateRunning_);
   tableRefusal_.clear();
   const int logged = logger_->GetNumberOfErrors();
@@ -66,7 +64,7 @@ int VRK_network::UpdateDispatch() {
     if (node == nullptr) continue;
     if (node->GetTemporalType() == VRK_node::kPlate) return GetDbnImpl()->UpdateBeliefs();
     int type = node->GetType();
-    if (IsInfluenceDiagramType(type)) influenceDiagram = true;
+    if (VRK_nodeDef::IsInfluenceDiagramType(type)) influenceDiagram = true;
     if (type == VRK_nodeDef::kEquation) equations = true;
   }
   if (influenceDiagram && equations) return logger_->Error(-2, "Equation nodes cannot be used in influence diagrams.");
@@ -167,7 +165,7 @@ void VRK_network::ResetValuesForSolving() {
 
 int VRK_network::IsInfluenceDiagram() const {
   for (const VRK_node* node : slots_)
-    if (node != nullptr && IsInfluenceDiagramType(node->GetType())) return 1;
+    if (node != nullptr && VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) return 1;
   return 0;
 }
 

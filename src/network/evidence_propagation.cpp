@@ -5,7 +5,8 @@
 // Conflicts with evidence already present are reported with -26.
 //
 // The propagation follows a chain as deep as the network; it keeps its own
-// stack and takes nodes in the order a recursion would.
+// stack and takes nodes in the order a recursion would. Its visited set
+// starts empty in constant time, so a propagation costs what it reaches.
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -15,8 +16,6 @@
 #include "network/node.h"
 
 namespace {
-
-const int kVisited = 0x2;
 
 struct Frame {
   int node;
@@ -37,12 +36,19 @@ bool TakesPropagatedEvidence(int type) {
 
 class VRK_evidencePropagation {
  public:
-  explicit VRK_evidencePropagation(VRK_network& network) : net_(network) {}
+  // What a dry run answers when the propagation would give or contradict
+  // an outcome.
+  static constexpr int kWouldAct = 1;
+
+  // A dry run gives nothing and logs nothing: it stops with kWouldAct at
+  // the first outcome the node's own tests would give or contradict.
+  VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited, bool dryRun)
+      : net_(network), visited_(visited), dryRun_(dryRun) {}
 
   int Run(int start) {
     VRK_node* first = net_.GetNode(start);
     if (first == nullptr || !first->GetValue()->HasEvidence()) return -2;
-    first->AddMarks(kVisited);
+    if (!dryRun_) visited_.FirstVisit(start);
     stack_.emplace_back(start);
     while (!stack_.empty()) {
       int status = Step();
@@ -61,9 +67,9 @@ class VRK_evidencePropagation {
   // visited already.
   int Give(VRK_node* target, int outcome) {
     target->GetValue()->SetPropagatedEvidence(outcome);
-    if (target->HasMarks(kVisited)) return 0;
+    if (visited_.Visited(target->GetHandle())) return 0;
     if (!target->GetValue()->HasEvidence()) return -2;
-    target->AddMarks(kVisited);
+    visited_.FirstVisit(target->GetHandle());
     stack_.emplace_back(target->GetHandle());
     return 0;
   }
@@ -91,9 +97,11 @@ class VRK_evidencePropagation {
       VRK_intArray coordinates;
       net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
       if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
-      if (child->GetValue()->HasEvidence())
-        return child->GetValue()->GetEvidence() == i ? 0 : Conflict(node, child);
-      return Give(child, i);
+      if (child->GetValue()->HasEvidence()) {
+        if (child->GetValue()->GetEvidence() == i) return 0;
+        return dryRun_ ? kWouldAct : Conflict(node, child);
+      }
+      return dryRun_ ? kWouldAct : Give(child, i);
     }
     if (f.stage == 1) {
       int type = node->GetType();
@@ -123,19 +131,34 @@ class VRK_evidencePropagation {
         if (!allZero && ++count == 1) possible = j;
       }
       if (count != 1) return 0;
-      if (parent->GetValue()->HasEvidence())
-        return parent->GetValue()->GetEvidence() == possible ? 0 : Conflict(node, parent);
-      return Give(parent, possible);
+      if (parent->GetValue()->HasEvidence()) {
+        if (parent->GetValue()->GetEvidence() == possible) return 0;
+        return dryRun_ ? kWouldAct : Conflict(node, parent);
+      }
+      return dryRun_ ? kWouldAct : Give(parent, possible);
     }
     stack_.pop_back();
     return 0;
   }
 
   VRK_network& net_;
+  // The nodes the propagation has started from or given evidence to.
+  VRK_visitStamps& visited_;
+  bool dryRun_;
   std::vector<Frame> stack_;
 };
 
 int VRK_network::PropagateEvidence(int handle) {
-  VRK_evidencePropagation propagation(*this);
+  propagationStamps_.Begin(GetSlotCount());
+  return PropagateEvidenceFrom(handle);
+}
+
+int VRK_network::PropagateEvidenceFrom(int handle) {
+  VRK_evidencePropagation propagation(*this, propagationStamps_, false);
   return propagation.Run(handle);
+}
+
+bool VRK_network::PropagationWouldAct(int handle) {
+  VRK_evidencePropagation propagation(*this, propagationStamps_, true);
+  return propagation.Run(handle) == VRK_evidencePropagation::kWouldAct;
 }

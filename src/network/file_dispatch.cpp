@@ -171,6 +171,8 @@ int VRK_network::PrepareForRead(VRK_fileFormat& speaker) {
 }
 
 void VRK_network::FinishRead(int relevanceOptions) {
+  // Readers write some tables directly.
+  AllTablesMayChange();
   readFlags_ = 0;
   relevanceOptions_ = relevanceOptions;
 }

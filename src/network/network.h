@@ -23,7 +23,9 @@
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
+#include "network/certain_tables.h"
 #include "network/node_id_index.h"
+#include "network/pending_relevance.h"
 #include "network/visit_stamps.h"
 
 class VRK_network;
@@ -259,6 +261,12 @@ class VRK_network {
   int ArcRefused(int parent, int child, int status);
   int GetAncestors(int handle, VRK_intArray& out);
   int GetDescendants(int handle, VRK_intArray& out);
+  // Whether the test holds for some descendant of the node (not the node
+  // itself); the search stops at the first.
+  bool AnyDescendant(int handle, bool (*test)(const VRK_node&));
+  // Visits the nodes reached from the start along parent lists (up) or child
+  // lists, each once, until the visitor answers true; true when it did.
+  bool VisitReachable(int start, bool up, bool (*visit)(const VRK_node&, void*), void* context);
   int IsSinglyConnected();
   int IsAcyclic();
   // Whether the arc parent -> child leaves the graph acyclic: the answer of
@@ -305,7 +313,11 @@ class VRK_network {
   int OnPropagatedEvidenceSet(int) { return 0; }
   int OnPropagatedEvidenceCleared(int) { return 0; }
   int UpdateRelevance(int handle);
+  // Runs deterministic propagation from the node with a fresh visited set.
   int PropagateEvidence(int handle);
+  // Whether that propagation would give or contradict an outcome at its
+  // first step; nothing changes and nothing is logged.
+  bool PropagationWouldAct(int handle);
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
   void InvalidateDecisionValues();
@@ -317,6 +329,16 @@ class VRK_network {
   int ClearAllDecisions();
   int IsThereAnyEvidence() const;
   int IsThereAnyDecision() const;
+  // The relevance reasoning owed for evidence changes not walked yet (see
+  // pending_relevance.h) is done now; what reads or sets validity calls
+  // this first.
+  void SettleRelevance() {
+    if (pending_.Any()) RunPendingRelevance(nullptr);
+  }
+  bool HasPendingRelevance() const { return pending_.Any(); }
+  // The invalidation an intervention on the node makes: every other value
+  // without real evidence is stale and loses its propagated evidence.
+  void InvalidateForIntervention(int handle);
 
   // Update-scope bookkeeping (VRK_updateScope).
   bool IsBeliefUpdateRunning() const { return updateRunning_; }
@@ -425,10 +447,24 @@ class VRK_network {
   // the handle (the rename was accepted by SetNodeId), and again with the
   // texts swapped when storing it failed: the identifier index follows.
   void NodeIdChanging(int handle, const char* oldId, const char* newId) noexcept;
-  // Called by a value that gains evidence of any kind (real, propagated or
-  // virtual): relevance reasoning may no longer take the network for one
-  // without evidence.
-  void NoteEvidenceAdded() { evidenceFree_ = false; }
+  // Called by a value whose flag word is about to change its evidence bits
+  // (VRK_evidenceChange brackets the changes that relevance reasoning
+  // accounts for itself; any other finishes the reasoning owed first).
+  void EvidenceFlagsChanging(int handle, int oldFlags, int newFlags);
+  // The bookkeeping alone, for a value made with evidence (a copy).
+  void CountEvidence(int handle, int oldFlags, int newFlags);
+  // Bracket of one evidence change of a value (VRK_evidenceChange); the
+  // event is the relevance option that governs it, 0 for virtual evidence.
+  void BeginEvidenceChange(int event);
+  void EndEvidenceChange();
+  // A node's table or its parents are about to change (or it was added or
+  // deleted): deterministic propagation looks at its table again.
+  void TableMayChange(int handle);
+  // The same for every node.
+  void AllTablesMayChange();
+  // Called before a new arc changes the graph: the walks owed that the arc
+  // could lead further than they went are done first.
+  void BeforeArcAdded();
 
   // ---- Owned parts and what they are told -------------------------------
   VRK_dbnImpl* GetDbnImpl();
@@ -639,8 +675,38 @@ class VRK_network {
   void UnindexNode(int handle) noexcept;
   // Whether the target is reached from the start along child lists.
   bool ReachesAlongChildren(int start, int target);
-  // The relevance pass of UpdateRelevance in a network without evidence.
-  void UpdateRelevanceWithoutEvidence(VRK_node* node);
+  // ---- Relevance reasoning owed (relevance.cpp) --------------------------
+  VRK_pendingRelevance pending_;
+  // Depth of the open VRK_evidenceChange brackets.
+  int evidenceChanges_ = 0;
+  // Every handle whose value gained propagated evidence since the list was
+  // last emptied (some may have lost it again).
+  std::vector<int> propagated_;
+  // While set, every evidence change appends (handle, old flags).
+  std::vector<std::pair<int, int>>* flagLog_ = nullptr;
+  VRK_certainTables certainTables_;
+  // Whether the network has decision or utility nodes; -1 unknown.
+  int influenceDiagram_ = -1;
+  VRK_visitStamps propagationStamps_;
+  void RunPendingRelevance(const std::vector<int>* overrides);
+  void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
+  bool CanDeferRelevance(int event);
+  bool AnyPropagatedEvidence();
+  bool IsInfluenceDiagramCached();
+  // A node of the old type went or one of the new type came (-1: none).
+  void NoteNodeType(int oldType, int newType);
+  // (handle, outcome) of every node with propagated evidence, by handle.
+  std::vector<std::pair<int, int>> ImpliedOutcomes();
+  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass };
+  int RelevancePass(int handle, PassKind kind, int event);
+  // Propagated evidence derived afresh from the evidence nodes, in handle
+  // order, sharing one visited set.
+  void DeriveImpliedEvidence();
+  // Propagation from the node within the visited set begun last.
+  int PropagateEvidenceFrom(int handle);
+  // Drops what the network knows of its content that a change of the
+  // whole content (copy, clean-up, read) makes stale.
+  void ForgetContentBookkeeping();
 };
 
 #endif

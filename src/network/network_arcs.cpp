@@ -72,6 +72,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
+  BeforeArcAdded();
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();
@@ -79,6 +80,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   VRK_node* p = slots_[parent];
   VRK_node* c = slots_[child];
   bool childAdded = false, parentAdded = false;
+  TableMayChange(child);
   try {
     p->Children().Add(child);
     childAdded = true;
@@ -105,6 +107,7 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   VRK_node* c = slots_[child];
   int childPos = p->Children().FindPosition(child);
   if (childPos < 0) return -2;
+  SettleRelevance();
   VRK_updateScope scope(this, true);
   InvalidatePartialOrder();
   // The values the arc connected to the child (the parent's side included)
@@ -112,6 +115,7 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   // those of the new graph.
   RelevanceOnArcRemoved(child);
   if (dbn_ != nullptr) dbn_->OnArcRemovedFromDefinitions(parent, child);
+  TableMayChange(child);
   c->GetDefinition()->RemoveParent(parent);
   p->Children().Delete(childPos);
   c->Parents().DeleteByContent(parent);
@@ -146,6 +150,8 @@ int VRK_network::RemoveAllArcs() {
 int VRK_network::PermuteParents(int handle, const VRK_intArray& permutation) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  SettleRelevance();
+  TableMayChange(handle);
   VRK_intArray old(node->Parents());
   int status = node->Parents().Permute(permutation);
   if (status != 0) return status;

@@ -27,7 +27,17 @@ VRK_network& VRK_network::operator=(const VRK_network& source) {
   return *this;
 }
 
+void VRK_network::ForgetContentBookkeeping() {
+  pending_.Clear();
+  propagated_.clear();
+  certainTables_.ForgetAll();
+  influenceDiagram_ = -1;
+}
+
 void VRK_network::DestroyContent() {
+  // The reasoning owed concerns the nodes going now (a copy of this network
+  // made before has it done).
+  ForgetContentBookkeeping();
   // Nodes go without removing arcs one by one and without notifications.
   for (VRK_node*& node : slots_) {
     delete node;
@@ -73,6 +83,7 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   // The identifier index is built on the first lookup: many copies are
   // made only to run an algorithm and never look a node up.
   idIndex_.Invalidate();
+  ForgetContentBookkeeping();
   slots_.assign(source.slots_.size(), nullptr);
   for (size_t h = 0; h < source.slots_.size(); h++)
     if (source.slots_[h] != nullptr) slots_[h] = new VRK_node(*source.slots_[h], this, copyFlags);

@@ -56,12 +56,15 @@ int VRK_network::AddNode(int typeCode, const char* id) {
   slots_[handle] = node;
   liveNodes_++;
   IndexNode(handle);
+  TableMayChange(handle);
+  NoteNodeType(-1, typeCode);
   return handle;
 }
 
 int VRK_network::DeleteNode(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
+  SettleRelevance();
   // With automatic updating, the update runs once the node is gone, not after
   // each of its arcs: an influence-diagram solve in between may add arcs
   // (the assumed order of decisions), also to this node.
@@ -79,10 +82,12 @@ int VRK_network::DeleteNode(int handle) {
   VRK_intArray costParents(node->GetCostParents());
   for (int i = 0; i < costParents.GetSize(); i++) RemoveCostArc(costParents[i], handle);
   if (node->IsTarget()) targetCount_--;
+  NoteNodeType(node->GetType(), -1);
   UnindexNode(handle);
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;
+  TableMayChange(handle);
   // Removing the arcs above may have computed the order again, with this node.
   InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;

@@ -5,7 +5,15 @@
 #include "network/network.h"
 #include "network/node.h"
 
+// A node's outcomes are a dimension of its own and its children's tables.
+static void TablesOfNodeAndChildrenMayChange(VRK_network& net, const VRK_node* node) {
+  net.TableMayChange(node->GetHandle());
+  for (int i = 0; i < node->Children().GetSize(); i++) net.TableMayChange(node->Children()[i]);
+}
+
 void VRK_network::NotifyTypeChanged(int handle, int oldType) {
+  NoteNodeType(oldType, GetNode(handle) != nullptr ? GetNode(handle)->GetType() : -1);
+  TableMayChange(handle);
   if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();
   cases_->OnTypeChanged(handle, oldType);
   ReleaseUpdateMemory();
@@ -15,6 +23,7 @@ void VRK_network::NotifyTypeChanged(int handle, int oldType) {
 void VRK_network::NotifyOutcomeAdded(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
+  TablesOfNodeAndChildrenMayChange(*this, node);
   node->NotifyCostOutcomeAdded(position);
   ReleaseUpdateMemory();
   cases_->OnOutcomeAdded(handle, position);
@@ -24,6 +33,7 @@ void VRK_network::NotifyOutcomeAdded(int handle, int position) {
 void VRK_network::NotifyOutcomeRemoved(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
+  TablesOfNodeAndChildrenMayChange(*this, node);
   node->NotifyCostOutcomeRemoved(position);
   ReleaseUpdateMemory();
   cases_->OnOutcomeRemoved(handle, position);
@@ -33,6 +43,7 @@ void VRK_network::NotifyOutcomeRemoved(int handle, int position) {
 void VRK_network::NotifyOutcomesReordered(int handle, const VRK_intArray& permutation) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
+  TablesOfNodeAndChildrenMayChange(*this, node);
   node->NotifyCostOutcomesReordered(permutation);
   cases_->OnOutcomesReordered(handle, permutation);
   if (dbn_ != nullptr) dbn_->OnOutcomesReordered(handle, permutation);

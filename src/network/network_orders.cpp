@@ -60,24 +60,70 @@ static void MarkReachable(VRK_network& net, int start, int bit, bool up) {
   }
 }
 
+// Visits the nodes reached from the start along the parent lists (up) or the
+// child lists (down), each once, the start only when a cycle leads back to
+// it, until the visitor answers true; true when it did. The visited set
+// starts empty in constant time, so the walk costs what it reaches.
+bool VRK_network::VisitReachable(int start, bool up, bool (*visit)(const VRK_node&, void*), void* context) {
+  reachStamps_.Begin(GetSlotCount());
+  std::vector<int> stack(1, start);
+  while (!stack.empty()) {
+    const VRK_node* node = slots_[stack.back()];
+    stack.pop_back();
+    const VRK_intArray& next = up ? node->Parents() : node->Children();
+    for (int i = 0; i < next.GetSize(); i++) {
+      int h = next[i];
+      if (!IsValidHandle(h) || !reachStamps_.FirstVisit(h)) continue;
+      if (visit(*slots_[h], context)) return true;
+      stack.push_back(h);
+    }
+  }
+  return false;
+}
+
+// The nodes reached from the start in one direction, but the start, in
+// handle order.
+static void CollectReachable(VRK_network& net, int start, bool up, VRK_intArray& out) {
+  std::vector<int> found;
+  net.VisitReachable(
+      start, up,
+      [](const VRK_node& node, void* list) {
+        static_cast<std::vector<int>*>(list)->push_back(node.GetHandle());
+        return false;
+      },
+      &found);
+  std::sort(found.begin(), found.end());
+  for (int h : found)
+    if (h != start) out.Add(h);
+}
+
 int VRK_network::GetAncestors(int handle, VRK_intArray& out) {
   if (!IsValidHandle(handle)) return -2;
   out.Flush();
-  ClearMarks(kAncestor);
-  MarkReachable(*this, handle, kAncestor, true);
-  for (int h = 0; h < GetSlotCount(); h++)
-    if (slots_[h] != nullptr && h != handle && slots_[h]->HasMarks(kAncestor)) out.Add(h);
+  CollectReachable(*this, handle, true, out);
   return 0;
 }
 
 int VRK_network::GetDescendants(int handle, VRK_intArray& out) {
   if (!IsValidHandle(handle)) return -2;
   out.Flush();
-  ClearMarks(kDescendant);
-  MarkReachable(*this, handle, kDescendant, false);
-  for (int h = 0; h < GetSlotCount(); h++)
-    if (slots_[h] != nullptr && h != handle && slots_[h]->HasMarks(kDescendant)) out.Add(h);
+  CollectReachable(*this, handle, false, out);
   return 0;
+}
+
+bool VRK_network::AnyDescendant(int handle, bool (*test)(const VRK_node&)) {
+  if (!IsValidHandle(handle)) return false;
+  struct Search {
+    int start;
+    bool (*test)(const VRK_node&);
+  } search{handle, test};
+  return VisitReachable(
+      handle, false,
+      [](const VRK_node& node, void* context) {
+        const Search* s = static_cast<const Search*>(context);
+        return node.GetHandle() != s->start && s->test(node);
+      },
+      &search);
 }
 
 void VRK_network::MarkAncestors(int handle) {

@@ -143,6 +143,11 @@ int VRK_node::ChangeType(int typeCode) {
   if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
   int oldType = definition_->GetType();
   if (typeCode == oldType) return 0;
+  // The walks owed go by the node's old type: finished first when decision
+  // or utility nodes come or go. Arcs removed or added finish them as their
+  // own changes require.
+  if (VRK_nodeDef::IsInfluenceDiagramType(oldType) || VRK_nodeDef::IsInfluenceDiagramType(typeCode))
+    network_->SettleRelevance();
   VRK_updateScope scope(network_, true);
 
   // Arcs the new type does not allow, found before anything changes.
@@ -220,6 +225,7 @@ int VRK_node::ChangeType(int typeCode) {
     definition_ = snapshot.definition;
     snapshot.definition = nullptr;
     network_->InvalidatePartialOrder();
+    network_->AllTablesMayChange();
     if (VRK_dbnImpl* dbn = network_->FindDbnImpl()) {
       for (int p : dropParents) dbn->OnArcAdded(p, handle_);
       for (int c : dropChildren) dbn->OnArcAdded(handle_, c);
@@ -230,6 +236,10 @@ int VRK_node::ChangeType(int typeCode) {
     return -2;
   }
 
+  // The walks owed go by the evidence the old value has: finished first
+  // when the new value does not keep the same kinds of evidence.
+  const int kinds = VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated | VRK_nodeVal::kVirtual;
+  if ((value->EvidenceFlags() ^ value_->EvidenceFlags()) & kinds) network_->SettleRelevance();
   delete old;
   delete value_;
   value_ = value;

@@ -1,8 +1,16 @@
 // Relevance reasoning: which values a change makes stale. A pass walks the
-// graph from the changed node like a Bayes ball, passing or bouncing at each
-// node according to its evidence and the direction it came from, and marks
-// invalid exactly the values the change can reach. The walk keeps an
+// graph from the changed nodes like a Bayes ball, passing or bouncing at
+// each node according to its evidence and the direction it came from, and
+// marks invalid exactly the values the change can reach. The walk keeps an
 // explicit stack that visits nodes in the order a recursion would.
+//
+// Evidence changes are not walked one by one while that gives the same
+// marks: the network notes them (VRK_pendingRelevance) and walks once from
+// all of them when the result is needed (SettleRelevance). What a change
+// must answer at once, a refused impossible outcome and what deterministic
+// propagation derives or finds contradicted, is still done with the change.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -23,15 +31,19 @@ const int kFromChild = 0x80;
 const int kFromParent = 0x100;
 const int kJustCleared = 0x200;
 
+const int kEvidenceOrImplied = VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated;
+
 }  // namespace
 
 class VRK_relevanceWalk {
  public:
   // With fresh stamps, the walk clears the marks of the pass on each node the
   // first time it meets it, instead of the caller clearing them on every
-  // node beforehand.
-  explicit VRK_relevanceWalk(VRK_network& network, VRK_visitStamps* fresh = nullptr)
-      : net_(network), fresh_(fresh) {}
+  // node beforehand. With overrides (per handle, -1 for none), the walk
+  // sees those nodes with the evidence they had before the change that is
+  // being reasoned about, and leaves their values alone.
+  VRK_relevanceWalk(VRK_network& network, VRK_visitStamps* fresh, const std::vector<int>* overrides)
+      : net_(network), fresh_(fresh), overrides_(overrides) {}
 
   // The node of a handle (null for none), its marks of the pass cleared
   // first when the walk clears them itself.
@@ -40,6 +52,17 @@ class VRK_relevanceWalk {
     if (node != nullptr && fresh_ != nullptr && fresh_->FirstVisit(n))
       node->RemoveMarks(kVisited | kEvidenceAncestor | kFromChild | kFromParent);
     return node;
+  }
+
+  bool Overridden(int n) const {
+    return overrides_ != nullptr && static_cast<size_t>(n) < overrides_->size() && (*overrides_)[n] >= 0;
+  }
+  // The evidence flags the walk goes by.
+  int FlagsOf(int n, const VRK_nodeVal* value) const {
+    return Overridden(n) ? (*overrides_)[n] : value->EvidenceFlags();
+  }
+  void Invalidate(int n, VRK_nodeVal* value) {
+    if (!Overridden(n)) value->MarkInvalid();
   }
 
   // Walks from a start node that the caller has already dealt with: first its
@@ -87,14 +110,15 @@ class VRK_relevanceWalk {
     VRK_node* node = Reach(n);
     if (node == nullptr) return false;
     VRK_nodeVal* value = node->GetValue();
-    bool evidence = value->HasEvidence();
-    bool propagated = value->HasPropagatedEvidence();
+    int flags = FlagsOf(n, value);
+    bool evidence = (flags & kEvidenceOrImplied) != 0;
+    bool propagated = (flags & VRK_nodeVal::kPropagated) != 0;
     bool evidenceAncestor = node->HasMarks(kEvidenceAncestor);
     int type = node->GetType();
     bool blocking;  // n behaves as observed
     if (fromChild && VRK_nodeDef::IsDecisionType(type)) {
       if (!evidence) {
-        value->MarkInvalid();
+        Invalidate(n, value);
         return false;
       }
       if (propagated && !evidenceAncestor) return false;
@@ -119,7 +143,7 @@ class VRK_relevanceWalk {
       return false;
     }
     node->AddMarks(kVisited | (fromChild ? kFromChild : kFromParent));
-    value->MarkInvalid();
+    Invalidate(n, value);
     NoteUtility(type);
     frame = {n, 0, 0, fromChild || evidenceAncestor};
     return true;
@@ -127,101 +151,333 @@ class VRK_relevanceWalk {
 
   VRK_network& net_;
   VRK_visitStamps* fresh_;
+  const std::vector<int>* overrides_;
   std::vector<Frame> stack_;
   bool utilityReached_ = false;
 };
+
+namespace {
+
+int FlagsWithOverrides(const VRK_nodeVal* value, int h, const std::vector<int>* overrides) {
+  if (overrides != nullptr && static_cast<size_t>(h) < overrides->size() && (*overrides)[h] >= 0)
+    return (*overrides)[h];
+  return value->EvidenceFlags();
+}
 
 // Marks 0x4 on the ancestors of every node with real evidence. Virtual
 // evidence on a node is evidence on an unseen child of it: the node and its
 // ancestors get the mark too, so that a change below or at such a node
 // reaches the values above it.
-static void MarkEvidenceAncestors(VRK_network& net) {
+void MarkEvidenceAncestors(VRK_network& net, const std::vector<int>* overrides) {
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     VRK_node* node = net.GetNode(h);
-    const VRK_nodeVal* value = node->GetValue();
-    if (value->HasVirtualEvidence()) node->AddMarks(kEvidenceAncestor);
-    if (value->HasRealEvidence() || value->HasVirtualEvidence()) net.MarkAncestors(h);
+    int flags = FlagsWithOverrides(node->GetValue(), h, overrides);
+    bool real = (flags & kEvidenceOrImplied) == VRK_nodeVal::kEvidence;
+    bool virtualEvidence = (flags & VRK_nodeVal::kVirtual) != 0;
+    if (virtualEvidence) node->AddMarks(kEvidenceAncestor);
+    if (real || virtualEvidence) net.MarkAncestors(h);
   }
 }
 
 // Whether some node's value has evidence of any kind.
-static bool AnyEvidence(const VRK_network& net) {
+bool AnyEvidence(const VRK_network& net) {
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
-    if (net.GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kAnyEvidence) return true;
+    if (net.GetNode(h)->GetValue()->EvidenceFlags() & VRK_nodeVal::kAnyEvidence) return true;
   return false;
 }
 
-int VRK_network::UpdateRelevance(int handle) {
-  if (!IsRelevanceOn()) return 0;
-  VRK_node* node = GetNode(handle);
-  if (node == nullptr) return -2;
-  if (!evidenceFree_) evidenceFree_ = !AnyEvidence(*this);
-  if (evidenceFree_) {
-    UpdateRelevanceWithoutEvidence(node);
-    return 0;
-  }
-  // Propagated evidence as it stands before the pass derives it anew.
-  std::vector<int> impliedBefore(slots_.size(), -1);
-  for (int h = 0; h < GetSlotCount(); h++)
-    if (slots_[h] != nullptr && slots_[h]->GetValue()->HasPropagatedEvidence())
-      impliedBefore[h] = slots_[h]->GetValue()->GetEvidence();
-  ClearAllPropagatedEvidence();
-  ClearMarks(kVisited);
-  VRK_intArray withEvidence;
-  GetEvidenceNodes(withEvidence);
-  if (IsPropagationOn())
-    for (int i = 0; i < withEvidence.GetSize(); i++) PropagateEvidence(withEvidence[i]);
-  ClearMarks(kVisited | kEvidenceAncestor | kFromChild | kFromParent);
-  MarkEvidenceAncestors(*this);
+// The evidence flags that nodes had before the changes logged, per handle
+// (-1 for the nodes not logged); the first entry of a node is its oldest.
+std::vector<int> FlagsBefore(const std::vector<std::pair<int, int>>& log, int slots) {
+  std::vector<int> before(static_cast<size_t>(slots), -1);
+  for (const auto& entry : log)
+    if (entry.first >= 0 && entry.first < slots && before[static_cast<size_t>(entry.first)] < 0)
+      before[static_cast<size_t>(entry.first)] = entry.second & ~VRK_nodeVal::kValid;
+  return before;
+}
 
-  VRK_relevanceWalk walk(*this);
-  node->AddMarks(kVisited);
-  VRK_nodeVal* value = node->GetValue();
-  bool evidence = value->HasEvidence();
-  if (!evidence) {
-    value->MarkInvalid();
-    walk.NoteUtility(node->GetType());
+// The nodes whose implied outcome differs between two sorted lists of
+// (handle, outcome), in handle order.
+std::vector<int> ImpliedChanges(const std::vector<std::pair<int, int>>& before,
+                                const std::vector<std::pair<int, int>>& after) {
+  std::vector<int> changed;
+  size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && before[i].first < after[j].first)) {
+      changed.push_back(before[i++].first);
+    } else if (i == before.size() || after[j].first < before[i].first) {
+      changed.push_back(after[j++].first);
+    } else {
+      if (before[i].second != after[j].second) changed.push_back(before[i].first);
+      i++;
+      j++;
+    }
   }
-  bool upward = !VRK_nodeDef::IsDecisionType(node->GetType()) &&
-                (evidence || node->HasMarks(kEvidenceAncestor | kJustCleared));
-  walk.Run(handle, !evidence, upward);
-  // A changed definition can change what other evidence implies. A node
-  // whose implied outcome appeared, vanished or moved is changed evidence
-  // for its neighbours: the walk starts again from it.
-  for (int h = 0; h < GetSlotCount(); h++) {
-    VRK_node* other = slots_[h];
-    if (other == nullptr) continue;
-    int implied = other->GetValue()->HasPropagatedEvidence() ? other->GetValue()->GetEvidence() : -1;
-    if (implied == impliedBefore[h]) continue;
-    if (!other->GetValue()->HasEvidence()) other->GetValue()->MarkInvalid();
-    other->AddMarks(kVisited);
-    walk.Run(h, true, true);
+  return changed;
+}
+
+// Logs the old flags of every evidence change in its bracket.
+class FlagLog {
+ public:
+  FlagLog(std::vector<std::pair<int, int>>*& slot, std::vector<std::pair<int, int>>* log)
+      : slot_(slot), saved_(slot) {
+    slot_ = log;
   }
+  ~FlagLog() { slot_ = saved_; }
+  FlagLog(const FlagLog&) = delete;
+  FlagLog& operator=(const FlagLog&) = delete;
+
+ private:
+  std::vector<std::pair<int, int>>*& slot_;
+  std::vector<std::pair<int, int>>* saved_;
+};
+
+}  // namespace
+
+// ---- Bookkeeping ---------------------------------------------------------------
+
+void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
+  certainTables_.EvidenceChanged(*this, handle);
+  int gained = newFlags & ~oldFlags;
+  if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
+  if (gained & VRK_nodeVal::kPropagated) propagated_.push_back(handle);
+}
+
+void VRK_network::EvidenceFlagsChanging(int handle, int oldFlags, int newFlags) {
+  // An evidence change outside the changes that relevance reasoning notes:
+  // the walks owed must see the evidence as it was.
+  if (evidenceChanges_ == 0 && pending_.Any()) RunPendingRelevance(nullptr);
+  if (flagLog_ != nullptr) flagLog_->push_back({handle, oldFlags});
+  CountEvidence(handle, oldFlags, newFlags);
+}
+
+void VRK_network::BeginEvidenceChange(int event) {
+  if (pending_.Any() && !CanDeferRelevance(event)) RunPendingRelevance(nullptr);
+  evidenceChanges_++;
+}
+
+void VRK_network::EndEvidenceChange() { evidenceChanges_--; }
+
+bool VRK_network::AnyPropagatedEvidence() {
+  while (!propagated_.empty()) {
+    int h = propagated_.back();
+    if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence()) return true;
+    propagated_.pop_back();
+  }
+  return false;
+}
+
+bool VRK_network::IsInfluenceDiagramCached() {
+  if (influenceDiagram_ < 0) influenceDiagram_ = IsInfluenceDiagram();
+  return influenceDiagram_ != 0;
+}
+
+void VRK_network::NoteNodeType(int oldType, int newType) {
+  if (newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType)) {
+    // Walks owed from here on could reach a utility: those owed so far are
+    // done as they were.
+    SettleRelevance();
+    influenceDiagram_ = 1;
+  } else if (oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType)) {
+    influenceDiagram_ = -1;
+  }
+}
+
+// Notes are kept only while one walk from all the changed nodes marks what
+// walks from each at the time of its change would mark: relevance reasoning
+// is on for the event, no evidence is propagated (its blocking depends on
+// evidence below it), and no walk can reach a utility (which makes every
+// decision stale, also those set later).
+bool VRK_network::CanDeferRelevance(int event) {
+  if (!IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
+  return !IsInfluenceDiagramCached() && !AnyPropagatedEvidence();
+}
+
+void VRK_network::TableMayChange(int handle) { certainTables_.Forget(*this, handle); }
+
+void VRK_network::AllTablesMayChange() { certainTables_.ForgetAll(); }
+
+std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
+  std::vector<std::pair<int, int>> implied;
+  for (int h : propagated_)
+    if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence())
+      implied.push_back({h, slots_[h]->GetValue()->GetEvidence()});
+  std::sort(implied.begin(), implied.end());
+  implied.erase(std::unique(implied.begin(), implied.end()), implied.end());
+  return implied;
+}
+
+// ---- The walk ------------------------------------------------------------------
+
+void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
+  VRK_pendingRelevance work;
+  std::swap(work, pending_);
+  try {
+    WalkOwed(work, overrides);
+  } catch (...) {
+    // Memory ran out on the way: every value the walk could have reached is
+    // taken for stale, which only costs an update.
+    for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+      VRK_nodeVal* value = slots_[h]->GetValue();
+      if (!value->HasEvidence() || VRK_nodeDef::IsDecisionType(slots_[h]->GetType())) value->MarkInvalid();
+    }
+  }
+}
+
+void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {
+  if (work.invalidateAll) {
+    for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+      VRK_nodeVal* value = slots_[h]->GetValue();
+      if (overrides != nullptr && static_cast<size_t>(h) < overrides->size() && (*overrides)[h] >= 0) continue;
+      if (!value->HasEvidence()) value->MarkInvalid();
+    }
+  }
+  if (!work.AnyWalk()) return;
+
+  // Without evidence anywhere there are no ancestors of evidence to mark,
+  // and the walk clears the marks it uses as it meets the nodes: a pass
+  // costs the nodes it reaches, not the whole network (a network built arc
+  // by arc).
+  bool withEvidence = overrides != nullptr || !evidenceFree_;
+  if (withEvidence && overrides == nullptr) {
+    evidenceFree_ = !AnyEvidence(*this);
+    withEvidence = !evidenceFree_;
+  }
+  if (withEvidence) {
+    ClearMarks(kVisited | kEvidenceAncestor | kFromChild | kFromParent);
+    MarkEvidenceAncestors(*this, overrides);
+  } else {
+    relevanceStamps_.Begin(GetSlotCount());
+  }
+  VRK_relevanceWalk walk(*this, withEvidence ? nullptr : &relevanceStamps_, overrides);
+
+  // Every start is marked before any walk runs: a walk that meets another
+  // start stops there, since that start's own walk goes both ways (or, for
+  // a structural change, where its single pass would have gone).
+  auto evidenceOf = [&](int h) {
+    return (walk.FlagsOf(h, slots_[h]->GetValue()) & kEvidenceOrImplied) != 0;
+  };
+  auto seed = [&](int h) -> VRK_node* {
+    VRK_node* node = walk.Reach(h);
+    if (node != nullptr) node->AddMarks(kVisited);
+    return node;
+  };
+  for (int h : work.set) seed(h);
+  for (int h : work.cleared)
+    if (VRK_node* node = seed(h)) {
+      node->AddMarks(kJustCleared);
+      if (!evidenceOf(h)) {
+        walk.Invalidate(h, node->GetValue());
+        walk.NoteUtility(node->GetType());
+      }
+    }
+  auto upwardOf = [&](int h, const VRK_node* node, bool evidence) {
+    return !VRK_nodeDef::IsDecisionType(node->GetType()) &&
+           (evidence || node->HasMarks(kEvidenceAncestor | kJustCleared));
+  };
+  for (int h : work.structural)
+    if (VRK_node* node = seed(h)) {
+      if (!evidenceOf(h)) {
+        walk.Invalidate(h, node->GetValue());
+        walk.NoteUtility(node->GetType());
+      }
+    }
+  for (int h : work.redefined)
+    if (VRK_node* node = seed(h)) {
+      bool evidence = evidenceOf(h);
+      if (!evidence) {
+        walk.Invalidate(h, node->GetValue());
+        walk.NoteUtility(node->GetType());
+        // A walk from another change that meets the node from a child goes
+        // on to its parents, as it would have met a node first reached from
+        // a parent.
+        if (!upwardOf(h, node, evidence)) node->AddMarks(kFromParent);
+      }
+    }
+  for (int h : work.restarts)
+    if (VRK_node* node = seed(h)) {
+      if (!evidenceOf(h)) walk.Invalidate(h, node->GetValue());
+    }
+
+  for (int h : work.set)
+    if (IsValidHandle(h)) walk.Run(h, true, true);
+  for (const std::vector<int>* list : {&work.structural, &work.redefined})
+    for (int h : *list)
+      if (VRK_node* node = GetNode(h)) {
+        bool evidence = evidenceOf(h);
+        walk.Run(h, !evidence, upwardOf(h, node, evidence));
+      }
+  for (int h : work.cleared)
+    if (VRK_node* node = GetNode(h)) {
+      bool evidence = evidenceOf(h);
+      walk.Run(h, !evidence, !VRK_nodeDef::IsDecisionType(node->GetType()));
+    }
+  for (int h : work.restarts)
+    if (IsValidHandle(h)) walk.Run(h, true, true);
+  for (int h : work.cleared)
+    if (VRK_node* node = GetNode(h)) node->RemoveMarks(kJustCleared);
   if (walk.UtilityReached()) InvalidateDecisionValues();
+}
+
+// ---- Deterministic propagation afresh -------------------------------------------
+
+void VRK_network::DeriveImpliedEvidence() {
+  // A copy: the propagation changes evidence, which the set follows.
+  const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
+  if (candidates.empty()) return;
+  std::vector<int> starts(candidates.begin(), candidates.end());
+  propagationStamps_.Begin(GetSlotCount());
+  for (int h : starts) PropagateEvidenceFrom(h);
+}
+
+// The pass for one changed node: propagated evidence is derived afresh, and
+// the walk starts from the node and from every node whose implied outcome
+// changed. A removed arc is walked at once; a cleared finding, a changed
+// table or a new arc joins the walk owed while that stays exact (the event
+// is the relevance option of the change).
+int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
+  if (!IsRelevanceOn()) return 0;
+  if (GetNode(handle) == nullptr) return -2;
+  if (kind == kImmediatePass) SettleRelevance();
+  std::vector<std::pair<int, int>> before = ImpliedOutcomes();
+  std::vector<std::pair<int, int>> log;
+  {
+    FlagLog logging(flagLog_, pending_.Any() ? &log : nullptr);
+    ClearAllPropagatedEvidence();
+    // With nothing propagated before, and nothing the propagation would act
+    // on now, deriving afresh derives nothing.
+    if (IsPropagationOn() && !evidenceFree_ && (!before.empty() || certainTables_.AnyWouldAct(*this)))
+      DeriveImpliedEvidence();
+  }
+  std::vector<int> changed = ImpliedChanges(before, ImpliedOutcomes());
+  // The walks owed went by the implied evidence as it was.
+  if (!changed.empty() && pending_.Any()) {
+    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
+    RunPendingRelevance(&overrides);
+  }
+  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event);
+  // A pass walked at once is walked as it always was, by itself.
+  if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
+  if (kind == kClearedPass)
+    pending_.cleared.push_back(handle);
+  else
+    (now ? pending_.structural : pending_.redefined).push_back(handle);
+  pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
+  if (now) RunPendingRelevance(nullptr);
   return 0;
 }
 
-// Without evidence anywhere, the pass above has no propagated evidence to
-// drop or derive and no ancestors of evidence to mark: all that is left is
-// the walk from the changed node over marks that start cleared. Each
-// relevance pass of a network being built arc by arc thus costs the nodes
-// the walk reaches, not the whole network.
-void VRK_network::UpdateRelevanceWithoutEvidence(VRK_node* node) {
-  relevanceStamps_.Begin(GetSlotCount());
-  VRK_relevanceWalk walk(*this, &relevanceStamps_);
-  int handle = node->GetHandle();
-  walk.Reach(handle);
-  node->AddMarks(kVisited);
-  node->GetValue()->MarkInvalid();
-  walk.NoteUtility(node->GetType());
-  bool upward = !VRK_nodeDef::IsDecisionType(node->GetType()) && node->HasMarks(kJustCleared);
-  walk.Run(handle, true, upward);
-  if (walk.UtilityReached()) InvalidateDecisionValues();
-}
+int VRK_network::UpdateRelevance(int handle) { return RelevancePass(handle, kImmediatePass, 0); }
+
+// ---- Reactions -------------------------------------------------------------------
 
 int VRK_network::RelevanceOnArcAdded(int child) {
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return 0;
-  return UpdateRelevance(child);
+  return RelevancePass(child, kRedefinedPass, kOnArcAdded);
+}
+
+void VRK_network::BeforeArcAdded() {
+  if (!pending_.cleared.empty()) RunPendingRelevance(nullptr);
 }
 
 int VRK_network::RelevanceOnArcRemoved(int child) {
@@ -230,9 +486,14 @@ int VRK_network::RelevanceOnArcRemoved(int child) {
 }
 
 int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
+  // The outcomes of a node are dimensions of its children's tables too.
+  if (VRK_node* node = GetNode(handle)) {
+    TableMayChange(handle);
+    for (int i = 0; i < node->Children().GetSize(); i++) TableMayChange(node->Children()[i]);
+  }
   if (!IsRelevanceOn() || !(kind & relevanceOptions_)) return 0;
   if (kind == kOnOutcomesChanged || kind == kOnTableChanged || kind == kOnEquationChanged)
-    return UpdateRelevance(handle);
+    return RelevancePass(handle, kRedefinedPass, kind);
   return 0;
 }
 
@@ -240,7 +501,11 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
-  if (node->GetType() == VRK_nodeDef::kEquation) return InvalidateOtherValues(handle);
+  if (node->GetType() == VRK_nodeDef::kEquation) {
+    pending_.invalidateAll = true;
+    if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
+    return 0;
+  }
 
   const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
   if (table != nullptr) {
@@ -255,17 +520,21 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
     }
   }
 
-  ClearMarks(kVisited | kEvidenceAncestor | kFromChild | kFromParent);
-  MarkEvidenceAncestors(*this);
-  VRK_relevanceWalk walk(*this);
-  node->AddMarks(kVisited);
-  walk.Run(handle, true, true);
+  // The propagation runs before the walk here; the walk then sees the nodes
+  // it gave evidence to as they were before, as it would have first.
   int result = 0;
+  std::vector<std::pair<int, int>> log;
   if (IsPropagationOn()) {
-    ClearMarks(kVisited);
+    FlagLog logging(flagLog_, &log);
     result = PropagateEvidence(handle);
   }
-  if (walk.UtilityReached()) InvalidateDecisionValues();
+  pending_.set.push_back(handle);
+  if (!log.empty()) {
+    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
+    RunPendingRelevance(&overrides);
+  } else if (result != 0 || !CanDeferRelevance(kOnEvidenceSet)) {
+    RunPendingRelevance(nullptr);
+  }
   return result;
 }
 
@@ -273,21 +542,44 @@ int VRK_network::RelevanceOnEvidenceCleared(int handle) {
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceCleared)) return 0;
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
-  if (node->GetType() == VRK_nodeDef::kEquation) return InvalidateOtherValues(handle);
+  if (node->GetType() == VRK_nodeDef::kEquation) {
+    pending_.invalidateAll = true;
+    if (!CanDeferRelevance(kOnEvidenceCleared)) RunPendingRelevance(nullptr);
+    return 0;
+  }
   // The node walks on as an observed node while its own value and the
   // values beyond it become stale.
-  node->AddMarks(kJustCleared);
-  int result = UpdateRelevance(handle);
-  node->RemoveMarks(kJustCleared);
-  return result;
+  return RelevancePass(handle, kClearedPass, kOnEvidenceCleared);
 }
 
 int VRK_network::InvalidateValuesIfRelevance() {
-  if (IsRelevanceOn()) InvalidateValues();
+  if (!IsRelevanceOn()) return 0;
+  ClearCliqueJoints();
+  pending_.invalidateAll = true;
+  if (!CanDeferRelevance(0)) RunPendingRelevance(nullptr);
   return 0;
 }
 
 int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIfRelevance(); }
+
+void VRK_network::InvalidateForIntervention(int handle) {
+  if (CanDeferRelevance(0)) {
+    // Without propagated evidence the nodes without real evidence are those
+    // without evidence; the controlled node has evidence.
+    pending_.invalidateAll = true;
+    return;
+  }
+  SettleRelevance();
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
+    if (h == handle) continue;
+    VRK_nodeVal* value = slots_[h]->GetValue();
+    if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) continue;
+    value->MarkInvalid();
+    value->RemoveFlags(VRK_nodeVal::kPropagated);
+  }
+}
+
+// ---- Network-wide operations ---------------------------------------------------
 
 int VRK_network::InvalidateValues() {
   ClearCliqueJoints();
@@ -299,23 +591,24 @@ int VRK_network::InvalidateValues() {
 int VRK_network::InvalidateOtherValues(int handle) {
   for (int h = 0; h < GetSlotCount(); h++) {
     VRK_node* node = slots_[h];
-    if (node != nullptr && h != handle && !node->GetValue()->HasEvidence())
-      node->GetValue()->MarkInvalid();
+    if (node != nullptr && h != handle && !node->GetValue()->HasEvidence()) node->GetValue()->MarkInvalid();
   }
   return 0;
 }
 
 void VRK_network::InvalidateDecisionValues() {
   for (VRK_node* node : slots_)
-    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) &&
-        node->GetValue()->IsValid())
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) && node->GetValue()->IsValid())
       node->GetValue()->MarkInvalid();
 }
 
 int VRK_network::ClearAllPropagatedEvidence() {
-  for (VRK_node* node : slots_)
-    if (node != nullptr && node->GetValue()->HasPropagatedEvidence())
-      node->GetValue()->ClearPropagatedEvidence();
+  // Every value that gained propagated evidence is listed.
+  std::vector<int> listed;
+  listed.swap(propagated_);
+  for (int h : listed)
+    if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence())
+      slots_[h]->GetValue()->ClearPropagatedEvidence();
   return 0;
 }
 
@@ -358,8 +651,7 @@ int VRK_network::ClearAllEvidence() {
 int VRK_network::ClearAllDecisions() {
   VRK_updateScope scope(this, true);
   for (VRK_node* node : slots_)
-    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()))
-      node->GetValue()->ClearEvidence();
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType())) node->GetValue()->ClearEvidence();
   return 0;
 }
 
@@ -371,8 +663,7 @@ int VRK_network::IsThereAnyEvidence() const {
 
 int VRK_network::IsThereAnyDecision() const {
   for (const VRK_node* node : slots_)
-    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) &&
-        node->GetValue()->HasEvidence())
+    if (node != nullptr && VRK_nodeDef::IsDecisionType(node->GetType()) && node->GetValue()->HasEvidence())
       return 1;
   return 0;
 }

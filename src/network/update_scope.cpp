@@ -29,3 +29,11 @@ VRK_relevanceSuspender::VRK_relevanceSuspender(VRK_network* network)
 VRK_relevanceSuspender::~VRK_relevanceSuspender() {
   if (wasOn_) network_->SetRelevanceOn(true);
 }
+
+VRK_evidenceChange::VRK_evidenceChange(VRK_network* network, int event) : network_(network) {
+  if (network_ != nullptr) network_->BeginEvidenceChange(event);
+}
+
+VRK_evidenceChange::~VRK_evidenceChange() {
+  if (network_ != nullptr) network_->EndEvidenceChange();
+}

@@ -9,6 +9,12 @@
 //
 // VRK_relevanceSuspender: switches relevance reasoning off for a bracket of
 // bulk changes and back on at its end when it was on.
+//
+// VRK_evidenceChange: brackets one change of a value's evidence whose
+// relevance reasoning the network does itself (the event is the relevance
+// option that governs it, 0 for virtual evidence). When the network cannot
+// add the change to the reasoning it owes, it finishes that reasoning
+// first.
 #ifndef TARSK_NETWORK_UPDATE_SCOPE_H
 #define TARSK_NETWORK_UPDATE_SCOPE_H
 
@@ -40,6 +46,17 @@ class VRK_relevanceSuspender {
  private:
   VRK_network* network_;
   bool wasOn_;
+};
+
+class VRK_evidenceChange {
+ public:
+  VRK_evidenceChange(VRK_network* network, int event);
+  ~VRK_evidenceChange();
+  VRK_evidenceChange(const VRK_evidenceChange&) = delete;
+  VRK_evidenceChange& operator=(const VRK_evidenceChange&) = delete;
+
+ private:
+  VRK_network* network_;
 };
 
 #endif

@@ -21,6 +21,10 @@ class VRK_visitStamps {
       current_ = 1;
     }
   }
+  // Whether the handle was seen in the current walk.
+  bool Visited(int handle) const {
+    return static_cast<size_t>(handle) < stamps_.size() && stamps_[static_cast<size_t>(handle)] == current_;
+  }
   // True the first time a handle is seen in the current walk.
   bool FirstVisit(int handle) {
     unsigned& stamp = stamps_[static_cast<size_t>(handle)];

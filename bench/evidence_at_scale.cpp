@@ -1,0 +1,445 @@
+// Evidence entered one finding at a time into large networks, and the other
+// edits a program makes in a loop over many nodes, each with relevance
+// reasoning on (the default). Each operation should cost time in proportion
+// to what it changes; its time over the whole loop should grow linearly with
+// the network.
+//
+// The network of most cases (MakeLeafNetwork): V binary variables and 6V
+// observable binary leaves, each a child of two variables drawn at random;
+// --size=V sets V (default 4,000: 28,000 nodes, 24,000 findings). Every
+// case starts with all values valid, as after a belief update, so that each
+// change has values to make stale.
+//
+//   set_findings         a finding on every leaf, one by one (goal at the
+//                        default size: under 1 s)
+//   set_findings_chain   a binary chain of 7V nodes, findings on its first 6V
+//                        nodes in chain order (goal: under 1 s)
+//   change_findings      every leaf observed; each finding changed to the
+//                        other outcome
+//   clear_findings       every leaf observed; each finding cleared
+//   change_findings_certain, clear_findings_certain
+//                        the same where every leaf's first row is certain
+//                        ([1, 0]: deterministic propagation looks at every
+//                        leaf) and no finding implies another
+//   virtual_findings     virtual evidence on every leaf
+//   controlled_findings  every leaf's value controlled (an intervention)
+//   temporal_findings    a chain of V plate nodes over 6 slices, a finding
+//                        in every slice of every node
+//   equation_findings    V/4 equation roots and 6V/4 equation leaves of two
+//                        roots each, a continuous finding on every leaf
+//   add_arcs             every leaf observed; V - 1 arcs added between the
+//                        variables, one by one
+//   change_tables        every leaf observed; a new table for every leaf
+//   remove_arcs          every leaf observed; one arc into each of V leaves
+//                        removed, one by one
+//   delete_nodes         every leaf observed; V leaves deleted, one by one
+//   change_types         every leaf observed; V leaves made noisy-MAX nodes
+//   add_outcomes         every leaf observed; an outcome added to every
+//                        variable
+//   set_targets          every node made a target, one by one
+//   set_costs            an observation cost for every node
+//   standard/<name>      a reference network (../shared/networks): its
+//                        evidence set "a" entered finding by finding and
+//                        the first update after it; counter evidence_ms
+//                        is the evidence's share
+//
+// Each case is measured twice: BM_First/<case> runs it in new processes
+// (this program again with --first <case>), each building the network
+// untimed and timing the operation once, page faults included; its time is
+// the median of --first-runs=N processes (default 3). BM_Warm/<case> builds
+// the network and runs the operation once untimed in this process, then
+// times it on networks built afresh.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "equations/equation_def.h"
+#include "foundation/double_array.h"
+#include "network/network.h"
+#include "network/node.h"
+
+#include "child_run.h"
+#include "generated_networks.h"
+#include "shared_networks.h"
+
+namespace {
+
+int size = 4000;
+int firstRuns = 3;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// What a case builds before the timed operation.
+struct Fixture {
+  VRK_network net;
+  std::vector<int> nodes;  // the nodes the operation goes over
+  std::vector<int> other;  // a second list some operations need
+  double evidenceSeconds = -1;
+};
+
+struct Case {
+  std::string name;
+  std::function<bool(Fixture&)> build;
+  std::function<bool(Fixture&)> run;
+};
+
+VRK_nodeVal* ValueOf(Fixture& f, int h) { return f.net.GetNode(h)->GetValue(); }
+
+// The leaf network; its variables go to `other`.
+bool BuildLeaves(Fixture& f) {
+  f.nodes = tarsk_bench::MakeLeafNetwork(f.net, size, 6 * size, 29);
+  for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h))
+    if (f.net.GetNode(h)->Parents().GetSize() == 0) f.other.push_back(h);
+  return true;
+}
+
+// The leaf network with every leaf observed, entered without relevance
+// reasoning as a file read does.
+bool BuildObservedLeaves(Fixture& f) {
+  BuildLeaves(f);
+  f.net.SetRelevanceOn(false);
+  tarsk_bench::Draws draws(5);
+  for (int h : f.nodes)
+    if (ValueOf(f, h)->SetEvidence(draws.Below(2)) != 0) return false;
+  f.net.SetRelevanceOn(true);
+  return true;
+}
+
+// The leaf network with a certain first row in every leaf's table and every
+// leaf observed at outcome 0, which that row allows whatever the parents.
+bool BuildObservedCertainLeaves(Fixture& f) {
+  BuildLeaves(f);
+  f.net.SetRelevanceOn(false);
+  for (int h : f.nodes) {
+    VRK_nodeDef* def = f.net.GetNode(h)->GetDefinition();
+    std::vector<double> table(def->GetDefinitionMatrix()->GetItems().Items(),
+                              def->GetDefinitionMatrix()->GetItems().Items() + def->GetDefinitionMatrix()->GetSize());
+    table[0] = 1.0;
+    table[1] = 0.0;
+    if (def->SetDefinition(table) != 0 || ValueOf(f, h)->SetEvidence(0) != 0) return false;
+  }
+  f.net.SetRelevanceOn(true);
+  return true;
+}
+
+bool SetFindings(Fixture& f) {
+  tarsk_bench::Draws draws(3);
+  for (int h : f.nodes)
+    if (ValueOf(f, h)->SetEvidence(draws.Below(2)) != 0) return false;
+  return true;
+}
+
+bool BuildTemporal(Fixture& f) {
+  tarsk_bench::Draws draws(13);
+  {
+    tarsk_bench::QuietBuild quiet(f.net);
+    for (int i = 0; i < size; i++) {
+      std::vector<int> parents;
+      if (i > 0) parents.push_back(f.nodes.back());
+      f.nodes.push_back(tarsk_bench::AddRandomNode(f.net, "p" + std::to_string(i), 2, parents, draws));
+    }
+    // Children first: a plate node cannot have a contemporal child.
+    for (auto h = f.nodes.rbegin(); h != f.nodes.rend(); ++h)
+      if (f.net.SetTemporalType(*h, 3) != 0) return false;
+  }
+  return f.net.SetNumberOfSlices(6) == 0;
+}
+
+bool SetTemporalFindings(Fixture& f) {
+  tarsk_bench::Draws draws(17);
+  for (int h : f.nodes)
+    for (int slice = 0; slice < 6; slice++)
+      if (ValueOf(f, h)->SetTemporalEvidence(slice, draws.Below(2)) != 0) return false;
+  return true;
+}
+
+bool BuildEquations(Fixture& f) {
+  int roots = std::max(2, size / 4), leaves = 6 * size / 4;
+  tarsk_bench::Draws draws(19);
+  tarsk_bench::QuietBuild quiet(f.net);
+  for (int i = 0; i < roots; i++) {
+    std::string id = "r" + std::to_string(i);
+    int h = f.net.AddNode(VRK_nodeDef::kEquation, id.c_str());
+    auto* def = static_cast<VRK_equation*>(f.net.GetNode(h)->GetDefinition());
+    if (def->SetEquation(id + " = Normal(0, 1)", nullptr, nullptr) != 0) return false;
+  }
+  for (int j = 0; j < leaves; j++) {
+    int a = draws.Below(roots), b = draws.Below(roots - 1);
+    if (b >= a) b++;
+    std::string id = "e" + std::to_string(j);
+    int h = f.net.AddNode(VRK_nodeDef::kEquation, id.c_str());
+    auto* def = static_cast<VRK_equation*>(f.net.GetNode(h)->GetDefinition());
+    std::string text = id + " = r" + std::to_string(a) + " + r" + std::to_string(b) + " + Normal(0, 0.5)";
+    if (def->SetEquation(text, nullptr, nullptr) != 0) return false;
+    f.nodes.push_back(h);
+  }
+  return true;
+}
+
+std::vector<double> RandomTable(int size, tarsk_bench::Draws& draws) {
+  std::vector<double> table(static_cast<size_t>(size));
+  for (int r = 0; r < size; r += 2) {
+    double p = 0.05 + 0.9 * draws.Unit();
+    table[static_cast<size_t>(r)] = p;
+    table[static_cast<size_t>(r + 1)] = 1 - p;
+  }
+  return table;
+}
+
+// A reference network and its evidence file; false when either is missing.
+bool BuildStandard(Fixture& f, const std::string& name) {
+  std::string base = tarsk_bench::NetworkFolder() + "/" + name;
+  return f.net.ReadFile((base + ".xvrk").c_str()) == 0;
+}
+
+bool RunStandard(Fixture& f, const std::string& name) {
+  auto t0 = std::chrono::steady_clock::now();
+  if (!tarsk_bench::ReadEvidence(f.net, tarsk_bench::NetworkFolder() + "/" + name + ".evidence-a.txt")) return false;
+  f.evidenceSeconds = Seconds(t0);
+  return f.net.UpdateBeliefs() == 0;
+}
+
+const char* const kStandard[] = {"alarm", "hailfinder", "hepar2", "win95pts", "pathfinder", "andes",
+                                 "diabetes", "pigs", "link", "munin1", "munin"};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  cases.push_back({"set_findings", BuildLeaves, SetFindings});
+  cases.push_back({"set_findings_chain",
+                   [](Fixture& f) {
+                     f.nodes = tarsk_bench::MakeChain(f.net, 7 * size);
+                     f.nodes.resize(static_cast<size_t>(6 * size));
+                     return true;
+                   },
+                   SetFindings});
+  cases.push_back({"change_findings", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->SetEvidence(1 - ValueOf(f, h)->GetEvidence()) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"clear_findings", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->ClearEvidence() != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"change_findings_certain", BuildObservedCertainLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->SetEvidence(1 - ValueOf(f, h)->GetEvidence()) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"clear_findings_certain", BuildObservedCertainLeaves, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->ClearEvidence() != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"virtual_findings", BuildLeaves, [](Fixture& f) {
+                     const std::vector<double> likelihoods = {0.3, 0.8};
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->SetVirtualEvidence(likelihoods) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"controlled_findings", BuildLeaves, [](Fixture& f) {
+                     tarsk_bench::Draws draws(23);
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->ControlValue(draws.Below(2)) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"temporal_findings", BuildTemporal, SetTemporalFindings});
+  cases.push_back({"equation_findings", BuildEquations, [](Fixture& f) {
+                     tarsk_bench::Draws draws(31);
+                     for (int h : f.nodes)
+                       if (ValueOf(f, h)->SetEvidence(4 * draws.Unit() - 2) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"add_arcs", BuildObservedLeaves, [](Fixture& f) {
+                     for (size_t i = 0; i + 1 < f.other.size(); i++)
+                       if (f.net.AddArc(f.other[i], f.other[i + 1]) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"change_tables", BuildObservedLeaves, [](Fixture& f) {
+                     tarsk_bench::Draws draws(37);
+                     for (int h : f.nodes) {
+                       VRK_nodeDef* def = f.net.GetNode(h)->GetDefinition();
+                       if (def->SetDefinition(RandomTable(def->GetDefinitionMatrix()->GetSize(), draws)) != 0)
+                         return false;
+                     }
+                     return true;
+                   }});
+  cases.push_back({"remove_arcs", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++) {
+                       int leaf = f.nodes[static_cast<size_t>(i)];
+                       if (f.net.RemoveArc(f.net.GetNode(leaf)->Parents()[0], leaf) != 0) return false;
+                     }
+                     return true;
+                   }});
+  cases.push_back({"delete_nodes", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++)
+                       if (f.net.DeleteNode(f.nodes[static_cast<size_t>(i)]) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"change_types", BuildObservedLeaves, [](Fixture& f) {
+                     for (int i = 0; i < size; i++)
+                       if (f.net.GetNode(f.nodes[static_cast<size_t>(i)])->ChangeType(VRK_nodeDef::kNoisyMax) != 0)
+                         return false;
+                     return true;
+                   }});
+  cases.push_back({"add_outcomes", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h : f.other)
+                       if (f.net.GetNode(h)->GetDefinition()->AddOutcome(nullptr) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"set_targets", BuildObservedLeaves, [](Fixture& f) {
+                     for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h))
+                       if (f.net.SetTarget(h, true) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"set_costs", BuildObservedLeaves, [](Fixture& f) {
+                     VRK_doubleArray cost;
+                     cost.Add(2.5);
+                     for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h))
+                       if (f.net.GetNode(h)->SetCost(cost) != 0) return false;
+                     return true;
+                   }});
+  for (const char* name : kStandard) {
+    std::string n = name;
+    cases.push_back({"standard/" + n, [n](Fixture& f) { return BuildStandard(f, n); },
+                     [n](Fixture& f) { return RunStandard(f, n); }});
+  }
+  return cases;
+}
+
+const Case* Find(const std::string& name) {
+  static const std::vector<Case> cases = Cases();
+  for (const Case& c : cases)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+// The case's network, with every value valid.
+bool Build(const Case& c, Fixture& f) {
+  if (!c.build(f)) return false;
+  for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h)) ValueOf(f, h)->MarkValid();
+  return true;
+}
+
+// The child's side: builds the case's network, prints the seconds of the
+// operation (and the evidence's share, or -1).
+int RunFirst(const std::string& name) {
+  const Case* c = Find(name);
+  if (c == nullptr) return 2;
+  Fixture f;
+  if (!Build(*c, f)) return 3;
+  auto t0 = std::chrono::steady_clock::now();
+  if (!c->run(f)) return 4;
+  double seconds = Seconds(t0);
+  std::printf("%.9g %.9g\n", seconds, f.evidenceSeconds);
+  return 0;
+}
+
+void BM_First(benchmark::State& state, const Case* c) {
+  std::vector<double> times, evidence;
+  for (auto _ : state) {
+    for (int run = 0; run < firstRuns; run++) {
+      std::string out;
+      double seconds = 0, share = -1;
+      bool ran = tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out);
+      std::istringstream in(out);
+      if (!ran || !(in >> seconds >> share)) {
+        state.SkipWithError(("the operation failed or its network is missing: " + c->name).c_str());
+        return;
+      }
+      times.push_back(seconds);
+      evidence.push_back(share);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(evidence.begin(), evidence.end());
+    state.SetIterationTime(times[times.size() / 2]);
+  }
+  if (times.empty()) return;
+  state.counters["first_min_s"] = times.front();
+  if (evidence[evidence.size() / 2] >= 0) state.counters["evidence_ms"] = 1e3 * evidence[evidence.size() / 2];
+}
+
+void BM_Warm(benchmark::State& state, const Case* c) {
+  {
+    Fixture once;
+    if (!Build(*c, once) || !c->run(once)) {
+      state.SkipWithError(("the operation failed or its network is missing: " + c->name).c_str());
+      return;
+    }
+  }
+  double best = 1e30, bestEvidence = -1;
+  for (auto _ : state) {
+    Fixture f;
+    Build(*c, f);
+    auto t0 = std::chrono::steady_clock::now();
+    bool ok = c->run(f);
+    double seconds = Seconds(t0);
+    state.SetIterationTime(seconds);
+    if (!ok) {
+      state.SkipWithError(("the operation failed for " + c->name).c_str());
+      return;
+    }
+    if (seconds < best) {
+      best = seconds;
+      bestEvidence = f.evidenceSeconds;
+    }
+  }
+  state.counters["warm_min_s"] = best;
+  if (bestEvidence >= 0) state.counters["evidence_ms"] = 1e3 * bestEvidence;
+}
+
+void Register() {
+  static const std::vector<Case> cases = Cases();
+  for (const Case& c : cases) {
+    const Case* found = Find(c.name);
+    benchmark::RegisterBenchmark(("BM_First/" + c.name).c_str(), BM_First, found)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Warm/" + c.name).c_str(), BM_Warm, found)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+// Own options first (--size=V, --first-runs=N and the child mode
+// --first <case>), the rest to the benchmark library.
+int main(int argc, char** argv) {
+  std::vector<char*> rest = {argv[0]};
+  std::string first;
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "--size=", 7) == 0) {
+      size = std::max(4, std::atoi(argv[i] + 7));
+    } else if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
+      firstRuns = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+      first = argv[++i];
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (!first.empty()) return RunFirst(first);
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,280 @@
+// A network may walk the graph for several evidence and table changes at
+// once, when their result is next needed. The marks must be those that
+// walking after every change gives. Twin networks take the same random
+// changes; one has its validity read after each change (so it walks each
+// change by itself), the other only at the end of a run of changes. Both
+// must then agree on every value's flags, every implied outcome and the
+// messages logged. A third check holds the batched twin to the truth: after
+// a run of changes from fresh posteriors, every value still marked valid
+// equals the posterior that enumeration of the joint gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/enumeration_oracle.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+#include "support/value_validity.h"
+
+namespace relevance_batch_test {
+
+namespace {
+
+using tarsk_test::Value;
+
+// A random table for the node, some rows of it certain when `certain`.
+std::vector<double> RandomTable(VRK_network& net, int h, std::mt19937& rng, bool certain) {
+  const VRK_matrix* table = net.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
+  int n = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+  std::vector<double> items(static_cast<size_t>(table->GetSize()));
+  std::uniform_real_distribution<double> unit(0.05, 1.0);
+  for (size_t r = 0; r < items.size(); r += static_cast<size_t>(n)) {
+    if (certain && rng() % 2 == 0) {
+      items[r + rng() % static_cast<unsigned>(n)] = 1.0;
+      continue;
+    }
+    double sum = 0;
+    for (int k = 0; k < n; k++) sum += items[r + static_cast<size_t>(k)] = unit(rng);
+    for (int k = 0; k < n; k++) items[r + static_cast<size_t>(k)] /= sum;
+  }
+  return items;
+}
+
+// What one random change is; both twins take it with the same draws.
+struct Change {
+  int kind, node, other, outcome;
+  unsigned seed;
+};
+
+Change Draw(VRK_network& net, std::mt19937& rng, const std::vector<int>& kinds) {
+  VRK_intArray live;
+  net.GetAllNodes(live);
+  auto pick = [&] { return live[static_cast<int>(rng() % static_cast<unsigned>(live.GetSize()))]; };
+  Change c;
+  c.kind = kinds[rng() % kinds.size()];
+  c.node = pick();
+  c.other = pick();
+  c.outcome = static_cast<int>(rng() % 3);
+  c.seed = rng();
+  return c;
+}
+
+std::string Apply(VRK_network& net, const Change& c) {
+  std::mt19937 rng(c.seed);
+  VRK_node* node = net.GetNode(c.node);
+  VRK_nodeVal* value = node->GetValue();
+  VRK_nodeDef* def = node->GetDefinition();
+  int n = def->GetNumberOfOutcomes();
+  int outcome = n > 0 ? c.outcome % n : 0;
+  std::string at = " at " + std::to_string(c.node);
+  bool chance = node->GetType() == VRK_nodeDef::kCpt || node->GetType() == VRK_nodeDef::kTruthTable;
+  switch (c.kind) {
+    case 0:
+    case 1:
+    case 2:
+      value->SetEvidence(outcome);
+      return "evidence " + std::to_string(outcome) + at;
+    case 3:
+    case 4:
+      value->ClearEvidence();
+      return "evidence cleared" + at;
+    case 5: {
+      std::vector<double> likelihood;
+      std::uniform_real_distribution<double> unit(0.05, 0.95);
+      for (int i = 0; i < n; i++) likelihood.push_back(unit(rng));
+      value->SetVirtualEvidence(likelihood);
+      return "virtual evidence" + at;
+    }
+    case 6:
+      // The way the bindings clear likelihoods (clearing them alone is the
+      // value's own step, which leaves other values to its caller).
+      if (value->HasVirtualEvidence()) value->ClearEvidence();
+      return "virtual evidence cleared" + at;
+    case 7:
+      if (chance) def->SetDefinition(RandomTable(net, c.node, rng, false));
+      return "new table" + at;
+    case 8:
+      if (chance) def->SetDefinition(RandomTable(net, c.node, rng, true));
+      return "new table with certain rows" + at;
+    case 9:
+      value->ControlValue(outcome);
+      return "value controlled" + at;
+    case 10:
+      value->ClearControlledValue();
+      return "control cleared" + at;
+    case 11:
+      net.SetRelevanceOn(false);
+      value->SetEvidence(outcome);
+      net.SetRelevanceOn(true);
+      return "evidence without relevance" + at;
+    case 12:
+      net.SetPropagationOn(!net.IsPropagationOn());
+      return "propagation switched";
+    case 13:
+      net.AddArc(std::min(c.node, c.other), std::max(c.node, c.other));
+      return "arc added" + at;
+    case 14:
+      if (node->Parents().GetSize() > 0) net.RemoveArc(node->Parents()[0], c.node);
+      return "arc removed" + at;
+    case 15:
+      if (chance) def->AddOutcome(nullptr);
+      return "outcome added" + at;
+    case 16:
+      if (chance) node->ChangeType(node->GetType() == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt);
+      return "type changed" + at;
+    default:
+      net.ClearAllEvidence();
+      return "all evidence cleared";
+  }
+}
+
+// The flags of every node, the implied outcomes and the log, as one text.
+std::string State(VRK_network& net) {
+  std::string out;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    const VRK_nodeVal* value = Value(net, h);
+    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
+           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " ";
+  }
+  VRK_network::Logger* log = net.GetLogger();
+  out += "| log " + std::to_string(log->GetNumberOfErrors());
+  for (int i = 0; i < log->GetNumberOfErrors(); i++) out += std::string(" [") + log->GetErrorMessage(i) + "]";
+  return out;
+}
+
+struct Shape {
+  const char* name;
+  tarsk_test::RandomNetworkShape shape;
+  std::vector<int> kinds;  // the kinds of change drawn (see Apply)
+  bool influenceDiagram;
+};
+
+TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
+  const Shape shapes[] = {
+      {"plain tables, evidence", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 1, 2, 3, 4, 5, 6}, false},
+      {"plain tables, evidence and tables", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 3, 5, 6, 7, 8, 9, 10},
+       false},
+      {"plain tables, evidence and new arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 13, 13},
+       false},
+      {"plain tables, evidence and arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 3, 5, 13, 14, 15, 16},
+       false},
+      {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2), {0, 1, 3, 5, 7, 8, 9, 10, 11, 12}, false},
+      {"every change", tarsk_test::MakeShape(8, 3, 3, 0.2, 0.1),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, false},
+      {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 8, 9, 10, 13}, true},
+  };
+  int compared = 0, deferred = 0;
+  for (const Shape& shape : shapes) {
+    for (unsigned seed = 1; seed <= 250; seed++) {
+      std::mt19937 rng(seed);
+      VRK_network stepwise, batched;
+      std::mt19937 build(seed);
+      tarsk_test::MakeRandomNetwork(stepwise, build, shape.shape);
+      if (shape.influenceDiagram) {
+        int d = stepwise.AddNode(VRK_nodeDef::kDecision, "d");
+        stepwise.AddArc(d, 1);
+        int u = stepwise.AddNode(VRK_nodeDef::kUtility, "u");
+        stepwise.AddArc(d, u);
+        stepwise.AddArc(2, u);
+      }
+      batched.Copy(stepwise, 0);
+      for (int run = 0; run < 12; run++) {
+        tarsk_test::MarkAllValid(stepwise);
+        tarsk_test::MarkAllValid(batched);
+        int length = 1 + static_cast<int>(rng() % 10);
+        std::string changes;
+        for (int i = 0; i < length; i++) {
+          Change c = Draw(stepwise, rng, shape.kinds);
+          changes += Apply(stepwise, c) + "; ";
+          // Reading a value's validity makes the network walk what it owes.
+          Value(stepwise, stepwise.GetFirstNode())->IsValid();
+          Apply(batched, c);
+        }
+        // The comparison means something only where walks were left owed.
+        if (batched.HasPendingRelevance()) deferred++;
+        std::string expected = State(stepwise), got = State(batched);
+        ASSERT_EQ(got, expected) << shape.name << ", seed " << seed << ", run " << run << " after " << changes;
+        compared++;
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
+  EXPECT_GT(deferred, 1000);
+}
+
+// Which evidence nodes propagation can derive something from is kept up as
+// arcs, tables, types and evidence change. After random edits, a relevance
+// pass must derive the same implied evidence (and log the same conflicts)
+// as in a copy of the network, which finds those nodes afresh.
+TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
+  const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16};
+  int derived = 0;
+  for (unsigned seed = 1; seed <= 150; seed++) {
+    std::mt19937 rng(seed);
+    VRK_network net;
+    std::mt19937 build(seed);
+    tarsk_test::MakeRandomNetwork(net, build, tarsk_test::MakeShape(7, 2, 2, 0.3, 0.2));
+    for (int run = 0; run < 15; run++) {
+      std::string changes;
+      for (int i = 0, n = 1 + static_cast<int>(rng() % 6); i < n; i++) changes += Apply(net, Draw(net, rng, kinds)) + "; ";
+      VRK_network fresh(net, 0);
+      int h = Draw(net, rng, kinds).node;
+      ASSERT_EQ(net.UpdateRelevance(h), 0);
+      ASSERT_EQ(fresh.UpdateRelevance(h), 0);
+      ASSERT_EQ(State(net), State(fresh)) << "seed " << seed << ", run " << run << " after " << changes;
+      for (int g = net.GetFirstNode(); g >= 0; g = net.GetNextNode(g))
+        if (Value(net, g)->HasPropagatedEvidence()) derived++;
+    }
+  }
+  // Not vacuous: evidence was derived in many of the states compared.
+  EXPECT_GT(derived, 500);
+}
+
+// From fresh posteriors, a run of evidence changes with nothing read in
+// between leaves valid only values that are still exact.
+TEST(RelevanceBatch, ValuesLeftValidAfterARunAreExact) {
+  int checked = 0;
+  for (unsigned seed = 1; seed <= 80; seed++) {
+    std::mt19937 rng(seed);
+    VRK_network net;
+    tarsk_test::EnumerationAlgorithm oracle;
+    net.SetAlgorithmOverride(0, &oracle);
+    std::mt19937 build(seed);
+    tarsk_test::MakeRandomNetwork(net, build, tarsk_test::MakeShape(9, 3, 3, seed % 3 == 0 ? 0.3 : 0.0, 0.0));
+    for (int run = 0; run < 10; run++) {
+      if (net.UpdateBeliefs() != 0) {
+        net.ClearAllEvidence();
+        continue;
+      }
+      int length = 1 + static_cast<int>(rng() % 12);
+      std::string changes;
+      for (int i = 0; i < length; i++)
+        changes += Apply(net, Draw(net, rng, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14})) + "; ";
+      std::vector<std::vector<double>> exact;
+      if (tarsk_test::EnumeratePosteriors(net, exact, nullptr) != 0) continue;
+      for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+        if (!Value(net, h)->IsValid()) continue;
+        std::vector<double> held = tarsk_test::ValueOf(net, h);
+        ASSERT_EQ(held.size(), exact[static_cast<size_t>(h)].size());
+        for (size_t i = 0; i < held.size(); i++)
+          ASSERT_NEAR(held[i], exact[static_cast<size_t>(h)][i], 1e-12)
+              << "seed " << seed << " run " << run << " node " << h << " after " << changes;
+        checked++;
+      }
+    }
+  }
+  EXPECT_GT(checked, 2000);
+}
+
+}  // namespace
+
+}  // namespace relevance_batch_test
