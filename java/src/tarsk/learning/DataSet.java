@@ -214,7 +214,7 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void readFile(String path, String missingValueToken, int missingCode1, float missingCode2, boolean firstLineHoldsIds);
     /**
-     * Writes the data set to a delimited text file.
+     * Writes the data set to a delimited text file. A float cell is written with the fewest digits that read back as the same float.
      *
      * @param path the file's path
      * @param separator the character between fields
