@@ -151,6 +151,18 @@ std::string Apply(VRK_network& net, const Change& c) {
       while (node->Children().GetSize() > 0)
         if (net.RemoveArc(c.node, node->Children()[0]) != 0) break;
       return "arcs to children removed" + at;
+    case 21:
+    case 22: {
+      // An arc change whose event is left out of the relevance options.
+      int event = c.kind == 21 ? VRK_network::kOnArcAdded : VRK_network::kOnArcRemoved;
+      net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions & ~event);
+      if (c.kind == 21)
+        net.AddArc(std::min(c.node, c.other), std::max(c.node, c.other));
+      else if (node->Parents().GetSize() > 0)
+        net.RemoveArc(node->Parents()[0], c.node);
+      net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions);
+      return std::string(c.kind == 21 ? "arc added" : "arc removed") + " without its event" + at;
+    }
     default:
       net.ClearAllEvidence();
       return "all evidence cleared";
@@ -180,7 +192,8 @@ struct Shape {
 
 TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   // Arcs removed (14, 20), nodes deleted (18) and added (19) come between
-  // the other changes of every shape.
+  // the other changes of every shape; arc changes without their event (21,
+  // 22) among every change.
   const Shape shapes[] = {
       {"plain tables, evidence", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 1, 2, 3, 4, 5, 6, 14, 18, 19, 20},
        false},
@@ -195,7 +208,7 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
       {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2),
        {0, 1, 3, 5, 7, 8, 9, 10, 11, 12, 14, 18, 19, 20}, false},
       {"every change", tarsk_test::MakeShape(8, 3, 3, 0.2, 0.1),
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, false},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, false},
       {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0),
        {0, 1, 3, 5, 7, 8, 9, 10, 13, 14, 18, 19, 20}, true},
   };
