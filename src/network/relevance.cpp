@@ -534,6 +534,9 @@ void VRK_network::AfterNotedArcRemoval(int child) {
 void VRK_network::StartEvidenceHistory() {
   history_.Begin(GetSlotCount());
   pending_.historyKnown = true;
+  // Without evidence now or cleared since, there is none to find: a
+  // network edited without evidence pays only for what its walks reach.
+  if (evidenceFree_ && pending_.cleared.empty()) return;
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
     if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
   for (int h : pending_.cleared)

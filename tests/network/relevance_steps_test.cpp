@@ -1,11 +1,13 @@
-// Which values an evidence change makes stale, and what deterministic
-// propagation derives, step by step on small networks. Before every step all
-// values are marked valid; after it, the values marked invalid, the implied
-// outcomes (propagated evidence) and the status must be those the rules of
-// relevance reasoning give, worked out by hand for each step (the comments
-// give the walk). Evidence of every kind is set, changed and cleared: hard,
-// by number through intervals, virtual, of equation nodes, controlled, and
-// per slice of plate nodes.
+// Which values an evidence or graph change makes stale, and what
+// deterministic propagation derives, step by step on small networks. Before
+// every step all values are marked valid; after it, the values marked
+// invalid, the implied outcomes (propagated evidence) and the status must be
+// those the rules of relevance reasoning give, worked out by hand for each
+// step (the comments give the walk). Evidence of every kind is set, changed
+// and cleared: hard, by number through intervals, virtual, of equation
+// nodes, controlled, and per slice of plate nodes. Arcs are removed and
+// nodes deleted, alone and within one step with other changes (a step's
+// changes are walked together when its result is read).
 #include <gtest/gtest.h>
 
 #include <functional>
