@@ -21,32 +21,35 @@
 // removed arcs see below).
 //
 // Removed arcs join the notes on the same terms as evidence changes. The
-// walk from the child c before the arc p -> c goes is the walk from c after
-// it goes, plus, when c is observed or an ancestor of evidence (only then
-// does a walk from c go on to its parents), the walk that enters p from a
-// child. That p and its ancestors were ancestors of evidence through c
-// changes nothing beyond: every such node without evidence below it by
-// another way is reached from p going up, and goes everywhere from there.
-// So a removal notes c as a changed table, and p in `climbs` when c was
-// observed or an ancestor of evidence at some moment since the notes began.
-// When it was so only earlier, the change that took it away (a finding
-// cleared at or below c, an arc removed below c) has a walk that climbed
-// through c, and through the arc, at its time. When it never was, no walk
-// owed went up through c: such a walk starts at, or turns at, a node
-// observed, an ancestor of evidence or just cleared, below c, and c would
-// then have been an ancestor of evidence. Where a later change closes a
-// path of an earlier walk by removing an arc, the two notes of the removal
-// take up what lay beyond, on either side. The nodes that were observed or
-// ancestors of evidence at some moment of the notes (`history` on the
-// network) are found at the first removal: until then the graph has only
-// grown (arcs added come before anything noted that shrinks that set), so
-// they are the nodes observed now or cleared since, with their ancestors.
-// Findings set after that add themselves and their ancestors; the graph
-// only shrinks. A deleted node is its arcs removed: what its own notes
-// would walk is carried by its children (changed tables) and its parents
-// (entered from a child, as it was observed or an ancestor of evidence at
-// the time), so they are dropped with it; a node added in its slot waits
-// until the notes are walked.
+// walk from the child c before the arc p -> c goes is the walk from c in the
+// graph without the arc, plus, when c is observed or an ancestor of
+// evidence (only then does a walk from c go on to its parents), the walk
+// that enters p from a child. That p and its ancestors were ancestors of
+// evidence through c changes nothing beyond: each of them without evidence
+// below it by another way is reached from p going up, and goes everywhere
+// from there. So a removal notes c as a changed table, and p in `climbs`
+// when c was observed or an ancestor of evidence at some moment since the
+// notes began. When it was so only earlier, the change that took that away
+// (a finding cleared at or below c, an arc removed below c) has a walk that
+// climbed through c, and over the arc, at its time. When it never was, no
+// walk owed went up through c: such a walk starts, or turns back up, at a
+// node below c that is observed, an ancestor of evidence or just cleared,
+// and c would then have been an ancestor of evidence. Where a later change
+// closes a path of an earlier walk by removing an arc, the two notes of the
+// removal take up what lay beyond it, on either side. The nodes that were
+// observed or ancestors of evidence at some moment of the notes (the
+// network's history) are found at the first removal: until then the graph
+// has only grown (arcs added come before anything noted that shrinks that
+// set), so they are the nodes observed now or cleared since, with their
+// ancestors. Evidence given after that adds its node and the node's
+// ancestors; the graph only shrinks. A deleted node is its arcs removed:
+// what its own notes would walk is carried by its children (changed tables)
+// and its parents (entered from a child, as it was observed or an ancestor
+// of evidence at the time), so the walk passes over them; a node added in
+// its slot waits until the notes are walked. Where deterministic
+// propagation could act before the removal, the removal is walked at once;
+// implied outcomes that the child's new table gives are found right after
+// it, and then the walks owed are done as for any pass walked at once.
 #ifndef TARSK_NETWORK_PENDING_RELEVANCE_H
 #define TARSK_NETWORK_PENDING_RELEVANCE_H
 
