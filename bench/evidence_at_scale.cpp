@@ -33,6 +33,12 @@
 //   remove_arcs          every leaf observed; one arc into each of V leaves
 //                        removed, one by one
 //   delete_nodes         every leaf observed; V leaves deleted, one by one
+//   remove_all_arcs      every leaf observed; RemoveAllArcs
+//   delete_all_nodes     every leaf observed; DeleteAllNodes
+//   remove_arcs_chain    a binary chain of 7V nodes, every 7th observed (V
+//                        findings); its arcs removed one by one from the top
+//   delete_nodes_chain   the same chain; its unobserved nodes deleted one by
+//                        one from the top
 //   change_types         every leaf observed; V leaves made noisy-MAX nodes
 //   add_outcomes         every leaf observed; an outcome added to every
 //                        variable
@@ -131,6 +137,12 @@ bool BuildObservedCertainLeaves(Fixture& f) {
     if (def->SetDefinition(table) != 0 || ValueOf(f, h)->SetEvidence(0) != 0) return false;
   }
   f.net.SetRelevanceOn(true);
+  return true;
+}
+
+// A binary chain of 7V nodes, every 7th observed.
+bool BuildObservedChain(Fixture& f) {
+  f.nodes = tarsk_bench::MakeChain(f.net, 7 * size, 7);
   return true;
 }
 
@@ -287,6 +299,20 @@ std::vector<Case> Cases() {
   cases.push_back({"delete_nodes", BuildObservedLeaves, [](Fixture& f) {
                      for (int i = 0; i < size; i++)
                        if (f.net.DeleteNode(f.nodes[static_cast<size_t>(i)]) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"remove_all_arcs", BuildObservedLeaves,
+                   [](Fixture& f) { return f.net.RemoveAllArcs() == 0; }});
+  cases.push_back({"delete_all_nodes", BuildObservedLeaves,
+                   [](Fixture& f) { return f.net.DeleteAllNodes() == 0 && f.net.GetFirstNode() < 0; }});
+  cases.push_back({"remove_arcs_chain", BuildObservedChain, [](Fixture& f) {
+                     for (size_t i = 0; i + 1 < f.nodes.size(); i++)
+                       if (f.net.RemoveArc(f.nodes[i], f.nodes[i + 1]) != 0) return false;
+                     return true;
+                   }});
+  cases.push_back({"delete_nodes_chain", BuildObservedChain, [](Fixture& f) {
+                     for (int h : f.nodes)
+                       if (!ValueOf(f, h)->HasEvidence() && f.net.DeleteNode(h) != 0) return false;
                      return true;
                    }});
   cases.push_back({"change_types", BuildObservedLeaves, [](Fixture& f) {

@@ -336,6 +336,14 @@ class VRK_network {
     if (pending_.Any()) RunPendingRelevance(nullptr);
   }
   bool HasPendingRelevance() const { return pending_.Any(); }
+  // Relevance reasoning notes changes and walks them together when their
+  // result is needed (on, the default) or walks each change at once (off).
+  // The values made stale are the same either way; tests compare the two.
+  void SetRelevanceBatching(bool on) {
+    if (!on) SettleRelevance();
+    batchRelevance_ = on;
+  }
+  bool IsRelevanceBatching() const { return batchRelevance_; }
   // The invalidation an intervention on the node makes: every other value
   // without real evidence is stale and loses its propagated evidence.
   void InvalidateForIntervention(int handle);
@@ -465,6 +473,12 @@ class VRK_network {
   // Called before a new arc changes the graph: the walks owed that the arc
   // could lead further than they went are done first.
   void BeforeArcAdded();
+  // Called before an arc is removed: notes the walks its removal owes and
+  // answers true when that stays exact; false when the caller must finish
+  // the walks owed and walk the removal at once.
+  bool NoteArcRemoval(int parent, int child);
+  // Called after the arc of a noted removal is gone, for its child.
+  void AfterNotedArcRemoval(int child);
 
   // ---- Owned parts and what they are told -------------------------------
   VRK_dbnImpl* GetDbnImpl();
@@ -688,6 +702,13 @@ class VRK_network {
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
   VRK_visitStamps propagationStamps_;
+  // The nodes observed or ancestors of evidence at some moment since the
+  // notes began, once a removed arc needed them (pending_relevance.h).
+  VRK_visitStamps history_;
+  bool batchRelevance_ = true;
+  void StartEvidenceHistory();
+  void AddToEvidenceHistory(int handle);
+  bool InEvidenceHistory(int handle);
   void RunPendingRelevance(const std::vector<int>* overrides);
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
   bool CanDeferRelevance(int event);
@@ -697,7 +718,8 @@ class VRK_network {
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.
   std::vector<std::pair<int, int>> ImpliedOutcomes();
-  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass };
+  // kNotedPass: the walk from the node is noted already.
+  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass, kNotedPass };
   int RelevancePass(int handle, PassKind kind, int event);
   // Propagated evidence derived afresh from the evidence nodes, in handle
   // order, sharing one visited set.

@@ -107,20 +107,26 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   VRK_node* c = slots_[child];
   int childPos = p->Children().FindPosition(child);
   if (childPos < 0) return -2;
-  SettleRelevance();
+  // The walks the removal owes join those noted when that stays exact.
+  // Otherwise the walks owed are done first, and the values the arc
+  // connected to the child (the parent's side included) are found in the
+  // graph as it still is; the pass after the removal finds those of the new
+  // graph.
+  bool noted = NoteArcRemoval(parent, child);
+  if (!noted) SettleRelevance();
   VRK_updateScope scope(this, true);
   InvalidatePartialOrder();
-  // The values the arc connected to the child (the parent's side included)
-  // are found in the graph as it still is; the pass after the removal finds
-  // those of the new graph.
-  RelevanceOnArcRemoved(child);
+  if (!noted) RelevanceOnArcRemoved(child);
   if (dbn_ != nullptr) dbn_->OnArcRemovedFromDefinitions(parent, child);
   TableMayChange(child);
   c->GetDefinition()->RemoveParent(parent);
   p->Children().Delete(childPos);
   c->Parents().DeleteByContent(parent);
   if (dbn_ != nullptr) dbn_->OnArcRemoved(parent, child);
-  RelevanceOnArcRemoved(child);
+  if (noted)
+    AfterNotedArcRemoval(child);
+  else
+    RelevanceOnArcRemoved(child);
   return 0;
 }
 

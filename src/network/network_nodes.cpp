@@ -45,6 +45,9 @@ int VRK_network::AddNode(int typeCode, const char* id) {
                            : "a submodel";
     return logger_->ErrorF(-2, "Cannot add node '%s': the identifier is already used by %s", id, user);
   }
+  // The walks owed may name a node deleted since they were noted, whose
+  // slot the new node may take: they are done first.
+  if (pending_.nodesDeleted) SettleRelevance();
   InvalidatePartialOrder();
   int handle = ChooseHandle(typeCode, id);
   if (handle < 0) return handle;
@@ -64,7 +67,10 @@ int VRK_network::AddNode(int typeCode, const char* id) {
 int VRK_network::DeleteNode(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
-  SettleRelevance();
+  // The arcs go one by one below, each removal noted for the walks owed
+  // when that stays exact (pending_relevance.h); otherwise the walks owed
+  // are done first, and each removal is walked at once.
+  if (!CanDeferRelevance(kOnArcRemoved)) SettleRelevance();
   // With automatic updating, the update runs once the node is gone, not after
   // each of its arcs: an influence-diagram solve in between may add arcs
   // (the assumed order of decisions), also to this node.
@@ -91,6 +97,7 @@ int VRK_network::DeleteNode(int handle) {
   // Removing the arcs above may have computed the order again, with this node.
   InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;
+  if (pending_.Any()) pending_.nodesDeleted = true;
   cases_->OnNodeDeleted(handle);
   return 0;
 }

@@ -207,7 +207,9 @@ int VRK_node::ChangeType(int typeCode) {
 
   if (value == nullptr) {
     // Put the node back as it was: its arcs, the tables they changed and
-    // its definition.
+    // its definition. The walks the removals above noted go by the graph
+    // without those arcs.
+    network_->SettleRelevance();
     definition_ = old;
     delete converted;
     parents_ = snapshot.parents;

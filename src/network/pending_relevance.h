@@ -15,10 +15,41 @@
 // below it) and no walk can reach a utility (which makes every decision
 // stale, also those set later); otherwise each change is walked at once.
 // Changed tables join the notes (the walk does not read tables), and so do
-// new arcs, which only add ways to go, as long as no cleared finding was
-// noted before them (the walk from a cleared finding climbs above it, onto
-// the new arc too, where the walk at the time could not). A removed arc is
-// walked at once, before and after it goes.
+// new arcs, which only add ways to go, as long as no cleared finding or
+// removed arc was noted before them (the walk from a cleared finding climbs
+// above it, onto the new arc too, where the walk at the time could not; for
+// removed arcs see below).
+//
+// Removed arcs join the notes on the same terms as evidence changes. The
+// walk from the child c before the arc p -> c goes is the walk from c in the
+// graph without the arc, plus, when c is observed or an ancestor of
+// evidence (only then does a walk from c go on to its parents), the walk
+// that enters p from a child. That p and its ancestors were ancestors of
+// evidence through c changes nothing beyond: each of them without evidence
+// below it by another way is reached from p going up, and goes everywhere
+// from there. So a removal notes c as a changed table, and p in `climbs`
+// when c was observed or an ancestor of evidence at some moment since the
+// notes began. When it was so only earlier, the change that took that away
+// (a finding cleared at or below c, an arc removed below c) has a walk that
+// climbed through c, and over the arc, at its time. When it never was, no
+// walk owed went up through c: such a walk starts, or turns back up, at a
+// node below c that is observed, an ancestor of evidence or just cleared,
+// and c would then have been an ancestor of evidence. Where a later change
+// closes a path of an earlier walk by removing an arc, the two notes of the
+// removal take up what lay beyond it, on either side. The nodes that were
+// observed or ancestors of evidence at some moment of the notes (the
+// network's history) are found at the first removal: until then the graph
+// has only grown (arcs added come before anything noted that shrinks that
+// set), so they are the nodes observed now or cleared since, with their
+// ancestors. Evidence given after that adds its node and the node's
+// ancestors; the graph only shrinks. A deleted node is its arcs removed:
+// what its own notes would walk is carried by its children (changed tables)
+// and its parents (entered from a child, as it was observed or an ancestor
+// of evidence at the time), so the walk passes over them; a node added in
+// its slot waits until the notes are walked. Where deterministic
+// propagation could act before the removal, the removal is walked at once;
+// implied outcomes that the child's new table gives are found right after
+// it, and then the walks owed are done as for any pass walked at once.
 #ifndef TARSK_NETWORK_PENDING_RELEVANCE_H
 #define TARSK_NETWORK_PENDING_RELEVANCE_H
 
@@ -40,12 +71,23 @@ struct VRK_pendingRelevance {
   // Nodes whose implied outcome appeared, vanished or moved: the walk
   // starts from them in both directions.
   std::vector<int> restarts;
+  // Parents that lost an arc to a child observed or an ancestor of
+  // evidence: the walk enters them as from a child.
+  std::vector<int> climbs;
   // Every value without evidence is stale (virtual evidence, evidence of
   // an equation node, an intervention).
   bool invalidateAll = false;
+  // An arc was removed, a node deleted, since the notes began.
+  bool arcsRemoved = false;
+  bool nodesDeleted = false;
+  // The network's set of nodes observed or ancestors of evidence at some
+  // moment of the notes is known; partial when memory ran out making it.
+  bool historyKnown = false;
+  bool historyPartial = false;
 
   bool AnyWalk() const {
-    return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty();
+    return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty() ||
+           !climbs.empty();
   }
   bool Any() const { return invalidateAll || AnyWalk(); }
   void Clear() {
@@ -54,7 +96,12 @@ struct VRK_pendingRelevance {
     redefined.clear();
     structural.clear();
     restarts.clear();
+    climbs.clear();
     invalidateAll = false;
+    arcsRemoved = false;
+    nodesDeleted = false;
+    historyKnown = false;
+    historyPartial = false;
   }
 };
 

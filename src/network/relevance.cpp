@@ -10,6 +10,7 @@
 // must answer at once, a refused impossible outcome and what deterministic
 // propagation derives or finds contradicted, is still done with the change.
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,12 @@ void MarkEvidenceAncestors(VRK_network& net, const std::vector<int>* overrides) 
   }
 }
 
+// Real or virtual evidence: what makes a node and its ancestors count as
+// ancestors of evidence in a walk.
+bool CountsAsEvidence(int flags) {
+  return (flags & kEvidenceOrImplied) == VRK_nodeVal::kEvidence || (flags & VRK_nodeVal::kVirtual) != 0;
+}
+
 // Whether some node's value has evidence of any kind.
 bool AnyEvidence(const VRK_network& net) {
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
@@ -238,6 +245,8 @@ class FlagLog {
 
 void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
   certainTables_.EvidenceChanged(*this, handle);
+  // Every moment counts, also that of a finding refused at once.
+  if (pending_.historyKnown && CountsAsEvidence(newFlags)) AddToEvidenceHistory(handle);
   int gained = newFlags & ~oldFlags;
   if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
   if (gained & VRK_nodeVal::kPropagated) propagated_.push_back(handle);
@@ -289,7 +298,7 @@ void VRK_network::NoteNodeType(int oldType, int newType) {
 // evidence below it), and no walk can reach a utility (which makes every
 // decision stale, also those set later).
 bool VRK_network::CanDeferRelevance(int event) {
-  if (!IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
+  if (!batchRelevance_ || !IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
   return !IsInfluenceDiagramCached() && !AnyPropagatedEvidence();
 }
 
@@ -398,6 +407,14 @@ void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<i
     if (VRK_node* node = seed(h)) {
       if (!evidenceOf(h)) walk.Invalidate(h, node->GetValue());
     }
+  // A parent entered from a child goes everywhere, or nowhere when it is
+  // observed (then it must not stop the walks that meet it).
+  for (int h : work.climbs)
+    if (GetNode(h) != nullptr && !evidenceOf(h)) {
+      VRK_node* node = seed(h);
+      walk.Invalidate(h, node->GetValue());
+      walk.NoteUtility(node->GetType());
+    }
 
   for (int h : work.set)
     if (IsValidHandle(h)) walk.Run(h, true, true);
@@ -414,6 +431,8 @@ void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<i
     }
   for (int h : work.restarts)
     if (IsValidHandle(h)) walk.Run(h, true, true);
+  for (int h : work.climbs)
+    if (GetNode(h) != nullptr && !evidenceOf(h)) walk.Run(h, true, true);
   for (int h : work.cleared)
     if (VRK_node* node = GetNode(h)) node->RemoveMarks(kJustCleared);
   if (walk.UtilityReached()) InvalidateDecisionValues();
@@ -432,9 +451,10 @@ void VRK_network::DeriveImpliedEvidence() {
 
 // The pass for one changed node: propagated evidence is derived afresh, and
 // the walk starts from the node and from every node whose implied outcome
-// changed. A removed arc is walked at once; a cleared finding, a changed
-// table or a new arc joins the walk owed while that stays exact (the event
-// is the relevance option of the change).
+// changed. An immediate pass is walked at once; a cleared finding, a
+// changed table or a new arc joins the walk owed while that stays exact
+// (the event is the relevance option of the change), and so does the child
+// of a removed arc, noted before the arc went (kNotedPass).
 int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   if (!IsRelevanceOn()) return 0;
   if (GetNode(handle) == nullptr) return -2;
@@ -460,8 +480,10 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
   if (kind == kClearedPass)
     pending_.cleared.push_back(handle);
-  else
-    (now ? pending_.structural : pending_.redefined).push_back(handle);
+  else if (now)
+    pending_.structural.push_back(handle);
+  else if (kind != kNotedPass)
+    pending_.redefined.push_back(handle);
   pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
   if (now) RunPendingRelevance(nullptr);
   return 0;
@@ -477,12 +499,72 @@ int VRK_network::RelevanceOnArcAdded(int child) {
 }
 
 void VRK_network::BeforeArcAdded() {
-  if (!pending_.cleared.empty()) RunPendingRelevance(nullptr);
+  // An arc that joins no notes (relevance reasoning off for it, or walked
+  // at once) must not lead the walks owed where they did not go either.
+  bool owed = pending_.Any();
+  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded)))
+    RunPendingRelevance(nullptr);
 }
 
 int VRK_network::RelevanceOnArcRemoved(int child) {
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcRemoved)) return 0;
   return UpdateRelevance(child);
+}
+
+// ---- Removed arcs (pending_relevance.h) ---------------------------------------
+
+bool VRK_network::NoteArcRemoval(int parent, int child) {
+  if (!CanDeferRelevance(kOnArcRemoved)) return false;
+  // The pass before the removal derives implied evidence afresh: when that
+  // could give or contradict an outcome, the removal is walked at once.
+  if (IsPropagationOn() && !evidenceFree_ && certainTables_.AnyWouldAct(*this)) return false;
+  if (!pending_.historyKnown) StartEvidenceHistory();
+  pending_.arcsRemoved = true;
+  pending_.redefined.push_back(child);
+  if (InEvidenceHistory(child)) pending_.climbs.push_back(parent);
+  return true;
+}
+
+void VRK_network::AfterNotedArcRemoval(int child) {
+  // Implied outcomes that the child's new table gives or takes away are
+  // found now; with them, the pass is walked at once as before.
+  RelevancePass(child, kNotedPass, kOnArcRemoved);
+}
+
+void VRK_network::StartEvidenceHistory() {
+  history_.Begin(GetSlotCount());
+  pending_.historyKnown = true;
+  // Without evidence now or cleared since, there is none to find: a
+  // network edited without evidence pays only for what its walks reach.
+  if (evidenceFree_ && pending_.cleared.empty()) return;
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
+    if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
+  for (int h : pending_.cleared)
+    if (IsValidHandle(h)) AddToEvidenceHistory(h);
+}
+
+void VRK_network::AddToEvidenceHistory(int handle) {
+  try {
+    if (!history_.FirstVisitGrowing(handle)) return;
+    std::vector<int> stack{handle};
+    while (!stack.empty()) {
+      const VRK_node* node = GetNode(stack.back());
+      stack.pop_back();
+      if (node == nullptr) continue;
+      const VRK_intArray& parents = node->Parents();
+      for (int i = 0; i < parents.GetSize(); i++)
+        if (history_.FirstVisitGrowing(parents[i])) stack.push_back(parents[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    // Every removal then walks on to the parent: more values stale, which
+    // only costs an update.
+    pending_.historyPartial = true;
+  }
+}
+
+bool VRK_network::InEvidenceHistory(int handle) {
+  return pending_.historyPartial || CountsAsEvidence(slots_[handle]->GetValue()->EvidenceFlags()) ||
+         history_.Visited(handle);
 }
 
 int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {

@@ -25,6 +25,12 @@ class VRK_visitStamps {
   bool Visited(int handle) const {
     return static_cast<size_t>(handle) < stamps_.size() && stamps_[static_cast<size_t>(handle)] == current_;
   }
+  // The same for a handle that may lie above the slot count given to Begin
+  // (a node added since).
+  bool FirstVisitGrowing(int handle) {
+    if (static_cast<size_t>(handle) >= stamps_.size()) stamps_.resize(static_cast<size_t>(handle) + 1, 0);
+    return FirstVisit(handle);
+  }
   // True the first time a handle is seen in the current walk.
   bool FirstVisit(int handle) {
     unsigned& stamp = stamps_[static_cast<size_t>(handle)];

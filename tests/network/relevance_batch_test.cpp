@@ -1,12 +1,13 @@
-// A network may walk the graph for several evidence and table changes at
-// once, when their result is next needed. The marks must be those that
-// walking after every change gives. Twin networks take the same random
-// changes; one has its validity read after each change (so it walks each
-// change by itself), the other only at the end of a run of changes. Both
-// must then agree on every value's flags, every implied outcome and the
-// messages logged. A third check holds the batched twin to the truth: after
-// a run of changes from fresh posteriors, every value still marked valid
-// equals the posterior that enumeration of the joint gives.
+// A network may walk the graph for several evidence, table and arc changes
+// at once, when their result is next needed. The marks must be those that
+// walking after every change gives. Triplet networks take the same random
+// changes; one walks every change at once (relevance batching off), one has
+// its validity read after each change (so it walks each change by itself),
+// the third only at the end of a run of changes. All must then agree on
+// every value's flags, every implied outcome and the messages logged. A
+// further check holds the batched network to the truth: after a run of
+// changes from fresh posteriors, every value still marked valid equals the
+// posterior that enumeration of the joint gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,37 @@ std::string Apply(VRK_network& net, const Change& c) {
     case 16:
       if (chance) node->ChangeType(node->GetType() == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt);
       return "type changed" + at;
+    case 18:
+      // Small networks keep a few nodes to work on.
+      if (net.GetNumberOfNodes() > 3) net.DeleteNode(c.node);
+      return "node deleted" + at;
+    case 19: {
+      // The new node takes the lowest free slot, often that of a node
+      // deleted in the run.
+      std::string id = "m" + std::to_string(c.seed);
+      int h = net.AddNode(VRK_nodeDef::kCpt, id.c_str());
+      if (h < 0) return "no node added";
+      net.AddArc(c.other, h);
+      if (rng() % 2 == 0) net.AddArc(h, c.node);
+      return "node " + std::to_string(h) + " added below " + std::to_string(c.other);
+    }
+    case 20:
+      // The arcs to the node's children, the first first.
+      while (node->Children().GetSize() > 0)
+        if (net.RemoveArc(c.node, node->Children()[0]) != 0) break;
+      return "arcs to children removed" + at;
+    case 21:
+    case 22: {
+      // An arc change whose event is left out of the relevance options.
+      int event = c.kind == 21 ? VRK_network::kOnArcAdded : VRK_network::kOnArcRemoved;
+      net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions & ~event);
+      if (c.kind == 21)
+        net.AddArc(std::min(c.node, c.other), std::max(c.node, c.other));
+      else if (node->Parents().GetSize() > 0)
+        net.RemoveArc(node->Parents()[0], c.node);
+      net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions);
+      return std::string(c.kind == 21 ? "arc added" : "arc removed") + " without its event" + at;
+    }
     default:
       net.ClearAllEvidence();
       return "all evidence cleared";
@@ -159,24 +191,32 @@ struct Shape {
 };
 
 TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
+  // Arcs removed (14, 20), nodes deleted (18) and added (19) come between
+  // the other changes of every shape; arc changes without their event (21,
+  // 22) among every change.
   const Shape shapes[] = {
-      {"plain tables, evidence", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 1, 2, 3, 4, 5, 6}, false},
-      {"plain tables, evidence and tables", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 3, 5, 6, 7, 8, 9, 10},
+      {"plain tables, evidence", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0), {0, 1, 2, 3, 4, 5, 6, 14, 18, 19, 20},
        false},
-      {"plain tables, evidence and new arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 13, 13},
-       false},
-      {"plain tables, evidence and arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0), {0, 3, 5, 13, 14, 15, 16},
-       false},
-      {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2), {0, 1, 3, 5, 7, 8, 9, 10, 11, 12}, false},
+      {"plain tables, evidence and tables", tarsk_test::MakeShape(7, 3, 2, 0.0, 0.0),
+       {0, 3, 5, 6, 7, 8, 9, 10, 14, 18, 19, 20}, false},
+      {"plain tables, evidence and new arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0),
+       {0, 1, 3, 5, 7, 13, 13, 14, 18, 19, 20}, false},
+      {"plain tables, evidence and arcs", tarsk_test::MakeShape(7, 2, 2, 0.0, 0.0),
+       {0, 3, 5, 13, 14, 15, 16, 18, 19, 20}, false},
+      {"plain tables, evidence, removals and deletions", tarsk_test::MakeShape(9, 3, 2, 0.0, 0.0),
+       {0, 0, 1, 3, 4, 5, 6, 14, 14, 18, 19, 20}, false},
+      {"certain tables", tarsk_test::MakeShape(7, 2, 2, 0.4, 0.2),
+       {0, 1, 3, 5, 7, 8, 9, 10, 11, 12, 14, 18, 19, 20}, false},
       {"every change", tarsk_test::MakeShape(8, 3, 3, 0.2, 0.1),
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, false},
-      {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0), {0, 1, 3, 5, 7, 8, 9, 10, 13}, true},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, false},
+      {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0),
+       {0, 1, 3, 5, 7, 8, 9, 10, 13, 14, 18, 19, 20}, true},
   };
-  int compared = 0, deferred = 0;
+  int compared = 0, deferred = 0, removalsOwed = 0;
   for (const Shape& shape : shapes) {
     for (unsigned seed = 1; seed <= 250; seed++) {
       std::mt19937 rng(seed);
-      VRK_network stepwise, batched;
+      VRK_network atOnce, stepwise, batched;
       std::mt19937 build(seed);
       tarsk_test::MakeRandomNetwork(stepwise, build, shape.shape);
       if (shape.influenceDiagram) {
@@ -186,29 +226,43 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
         stepwise.AddArc(d, u);
         stepwise.AddArc(2, u);
       }
+      atOnce.Copy(stepwise, 0);
+      atOnce.SetRelevanceBatching(false);
       batched.Copy(stepwise, 0);
       for (int run = 0; run < 12; run++) {
+        tarsk_test::MarkAllValid(atOnce);
         tarsk_test::MarkAllValid(stepwise);
         tarsk_test::MarkAllValid(batched);
         int length = 1 + static_cast<int>(rng() % 10);
         std::string changes;
+        bool removal = false;
         for (int i = 0; i < length; i++) {
           Change c = Draw(stepwise, rng, shape.kinds);
+          removal = removal || c.kind == 14 || c.kind == 18 || c.kind == 20;
           changes += Apply(stepwise, c) + "; ";
           // Reading a value's validity makes the network walk what it owes.
           Value(stepwise, stepwise.GetFirstNode())->IsValid();
+          Apply(atOnce, c);
+          ASSERT_FALSE(atOnce.HasPendingRelevance()) << changes;
           Apply(batched, c);
         }
         // The comparison means something only where walks were left owed.
-        if (batched.HasPendingRelevance()) deferred++;
-        std::string expected = State(stepwise), got = State(batched);
-        ASSERT_EQ(got, expected) << shape.name << ", seed " << seed << ", run " << run << " after " << changes;
+        if (batched.HasPendingRelevance()) {
+          deferred++;
+          if (removal) removalsOwed++;
+        }
+        std::string expected = State(atOnce);
+        ASSERT_EQ(State(stepwise), expected)
+            << shape.name << ", seed " << seed << ", run " << run << " after " << changes;
+        ASSERT_EQ(State(batched), expected)
+            << shape.name << ", seed " << seed << ", run " << run << " after " << changes;
         compared++;
       }
     }
   }
   EXPECT_GT(compared, 3000);
   EXPECT_GT(deferred, 1000);
+  EXPECT_GT(removalsOwed, 500);
 }
 
 // Which evidence nodes propagation can derive something from is kept up as
@@ -216,7 +270,7 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
 // pass must derive the same implied evidence (and log the same conflicts)
 // as in a copy of the network, which finds those nodes afresh.
 TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
-  const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16};
+  const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16, 18, 19, 20};
   int derived = 0;
   for (unsigned seed = 1; seed <= 150; seed++) {
     std::mt19937 rng(seed);
@@ -258,7 +312,7 @@ TEST(RelevanceBatch, ValuesLeftValidAfterARunAreExact) {
       int length = 1 + static_cast<int>(rng() % 12);
       std::string changes;
       for (int i = 0; i < length; i++)
-        changes += Apply(net, Draw(net, rng, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14})) + "; ";
+        changes += Apply(net, Draw(net, rng, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 18, 19, 20})) + "; ";
       std::vector<std::vector<double>> exact;
       if (tarsk_test::EnumeratePosteriors(net, exact, nullptr) != 0) continue;
       for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {

@@ -1,11 +1,13 @@
-// Which values an evidence change makes stale, and what deterministic
-// propagation derives, step by step on small networks. Before every step all
-// values are marked valid; after it, the values marked invalid, the implied
-// outcomes (propagated evidence) and the status must be those the rules of
-// relevance reasoning give, worked out by hand for each step (the comments
-// give the walk). Evidence of every kind is set, changed and cleared: hard,
-// by number through intervals, virtual, of equation nodes, controlled, and
-// per slice of plate nodes.
+// Which values an evidence or graph change makes stale, and what
+// deterministic propagation derives, step by step on small networks. Before
+// every step all values are marked valid; after it, the values marked
+// invalid, the implied outcomes (propagated evidence) and the status must be
+// those the rules of relevance reasoning give, worked out by hand for each
+// step (the comments give the walk). Evidence of every kind is set, changed
+// and cleared: hard, by number through intervals, virtual, of equation
+// nodes, controlled, and per slice of plate nodes. Arcs are removed and
+// nodes deleted, alone and within one step with other changes (a step's
+// changes are walked together when its result is read).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,6 +56,15 @@ std::function<int(VRK_network&)> Clear(const char* id) {
 }
 std::function<int(VRK_network&)> Likelihoods(const char* id, std::vector<double> likelihoods) {
   return [=](VRK_network& net) { return Val(net, id)->SetVirtualEvidence(likelihoods); };
+}
+std::function<int(VRK_network&)> Unlink(const char* parent, const char* child) {
+  return [=](VRK_network& net) { return net.RemoveArc(net.FindNode(parent), net.FindNode(child)); };
+}
+std::function<int(VRK_network&)> Link(const char* parent, const char* child) {
+  return [=](VRK_network& net) { return net.AddArc(net.FindNode(parent), net.FindNode(child)); };
+}
+std::function<int(VRK_network&)> Delete(const char* id) {
+  return [=](VRK_network& net) { return net.DeleteNode(net.FindNode(id)); };
 }
 std::function<int(VRK_network&)> Number(const char* id, double x) {
   return [=](VRK_network& net) { return Val(net, id)->SetEvidence(x); };
@@ -130,6 +141,23 @@ void Equations(VRK_network& net) {
     int h = net.AddNode(VRK_nodeDef::kEquation, id.c_str());
     ASSERT_EQ(static_cast<VRK_equation*>(net.GetNode(h)->GetDefinition())->SetEquation(text, nullptr, nullptr), 0);
   }
+}
+
+// a -> b -> c and a -> d, where b's first outcome is impossible whatever a
+// is.
+void RefusedMiddle(VRK_network& net) {
+  int a = AddCpt(net, "a", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "b", 2, {a}, {0.0, 1.0, 0.0, 1.0});
+  AddCpt(net, "c", 2, {b}, {0.9, 0.1, 0.5, 0.5});
+  AddCpt(net, "d", 2, {a}, {0.6, 0.4, 0.2, 0.8});
+}
+
+// q -> x -> y and x -> z.
+void Fork(VRK_network& net) {
+  int q = AddCpt(net, "q", 2, {}, {0.3, 0.7});
+  int x = AddCpt(net, "x", 2, {q}, {0.2, 0.8, 0.6, 0.4});
+  AddCpt(net, "y", 2, {x}, {0.9, 0.1, 0.5, 0.5});
+  AddCpt(net, "z", 2, {x}, {0.7, 0.3, 0.1, 0.9});
 }
 
 // rain -> umbrella, both plate nodes, three slices.
@@ -279,6 +307,116 @@ const std::vector<Case>& Cases() {
             {"umbrella"}, {}},
            {"slice 0 cleared", [](VRK_network& net) { return Val(net, "umbrella")->ClearTemporalEvidence(0); }, 0,
             {"rain", "umbrella"}, {}},
+       }},
+      {"arcs removed from a chain",
+       ChainAndLoner,
+       {
+           // b has nothing observed below it: its walk goes down only, and
+           // a's value does not depend on b's table.
+           {"a -> b removed, nothing observed", Unlink("a", "b"), 0, {"b", "c"}, {}},
+           {"a -> b added again", Link("a", "b"), 0, {"b", "c"}, {}},
+           {"c = 0", Set("c", 0), 0, {"a", "b"}, {}},
+           // b is an ancestor of c's evidence: before the arc goes, b's walk
+           // climbs to a.
+           {"a -> b removed above evidence", Unlink("a", "b"), 0, {"a", "b"}, {}},
+           // Up from the observed c to b, which has no parent left.
+           {"b -> c removed", Unlink("b", "c"), 0, {"b"}, {}},
+           // Nothing connects e.
+           {"e -> a added and removed",
+            [](VRK_network& net) {
+              int status = net.AddArc(net.FindNode("e"), net.FindNode("a"));
+              return status != 0 ? status : net.RemoveArc(net.FindNode("e"), net.FindNode("a"));
+            },
+            0, {"a"}, {}},
+       }},
+      {"arcs removed around a collider",
+       Collider,
+       {
+           {"d = 0", Set("d", 0), 0, {"a", "b", "c"}, {}},
+           // Before the arc goes, c (above d's evidence) climbs to a and b.
+           {"b -> c removed", Unlink("b", "c"), 0, {"a", "b", "c"}, {}},
+           // Every arc goes, each walked before and after: c -> d last,
+           // from the observed d up to c.
+           {"all arcs removed", [](VRK_network& net) { return net.RemoveAllArcs(); }, 0, {"a", "c"}, {}},
+       }},
+      {"nodes deleted",
+       Fork,
+       {
+           {"y = 0", Set("y", 0), 0, {"q", "x", "z"}, {}},
+           // An unobserved leaf: no other value depends on it.
+           {"z deleted", Delete("z"), 0, {}, {}},
+           // x -> y goes first: from the observed y up to x, and on to q;
+           // then q -> x, whose walk from x (no longer above evidence) stays
+           // at x.
+           {"x deleted", Delete("x"), 0, {"q"}, {}},
+           {"q deleted", Delete("q"), 0, {}, {}},
+       }},
+      {"an observed node deleted",
+       Chain,
+       {
+           // Down to c; up to a.
+           {"b = 1", Set("b", 1), 0, {"a", "c"}, {}},
+           // b -> c: c has nothing observed below it; a -> b: up from the
+           // observed b to a.
+           {"b deleted", Delete("b"), 0, {"a", "c"}, {}},
+       }},
+      {"a removal after a refused finding",
+       RefusedMiddle,
+       {
+           // b -> c first: c walks down only. b's finding is refused and
+           // taken back: b walks as cleared, up to a and down from a to d.
+           // Then a -> b: b, observed a moment ago, has its walk of that
+           // moment through the arc already.
+           {"b -> c removed, b = 0 refused, a -> b removed",
+            [](VRK_network& net) {
+              net.RemoveArc(net.FindNode("b"), net.FindNode("c"));
+              int status = Val(net, "b")->SetEvidence(0);
+              net.RemoveArc(net.FindNode("a"), net.FindNode("b"));
+              return status;
+            },
+            -2, {"a", "b", "c", "d"}, {}},
+       }},
+      {"a node added in the slot of a deleted one",
+       ChainAndLoner,
+       {
+           // The finding on the lone e walks nowhere, e goes without arcs,
+           // and f takes its slot: only f's own value is stale.
+           {"e = 0, e deleted, f added below a",
+            [](VRK_network& net) {
+              int e = net.FindNode("e");
+              Val(net, "e")->SetEvidence(0);
+              net.DeleteNode(e);
+              int f = net.AddNode(VRK_nodeDef::kCpt, "f");
+              if (f != e) return -100;
+              return net.AddArc(net.FindNode("a"), f);
+            },
+            0, {"f"}, {}},
+       }},
+      {"an arc added without its event",
+       ChainAndLoner,
+       {
+           // c's walk is owed when the arc comes; walked at its time, it
+           // climbs to a and no further.
+           {"c = 0, e -> a added without its event",
+            [](VRK_network& net) {
+              int status = Val(net, "c")->SetEvidence(0);
+              net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions & ~VRK_network::kOnArcAdded);
+              if (status == 0) status = net.AddArc(net.FindNode("e"), net.FindNode("a"));
+              net.SetRelevanceOptions(VRK_network::kDefaultRelevanceOptions);
+              return status;
+            },
+            0, {"a", "b"}, {}},
+           {"b = 1, b -> c removed with relevance reasoning off",
+            [](VRK_network& net) {
+              int status = Val(net, "b")->SetEvidence(1);
+              net.SetRelevanceOn(false);
+              if (status == 0) status = net.RemoveArc(net.FindNode("b"), net.FindNode("c"));
+              net.SetRelevanceOn(true);
+              return status;
+            },
+            // Walked at its time, b's finding reaches a and e above it; c
+            // below it was observed.
+            0, {"a", "e"}, {}},
        }},
       {"relevance switched off and events left out",
        Chain,
