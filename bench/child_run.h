@@ -4,6 +4,7 @@
 #ifndef TARSK_BENCH_CHILD_RUN_H
 #define TARSK_BENCH_CHILD_RUN_H
 
+#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,21 @@ inline bool RunSelf(std::vector<std::string> args, std::string* out) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Registers a case twice: BM_First/<name>, one iteration whose time the
+// function sets from fresh processes (RunSelf), and BM_Warm/<name>, three
+// iterations timed in this process. Both report milliseconds of manual time.
+template <class Function, class Argument>
+void RegisterFirstAndWarm(const std::string& name, Function first, Function warm, Argument argument) {
+  benchmark::RegisterBenchmark(("BM_First/" + name).c_str(), first, argument)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_Warm/" + name).c_str(), warm, argument)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace tarsk_bench

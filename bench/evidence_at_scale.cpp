@@ -430,15 +430,7 @@ void BM_Warm(benchmark::State& state, const Case* c) {
 void Register() {
   static const std::vector<Case> cases = Cases();
   for (const Case& c : cases) {
-    const Case* found = Find(c.name);
-    benchmark::RegisterBenchmark(("BM_First/" + c.name).c_str(), BM_First, found)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Warm/" + c.name).c_str(), BM_Warm, found)
-        ->UseManualTime()
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
+    tarsk_bench::RegisterFirstAndWarm(c.name, BM_First, BM_Warm, Find(c.name));
   }
 }
 

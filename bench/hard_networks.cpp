@@ -160,15 +160,7 @@ void Register() {
   for (const char* name :
        {"decomposition_chain/100000", "decomposition_chain_evidence/100000", "default_factor60", "default_grid20",
         "adaptive_chain/5000", "adaptive_chain/20000", "adaptive_chain/100000"}) {
-    const Case* c = Find(name);
-    benchmark::RegisterBenchmark((std::string("BM_First/") + name).c_str(), BM_First, c)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_Warm/") + name).c_str(), BM_Warm, c)
-        ->UseManualTime()
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
+    tarsk_bench::RegisterFirstAndWarm(name, BM_First, BM_Warm, Find(name));
   }
 }
 
