@@ -57,34 +57,24 @@ const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "f
                                     "locked", "value", "evidence", "belief", "children", "statecomments",
                                     "statenames", "reckind", "EqnDirty", "ExperBase", nullptr};
 
-// The format's whole vocabulary: every statement of the net, node, visual,
-// param and link blocks, and the block words that files of the format's
-// tool write (also in other places than these blocks: programs writing
-// through the tool's interface put NodeSet and user blocks straight into
-// the net). A statement of it that stands where the reader does not look
-// for it is passed over with a warning; only a word outside it that opens a
-// block may be a damaged node keyword.
+// The format's whole vocabulary: the lists above, the shaping words below
+// and the words here; every statement of the net, node, visual, param and
+// link blocks, and the block words that files of the format's tool write
+// (also in other places than these blocks: programs writing through the
+// tool's interface put NodeSet and user blocks straight into the net). A
+// statement of it that stands where the reader does not look for it is
+// passed over with a warning; only a word outside it that opens a block may
+// be a damaged node keyword.
 //
 // The statements of the net, a node or a param assign a value, never a
 // block: one that holds a "{" is damage (a node's line swapped into it).
-const char* const kAssignedWords[] = {
-    // net
-    "numdimensions", "eqncontext", "title", "comment", "author", "whochanged", "whenchanged", "locked",
-    "autoupdate", "elimorder", "ElimOrder", "AutoCompile",
-    // node and param
-    "kind", "discrete", "measure", "chance", "numstates", "states", "levels", "units", "inputs", "parents",
-    "functable", "equation", "probs", "numcases", "fading", "delays", "persist", "position", "evidcost", "value",
-    "evidence", "belief", "children", "statetitles", "statecomments", "statenames", "reckind", "EqnDirty",
-    "ExperBase", nullptr};
-// Display statements, of the view of the net or of a node and its links;
-// some are blocks or have one as their value ("nodefont = font {...}").
-const char* const kDisplayWords[] = {
-    "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
-    "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
-    "groupingcolor", "commentinfos", "parts", "windowposn", "scrollposn", "resolution", "magnification",
-    "drawingbounds", "showpagebreaks", "usegrid", "gridspace", "nodebordercolor", "NodeSet", "PrinterSetting",
-    "CommentShowing", "NodeMaxNumEntries", "ShowLinkStrengths", "CommentWindowPosn", "center", "size", "height",
-    "links", "font", "link", "path", "labelposn", "linewidth", "visual", "user", nullptr};
+// Those the lists of skipped and shaping statements leave out:
+const char* const kOtherAssigned[] = {"title", "comment", "delays", "statetitles", nullptr};
+// The display statements of a node and its links, besides those of the
+// net's view (kVisualNet); some are blocks or have one as their value
+// ("nodefont = font {...}").
+const char* const kNodeDisplay[] = {"center", "size", "height", "links",     "font",   "link",
+                                    "path",   "labelposn", "linewidth", "visual", nullptr};
 
 // The words that begin a node; one inside another block is a node lost.
 const char* const kNodeWords[] = {"node", "define", "param", nullptr};
@@ -502,11 +492,18 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
 }
 
-bool VRK_neticaSpeaker::InVocabulary() const { return TokenInList(kAssignedWords) || TokenInList(kDisplayWords); }
+bool VRK_neticaSpeaker::InAssignedWords() const {
+  return TokenInList(kNetSkipped) || TokenInList(kNodeSkipped) || TokenInList(kShapingWords) ||
+         TokenInList(kOtherAssigned);
+}
+
+bool VRK_neticaSpeaker::InVocabulary() const {
+  return InAssignedWords() || TokenInList(kVisualNet) || TokenInList(kNodeDisplay);
+}
 
 int VRK_neticaSpeaker::SkipOutOfPlace(const char* block) {
   ReportErrorF(-100, "WARNING: '%s' : Statement not used in a %s block; passed over", TokenText(), block);
-  if (TokenInList(kAssignedWords)) NoteBlockInUnknownStatement();
+  if (InAssignedWords()) NoteBlockInUnknownStatement();
   return SkipStatement();
 }
 

@@ -97,6 +97,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   bool AtNodeStatement();
   // The current token is a statement word of the format.
   bool InVocabulary() const;
+  // The current token is a statement of the format that assigns a value.
+  bool InAssignedWords() const;
   // A statement of the format's vocabulary standing in a block that does
   // not use it: passed over with a warning that names the block. One that
   // assigns a value and holds a block is damage.
