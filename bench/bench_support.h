@@ -18,6 +18,8 @@
 #include <new>
 #include <vector>
 
+#include "seconds.h"
+
 // ---- Heap accounting ------------------------------------------------------------
 
 namespace tarsk_bench {
@@ -74,10 +76,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delet
 // ---- Time and the memory bound --------------------------------------------------
 
 namespace tarsk_bench {
-
-inline double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Four copies between two buffers of the same size, back and forth, so that
 // each copy reads what the one before wrote.

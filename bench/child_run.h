@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "seconds.h"
+
 namespace tarsk_bench {
 
 // args are the arguments after the program's own name. True when the child
@@ -43,6 +45,14 @@ inline bool RunSelf(std::vector<std::string> args, std::string* out) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The case of that name in a program's list of cases; null when none.
+template <class Case>
+const Case* FindCase(const std::vector<Case>& cases, const std::string& name) {
+  for (const Case& c : cases)
+    if (c.name == name) return &c;
+  return nullptr;
 }
 
 // Registers a case twice: BM_First/<name>, one iteration whose time the

@@ -83,9 +83,7 @@ namespace {
 int size = 4000;
 int firstRuns = 3;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using tarsk_bench::Seconds;
 
 // What a case builds before the timed operation.
 struct Fixture {
@@ -348,9 +346,7 @@ std::vector<Case> Cases() {
 
 const Case* Find(const std::string& name) {
   static const std::vector<Case> cases = Cases();
-  for (const Case& c : cases)
-    if (c.name == name) return &c;
-  return nullptr;
+  return tarsk_bench::FindCase(cases, name);
 }
 
 // The case's network, with every value valid.

@@ -80,14 +80,10 @@ std::vector<Case> Cases() {
 
 const Case* Find(const std::string& name) {
   static const std::vector<Case> cases = Cases();
-  for (const Case& c : cases)
-    if (c.name == name) return &c;
-  return nullptr;
+  return tarsk_bench::FindCase(cases, name);
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using tarsk_bench::Seconds;
 
 int firstRuns = 3;
 

@@ -26,6 +26,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "seconds.h"
+
 namespace {
 
 const std::string kShared = std::string(TARSK_BENCH_DATA) + "/../../../shared";
@@ -118,9 +120,7 @@ const Problem& Load(const std::string& csv, const std::string& network) {
   return problem;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using tarsk_bench::Seconds;
 
 // A learner answers the pattern of its result, or false with its refusal.
 using Learner = std::function<bool(const VRK_dataset&, VRK_pattern&, std::string&)>;
