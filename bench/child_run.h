@@ -55,6 +55,20 @@ const Case* FindCase(const std::vector<Case>& cases, const std::string& name) {
   return nullptr;
 }
 
+// Runs the benchmark library on the arguments a program left to it (the
+// program's name first), with the cases that registerCases registers: the
+// main of a program with options of its own. 1 for an argument the library
+// does not know either.
+inline int RunBenchmarks(std::vector<char*>& arguments, void (*registerCases)()) {
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  registerCases();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 // Registers a case twice: BM_First/<name>, one iteration whose time the
 // function sets from fresh processes (RunSelf), and BM_Warm/<name>, three
 // iterations timed in this process. Both report milliseconds of manual time.

@@ -449,11 +449,5 @@ int main(int argc, char** argv) {
     }
   }
   if (!first.empty()) return RunFirst(first);
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
-  Register();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tarsk_bench::RunBenchmarks(rest, Register);
 }

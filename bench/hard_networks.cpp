@@ -175,11 +175,5 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
     }
   }
-  int count = static_cast<int>(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
-  Register();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tarsk_bench::RunBenchmarks(rest, Register);
 }
