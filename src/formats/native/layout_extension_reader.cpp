@@ -355,15 +355,13 @@ XmlPelkoLoader::~XmlPelkoLoader() = default;
 
 // ---- Values ------------------------------------------------------------------------
 
+// Line breaks come as written: the writer puts carriage returns and line
+// feeds as character references. Older writers dropped the carriage return
+// and wrote the line feed as the escape "\n", from texts kept with carriage
+// return and line feed as line break: that escape gives both back.
 std::string XmlPelkoLoader::ReadText() {
-  std::string content;
-  reader_->GetContent(&content);
   std::string text;
-  text.reserve(content.size());
-  for (char c : content) {
-    if (c == '\n') text.push_back('\r');
-    text.push_back(c);
-  }
+  XmlResolveEscapes(reader_->GetTextBuffer(), "\r\n", &text);
   return text;
 }
 
