@@ -332,7 +332,10 @@ TEST(NumberText, ShortestFloatTextReadsBackAsTheSameFloat) {
     float x;
     const char* text;
   } cases[] = {{0.1f, "0.1"}, {123456.7f, "123456.7"}, {1e-9f, "1e-09"}, {16777216.0f, "16777216"},
-               {-0.25f, "-0.25"}, {3.4028235e38f, "3.4028235e+38"}};
+               {-0.25f, "-0.25"}, {3.4028235e38f, "3.4028235e+38"},
+               // Floats near 1234567 lie 0.125 apart: 1234567.2 is nearer to
+               // 1234567.25 (0.05) than to 1234567.125 (0.075).
+               {1234567.25f, "1234567.2"}};
   for (const auto& c : cases) {
     VRK_formatShortestFloat(buf, c.x);
     EXPECT_STREQ(buf, c.text);
