@@ -24,6 +24,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "support/comma_locale.h"
 #include "support/network_builder.h"
 #include "support/network_diff.h"
 #include "support/network_corpus.h"
@@ -141,6 +142,26 @@ TEST(RoundTrip, HandlesAgainstTheArcsSettleAfterOneRead) {
   VRK_network third;
   ASSERT_EQ(ReadXvrk(third, again), 0);
   EXPECT_EQ(WriteXvrk(third), again);
+}
+
+// A C++ caller whose locale writes a decimal comma (never set to "C") reads
+// the same networks from documents and writes the same documents: every
+// number of the corpus, in attributes (bounds, EPIS parameters, evidence
+// values), in lists and in single-number elements (baselines, prior beliefs).
+TEST(RoundTrip, NumbersAreTheSameUnderADecimalCommaLocale) {
+  tarsk_test::CommaLocale comma;
+  if (!comma.Ready()) GTEST_SKIP() << comma.Why();
+  for (unsigned seed = 1; seed < 31; seed++) {
+    SCOPED_TRACE(seed);
+    VRK_network original;
+    BuildCorpusNetwork(original, seed);
+    std::string document = WriteXvrk(original);
+    tarsk_test::CommaLocale::Scope scope(comma);
+    VRK_network copy;
+    ASSERT_EQ(ReadXvrk(copy, document), 0) << copy.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(NetworkDifferences(original, copy), Lines());
+    EXPECT_EQ(WriteXvrk(copy), document);
+  }
 }
 
 // A network whose every kind of text, in the document's sections and in its
