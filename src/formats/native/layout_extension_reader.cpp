@@ -198,8 +198,8 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   void OnStateComment(IXmlReader& reader);
   void OnQuestion(IXmlReader& reader);
 
-  // The element's text with the escapes resolved and every line feed stored
-  // as carriage return and line feed.
+  // The element's text with the escapes resolved, the escaped line feed of
+  // older files as carriage return and line feed.
   std::string ReadText();
   // The element's text as the parser delivers it: names are written without
   // backslash escapes, so a backslash in a name is the name's own.

@@ -113,9 +113,10 @@ class Loader : public XmlReader, public XmlErrorHandler {
   void OnForce(IXmlReader& reader) { OnArc(reader, target_->forcedArcs); }
   void OnForbid(IXmlReader& reader) { OnArc(reader, target_->forbiddenArcs); }
 
-  // Comments are written with the writer's backslash escapes (line breaks,
-  // tabs, backslashes): they are read with the escapes resolved, or every
-  // save and load doubled their backslashes.
+  // Comments are written with the writer's backslash escapes (backslashes
+  // doubled; older files also wrote line breaks and tabs so): they are read
+  // with the escapes resolved, or every save and load doubled their
+  // backslashes.
   static std::string Comment(IXmlReader& reader) {
     std::string text;
     reader.GetContent(&text);
