@@ -78,7 +78,8 @@ int VRK_formatShortest(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], double x);
 void VRK_appendShortest(std::string& out, double x);
 // The shortest text that reads back (as a double rounded to a float) as
 // exactly the float x, laid out as VRK_formatShortest does: "0.1" for 0.1f,
-// "1234567.25", "1e-09".
+// "1234567.2" for 1234567.25f (floats there lie 0.125 apart, and 1234567.2
+// is nearest to that one), "1e-09" for 1e-9f.
 int VRK_formatShortestFloat(char (&buffer)[VRK_SHORTEST_TEXT_SIZE], float x);
 // The numbers of the text formats: a marker value as its text ("0.0E-2",
 // ...), any other value as VRK_formatShortest writes it. Returns the length.

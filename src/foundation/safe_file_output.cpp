@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/logger.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -128,4 +130,13 @@ void VRK_safeFileOutput::Abort() {
     unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+int VRK_logCannotCreate(VRK_logger& log, const std::string& reason) {
+  return log.ErrorF(-103, "Cannot create the file %s", reason.c_str());
+}
+
+int VRK_logLeftAsItWas(VRK_logger& log, const std::string& reason, const char* path) {
+  return log.ErrorF(-101, "Could not write %s; the file was left as it was",
+                    reason.empty() && path != nullptr ? path : reason.c_str());
 }

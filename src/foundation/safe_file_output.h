@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <string>
 
+class VRK_logger;
+
 class VRK_safeFileOutput {
  public:
   VRK_safeFileOutput() = default;
@@ -61,5 +63,14 @@ class VRK_safeFileOutput {
   std::string error_;
   int writeErrno_ = 0;
 };
+
+// The messages of the network writers, logged and returned in one step.
+// -103 "Cannot create the file <reason>": reason is Error() after a failed
+// Open.
+int VRK_logCannotCreate(VRK_logger& log, const std::string& reason);
+// -101 "Could not write <reason>; the file was left as it was": a write that
+// failed part way replaced nothing. reason is Error() of the output, or the
+// path when the output gave none.
+int VRK_logLeftAsItWas(VRK_logger& log, const std::string& reason, const char* path);
 
 #endif

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/number_text.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_input_stream.h"
@@ -351,20 +352,26 @@ const std::string& XmlReader::GetTextBuffer() const {
   return depth_ > 0 ? frames_[depth_ - 1].text : EmptyText();
 }
 
-const char* XmlReader::GetContent(std::string* out) const {
-  if (!out) return "";
-  const std::string& text = GetTextBuffer();
+void XmlResolveEscapes(const std::string& text, const char* lineBreak, std::string* out) {
   out->clear();
   out->reserve(text.size());
   for (size_t i = 0; i < text.size(); i++) {
     char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
       char next = text[++i];
-      out->push_back(next == 'n' ? '\n' : next == 't' ? '\t' : next);
+      if (next == 'n')
+        out->append(lineBreak);
+      else
+        out->push_back(next == 't' ? '\t' : next);
     } else {
       out->push_back(c);
     }
   }
+}
+
+const char* XmlReader::GetContent(std::string* out) const {
+  if (!out) return "";
+  XmlResolveEscapes(GetTextBuffer(), "\n", out);
   return out->c_str();
 }
 
@@ -431,7 +438,7 @@ bool XmlReader::GetDoubleAttribute(const char* name, double* out, double default
     return true;
   }
   char* end = nullptr;
-  double number = strtod(value, &end);
+  double number = VRK_strtod(value, &end);
   // NaN compares unequal to 0 and is taken.
   if (number == 0 && *end != '\0') {
     std::string message("Floating point value expected for attribute '");
@@ -452,7 +459,7 @@ void XmlReader::Release() { delete this; }
 bool XmlReader::CheckVersion(const char* fileVersion, const char* supportedVersion) {
   if (!fileVersion) fileVersion = "";
   if (!supportedVersion) supportedVersion = "";
-  if (strtod(supportedVersion, nullptr) < strtod(fileVersion, nullptr)) {
+  if (VRK_strtod(supportedVersion, nullptr) < VRK_strtod(fileVersion, nullptr)) {
     std::string message("Invalid version number '");
     message.append(fileVersion).append("', expected ").append(supportedVersion).append("\n");
     ReportError(message.c_str());

@@ -19,6 +19,12 @@ class IXmlHandler;
 class IXmlInputStream;
 struct XML_ParserStruct;
 
+// The text with the backslash escapes of older writers resolved: "\n" gives
+// lineBreak, "\t" a tab, a backslash before any other byte that byte; a
+// last lone backslash stays. Everything else, line breaks and tabs that
+// came as characters included, is kept as it is.
+void XmlResolveEscapes(const std::string& text, const char* lineBreak, std::string* out);
+
 class IXmlReader {
  public:
   virtual bool Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) = 0;

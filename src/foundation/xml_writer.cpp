@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "foundation/number_text.h"
+#include "foundation/output_pieces.h"
 #include "foundation/text_encoding.h"
 #include "foundation/xml_writer_output.h"
 
@@ -25,8 +26,13 @@ void XmlWriter::Flush() {
   line_.clear();
 }
 
-void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
-  if (!text) return;
+bool XmlWriter::PassPiece() {
+  if (VRK_isWholePiece(line_)) Flush();
+  return !writeFailed_;
+}
+
+int XmlWriter::Escape(std::string* out, const char* text, bool escape) {
+  if (!text) return 0;
   // A document must be UTF-8 for any reader to take it: text that is not is
   // written as the Latin-1 it is taken for everywhere else.
   size_t length = strlen(text);
@@ -35,12 +41,13 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
     converted = VRK_latin1ToUtf8(text, length);
     text = converted.c_str();
   }
+  int unwritable = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
     unsigned char c = *p;
-    // U+FFFE and U+FFFF are UTF-8 but no character an XML document may
-    // hold: they are written as the replacement character U+FFFD.
+    // U+FFFE and U+FFFF are UTF-8 but no character of an XML document.
     if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
-      out->append("\xEF\xBF\xBD");
+      if (unwritable == 0) unwritable = p[2] == 0xBE ? 0xFFFE : 0xFFFF;
+      out->push_back('?');
       p += 2;
       continue;
     }
@@ -50,25 +57,38 @@ void XmlWriter::Escape(std::string* out, const char* text, bool escape) {
       case '&': out->append("&amp;"); continue;
       case '"': out->append("&quot;"); continue;
       case '\'': out->append("&apos;"); continue;
+      // A reader turns these characters, written as they are, into blanks
+      // in an attribute and a carriage return into a line feed anywhere;
+      // their references come back as they were.
+      case '\t': out->append("&#9;"); continue;
+      case '\n': out->append("&#10;"); continue;
+      case '\r': out->append("&#13;"); continue;
+      case '\\':
+        out->append(escape ? "\\\\" : "\\");
+        continue;
       default: break;
     }
-    if (escape) {
-      if (c == '\t') {
-        out->append("\\t");
-        continue;
-      }
-      if (c == '\n') {
-        out->append("\\n");
-        continue;
-      }
-      if (c == '\\') {
-        out->append("\\\\");
-        continue;
-      }
-      if (c == '\r') continue;
+    if (c < 0x20) {
+      if (unwritable == 0) unwritable = c;
+      out->push_back('?');
+      continue;
     }
-    out->push_back(c < 0x20 ? '.' : static_cast<char>(c));
+    out->push_back(static_cast<char>(c));
   }
+  return unwritable;
+}
+
+void XmlWriter::EscapeInto(const char* text, bool escape, const char* element, const char* attribute) {
+  int c = Escape(&line_, text, escape);
+  if (c == 0 || !unwritable_.empty()) return;
+  char code[16];
+  snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  std::string where = attribute != nullptr
+                          ? std::string("the attribute '") + attribute + "' of the element '" + OrEmpty(element) + "'"
+                          : std::string("the element '") + OrEmpty(element) + "'";
+  unwritable_ = (subject_.empty() ? std::string() : subject_ + ": ") + "its text in " + where + " holds " +
+                (c < 0x20 ? "the control character " : "the non-character ") + code +
+                ", which no XML document can hold";
 }
 
 void XmlWriter::AppendDouble(std::string* out, double value) { VRK_appendShortest(*out, value); }
@@ -85,7 +105,7 @@ void XmlWriter::WriteStartTag(const char* name, int kind) {
     line_.push_back(' ');
     line_.append(attribute.first);
     line_.append("=\"");
-    Escape(&line_, attribute.second.c_str(), false);
+    EscapeInto(attribute.second.c_str(), false, name, attribute.first.c_str());
     line_.push_back('"');
   }
   pending_.clear();
@@ -168,7 +188,7 @@ void XmlWriter::WriteElement(const char* name, const char* text, bool escape) {
     return;
   }
   WriteStartTag(name, kTextTag);
-  Escape(&line_, text, escape);
+  EscapeInto(text, escape, name, nullptr);
   AppendEndTag(name);
 }
 
@@ -181,13 +201,7 @@ void XmlWriter::WriteDoubleArray(const char* name, const double* values, int cou
       line_.append(markerText);
     else
       AppendDouble(&line_, values[i]);
-    // A table of millions of numbers goes out in pieces: its whole line
-    // would take more memory than the table itself. Once the output refused
-    // a piece, the rest of the line is not worth formatting.
-    if (line_.size() >= kPieceBytes) {
-      Flush();
-      if (writeFailed_) break;
-    }
+    if (!PassPiece()) break;
   }
   AppendEndTag(name);
 }
@@ -198,11 +212,8 @@ void XmlWriter::WriteStringArray(const char* name, const char* const* strings, i
     if (i > 0) line_.push_back(' ');
     // The entries are identifiers as a rule, which escaping leaves alone; any
     // other text still makes well-formed XML.
-    Escape(&line_, strings[i], false);
-    if (line_.size() >= kPieceBytes) {
-      Flush();
-      if (writeFailed_) break;
-    }
+    EscapeInto(strings[i], false, name, nullptr);
+    if (!PassPiece()) break;
   }
   AppendEndTag(name);
 }
@@ -221,14 +232,19 @@ XmlScopedElement::XmlScopedElement(IXmlWriter* writer, const char* name)
 }
 
 // An exception on its way out (memory refused while the element's content
-// was written) leaves the document unfinished: it is dropped, and closing
-// the element now would only write more of it, or throw a second exception
-// from a destructor, which ends the process.
+// was written) leaves the document unfinished: closing the element now would
+// only write more of it, or throw a second exception from a destructor,
+// which ends the process. Either way the element stays open, and the writer
+// is told, so that no caller takes what was written for a whole document.
 XmlScopedElement::~XmlScopedElement() {
-  if (writer_ == nullptr || std::uncaught_exceptions() > uncaught_) return;
+  if (writer_ == nullptr) return;
+  if (std::uncaught_exceptions() > uncaught_) {
+    writer_->MarkFailed();
+    return;
+  }
   try {
     writer_->CloseElement(name_.c_str());
   } catch (...) {
-    // The writer's output notes what could not be written.
+    writer_->MarkFailed();
   }
 }

@@ -210,6 +210,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* 
     for (size_t i = 0; i < matches.size(); i++)
       SetJavaArrayElement(env, out, static_cast<int>(i),
                           NewJavaObject(env, ctor, matches[i].column, matches[i].node, matches[i].slice));
+    VRK_logRecodedCodes(data, *network, plan);
     data.ApplyMatch(plan);
     return out;
   });

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "support/comma_locale.h"
 #include "support/double_bits.h"
 
 namespace number_text_test {
@@ -332,7 +333,10 @@ TEST(NumberText, ShortestFloatTextReadsBackAsTheSameFloat) {
     float x;
     const char* text;
   } cases[] = {{0.1f, "0.1"}, {123456.7f, "123456.7"}, {1e-9f, "1e-09"}, {16777216.0f, "16777216"},
-               {-0.25f, "-0.25"}, {3.4028235e38f, "3.4028235e+38"}};
+               {-0.25f, "-0.25"}, {3.4028235e38f, "3.4028235e+38"},
+               // Floats near 1234567 lie 0.125 apart: 1234567.2 is nearer to
+               // 1234567.25 (0.05) than to 1234567.125 (0.075).
+               {1234567.25f, "1234567.2"}};
   for (const auto& c : cases) {
     VRK_formatShortestFloat(buf, c.x);
     EXPECT_STREQ(buf, c.text);
@@ -439,18 +443,23 @@ TEST(NumberText, TheProcessLocaleChangesNothing) {
 // A thread may run in a locale of its own (uselocale); it is honoured the same
 // way and handed back unchanged.
 TEST(NumberText, AThreadLocaleChangesNothing) {
-  locale_t comma = static_cast<locale_t>(0);
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if ((comma = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0)))) break;
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  locale_t before = uselocale(comma);
-  EXPECT_EQ(Format8(0.25), "0.25000000");
-  double out = 0;
-  EXPECT_EQ(VRK_parseSpecialDouble("0.25", out), 0);
-  EXPECT_EQ(out, 0.25);
-  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), comma);
-  uselocale(before);
-  freelocale(comma);
+  tarsk_test::CommaLocale comma;
+  if (!comma.Ready()) GTEST_SKIP() << comma.Why();
+  locale_t before = uselocale(static_cast<locale_t>(0));
+  {
+    tarsk_test::CommaLocale::Scope scope(comma);
+    locale_t mine = uselocale(static_cast<locale_t>(0));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5") << comma.Why();
+    EXPECT_EQ(Format8(0.25), "0.25000000");
+    double out = 0;
+    EXPECT_EQ(VRK_parseSpecialDouble("0.25", out), 0);
+    EXPECT_EQ(out, 0.25);
+    EXPECT_EQ(VRK_strtod("1.5", nullptr), 1.5);
+    EXPECT_EQ(uselocale(static_cast<locale_t>(0)), mine);
+  }
+  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), before);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/xml_handler.h"
@@ -50,7 +52,7 @@ TEST(XmlWriter, DocumentBytes) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<node id=\"a\" n=\"-5\" on=\"true\" off=\"false\" x=\"0.1\">\n"
             "\t<state id=\"s0\" />\n"
-            "\t<comment>x&lt;y\\nz</comment>\n"
+            "\t<comment>x&lt;y&#10;z</comment>\n"
             "\t<inner>\n"
             "\t\t<empty></empty>\n"
             "\t\t<!-- a note -->\n"
@@ -65,14 +67,14 @@ TEST(XmlWriter, DocumentBytes) {
 
 TEST(XmlWriter, Escaping) {
   // Every special byte once: the five entities, tab, newline, carriage
-  // return, backslash, another control byte, and UTF-8 "é".
+  // return, backslash, a control byte no document holds, and UTF-8 "é".
   const char* text = "<>&\"'\t\n\r\\\x01\xC3\xA9";
   const struct {
     bool escape;
     const char* expected;
   } cases[] = {
-      {true, "&lt;&gt;&amp;&quot;&apos;\\t\\n\\\\.\xC3\xA9"},
-      {false, "&lt;&gt;&amp;&quot;&apos;...\\.\xC3\xA9"},
+      {true, "&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;\\\\?\xC3\xA9"},
+      {false, "&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;\\?\xC3\xA9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.escape);
@@ -81,7 +83,7 @@ TEST(XmlWriter, Escaping) {
     EXPECT_EQ(s.text, std::string("<t>") + c.expected + "</t>\n");
 
     std::string direct;
-    XmlWriter::Escape(&direct, text, c.escape);
+    EXPECT_EQ(XmlWriter::Escape(&direct, text, c.escape), 0x01);
     EXPECT_EQ(direct, c.expected);
   }
 
@@ -89,7 +91,72 @@ TEST(XmlWriter, Escaping) {
   StringWriter s;
   s.writer.AddAttribute("a", "x\t\"y\\");
   s.writer.WriteElement("t", nullptr, true);
-  EXPECT_EQ(s.text, "<t a=\"x.&quot;y\\\" />\n");
+  EXPECT_EQ(s.text, "<t a=\"x&#9;&quot;y\\\" />\n");
+  EXPECT_EQ(s.writer.UnwritableText(), "");
+}
+
+// Characters an XML document cannot hold at all, not even as references:
+// the control characters but tab, line feed and carriage return, and the
+// non-characters U+FFFE and U+FFFF. The first one met is named with the
+// owner the saver gave and where it stood; the rest of the text is written
+// on, and a saver refuses the document.
+TEST(XmlWriter, TextsNoDocumentHoldsAreNamed) {
+  const struct {
+    const char* text;
+    int character;
+  } texts[] = {
+      {"a\x01" "b", 0x01},         {"\x08", 0x08},          {"\x0B", 0x0B},
+      {"\x0C", 0x0C},           {"\x1F\x02", 0x1F},      {"x\xEF\xBF\xBEy", 0xFFFE},
+      {"\xEF\xBF\xBF", 0xFFFF}, {"\x7F\xC2\x80\xEF\xBF\xBD", 0},  // DEL, U+0080, U+FFFD are characters
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    std::string out;
+    EXPECT_EQ(XmlWriter::Escape(&out, t.text, false), t.character);
+  }
+
+  StringWriter s;
+  s.writer.SetSubject("Node 'a'");
+  s.writer.AddAttribute("id", "s0");
+  s.writer.AddAttribute("label", "bell\x07");
+  s.writer.WriteElement("state", nullptr, false);
+  s.writer.SetSubject("Node 'b'");
+  s.writer.WriteElement("comment", "\xEF\xBF\xBF", true);
+  EXPECT_EQ(s.writer.UnwritableText(),
+            "Node 'a': its text in the attribute 'label' of the element 'state' holds the control character U+0007, "
+            "which no XML document can hold");
+  EXPECT_FALSE(s.writer.HasWriteError());
+
+  StringWriter e;
+  e.writer.WriteElement("name", "x\xEF\xBF\xBE", false);
+  EXPECT_EQ(e.writer.UnwritableText(),
+            "its text in the element 'name' holds the non-character U+FFFE, which no XML document can hold");
+}
+
+// An element a scope could not close leaves the document unfinished: the
+// writer hears of it, whether the close itself failed or an exception
+// passed the scope.
+TEST(XmlWriter, AnElementLeftOpenFailsTheWrite) {
+  struct Throwing : XmlWriter {
+    void CloseElement(const char*) override { throw std::bad_alloc(); }
+  };
+  Throwing closing;
+  { XmlScopedElement element(&closing, "e"); }
+  EXPECT_TRUE(closing.HasWriteError());
+
+  StringWriter s;
+  try {
+    XmlScopedElement element(&s.writer, "e");
+    throw std::runtime_error("abandoned");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(s.writer.HasWriteError());
+  EXPECT_EQ(s.text, "<e>\n");
+
+  StringWriter whole;
+  { XmlScopedElement element(&whole.writer, "e"); }
+  EXPECT_FALSE(whole.writer.HasWriteError());
+  EXPECT_EQ(whole.text, "<e>\n</e>\n");
 }
 
 TEST(XmlWriter, Numbers) {
@@ -178,27 +245,50 @@ TEST(XmlWriter, PendingAttributesWaitForTheNextStartTag) {
   EXPECT_EQ(s.text, "<a>\n</a>\n<b k=\"v\">t</b>\n</c>\n<d />\n");
 }
 
-// The text a saver writes with the escape flag comes back through the reader.
+// Texts come back from the reader as they were written, in an attribute, in
+// element text and in element text written with the escape flag.
 class TextLoader : public XmlReader {
  public:
-  TextLoader() : t_(this, "t", XmlBinding::kModeStrict, nullptr, &TextLoader::End) {}
+  TextLoader()
+      : t_(this, "t", XmlBinding::kModeStrict, &TextLoader::Start, &TextLoader::End),
+        raw_(this, "raw", XmlBinding::kModeInherit, nullptr, &TextLoader::RawEnd),
+        escaped_(this, "escaped", XmlBinding::kModeInherit, nullptr, &TextLoader::EscapedEnd) {
+    t_.AddAttribute("a", true);
+    t_.AddChild(&raw_, XmlBinding::kChildRequired);
+    t_.AddChild(&escaped_, XmlBinding::kChildRequired);
+  }
   bool Load(const std::string& doc) { return ReadString(doc.c_str(), &t_, nullptr); }
-  std::string content;
+  std::string attribute, raw, escaped;
 
  private:
-  void End(IXmlReader& r) { r.GetContent(&content); }
-  XmlHandler<TextLoader> t_;
+  void Start(IXmlReader& r) { r.GetStringAttribute("a", &attribute); }
+  void End(IXmlReader&) {}
+  void RawEnd(IXmlReader& r) { raw = r.GetTextBuffer(); }
+  void EscapedEnd(IXmlReader& r) { r.GetContent(&escaped); }
+  XmlHandler<TextLoader> t_, raw_, escaped_;
 };
 
-TEST(XmlWriter, EscapedTextReadsBack) {
-  const char* text = "if a<b && c>'d' \"e\"\n\tthen \\n stays\r\n\xE2\x82\xAC";
-  StringWriter s;
-  s.writer.WriteDeclaration(true);
-  s.writer.WriteElement("t", text, true);
-  TextLoader loader;
-  ASSERT_TRUE(loader.Load(s.text));
-  // Carriage returns are dropped; everything else survives.
-  EXPECT_EQ(loader.content, "if a<b && c>'d' \"e\"\n\tthen \\n stays\n\xE2\x82\xAC");
+TEST(XmlWriter, TextsReadBackAsWritten) {
+  const char* const texts[] = {
+      "if a<b && c>'d' \"e\"\n\tthen \\n stays\r\n\xE2\x82\xAC",
+      "\t", "\r", "\n", "\r\n", "\n\r", "  lead and trail  ", "a\\", "\\t is no tab",
+      "\xC3\xA9t\xC3\xA9\t\xE6\x97\xA5\xE6\x9C\xAC\r\n\xF0\x9F\x98\x80",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    StringWriter s;
+    s.writer.WriteDeclaration(true);
+    s.writer.AddAttribute("a", text);
+    s.writer.OpenElement("t");
+    s.writer.WriteElement("raw", text, false);
+    s.writer.WriteElement("escaped", text, true);
+    s.writer.CloseElement("t");
+    TextLoader loader;
+    ASSERT_TRUE(loader.Load(s.text)) << s.text;
+    EXPECT_EQ(loader.attribute, text);
+    EXPECT_EQ(loader.raw, text);
+    EXPECT_EQ(loader.escaped, text);
+  }
 }
 
 std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }

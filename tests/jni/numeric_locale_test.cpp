@@ -4,11 +4,11 @@
 #include <locale.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "support/comma_locale.h"
 
 namespace numeric_locale_test {
 
@@ -20,56 +20,19 @@ std::string Format(double x) {
   return text;
 }
 
-// A numeric locale with a decimal comma: the machine's German one, else one
-// compiled for the test by localedef from a numbers-only source (null when
-// neither is possible).
-locale_t CommaLocale() {
-  locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-  if (german != static_cast<locale_t>(0)) return german;
-  char dirTemplate[] = "/tmp/tarsk-comma-XXXXXX";
-  const char* dir = mkdtemp(dirTemplate);
-  if (!dir) return static_cast<locale_t>(0);
-  std::string source = std::string(dir) + "/comma.src";
-  if (FILE* f = std::fopen(source.c_str(), "w")) {
-    std::fputs("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n", f);
-    std::fclose(f);
-  }
-  // Warnings about the categories the source leaves out make localedef exit with 1.
-  std::string command = "localedef -c -i " + source + " -f ANSI_X3.4-1968 " + dir + "/comma >/dev/null 2>&1";
-  locale_t comma = static_cast<locale_t>(0);
-  if (std::system(command.c_str()) != -1) {
-    // Taken through the process locale for a moment: newlocale keeps the
-    // search path it builds from LOCPATH (a leak the sanitizer reports),
-    // setlocale frees it.
-    std::string previous = setlocale(LC_NUMERIC, nullptr);
-    setenv("LOCPATH", dir, 1);
-    if (setlocale(LC_NUMERIC, "comma")) {
-      comma = duplocale(LC_GLOBAL_LOCALE);
-      setlocale(LC_NUMERIC, previous.c_str());
-    }
-    unsetenv("LOCPATH");
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  return comma;
-}
-
 // Runs the test body in this thread under a numeric locale with a decimal
 // comma, when the machine can give one.
 class GermanThreadLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    german_ = CommaLocale();
-    if (german_ == static_cast<locale_t>(0)) GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    previous_ = uselocale(german_);
+    if (!comma_.Ready()) GTEST_SKIP() << comma_.Why();
+    scope_ = std::make_unique<tarsk_test::CommaLocale::Scope>(comma_);
+    german_ = uselocale(static_cast<locale_t>(0));
   }
-  void TearDown() override {
-    if (german_ == static_cast<locale_t>(0)) return;
-    uselocale(previous_);
-    freelocale(german_);
-  }
+  void TearDown() override { scope_.reset(); }
+  tarsk_test::CommaLocale comma_;
+  std::unique_ptr<tarsk_test::CommaLocale::Scope> scope_;
   locale_t german_ = static_cast<locale_t>(0);
-  locale_t previous_ = static_cast<locale_t>(0);
 };
 
 TEST_F(GermanThreadLocale, NumbersUseADecimalPointInsideAndTheLocaleReturnsAfter) {

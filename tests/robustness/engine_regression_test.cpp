@@ -261,18 +261,18 @@ namespace {
 // ---- Texts in documents ------------------------------------------------------------
 
 // Identifiers take every byte from 0x80 up; a text that is not UTF-8 is
-// written as Latin-1, and the two non-characters U+FFFE and U+FFFF, which are
-// UTF-8 but which no XML document may hold, as U+FFFD: the document is well
-// formed and reads back the same from then on.
+// written as Latin-1 (a surrogate's bytes too): the document is well formed
+// and reads back the same from then on. The two non-characters U+FFFE and
+// U+FFFF are UTF-8 but no XML document may hold them: a node named with one
+// is refused, naming the node.
 TEST(DocumentTextRegression, TextsThatNoDocumentHoldsAreWrittenAsCharactersItHolds) {
   VRK_network net;
-  // 0xBD alone, a truncated sequence, a surrogate; U+FFFF; valid "é".
+  // 0xBD alone, a truncated sequence, a surrogate; valid "é".
   int a = net.AddNode(VRK_nodeDef::kCpt, "a\xBD");
   int b = net.AddNode(VRK_nodeDef::kCpt, "b\xE2\x82");
   int c = net.AddNode(VRK_nodeDef::kCpt, "c\xED\xA0\x80");
-  int f = net.AddNode(VRK_nodeDef::kCpt, "f\xEF\xBF\xBFg\xEF\xBF\xBE");
   int e = net.AddNode(VRK_nodeDef::kCpt, "e\xC3\xA9");
-  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && f >= 0 && e >= 0);
+  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && e >= 0);
   int status = -1;
   std::string text = tarsk_test::WriteXvrk(net, nullptr, &status);
   ASSERT_EQ(status, 0);
@@ -281,10 +281,17 @@ TEST(DocumentTextRegression, TextsThatNoDocumentHoldsAreWrittenAsCharactersItHol
   EXPECT_GE(back.FindNode("a\xC2\xBD"), 0);
   EXPECT_GE(back.FindNode("b\xC3\xA2\xC2\x82"), 0);
   EXPECT_GE(back.FindNode("c\xC3\xAD\xC2\xA0\xC2\x80"), 0);
-  EXPECT_GE(back.FindNode("f\xEF\xBF\xBDg\xEF\xBF\xBD"), 0);
   EXPECT_GE(back.FindNode("e\xC3\xA9"), 0);
-  EXPECT_EQ(back.GetNumberOfNodes(), 5);
+  EXPECT_EQ(back.GetNumberOfNodes(), 4);
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
+
+  ASSERT_GE(net.AddNode(VRK_nodeDef::kCpt, "f\xEF\xBF\xBFg"), 0);
+  std::string refused;
+  EXPECT_EQ(net.WriteString(refused), -2);
+  EXPECT_EQ(refused, "");
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Node 'f\xEF\xBF\xBFg': its text in the attribute 'id' of the element 'cpt' holds the non-character "
+               "U+FFFF, which no XML document can hold");
 }
 
 // Names are written in the layout section as they are, but were read with
@@ -305,8 +312,7 @@ TEST(DocumentTextRegression, BackslashesInNamesSurviveADocument) {
   EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "C:\\new\\table \\n");
   const std::vector<VRK_textBox>& boxes = back.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->textBoxes;
   ASSERT_EQ(boxes.size(), 1u);
-  // Line feeds of captions come back as carriage return and line feed.
-  EXPECT_EQ(boxes[0].text, "two\r\nlines \\ and a backslash");
+  EXPECT_EQ(boxes[0].text, "two\nlines \\ and a backslash");
 }
 
 // A negative width or height (a text file may give one) was written as a

@@ -63,11 +63,11 @@ public class Network extends Wrapper {
      */
     public synchronized native void readString(String text);
     /**
-     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them).
+     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them). The native XML format (xvrk, qvrk) keeps everything, every text byte for byte. The other formats drop what they have no place for and what leaves the model alone, and nothing else: the native text format (vrk) drops the saved cases and the algorithm settings other than the sample count; every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings, default outcomes, outcome labels and outcome descriptions, and besides: Netica (dne) nothing more; Hugin (net) the network's identifier, name and description, node descriptions, and the interval bounds and point values of discrete nodes (node positions keep their arrangement but the layout as a whole may move); MSBN (dsc) the network's identifier and description, node descriptions and user properties, interval bounds and point values; Ergo (erg) the network's identifier, name and description, node names, descriptions and user properties (a node reads back named and described by its identifier), interval bounds and point values; XMLBIF (bif) node descriptions and user properties, interval bounds and point values. The file is replaced only by a whole file: a refused or failed write leaves it as it was.
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; the message names the node and the reason, and the file is left as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; or, in the XML formats (xvrk, qvrk, bif), a text holding a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), such as "Node 'a': its text in the element 'comment' holds the control character U+0007, which no XML document can hold; the file was left as it was"; the message names the node (or the network, a case, a submodel or a text box) and the reason, and the file is left as it was
      * @throws TARSKException with code -30 ("TARSK error -30 in function WriteFile") when an identifier holds characters the native text format takes in no identifier (bytes outside ASCII letters, digits and '_'), named in the message
      * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs), named in the message; the file is left as it was
      * @throws TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing the file failed (a full disk); the file was left as it was
@@ -79,6 +79,7 @@ public class Network extends Wrapper {
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF); the message names the node (or the network, a case, a submodel or a text box), the element and the character
      * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
      */
     public synchronized native String writeString();
@@ -87,6 +88,7 @@ public class Network extends Wrapper {
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF); the message names the node (or the network or case), the element and the character
      * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
      */
     public synchronized native String writeMinString();

@@ -125,6 +125,42 @@ public class NetworkFilesTest {
         }
     }
 
+    /** Tabs and line breaks of every kind come back as set; a character XML cannot hold refuses the write. */
+    @Test
+    public void textsComeBackAsSetOrTheWriteSaysWhy() throws IOException {
+        String text = "tab\there\r\ncrlf\rcr\nlf \u00e9\uD83D\uDE00";
+        Network net = sample();
+        net.setName(text);
+        net.setNodeName("B", text);
+        net.setNodeDescription("B", text);
+        net.setOutcomeLabel("A", 1, "\t" + text);
+        for (String name : new String[] {"texts.xvrk", "texts.bif"}) {
+            String path = dir().resolve(name).toString();
+            net.writeFile(path);
+            Network read = newNetwork();
+            read.readFile(path);
+            assertEquals(name, text, read.getName());
+            assertEquals(name, text, read.getNodeName("B"));
+            if (name.endsWith(".xvrk")) {
+                assertEquals(text, read.getNodeDescription("B"));
+                assertEquals("\t" + text, read.getOutcomeLabel("A", 1));
+            }
+        }
+        Network fromText = newNetwork();
+        fromText.readString(net.writeString());
+        assertEquals(text, fromText.getNodeDescription("B"));
+
+        net.setNodeDescription("B", "bell \u0007");
+        String refused = "Node 'B': its text in the element 'comment' holds the control character U+0007, which no XML "
+                + "document can hold";
+        failsWithCode(-2, "TARSK error -2 in function WriteString. \n" + refused, net::writeString);
+        Path kept = dir().resolve("kept.xvrk");
+        Files.write(kept, "old".getBytes(java.nio.charset.StandardCharsets.UTF_8));
+        failsWithCode(-2, "TARSK error -2 in function WriteFile. \n" + refused + "; the file was left as it was",
+                () -> net.writeFile(kept.toString()));
+        assertEquals("old", new String(Files.readAllBytes(kept), java.nio.charset.StandardCharsets.UTF_8));
+    }
+
     @Test
     public void readingReplacesTheWholeNetwork() {
         Network net = sample();

@@ -198,8 +198,8 @@ class XmlPelkoLoader : public IXmlPelkoLoader {
   void OnStateComment(IXmlReader& reader);
   void OnQuestion(IXmlReader& reader);
 
-  // The element's text with the escapes resolved and every line feed stored
-  // as carriage return and line feed.
+  // The element's text with the escapes resolved, the escaped line feed of
+  // older files as carriage return and line feed.
   std::string ReadText();
   // The element's text as the parser delivers it: names are written without
   // backslash escapes, so a backslash in a name is the name's own.
@@ -355,15 +355,13 @@ XmlPelkoLoader::~XmlPelkoLoader() = default;
 
 // ---- Values ------------------------------------------------------------------------
 
+// Line breaks come as written: the writer puts carriage returns and line
+// feeds as character references. Older writers dropped the carriage return
+// and wrote the line feed as the escape "\n", from texts kept with carriage
+// return and line feed as line break: that escape gives both back.
 std::string XmlPelkoLoader::ReadText() {
-  std::string content;
-  reader_->GetContent(&content);
   std::string text;
-  text.reserve(content.size());
-  for (char c : content) {
-    if (c == '\n') text.push_back('\r');
-    text.push_back(c);
-  }
+  XmlResolveEscapes(reader_->GetTextBuffer(), "\r\n", &text);
   return text;
 }
 

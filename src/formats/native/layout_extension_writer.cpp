@@ -43,6 +43,12 @@ class XmlPelkoSaver : public IXmlWriterExtension {
 
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
+// "Node 'a'": the owner of the texts written next, named when one of them
+// cannot be written.
+std::string Named(const char* kind, const char* id) {
+  return std::string(kind) + " '" + (id != nullptr ? id : "") + "'";
+}
+
 // Stored 0x00BBGGRR, written as six digits red first; the top byte is not
 // written.
 void XmlPelkoSaver::AddColor(const char* name, int color) {
@@ -77,6 +83,7 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   std::string build;
   VRK_network::GetLibraryBuild(build);
   const VRK_header& header = network_->Header();
+  writer_->SetSubject("The network");
   writer_->AddAttribute("version", "1.0");
   writer_->AddAttribute("app", build.c_str());
   writer_->AddAttribute("name", header.GetName() != nullptr ? header.GetName() : "");
@@ -92,6 +99,7 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   }
   if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
   WriteSubmodelContents(VRK_submodelSet::kMain);
+  writer_->SetSubject("The network");
 }
 
 // Child submodels first, then nodes, then text boxes, at every level.
@@ -102,6 +110,7 @@ void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
   for (int i = 0; i < children.GetSize(); i++) {
     const VRK_submodel* child = set.GetSubmodel(children[i]);
     if (child == nullptr) continue;
+    writer_->SetSubject(Named("Submodel", child->header.GetId()));
     writer_->AddAttribute("id", child->header.GetId() != nullptr ? child->header.GetId() : "");
     XmlScopedElement element(writer_, "submodel");
     WriteCommon(child->header, child->display);
@@ -113,6 +122,7 @@ void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
   set.GetNodesOfSubmodel(submodel, nodes);
   for (int i = 0; i < nodes.GetSize(); i++) {
     const VRK_node& node = *network_->GetNode(nodes[i]);
+    writer_->SetSubject(Named("Node", node.GetId()));
     writer_->AddAttribute("id", node.GetId());
     XmlScopedElement element(writer_, "node");
     WriteNode(node);
@@ -120,6 +130,8 @@ void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
 
   const VRK_submodel* own = set.GetSubmodel(submodel);
   if (own == nullptr) return;
+  writer_->SetSubject(submodel == VRK_submodelSet::kMain ? std::string("A text box of the network")
+                                                         : "A text box of " + Named("submodel", own->header.GetId()));
   for (const VRK_textBox& box : own->textBoxes) {
     XmlScopedElement element(writer_, "textbox");
     writer_->WriteElement("caption", box.text.c_str(), true);

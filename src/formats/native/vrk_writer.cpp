@@ -22,6 +22,7 @@
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
+#include "foundation/safe_file_output.h"
 #include "foundation/screen_info.h"
 #include "foundation/string_array.h"
 #include "foundation/text_box.h"
@@ -84,9 +85,7 @@ int VRK_vrkWriter::Write(const char* path) {
   }
   out_.Close();
   // A stream that could not take every byte (a full disk) replaced nothing.
-  if (out_.WriteFailed())
-    return net_->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                     out_.GetWriteError().c_str());
+  if (out_.WriteFailed()) return VRK_logLeftAsItWas(*net_->GetLogger(), out_.GetWriteError(), path);
   return r;
 }
 

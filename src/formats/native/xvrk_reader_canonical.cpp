@@ -15,6 +15,7 @@
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ VRK_intArray ToIntArray(const std::vector<int>& values) {
 bool ReadOneReal(const std::string& text, double* out) {
   const char* start = text.c_str();
   char* end = nullptr;
-  double value = strtod(start, &end);
+  double value = VRK_strtod(start, &end);
   if (end == start) return false;
   while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') end++;
   if (*end != '\0') return false;

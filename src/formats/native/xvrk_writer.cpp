@@ -18,6 +18,7 @@
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/number_text.h"
+#include "foundation/safe_file_output.h"
 #include "foundation/user_properties.h"
 #include "foundation/id_array.h"
 #include "foundation/xml_writer_output.h"
@@ -51,12 +52,11 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
   XmlWriterStringOutput text(out);
   IXmlWriterOutput* output = &text;
   if (path != nullptr) {
-    if (!file.Open(path))
-      return network->GetLogger()->ErrorF(-103, "Cannot create the file %s", file.Error().c_str());
+    if (!file.Open(path)) return VRK_logCannotCreate(*network->GetLogger(), file.Error());
     output = &file;
   }
   bool failed;
-  std::string failedAt;
+  std::string failedAt, unwritable;
   {
     XmlNetworkSaver saver(network, writerExtension);
     saver.SetOutput(output);
@@ -74,6 +74,17 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
     }
     failed = saver.HasWriteError();
     failedAt = saver.FailedNode();
+    unwritable = saver.UnwritableText();
+  }
+  // A text no XML document can hold would come back as another text, or
+  // make the document unreadable: the network is refused as a whole.
+  if (!unwritable.empty()) {
+    if (path == nullptr) {
+      std::string().swap(*out);
+      return network->GetLogger()->Error(-2, unwritable.c_str());
+    }
+    file.Abort();
+    return network->GetLogger()->ErrorF(-2, "%s; the file was left as it was", unwritable.c_str());
   }
   if (path == nullptr) {
     if (!failed && !output->HasFailed()) return 0;
@@ -84,13 +95,10 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
   }
   if (failed || file.HasFailed()) {
     file.Abort();
-    return network->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                        file.Error().empty() ? path : file.Error().c_str());
+    return VRK_logLeftAsItWas(*network->GetLogger(), file.Error(), path);
   }
   // A full disk may show only when the buffered tail is written out.
-  if (!file.Close())
-    return network->GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                        file.Error().c_str());
+  if (!file.Close()) return VRK_logLeftAsItWas(*network->GetLogger(), file.Error(), path);
   return 0;
 }
 
@@ -106,6 +114,7 @@ void XmlNetworkSaver::WriteNetwork() {
     AddBoolAttribute("enablenoisydecomp", network_->GetNoisyDecomposition());
     AddIntAttribute("noisydecomplimit", network_->GetNoisyDecompositionLimit());
   }
+  SetSubject("The network");
   XmlScopedElement root(this, "tarsk");
   WriteProperties();
   WriteAlgorithmParameters();
@@ -173,9 +182,13 @@ void XmlNetworkSaver::WriteNodes() {
   }
 }
 
-void XmlNetworkSaver::EnterNode(const char* id) { currentNode_ = id != nullptr ? id : ""; }
+void XmlNetworkSaver::EnterNode(const char* id) {
+  currentNode_ = id != nullptr ? id : "";
+  SetSubject("Node '" + currentNode_ + "'");
+}
 
 bool XmlNetworkSaver::LeaveNode() {
+  SetSubject("The network");
   if (HasWriteError()) {
     if (failedNode_.empty()) failedNode_ = currentNode_;
     currentNode_.clear();
@@ -212,6 +225,7 @@ void XmlNetworkSaver::WriteCases() {
   if (library->GetNumberOfCases() == 0) return;
   XmlScopedElement section(this, "cases");
   for (int i = 0; i < library->GetNumberOfCases(); i++) WriteCase(*library->GetCase(i));
+  SetSubject("The network");
 }
 
 namespace {
@@ -224,6 +238,7 @@ int LowBits(int64_t time) {
 }  // namespace
 
 void XmlNetworkSaver::WriteCase(const VRK_case& oneCase) {
+  SetSubject("Case '" + oneCase.GetName() + "'");
   AddAttribute("name", oneCase.GetName().c_str());
   if (!oneCase.GetCategory().empty()) AddAttribute("category", oneCase.GetCategory().c_str());
   if (oneCase.GetCreated() != 0) AddIntAttribute("created", LowBits(oneCase.GetCreated()));

@@ -70,11 +70,11 @@ void XmlNetworkSaver::WriteNodeHeader(VRK_nodeDef& definition, const char* eleme
     for (int i = 0; i < ids.GetSize(); i++) {
       AddAttribute("id", ids[i] != nullptr ? ids[i] : "");
       if (i == defaultOutcome) AddBoolAttribute("default", true);
-      if (diagType == VRK_node::kDiagTarget) {
-        const char* label = disc->GetOutcomeLabel(i);
-        if (label != nullptr && label[0] != '\0') AddAttribute("label", label);
-        if (disc->IsFaultOutcome(i)) AddBoolAttribute("fault", true);
-      }
+      // A label is the outcome's display text on any node (the reader takes
+      // it on any node); only a diagnosis target has faults.
+      const char* label = disc->GetOutcomeLabel(i);
+      if (label != nullptr && label[0] != '\0') AddAttribute("label", label);
+      if (diagType == VRK_node::kDiagTarget && disc->IsFaultOutcome(i)) AddBoolAttribute("fault", true);
       WriteElement("state", nullptr, false);
     }
     const VRK_doubleArray* values = disc->GetDiscretization();

@@ -23,8 +23,7 @@
 
 int VRK_pieceFile::Open(const char* path) {
   if (path == nullptr) return -103;
-  if (output_.Open(path) == nullptr)
-    return network_.GetLogger()->ErrorF(-103, "Cannot create the file %s", output_.Error().c_str());
+  if (output_.Open(path) == nullptr) return VRK_logCannotCreate(*network_.GetLogger(), output_.Error());
   return 0;
 }
 
@@ -37,9 +36,7 @@ void VRK_pieceFile::Drain() {
 
 int VRK_pieceFile::Commit() {
   Drain();
-  if (!output_.Commit())
-    return network_.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                        output_.Error().c_str());
+  if (!output_.Commit()) return VRK_logLeftAsItWas(*network_.GetLogger(), output_.Error(), output_.Path().c_str());
   return 0;
 }
 

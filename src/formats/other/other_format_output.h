@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/output_pieces.h"
 #include "foundation/safe_file_output.h"
 
 class VRK_network;
@@ -29,14 +30,13 @@ class VRK_pieceFile {
   int Open(const char* path);
   std::string& Text() { return text_; }
   void Pass() {
-    if (text_.size() >= kPieceBytes) Drain();
+    if (VRK_isWholePiece(text_)) Drain();
   }
   // Writes what is left and puts the file in place: 0, or -101 ("Could not
   // write ...; the file was left as it was") when any write failed.
   int Commit();
 
  private:
-  static constexpr size_t kPieceBytes = 64 * 1024;
   void Drain();
 
   VRK_network& network_;

@@ -17,6 +17,8 @@
 #include "foundation/identifiers.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/number_text.h"
+#include "foundation/safe_file_output.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_input_stream.h"
@@ -38,11 +40,16 @@ const int kTruthTable = 20;
 // differs from its identifier, which stands in NAME: a PROPERTY whose text
 // begins exactly so; the rest of the text is the name, as it was.
 const char kNameProperty[] = "name = ";
+// The network's comment, in the form every XMLBIF writer uses.
+const char kCommentProperty[] = "detailed = ";
 
-bool IsNameProperty(const std::string& text, std::string& name) {
-  const size_t n = sizeof kNameProperty - 1;
-  if (text.compare(0, n, kNameProperty) != 0) return false;
-  name = text.substr(n);
+// Whether the text begins exactly with the prefix; the rest, as it was, in
+// value. Texts written so keep leading blanks and line breaks, which the
+// key-and-value reading below drops.
+template <size_t N>
+bool HasPrefix(const std::string& text, const char (&prefix)[N], std::string& value) {
+  if (text.compare(0, N - 1, prefix) != 0) return false;
+  value = text.substr(N - 1);
   return true;
 }
 
@@ -209,11 +216,15 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   }
 
   void NetPropertyEnd(IXmlReader&) {
-    if (IsNameProperty(Text(), networkName_)) {
+    if (HasPrefix(Text(), kNameProperty, networkName_)) {
       hasNetworkName_ = true;
       return;
     }
     std::string key, value;
+    if (HasPrefix(Text(), kCommentProperty, value)) {
+      if (!value.empty()) network_->Header().SetComment(value.c_str());
+      return;
+    }
     if (!SplitProperty(Text(), key, value) || value.empty()) return;
     if (key == "detailed") {
       network_->Header().SetComment(value.c_str());
@@ -253,7 +264,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   }
 
   void VarPropertyEnd(IXmlReader&) {
-    if (IsNameProperty(Text(), keptVarName_)) {
+    if (HasPrefix(Text(), kNameProperty, keptVarName_)) {
       hasVarName_ = true;
       return;
     }
@@ -263,11 +274,11 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (paren == std::string::npos) return;
     const char* p = value.c_str() + paren + 1;
     char* end = nullptr;
-    double x = std::strtod(p, &end);
+    double x = VRK_strtod(p, &end);
     if (end == p || *end == '\0') return;
     const char* q = end + 1;
     char* yEnd = nullptr;
-    double y = std::strtod(q, &yEnd);
+    double y = VRK_strtod(q, &yEnd);
     if (yEnd == q) return;
     // Positions far outside the int range are clamped rather than converted
     // with undefined behaviour.
@@ -355,8 +366,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   void TableToken(IXmlReader&) {
     const std::string& token = GetTextBuffer();
     char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(token.c_str(), &end);
+    double v = VRK_strtod(token.c_str(), &end);
     if (end == token.c_str() || *end != '\0')
       return Fatal("Invalid definition table element: '" + token + "'");
     values_.push_back(v);
@@ -426,15 +436,17 @@ void WriteNames(XmlWriter& out, const VRK_header& header) {
 
 void WriteNetwork(XmlWriter& out, VRK_network& network) {
   out.WriteDeclaration(true);
+  out.SetSubject("The network");
   out.AddAttribute("VERSION", "0.3");
   out.OpenElement("BIF");
   out.OpenElement("NETWORK");
   WriteNames(out, network.Header());
   const char* comment = network.Header().GetComment();
   if (comment != nullptr && comment[0] != '\0')
-    out.WriteElement("PROPERTY", (std::string("detailed = ") + comment).c_str(), false);
+    out.WriteElement("PROPERTY", (std::string(kCommentProperty) + comment).c_str(), false);
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
+    out.SetSubject(std::string("Node '") + node->GetId() + "'");
     out.AddAttribute("TYPE", TypeWord(node->GetType()));
     out.OpenElement("VARIABLE");
     WriteNames(out, node->Header());
@@ -454,6 +466,7 @@ void WriteNetwork(XmlWriter& out, VRK_network& network) {
   }
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
+    out.SetSubject(std::string("Node '") + node->GetId() + "'");
     out.OpenElement("DEFINITION");
     out.WriteElement("FOR", node->GetId(), false);
     const VRK_intArray& parents = node->Parents();
@@ -490,15 +503,18 @@ int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
   }
   if (fileName == nullptr) return -103;
   XmlWriterFileOutput file;
-  if (!file.Open(fileName))
-    return network.GetLogger()->ErrorF(-103, "Cannot create the file %s", file.Error().c_str());
+  if (!file.Open(fileName)) return VRK_logCannotCreate(*network.GetLogger(), file.Error());
   XmlWriter writer;
   writer.SetOutput(&file);
   WriteNetwork(writer, network);
+  // A text no XML document can hold would come back as another text.
+  if (!writer.UnwritableText().empty()) {
+    file.Abort();
+    return network.GetLogger()->ErrorF(-2, "%s; the file was left as it was", writer.UnwritableText().c_str());
+  }
   if (writer.HasWriteError() || !file.Close()) {
     file.Abort();
-    return network.GetLogger()->ErrorF(-101, "Could not write %s; the file was left as it was",
-                                       file.Error().empty() ? fileName : file.Error().c_str());
+    return VRK_logLeftAsItWas(*network.GetLogger(), file.Error(), fileName);
   }
   return 0;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "foundation/memory_budget.h"
+#include "foundation/number_text.h"
 #include "foundation/text_encoding.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
@@ -494,7 +495,7 @@ bool VRK_datasetReader::StoreField(int c, const Field& field) {
   double value;
   if (!ParsePlainDecimal(field.text, value)) {
     char* stop = nullptr;
-    value = std::strtod(field.text, &stop);
+    value = VRK_strtod(field.text, &stop);
     while (*stop == ' ') stop++;
     if (*stop != '\0') {
       ConvertColumnToText(c);
@@ -611,7 +612,7 @@ void VRK_datasetReader::ConvertColumnToText(int c) {
         ints.push_back(-1);
         continue;
       }
-      int n = std::snprintf(text, sizeof text, "%.16g", static_cast<double>(floats[r]));
+      int n = VRK_snprintfC(text, sizeof text, "%.16g", static_cast<double>(floats[r]));
       ints.push_back(StateIndex(column, text, static_cast<size_t>(n)));
     }
     std::vector<float>().swap(floats);

@@ -95,7 +95,7 @@ void AppendInt(std::string& out, int x) {
 bool ReadsAsNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
   char* stop = nullptr;
-  value = std::strtod(text.c_str(), &stop);
+  value = VRK_strtod(text.c_str(), &stop);
   while (*stop == ' ') stop++;
   return *stop == '\0';
 }
@@ -130,7 +130,7 @@ void ReadNameBack(const std::string& name, NameReading& reading) {
     std::snprintf(text, sizeof text, "%d", reading.whole);
     reading.intText = text;
   }
-  std::snprintf(text, sizeof text, "%.16g", static_cast<double>(stored));
+  VRK_snprintfC(text, sizeof text, "%.16g", static_cast<double>(stored));
   reading.floatText = text;
 }
 
@@ -230,7 +230,7 @@ int VRK_dataset::WriteFile(const char* path, const VRK_datasetWriteParams* param
           char shortest[VRK_SHORTEST_TEXT_SIZE];
           out.append(shortest, static_cast<size_t>(VRK_formatShortestFloat(shortest, x)));
         } else {
-          int k = std::snprintf(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
+          int k = VRK_snprintfC(number, sizeof number, p.floatFormat.c_str(), static_cast<double>(x));
           if (k > 0)
             out.append(number, static_cast<size_t>(k) < sizeof number ? static_cast<size_t>(k) : sizeof number - 1);
         }

@@ -146,7 +146,8 @@ bool IntegerOfName(const char* id, int* value) {
 // Nothing to do when some code has no such outcome (the cells are outcome
 // indices as they are, or EM refuses them) or when every code already is
 // the index of its outcome.
-void PlanIntegerCodes(const VRK_dataset& data, int var, const VRK_idArray& outcomes, VRK_dataMatchPlan& plan) {
+void PlanIntegerCodes(const VRK_dataset& data, int var, int node, const VRK_idArray& outcomes,
+                      VRK_dataMatchPlan& plan) {
   std::map<int, int> outcomeOf;
   for (int i = 0; i < outcomes.GetSize(); i++) {
     int v;
@@ -166,6 +167,7 @@ void PlanIntegerCodes(const VRK_dataset& data, int var, const VRK_idArray& outco
   if (!moves) return;
   VRK_dataMatchPlan::Recoding recoding;
   recoding.column = var;
+  recoding.node = node;
   for (const auto& entry : outcomeOf) {
     recoding.values.push_back(entry.first);
     recoding.position.push_back(entry.second);
@@ -186,7 +188,7 @@ int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int
     return -51;
   }
   if (info.stateNames.empty()) {
-    PlanIntegerCodes(data, var, *outcomes, plan);
+    PlanIntegerCodes(data, var, node, *outcomes, plan);
     return 0;
   }
   // By hash: a column may have tens of thousands of states.
@@ -195,6 +197,7 @@ int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int
     if ((*outcomes)[i] != nullptr) outcomeAt[(*outcomes)[i]] = i;
   VRK_dataMatchPlan::Recoding recoding;
   recoding.column = var;
+  recoding.node = node;
   recoding.position.resize(info.stateNames.size());
   for (size_t k = 0; k < info.stateNames.size(); k++) {
     auto found = outcomeAt.find(info.stateNames[k]);
@@ -211,6 +214,24 @@ int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int
 }
 
 }  // namespace
+
+void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan) {
+  // A column may have thousands of codes: the line shows the first ones.
+  const size_t kShown = 20;
+  for (const VRK_dataMatchPlan::Recoding& recoding : plan.recodings) {
+    if (recoding.values.empty()) continue;
+    std::string text = "Column '" + data.GetVariableId(recoding.column) +
+                       "' holds integer codes, not outcome indices, of node '" +
+                       network.GetNode(recoding.node)->GetId() + "': each code goes to the outcome named after it:";
+    for (size_t k = 0; k < recoding.values.size() && k < kShown; k++) {
+      int outcome = recoding.position[k];
+      text += (k > 0 ? ", " : " ") + std::to_string(recoding.values[k]) + " -> " +
+              recoding.names[static_cast<size_t>(outcome)] + " (outcome " + std::to_string(outcome) + ")";
+    }
+    if (recoding.values.size() > kShown) text += ", ... (" + std::to_string(recoding.values.size()) + " codes in all)";
+    network.GetLogger()->Log(0, text.c_str());
+  }
+}
 
 int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std::string& error) {
   VRK_dataMatchPlan plan;
@@ -289,7 +310,10 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
   // column leaves the columns before it as they were.
   VRK_dataMatchPlan plan;
   int status = PlanMatch(network, plan, error);
-  if (status == 0) ApplyMatch(plan);
+  if (status == 0) {
+    VRK_logRecodedCodes(*this, network, plan);
+    ApplyMatch(plan);
+  }
   matches.swap(plan.matches);
   return status;
 }

@@ -26,6 +26,7 @@ struct VRK_dataMatch {
 struct VRK_dataMatchPlan {
   struct Recoding {
     int column = 0;
+    int node = 0;
     std::vector<int> values;
     std::vector<int> position;
     std::vector<std::string> names;
@@ -33,6 +34,13 @@ struct VRK_dataMatchPlan {
   std::vector<VRK_dataMatch> matches;
   std::vector<Recoding> recodings;
 };
+
+// Logs, as information (code 0) in the network's Logger, each column of
+// integer codes that the plan takes to its node's outcomes by their names
+// (the code 3 to the outcome x3, wherever that outcome stands), with the
+// column, the node and the outcome of each code: the cells then no longer
+// hold the codes they were read with.
+void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan);
 
 // Whether a match made earlier still fits: a named discrete column holds
 // outcome indices of its node only while its state names are the node's

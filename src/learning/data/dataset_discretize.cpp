@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "foundation/memory_budget.h"
+#include "foundation/number_text.h"
 #include "learning/data/dataset.h"
 #include "learning/data/discretize.h"
 
 void VRK_dataset::AppendSafeNumber(std::string& out, double x) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.16g", x);
+  VRK_snprintfC(text, sizeof text, "%.16g", x);
   for (const char* p = text; *p != '\0'; p++) {
     char c = *p;
     bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/number_text.h"
 #include "foundation/safe_file_output.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
@@ -67,7 +68,7 @@ class Loader : public XmlReader, public XmlErrorHandler {
     std::string version;
     reader.GetStringAttribute("version", &version);
     char* end = nullptr;
-    double value = std::strtod(version.c_str(), &end);
+    double value = VRK_strtod(version.c_str(), &end);
     if (end == version.c_str() || value != 1.0) Fail("Invalid version attribute '" + version + "', expected '1.0'");
   }
 
@@ -112,9 +113,10 @@ class Loader : public XmlReader, public XmlErrorHandler {
   void OnForce(IXmlReader& reader) { OnArc(reader, target_->forcedArcs); }
   void OnForbid(IXmlReader& reader) { OnArc(reader, target_->forbiddenArcs); }
 
-  // Comments are written with the writer's backslash escapes (line breaks,
-  // tabs, backslashes): they are read with the escapes resolved, or every
-  // save and load doubled their backslashes.
+  // Comments are written with the writer's backslash escapes (backslashes
+  // doubled; older files also wrote line breaks and tabs so): they are read
+  // with the escapes resolved, or every save and load doubled their
+  // backslashes.
   static std::string Comment(IXmlReader& reader) {
     std::string text;
     reader.GetContent(&text);
@@ -234,6 +236,7 @@ int VRK_bkKnowledge::WriteFile(const std::string& path, std::string* errorText) 
     }
     for (int i = 0; i < n; i++) {
       const VRK_bkVariable& var = variables[i];
+      writer.SetSubject("Variable '" + var.id + "'");
       writer.AddAttribute("id", var.id.c_str());
       for (const auto& p : tierAssignments)
         if (p.first == i) {
@@ -252,10 +255,14 @@ int VRK_bkKnowledge::WriteFile(const std::string& path, std::string* errorText) 
         writer.CloseElement("variable");
       }
     }
+    writer.SetSubject("An arc");
     WriteArcList(writer, "force", forcedArcs);
     WriteArcList(writer, "forbid", forbiddenArcs);
     writer.CloseElement("knowledge");
     failed = writer.HasWriteError() || output.HasFailed();
+    // A text no XML document can hold (a control character in a column
+    // name) would make the file unreadable: nothing is written.
+    if (!writer.UnwritableText().empty()) return refuse("WriteFile: " + writer.UnwritableText());
   }
   // The reason names the path and what the system said.
   std::string reason = path + ": the knowledge could not be turned into XML";

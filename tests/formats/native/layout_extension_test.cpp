@@ -113,7 +113,9 @@ TEST(LayoutRoundTrip, AnEmptyNetworkNameSurvivesTheDocument) {
   EXPECT_STREQ(second.Header().GetName(), "");
 }
 
-TEST_F(LayoutRead, TextsTakeCarriageReturnLineFeedAsLineBreak) {
+// Older writers dropped carriage returns and wrote line feeds as "\n" from
+// texts kept with carriage return and line feed: the escape gives both.
+TEST_F(LayoutRead, EscapedLineBreaksOfOlderFilesGiveCarriageReturnAndLineFeed) {
   Read(Layout(NodeElement("a",
                           "<comment>one\\ntwo</comment><state id=\"y\"><fix>do\\nthis</fix>"
                           "<comment>tab\\there</comment></state><question>why\\n?</question>") +
@@ -123,6 +125,15 @@ TEST_F(LayoutRead, TextsTakeCarriageReturnLineFeedAsLineBreak) {
   EXPECT_STREQ(Def().GetOutcomeDescription(1), "tab\there");
   EXPECT_STREQ(A().GetQuestion(), "why\r\n?");
   EXPECT_STREQ(net.Header().GetComment(), "net\r\ncomment");
+}
+
+// Line breaks and tabs written as characters or character references stand
+// for themselves, whatever the escapes of older files give.
+TEST_F(LayoutRead, LineBreaksAsCharactersComeAsTheyStand) {
+  Read(Layout(NodeElement("a", "<comment>lf&#10;cr&#13;crlf&#13;&#10;tab&#9;</comment><state id=\"y\">"
+                               "<comment>typed\nline</comment></state>")));
+  EXPECT_STREQ(A().Header().GetComment(), "lf\ncr\rcrlf\r\ntab\t");
+  EXPECT_STREQ(Def().GetOutcomeDescription(1), "typed\nline");
 }
 
 TEST_F(LayoutRead, LinksKeepTheirOrderAndAStateWithoutLinksHasNone) {
@@ -300,7 +311,7 @@ TEST_F(LayoutWrite, OutcomeTextsOnlyForOutcomesThatHaveThem) {
   EXPECT_FALSE(Writes("<state"));
   def.SetOutcomeDescription(1, "line\r\nbreak");
   std::string text = Pelko();
-  EXPECT_NE(text.find("<state id=\"State1\">\n\t\t\t\t\t<comment>line\\nbreak</comment>\n"
+  EXPECT_NE(text.find("<state id=\"State1\">\n\t\t\t\t\t<comment>line&#13;&#10;break</comment>\n"
                       "\t\t\t\t</state>"),
             std::string::npos)
       << text;

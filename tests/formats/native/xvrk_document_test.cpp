@@ -529,7 +529,7 @@ TEST(Cases, WrittenWithIndexesForBlankOutcomesAndTheLow32BitsOfTheirTimes) {
   std::string text = WriteXvrk(net, VRK_noXmlExtension());
   EXPECT_NE(text.find("\t<cases>\n"
                       "\t\t<case name=\"first\" category=\"tests\" created=\"5\" modified=\"-2147483648\">\n"
-                      "\t\t\t<description>two\\nlines</description>\n"
+                      "\t\t\t<description>two&#10;lines</description>\n"
                       "\t\t\t<evidence node=\"a\" state=\"y\" />\n"
                       "\t\t\t<evidence node=\"t\" value=\"1.25\" />\n"
                       "\t\t\t<virtevidence node=\"b\">0.1 0.2 0.7</virtevidence>\n"

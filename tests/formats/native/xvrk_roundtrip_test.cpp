@@ -1,19 +1,30 @@
 // Saving and reloading: a generated corpus written, read and written again
 // gives the same document and a network equal section by section; files and
-// strings give the same network; what the format loses by design (control
-// characters in names, bare line feeds in layout texts) is lost once and
-// then stays put.
+// strings give the same network; every text comes back byte for byte, tabs
+// and line breaks of any kind included, and a text holding a character that
+// no XML document can hold is refused naming its owner.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "formats/native/xvrk_extension.h"
 #include "foundation/header.h"
+#include "foundation/documentation.h"
+#include "foundation/text_box.h"
+#include "foundation/user_properties.h"
+#include "network/case.h"
+#include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/submodel_set.h"
+#include "support/comma_locale.h"
 #include "support/network_builder.h"
 #include "support/network_diff.h"
 #include "support/network_corpus.h"
@@ -68,7 +79,7 @@ TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
         "diagtype=\"target\"", "diagtype=\"observation\"", " ranked=\"true\"",
         " mandatory=\"true\"", "<properties>", "<algparams>", "<functions>", "<observationcost>",
         ">n/a", "nan", "randseed=", "discavoidzero=\"false\"", "rejectoutliers=\"true\"",
-        "enablenoisydecomp=", "\\n", "\\t", "\\\\", "&lt;", "&amp;", "&quot;", "&apos;",
+        "enablenoisydecomp=", "&#10;", "&#13;", "&#9;", "\\\\", "&lt;", "&amp;", "&quot;", "&apos;",
         "<barchart", "<fix>", "<question>", "<question></question>", "<link ", "width=\"",
         "<comment>", "<case name=", " category=\"", " created=\"", " modified=\"-",
         "<description>", "<evidence node=", " value=\"", "<virtevidence ", "<target node=",
@@ -133,25 +144,155 @@ TEST(RoundTrip, HandlesAgainstTheArcsSettleAfterOneRead) {
   EXPECT_EQ(WriteXvrk(third), again);
 }
 
-TEST(RoundTrip, WhatTheFormatCannotCarryIsLostOnceThenKept) {
-  VRK_network original;
-  int h = tarsk_test::AddCpt(original, "n", 2);
-  VRK_node* node = original.GetNode(h);
-  node->Header().SetName("tab\there\nand line");
-  node->Header().SetComment("one\ntwo\r\nthree\x01");
-  original.GetUserProperties().AddProperty("p", "cr\rgone");
-  std::string first = WriteXvrk(original);
-  VRK_network second;
-  ASSERT_EQ(ReadXvrk(second, first), 0);
-  VRK_node* read = second.GetNode(second.FindNode("n"));
-  EXPECT_STREQ(read->Header().GetName(), "tab.here.and line");
-  EXPECT_STREQ(read->Header().GetComment(), "one\r\ntwo\r\nthree.");
-  EXPECT_STREQ(second.GetUserProperties().GetValue(0), "crgone");
-  std::string again = WriteXvrk(second);
-  EXPECT_EQ(again, first);
-  VRK_network third;
-  ASSERT_EQ(ReadXvrk(third, again), 0);
-  EXPECT_EQ(NetworkDifferences(second, third), Lines());
+// A C++ caller whose locale writes a decimal comma (never set to "C") reads
+// the same networks from documents and writes the same documents: every
+// number of the corpus, in attributes (bounds, EPIS parameters, evidence
+// values), in lists and in single-number elements (baselines, prior beliefs).
+TEST(RoundTrip, NumbersAreTheSameUnderADecimalCommaLocale) {
+  tarsk_test::CommaLocale comma;
+  if (!comma.Ready()) GTEST_SKIP() << comma.Why();
+  for (unsigned seed = 1; seed < 31; seed++) {
+    SCOPED_TRACE(seed);
+    VRK_network original;
+    BuildCorpusNetwork(original, seed);
+    std::string document = WriteXvrk(original);
+    tarsk_test::CommaLocale::Scope scope(comma);
+    VRK_network copy;
+    ASSERT_EQ(ReadXvrk(copy, document), 0) << copy.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(NetworkDifferences(original, copy), Lines());
+    EXPECT_EQ(WriteXvrk(copy), document);
+  }
+}
+
+// A network whose every kind of text, in the document's sections and in its
+// layout element, in attributes and in element text, is the given text.
+void PutTextEverywhere(VRK_network& net, const std::string& text) {
+  const char* t = text.c_str();
+  net.Header().SetName(t);
+  net.Header().SetComment(t);
+  net.GetUserProperties().AddProperty("p", t);
+  int h = tarsk_test::AddCpt(net, "n", 2);
+  VRK_node* node = net.GetNode(h);
+  node->Header().SetName(t);
+  node->Header().SetComment(t);
+  node->Header().GetUserProperties().AddProperty("q", t);
+  node->Header().GetDocumentation().Add(t, t);
+  node->SetQuestion(t);
+  node->SetDiagType(VRK_node::kDiagTarget);
+  VRK_discDef& def = *dynamic_cast<VRK_discDef*>(node->GetDefinition());
+  ASSERT_EQ(def.SetOutcomeLabel(1, t), 0);
+  ASSERT_EQ(def.SetOutcomeDescription(1, t), 0);
+  ASSERT_EQ(def.SetOutcomeFix(1, t), 0);
+  VRK_case* c = net.GetCaseLibrary()->AddCase(text);
+  ASSERT_NE(c, nullptr);
+  c->SetCategory(text);
+  c->SetDescription(text);
+  ASSERT_EQ(c->SetEvidence(h, 1), 0);
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  int sub = set.CreateSubmodel(VRK_submodelSet::kMain, "sub");
+  ASSERT_GE(sub, 0);
+  set.GetSubmodel(sub)->header.SetName(t);
+  set.GetSubmodel(sub)->header.SetComment(t);
+  VRK_textBox box;
+  box.text = text;
+  box.width = box.height = 10;
+  set.GetSubmodel(sub)->textBoxes.push_back(box);
+}
+
+// Tabs, carriage returns and line feeds in every arrangement, blanks at the
+// ends, non-ASCII text and backslashes that look like escapes come back as
+// they were, through a text and through both file kinds; the document of a
+// file is the document of the text.
+TEST(RoundTrip, TextsComeBackByteForByte) {
+  const char* const texts[] = {
+      "tab\there", "cr\ronly", "lf\nonly", "crlf\r\nline", "lf-cr\n\rline", "\r\n\t  both ends \t\r\n",
+      "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\r\n\xC3\xB1",
+      "C:\\new\\table \\n \\t \\", "<&>\"'",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    VRK_network original;
+    PutTextEverywhere(original, text);
+    if (HasFatalFailure()) return;
+    int status = -1;
+    std::string document = WriteXvrk(original, nullptr, &status);
+    ASSERT_EQ(status, 0);
+    VRK_network fromText;
+    ASSERT_EQ(ReadXvrk(fromText, document), 0) << document;
+    EXPECT_EQ(NetworkDifferences(original, fromText), Lines());
+    const VRK_node* node = fromText.GetNode(fromText.FindNode("n"));
+    EXPECT_STREQ(node->Header().GetName(), text);
+    EXPECT_STREQ(node->Header().GetComment(), text);
+    EXPECT_STREQ(dynamic_cast<const VRK_discDef*>(node->GetDefinition())->GetOutcomeLabel(1), text);
+    EXPECT_STREQ(fromText.GetUserProperties().GetValue(0), text);
+    for (const char* name : {"texts.xvrk", "texts.qvrk"}) {
+      std::string path = TempFilePath(name);
+      ASSERT_EQ(original.WriteFile(path.c_str()), 0);
+      EXPECT_EQ(ReadWholeFile(path), document);
+      VRK_network fromFile;
+      ASSERT_EQ(ReadXvrkFile(fromFile, path), 0);
+      EXPECT_EQ(NetworkDifferences(original, fromFile), Lines());
+      std::remove(path.c_str());
+    }
+  }
+}
+
+// A text holding a character that no XML document can hold, wherever it
+// stands, refuses the whole write with the owner and the place named: the
+// text written into is left empty and a file as it was.
+TEST(RoundTrip, TextsNoDocumentHoldsAreRefusedNamingTheirOwner) {
+  struct Case {
+    const char* place;
+    std::function<void(VRK_network&, int)> put;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"node name", [](VRK_network& n, int h) { n.GetNode(h)->Header().SetName("bell\x07"); },
+       "Node 'n': its text in the element 'name' holds the control character U+0007, which no XML document can hold"},
+      {"node description", [](VRK_network& n, int h) { n.GetNode(h)->Header().SetComment("a\x01" "b"); },
+       "Node 'n': its text in the element 'comment' holds the control character U+0001, which no XML document "
+       "can hold"},
+      {"outcome label",
+       [](VRK_network& n, int h) {
+         n.GetNode(h)->SetDiagType(VRK_node::kDiagTarget);
+         dynamic_cast<VRK_discDef*>(n.GetNode(h)->GetDefinition())->SetOutcomeLabel(0, "\x1B[0m");
+       },
+       "Node 'n': its text in the attribute 'label' of the element 'state' holds the control character U+001B, "
+       "which no XML document can hold"},
+      {"node property", [](VRK_network& n, int h) { n.GetNode(h)->Header().GetUserProperties().AddProperty("q", "\x0C"); },
+       "Node 'n': its text in the element 'property' holds the control character U+000C, which no XML document "
+       "can hold"},
+      {"node identifier", [](VRK_network& n, int h) { ASSERT_EQ(n.GetNode(h)->Header().SetId("n\xEF\xBF\xBF"), 0); },
+       "Node 'n\xEF\xBF\xBF': its text in the attribute 'id' of the element 'cpt' holds the non-character U+FFFF, "
+       "which no XML document can hold"},
+      {"network description", [](VRK_network& n, int) { n.Header().SetComment("\x02"); },
+       "The network: its text in the element 'comment' holds the control character U+0002, which no XML "
+       "document can hold"},
+      {"case description",
+       [](VRK_network& n, int) { n.GetCaseLibrary()->AddCase("c1")->SetDescription("x\xEF\xBF\xBE"); },
+       "Case 'c1': its text in the element 'description' holds the non-character U+FFFE, which no XML document "
+       "can hold"},
+  };
+  const std::string old = "the document that stands there";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    VRK_network net;
+    int h = tarsk_test::AddCpt(net, "n", 2);
+    c.put(net, h);
+    if (HasFatalFailure()) return;
+    std::string text = "left";
+    EXPECT_EQ(net.WriteString(text), -2);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(net.GetLogger()->GetLastErrorMessage(), std::string(c.message));
+    std::string path = WriteTempFile("refused.xvrk", old);
+    EXPECT_EQ(net.WriteFile(path.c_str()), -2);
+    EXPECT_EQ(net.GetLogger()->GetLastErrorMessage(), std::string(c.message) + "; the file was left as it was");
+    EXPECT_EQ(ReadWholeFile(path), old);
+    std::remove(path.c_str());
+    std::string fresh = TempFilePath("never.qvrk");
+    EXPECT_EQ(net.WriteFile(fresh.c_str()), -2);
+    EXPECT_NE(access(fresh.c_str(), F_OK), 0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // documents with their located messages, and write -> read round trips.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/comma_locale.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
@@ -238,6 +240,78 @@ TEST(XmlbifWrite, DefinitionTheFormatCannotHoldIsRefusedBeforeAnyOutput) {
             std::string::npos)
       << LogText(net);
   EXPECT_EQ(ReadWholeFile(path), "old content");
+}
+
+// Names of the network and its nodes and the network's description come
+// back byte for byte with tabs, carriage returns, line feeds (also at their
+// ends) and non-ASCII text, and a file written from the file read is the
+// same file. A text no XML document can hold is refused naming the node.
+TEST(XmlbifWrite, TextsComeBackByteForByte) {
+  const char* const texts[] = {"tab\there", "cr\ronly", "lf\nonly", "crlf\r\nline", "\r\n\t both ends \t\r\n",
+                               "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n\xF0\x9F\x98\x80"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    VRK_network source;
+    source.Header().SetId("net");
+    source.Header().SetName(text);
+    source.Header().SetComment(text);
+    int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.25, 0.75});
+    int b = tarsk_test::AddCpt(source, "b", 2, {a}, {0.5, 0.5, 0.125, 0.875});
+    source.GetNode(a)->Header().SetName(text);
+    // Apart, or the reader lays them out.
+    source.GetNode(b)->Header().GetScreenInfo().centerX = 100;
+    std::string path = TempFilePath("texts.bif");
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+    std::string written = ReadWholeFile(path);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+    EXPECT_STREQ(back.Header().GetName(), text);
+    EXPECT_STREQ(back.Header().GetComment(), text);
+    ASSERT_GE(back.FindNode("a"), 0);
+    EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), text);
+    EXPECT_STREQ(back.GetNode(back.FindNode("b"))->Header().GetName(), "b");
+    ASSERT_EQ(back.WriteFile(path.c_str()), 0) << LogText(back);
+    EXPECT_EQ(ReadWholeFile(path), written);
+    std::remove(path.c_str());
+  }
+
+  VRK_network refused;
+  int a = tarsk_test::AddCpt(refused, "a", 2);
+  refused.GetNode(a)->Header().SetName("escape \x1B");
+  std::string path = WriteTempFile("refused.bif", "old content");
+  EXPECT_EQ(refused.WriteFile(path.c_str()), -2);
+  EXPECT_STREQ(refused.GetLogger()->GetLastErrorMessage(),
+               "Node 'a': its text in the element 'PROPERTY' holds the control character U+001B, which no XML "
+               "document can hold; the file was left as it was");
+  EXPECT_EQ(ReadWholeFile(path), "old content");
+  std::remove(path.c_str());
+}
+
+// A C++ caller whose locale writes a decimal comma (never set to "C") reads
+// and writes the same numbers: tables, positions, and the numbers written.
+TEST(XmlbifRead, NumbersAreTheSameUnderADecimalCommaLocale) {
+  tarsk_test::CommaLocale comma;
+  if (!comma.Ready()) GTEST_SKIP() << comma.Why();
+  std::string path = WriteTempFile(
+      "comma.bif", Document(std::string(kVariables) +
+                            "<DEFINITION><FOR>Smoker status</FOR><TABLE>0.25 0.75</TABLE></DEFINITION>\n"
+                            "<DEFINITION><FOR>3rd</FOR><GIVEN>Smoker status</GIVEN>\n"
+                            "  <TABLE>0.1 0.2 0.7 5e-1 0.5 0</TABLE></DEFINITION>\n"));
+  tarsk_test::CommaLocale::Scope scope(comma);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%g", 0.5);
+  ASSERT_STREQ(probe, "0,5") << comma.Why();
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  int third = net.FindNode("Node3");
+  ASSERT_GE(third, 0);
+  EXPECT_EQ(tarsk_test::TableOf(net, third), (std::vector<double>{0.1, 0.2, 0.7, 0.5, 0.5, 0}));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("Smoker_status")), (std::vector<double>{0.25, 0.75}));
+  EXPECT_EQ(net.GetNode(third)->Header().GetScreenInfo().centerX, 30);
+  EXPECT_EQ(net.GetNode(third)->Header().GetScreenInfo().centerY, -40);
+  ASSERT_EQ(net.WriteFile(path.c_str()), 0) << LogText(net);
+  EXPECT_NE(ReadWholeFile(path).find("<TABLE>0.1 0.2 0.7 0.5 0.5 0</TABLE>"), std::string::npos) << ReadWholeFile(path);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
 #include "support/child_process.h"
+#include "support/comma_locale.h"
 #include "support/temp_files.h"
 
 namespace data_file_test {
@@ -535,6 +536,44 @@ TEST(DataFile, WrittenText) {
   VRK_dataset empty;
   ASSERT_EQ(empty.WriteFile(path.c_str(), nullptr, &error), 0);
   EXPECT_EQ(ReadWholeFile(path), "");
+}
+
+// A C++ caller whose locale writes a decimal comma (never set to "C") reads
+// and writes the same files: numbers with a point, the names of a column of
+// floats turned text, floats written by default and by a printf format, and
+// state names that read back as numbers, which are refused alike.
+TEST(DataFile, NumbersAreTheSameUnderADecimalCommaLocale) {
+  tarsk_test::CommaLocale comma;
+  if (!comma.Ready()) GTEST_SKIP() << comma.Why();
+  std::string path = WriteTempFile("comma.txt", "x\ty\tz\n0.5\t1e3\t0.1\n-2.25\t2\tabc\n");
+  tarsk_test::CommaLocale::Scope scope(comma);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%g", 0.5);
+  ASSERT_STREQ(probe, "0,5") << comma.Why();
+
+  VRK_dataset data;
+  std::string error;
+  ASSERT_EQ(data.ReadFile(path.c_str(), nullptr, &error), 0) << error;
+  // 0.1 as a float is 0.100000001490116119384765625: its 16 digits name it.
+  EXPECT_EQ(Dump(data), "x:f=0.5,-2.25 | y:i=1000,2 | z:i[0.1000000014901161,abc]=0,1");
+
+  ASSERT_EQ(data.WriteFile(path.c_str(), nullptr, &error), 0) << error;
+  EXPECT_EQ(ReadWholeFile(path), "x\ty\tz\n0.5\t1000\t0.1000000014901161\n-2.25\t2\tabc\n");
+  VRK_datasetWriteParams params;
+  params.floatFormat = "%g";
+  ASSERT_EQ(data.WriteFile(path.c_str(), &params, &error), 0) << error;
+  EXPECT_EQ(ReadWholeFile(path), "x\ty\tz\n0.5\t1000\t0.1000000014901161\n-2.25\t2\tabc\n");
+
+  // Names that are all numbers would read back as a float column.
+  VRK_dataset named;
+  ASSERT_EQ(named.AddIntVariable("v"), 0);
+  named.SetNumberOfRecords(2);
+  ASSERT_EQ(named.SetStateNames(0, {"0.5", "1.5"}), 0);
+  named.SetInt(0, 0, 0);
+  named.SetInt(0, 1, 1);
+  EXPECT_EQ(named.WriteFile(path.c_str(), nullptr, &error), -103);
+  EXPECT_NE(error.find("the state names of variable 'v' are all numbers"), std::string::npos) << error;
+  std::remove(path.c_str());
 }
 
 TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {

@@ -177,21 +177,29 @@ TEST(DataMatch, RefusedMatchingRecodesNothing) {
 // its node has, for every code, the outcome the learners name after it (x7
 // for 7), as the nodes they make from such columns do: each code then goes
 // to the outcome of its name, and the column takes the node's outcomes as
-// its names. Cells that already are those indices stay as they are.
+// its names; the network's Logger notes the column and where each code went.
+// Cells that already are those indices stay as they are, and nothing is
+// noted.
 TEST(DataMatch, IntegerCodesToOutcomesNamedAfterThem) {
   struct Case {
     const char* name;
     std::vector<const char*> outcomes;
     std::vector<int> cells, after;
     std::vector<std::string> names;
+    const char* noted;
   };
+  const std::string head = "Column 'X' holds integer codes, not outcome indices, of node 'X': each code goes to the "
+                           "outcome named after it: ";
   const std::vector<Case> cases = {
-      {"from 1", {"x1", "x2", "x3"}, {1, 3, -1, 2, 1}, {0, 2, -1, 1, 0}, {"x1", "x2", "x3"}},
-      {"gaps, an outcome unused", {"x2", "x5", "x8", "x9"}, {9, 2, 5, 9}, {3, 0, 1, 3}, {"x2", "x5", "x8", "x9"}},
-      {"negative codes", {"x_3", "x4"}, {4, -3, 4}, {1, 0, 1}, {"x_3", "x4"}},
-      {"already indices", {"x0", "x1", "x2"}, {2, 0, 1}, {2, 0, 1}, {}},
-      {"a code without its outcome", {"x1", "x2"}, {0, 1, 1}, {0, 1, 1}, {}},
-      {"other outcome names", {"low", "high"}, {1, 0}, {1, 0}, {}},
+      {"from 1", {"x1", "x2", "x3"}, {1, 3, -1, 2, 1}, {0, 2, -1, 1, 0}, {"x1", "x2", "x3"},
+       "1 -> x1 (outcome 0), 2 -> x2 (outcome 1), 3 -> x3 (outcome 2)"},
+      {"gaps, an outcome unused", {"x2", "x5", "x8", "x9"}, {9, 2, 5, 9}, {3, 0, 1, 3}, {"x2", "x5", "x8", "x9"},
+       "2 -> x2 (outcome 0), 5 -> x5 (outcome 1), 8 -> x8 (outcome 2), 9 -> x9 (outcome 3)"},
+      {"negative codes", {"x_3", "x4"}, {4, -3, 4}, {1, 0, 1}, {"x_3", "x4"},
+       "-3 -> x_3 (outcome 0), 4 -> x4 (outcome 1)"},
+      {"already indices", {"x0", "x1", "x2"}, {2, 0, 1}, {2, 0, 1}, {}, nullptr},
+      {"a code without its outcome", {"x1", "x2"}, {0, 1, 1}, {0, 1, 1}, {}, nullptr},
+      {"other outcome names", {"low", "high"}, {1, 0}, {1, 0}, {}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,9 +216,19 @@ TEST(DataMatch, IntegerCodesToOutcomesNamedAfterThem) {
     EXPECT_EQ(matches[0].node, x);
     EXPECT_EQ(data.IntColumn(0), c.after);
     EXPECT_EQ(data.GetStateNames(0), c.names);
-    // Matched again, nothing moves.
+    const VRK_network::Logger& log = *net.GetLogger();
+    if (c.noted == nullptr) {
+      EXPECT_EQ(log.GetNumberOfErrors(), 0);
+    } else {
+      ASSERT_EQ(log.GetNumberOfErrors(), 1);
+      EXPECT_EQ(log.GetError(0), 0);
+      EXPECT_EQ(log.GetErrorMessage(0), head + c.noted);
+    }
+    // Matched again, nothing moves, and nothing more is noted.
+    int noted = log.GetNumberOfErrors();
     ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
     EXPECT_EQ(data.IntColumn(0), c.after);
+    EXPECT_EQ(log.GetNumberOfErrors(), noted);
   }
 }
 

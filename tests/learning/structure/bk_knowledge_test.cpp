@@ -19,7 +19,10 @@ using Pairs = VRK_bkKnowledge::PairList;
 
 TEST(BkKnowledge, FileRoundTrip) {
   VRK_bkKnowledge k;
-  k.variables = {{"a", "first & <one>", {10, 10, 82, 46}}, {"b", "", {}}, {"c", "", {200, 10, 272, 46}}};
+  // Column names and comments keep tabs, line breaks and backslashes.
+  k.variables = {{"a\tcolumn", "first & <one>\r\nsecond \\n line", {10, 10, 82, 46}},
+                 {"b\nc", "", {}},
+                 {"c\r", "", {200, 10, 272, 46}}};
   k.tierWidths = {320, 160};
   k.tierAssignments = {{2, 1}};
   k.forcedArcs = {{0, 1}};
@@ -32,7 +35,8 @@ TEST(BkKnowledge, FileRoundTrip) {
   VRK_bkKnowledge back;
   ASSERT_EQ(back.ReadFile(path, &error), 0) << error;
   ASSERT_EQ(back.variables.size(), 3u);
-  EXPECT_EQ(back.variables[0].comment, "first & <one>");
+  for (size_t i = 0; i < 3; i++) EXPECT_EQ(back.variables[i].id, k.variables[i].id) << i;
+  EXPECT_EQ(back.variables[0].comment, "first & <one>\r\nsecond \\n line");
   EXPECT_EQ(back.variables[1].position, (std::vector<int>{10, 56, 82, 92}));
   EXPECT_EQ(back.forcedArcs, k.forcedArcs);
   EXPECT_EQ(back.forbiddenArcs, k.forbiddenArcs);
@@ -67,6 +71,13 @@ TEST(BkKnowledge, WriterRefusesKnowledgeItCouldNotReadBack) {
   EXPECT_EQ(ReadWholeFile(path), "old content");
   matched.forcedArcs = {{0, 1}};
   EXPECT_EQ(matched.WriteFile(TempFilePath("no/such/dir.xml"), &error), -103);
+  // A column name with a character no XML document can hold.
+  matched.variables[1].id = "b\x02";
+  EXPECT_EQ(matched.WriteFile(path, &error), -2);
+  EXPECT_EQ(error,
+            "WriteFile: Variable 'b\x02': its text in the attribute 'id' of the element 'variable' holds the control "
+            "character U+0002, which no XML document can hold");
+  EXPECT_EQ(ReadWholeFile(path), "old content");
 }
 
 TEST(BkKnowledge, ReaderRefusals) {

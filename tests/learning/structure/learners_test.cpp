@@ -313,7 +313,9 @@ TEST(LearnedNetworks, FitTheCallersIntegerCodes) {
       ASSERT_EQ(validator.GetConfusionMatrix(net.FindNode("c"), scored[k]), 0);
     }
     EXPECT_EQ(scored[0], scored[1]);
-    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << net.GetLogger()->GetLastErrorMessage();
+    // Nothing failed; the caller's matching noted its recoding of the codes.
+    const VRK_network::Logger& log = *net.GetLogger();
+    for (int i = 0; i < log.GetNumberOfErrors(); i++) EXPECT_EQ(log.GetError(i), 0) << log.GetErrorMessage(i);
     VRK_em em;
     em.seed = 1;
     EXPECT_EQ(em.Learn(caller, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();

@@ -50,7 +50,7 @@ public class BkKnowledge extends Wrapper {
      *
      * @param path the file's path
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the knowledge has no variables ("WriteFile: the knowledge has no variables")
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the knowledge has no variables ("WriteFile: the knowledge has no variables"); or a variable's identifier or a comment holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), named in the message
      * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written
      */
     public synchronized native void writeFile(String path);

@@ -225,10 +225,10 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
     /**
-     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names. A failed matching leaves the data set as it was.
+     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names; the network's log notes the column and the outcome each code went to (see {@link tarsk.Network#redirectLog(String)}). A failed matching leaves the data set as it was.
      *
      * @param net the network
-     * @return the matches (column, node, slice); null when nothing matched
+     * @return the matches (column, node, slice), one for each column matched, never empty (nothing matched is refused with -2)
      * @throws tarsk.TARSKException when this object was closed or net is null or closed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchNetwork") when no column matches a node ("No matches found")
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers; the message names both
