@@ -72,6 +72,11 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     GetNextSegment(net, list, a, segment);
     if (segment.GetSize() == 0) return;
     int b = segment[segment.GetSize() - 1];
+    // The order is one of decisions: observations after the last decision
+    // without evidence (made before a decision the user has made) are no
+    // decision to put after it, and an arc to one would make the decision a
+    // cause of what is observed.
+    if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
     for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
     if (!adjacent) {
@@ -245,9 +250,13 @@ bool VRK_CooperSolver::Affects(int h, int d) {
   return affected;
 }
 
+// Every decision's, also one the user has made: its evidence would
+// otherwise join the nodes observed before it as a collider does.
 void VRK_CooperSolver::CutInformationArcs() {
-  for (int i = 0; i < candidates.GetSize(); i++) {
-    int d = candidates[i];
+  VRK_intArray all;
+  workingCopy.GetAllNodes(all);
+  for (int i = 0; i < all.GetSize(); i++) {
+    int d = all[i];
     if (TypeOf(workingCopy, d) != VRK_nodeDef::kDecision) continue;
     VRK_intArray parents = workingCopy.GetNode(d)->Parents();
     for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], d);
