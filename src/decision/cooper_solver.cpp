@@ -477,10 +477,10 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
   if (TypeOf(*network, x) == VRK_nodeDef::kDecision) return 0;
   value->ClearEvidence();
   int status = EvaluateScenario(true);
+  if (status == 0) StoreValue(x);
   // Below the first scenario node an impossible marginal run means that the
   // scenario above is impossible, and the caller passes it over; at the top
   // it means that the evidence is.
-  if (status == 0) StoreValue(x);
   return status;
 }
 

@@ -6,11 +6,13 @@
 // the normalised utility as its probability, decisions become uniform chance
 // roots) and instantiates, one combination after another, the outcomes of the
 // scenario nodes: the decisions and the chance nodes observed before a
-// decision on which the expected utility depends. One run of the network's
+// decision on which the expected utility depends, directly or through what a
+// later observation is likely to show. One run of the network's
 // Bayesian-network algorithm per combination gives the beliefs and expected
 // utilities indexed by the scenario nodes each value depends on; a backward
 // induction over the utility node's table gives every scenario decision its
-// policy (expected utility per choice and earlier scenario).
+// policy (expected utility per choice and earlier scenario). Combinations
+// that are impossible given the evidence keep the undefined marker.
 //
 // The candidate and decision-order rules are shared with the best-policy
 // solver, which is why they are static members here.
