@@ -323,7 +323,7 @@ class VRK_network {
   void InvalidateDecisionValues();
   // ---- Values an influence-diagram solve wrote (solved_values.cpp) --------
   // A solve has just written values indexed by scenario nodes.
-  void NoteSolvedValues() { solvedValues_ = true; }
+  void NoteSolvedValues() { solvedValues_ = indexedValues_ = true; }
   // Marks invalid every decision value and every value with indexing
   // parents. The walks of relevance reasoning treat the scenario nodes as
   // unobserved, but such a value is a belief given them: a change the walk
@@ -715,8 +715,10 @@ class VRK_network {
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
   // Whether some value written by an influence-diagram solve may still be
-  // valid (a copy takes the source's).
+  // valid, and whether some value may have indexing parents (a copy takes
+  // the source's).
   bool solvedValues_ = false;
+  bool indexedValues_ = false;
   VRK_visitStamps propagationStamps_;
   // The nodes observed or ancestors of evidence at some moment since the
   // notes began, once a removed arc needed them (pending_relevance.h).

@@ -33,6 +33,7 @@ void VRK_network::ForgetContentBookkeeping() {
   certainTables_.ForgetAll();
   influenceDiagram_ = -1;
   solvedValues_ = false;
+  indexedValues_ = false;
 }
 
 void VRK_network::DestroyContent() {
@@ -110,6 +111,7 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   orderHasCycle_ = source.orderHasCycle_;
   evidenceFree_ = source.evidenceFree_;
   solvedValues_ = source.solvedValues_;
+  indexedValues_ = source.indexedValues_;
   mayHaveCycle_ = source.mayHaveCycle_;
   if (orderValid_)
     order_ = source.order_;

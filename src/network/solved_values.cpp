@@ -20,14 +20,23 @@ void VRK_network::InvalidateSolvedValues() {
   }
 }
 
+// Only solves index values: a network never solved pays nothing here, and
+// one whose indexed values are all gone stops looking (deleting every node
+// of a solved diagram costs one pass per node until then).
 void VRK_network::DropValuesIndexedBy(int handle) {
+  if (!indexedValues_) return;
+  bool indexed = false;
   for (VRK_node* node : slots_) {
     if (node == nullptr) continue;
     VRK_nodeVal* value = node->GetValue();
+    const VRK_intArray& parents = value->GetIndexingParents();
     // A value with evidence holds one cell per outcome and no indexing
     // parents.
-    if (value->HasEvidence() || value->GetIndexingParents().FindPosition(handle) < 0) continue;
-    value->ClearIndexingParents();
-    value->MarkInvalid();
+    if (!value->HasEvidence() && parents.FindPosition(handle) >= 0) {
+      value->ClearIndexingParents();
+      value->MarkInvalid();
+    }
+    indexed = indexed || parents.GetSize() > 0;
   }
+  indexedValues_ = indexed;
 }
