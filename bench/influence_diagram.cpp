@@ -1,11 +1,12 @@
 // Cooper's influence-diagram solver on a chain of k binary decisions, k = 2
-// to 12: X1 is a fair coin; decision Di observes Xi; X(i+1) follows Xi and
+// to 8: X1 is a fair coin; decision Di observes Xi; X(i+1) follows Xi and
 // Di (it keeps Xi's outcome with chance 0.8, or 0.6 after the second
-// choice); the utility U depends on every decision and on Xk. The utility
-// depends on D1 .. Dk and Xk, the earlier chance nodes being screened off,
-// so a solve evaluates 2^(k+1) complete scenarios (one run of the exact
-// Bayesian-network algorithm each) and one marginal run per configuration
-// before Xk.
+// choice); the utility U depends on every decision and on Xk. Given the
+// later observations the utility does not depend on X1 .. X(k-1), but each
+// Xi tells Di what its choice does to X(i+1), which the utility depends on
+// through Xk: every Xi and Di is a scenario node, and a solve evaluates
+// 2^(2k) complete scenarios (one run of the exact Bayesian-network
+// algorithm each) and one marginal run per configuration before each Xi.
 //
 // Counters of BM_CooperChain:
 //   scenarios       complete scenarios per solve
@@ -98,6 +99,6 @@ void BM_CooperChain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CooperChain)->DenseRange(2, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CooperChain)->DenseRange(2, 8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

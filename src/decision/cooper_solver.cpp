@@ -9,12 +9,20 @@
 #include "definitions/utility.h"
 #include "equations/mau_value.h"
 #include "foundation/id_array.h"
+#include "foundation/log_capture.h"
 #include "foundation/matrix.h"
 #include "foundation/matrix_cursor.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
 
 using vrk_decision::TypeOf;
+
+namespace {
+
+// The algorithm's code for evidence of probability 0.
+const int kImpossible = -43;
+
+}  // namespace
 
 VRK_CooperSolver::VRK_CooperSolver() : network(nullptr) {}
 
@@ -64,6 +72,11 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     GetNextSegment(net, list, a, segment);
     if (segment.GetSize() == 0) return;
     int b = segment[segment.GetSize() - 1];
+    // The order is one of decisions: observations after the last decision
+    // without evidence (made before a decision the user has made) are no
+    // decision to put after it, and an arc to one would make the decision a
+    // cause of what is observed.
+    if (!VRK_nodeDef::IsDecisionType(TypeOf(net, b))) return;
     bool adjacent = false;
     for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
     if (!adjacent) {
@@ -129,17 +142,19 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 
   PrepareScenarioPositions();
   evaluatedScenarios = 0;
+  impossibleSeen = false;
   int status = EvaluateScenarios(0);
   // A decision as first scenario node hides the failure of every scenario
-  // below it: a solve in which no complete scenario was evaluated failed.
-  if (status == 0 && evaluatedScenarios == 0) status = -5;
+  // below it: a solve in which no complete scenario was evaluated failed,
+  // because every configuration was impossible (-43) or rejected (-5).
+  if (status == 0 && evaluatedScenarios == 0) status = impossibleSeen ? kImpossible : -5;
   if (status != 0) {
+    if (status == kImpossible) ForwardRunLog(impossibleLog);
     net.InvalidateValues();
     net.GetLogger()->Error(status, "Error when running Cooper's algorithm");
     return status;
   }
 
-  StoreUnindexedValues();
   RescaleExpectedUtilities();
   ComputeMauValues();
   if (utilitiesSpecified) ComputePolicies();
@@ -181,85 +196,167 @@ int VRK_CooperSolver::PrepareUtilityNode() {
 }
 
 // ---- Indexing parents -------------------------------------------------------------
+//
+// A value is indexed by the scenario nodes it depends on when it is computed:
+// the utility and every other node in the complete scenarios, with every
+// scenario node instantiated and every other candidate left free; a chance
+// scenario node in its marginal run, with the scenario nodes before it
+// instantiated and itself and those after it free. Each dependency test is
+// run with exactly that evidence. A candidate instantiated in a test but free
+// in the runs would block the paths through it, and a value would miss a
+// scenario node it depends on (a node below an observation made only for a
+// decision the utility ignores).
+//
+// The tests run on the working copy with the decisions' informational arcs
+// cut, as the conversion cuts them: a decision is a root of the network the
+// runs see, and those arcs carry no influence to find.
 
-void VRK_CooperSolver::Instantiate(int d) {
+void VRK_CooperSolver::SetQuietly(int d) {
+  int options = workingCopy.GetRelevanceOptions();
+  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
   workingCopy.GetNode(d)->GetValue()->SetEvidence(0);
+  workingCopy.SetRelevanceOptions(options);
+}
+
+void VRK_CooperSolver::ReleaseQuietly(int d) {
+  if (!HasEvidence(workingCopy, d)) return;
+  int options = workingCopy.GetRelevanceOptions();
+  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceCleared);
+  workingCopy.GetNode(d)->GetValue()->ClearEvidence();
+  workingCopy.SetRelevanceOptions(options);
+}
+
+// Exactly the given candidates instantiated, the others free.
+void VRK_CooperSolver::InstantiateOnly(const VRK_intArray& nodes) {
+  for (int i = 0; i < candidates.GetSize(); i++) {
+    int d = candidates[i];
+    bool wanted = nodes.FindPosition(d) >= 0;
+    if (wanted && !HasEvidence(workingCopy, d)) SetQuietly(d);
+    if (!wanted) ReleaseQuietly(d);
+  }
 }
 
 // Whether the relevance reasoning of the working copy finds h's value
-// affected by releasing d; d is instantiated again afterwards without a
-// relevance reaction.
-bool VRK_CooperSolver::DependsOn(int h, int d) {
+// affected by releasing d, with everything else as it is; d is left as it
+// was (instantiated or free) without a relevance reaction.
+bool VRK_CooperSolver::Affects(int h, int d) {
+  bool instantiated = HasEvidence(workingCopy, d);
+  if (!instantiated) SetQuietly(d);
   VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
   value->MarkValid();
   workingCopy.GetNode(d)->GetValue()->ClearEvidence();
   bool affected = !value->IsValid();
-  int options = workingCopy.GetRelevanceOptions();
-  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
-  Instantiate(d);
-  workingCopy.SetRelevanceOptions(options);
+  if (instantiated) SetQuietly(d);
   return affected;
+}
+
+// Every decision's, also one the user has made: its evidence would
+// otherwise join the nodes observed before it as a collider does.
+void VRK_CooperSolver::CutInformationArcs() {
+  VRK_intArray all;
+  workingCopy.GetAllNodes(all);
+  for (int i = 0; i < all.GetSize(); i++) {
+    int d = all[i];
+    if (TypeOf(workingCopy, d) != VRK_nodeDef::kDecision) continue;
+    VRK_intArray parents = workingCopy.GetNode(d)->Parents();
+    for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], d);
+  }
+}
+
+void VRK_CooperSolver::SetIndexingParents(int h, const VRK_intArray& parents) {
+  VRK_nodeVal* value = network->GetNode(h)->GetValue();
+  value->ClearIndexingParents();
+  for (int k = 0; k < parents.GetSize(); k++) value->AddIndexingParent(parents[k]);
+  value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
 }
 
 void VRK_CooperSolver::FindIndexingParents() {
   int saved = workingCopy.GetRelevanceOptions();
   workingCopy.SetRelevanceOptions(0);
-  for (int i = 0; i < candidates.GetSize(); i++) Instantiate(candidates[i]);
+  CutInformationArcs();
+  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
   workingCopy.SetAutoUpdate(false);
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
-  VRK_intArray found;  // L
-  VRK_intArray ui;
-  if (utilityNode >= 0) {
-    VRK_nodeVal* value = network->GetNode(utilityNode)->GetValue();
-    value->ClearIndexingParents();
-    for (int i = 0; i < candidates.GetSize(); i++) {
-      int d = candidates[i];
-      if (!DependsOn(utilityNode, d)) continue;
-      value->AddIndexingParent(d);
-      if (found.FindPosition(d) < 0) found.Add(d);
-    }
-    value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
-    ui = value->GetIndexingParents();
-  }
-  const VRK_intArray& order = workingCopy.GetPartialOrder();
-  VRK_intArray topological = order;
-  for (int i = 0; i < topological.GetSize(); i++) {
-    int h = topological[i];
-    if (h == utilityNode || HasEvidence(workingCopy, h) || HasEvidence(*network, h)) continue;
-    VRK_nodeVal* value = network->GetNode(h)->GetValue();
-    value->ClearIndexingParents();
-    for (int k = 0; k < ui.GetSize(); k++) {
-      if (!DependsOn(h, ui[k])) continue;
-      value->AddIndexingParent(ui[k]);
-      if (found.FindPosition(ui[k]) < 0) found.Add(ui[k]);
-    }
-    value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
-  }
-  for (int c = candidates.GetSize() - 1; c >= 0; c--) {
-    int h = candidates[c];
-    VRK_nodeVal* value = network->GetNode(h)->GetValue();
-    value->ClearIndexingParents();
-    workingCopy.GetNode(h)->GetValue()->ClearEvidence();
-    for (int k = 0; k < c; k++) {
-      int d = candidates[k];
-      if (ui.FindPosition(d) < 0 || !DependsOn(h, d)) continue;
-      value->AddIndexingParent(d);
-      if (found.FindPosition(d) < 0) found.Add(d);
-    }
-    int options = workingCopy.GetRelevanceOptions();
-    workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
-    Instantiate(h);
-    workingCopy.SetRelevanceOptions(options);
-  }
+  FindScenarioNodes();
+  IndexValues();
   workingCopy.SetRelevanceOptions(saved);
-  scenarioNodes.Flush();
-  for (int i = 0; i < candidates.GetSize(); i++)
-    if (found.FindPosition(candidates[i]) >= 0) scenarioNodes.Add(candidates[i]);
   scenarioStates.SetSize(scenarioNodes.GetSize());
   scenarioStates.Fill(0);
   for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+}
+
+// The candidates the utility depends on with every candidate instantiated,
+// then every candidate on which the utility, or a chance scenario node's
+// distribution given the scenario nodes before it, depends once only the
+// scenario nodes are instantiated: a decision that acts on the utility only
+// through an observation made before a later decision is a scenario node
+// too, or it would get no policy. In candidate order.
+void VRK_CooperSolver::FindScenarioNodes() {
+  scenarioNodes.Flush();
+  if (utilityNode < 0) return;
+  for (int i = 0; i < candidates.GetSize(); i++)
+    if (Affects(utilityNode, candidates[i])) scenarioNodes.Add(candidates[i]);
+  while (GrowScenarioNodes()) {
+  }
+}
+
+bool VRK_CooperSolver::GrowScenarioNodes() {
+  VRK_intArray found;
+  InstantiateOnly(scenarioNodes);
+  for (int i = 0; i < candidates.GetSize(); i++) {
+    int c = candidates[i];
+    if (scenarioNodes.FindPosition(c) < 0 && Affects(utilityNode, c)) found.Add(c);
+  }
+  // The chance scenario nodes from the last: each is free with everything
+  // after it, when the earlier candidates are tested on it.
+  for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {
+    int x = scenarioNodes[s];
+    ReleaseQuietly(x);
+    if (TypeOf(workingCopy, x) == VRK_nodeDef::kDecision) continue;
+    for (int i = 0; i < candidates.GetSize() && candidates[i] != x; i++) {
+      int c = candidates[i];
+      if (scenarioNodes.FindPosition(c) < 0 && found.FindPosition(c) < 0 && Affects(x, c)) found.Add(c);
+    }
+  }
+  if (found.GetSize() == 0) return false;
+  VRK_intArray grown;
+  for (int i = 0; i < candidates.GetSize(); i++)
+    if (scenarioNodes.FindPosition(candidates[i]) >= 0 || found.FindPosition(candidates[i]) >= 0)
+      grown.Add(candidates[i]);
+  scenarioNodes = grown;
+  return true;
+}
+
+// Fills every table that the enumeration writes with the undefined marker,
+// indexed as the runs that compute it see the scenario nodes. The utility
+// node is indexed by every scenario node: the backward induction takes one
+// dimension of its table per scenario node. A decision's policy is indexed
+// by every scenario node before it.
+void VRK_CooperSolver::IndexValues() {
+  InstantiateOnly(scenarioNodes);
+  if (utilityNode >= 0) SetIndexingParents(utilityNode, scenarioNodes);
+  VRK_intArray parents;
+  VRK_intArray topological = workingCopy.GetPartialOrder();
+  for (int i = 0; i < topological.GetSize(); i++) {
+    int h = topological[i];
+    if (h == utilityNode || HasEvidence(workingCopy, h) || HasEvidence(*network, h)) continue;
+    parents.Flush();
+    if (TypeOf(*network, h) != VRK_nodeDef::kDecision)
+      for (int k = 0; k < scenarioNodes.GetSize(); k++)
+        if (Affects(h, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
+    SetIndexingParents(h, parents);
+  }
+  for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {
+    int x = scenarioNodes[s];
+    ReleaseQuietly(x);
+    parents.Flush();
+    bool decision = TypeOf(*network, x) == VRK_nodeDef::kDecision;
+    for (int k = 0; k < s; k++)
+      if (decision || Affects(x, scenarioNodes[k])) parents.Add(scenarioNodes[k]);
+    SetIndexingParents(x, parents);
+  }
 }
 
 void VRK_CooperSolver::RemoveMauNodes() {
@@ -314,13 +411,35 @@ void VRK_CooperSolver::PrepareScenarioPositions() {
     (parents.GetSize() > 0 ? indexedNodes : unindexedNodes).Add(h);
   }
   coordinates.Reserve(most + 1);
+  written.assign(static_cast<size_t>(network->GetSlotCount()), 0);
 }
 
+// A run that finds its evidence impossible (-43) means that the scenario
+// instantiated so far has probability 0 given the evidence: its cells keep
+// the undefined marker and the enumeration goes on. The run's messages are
+// kept back for the case that every configuration turns out impossible.
 int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
   OnBeforeEvaluation(marginalOnly);
+  VRK_logger* logger = workingCopy.GetLogger();
+  runLog.Flush();
+  logger->Redirect(&runLog);
   int status = workingCopy.RunBNAlgorithm();
+  logger->Redirect(network->GetLogger());
   OnAfterEvaluation(marginalOnly);
+  if (status == kImpossible) {
+    impossibleSeen = true;
+    impossibleLog = runLog;
+  } else {
+    ForwardRunLog(runLog);
+  }
   return status;
+}
+
+void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
+  // The entries were noted for the caller's capture when they were logged.
+  VRK_logCapture::Forwarding forwarding;
+  for (int i = 0; i < log.GetNumberOfErrors(); i++)
+    network->GetLogger()->Log(log.GetError(i), log.GetErrorMessage(i));
 }
 
 int VRK_CooperSolver::EvaluateScenarios(int depth) {
@@ -338,6 +457,9 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
       return -5;
     }
     if (status == 0) {
+      // The values indexed by no scenario node are the same in every
+      // scenario: the first one evaluated gives them.
+      if (evaluatedScenarios == 0) StoreUnindexedValues();
       evaluatedScenarios++;
       StoreIndexedValues();
     }
@@ -350,19 +472,27 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
     if (value->SetEvidence(i) != 0) continue;
     scenarioStates[depth] = i;
     int status = EvaluateScenarios(depth + 1);
-    if (status != 0 && status != -5) return status;
+    if (status != 0 && status != -5 && status != kImpossible) return status;
   }
   if (TypeOf(*network, x) == VRK_nodeDef::kDecision) return 0;
   value->ClearEvidence();
   int status = EvaluateScenario(true);
   if (status == 0) StoreValue(x);
+  // Below the first scenario node an impossible marginal run means that the
+  // scenario above is impossible, and the caller passes it over; at the top
+  // it means that the evidence is.
   return status;
 }
 
 void VRK_CooperSolver::StoreValue(int h) {
   VRK_nodeVal* target = network->GetNode(h)->GetValue();
   const VRK_node* source = workingCopy.GetNode(h);
-  if (source == nullptr || target->IsValid() || !source->GetValue()->IsValid()) return;
+  // An instantiated scenario node holds its scenario, not its belief: its
+  // marginal run gives that. (Evidence that the scenario implies through
+  // deterministic tables is the node's belief in that scenario.)
+  if (source == nullptr || target->IsValid() || !source->GetValue()->IsValid() ||
+      source->GetValue()->HasRealEvidence())
+    return;
   int type = target->GetType();
   if (type != VRK_nodeVal::kBeliefVector && type != VRK_nodeVal::kExpectedUtility) return;
   const VRK_intArray& positions = scenarioPositions[static_cast<size_t>(h)];
@@ -371,6 +501,7 @@ void VRK_CooperSolver::StoreValue(int h) {
   VRK_matrix* table = target->GetMatrix();
   const VRK_matrix* beliefs = source->GetValue()->GetMatrix();
   int last = positions.GetSize();
+  written[static_cast<size_t>(h)] = 1;
   if (type == VRK_nodeVal::kExpectedUtility) {
     coordinates[last] = 0;
     table->SubscriptAt(coordinates) = (*beliefs)[0];
@@ -470,16 +601,62 @@ void VRK_CooperSolver::ComputePolicies() {
     VRK_intArray map;
     for (int k = 0; k < parents.GetSize(); k++) map.Add(utilityParents.FindPosition(parents[k]));
     map.Add(last);
-    if (m.MultiplyAndSumOut(last, *value->GetMatrix(), map) != 0) m.RemoveDimension(last);
+    ExpectOverLastDimension(m, *value->GetMatrix(), map);
   }
 }
 
+// Sums the last dimension of m out, weighting each cell by the belief the
+// map finds for it (map: per dimension of the beliefs, the dimension of m it
+// follows). Undefined cells are honoured: an outcome of belief 0 adds
+// nothing whatever its cell holds, and a sum that needs an undefined cell or
+// an undefined belief (a configuration above that was impossible) is
+// undefined itself. Beliefs of another shape leave only the dimension
+// removed.
+void VRK_CooperSolver::ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& beliefs, const VRK_intArray& map) {
+  int last = m.GetNumberOfDimensions() - 1;
+  bool fits = map.GetSize() == beliefs.GetNumberOfDimensions();
+  for (int i = 0; i < map.GetSize() && fits; i++)
+    fits = map[i] >= 0 && map[i] <= last && beliefs.GetSizeOfDimension(i) == m.GetSizeOfDimension(map[i]);
+  if (last <= 0) {  // the sum over the only dimension leaves no table
+    m.CleanUp();
+    return;
+  }
+  if (!fits) {
+    m.RemoveDimension(last);
+    return;
+  }
+  VRK_matrix sums(m);
+  sums.RemoveDimension(last);
+  int n = m.GetSizeOfDimension(last);
+  VRK_intArray at, from;
+  at.SetSize(last + 1);
+  from.SetSize(map.GetSize());
+  for (int cell = 0; cell < sums.GetSize(); cell++) {
+    sums.IndexToCoordinates(cell, at);
+    at.SetSize(last + 1);
+    double sum = 0;
+    bool undefined = false;
+    for (int j = 0; j < n && !undefined; j++) {
+      at[last] = j;
+      for (int i = 0; i < map.GetSize(); i++) from[i] = at[map[i]];
+      double p = beliefs.GetItemAt(from);
+      double u = m.GetItemAt(at);
+      if (p == VRK_UNDEFINED_VALUE || (u == VRK_UNDEFINED_VALUE && p != 0)) undefined = true;
+      if (p != 0 && !undefined) sum += u * p;
+    }
+    sums[cell] = undefined ? VRK_UNDEFINED_VALUE : sum;
+  }
+  m = sums;
+}
+
+// A value the enumeration wrote is valid, whatever the last run left in the
+// working copy: that run may have found its configuration impossible.
 void VRK_CooperSolver::ValidateValues() {
   const VRK_intArray& order = workingCopy.GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     const VRK_nodeVal* copy = workingCopy.GetNode(h)->GetValue();
-    if (!(copy->GetFlags() & (VRK_nodeVal::kEvidence | VRK_nodeVal::kValid | VRK_nodeVal::kPropagated))) continue;
+    if (!copy->HasEvidence() && !written[static_cast<size_t>(h)]) continue;
     VRK_node* node = network->GetNode(h);
     if (node == nullptr) continue;
     // A decision the utility does not depend on gets no policy: its table

@@ -6,11 +6,13 @@
 // the normalised utility as its probability, decisions become uniform chance
 // roots) and instantiates, one combination after another, the outcomes of the
 // scenario nodes: the decisions and the chance nodes observed before a
-// decision on which the expected utility depends. One run of the network's
+// decision on which the expected utility depends, directly or through what a
+// later observation is likely to show. One run of the network's
 // Bayesian-network algorithm per combination gives the beliefs and expected
 // utilities indexed by the scenario nodes each value depends on; a backward
 // induction over the utility node's table gives every scenario decision its
-// policy (expected utility per choice and earlier scenario).
+// policy (expected utility per choice and earlier scenario). Combinations
+// that are impossible given the evidence keep the undefined marker.
 //
 // The candidate and decision-order rules are shared with the best-policy
 // solver, which is why they are static members here.
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "foundation/int_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 
 class VRK_matrix;
@@ -64,13 +67,21 @@ class VRK_CooperSolver {
   int PrepareUtilityNode();
   void CollectUtilityNodes(const VRK_network& from);
   void FindIndexingParents();
-  bool DependsOn(int h, int d);
-  void Instantiate(int d);
+  void CutInformationArcs();
+  void FindScenarioNodes();
+  bool GrowScenarioNodes();
+  void IndexValues();
+  void SetIndexingParents(int h, const VRK_intArray& parents);
+  bool Affects(int h, int d);
+  void SetQuietly(int d);
+  void ReleaseQuietly(int d);
+  void InstantiateOnly(const VRK_intArray& nodes);
   void RemoveMauNodes();
   void ConvertWorkingCopy();
   int EvaluateScenario(bool marginalOnly);
   int EvaluateScenarios(int depth);
   void PrepareScenarioPositions();
+  void ForwardRunLog(const VRK_logger& log);
   void StoreValue(int h);
   void StoreIndexedValues();
   void StoreUnindexedValues();
@@ -78,6 +89,7 @@ class VRK_CooperSolver {
   void ComputeMauValues();
   void ComputePolicies();
   static void MaximizeOverDimension(VRK_matrix& m, int dimension);
+  static void ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& beliefs, const VRK_intArray& map);
   void ValidateValues();
   void InvalidateDecisions();
   bool IsScenarioNode(int h) const;
@@ -102,6 +114,17 @@ class VRK_CooperSolver {
   VRK_intArray unindexedNodes;
   VRK_intArray coordinates;
   long long evaluatedScenarios = 0;
+  // Per node handle, whether the enumeration wrote the value (it is valid
+  // once the solve ends: cells of configurations that were not evaluated
+  // keep the undefined marker).
+  std::vector<char> written;
+  // What the algorithm logged in the run under way, and in the last run
+  // that found its configuration impossible: such a run only means that the
+  // configuration's cells keep the undefined marker, and its complaint is
+  // passed on only when no configuration at all could be evaluated.
+  VRK_logger runLog;
+  VRK_logger impossibleLog;
+  bool impossibleSeen = false;
 };
 
 #endif

@@ -54,6 +54,8 @@ void VRK_discVal::ClearIndexingParents() {
 int VRK_discVal::RecordEvidence(int index, bool fromValue) {
   int n = GetNodeDefinition()->GetNumberOfOutcomes();
   if (index < 0 || index >= n) return -2;
+  // The table becomes one cell per outcome: nothing indexes it any more.
+  IndexingParents().Flush();
   ResetValueTable(table_);
   evidence_ = index;
   valueEvidence_ = fromValue;

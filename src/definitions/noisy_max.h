@@ -84,6 +84,8 @@ class VRK_noisyMAX : public VRK_ciDef {
   double FitError(VRK_matrix& scratch, VRK_matrix& expanded) const;
   // Moves item index by delta keeping its row's sum.
   void MoveItem(int index, double delta);
+  // Makes every free row a distribution again: no item below 0, sum 1.
+  void NormalizeFreeRows();
   // The held table has the shape the strength orders call for.
   bool CptFitsOrders() const;
 

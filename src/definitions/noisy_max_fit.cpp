@@ -56,12 +56,43 @@ void VRK_noisyMAX::MoveItem(int index, double delta) {
   double v = row[j];
   double h = m > 1 ? 1.0 / (m - 1) : 0.0;
   // The other items give up (or take) delta in proportion to their size, or
-  // evenly when the item held the whole row.
+  // evenly when the item held the whole row. Their share is measured by
+  // what they hold, not by 1 - v: after many moves rounding leaves the two
+  // apart, and a row whose other items hold nothing while v is a hair
+  // below 1 would otherwise gain delta outright and stop summing to 1.
+  double rest = 0;
+  for (int k = 0; k < m; k++)
+    if (k != j) rest += row[k];
   for (int k = 0; k < m; k++) {
     if (k == j) continue;
-    row[k] = v != 1.0 ? row[k] - row[k] * delta / (1.0 - v) : row[k] - delta * h;
+    double moved = rest > 0 ? row[k] - row[k] * delta / rest : row[k] - delta * h;
+    row[k] = moved > 0 ? moved : 0.0;
   }
   row[j] = v + delta;
+}
+
+// Rounding in the moves may leave a row a hair off a distribution; the
+// parameters a node keeps must be one, as they are validated on use.
+void VRK_noisyMAX::NormalizeFreeRows() {
+  VRK_matrix& parameters = Parameters();
+  int m = parameters.GetSizeOfDimension(1);
+  std::vector<int> free;
+  GetFreeRows(free);
+  for (int r : free) {
+    double* row = parameters.GetItems().Items() + static_cast<size_t>(r) * m;
+    double sum = 0;
+    for (int k = 0; k < m; k++) {
+      if (!(row[k] > 0)) row[k] = 0.0;
+      if (row[k] > 1) row[k] = 1.0;
+      sum += row[k];
+    }
+    if (sum > 0) {
+      for (int k = 0; k < m; k++) row[k] /= sum;
+    } else {
+      // Nothing left to scale: the row causes nothing.
+      for (int k = 0; k < m; k++) row[k] = k == m - 1 ? 1.0 : 0.0;
+    }
+  }
 }
 
 double VRK_noisyMAX::TrialError(int index, double step) {
@@ -146,4 +177,5 @@ void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
     else
       MoveItem(bestIndex, bestDelta);
   } while (step > finalStep && best > 0);
+  NormalizeFreeRows();
 }

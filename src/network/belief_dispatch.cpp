@@ -125,15 +125,14 @@ int VRK_network::SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm) 
 
 int VRK_network::SolveInfluenceDiagram() {
   ResetValuesForSolving();
+  if (idAlgorithm_ != 0 && idAlgorithm_ != 1) return -2;
+  NoteSolvedValues();
   if (idAlgorithm_ == 0) {
     VRK_CooperSolver solver;
     return solver.Solve(*this);
   }
-  if (idAlgorithm_ == 1) {
-    VRK_shachterSolver solver;
-    return solver.Solve(*this);
-  }
-  return -2;
+  VRK_shachterSolver solver;
+  return solver.Solve(*this);
 }
 
 void VRK_network::ResetValuesForSolving() {

@@ -321,6 +321,19 @@ class VRK_network {
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
   void InvalidateDecisionValues();
+  // ---- Values an influence-diagram solve wrote (solved_values.cpp) --------
+  // A solve has just written values indexed by scenario nodes.
+  void NoteSolvedValues() { solvedValues_ = indexedValues_ = true; }
+  // Marks invalid every decision value and every value with indexing
+  // parents. The walks of relevance reasoning treat the scenario nodes as
+  // unobserved, but such a value is a belief given them: a change the walk
+  // does not reach can alter it (the parent of an observation below it), and
+  // evidence on a scenario node changes which nodes index it.
+  void InvalidateSolvedValues();
+  // Every value indexed by the node loses its indexing parents and becomes
+  // invalid: the node's outcomes changed or the node goes, and the table no
+  // longer fits.
+  void DropValuesIndexedBy(int handle);
   int ClearAllPropagatedEvidence();
   int GetEvidenceNodes(VRK_intArray& out) const;
   void MarkAncestors(int handle);
@@ -701,6 +714,11 @@ class VRK_network {
   VRK_certainTables certainTables_;
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
+  // Whether some value written by an influence-diagram solve may still be
+  // valid, and whether some value may have indexing parents (a copy takes
+  // the source's).
+  bool solvedValues_ = false;
+  bool indexedValues_ = false;
   VRK_visitStamps propagationStamps_;
   // The nodes observed or ancestors of evidence at some moment since the
   // notes began, once a removed arc needed them (pending_relevance.h).

@@ -32,6 +32,8 @@ void VRK_network::ForgetContentBookkeeping() {
   propagated_.clear();
   certainTables_.ForgetAll();
   influenceDiagram_ = -1;
+  solvedValues_ = false;
+  indexedValues_ = false;
 }
 
 void VRK_network::DestroyContent() {
@@ -108,6 +110,8 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   orderValid_ = source.orderValid_;
   orderHasCycle_ = source.orderHasCycle_;
   evidenceFree_ = source.evidenceFree_;
+  solvedValues_ = source.solvedValues_;
+  indexedValues_ = source.indexedValues_;
   mayHaveCycle_ = source.mayHaveCycle_;
   if (orderValid_)
     order_ = source.order_;

@@ -88,6 +88,7 @@ int VRK_network::DeleteNode(int handle) {
   VRK_intArray costParents(node->GetCostParents());
   for (int i = 0; i < costParents.GetSize(); i++) RemoveCostArc(costParents[i], handle);
   if (node->IsTarget()) targetCount_--;
+  DropValuesIndexedBy(handle);
   NoteNodeType(node->GetType(), -1);
   UnindexNode(handle);
   delete node;

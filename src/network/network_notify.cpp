@@ -24,6 +24,7 @@ void VRK_network::NotifyOutcomeAdded(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
   TablesOfNodeAndChildrenMayChange(*this, node);
+  DropValuesIndexedBy(handle);
   node->NotifyCostOutcomeAdded(position);
   ReleaseUpdateMemory();
   cases_->OnOutcomeAdded(handle, position);
@@ -34,6 +35,7 @@ void VRK_network::NotifyOutcomeRemoved(int handle, int position) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
   TablesOfNodeAndChildrenMayChange(*this, node);
+  DropValuesIndexedBy(handle);
   node->NotifyCostOutcomeRemoved(position);
   ReleaseUpdateMemory();
   cases_->OnOutcomeRemoved(handle, position);
@@ -44,6 +46,7 @@ void VRK_network::NotifyOutcomesReordered(int handle, const VRK_intArray& permut
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return;
   TablesOfNodeAndChildrenMayChange(*this, node);
+  DropValuesIndexedBy(handle);
   node->NotifyCostOutcomesReordered(permutation);
   cases_->OnOutcomesReordered(handle, permutation);
   if (dbn_ != nullptr) dbn_->OnOutcomesReordered(handle, permutation);

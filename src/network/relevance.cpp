@@ -458,6 +458,7 @@ void VRK_network::DeriveImpliedEvidence() {
 int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   if (!IsRelevanceOn()) return 0;
   if (GetNode(handle) == nullptr) return -2;
+  if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
   if (kind == kImmediatePass) SettleRelevance();
   std::vector<std::pair<int, int>> before = ImpliedOutcomes();
   std::vector<std::pair<int, int>> log;
@@ -602,6 +603,7 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
     }
   }
 
+  if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
   // The propagation runs before the walk here; the walk then sees the nodes
   // it gave evidence to as they were before, as it would have first.
   int result = 0;

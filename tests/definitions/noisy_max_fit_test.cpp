@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "definitions/node_val.h"
 #include "definitions/noisy_max.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
+#include "support/xvrk_io.h"
 
 namespace noisy_max_fit_test {
 
@@ -21,18 +24,19 @@ VRK_noisyMAX* NoisyMax(VRK_network& net, int h) {
   return static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
 }
 
-// Every parameter row stays a distribution through the moves of the fit.
-void ExpectDistributions(const VRK_matrix& parameters) {
+// Every parameter row is a distribution after the fit: no item below 0 or
+// above 1, and the row sums to 1 up to the rounding of the sum itself.
+void ExpectDistributions(const VRK_matrix& parameters, const std::string& where = "") {
   int m = parameters.GetSizeOfDimension(1);
   for (int r = 0; r < parameters.GetSize() / m; r++) {
     double sum = 0;
     for (int j = 0; j < m; j++) {
       double v = parameters[r * m + j];
-      EXPECT_GE(v, -1e-12) << "row " << r;
-      EXPECT_LE(v, 1 + 1e-12) << "row " << r;
+      EXPECT_GE(v, 0.0) << where << " row " << r;
+      EXPECT_LE(v, 1.0) << where << " row " << r;
       sum += v;
     }
-    EXPECT_NEAR(sum, 1.0, 1e-9) << "row " << r;
+    EXPECT_NEAR(sum, 1.0, 1e-12) << where << " row " << r;
   }
 }
 
@@ -131,6 +135,54 @@ TEST(NoisyMaxFit, TrialMovesKeepTheRowSumAndLeaveTheParameters) {
   ASSERT_EQ(net.GetNode(y)->ChangeType(146), 0);
   EXPECT_NEAR(NoisyMax(net, y)->TrialError(0, -0.25), 0.09375, 1e-15);
   EXPECT_EQ(ItemsOf(NoisyMax(net, y)->GetParameters()), std::vector<double>({1, 0, 0}));
+}
+
+// A table that puts everything on outcome 0 in one row: the moves of the fit
+// took an item a hair below 1 while the other item held nothing, and the row
+// came out as (0.00007, 0.79454), summing to 0.7946. The leak must follow
+// A1's row (1, 0) and A0's row (0.686, 0.314) is out of reach: whatever A0
+// causes, the leak's outcome 0 wins; the best a noisy-MAX can do puts both
+// expanded rows at a common (q, 1 - q).
+TEST(NoisyMaxFit, ARowHeldByOneItemStaysADistribution) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {a}, {0.6863636363636363, 0.31363636363636366, 1, 0});
+  ASSERT_EQ(net.GetNode(b)->ChangeType(146), 0);
+  VRK_noisyMAX* def = NoisyMax(net, b);
+  ExpectDistributions(def->GetParameters());
+  std::vector<double> fitted = ExpandedOf(net, b);
+  ASSERT_EQ(fitted.size(), 4u);
+  // Least squares over the two rows: q minimises (q - 0.686)^2 + (q - 1)^2,
+  // q = (0.686 + 1) / 2 = 0.8432, which A0's row only reaches with A0
+  // causing nothing; the search stops within its last step.
+  EXPECT_NEAR(fitted[0], (0.6863636363636363 + 1) / 2, 2e-4);
+  EXPECT_NEAR(fitted[2], (0.6863636363636363 + 1) / 2, 2e-4);
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  // P(B = 0) = (P(B = 0 | A0) + P(B = 0 | A1)) / 2.
+  std::vector<double> belief = tarsk_test::ValueOf(net, b);
+  ASSERT_EQ(belief.size(), 2u);
+  EXPECT_NEAR(belief[0], (fitted[0] + fitted[2]) / 2, 1e-12);
+}
+
+// Every node of a standard network converted to noisy-MAX: each keeps
+// parameters that are distributions (alarm's HREKG kept -1.77e-17), expands
+// to the noisy-MAX of those parameters, and the network still updates.
+TEST(NoisyMaxFit, EveryNodeOfAStandardNetworkConverts) {
+  VRK_network net;
+  ASSERT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/alarm.xvrk"), 0);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    std::string id = net.GetNode(h)->GetId();
+    ASSERT_EQ(net.GetNode(h)->ChangeType(146), 0) << id;
+    VRK_noisyMAX* def = NoisyMax(net, h);
+    ExpectDistributions(def->GetParameters(), id);
+    std::vector<double> expanded = ExpandedOf(net, h);
+    std::vector<double> enumerated = tarsk_test::NoisyMaxByEnumeration(*def);
+    ASSERT_EQ(expanded.size(), enumerated.size()) << id;
+    for (size_t i = 0; i < expanded.size(); i++) EXPECT_NEAR(expanded[i], enumerated[i], 1e-12) << id << " " << i;
+  }
+  EXPECT_EQ(net.UpdateBeliefs(), 0);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    EXPECT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << net.GetNode(h)->GetId();
 }
 
 }  // namespace

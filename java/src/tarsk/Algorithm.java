@@ -92,6 +92,10 @@ public final class Algorithm {
      * Influence diagrams: Cooper's algorithm (the default). Every decision's value holds its expected
      * utilities: for each configuration of its indexing parents ({@link Network#getValueIndexingParents(int)},
      * the decisions and observations before it, the first slowest), one per choice, the choices fastest.
+     * A configuration that is impossible given the evidence, or that a sampling algorithm could not
+     * evaluate, holds the undefined-value marker 2^-1021 (4.450147717014403e-308) in its cells; the update
+     * fails with -43 when every configuration is impossible and with -5 when none could be evaluated (see
+     * the <a href="package-summary.html#influence-diagrams">package documentation</a>).
      */
     public static final int ID_COOPER = 0;
     /**

@@ -95,9 +95,9 @@ public class Network extends Wrapper {
     /**
      * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) needs evidence on every parent of the first decision without evidence. Read the results with {@link #getNodeValue(int)}.
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node)
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node); with Cooper's algorithm ({@link Algorithm#ID_COOPER}), every configuration of the decisions and the observations made before them has probability 0 given the evidence (one that is impossible while others are not is no failure: its cells hold the undefined-value marker, see {@link #getNodeValue(int)})
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams."), or the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) is asked for a first decision without evidence some of whose parents have none; the message names the decision and those parents ("Can't solve this network using best policy algorithm: it recommends a choice for the first decision without evidence, 'Umbrella', only when every node observed before it (its parents) has evidence, and its parent 'Forecast' has none: ...")
-     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence; with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node)
      * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, and the message says which and why: the clique table entries beyond the clique-weight limit (the network property VRK_CLUSTERING_INITIAL_THRESHOLD), with their bytes at 8 each and the largest clique's nodes; the memory the update would keep beyond what the system can give; a clique of more than 30 nodes, naming the node whose elimination makes it; or a network property VRK_TRIANG_HEUR that names no elimination criterion
      */
     public synchronized native void updateBeliefs();
@@ -1083,7 +1083,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents.
      *
      * @param node the node's handle
      * @return the value table; an invalid value raises an exception
@@ -1094,7 +1094,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents.
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
@@ -1295,7 +1295,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getNodeSampleHistogram(String node, double low, double high, int binCount);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first; none while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      *
      * @param node the node's handle
      * @return the indexing nodes' handles
@@ -1304,7 +1304,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(int node);
     /**
-     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first.
+     * Lists the nodes that index a node's value table (decisions and observations before them), slowest first; none while the node has evidence (its value is then one cell per outcome). A change of an indexing node's outcomes or its deletion leaves the value invalid and without indexing parents until the next update.
      *
      * @param node the node's identifier
      * @return the indexing nodes' handles
@@ -1313,7 +1313,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int[] getValueIndexingParents(String node);
     /**
-     * Lists the nodes that index a node's value table, slowest first.
+     * Lists the nodes that index a node's value table, slowest first; none while the node has evidence.
      *
      * @param node the node's handle
      * @return the indexing nodes' identifiers
@@ -1322,7 +1322,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String[] getValueIndexingParentIds(int node);
     /**
-     * Lists the nodes that index a node's value table, slowest first.
+     * Lists the nodes that index a node's value table, slowest first; none while the node has evidence.
      *
      * @param node the node's identifier
      * @return the indexing nodes' identifiers

@@ -15,6 +15,33 @@
  * }
  * }</pre>
  *
+ * <h2 id="influence-diagrams">Influence diagrams</h2>
+ *
+ * <p>A network with decision or utility nodes is an influence diagram: {@link tarsk.Network#updateBeliefs()}
+ * solves it with the algorithm {@link tarsk.Network#setInfluenceDiagramAlgorithm(int)} chose. Cooper's
+ * algorithm ({@link tarsk.Algorithm#ID_COOPER}, the default) evaluates every configuration of the scenario
+ * nodes: the decisions and the nodes observed before a decision (its parents), as far as the expected
+ * utility depends on them. Each value then holds one block per configuration of the scenario nodes it
+ * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest):
+ * the beliefs of a chance node, the expected utility of a utility node, and for a decision the expected
+ * utility of each choice (the best later choices taken, the later observations averaged), the choices
+ * fastest. A decision that no utility depends on gets no policy: its value stays invalid.
+ *
+ * <p>A configuration that has probability 0 given the evidence (an observation that its own parents rule
+ * out, a choice that the evidence contradicts) has no belief and no expected utility: its cells hold the
+ * <em>undefined-value marker</em>, the double 2^-1021 (4.450147717014403e-308), to be compared with
+ * {@code ==}. It takes no part in the best choice, and an expected utility that would need it is undefined
+ * too. The marker also fills the cells of configurations that were not evaluated because a sampling
+ * algorithm drew no useful sample for them (each one logged with code -5). The update fails only when no
+ * configuration can be evaluated: with -43 when every one is impossible, with -5 when none gave a useful
+ * sample.
+ *
+ * <p>The values of a solved diagram are beliefs given the scenario, which changes that leave the values of
+ * a Bayesian network alone can alter. With relevance reasoning on, every change of evidence, of a table or
+ * of an arc makes the decision values and every value with indexing parents invalid until the next update.
+ * A change of an indexing node's outcomes, or its deletion, makes the values it indexes invalid and drops it
+ * from their indexing parents, whatever the relevance setting.
+ *
  * <h2 id="failures">Failures</h2>
  *
  * <p>Every failure of a native method, of every class of {@code tarsk} and {@code tarsk.learning},

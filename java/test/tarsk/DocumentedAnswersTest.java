@@ -73,6 +73,38 @@ public class DocumentedAnswersTest {
         }
     }
 
+    /**
+     * The undefined-value marker as getNodeValue describes it: A is always 0, and B (B | A = (0, 1),
+     * (0.5, 0.5)) is then always 1; B is seen before D, and U(B, D) = (1, 2, 3, 4). After B = 1 the
+     * choices are worth 3 and 4; B = 0 is impossible, and its cells hold 2^-1021. A decision the user
+     * makes has one cell per choice and no indexing parents.
+     */
+    @Test
+    public void anImpossibleObservationHoldsTheUndefinedMarker() {
+        try (Network net = new Network()) {
+            int a = net.addNode(NodeType.CPT, "A");
+            net.setNodeDefinition(a, d(1, 0));
+            int b = net.addNode(NodeType.CPT, "B");
+            net.addArc(a, b);
+            net.setNodeDefinition(b, d(0, 1, 0.5, 0.5));
+            int decision = net.addNode(NodeType.DECISION, "D");
+            net.addArc(b, decision);
+            int u = net.addNode(NodeType.UTILITY, "U");
+            net.addArc(b, u);
+            net.addArc(decision, u);
+            net.setNodeDefinition(u, d(1, 2, 3, 4));
+            net.updateBeliefs();
+            double marker = Math.scalb(1.0, -1021);
+            assertEquals(4.450147717014403e-308, marker, 0);
+            assertArrayEquals(new int[] {b}, net.getValueIndexingParents(decision));
+            assertArrayEquals(d(marker, marker, 3, 4), net.getNodeValue(decision), 0);
+            net.setEvidence(decision, 1);
+            assertEquals(0, net.getValueIndexingParents(decision).length);
+            net.updateBeliefs();
+            assertArrayEquals(d(0, 1), net.getNodeValue(decision), 0);
+        }
+    }
+
     @Test
     public void sessionAnswersMinusTwoForNoSingleFault() {
         try (Network net = faultNetwork(); DiagNetwork session = new DiagNetwork(net)) {

@@ -1,0 +1,206 @@
+// Cooper's solver: which nodes are scenario nodes, how every value is
+// indexed by the scenario nodes it depends on, and what the cells of
+// impossible configurations hold. Every expected number is worked out by hand
+// in the comments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "definitions/node_val.h"
+#include "foundation/number_text.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace cooper_scenarios_test {
+
+namespace {
+
+using tarsk_test::AddNode;
+using tarsk_test::AddWithOutcomes;
+using tarsk_test::ValueOf;
+
+const double X = VRK_UNDEFINED_VALUE;
+
+std::vector<int> IndexingOf(VRK_network& net, int h) {
+  const VRK_intArray& list = net.GetNode(h)->GetValue()->GetIndexingParents();
+  return std::vector<int>(list.Items(), list.Items() + list.GetSize());
+}
+
+bool IsValid(VRK_network& net, int h) { return net.GetNode(h)->GetValue()->IsValid(); }
+
+// The value's cells: the undefined marker exactly where expected, the other
+// cells within rounding.
+void ExpectCells(VRK_network& net, int h, const std::vector<double>& expected) {
+  std::vector<double> actual = ValueOf(net, h);
+  ASSERT_EQ(actual.size(), expected.size()) << net.GetNode(h)->GetId();
+  for (size_t i = 0; i < actual.size(); i++) {
+    if (expected[i] == X || actual[i] == X)
+      EXPECT_EQ(actual[i], expected[i]) << net.GetNode(h)->GetId() << " cell " << i;
+    else
+      EXPECT_NEAR(actual[i], expected[i], 1e-12) << net.GetNode(h)->GetId() << " cell " << i;
+  }
+}
+
+bool LoggedStarting(VRK_network& net, const std::string& start) {
+  VRK_logger* log = net.GetLogger();
+  for (int i = 0; i < log->GetNumberOfErrors(); i++)
+    if (std::string(log->GetErrorMessage(i)).compare(0, start.size(), start) == 0) return true;
+  return false;
+}
+
+// A(1, 0) -> B with B | A = (0, 1), (0.5, 0.5): B is 1 for sure, and B = 0
+// is impossible through B's own parent. B is seen before D; U(B, D) =
+// (1, 2, 3, 4).
+struct ImpossibleObservation {
+  VRK_network net;
+  int a, b, d, u;
+  ImpossibleObservation() {
+    a = AddNode(net, 18, "A", 2, {}, {1, 0});
+    b = AddNode(net, 18, "B", 2, {a}, {0, 1, 0.5, 0.5});
+    d = AddWithOutcomes(net, 17, "D", {}, {b});
+    u = AddNode(net, 8, "U", 0, {b, d}, {1, 2, 3, 4});
+  }
+};
+
+TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
+  ImpossibleObservation g;
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  // After B = 1 the choices are worth U(1, 0) = 3 and U(1, 1) = 4; after
+  // B = 0 nothing is defined.
+  EXPECT_EQ(IndexingOf(g.net, g.d), std::vector<int>{g.b});
+  ExpectCells(g.net, g.d, {X, X, 3, 4});
+  EXPECT_EQ(IndexingOf(g.net, g.u), (std::vector<int>{g.b, g.d}));
+  ExpectCells(g.net, g.u, {X, X, 3, 4});
+  ExpectCells(g.net, g.b, {0, 1});
+  // P(A | B = 1) = (1, 0): B = 1 tells nothing A's prior does not.
+  EXPECT_EQ(IndexingOf(g.net, g.a), std::vector<int>{g.b});
+  ExpectCells(g.net, g.a, {X, X, 1, 0});
+  for (int h : {g.a, g.b, g.d, g.u}) EXPECT_TRUE(IsValid(g.net, h)) << h;
+  // The impossible configuration is no failure and leaves no complaint.
+  EXPECT_FALSE(LoggedStarting(g.net, "All potential entries are zeros"));
+}
+
+// Evidence that no configuration makes possible (C copies A, C = 1 observed,
+// A is always 0) still fails the solve, and the log says where.
+TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
+  ImpossibleObservation g;
+  int c = AddNode(g.net, 18, "C", 2, {g.a}, {1, 0, 0, 1});
+  ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  EXPECT_EQ(g.net.UpdateBeliefs(), -43);
+  EXPECT_TRUE(LoggedStarting(g.net, "All potential entries are zeros for node"));
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), "Error when running Cooper's algorithm");
+  for (int h : {g.a, g.b, g.d, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
+}
+
+// D1 in {a, b} acts on X, seen before D2; C = 1 is observed, which D1 = a
+// cannot bring about. C | D1 = (1, 0), (0.5, 0.5); X | D1 = (0.3, 0.7),
+// (0.6, 0.4); U(X, D2) = (10, 0, 0, 5). The utility depends on D1 only
+// through X, which is observed before D2: D1 is a scenario node all the
+// same, or it would get no policy.
+struct ImpossibleChoice {
+  VRK_network net;
+  int d1, c, x, d2, u;
+  ImpossibleChoice() {
+    d1 = AddWithOutcomes(net, 17, "D1", {"a", "b"}, {});
+    c = AddNode(net, 18, "C", 2, {d1}, {1, 0, 0.5, 0.5});
+    x = AddNode(net, 18, "X", 2, {d1}, {0.3, 0.7, 0.6, 0.4});
+    d2 = AddWithOutcomes(net, 17, "D2", {"p", "q"}, {x});
+    u = AddNode(net, 8, "U", 0, {x, d2}, {10, 0, 0, 5});
+  }
+};
+
+TEST(CooperScenarios, AnImpossibleScenarioStaysUndefinedThroughTheInduction) {
+  ImpossibleChoice g;
+  ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  // D2 after (b, x0): p 10, q 0; after (b, x1): p 0, q 5; after a nothing.
+  EXPECT_EQ(IndexingOf(g.net, g.d2), (std::vector<int>{g.d1, g.x}));
+  ExpectCells(g.net, g.d2, {X, X, X, X, 10, 0, 0, 5});
+  EXPECT_EQ(IndexingOf(g.net, g.x), std::vector<int>{g.d1});
+  ExpectCells(g.net, g.x, {X, X, 0.6, 0.4});
+  // D1 = b: 0.6 * max(10, 0) + 0.4 * max(0, 5) = 8; D1 = a is undefined,
+  // not a sum of undefined cells.
+  EXPECT_EQ(IndexingOf(g.net, g.d1), std::vector<int>{});
+  ExpectCells(g.net, g.d1, {X, 8});
+  ExpectCells(g.net, g.u, {X, X, X, X, 10, 0, 0, 5});
+  ExpectCells(g.net, g.c, {0, 1});
+
+  // Without the observation D1 = a is possible again: 0.3 * 10 + 0.7 * 5 =
+  // 6.5 against 8.
+  ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->ClearEvidence(), 0);
+  for (int h : {g.d1, g.x, g.d2, g.u}) EXPECT_FALSE(IsValid(g.net, h)) << h;
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  ExpectCells(g.net, g.d1, {6.5, 8});
+  ExpectCells(g.net, g.x, {0.3, 0.7, 0.6, 0.4});
+}
+
+// Table of diagrams in which a decision or observation the utility seems
+// not to depend on matters for a value: the expected indexing and value.
+TEST(CooperScenarios, EveryValueIsIndexedByTheScenarioNodesItDependsOn) {
+  // D0 -> C1 (a copy of D0) -> C3 with C3 | C1 = (0.9, 0.1), (0.2, 0.8); C1
+  // is seen before D1, which no utility depends on; U(D0) = (10, 0). C1 is
+  // free in every scenario (it is no scenario node), so C3 depends on D0:
+  // P(C3 | D0) = (0.9, 0.1), (0.2, 0.8).
+  {
+    VRK_network net;
+    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+    int c1 = AddNode(net, 18, "C1", 2, {d0}, {1, 0, 0, 1});
+    int d1 = AddWithOutcomes(net, 17, "D1", {}, {c1});
+    int c3 = AddNode(net, 18, "C3", 2, {c1}, {0.9, 0.1, 0.2, 0.8});
+    int u = AddNode(net, 8, "U", 0, {d0}, {10, 0});
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_EQ(IndexingOf(net, c3), std::vector<int>{d0});
+    ExpectCells(net, c3, {0.9, 0.1, 0.2, 0.8});
+    EXPECT_EQ(IndexingOf(net, c1), std::vector<int>{d0});
+    ExpectCells(net, c1, {1, 0, 0, 1});
+    ExpectCells(net, d0, {10, 0});
+    ExpectCells(net, u, {10, 0});
+    EXPECT_FALSE(IsValid(net, d1));  // no policy: the utility ignores it
+  }
+  // D0 -> C1 -> H -> U(H, D1) = (10, 0, 0, 5), C1 seen before D1;
+  // C1 | D0 = (0.9, 0.1), (0.2, 0.8), H | C1 = (0.7, 0.3), (0.1, 0.9).
+  // E[U | C1, D1]: c0 (7, 1.5), c1 (1, 4.5); D1 takes 7 after c0 and 4.5
+  // after c1; D0 = 0: 0.9 * 7 + 0.1 * 4.5 = 6.75, D0 = 1: 0.2 * 7 + 0.8 *
+  // 4.5 = 5.
+  {
+    VRK_network net;
+    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+    int c1 = AddNode(net, 18, "C1", 2, {d0}, {0.9, 0.1, 0.2, 0.8});
+    int h = AddNode(net, 18, "H", 2, {c1}, {0.7, 0.3, 0.1, 0.9});
+    int d1 = AddWithOutcomes(net, 17, "D1", {}, {c1});
+    AddNode(net, 8, "U", 0, {h, d1}, {10, 0, 0, 5});
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_TRUE(IsValid(net, d0));
+    ExpectCells(net, d0, {6.75, 5});
+    EXPECT_EQ(IndexingOf(net, c1), std::vector<int>{d0});
+    ExpectCells(net, c1, {0.9, 0.1, 0.2, 0.8});
+    EXPECT_EQ(IndexingOf(net, d1), (std::vector<int>{d0, c1}));
+    ExpectCells(net, d1, {7, 1.5, 1, 4.5, 7, 1.5, 1, 4.5});
+  }
+}
+
+// With the later decision made by the user, its parent C is the last node
+// observed; the order of decisions puts nothing after D1 and adds no arc
+// from D1 to C (which would make the decision a cause of C).
+TEST(CooperScenarios, TheAssumedOrderLinksDecisionsOnly) {
+  VRK_network net;
+  int d1 = AddWithOutcomes(net, 17, "D1", {}, {});
+  int c = AddNode(net, 18, "C", 2, {}, {0.25, 0.75});
+  int d2 = AddWithOutcomes(net, 17, "D2", {}, {c});
+  int u = AddNode(net, 8, "U", 0, {d1, c}, {4, 0, 0, 8});
+  ASSERT_EQ(net.GetNode(d2)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(net.GetNode(c)->Parents().GetSize(), 0);
+  EXPECT_FALSE(LoggedStarting(net, "Temporal order assumed"));
+  // EU(D1 = 0) = 0.25 * 4 = 1, EU(D1 = 1) = 0.75 * 8 = 6.
+  ExpectCells(net, d1, {1, 6});
+  ExpectCells(net, c, {0.25, 0.75});
+  EXPECT_EQ(IndexingOf(net, u), (std::vector<int>{d1, c}));
+  ExpectCells(net, u, {4, 0, 0, 8});
+}
+
+}  // namespace
+
+}  // namespace cooper_scenarios_test

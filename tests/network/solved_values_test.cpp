@@ -1,0 +1,159 @@
+// The values an influence-diagram solve writes, indexed by scenario nodes,
+// after changes that the relevance walk does not reach: evidence on a
+// decision, a table below an indexed node, the outcomes of an indexing node,
+// its deletion. A value that stays valid must be what an update gives; one
+// whose table no longer fits its indexing parents must not be read at all.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/int_array.h"
+#include "foundation/number_text.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/influence_diagrams.h"
+#include "support/near_items.h"
+#include "support/network_builder.h"
+
+namespace solved_values_test {
+
+namespace {
+
+using tarsk_test::AddNode;
+using tarsk_test::AddWithOutcomes;
+using tarsk_test::ExpectNear;
+using tarsk_test::TestAndActDiagram;
+using tarsk_test::ValueOf;
+
+std::vector<int> IndexingOf(VRK_network& net, int h) {
+  const VRK_intArray& list = net.GetNode(h)->GetValue()->GetIndexingParents();
+  return std::vector<int>(list.Items(), list.Items() + list.GetSize());
+}
+
+bool IsValid(VRK_network& net, int h) { return net.GetNode(h)->GetValue()->IsValid(); }
+
+// Each change reaches H's value only through the scenario: H is indexed by
+// D1 and X, and no walk from the change passes H (X is unobserved in the
+// network, so H above it is not visited).
+TEST(SolvedValues, ChangesTheWalkMissesMakeIndexedValuesStale) {
+  struct Case {
+    const char* what;
+    std::function<void(TestAndActDiagram&)> change;
+  };
+  const Case cases[] = {
+      {"evidence on D1", [](TestAndActDiagram& g) { g.net.GetNode(g.d1)->GetValue()->SetEvidence(0); }},
+      // P(H | D1, X) follows X's table by Bayes.
+      {"X's table", [](TestAndActDiagram& g) {
+         g.net.GetNode(g.x)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.5, 0.5, 0.2, 0.8, 0.5, 0.5});
+       }},
+  };
+  for (const Case& c : cases) {
+    TestAndActDiagram g;
+    ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+    ASSERT_EQ(IndexingOf(g.net, g.h), (std::vector<int>{g.d1, g.x}));
+    ASSERT_TRUE(IsValid(g.net, g.h));
+    c.change(g);
+    for (int h : {g.h, g.x, g.d1, g.d2, g.ut}) {
+      if (g.net.GetNode(h)->GetValue()->HasEvidence()) continue;
+      EXPECT_FALSE(IsValid(g.net, h)) << c.what << ": " << g.net.GetNode(h)->GetId();
+    }
+  }
+}
+
+// With D1 = test fixed, H is indexed by X alone: P(H | test, x) by Bayes.
+// Clearing the decision makes that table stale in turn.
+TEST(SolvedValues, EvidenceOnADecisionChangesWhatIndexesAValue) {
+  TestAndActDiagram g;
+  ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  EXPECT_EQ(IndexingOf(g.net, g.h), std::vector<int>{g.x});
+  std::vector<double> posterior;
+  for (int x = 0; x < 2; x++)
+    for (int h = 0; h < 2; h++) posterior.push_back(TestAndActDiagram::PosteriorH(0, x, h));
+  ExpectNear(ValueOf(g.net, g.h), posterior, 1e-12);
+  ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->ClearEvidence(), 0);
+  EXPECT_FALSE(IsValid(g.net, g.h));
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  EXPECT_EQ(IndexingOf(g.net, g.h), (std::vector<int>{g.d1, g.x}));
+}
+
+// Evidence makes a value one cell per outcome: nothing indexes it any more.
+TEST(SolvedValues, EvidenceLeavesNoIndexingParents) {
+  TestAndActDiagram g;
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  ASSERT_EQ(IndexingOf(g.net, g.d2), (std::vector<int>{g.d1, g.x}));
+  ASSERT_EQ(IndexingOf(g.net, g.h), (std::vector<int>{g.d1, g.x}));
+  ASSERT_EQ(g.net.GetNode(g.d2)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(g.net.GetNode(g.h)->GetValue()->SetEvidence(0), 0);
+  EXPECT_EQ(IndexingOf(g.net, g.d2), std::vector<int>{});
+  EXPECT_EQ(ValueOf(g.net, g.d2), (std::vector<double>{0, 1}));
+  EXPECT_EQ(IndexingOf(g.net, g.h), std::vector<int>{});
+  EXPECT_EQ(ValueOf(g.net, g.h), (std::vector<double>{1, 0}));
+  EXPECT_TRUE(IsValid(g.net, g.h));
+}
+
+// C0(0.3, 0.7) -> C1 (three outcomes) -> D0, U(C1, D0): C0's value is indexed
+// by C1, one row of P(C0 | C1 = j) per outcome of C1. An edit of C1's
+// outcomes or C1's deletion leaves rows that no longer match C1: the value
+// loses its indexing and is invalid; an update indexes it afresh.
+TEST(SolvedValues, EditingAnIndexingNodeDropsTheIndexing) {
+  struct Case {
+    const char* what;
+    std::function<int(VRK_network&, int)> edit;
+    int outcomesAfter;  // of C1; 0 when C1 is gone
+  };
+  const Case cases[] = {
+      {"outcome added", [](VRK_network& n, int c1) { return n.GetNode(c1)->GetDefinition()->AddOutcome("extra"); }, 4},
+      {"outcome removed",
+       [](VRK_network& n, int c1) {
+         int status = n.GetNode(c1)->GetDefinition()->RemoveOutcome(2);
+         // The rows left must be distributions again.
+         return status != 0 ? status : n.GetNode(c1)->GetDefinition()->SetDefinition(std::vector<double>{0.6, 0.4, 0.3, 0.7});
+       },
+       2},
+      {"outcomes reordered",
+       [](VRK_network& n, int c1) {
+         VRK_intArray order;
+         order.Add(2);
+         order.Add(0);
+         order.Add(1);
+         return n.GetNode(c1)->GetDefinition()->ChangeOrderOfOutcomes(order);
+       },
+       3},
+      {"node deleted", [](VRK_network& n, int c1) { return n.DeleteNode(c1); }, 0},
+  };
+  for (const Case& c : cases) {
+    VRK_network net;
+    int c0 = AddNode(net, 18, "C0", 2, {}, {0.3, 0.7});
+    int c1 = AddNode(net, 18, "C1", 3, {c0}, {0.5, 0.3, 0.2, 0.1, 0.2, 0.7});
+    int d0 = AddWithOutcomes(net, 17, "D0", {}, {c1});
+    int u = AddNode(net, 8, "U", 0, {c1, d0}, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ASSERT_EQ(IndexingOf(net, c0), std::vector<int>{c1}) << c.what;
+    // P(C1 = j) = 0.3 * P(j | c0) + 0.7 * P(j | c1): 0.22, 0.23, 0.55.
+    ExpectNear(ValueOf(net, c0), {0.15 / 0.22, 0.07 / 0.22, 0.09 / 0.23, 0.14 / 0.23, 0.06 / 0.55, 0.49 / 0.55},
+               1e-12);
+    ASSERT_EQ(c.edit(net, c1), 0) << c.what;
+    for (int h : {c0, d0, u}) {
+      EXPECT_FALSE(IsValid(net, h)) << c.what << ": " << net.GetNode(h)->GetId();
+      for (int p : IndexingOf(net, h)) EXPECT_NE(p, c1) << c.what << ": " << net.GetNode(h)->GetId();
+    }
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << c.what;
+    EXPECT_TRUE(IsValid(net, c0)) << c.what;
+    if (c.outcomesAfter > 0) {
+      EXPECT_EQ(IndexingOf(net, c0), std::vector<int>{c1}) << c.what;
+      EXPECT_EQ(ValueOf(net, c0).size(), static_cast<size_t>(2 * c.outcomesAfter)) << c.what;
+    } else {
+      EXPECT_EQ(IndexingOf(net, c0), std::vector<int>{}) << c.what;
+      ExpectNear(ValueOf(net, c0), {0.3, 0.7}, 1e-12);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace solved_values_test
