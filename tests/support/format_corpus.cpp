@@ -13,6 +13,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/double_bits.h"
 #include "support/network_builder.h"
 
 namespace tarsk_test {
@@ -117,6 +118,27 @@ void ExpectSameTables(const VRK_network& expected, const VRK_network& actual, do
     ASSERT_EQ(ta->GetSize(), tb->GetSize()) << a.GetId();
     for (int i = 0; i < ta->GetSize(); i++) EXPECT_NEAR((*ta)[i], (*tb)[i], tolerance) << a.GetId() << " item " << i;
   }
+}
+
+std::string FirstBitDifference(VRK_network& a, VRK_network& b) {
+  if (a.GetNumberOfNodes() != b.GetNumberOfNodes()) return "node count";
+  for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
+    const std::string id = a.GetNode(h)->GetId();
+    const int k = b.FindNode(id.c_str());
+    if (k < 0) return "node " + id + " missing";
+    if (OutcomeIdsOf(a, h) != OutcomeIdsOf(b, k)) return "outcomes of " + id;
+    const VRK_intArray& pa = a.GetNode(h)->Parents();
+    const VRK_intArray& pb = b.GetNode(k)->Parents();
+    if (pa.GetSize() != pb.GetSize()) return "parents of " + id;
+    for (int i = 0; i < pa.GetSize(); i++)
+      if (std::string(a.GetNode(pa[i])->GetId()) != b.GetNode(pb[i])->GetId()) return "parents of " + id;
+    const std::vector<double> ta = TableOf(a, h);
+    const std::vector<double> tb = TableOf(b, k);
+    if (ta.size() != tb.size()) return "table size of " + id;
+    for (size_t i = 0; i < ta.size(); i++)
+      if (Bits(ta[i]) != Bits(tb[i])) return "table of " + id + " at " + std::to_string(i);
+  }
+  return "";
 }
 
 }  // namespace tarsk_test

@@ -30,6 +30,11 @@ void ExpectPriorMarginals(VRK_network& network, const std::string& marginalsPath
 void ExpectSameTables(const VRK_network& expected, const VRK_network& actual, double tolerance,
                       bool byHandleOrder = false);
 
+// The first difference between two networks in their nodes (matched by
+// identifier), outcome identifiers, parents or the bits of a table entry,
+// as "table of x at 3"; empty when there is none.
+std::string FirstBitDifference(VRK_network& a, VRK_network& b);
+
 }  // namespace tarsk_test
 
 #endif

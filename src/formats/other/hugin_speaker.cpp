@@ -31,6 +31,10 @@ const int kWord = VRK_token::kIdentifier;
 // The code of a construct the engine cannot express: the whole read fails.
 const int kRefused = -127;
 
+// How far from 1 the sum of a row of decimals may be and the row still
+// count as a distribution.
+const double kRowSumRounding = 1e-9;
+
 const int kUtility = 8;
 const int kDecision = 17;
 const int kCpt = 18;
@@ -407,7 +411,11 @@ void VRK_huginSpeaker::FinishRead() {
     // A node with an added impossible state and no data is certain of its
     // one real state.
     if (tableRead_.count(h) == 0) single_.MakeCertain(*node);
-    table->Normalize();
+    // Rows that are distributions already keep their numbers: scaling a row
+    // whose decimals sum to 1 only up to rounding (0.3 0.6 0.1) would change
+    // every number in its last bits, and a written file would not read back
+    // as the network it was written from.
+    table->Normalize(kRowSumRounding);
   }
 }
 

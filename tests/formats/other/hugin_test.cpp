@@ -169,6 +169,36 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
   }
 }
 
+// A row whose decimals sum to 1 up to rounding keeps its very numbers; the
+// format's other rows are weights, scaled here to sum 1 (expected values
+// worked out by hand).
+TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
+  struct Case {
+    const char* data;
+    std::vector<double> table;
+  } cases[] = {
+      // 0.3 + 0.6 + 0.1 is 0.9999999999999999 in doubles; scaling gave
+      // 0.30000000000000004, 0.6000000000000001, 0.10000000000000003.
+      {"(0.3 0.6 0.1)", {0.3, 0.6, 0.1}},
+      {"(0.7 0.2 0.1)", {0.7, 0.2, 0.1}},
+      {"(0.333333333333 0.333333333333 0.333333333334)", {0.333333333333, 0.333333333333, 0.333333333334}},
+      {"(0.9999999995 0 0)", {0.9999999995, 0, 0}},
+      {"(3 1 4)", {0.375, 0.125, 0.5}},
+      {"(0.25 0.25 0)", {0.5, 0.5, 0}},
+      {"(0 0 0)", {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile("rows.net", std::string("net { }\nnode A { states = (\"x\" \"y\" \"z\"); }\n"
+                                                             "potential (A) { data = ") + c.data + "; }\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.data << "\n" << LogText(net);
+    const std::vector<double> table = tarsk_test::TableOf(net, net.FindNode("A"));
+    ASSERT_EQ(table.size(), c.table.size()) << c.data;
+    // Exact: the numbers themselves, or their sum a power of two.
+    for (size_t i = 0; i < table.size(); i++) EXPECT_EQ(table[i], c.table[i]) << c.data << " item " << i;
+  }
+}
+
 TEST(HuginRead, LongNamesAndAttributesDoNotOverflow) {
   std::string longName(5000, 'a');
   std::string text = "net { " + longName + " = \"1\"; }\nnode " + longName + " { " + longName + " = \"" +
