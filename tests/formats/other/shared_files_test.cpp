@@ -5,13 +5,18 @@
 // Without the collection (a clone on its own) these tests skip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "foundation/logger.h"
 #include "network/network.h"
+#include "support/double_bits.h"
 #include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
 
 namespace shared_files_test {
 
@@ -88,6 +93,63 @@ TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
     }
   }
   std::printf("%d shared files read\n", read);
+}
+
+// The first entry of b that does not hold what the Hugin format keeps of
+// a: the very number where a's row is a distribution (its sum, taken from
+// the first number on, is 1 within 1e-9), and the number divided by the
+// row's sum where it is not (the format's rows are weights, which some
+// files give as counts; weights of 0 are a uniform row); "" when there is
+// none.
+std::string HuginRoundTripDifference(VRK_network& a, VRK_network& b) {
+  if (a.GetNumberOfNodes() != b.GetNumberOfNodes()) return "node count";
+  for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
+    const std::string id = a.GetNode(h)->GetId();
+    const int k = b.FindNode(id.c_str());
+    if (k < 0) return "node " + id + " missing";
+    if (tarsk_test::OutcomeIdsOf(a, h) != tarsk_test::OutcomeIdsOf(b, k)) return "outcomes of " + id;
+    const std::vector<double> ta = tarsk_test::TableOf(a, h);
+    const std::vector<double> tb = tarsk_test::TableOf(b, k);
+    if (ta.size() != tb.size()) return "table size of " + id;
+    const size_t n = a.GetNode(h)->GetType() == VRK_nodeDef::kCpt ? tarsk_test::OutcomeIdsOf(a, h).size() : 1;
+    for (size_t row = 0; row < ta.size(); row += n) {
+      double sum = 0;
+      for (size_t i = row; i < row + n; i++) sum += ta[i];
+      const bool distribution = n == 1 || std::fabs(sum - 1) <= 1e-9;
+      for (size_t i = row; i < row + n; i++) {
+        const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : ta[i] / sum;
+        const bool same = distribution ? tarsk_test::Bits(ta[i]) == tarsk_test::Bits(tb[i])
+                                       : std::fabs(tb[i] - scaled) <= 1e-15;
+        if (!same) return "table of " + id + " at " + std::to_string(i);
+      }
+    }
+  }
+  return "";
+}
+
+// Every file that reads goes through the Hugin format and back: the writer's
+// numbers are the shortest texts of the doubles, and the reader leaves a
+// row alone that sums to 1 up to the rounding of decimals. (Scaling every
+// row changed most of these files in the last bits of their numbers.)
+TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  int written = 0;
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      VRK_network net;
+      if (net.ReadFile(path.c_str(), format.format) != 0) continue;
+      const std::string copy = TempFilePath("shared_copy.net");
+      // Equation nodes and the like cannot be written in the format; the
+      // writer refuses them by name.
+      if (net.WriteFile(copy.c_str()) != 0) continue;
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << "\n" << LogText(back);
+      EXPECT_EQ(HuginRoundTripDifference(net, back), "") << path;
+      written++;
+    }
+  }
+  EXPECT_GT(written, 150);
 }
 
 struct StandardFile {
