@@ -1,18 +1,29 @@
 // Every file of the shared collection written by other tools (shared/formats
 // beside the project) reads, except the few the engine cannot express, which
-// are refused with a message naming the line and the construct. The standard
-// networks among them give the reference posteriors of shared/networks.
-// Without the collection (a clone on its own) these tests skip.
+// are refused with a message naming the line and the construct; each reads
+// as its digest in tests/data/formats says, and goes through the Hugin
+// format and back. The standard networks among them give the reference
+// posteriors of shared/networks. Without the collection (a clone on its
+// own) these tests skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "foundation/double_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
 #include "support/double_bits.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
@@ -150,6 +161,103 @@ TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
     }
   }
   EXPECT_GT(written, 150);
+}
+
+// What a read gives of a file, in one line: the status and, for a read that
+// succeeds, the node count, a hash of every node's identifier, name, type,
+// outcome identifiers, parents and discretization, and a weighted sum of
+// every table entry (weights exact in binary, so that only the reading of
+// the numbers moves it).
+std::string Digest(VRK_network& net, int status) {
+  std::string line = std::to_string(status);
+  if (status != 0) return line;
+  uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](const std::string& text) {
+    for (unsigned char c : text + '\x1f') hash = (hash ^ c) * 1099511628211ull;
+  };
+  long double sum = 0;
+  int rank = 0;
+  char number[32];
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h), rank++) {
+    VRK_node* node = net.GetNode(h);
+    add(node->GetId());
+    add(node->Header().GetName() != nullptr ? node->Header().GetName() : "");
+    add(std::to_string(node->GetType()));
+    for (const std::string& id : tarsk_test::OutcomeIdsOf(net, h)) add(id);
+    for (int i = 0; i < node->Parents().GetSize(); i++) add(net.GetNode(node->Parents()[i])->GetId());
+    const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+    if (disc != nullptr && disc->GetDiscretization() != nullptr) {
+      add(disc->HasIntervals() ? "intervals" : "points");
+      for (int i = 0; i < disc->GetDiscretization()->GetSize(); i++) {
+        std::snprintf(number, sizeof number, "%.17g", (*disc->GetDiscretization())[i]);
+        add(number);
+      }
+    }
+    const std::vector<double> table = tarsk_test::TableOf(net, h);
+    for (size_t i = 0; i < table.size(); i++) sum += table[i] * (1 + static_cast<int>(i % 7) + 0.125 * (rank % 5));
+  }
+  std::snprintf(number, sizeof number, "%.17g", static_cast<double>(sum));
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return line + " " + std::to_string(net.GetNumberOfNodes()) + " " + hex + " " + number;
+}
+
+// Whether two digests agree: the same status, nodes and hash, and sums
+// within 1e-12 of each other (the order of a sum of doubles may vary).
+bool SameDigest(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string statusA, statusB, nodesA, nodesB, hashA, hashB;
+  double sumA = 0, sumB = 0;
+  a >> statusA >> nodesA >> hashA >> sumA;
+  b >> statusB >> nodesB >> hashB >> sumB;
+  return statusA == statusB && nodesA == nodesB && hashA == hashB &&
+         std::fabs(sumA - sumB) <= 1e-12 * std::max(1.0, std::fabs(sumA));
+}
+
+std::string DigestsPath() { return std::string(TARSK_TEST_DATA) + "/formats/shared_digests.txt"; }
+
+// Every file of the collection reads as it did when the digests were taken
+// (status, nodes, outcomes, parents, discretizations and tables). After a
+// change that is meant to change what a file gives, the lines are written
+// anew by the disabled test below and the difference reviewed.
+TEST(SharedFiles, EveryFileReadsAsItsDigestSays) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  std::map<std::string, std::string> digests;
+  std::ifstream in(DigestsPath());
+  for (std::string line; std::getline(in, line);) {
+    size_t space = line.find(' ');
+    if (!line.empty() && line[0] != '#' && space != std::string::npos) digests[line.substr(0, space)] = line.substr(space + 1);
+  }
+  ASSERT_FALSE(digests.empty()) << DigestsPath();
+  size_t seen = 0;
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      const std::string name = path.substr(dir.size() + 1);
+      VRK_network net;
+      const std::string actual = Digest(net, net.ReadFile(path.c_str(), format.format));
+      auto expected = digests.find(name);
+      ASSERT_NE(expected, digests.end()) << name << " has no digest; it reads as: " << actual;
+      EXPECT_TRUE(SameDigest(expected->second, actual)) << name << "\n  digest: " << expected->second
+                                                         << "\n  read:   " << actual << "\n"
+                                                         << LogText(net);
+      seen++;
+    }
+  }
+  EXPECT_EQ(seen, digests.size());
+}
+
+TEST(SharedFiles, DISABLED_WriteDigests) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  std::ofstream out(DigestsPath());
+  out << "# What each file of shared/formats reads as: status, nodes, hash, table sum (shared_files_test.cpp)\n";
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      VRK_network net;
+      out << path.substr(dir.size() + 1) << " " << Digest(net, net.ReadFile(path.c_str(), format.format)) << "\n";
+    }
+  }
 }
 
 struct StandardFile {
