@@ -181,6 +181,47 @@ TEST(ReaderDamage, CutFilesFailOrReadWhole) {
   }
 }
 
+// A line lost from the middle of a file: the read fails, or the line held
+// nothing of the nodes, their outcomes, parents and tables. (In an Ergo
+// file, whose entries are known by their place alone, a lost names line
+// once made the labels read as names, and the read succeeded.) The Netica,
+// Hugin and native text formats leave a node's states and table out as
+// they please (the engine's default outcomes and a uniform table stand for
+// them), so that a line holding only one of these cannot be missed: the
+// node keeps its place and parents.
+TEST(ReaderDamage, DeletedLinesFailOrReadWhole) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  for (const Written& file : Files(asia)) {
+    const std::vector<std::string> lines = Lines(file.text);
+    int failed = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+      std::vector<std::string> kept = lines;
+      kept.erase(kept.begin() + static_cast<long>(i));
+      const std::string what = file.extension + " without line " + std::to_string(i + 1) + ": " + lines[i];
+      std::string path = WriteTempFile("deleted." + file.extension, Joined(kept));
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      if (net.ReadFile(path.c_str()) != 0) {
+        failed++;
+        ExpectRefused(net, before, what);
+        continue;
+      }
+      const std::string difference = Difference(asia, net);
+      const bool optional = lines[i].find("states = (") != std::string::npos ||
+                            lines[i].find("NAMESTATES = (") != std::string::npos ||
+                            lines[i].find("data = (") != std::string::npos ||
+                            lines[i].find("PROBABILITIES = (") != std::string::npos;
+      if (optional && difference.rfind("outcomes of", 0) != 0 && difference.rfind("table of", 0) != 0)
+        EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      if (!optional) EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      EXPECT_EQ(CountArcs(net), CountArcs(asia)) << what;
+    }
+    EXPECT_GT(failed, 0) << file.extension;
+  }
+}
+
 TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {
   VRK_network asia;
   ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
