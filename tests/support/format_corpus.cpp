@@ -15,6 +15,7 @@
 #include "network/node.h"
 #include "support/double_bits.h"
 #include "support/network_builder.h"
+#include "support/temp_files.h"
 
 namespace tarsk_test {
 
@@ -120,7 +121,7 @@ void ExpectSameTables(const VRK_network& expected, const VRK_network& actual, do
   }
 }
 
-std::string FirstBitDifference(VRK_network& a, VRK_network& b) {
+std::string FirstTableDifference(VRK_network& a, VRK_network& b, const SameEntry& same) {
   if (a.GetNumberOfNodes() != b.GetNumberOfNodes()) return "node count";
   for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
     const std::string id = a.GetNode(h)->GetId();
@@ -136,9 +137,43 @@ std::string FirstBitDifference(VRK_network& a, VRK_network& b) {
     const std::vector<double> tb = TableOf(b, k);
     if (ta.size() != tb.size()) return "table size of " + id;
     for (size_t i = 0; i < ta.size(); i++)
-      if (Bits(ta[i]) != Bits(tb[i])) return "table of " + id + " at " + std::to_string(i);
+      if (same ? !same(*a.GetNode(h), ta, tb, i) : Bits(ta[i]) != Bits(tb[i]))
+        return "table of " + id + " at " + std::to_string(i);
   }
   return "";
+}
+
+void ExpectStandardNetworksRoundTrip(const std::vector<std::string>& extensions) {
+  for (const char* name : {"alarm", "pathfinder", "child", "hailfinder", "hepar2", "insurance", "water",
+                           "win95pts"}) {
+    VRK_network original;
+    ASSERT_EQ(original.ReadFile((std::string(TARSK_TEST_DATA) + "/" + name + ".xvrk").c_str()), 0)
+        << name << LogText(original);
+    for (const std::string& extension : extensions) {
+      const std::string what = std::string(name) + "." + extension;
+      const std::string path = TempFilePath("standard." + extension);
+      ASSERT_EQ(original.WriteFile(path.c_str()), 0) << what << LogText(original);
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(path.c_str()), 0) << what << LogText(back);
+      EXPECT_EQ(FirstTableDifference(original, back), "") << what;
+    }
+  }
+}
+
+void ExpectBrokenFiles(const std::string& extension, const std::vector<BrokenFile>& cases,
+                       const std::function<void(const BrokenFile&, VRK_network&)>& more) {
+  for (const BrokenFile& c : cases) {
+    std::string path = WriteTempFile("broken." + extension, c.text);
+    VRK_network net;
+    AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    if (c.status != 0) {
+      EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.text;
+      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+    }
+    if (more) more(c, net);
+  }
 }
 
 }  // namespace tarsk_test

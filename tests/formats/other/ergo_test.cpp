@@ -83,11 +83,7 @@ TEST(ErgoRead, OnlyANodeCountOfZeroGivesAnEmptyNetwork) {
   EXPECT_EQ(net.GetNumberOfNodes(), 0);
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
   const std::vector<BrokenCase> cases = {
@@ -110,16 +106,7 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5 0.5\n/* Names */\nA\n", -127,
        "(line 5) : ERROR: The last section ends before the end of the file; the file is damaged"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.erg", c.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-    }
-  }
+  tarsk_test::ExpectBrokenFiles("erg", cases);
 }
 
 // A file of five nodes as the format's tool writes it, with the lines a
@@ -175,15 +162,7 @@ TEST(ErgoRead, AnErrorInsideASectionEndsTheRead) {
       {"2\n2 2\n0\n-1\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n", -2,
        "(line 4) : ERROR:'-1' : Invalid number of parents"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.erg", c.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.text;
-    EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-  }
+  tarsk_test::ExpectBrokenFiles("erg", cases);
 }
 
 // Names are made into identifiers that stay apart: two names that give the

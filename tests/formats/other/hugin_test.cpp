@@ -107,11 +107,7 @@ TEST(HuginRead, SingleStateNodeGetsAnImpossibleSecondState) {
   EXPECT_NEAR(tarsk_test::ValueOf(net, net.FindNode("B"))[0], 0.3, 1e-12);
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
   const std::string nodes = "net { }\nnode A { states = (\"y\" \"n\"); }\nnode B { states = (\"y\" \"n\"); }\n";
@@ -157,16 +153,7 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
        "(line 2) : ERROR: Wrong position coordinates"},
       {"net { node_size = (80); }\n", 0, "(line 1) : ERROR: Wrong node size"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.net", c.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-    }
-  }
+  tarsk_test::ExpectBrokenFiles("net", cases);
 }
 
 // A row whose decimals sum to 1 up to rounding keeps its very numbers; the

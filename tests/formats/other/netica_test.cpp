@@ -430,11 +430,7 @@ TEST(NeticaRead, ContinuousNodeWithEquationAndLevelsBecomesAnEquationNode) {
   EXPECT_EQ(compact, "X=Normal(A,1)");
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   const std::string a = "node A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5); };\n";
@@ -492,19 +488,11 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
       {"bnet N {\n" + a + "belief = (0.5, 0.5);\nvisual V1 { numcases = 3; };\n};\n", 0,
        "(line 4) : WARNING: 'numcases' : Statement not used in a visual block; passed over"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.dne", c.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-    }
-    // A read that succeeds passed over only what cost it nothing: warnings.
+  // A read that succeeds passed over only what cost it nothing: warnings.
+  tarsk_test::ExpectBrokenFiles("dne", cases, [](const BrokenCase& c, VRK_network& net) {
     for (int i = 0; c.status == 0 && i < net.GetLogger()->GetNumberOfErrors(); i++)
       EXPECT_EQ(net.GetLogger()->GetError(i), -100) << c.text << "\n" << LogText(net);
-  }
+  });
 }
 
 TEST(NeticaRead, FileWithoutBnetIsRefused) {

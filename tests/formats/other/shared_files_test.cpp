@@ -20,6 +20,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "foundation/double_array.h"
+#include "foundation/id_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -84,58 +85,51 @@ bool OnlyWarnings(const VRK_network& net) {
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// Reads every file of the collection into a network of its own and hands it
+// on with the file's path below dir and the read's status.
+template <class Visit>
+void ReadEachFile(const std::string& dir, Visit visit) {
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      VRK_network net;
+      const int status = net.ReadFile(path.c_str(), format.format);
+      visit(path.substr(dir.size() + 1), net, status);
+    }
+  }
+}
+
 TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
   std::string dir = tarsk_test::SharedFormatsDir();
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
   int read = 0;
-  for (const FormatFiles& format : kFormats) {
-    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
-      VRK_network net;
-      int status = net.ReadFile(path.c_str(), format.format);
-      auto refused = kRefused.find(BaseName(path));
-      if (refused == kRefused.end()) {
-        EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
-        EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
-        read += status == 0;
-      } else {
-        EXPECT_NE(status, 0) << path;
-        EXPECT_NE(LogText(net).find(refused->second), std::string::npos) << path << "\n" << LogText(net);
-      }
+  ReadEachFile(dir, [&read](const std::string& path, VRK_network& net, int status) {
+    auto refused = kRefused.find(BaseName(path));
+    if (refused == kRefused.end()) {
+      EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
+      EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
+      read += status == 0;
+    } else {
+      EXPECT_NE(status, 0) << path;
+      EXPECT_NE(LogText(net).find(refused->second), std::string::npos) << path << "\n" << LogText(net);
     }
-  }
+  });
   std::printf("%d shared files read\n", read);
 }
 
-// The first entry of b that does not hold what the Hugin format keeps of
-// a: the very number where a's row is a distribution (its sum, taken from
-// the first number on, is 1 within 1e-9), and the number divided by the
-// row's sum where it is not (the format's rows are weights, which some
-// files give as counts; weights of 0 are a uniform row); "" when there is
-// none.
-std::string HuginRoundTripDifference(VRK_network& a, VRK_network& b) {
-  if (a.GetNumberOfNodes() != b.GetNumberOfNodes()) return "node count";
-  for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
-    const std::string id = a.GetNode(h)->GetId();
-    const int k = b.FindNode(id.c_str());
-    if (k < 0) return "node " + id + " missing";
-    if (tarsk_test::OutcomeIdsOf(a, h) != tarsk_test::OutcomeIdsOf(b, k)) return "outcomes of " + id;
-    const std::vector<double> ta = tarsk_test::TableOf(a, h);
-    const std::vector<double> tb = tarsk_test::TableOf(b, k);
-    if (ta.size() != tb.size()) return "table size of " + id;
-    const size_t n = a.GetNode(h)->GetType() == VRK_nodeDef::kCpt ? tarsk_test::OutcomeIdsOf(a, h).size() : 1;
-    for (size_t row = 0; row < ta.size(); row += n) {
-      double sum = 0;
-      for (size_t i = row; i < row + n; i++) sum += ta[i];
-      const bool distribution = n == 1 || std::fabs(sum - 1) <= 1e-9;
-      for (size_t i = row; i < row + n; i++) {
-        const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : ta[i] / sum;
-        const bool same = distribution ? tarsk_test::Bits(ta[i]) == tarsk_test::Bits(tb[i])
-                                       : std::fabs(tb[i] - scaled) <= 1e-15;
-        if (!same) return "table of " + id + " at " + std::to_string(i);
-      }
-    }
-  }
-  return "";
+// Whether b's entry holds what the Hugin format keeps of a's: the very
+// number where a's row is a distribution (its sum, taken from the first
+// number on, is 1 within 1e-9), and the number divided by the row's sum
+// where it is not (the format's rows are weights, which some files give as
+// counts; weights of 0 are a uniform row).
+bool SameInHugin(const VRK_node& node, const std::vector<double>& a, const std::vector<double>& b, size_t i) {
+  const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
+  const size_t n = node.GetType() == VRK_nodeDef::kCpt && ids != nullptr ? static_cast<size_t>(ids->GetSize()) : 1;
+  const size_t row = i - i % n;
+  double sum = 0;
+  for (size_t k = row; k < row + n; k++) sum += a[k];
+  if (n == 1 || std::fabs(sum - 1) <= 1e-9) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
+  const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : a[i] / sum;
+  return std::fabs(b[i] - scaled) <= 1e-15;
 }
 
 // Every file that reads goes through the Hugin format and back: the writer's
@@ -146,20 +140,16 @@ TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
   std::string dir = tarsk_test::SharedFormatsDir();
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
   int written = 0;
-  for (const FormatFiles& format : kFormats) {
-    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
-      VRK_network net;
-      if (net.ReadFile(path.c_str(), format.format) != 0) continue;
-      const std::string copy = TempFilePath("shared_copy.net");
-      // Equation nodes and the like cannot be written in the format; the
-      // writer refuses them by name.
-      if (net.WriteFile(copy.c_str()) != 0) continue;
-      VRK_network back;
-      ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << "\n" << LogText(back);
-      EXPECT_EQ(HuginRoundTripDifference(net, back), "") << path;
-      written++;
-    }
-  }
+  ReadEachFile(dir, [&written](const std::string& path, VRK_network& net, int status) {
+    const std::string copy = TempFilePath("shared_copy.net");
+    // Equation nodes and the like cannot be written in the format; the
+    // writer refuses them by name.
+    if (status != 0 || net.WriteFile(copy.c_str()) != 0) return;
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << "\n" << LogText(back);
+    EXPECT_EQ(tarsk_test::FirstTableDifference(net, back, SameInHugin), "") << path;
+    written++;
+  });
   EXPECT_GT(written, 150);
 }
 
@@ -231,19 +221,15 @@ TEST(SharedFiles, EveryFileReadsAsItsDigestSays) {
   }
   ASSERT_FALSE(digests.empty()) << DigestsPath();
   size_t seen = 0;
-  for (const FormatFiles& format : kFormats) {
-    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
-      const std::string name = path.substr(dir.size() + 1);
-      VRK_network net;
-      const std::string actual = Digest(net, net.ReadFile(path.c_str(), format.format));
-      auto expected = digests.find(name);
-      ASSERT_NE(expected, digests.end()) << name << " has no digest; it reads as: " << actual;
-      EXPECT_TRUE(SameDigest(expected->second, actual)) << name << "\n  digest: " << expected->second
-                                                         << "\n  read:   " << actual << "\n"
-                                                         << LogText(net);
-      seen++;
-    }
-  }
+  ReadEachFile(dir, [&](const std::string& name, VRK_network& net, int status) {
+    const std::string actual = Digest(net, status);
+    auto expected = digests.find(name);
+    seen++;
+    ASSERT_NE(expected, digests.end()) << name << " has no digest; it reads as: " << actual;
+    EXPECT_TRUE(SameDigest(expected->second, actual)) << name << "\n  digest: " << expected->second
+                                                       << "\n  read:   " << actual << "\n"
+                                                       << LogText(net);
+  });
   EXPECT_EQ(seen, digests.size());
 }
 
@@ -252,12 +238,9 @@ TEST(SharedFiles, DISABLED_WriteDigests) {
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
   std::ofstream out(DigestsPath());
   out << "# What each file of shared/formats reads as: status, nodes, hash, table sum (shared_files_test.cpp)\n";
-  for (const FormatFiles& format : kFormats) {
-    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
-      VRK_network net;
-      out << path.substr(dir.size() + 1) << " " << Digest(net, net.ReadFile(path.c_str(), format.format)) << "\n";
-    }
-  }
+  ReadEachFile(dir, [&out](const std::string& name, VRK_network& net, int status) {
+    out << name << " " << Digest(net, status) << "\n";
+  });
 }
 
 struct StandardFile {
