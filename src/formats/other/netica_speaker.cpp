@@ -1,6 +1,7 @@
 #include "formats/other/netica_speaker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -137,7 +138,8 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::st
   int depth = 0;
   bool entry = false;  // an element since the last "(" or ","
   // The elements standing directly in each open list, for the shape.
-  std::vector<long long> direct;
+  std::vector<long long>& direct = openLists_;
+  direct.clear();
   for (;;) {
     r = LookAhead();
     if (r) return r;
@@ -168,8 +170,10 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::st
       GetTokenizer()->ConsumeToken();
       entry = true;
       if (shape != nullptr) {
-        if (direct.back() > 0) *shape += std::to_string(direct.back());
-        *shape += ')';
+        char count[24];
+        char* end = direct.back() > 0 ? std::to_chars(count, count + sizeof count, direct.back()).ptr : count;
+        *end++ = ')';
+        shape->append(count, end);
       }
       direct.pop_back();
       if (--depth == 0) return 0;

@@ -146,6 +146,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     bool decided;      // already made a warning or kept an error
   };
   std::vector<std::vector<Message>> pending_;
+  // The lists ReadItems has open (kept for the next list).
+  std::vector<long long> openLists_;
   VRK_singleOutcomes single_;
   // The list fields set by the node block being read: the first statement
   // of each replaces what the node's template gave.

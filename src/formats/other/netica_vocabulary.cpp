@@ -1,7 +1,6 @@
 #include "formats/other/netica_vocabulary.h"
 
-#include <strings.h>
-
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +13,7 @@ const unsigned kNodeView = kNeticaNodeView;
 const unsigned kLink = kNeticaLink;
 
 // Which of them the reader keeps is told by the reader of each block; the
-// others it passes over where they stand.
+// others it passes over where they stand. Every word is letters alone.
 const VRK_neticaWord kVocabulary[] = {
     // Blocks.
     {"node", kNet, kNeticaBeginsNode},
@@ -119,12 +118,37 @@ const VRK_neticaWord kVocabulary[] = {
     {"linewidth", kLink, kNeticaValueOrBlock},
 };
 
+// The longest word of the vocabulary.
+const size_t kLongest = 17;
+
+// A word of the vocabulary, all letters, and a text of the same length are
+// the same but for case: each byte of the text is the word's letter in
+// either case.
+bool SameLetters(const char* word, const char* text, size_t length) {
+  for (size_t i = 0; i < length; i++)
+    if (((word[i] ^ text[i]) & 0xDF) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 const VRK_neticaWord* VRK_findNeticaWord(const char* text, size_t length) {
-  if (text == nullptr) return nullptr;
-  for (const VRK_neticaWord& word : kVocabulary)
-    if (std::strlen(word.text) == length && strncasecmp(word.text, text, length) == 0) return &word;
+  // Every statement of a file is looked up; its length and first letter
+  // pick the one or two words it may be.
+  static const std::vector<std::vector<const VRK_neticaWord*>> byStart = [] {
+    std::vector<std::vector<const VRK_neticaWord*>> out((kLongest + 1) * 26);
+    for (const VRK_neticaWord& word : kVocabulary) {
+      const size_t n = std::strlen(word.text);
+      if (n > kLongest) std::abort();  // kLongest is the longest word
+      out[n * 26 + static_cast<size_t>((word.text[0] | 0x20) - 'a')].push_back(&word);
+    }
+    return out;
+  }();
+  if (text == nullptr || length == 0 || length > kLongest) return nullptr;
+  const unsigned letter = static_cast<unsigned>((text[0] | 0x20) - 'a');
+  if (letter >= 26) return nullptr;
+  for (const VRK_neticaWord* word : byStart[length * 26 + letter])
+    if (SameLetters(word->text, text, length)) return word;
   return nullptr;
 }
 
