@@ -206,8 +206,10 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
         parameters[row * n + j] = j == 1 ? 1 - values[n - 2] : values[n - j] - values[n - j - 1];
     }
   }
+  // The rows of the parents' outcomes sum to more than 1 and are scaled;
+  // the leak row sums to 1 but for rounding and keeps its numbers.
   for (int i = 0; i < parameters.GetSize(); i++) parameters[i] = Clamp01(parameters[i]);
-  parameters.Normalize();
+  parameters.Normalize(kDistributionRounding);
   r = ci->SetParameters(parameters);
   return r ? ReportErrorF(r, "ERROR: Couldn't set the parameters of node (\"%s\")", node->GetId()) : 0;
 }

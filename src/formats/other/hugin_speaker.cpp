@@ -31,10 +31,6 @@ const int kWord = VRK_token::kIdentifier;
 // The code of a construct the engine cannot express: the whole read fails.
 const int kRefused = -127;
 
-// How far from 1 the sum of a row of decimals may be and the row still
-// count as a distribution.
-const double kRowSumRounding = 1e-9;
-
 const int kUtility = 8;
 const int kDecision = 17;
 const int kCpt = 18;
@@ -415,7 +411,7 @@ void VRK_huginSpeaker::FinishRead() {
     // whose decimals sum to 1 only up to rounding (0.3 0.6 0.1) would change
     // every number in its last bits, and a written file would not read back
     // as the network it was written from.
-    table->Normalize(kRowSumRounding);
+    table->Normalize(kDistributionRounding);
   }
 }
 

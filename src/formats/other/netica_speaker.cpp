@@ -106,7 +106,8 @@ void VRK_neticaSpeaker::EndPending() {
     if (!message.decided && !failing && message.code != kWarning) {
       // "(line 4) : ERROR: 'x' : ..." becomes "(line 4) : WARNING: 'x' :
       // ...; passed over".
-      const size_t at = message.text.find(") : ") + 4;
+      const size_t line = message.text.find(") : ");
+      const size_t at = line == std::string::npos ? 0 : line + 4;
       const bool error = message.text.compare(at, 6, "ERROR:") == 0;
       message.text.replace(at, error ? 6 : 0, error ? "WARNING:" : "WARNING: ");
       message.text += "; passed over";

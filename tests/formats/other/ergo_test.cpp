@@ -74,6 +74,17 @@ TEST(ErgoRead, NoisyParametersFromCumulativeValues) {
   EXPECT_NEAR(p[5], 0.1, 1e-15);
   // Noisy-MAX nodes carry their labels last to first.
   EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, child), (std::vector<std::string>{"low", "high"}));
+
+  // A leak row of three outcomes from 0.1 and 0.3 is 1 - 0.3, 0.3 - 0.1 and
+  // 0.1, whose sum is 1 but for rounding: the row keeps these numbers.
+  path = WriteTempFile("leak.erg", "1\n3\n0\n/* Probabilities */\n0\n0.1 0.3\n");
+  VRK_network leak;
+  ASSERT_EQ(leak.ReadFile(path.c_str()), 0) << LogText(leak);
+  const VRK_matrix& row = static_cast<VRK_ciDef*>(leak.GetNode(leak.GetFirstNode())->GetDefinition())->GetParameters();
+  ASSERT_EQ(row.GetSize(), 3);
+  EXPECT_EQ(row[0], 1 - 0.3);
+  EXPECT_EQ(row[1], 0.3 - 0.1);
+  EXPECT_EQ(row[2], 0.1);
 }
 
 TEST(ErgoRead, OnlyANodeCountOfZeroGivesAnEmptyNetwork) {
