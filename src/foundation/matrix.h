@@ -77,10 +77,12 @@ class VRK_matrix {
   int CopyFrom(const VRK_matrix& other);               // -4 unless SameDimensions
 
   // ---- Rows (blocks of the last dimension) ------------------------------
-  // Every row becomes a distribution: a row summing to exactly 1 stays as it
-  // is, a row summing to 0 becomes uniform, any other row is multiplied by
-  // the reciprocal of its sum. Always 0.
-  int Normalize();
+  // Every row becomes a distribution: a row summing to 1 stays as it is
+  // (exactly 1, or within the tolerance, so that a reader can leave the
+  // rounding of numbers written in decimal alone), a row summing to 0
+  // becomes uniform, any other row is multiplied by the reciprocal of its
+  // sum. Always 0.
+  int Normalize(double tolerance = 0.0);
   // The coordinate forms check IsValidCoordinates and set the caller's last
   // coordinate to 0; the index forms check the index. -2 on a bad argument.
   int NormalizeRow(VRK_intArray& coords);

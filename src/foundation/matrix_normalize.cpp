@@ -1,7 +1,10 @@
 // Row normalization of VRK_matrix. Each row is summed from its first item to
-// its last, starting from 0, and then left alone (sum exactly 1), made
-// uniform (sum exactly 0) or multiplied by the reciprocal of its sum.
+// its last, starting from 0, and then left alone (sum 1, exactly or within
+// the caller's tolerance), made uniform (sum exactly 0) or multiplied by the
+// reciprocal of its sum.
 #include "foundation/matrix.h"
+
+#include <cmath>
 
 namespace {
 
@@ -11,8 +14,8 @@ double SumForward(const double* p, int n) {
   return s;
 }
 
-void ApplyRule(double* p, int n, double sum, double inverse, double uniform) {
-  if (sum == 1.0) return;
+void ApplyRule(double* p, int n, double sum, double inverse, double uniform, double tolerance) {
+  if (std::fabs(sum - 1.0) <= tolerance) return;
   if (sum == 0.0) {
     for (int i = 0; i < n; i++) p[i] = uniform;
     return;
@@ -26,7 +29,7 @@ void ApplyRule(double* p, int n, double sum, double inverse, double uniform) {
 // fixes the row length at compile time for the common short rows, so that
 // the loops unroll completely; 0 takes it from n.
 template <int kN, int kRows>
-void NormalizeGroup(double* q, int n, double uniform) {
+void NormalizeGroup(double* q, int n, double uniform, double tolerance) {
   if (kN > 0) n = kN;
   double sum[kRows];
   for (int k = 0; k < kRows; k++) sum[k] = 0.0;
@@ -34,27 +37,27 @@ void NormalizeGroup(double* q, int n, double uniform) {
     for (int k = 0; k < kRows; k++) sum[k] += q[k * n + i];
   double inverse[kRows];
   for (int k = 0; k < kRows; k++) inverse[k] = 1.0 / sum[k];
-  for (int k = 0; k < kRows; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform);
+  for (int k = 0; k < kRows; k++) ApplyRule(q + k * n, n, sum[k], inverse[k], uniform, tolerance);
 }
 
 template <int kN>
-void NormalizeRows(double* p, int rows, int n, double uniform) {
+void NormalizeRows(double* p, int rows, int n, double uniform, double tolerance) {
   int r = 0;
-  for (; r + 8 <= rows; r += 8) NormalizeGroup<kN, 8>(p + static_cast<size_t>(r) * n, n, uniform);
+  for (; r + 8 <= rows; r += 8) NormalizeGroup<kN, 8>(p + static_cast<size_t>(r) * n, n, uniform, tolerance);
   if (r + 4 <= rows) {
-    NormalizeGroup<kN, 4>(p + static_cast<size_t>(r) * n, n, uniform);
+    NormalizeGroup<kN, 4>(p + static_cast<size_t>(r) * n, n, uniform, tolerance);
     r += 4;
   }
   if (r + 2 <= rows) {
-    NormalizeGroup<kN, 2>(p + static_cast<size_t>(r) * n, n, uniform);
+    NormalizeGroup<kN, 2>(p + static_cast<size_t>(r) * n, n, uniform, tolerance);
     r += 2;
   }
-  if (r < rows) NormalizeGroup<kN, 1>(p + static_cast<size_t>(r) * n, n, uniform);
+  if (r < rows) NormalizeGroup<kN, 1>(p + static_cast<size_t>(r) * n, n, uniform, tolerance);
 }
 
 }  // namespace
 
-int VRK_matrix::Normalize() {
+int VRK_matrix::Normalize(double tolerance) {
   int n = LastSize();
   int count = items_.GetSize();
   if (n <= 0 || count == 0) return 0;
@@ -62,10 +65,10 @@ int VRK_matrix::Normalize() {
   double uniform = 1.0 / n;
   double* p = items_.Items();
   switch (n) {
-    case 2: NormalizeRows<2>(p, rows, n, uniform); break;
-    case 3: NormalizeRows<3>(p, rows, n, uniform); break;
-    case 4: NormalizeRows<4>(p, rows, n, uniform); break;
-    default: NormalizeRows<0>(p, rows, n, uniform); break;
+    case 2: NormalizeRows<2>(p, rows, n, uniform, tolerance); break;
+    case 3: NormalizeRows<3>(p, rows, n, uniform, tolerance); break;
+    case 4: NormalizeRows<4>(p, rows, n, uniform, tolerance); break;
+    default: NormalizeRows<0>(p, rows, n, uniform, tolerance); break;
   }
   return 0;
 }
@@ -77,7 +80,7 @@ double VRK_matrix::RowSum(int start) const { return SumForward(items_.Items() + 
 void VRK_matrix::NormalizeRowAt(int start) {
   int n = LastSize();
   double sum = RowSum(start);
-  ApplyRule(items_.Items() + start, n, sum, 1.0 / sum, 1.0 / n);
+  ApplyRule(items_.Items() + start, n, sum, 1.0 / sum, 1.0 / n, 0.0);
 }
 
 int VRK_matrix::NormalizeRow(VRK_intArray& coords) {

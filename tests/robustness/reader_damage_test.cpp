@@ -117,6 +117,18 @@ VRK_network& Kept(VRK_network& net) {
   return net;
 }
 
+// Reads the damaged text, as a file of the extension, into a network that
+// holds "kept": true when the read succeeds. A read that fails must leave
+// that network as it was and say why.
+bool Reads(const std::string& text, const std::string& extension, const std::string& what, VRK_network& net) {
+  std::string path = WriteTempFile("damaged." + extension, text);
+  Kept(net);
+  const std::string before = tarsk_test::WriteXvrk(net);
+  if (net.ReadFile(path.c_str()) == 0) return true;
+  ExpectRefused(net, before, what);
+  return false;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -161,14 +173,9 @@ TEST(ReaderDamage, CutFilesFailOrReadWhole) {
     int failed = 0;
     for (size_t cut = file.firstNode; cut + 1 < file.text.size(); cut += 5) {
       const std::string what = file.extension + " cut at " + std::to_string(cut);
-      std::string path = WriteTempFile("cut." + file.extension, file.text.substr(0, cut));
       VRK_network net;
-      Kept(net);
-      const std::string before = tarsk_test::WriteXvrk(net);
-      int status = net.ReadFile(path.c_str());
-      if (status != 0) {
+      if (!Reads(file.text.substr(0, cut), file.extension, what, net)) {
         failed++;
-        ExpectRefused(net, before, what);
         continue;
       }
       // Only what holds no node, arc or table may be cut off. An Ergo file
@@ -176,6 +183,43 @@ TEST(ReaderDamage, CutFilesFailOrReadWhole) {
       // a cut between them, or inside the last name read, loses names that
       // no reader can miss.
       EXPECT_EQ(Difference(asia, net, file.extension == "erg"), "") << what << "\n" << LogText(net);
+    }
+    EXPECT_GT(failed, 0) << file.extension;
+  }
+}
+
+// A line lost from the middle of a file: the read fails, or the line held
+// nothing of the nodes, their outcomes, parents and tables. (In an Ergo
+// file, whose entries are known by their place alone, a lost names line
+// once made the labels read as names, and the read succeeded.) The Netica,
+// Hugin and native text formats leave a node's states and table out as
+// they please (the engine's default outcomes and a uniform table stand for
+// them), so that a line holding only one of these cannot be missed: the
+// node keeps its place and parents.
+TEST(ReaderDamage, DeletedLinesFailOrReadWhole) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  for (const Written& file : Files(asia)) {
+    const std::vector<std::string> lines = Lines(file.text);
+    int failed = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+      std::vector<std::string> kept = lines;
+      kept.erase(kept.begin() + static_cast<long>(i));
+      const std::string what = file.extension + " without line " + std::to_string(i + 1) + ": " + lines[i];
+      VRK_network net;
+      if (!Reads(Joined(kept), file.extension, what, net)) {
+        failed++;
+        continue;
+      }
+      const std::string difference = Difference(asia, net);
+      const bool optional = lines[i].find("states = (") != std::string::npos ||
+                            lines[i].find("NAMESTATES = (") != std::string::npos ||
+                            lines[i].find("data = (") != std::string::npos ||
+                            lines[i].find("PROBABILITIES = (") != std::string::npos;
+      if (optional && difference.rfind("outcomes of", 0) != 0 && difference.rfind("table of", 0) != 0)
+        EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      if (!optional) EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      EXPECT_EQ(CountArcs(net), CountArcs(asia)) << what;
     }
     EXPECT_GT(failed, 0) << file.extension;
   }
@@ -197,14 +241,8 @@ TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {
       size_t at = rng() % text.size();
       text[at] = replacements[rng() % sizeof replacements];
       const std::string what = file.extension + " byte " + std::to_string(at) + " -> " + text.substr(at, 1);
-      path = WriteTempFile("changed." + file.extension, text);
       VRK_network net;
-      Kept(net);
-      const std::string before = tarsk_test::WriteXvrk(net);
-      if (net.ReadFile(path.c_str()) != 0) {
-        ExpectRefused(net, before, what);
-        continue;
-      }
+      if (!Reads(text, file.extension, what, net)) continue;
       EXPECT_EQ(net.GetNumberOfNodes(), original.GetNumberOfNodes()) << what << "\n" << LogText(net);
       EXPECT_EQ(CountArcs(net), CountArcs(original)) << what << "\n" << LogText(net);
     }
@@ -317,13 +355,9 @@ TEST(ReaderDamage, SwappedLinesFailOrKeepEveryNodeAndArc) {
         std::vector<std::string> swapped = lines;
         std::swap(swapped[i], swapped[j]);
         const std::string what = file.extension + " lines " + std::to_string(i + 1) + " and " + std::to_string(j + 1);
-        std::string path = WriteTempFile("swapped." + file.extension, Joined(swapped));
         VRK_network net;
-        Kept(net);
-        const std::string before = tarsk_test::WriteXvrk(net);
-        if (net.ReadFile(path.c_str()) != 0) {
+        if (!Reads(Joined(swapped), file.extension, what, net)) {
           refused++;
-          ExpectRefused(net, before, what);
           continue;
         }
         ASSERT_EQ(net.GetNumberOfNodes(), original.GetNumberOfNodes()) << what << "\n" << LogText(net);

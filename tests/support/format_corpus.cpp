@@ -13,7 +13,9 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/double_bits.h"
 #include "support/network_builder.h"
+#include "support/temp_files.h"
 
 namespace tarsk_test {
 
@@ -116,6 +118,61 @@ void ExpectSameTables(const VRK_network& expected, const VRK_network& actual, do
     if (ta == nullptr) continue;
     ASSERT_EQ(ta->GetSize(), tb->GetSize()) << a.GetId();
     for (int i = 0; i < ta->GetSize(); i++) EXPECT_NEAR((*ta)[i], (*tb)[i], tolerance) << a.GetId() << " item " << i;
+  }
+}
+
+std::string FirstTableDifference(VRK_network& a, VRK_network& b, const SameEntry& same) {
+  if (a.GetNumberOfNodes() != b.GetNumberOfNodes()) return "node count";
+  for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {
+    const std::string id = a.GetNode(h)->GetId();
+    const int k = b.FindNode(id.c_str());
+    if (k < 0) return "node " + id + " missing";
+    if (OutcomeIdsOf(a, h) != OutcomeIdsOf(b, k)) return "outcomes of " + id;
+    const VRK_intArray& pa = a.GetNode(h)->Parents();
+    const VRK_intArray& pb = b.GetNode(k)->Parents();
+    if (pa.GetSize() != pb.GetSize()) return "parents of " + id;
+    for (int i = 0; i < pa.GetSize(); i++)
+      if (std::string(a.GetNode(pa[i])->GetId()) != b.GetNode(pb[i])->GetId()) return "parents of " + id;
+    const std::vector<double> ta = TableOf(a, h);
+    const std::vector<double> tb = TableOf(b, k);
+    if (ta.size() != tb.size()) return "table size of " + id;
+    for (size_t i = 0; i < ta.size(); i++)
+      if (same ? !same(*a.GetNode(h), ta, tb, i) : Bits(ta[i]) != Bits(tb[i]))
+        return "table of " + id + " at " + std::to_string(i);
+  }
+  return "";
+}
+
+void ExpectStandardNetworksRoundTrip(const std::vector<std::string>& extensions) {
+  for (const char* name : {"alarm", "pathfinder", "child", "hailfinder", "hepar2", "insurance", "water",
+                           "win95pts"}) {
+    VRK_network original;
+    ASSERT_EQ(original.ReadFile((std::string(TARSK_TEST_DATA) + "/" + name + ".xvrk").c_str()), 0)
+        << name << LogText(original);
+    for (const std::string& extension : extensions) {
+      const std::string what = std::string(name) + "." + extension;
+      const std::string path = TempFilePath("standard." + extension);
+      ASSERT_EQ(original.WriteFile(path.c_str()), 0) << what << LogText(original);
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(path.c_str()), 0) << what << LogText(back);
+      EXPECT_EQ(FirstTableDifference(original, back), "") << what;
+    }
+  }
+}
+
+void ExpectBrokenFiles(const std::string& extension, const std::vector<BrokenFile>& cases,
+                       const std::function<void(const BrokenFile&, VRK_network&)>& more) {
+  for (const BrokenFile& c : cases) {
+    std::string path = WriteTempFile("broken." + extension, c.text);
+    VRK_network net;
+    AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
+    if (c.status != 0) {
+      EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.text;
+      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+    }
+    if (more) more(c, net);
   }
 }
 

@@ -42,6 +42,10 @@ class VRK_fileFormat {
   static constexpr int kErrorTextSize = 1085;
   // Longest wanted text quoted in a mismatch message.
   static constexpr int kMaxQuotedWanted = 1020;
+  // How far from 1 the sum of a row of decimals may be and the row still be
+  // taken as a distribution that keeps its numbers (readers that scale rows
+  // leave such a row alone, so that a written file reads back bit for bit).
+  static constexpr double kDistributionRounding = 1e-9;
 
   explicit VRK_fileFormat(VRK_network* network);
   // Closes the output file and deletes the tokenizer.

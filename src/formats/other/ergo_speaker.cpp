@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 #include "definitions/ci_def.h"
 #include "definitions/noisy_max.h"
@@ -27,6 +28,8 @@ namespace {
 const int kPunct = VRK_token::kPunctuation;
 const int kCpt = 18;
 const int kNoisyMax = 146;
+// The code of a message that tells of something the read keeps otherwise.
+const int kWarning = -100;
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -75,24 +78,17 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       single_.PadCounted(*this, *node);
       continue;
     }
-    if (outcomes <= 0) {
-      // The node's table in the file has another size than the engine's.
-      NoteDamage();
-      ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
-      outcomes = 2;
-    }
-    if (outcomes > outcomeLimit) return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
+    // A count the engine cannot take would give the node's table another
+    // size than the file's.
+    if (outcomes <= 0 || outcomes > outcomeLimit)
+      return ReportErrorF(-2, "ERROR: '%s' : Invalid number of states", TokenText());
     node->GetDefinition()->SetNumberOfOutcomes(outcomes);
   }
   for (int i = 0; i < count; i++) {
     int parents = 0;
     r = ExpectInt(parents, "the number of parents");
     if (r) return r;
-    if (parents < 0) {
-      NoteDamage();
-      ReportErrorF(-2, "ERROR:'%s' : Invalid number of parents", TokenText());
-      parents = 0;
-    }
+    if (parents < 0) return ReportErrorF(-2, "ERROR:'%s' : Invalid number of parents", TokenText());
     for (int k = 0; k < parents; k++) {
       int p = 0;
       r = ExpectInt(p, "a parent number");
@@ -103,10 +99,13 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       int parent = nodes_[p - 1];
       int status = network->AddArc(parent, nodes_[i], 0);
       if (status != 0)
-        ReportErrorF(Structural(status), "ERROR: Couldn't Add Arc From Parent Node (\"%s\")", network->GetNode(parent)->GetId());
+        return ReportErrorF(status, "ERROR: Couldn't Add Arc From Parent Node (\"%s\")",
+                            network->GetNode(parent)->GetId());
     }
   }
-  int status = -2;
+  // Every error ends the read with its code: an entry that could not be
+  // read leaves the entries after it to be read as the wrong nodes' (a
+  // names line lost makes the labels the nodes' names).
   bool any = false;
   bool probabilities = false;
   while (TokenIs("/") == 1) {
@@ -125,18 +124,17 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
       if (!name.empty() && std::string(kSections[s]).compare(0, name.size(), name) == 0) section = s;
     switch (section) {
       case 0:
-        status = ReadProbabilities();
+        r = ReadProbabilities();
         probabilities = true;
         break;
-      case 1: status = ReadNames(); break;
-      case 2: status = ReadLabels(); break;
-      case 3: status = ReadCenters(); break;
-      default: status = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
+      case 1: r = ReadNames(); break;
+      case 2: r = ReadLabels(); break;
+      case 3: r = ReadCenters(); break;
+      default: r = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
     }
-    if (status != 0 && status != -127) return status;
+    if (r) return r;
   }
   if (!any) return ReportError(-2, "ERROR: The file has no sections");
-  if (status != 0) return status;
   // Without them every table would stay as it was made.
   if (!probabilities) return ReportError(-2, "ERROR: The file has no Probabilities section");
   // What stands after the last section was never read: the damage ended
@@ -179,7 +177,6 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
     }
     int r = readValues(count);
     if (r) return r;
-    NoteDamage();
     if (ci != nullptr)
       return ReportErrorF(-2, "ERROR: Node (\"%s\") has a variable of a single state; its noisy parameters are not "
                               "supported", node->GetId());
@@ -209,9 +206,12 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
         parameters[row * n + j] = j == 1 ? 1 - values[n - 2] : values[n - j] - values[n - j - 1];
     }
   }
+  // The rows of the parents' outcomes sum to more than 1 and are scaled;
+  // the leak row sums to 1 but for rounding and keeps its numbers.
   for (int i = 0; i < parameters.GetSize(); i++) parameters[i] = Clamp01(parameters[i]);
-  parameters.Normalize();
-  return ReportError(Structural(ci->SetParameters(parameters)), nullptr);
+  parameters.Normalize(kDistributionRounding);
+  r = ci->SetParameters(parameters);
+  return r ? ReportErrorF(r, "ERROR: Couldn't set the parameters of node (\"%s\")", node->GetId()) : 0;
 }
 
 int VRK_ergoSpeaker::ReadProbabilities() {
@@ -223,13 +223,14 @@ int VRK_ergoSpeaker::ReadProbabilities() {
     if (r) return r;
     if (size == 0) {
       r = ReadNoisyParameters(handle);
-      if (r && r != -2) return r;
+      if (r) return r;
       continue;
     }
     if (node->GetType() != kCpt) node->ChangeType(kCpt);
     long long expected = single_.FileTableSize(*node);
-    if (size != expected) ReportErrorF(Structural(-2), "ERROR:'%d' : Invalid table size", size);
-    if (size < 0) return -2;
+    if (size != expected)
+      return ReportErrorF(-2, "ERROR:'%d' : Invalid table size of node (\"%s\"), which needs %lld numbers", size,
+                          node->GetId(), expected);
     std::vector<double> values;
     for (int k = 0; k < size; k++) {
       double v = 0;
@@ -237,7 +238,8 @@ int VRK_ergoSpeaker::ReadProbabilities() {
       if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
       values.push_back(v);
     }
-    if (single_.SetTable(*node, values) != 0) ReportError(Structural(-2), "ERROR: Couldn't set probabilities");
+    r = single_.SetTable(*node, values);
+    if (r) return ReportErrorF(r, "ERROR: Couldn't set the probabilities of node (\"%s\")", node->GetId());
   }
   // The outcome order of a noisy-MAX node's CPT parents runs from the last
   // outcome to the first; the parameters stay as read.
@@ -260,19 +262,53 @@ int VRK_ergoSpeaker::ReadProbabilities() {
 
 int VRK_ergoSpeaker::ReadNames() {
   VRK_network* network = GetNetwork();
-  for (int handle : nodes_) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < nodes_.size(); i++) {
     int r = Expect(VRK_token::kIdentifier, nullptr);
     if (r) return r;
-    std::string word(TokenText(), CurrentToken().length);
-    VRK_makeUtf8(word);
-    std::string id = word;
+    words.emplace_back(TokenText(), CurrentToken().length);
+    VRK_makeUtf8(words.back());
+  }
+  // The identifiers are the names made valid. Two names may give the same
+  // one ("wet-grass" and "wet_grass", or a name written twice): the later
+  // node gets a free one, and keeps its name as written.
+  std::vector<std::string> ids(nodes_.size());
+  std::unordered_set<std::string> chosen;
+  auto taken = [&](const std::string& id) {
+    // Held by another of the file's names, or by a submodel.
+    return chosen.count(id) != 0 || (network->IdExists(id.c_str(), -1) && network->FindNode(id.c_str()) < 0);
+  };
+  for (size_t i = 0; i < nodes_.size(); i++) {
+    std::string id = words[i];
     VRK_makeValidId(id, 'x');
-    if (network->IdExists(id.c_str(), handle))
-      ReportErrorF(-2, "ERROR: [%s] Duplicated Identifier", word.c_str());
-    else
-      ReportError(network->GetNode(handle)->Header().SetId(id.c_str()), nullptr);
-    network->GetNode(handle)->Header().SetName(word.c_str());
-    network->GetNode(handle)->Header().SetComment(word.c_str());
+    if (taken(id)) {
+      std::string free;
+      for (int k = 2; free.empty() || taken(free); k++) free = id + "_" + std::to_string(k);
+      ReportErrorF(kWarning, "WARNING: [%s] Duplicated Identifier; the node is given the identifier %s",
+                   words[i].c_str(), free.c_str());
+      id = free;
+    }
+    chosen.insert(id);
+    ids[i] = id;
+  }
+  // The nodes hold the identifiers made when they were created (Node0,
+  // Node1, ...), which the file's names may take in another order: those
+  // first make way.
+  for (size_t i = 0; i < nodes_.size(); i++) {
+    const std::string current = network->GetNode(nodes_[i])->GetId();
+    if (current == ids[i] || chosen.count(current) == 0) continue;
+    std::string aside;
+    for (int k = 0; aside.empty() || taken(aside) || network->IdExists(aside.c_str(), -1); k++)
+      aside = "ergo_" + std::to_string(k);
+    int r = network->GetNode(nodes_[i])->Header().SetId(aside.c_str());
+    if (r) return ReportErrorF(r, "ERROR: [%s] Couldn't set the identifier", words[i].c_str());
+  }
+  for (size_t i = 0; i < nodes_.size(); i++) {
+    VRK_nodeHeader& header = network->GetNode(nodes_[i])->Header();
+    int r = header.SetId(ids[i].c_str());
+    if (r) return ReportErrorF(r, "ERROR: [%s] Couldn't set the identifier", words[i].c_str());
+    header.SetName(words[i].c_str());
+    header.SetComment(words[i].c_str());
   }
   return 0;
 }
@@ -309,13 +345,20 @@ int VRK_ergoSpeaker::ReadLabels() {
 int VRK_ergoSpeaker::ReadCenters() {
   for (int handle : nodes_) {
     VRK_screenInfo& screen = GetNetwork()->GetNode(handle)->Header().GetScreenInfo();
-    // A coordinate that is not there leaves the centre as it was; one beyond
-    // the int range fails the read.
+    // A coordinate that is not there leaves the centre as it was (the node
+    // is then laid out where it was made), said in a warning; one beyond the
+    // int range fails the read, and any other text stands after the last
+    // section, which fails it too.
     for (int* coordinate : {&screen.centerX, &screen.centerY}) {
       int value = 0;
       int r = ReadInt(value);
       if (r == -2) return r;
-      if (r == 0) *coordinate = value;
+      if (r) {
+        ReportErrorF(kWarning, "WARNING: The Centers section ends before the centre of node (\"%s\"); it and "
+                               "the nodes after it keep their positions", GetNetwork()->GetNode(handle)->GetId());
+        return 0;
+      }
+      *coordinate = value;
     }
   }
   return 0;

@@ -14,10 +14,12 @@
 class VRK_ergoSpeaker : public VRK_fileFormat {
  public:
   explicit VRK_ergoSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
-  // 0, or a negative code; numbers that do not fit (a parent position
-  // outside the file's nodes, a failed read of a count, an integer beyond the
-  // int range) fail the read with their line, and so does damage that loses
-  // an arc or a table once the file is read.
+  // 0, or a negative code. The file's entries are known only by their
+  // place, so an entry that cannot be read would shift every later one onto
+  // the wrong node: the first error (a number that does not fit, a parent
+  // position outside the file's nodes, an arc or a table refused, a section
+  // the reader does not know) ends the read with its code and line. Only
+  // warnings (a name repeated, centres left out) let the read go on.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (any but chance nodes, temporal
   // nodes, diagnosis types, observation costs; nothing is written); the

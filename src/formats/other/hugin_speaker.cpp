@@ -407,7 +407,11 @@ void VRK_huginSpeaker::FinishRead() {
     // A node with an added impossible state and no data is certain of its
     // one real state.
     if (tableRead_.count(h) == 0) single_.MakeCertain(*node);
-    table->Normalize();
+    // Rows that are distributions already keep their numbers: scaling a row
+    // whose decimals sum to 1 only up to rounding (0.3 0.6 0.1) would change
+    // every number in its last bits, and a written file would not read back
+    // as the network it was written from.
+    table->Normalize(kDistributionRounding);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "formats/other/netica_speaker.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/other/netica_equation.h"
+#include "formats/other/netica_vocabulary.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -35,6 +38,7 @@ namespace {
 const int kPunct = VRK_token::kPunctuation;
 const int kWord = VRK_token::kIdentifier;
 const int kRefused = -127;
+const int kWarning = -100;
 
 const int kEquation = 4;
 const int kUtility = 8;
@@ -42,52 +46,15 @@ const int kDecision = 17;
 const int kCpt = 18;
 const int kTruthTable = 20;
 
-// Statements of the net and node blocks that hold nothing the engine keeps
-// (display, bookkeeping, compiled beliefs and evidence).
-const char* const kNetSkipped[] = {"numdimensions", "eqncontext", "author", "whochanged", "whenchanged",
-                                   "locked", "autoupdate", "elimorder", "ElimOrder", "AutoCompile", nullptr};
-const char* const kVisualNet[] = {
-    "dispname", "dispform", "defdispform", "nodelabeling", "nodefont", "hidden", "linkfont", "commentfont",
-    "linkjoin", "showstrength", "nodecolors", "linkcolors", "backcolor", "commentcolor", "pagebreakcolor",
-    "groupingcolor", "commentinfos", "parts", "windowposn", "scrollposn", "resolution", "magnification",
-    "drawingbounds", "showpagebreaks", "usegrid", "gridspace", "user", "nodebordercolor", "NodeSet",
-    "PrinterSetting", "CommentShowing", "NodeMaxNumEntries", "ShowLinkStrengths", "CommentWindowPosn", nullptr};
-const char* const kNodeSkipped[] = {"measure", "units", "inputs", "numcases", "fading", "persist",
-                                    "position", "evidcost", "author", "whochanged", "whenchanged",
-                                    "locked", "value", "evidence", "belief", "children", "statecomments",
-                                    "statenames", "reckind", "EqnDirty", "ExperBase", nullptr};
-
-// The format's whole vocabulary: the lists above, the shaping words below
-// and the words here; every statement of the net, node, visual, param and
-// link blocks, and the block words that files of the format's tool write
-// (also in other places than these blocks: programs writing through the
-// tool's interface put NodeSet and user blocks straight into the net). A
-// statement of it that stands where the reader does not look for it is
-// passed over with a warning; only a word outside it that opens a block may
-// be a damaged node keyword.
-//
-// The statements of the net, a node or a param assign a value, never a
-// block: one that holds a "{" is damage (a node's line swapped into it).
-// Those the lists of skipped and shaping statements leave out:
-const char* const kOtherAssigned[] = {"title", "comment", "delays", "statetitles", nullptr};
-// The display statements of a node and its links, besides those of the
-// net's view (kVisualNet); some are blocks or have one as their value
-// ("nodefont = font {...}").
-const char* const kNodeDisplay[] = {"center", "size", "height", "links",     "font",   "link",
-                                    "path",   "labelposn", "linewidth", "visual", nullptr};
-
-// The words that begin a node; one inside another block is a node lost.
-const char* const kNodeWords[] = {"node", "define", "param", nullptr};
-// The statements that shape a node (its kind, outcomes, parents, table or
-// equation); one outside a node block is part of a node lost.
-const char* const kShapingWords[] = {"kind",   "discrete", "chance", "numstates", "states",
-                                     "levels", "parents",  "functable", "equation", "probs", nullptr};
-
-bool IsShapingWord(const std::string& word) {
-  for (const char* const* w = kShapingWords; *w != nullptr; w++)
-    if (word == *w) return true;
-  return false;
+// The word of the vocabulary a token spells, or null.
+const VRK_neticaWord* WordOf(const VRK_token& token) {
+  if (token.kind != VRK_token::kIdentifier) return nullptr;
+  return VRK_findNeticaWord(token.text, static_cast<size_t>(token.length));
 }
+
+bool IsWord(const VRK_neticaWord* word, const char* text) { return word != nullptr && std::strcmp(word->text, text) == 0; }
+
+bool IsShaping(const VRK_neticaWord* word) { return word != nullptr && word->role == kNeticaShapesNode; }
 
 // Identifiers stand as words; the names, comments and property values as
 // quoted texts.
@@ -104,9 +71,54 @@ VRK_neticaSpeaker::~VRK_neticaSpeaker() = default;
 
 // ---- Messages ----------------------------------------------------------------
 
+// A statement the reader cannot use is passed over and the read goes on.
+// Its messages wait until the statement is done: when it cost the network
+// nothing they become warnings, since the read may still succeed; when the
+// read is damaged or refused they stay errors, which say where and why.
+
 int VRK_neticaSpeaker::ReportAt(int line, int code, const std::string& text) {
   if (code == 0) return 0;
-  return GetNetwork()->GetLogger()->ErrorF(code, "(line %d) : %s", line, text.c_str());
+  std::string located = "(line " + std::to_string(line) + ") : " + text;
+  if (pending_.empty()) return GetNetwork()->GetLogger()->Error(code, located.c_str());
+  pending_.back().push_back(Message{code, std::move(located), false});
+  return code;
+}
+
+int VRK_neticaSpeaker::ReportError(int code, const char* text) {
+  if (code == 0 || pending_.empty()) return VRK_fileFormat::ReportError(code, text);
+  return ReportAt(GetLineNumber(), code, text != nullptr ? text : VRK_logger::DefaultText(code));
+}
+
+int VRK_neticaSpeaker::ReportErrorF(int code, const char* format, ...) {
+  char text[VRK_logger::kMaxText + 1];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return ReportError(code, text);
+}
+
+void VRK_neticaSpeaker::EndPending() {
+  std::vector<Message> done = std::move(pending_.back());
+  pending_.pop_back();
+  const bool failing = IsDamaged() || refused_;
+  for (Message& message : done) {
+    if (!message.decided && !failing && message.code != kWarning) {
+      // "(line 4) : ERROR: 'x' : ..." becomes "(line 4) : WARNING: 'x' :
+      // ...; passed over".
+      const size_t line = message.text.find(") : ");
+      const size_t at = line == std::string::npos ? 0 : line + 4;
+      const bool error = message.text.compare(at, 6, "ERROR:") == 0;
+      message.text.replace(at, error ? 6 : 0, error ? "WARNING:" : "WARNING: ");
+      message.text += "; passed over";
+      message.code = kWarning;
+    }
+    message.decided = true;
+    if (pending_.empty())
+      GetNetwork()->GetLogger()->Error(message.code, message.text.c_str());
+    else
+      pending_.back().push_back(std::move(message));
+  }
 }
 
 int VRK_neticaSpeaker::LostAt(const NodeRecord& record, int code, const std::string& text) {
@@ -121,11 +133,14 @@ int VRK_neticaSpeaker::Refuse(int line, const char* construct, const char* what)
 
 // ---- Lists ---------------------------------------------------------------------
 
-int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
+int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::string* shape) {
   int r = Expect(kPunct, "=");
   if (r) return r;
   int depth = 0;
   bool entry = false;  // an element since the last "(" or ","
+  // The elements standing directly in each open list, for the shape.
+  std::vector<long long>& direct = openLists_;
+  direct.clear();
   for (;;) {
     r = LookAhead();
     if (r) return r;
@@ -135,6 +150,7 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       GetTokenizer()->ConsumeToken();
       entry = true;
       if (depth == 0) return 0;
+      direct.back()++;
       continue;
     }
     // Punctuation is one character; the lists are mostly numbers and it.
@@ -143,6 +159,8 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       GetTokenizer()->ConsumeToken();
       depth++;
       entry = false;
+      direct.push_back(0);
+      if (shape != nullptr) *shape += '(';
       continue;
     }
     bool close = punct == ')';
@@ -152,6 +170,13 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
       if (depth == 0) return ReportErrorF(-127, "ERROR: '%s' : Unexpected", ")");
       GetTokenizer()->ConsumeToken();
       entry = true;
+      if (shape != nullptr) {
+        char count[24];
+        char* end = direct.back() > 0 ? std::to_chars(count, count + sizeof count, direct.back()).ptr : count;
+        *end++ = ')';
+        shape->append(count, end);
+      }
+      direct.pop_back();
       if (--depth == 0) return 0;
       continue;
     }
@@ -183,7 +208,7 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
         item.kind = Item::kMarker;
         r = ReadIdentifier(item.text);
         if (r) return r;
-        if (item.text != "imposs" && item.text != "undef")
+        if (strcasecmp(item.text.c_str(), "imposs") != 0 && strcasecmp(item.text.c_str(), "undef") != 0)
           return ReportErrorF(-126, "ERROR: '@%s' : Unknown marker", item.text.c_str());
       } else {
         item.kind = Item::kStateIndex;
@@ -211,6 +236,7 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty) {
     out.push_back(item);
     entry = true;
     if (depth == 0) return 0;
+    direct.back()++;
   }
 }
 
@@ -245,8 +271,21 @@ int VRK_neticaSpeaker::ReadWordList(std::vector<std::string>& out, bool keepEmpt
 
 // ---- Blocks ----------------------------------------------------------------------
 
+unsigned VRK_neticaSpeaker::PlaceOf(Block block) {
+  switch (block) {
+    case kNetBlock: return kNeticaNet;
+    case kNodeFields: return kNeticaNode;
+    case kNetView: return kNeticaNetView;
+    case kNodeView: return kNeticaNodeView;
+    case kUserBlock: break;
+  }
+  return 0;
+}
+
 bool VRK_neticaSpeaker::AtNodeStatement() {
-  if (PeekTokenInList(kNodeWords) != 1) return false;
+  if (LookAhead() != 0) return false;
+  const VRK_neticaWord* word = WordOf(CurrentToken());
+  if (word == nullptr || word->role != kNeticaBeginsNode) return false;
   // "node = ..." is an assignment (a user property may be named so).
   GetTokenizer()->ConsumeToken();
   bool assignment = LookAhead() == 0 && std::strcmp(TokenText(), "=") == 0;
@@ -265,7 +304,7 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
     bool lost = block != kNetBlock && AtNodeStatement();
     if (lost) {
       NodeInsideBlock(TokenText());
-    } else if (block != kNodeFields && block != kUserBlock && PeekTokenInList(kShapingWords) == 1) {
+    } else if (block != kNodeFields && block != kUserBlock && LookAhead() == 0 && IsShaping(WordOf(CurrentToken()))) {
       lost = true;
       NoteDamage();
       ReportErrorF(-127, "ERROR: '%s' : A statement of a node stands outside its node block", TokenText());
@@ -277,21 +316,45 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
       EndStatement(false);
       continue;
     }
+    pending_.emplace_back();
     int r = statement();
+    if (!refused_) {
+      if (r) SkipStatement();
+      // In a node block whatever stood between the statement and its ';'
+      // is lost with it.
+      EndStatement(block == kNodeFields);
+    }
+    EndPending();
     if (refused_) return kRefused;
-    if (r) SkipStatement();
-    // In a node block whatever stood between the statement and its ';' is
-    // lost with it.
-    EndStatement(block == kNodeFields);
   }
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
 }
 
+int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
+  const VRK_neticaWord* word = WordOf(CurrentToken());
+  // A statement of the block that the engine keeps nothing of.
+  if (word != nullptr && (word->places & PlaceOf(block)) != 0) return SkipStatement();
+  if (word == nullptr) {
+    if (block == kNodeFields) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+    if (block == kNetView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
+    if (block == kNodeView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Node Statement", TokenText());
+    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
+    NoteBlockInUnknownStatement();
+    return r;
+  }
+  // A statement of the format standing in a block that does not use it.
+  ReportErrorF(kWarning, "WARNING: '%s' : Statement not used in a %s block; passed over", TokenText(), name);
+  if (word->role == kNeticaValue || word->role == kNeticaShapesNode) NoteBlockInUnknownStatement();
+  return SkipStatement();
+}
+
 int VRK_neticaSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
-  SetNodeKeywords(kNodeWords);
+  // The format's words in any case are those words.
+  SetCaseSensitive(false);
+  SetNodeKeywords(VRK_neticaNodeWords());
   // Any other text (or none) holds no network: read as an empty one, it
   // would empty the caller's network.
   if (TokenIs("bnet") != 1) return RefuseForeignFile("a bnet block");
@@ -322,25 +385,26 @@ int VRK_neticaSpeaker::ReadNet() {
 int VRK_neticaSpeaker::ReadNetStatement() {
   int r = LookAhead();
   if (r) return r;
-  if (TokenEquals("title") || TokenEquals("comment")) {
-    bool title = TokenEquals("title") == 1;
-    r = ReadAssignment(title ? "title" : "comment", VRK_token::kString);
+  const VRK_neticaWord* word = WordOf(CurrentToken());
+  if (IsWord(word, "title") || IsWord(word, "comment")) {
+    bool title = IsWord(word, "title");
+    r = ReadAssignment(word->text, VRK_token::kString);
     if (r) return r;
     std::string text(TokenText(), CurrentToken().length);
     VRK_makeUtf8(text);
     VRK_header& header = GetNetwork()->Header();
     return ReportError(title ? header.SetName(text.c_str()) : header.SetComment(text.c_str()), nullptr);
   }
-  if (TokenEquals("visual")) return ReadVisualNet();
+  if (IsWord(word, "visual")) return ReadVisualNet();
   // A node block that cannot be read loses the node (or, for a template,
   // the nodes made from it).
-  if (TokenEquals("node")) return Structural(ReadNode(kNodeBlock));
-  if (TokenEquals("define")) {
+  if (IsWord(word, "node")) return Structural(ReadNode(kNodeBlock));
+  if (IsWord(word, "define")) {
     GetTokenizer()->ConsumeToken();
     return Structural(ReadNode(kTemplateBlock));
   }
-  if (TokenEquals("param")) return Structural(ReadNode(kParamBlock));
-  if (TokenEquals("user")) {
+  if (IsWord(word, "param")) return Structural(ReadNode(kParamBlock));
+  if (IsWord(word, "user")) {
     // The network's own user properties.
     GetTokenizer()->ConsumeToken();
     std::vector<std::pair<std::string, std::string>> properties;
@@ -349,11 +413,7 @@ int VRK_neticaSpeaker::ReadNetStatement() {
       GetNetwork()->GetUserProperties().AddProperty(property.first.c_str(), property.second.c_str());
     return r;
   }
-  if (TokenInList(kNetSkipped)) return SkipStatement();
-  if (InVocabulary()) return SkipOutOfPlace("net");
-  r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
-  NoteBlockInUnknownStatement();
-  return r;
+  return PassOver(kNetBlock, "net");
 }
 
 // The view of the net: its window and colours belong to the main submodel;
@@ -369,22 +429,19 @@ int VRK_neticaSpeaker::ReadVisualNet() {
   return StatementLoop([this, main] {
     int s = LookAhead();
     if (s) return s;
-    if (TokenInList(kVisualNet) != 1) {
-      if (InVocabulary()) return SkipOutOfPlace("visual");
-      return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
-    }
+    const VRK_neticaWord* word = WordOf(CurrentToken());
     int value = 0;
-    if (TokenEquals("backcolor") == 1) {
+    if (IsWord(word, "backcolor")) {
       s = ReadIntAssignment("backcolor", value);
       if (s == 0) main->backgroundColor = value;
       return s;
     }
-    if (TokenEquals("nodebordercolor") == 1) {
+    if (IsWord(word, "nodebordercolor")) {
       s = ReadIntAssignment("nodebordercolor", value);
       if (s == 0) main->display.borderColor = value;
       return s;
     }
-    if (TokenEquals("windowposn") != 1) return SkipStatement();
+    if (!IsWord(word, "windowposn")) return PassOver(kNetView, "visual");
     GetTokenizer()->ConsumeToken();
     std::vector<double> position;
     s = ReadNumberList(position);
@@ -392,7 +449,7 @@ int VRK_neticaSpeaker::ReadVisualNet() {
     if (position.size() < 4) return ReportError(-2, "ERROR: Wrong Window Position");
     for (int i = 0; i < 4; i++) main->window[i] = static_cast<int>(std::max(-1e9, std::min(1e9, position[i])));
     return 0;
-  }, kDisplayBlock);
+  }, kNetView);
 }
 
 int VRK_neticaSpeaker::ReadNode(BlockKind kind) {
@@ -430,19 +487,33 @@ int VRK_neticaSpeaker::ReadNode(BlockKind kind) {
   return 0;
 }
 
+namespace {
+
+// The kind and chance words, which decide the node's type, as the format's
+// tool writes them (NATURE, DECISION, DETERMIN, ...).
+void AssignUpper(std::string& out, const char* text, int length) {
+  out.assign(text, static_cast<size_t>(length));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
 int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   int r = LookAhead();
   if (r) return r;
-  std::string field(TokenText(), CurrentToken().length);
-  // Compared as a view: the length first, so that the many field names cost
-  // little for every field of every node.
-  const std::string_view name(field);
+  const VRK_neticaWord* word = WordOf(CurrentToken());
+  if (word == nullptr || (word->places & kNeticaNode) == 0) {
+    if (word == nullptr) record.unknownStatement = true;
+    return PassOver(kNodeFields, "node");
+  }
+  // The word as the vocabulary spells it.
+  const std::string_view name(word->text);
   // What makes the node (its kind, outcomes, parents, table or equation)
   // must be read whole; its texts and display may be passed over.
   if (name == "kind" || name == "chance") {
-    r = Structural(ReadAssignment(field.c_str(), kWord));
+    r = Structural(ReadAssignment(word->text, kWord));
     if (r) return r;
-    (name == "kind" ? record.kind : record.chance).assign(TokenText(), CurrentToken().length);
+    AssignUpper(name == "kind" ? record.kind : record.chance, TokenText(), CurrentToken().length);
     return 0;
   }
   if (name == "discrete") {
@@ -455,7 +526,7 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     return r;
   }
   if (name == "title" || name == "comment" || name == "equation") {
-    r = ReadAssignment(field.c_str(), VRK_token::kString);
+    r = ReadAssignment(word->text, VRK_token::kString);
     if (name == "equation") Structural(r);
     if (r) return r;
     std::string text(TokenText(), CurrentToken().length);
@@ -467,43 +538,31 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
   }
   if (name == "numstates") return Structural(ReadIntAssignment("numstates", record.numstates));
   GetTokenizer()->ConsumeToken();
+  const std::string field(name);
   if (std::find(fieldsSet_.begin(), fieldsSet_.end(), field) == fieldsSet_.end()) {
     fieldsSet_.push_back(field);
     if (name == "parents") record.parents.clear();
     if (name == "states") record.states.clear();
     if (name == "statetitles") record.stateTitles.clear();
     if (name == "levels") record.levels.clear();
-    if (name == "probs") record.probs.clear();
+    if (name == "probs") {
+      record.probs.clear();
+      record.probsShape.clear();
+    }
     if (name == "functable") record.functable.clear();
   }
   if (name == "parents") return Structural(ReadWordList(record.parents));
   if (name == "states") return Structural(ReadWordList(record.states));
   if (name == "statetitles") return ReadWordList(record.stateTitles, true);
   if (name == "levels") return Structural(ReadNumberList(record.levels));
-  if (name == "probs") return Structural(ReadItems(record.probs));
+  if (name == "probs") return Structural(ReadItems(record.probs, false, &record.probsShape));
   if (name == "functable") return Structural(ReadItems(record.functable));
   if (name == "user") return ReadUser(record.properties);
   if (name == "visual") return ReadVisualNode(record);
   if (name == "delays")
     return Refuse(GetLineNumber(), "delays", "Time-delay links of dynamic networks are not supported");
-  if (TokenInList(kNodeSkipped) || name == "title") return SkipStatement();
-  if (InVocabulary()) return SkipOutOfPlace("node");
-  record.unknownStatement = true;
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", field.c_str());
-}
-
-bool VRK_neticaSpeaker::InAssignedWords() const {
-  return TokenInList(kNetSkipped) || TokenInList(kNodeSkipped) || TokenInList(kShapingWords) ||
-         TokenInList(kOtherAssigned);
-}
-
-bool VRK_neticaSpeaker::InVocabulary() const {
-  return InAssignedWords() || TokenInList(kVisualNet) || TokenInList(kNodeDisplay);
-}
-
-int VRK_neticaSpeaker::SkipOutOfPlace(const char* block) {
-  ReportErrorF(-100, "WARNING: '%s' : Statement not used in a %s block; passed over", TokenText(), block);
-  if (InAssignedWords()) NoteBlockInUnknownStatement();
+  // The word was consumed to look at its place in the record: the skip
+  // starts after it.
   return SkipStatement();
 }
 
@@ -521,7 +580,7 @@ int VRK_neticaSpeaker::ReadUser(std::vector<std::pair<std::string, std::string>>
         if (ReadQuotedString(value) != 0) {
           // A property's value is a text; a node's statement here (its
           // states, parents or table) is part of the node lost.
-          if (IsShapingWord(key)) {
+          if (IsShaping(VRK_findNeticaWord(key.c_str(), key.size()))) {
             NoteDamage();
             return ReportErrorF(-127, "ERROR: '%s' : A statement of a node stands outside its node block",
                                 key.c_str());
@@ -543,8 +602,9 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
   return StatementLoop([this, &record] {
     int s = LookAhead();
     if (s) return s;
-    bool center = TokenEquals("center") == 1;
-    if (!center && TokenEquals("size") != 1) return SkipStatement();  // display only
+    const VRK_neticaWord* word = WordOf(CurrentToken());
+    bool center = IsWord(word, "center");
+    if (!center && !IsWord(word, "size")) return PassOver(kNodeView, "visual");
     GetTokenizer()->ConsumeToken();
     std::vector<double> values;
     s = ReadNumberList(values);
@@ -554,12 +614,26 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
     out.clear();
     for (double v : values) out.push_back(static_cast<int>(std::max(-1e9, std::min(1e9, v))));
     return 0;
-  }, kDisplayBlock);
+  }, kNodeView);
 }
 
 // ---- Building the nodes ---------------------------------------------------------
 
 namespace {
+
+// "1 row", "2 rows".
+std::string Counted(long long count, const char* what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The lists of a table that hold numbers themselves (see
+// NodeRecord::probsShape); a lone number is one.
+long long ListsOf(const std::string& shape) {
+  long long lists = 0;
+  for (size_t i = 1; i < shape.size(); i++)
+    if (shape[i] == ')' && std::isdigit(static_cast<unsigned char>(shape[i - 1]))) lists++;
+  return shape.empty() ? 1 : lists;
+}
 
 int ChooseType(const VRK_neticaSpeaker::NodeRecord& record) {
   if (record.isParam) return kCpt;
@@ -588,9 +662,11 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()));
       if (r == 0) def->SetPointValues(levels);
     } else if (!record.discrete && levels.size() >= 3) {
+      // The outcomes keep the identifiers they are made with (State0,
+      // State1, ...): outcomes without identifiers could not be named.
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
-      if (r == 0 && def->SetIntervals(levels, true) != 0)
-        ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+      if (r == 0 && def->SetIntervals(levels, false) != 0)
+        ReportAt(record.line, kWarning, "WARNING: The levels of node [" + record.name + "] are not kept");
     } else if (record.numstates == 1) {
       r = single_.PadCounted(*this, *node, node->GetType() == kDecision, record.line);
     } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
@@ -605,12 +681,12 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
     if (r == 0) r = def->SetNumberOfOutcomes(ids);
     if (r == 0 && !levels.empty()) {
       if (single_.IsPadded(handle)) {
-        ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+        ReportAt(record.line, kWarning, "WARNING: The levels of node [" + record.name + "] are not kept");
       } else if (levels.size() == record.states.size()) {
         def->SetPointValues(levels);
       } else if (levels.size() == record.states.size() + 1) {
         if (def->SetIntervals(levels, false) != 0)
-          ReportAt(record.line, -100, "WARNING: The levels of node [" + record.name + "] are not kept");
+          ReportAt(record.line, kWarning, "WARNING: The levels of node [" + record.name + "] are not kept");
       } else {
         LostAt(record, -4,
                "Inconsistent level count " + std::to_string(levels.size()) + " for node [" + record.name + "]");
@@ -696,28 +772,84 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at);
     }
   }
-  if (type != kUtility && !isFunction) CompleteShortRows(*node, items, table);
-  int r = single_.SetTable(*node, table);
-  if (r) {
-    const char* what = type == kUtility ? "Can't set utilities" : "Can't set probabilities";
-    return LostAt(record, r, std::string(what) + at);
+  if (type == kUtility || isFunction) {
+    int r = single_.SetTable(*node, table);
+    return r ? LostAt(record, r, std::string(type == kUtility ? "Can't set utilities" : "Can't set probabilities") + at)
+             : 0;
   }
-  return 0;
+  const std::vector<int> sizes = single_.FileSizes(*node);
+  const long long size = single_.FileTableSize(*node);
+  if (static_cast<long long>(table.size()) != size && !CompleteShortRows(*node, record, table)) {
+    // A row lost, or one number too many or too few.
+    const long long n = sizes.back();
+    return LostAt(record, -4,
+                  "Can't set probabilities" + at + ": " + Counted(static_cast<long long>(table.size()), "number") +
+                      " in " + Counted(ListsOf(record.probsShape), "list") + ", where its table needs " +
+                      Counted(size / n, "row") + " of " + Counted(n, "number"));
+  }
+  int r = single_.SetTable(*node, table);
+  return r ? LostAt(record, r, "Can't set probabilities" + at) : 0;
 }
 
-bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const std::vector<Item>& items,
+namespace {
+
+// The nesting of a table's lists nested over its first parents (depth of
+// them, from first): one list per outcome of each, the innermost lists
+// holding count numbers each (see NodeRecord::probsShape).
+void AppendShape(std::string& out, const std::vector<int>& sizes, size_t parent, size_t depth, long long count) {
+  out += '(';
+  if (parent == depth)
+    out += std::to_string(count);
+  else
+    for (int i = 0; i < sizes[parent]; i++) AppendShape(out, sizes, parent + 1, depth, count);
+  out += ')';
+}
+
+}  // namespace
+
+bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord& record,
                                           std::vector<double>& table) const {
+  const std::vector<int> sizes = single_.FileSizes(node);
+  const size_t parents = sizes.size() - 1;
+  const long long n = sizes.back();
   const long long size = single_.FileTableSize(node);
-  const long long n = single_.FileOutcomes(node);
-  if (n < 2 || size <= 0 || size % n != 0 || static_cast<long long>(table.size()) == size) return false;
+  if (n < 2 || size <= 0) return false;
   const long long rows = size / n;
   if (static_cast<long long>(table.size()) != rows * (n - 1)) return false;
   // Rows given by state (#k) are whole; only numbers can leave one out.
-  for (const Item& item : items)
+  for (const Item& item : record.probs)
     if (item.kind == Item::kStateIndex) return false;
+  // The deepest nesting the lists follow: each row a list of its own
+  // (depth = parents), or lists that each hold the rows of the parents not
+  // nested over. A lone number stands for a list of one.
+  const std::string shape = record.probsShape.empty() ? "(" + std::to_string(table.size()) + ")" : record.probsShape;
+  long long rowsPerList = 1;
+  bool nested = false;
+  for (size_t depth = parents + 1; depth-- > 0;) {
+    std::string expected;
+    AppendShape(expected, sizes, 0, depth, rowsPerList * (n - 1));
+    if (expected == shape) {
+      nested = true;
+      break;
+    }
+    if (depth > 0) rowsPerList *= sizes[depth - 1];
+  }
+  if (!nested) return false;
   // The numbers of a row must leave room for the last state; a small excess
   // is the rounding of numbers written with few digits.
   const double kRounding = 1e-6;
+  const long long perList = rowsPerList * (n - 1);
+  if (rowsPerList > 1 && perList % n == 0) {
+    // The rows are not shown: lists that read as whole rows may be a table
+    // that lost rows instead.
+    bool wholeRows = true;
+    for (long long start = 0; wholeRows && start < static_cast<long long>(table.size()); start += n) {
+      double sum = 0;
+      for (long long k = 0; k < n; k++) sum += table[static_cast<size_t>(start + k)];
+      wholeRows = std::fabs(sum - 1) <= kRounding;
+    }
+    if (wholeRows) return false;
+  }
   std::vector<double> whole;
   whole.reserve(static_cast<size_t>(size));
   for (long long row = 0; row < rows; row++) {

@@ -48,6 +48,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     std::vector<std::string> stateTitles;
     std::vector<double> levels;
     std::vector<Item> probs;
+    // The nesting of the probs lists: "(" and ")" with the count of the
+    // elements standing directly in a list before its ")", as "((1)(1))".
+    std::string probsShape;
     std::vector<Item> functable;
     std::vector<std::string> parents;
     std::vector<std::pair<std::string, std::string>> properties;
@@ -65,10 +68,16 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   ~VRK_neticaSpeaker() override;
   // 0, or a negative code: the file cannot be opened, holds no bnet block or
   // a broken one, or holds what the engine cannot express (-127, with the
-  // line). A faulty statement is reported with its line and passed over;
-  // one that loses part of a node is damage, which fails the read.
+  // line). A faulty statement that costs the network nothing is passed over
+  // with a warning naming its line; one that loses part of a node (a table
+  // that may lack a row among them) is damage, which fails the read.
+  // Statement words are those of netica_vocabulary.h, in any case.
   int ReadFile(const char* fileName) override;
   int WriteFile(const char* fileName) override;
+  // Inside a statement the message waits for the statement's end (see
+  // EndPending).
+  int ReportError(int code, const char* text) override;
+  int ReportErrorF(int code, const char* format, ...) override __attribute__((format(printf, 3, 4)));
 
  private:
   int ReadNet();
@@ -80,12 +89,16 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int ReadUser(std::vector<std::pair<std::string, std::string>>& properties);
   int ReadVisualNode(NodeRecord& record);
   // "=" and a list of any nesting into flat items; with keepEmpty an empty
-  // entry (", ,") is an empty word.
-  int ReadItems(std::vector<Item>& out, bool keepEmpty = false);
+  // entry (", ,") is an empty word. The nesting is appended to shape (see
+  // NodeRecord::probsShape) when one is given.
+  int ReadItems(std::vector<Item>& out, bool keepEmpty = false, std::string* shape = nullptr);
   int ReadNumberList(std::vector<double>& out);
   int ReadWordList(std::vector<std::string>& out, bool keepEmpty = false);
   // The blocks statements stand in.
-  enum Block { kNetBlock, kNodeFields, kUserBlock, kDisplayBlock };
+  enum Block { kNetBlock, kNodeFields, kUserBlock, kNetView, kNodeView };
+  // The place in the vocabulary (netica_vocabulary.h) of a block's
+  // statements; none for a user block, which holds any names.
+  static unsigned PlaceOf(Block block);
   // Reads statements until the block's closing brace. Nodes stand only in
   // the net block and their statements only in node blocks: anywhere else
   // one is damage (a node, or part of one, lost). In a node block a
@@ -95,14 +108,16 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // The next statement begins a node (not an assignment to a word that is
   // also a node keyword).
   bool AtNodeStatement();
-  // The current token is a statement word of the format.
-  bool InVocabulary() const;
-  // The current token is a statement of the format that assigns a value.
-  bool InAssignedWords() const;
-  // A statement of the format's vocabulary standing in a block that does
-  // not use it: passed over with a warning that names the block. One that
-  // assigns a value and holds a block is damage.
-  int SkipOutOfPlace(const char* block);
+  // A statement the block's reader does not read, at the current token
+  // (named, for messages, as name): one of the block in the vocabulary is
+  // passed over; one of another block is passed over with a warning that
+  // names the block (damage when it assigns a value and holds a block); a
+  // word outside the vocabulary is an unknown statement.
+  int PassOver(Block block, const char* name);
+  // Ends the messages of the statement just read: warnings when the read is
+  // neither damaged nor refused, errors otherwise; handed to the enclosing
+  // statement, or logged when there is none.
+  void EndPending();
   int Refuse(int line, const char* construct, const char* what);
   int ReportAt(int line, int code, const std::string& text);
   // Reports at the record's line and notes the node as damaged.
@@ -115,13 +130,24 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // Files of the format's first versions give every row of a probability
   // table without its last number, which the others imply: "probs = ((0.05),
   // (0.01));" for a two-state node of a two-state parent is the rows (0.05,
-  // 0.95) and (0.01, 0.99). When the table holds exactly one number less per
-  // row than the node's table needs and no row's numbers exceed 1, the rows
-  // are completed: true. Any other table is left as it is (and a wrong size
-  // stays damage).
-  bool CompleteShortRows(const VRK_node& node, const std::vector<Item>& items, std::vector<double>& table) const;
+  // 0.95) and (0.01, 0.99). The rows are completed (true) only where the
+  // table holds one number less per row and nothing in it can be a row lost:
+  // its lists nest over the parents as the rows do, each row a list of its
+  // own; or, where lists hold several rows (a flat list), their numbers
+  // cannot be read as whole rows. No row's numbers may exceed 1. Any other
+  // table is left as it is, and its wrong size is damage.
+  bool CompleteShortRows(const VRK_node& node, const NodeRecord& record, std::vector<double>& table) const;
 
   bool refused_ = false;
+  // The messages of the statements being read, innermost last.
+  struct Message {
+    int code;
+    std::string text;  // with its line
+    bool decided;      // already made a warning or kept an error
+  };
+  std::vector<std::vector<Message>> pending_;
+  // The lists ReadItems has open (kept for the next list).
+  std::vector<long long> openLists_;
   VRK_singleOutcomes single_;
   // The list fields set by the node block being read: the first statement
   // of each replaces what the node's template gave.

@@ -74,6 +74,17 @@ TEST(ErgoRead, NoisyParametersFromCumulativeValues) {
   EXPECT_NEAR(p[5], 0.1, 1e-15);
   // Noisy-MAX nodes carry their labels last to first.
   EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, child), (std::vector<std::string>{"low", "high"}));
+
+  // A leak row of three outcomes from 0.1 and 0.3 is 1 - 0.3, 0.3 - 0.1 and
+  // 0.1, whose sum is 1 but for rounding: the row keeps these numbers.
+  path = WriteTempFile("leak.erg", "1\n3\n0\n/* Probabilities */\n0\n0.1 0.3\n");
+  VRK_network leak;
+  ASSERT_EQ(leak.ReadFile(path.c_str()), 0) << LogText(leak);
+  const VRK_matrix& row = static_cast<VRK_ciDef*>(leak.GetNode(leak.GetFirstNode())->GetDefinition())->GetParameters();
+  ASSERT_EQ(row.GetSize(), 3);
+  EXPECT_EQ(row[0], 1 - 0.3);
+  EXPECT_EQ(row[1], 0.3 - 0.1);
+  EXPECT_EQ(row[2], 0.1);
 }
 
 TEST(ErgoRead, OnlyANodeCountOfZeroGivesAnEmptyNetwork) {
@@ -83,11 +94,7 @@ TEST(ErgoRead, OnlyANodeCountOfZeroGivesAnEmptyNetwork) {
   EXPECT_EQ(net.GetNumberOfNodes(), 0);
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
   const std::vector<BrokenCase> cases = {
@@ -100,24 +107,124 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"1\n2\n0\n/* Foo */\n2 0.5 0.5\n", -127, "(line 4) : ERROR: (\"Foo\") : Unknown Section"},
       {"1\n2\n0\n/* Probabilities */\n2 0.5\n", -111, "ERROR: 'End of File' : Expecting a number"},
       {"hello world\n", -127, "(line 1) : ERROR: 'hello' : Expecting the number of nodes"},
-      // Damage that loses an arc or a table fails the read once it is read.
-      {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", -127, "(line 5) : ERROR:'3' : Invalid table size"},
-      {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -127,
+      // Damage that loses an arc or a table fails the read with the code of
+      // its message.
+      {"1\n2\n0\n/* Probabilities */\n3 0.5 0.5 0\n", -2,
+       "(line 5) : ERROR:'3' : Invalid table size of node (\"Node0\"), which needs 2 numbers"},
+      {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -2,
        "(line 4) : ERROR: Couldn't Add Arc From Parent Node (\"Node1\")"},
       {"1\n2\n0\n/* Names */\nA\n", -2, "ERROR: The file has no Probabilities section"},
       {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5 0.5\n/* Names */\nA\n", -127,
        "(line 5) : ERROR: The last section ends before the end of the file; the file is damaged"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.erg", c.text);
+  tarsk_test::ExpectBrokenFiles("erg", cases);
+}
+
+// A file of five nodes as the format's tool writes it, with the lines a
+// test deletes in turn.
+std::string FiveNodes(const std::string& left_out) {
+  const std::vector<std::string> lines = {
+      "5",
+      "2\t2\t2\t2\t3",
+      "0", "1\t1", "1\t1", "2\t2\t3", "1\t4",
+      "/*\tProbabilities\t*/",
+      "2", "0.3\t0.7",
+      "4", "0.9\t0.1\t0.2\t0.8",
+      "4", "0.6\t0.4\t0.5\t0.5",
+      "8", "0.99\t0.01\t0.7\t0.3\t0.8\t0.2\t0.1\t0.9",
+      "6", "0.2\t0.3\t0.5\t0.6\t0.3\t0.1",
+      "/*\tNames\t*/",
+      "cloudy\train\tsprinkler\twet\tslippery",
+      "/*\tLabels\t*/",
+      "yes\tno", "yes\tno", "on\toff", "yes\tno", "low\tmid\thigh",
+      "/*\tCenters\t*/",
+      "10\t20", "30\t40", "50\t60", "70\t80", "90\t100"};
+  std::string text;
+  for (const std::string& line : lines)
+    if (line != left_out) text += line + "\n";
+  return text;
+}
+
+// An error inside a section ends the read with its code, and the caller's
+// network stays as it was: a names line deleted once left the labels read
+// as names and the nodes named Node0 to Node4.
+TEST(ErgoRead, AnErrorInsideASectionEndsTheRead) {
+  {
+    std::string path = WriteTempFile("five.erg", FiveNodes(""));
     VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+    EXPECT_EQ(TableOf(net, net.FindNode("slippery")), (std::vector<double>{0.2, 0.3, 0.5, 0.6, 0.3, 0.1}));
+    EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, net.FindNode("slippery")),
+              (std::vector<std::string>{"low", "mid", "high"}));
+  }
+  const std::vector<BrokenCase> cases = {
+      {FiveNodes("cloudy\train\tsprinkler\twet\tslippery"), -127, "(line 20) : ERROR: '/' : Identifier expected"},
+      {FiveNodes("on\toff"), -127, "(line 26) : ERROR: '/' : Identifier expected"},
+      {FiveNodes("0.6\t0.4\t0.5\t0.5"), -127, "(line 15) : ERROR: '0.3' : Expecting the table size"},
+      {FiveNodes("/*\tNames\t*/"), -127,
+       "(line 19) : ERROR: The last section ends before the end of the file; the file is damaged"},
+      {FiveNodes("2\t2\t2\t2\t3"), -2, "(line 2) : ERROR: '0' : Invalid number of states"},
+      // A section the reader does not know ends the read, even when another
+      // section follows it.
+      {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Foo */\n/* Names */\nA\n", -127,
+       "(line 6) : ERROR: (\"Foo\") : Unknown Section"},
+      {"1\n0\n0\n/* Probabilities */\n2 0.5 0.5\n", -2, "(line 2) : ERROR: '0' : Invalid number of states"},
+      {"2\n2 2\n0\n-1\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n", -2,
+       "(line 4) : ERROR:'-1' : Invalid number of parents"},
+  };
+  tarsk_test::ExpectBrokenFiles("erg", cases);
+}
+
+// Names are made into identifiers that stay apart: two names that give the
+// same identifier, and names that the nodes' first identifiers (Node0,
+// Node1, ...) hold in another order.
+TEST(ErgoRead, NamesGiveIdentifiersThatStayApart) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> ids;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {{"Node2", "Node1", "Node0"}, {"Node2", "Node1", "Node0"}, ""},
+      {{"wet-grass", "wet_grass", "wet.grass"}, {"wet_grass", "wet_grass_2", "wet_grass_3"},
+       "(line 9) : WARNING: [wet_grass] Duplicated Identifier; the node is given the identifier wet_grass_2"},
+      {{"A", "A", "Node0"}, {"A", "A_2", "Node0"}, "WARNING: [A] Duplicated Identifier; the node is given the identifier A_2"},
+  };
+  for (const Case& c : cases) {
+    const std::string written = c.names[0] + " " + c.names[1] + " " + c.names[2];
+    std::string path = WriteTempFile(
+        "names.erg", "3\n2 2 2\n0 0 0\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n2 0.5 0.5\n/* Names */\n" +
+                         written + "\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << written << "\n" << LogText(net);
+    std::vector<std::string> ids, names;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      ids.push_back(net.GetNode(h)->GetId());
+      names.push_back(net.GetNode(h)->Header().GetName());
+    }
+    EXPECT_EQ(ids, c.ids) << written;
+    EXPECT_EQ(names, c.names) << written;
+    if (c.warning[0] == '\0') {
+      EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << written << "\n" << LogText(net);
+    } else {
+      EXPECT_NE(LogText(net).find(c.warning), std::string::npos) << written << "\n" << LogText(net);
+      EXPECT_EQ(net.GetLogger()->GetLastError(), -100) << LogText(net);
     }
   }
+}
+
+// Centres that the section leaves out keep the nodes where they were made;
+// a warning says so, and the tables and names are read.
+TEST(ErgoRead, ShortCentersSectionIsAWarning) {
+  std::string text = FiveNodes("90\t100");
+  std::string path = WriteTempFile("centres.erg", text.substr(0, text.size() - 3));
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(LogText(net),
+            "-100 (line 31) : WARNING: The Centers section ends before the centre of node (\"wet\"); it and the "
+            "nodes after it keep their positions\n");
+  EXPECT_EQ(net.GetNode(net.FindNode("sprinkler"))->Header().GetScreenInfo().centerY, 60);
+  EXPECT_EQ(TableOf(net, net.FindNode("slippery")), (std::vector<double>{0.2, 0.3, 0.5, 0.6, 0.3, 0.1}));
 }
 
 TEST(ErgoWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {

@@ -107,11 +107,7 @@ TEST(HuginRead, SingleStateNodeGetsAnImpossibleSecondState) {
   EXPECT_NEAR(tarsk_test::ValueOf(net, net.FindNode("B"))[0], 0.3, 1e-12);
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
   const std::string nodes = "net { }\nnode A { states = (\"y\" \"n\"); }\nnode B { states = (\"y\" \"n\"); }\n";
@@ -157,15 +153,36 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
        "(line 2) : ERROR: Wrong position coordinates"},
       {"net { node_size = (80); }\n", 0, "(line 1) : ERROR: Wrong node size"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.net", c.text);
+  tarsk_test::ExpectBrokenFiles("net", cases);
+}
+
+// A row whose decimals sum to 1 up to rounding keeps its very numbers; the
+// format's other rows are weights, scaled here to sum 1 (expected values
+// worked out by hand).
+TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
+  struct Case {
+    const char* data;
+    std::vector<double> table;
+  } cases[] = {
+      // 0.3 + 0.6 + 0.1 is 0.9999999999999999 in doubles; scaling gave
+      // 0.30000000000000004, 0.6000000000000001, 0.10000000000000003.
+      {"(0.3 0.6 0.1)", {0.3, 0.6, 0.1}},
+      {"(0.7 0.2 0.1)", {0.7, 0.2, 0.1}},
+      {"(0.333333333333 0.333333333333 0.333333333334)", {0.333333333333, 0.333333333333, 0.333333333334}},
+      {"(0.9999999995 0 0)", {0.9999999995, 0, 0}},
+      {"(3 1 4)", {0.375, 0.125, 0.5}},
+      {"(0.25 0.25 0)", {0.5, 0.5, 0}},
+      {"(0 0 0)", {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTempFile("rows.net", std::string("net { }\nnode A { states = (\"x\" \"y\" \"z\"); }\n"
+                                                             "potential (A) { data = ") + c.data + "; }\n");
     VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-    }
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.data << "\n" << LogText(net);
+    const std::vector<double> table = tarsk_test::TableOf(net, net.FindNode("A"));
+    ASSERT_EQ(table.size(), c.table.size()) << c.data;
+    // Exact: the numbers themselves, or their sum a power of two.
+    for (size_t i = 0; i < table.size(); i++) EXPECT_EQ(table[i], c.table[i]) << c.data << " item " << i;
   }
 }
 

@@ -51,11 +51,7 @@ TEST(MsbnRead, OneModelInThreeFormatsGivesTheSameTables) {
   EXPECT_EQ(std::vector<double>(soil.begin() + 9, soil.begin() + 12), (std::vector<double>{0.1, 0.4, 0.5}));
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 // Positions read from the file never reach outside the table: rows with a
 // configuration of the wrong length, an index out of range or too many
@@ -98,16 +94,7 @@ TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
        "(line 11) : ERROR: Node (\"C\") has no type, but a statement that is not known"},
       {nodes + b + "node C { position : (10); }\n" + c, 0, "(line 11) : ERROR: Wrong position coordinates"},
   };
-  for (const BrokenCase& k : cases) {
-    std::string path = WriteTempFile("broken.dsc", k.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), k.status) << k.text;
-    EXPECT_NE(LogText(net).find(k.message), std::string::npos) << k.text << "\n" << LogText(net);
-    if (k.status != 0) {
-      EXPECT_EQ(net.GetNumberOfNodes(), 1) << k.text;
-    }
-  }
+  tarsk_test::ExpectBrokenFiles("dsc", cases);
 }
 
 // A row's configuration may end with the node's own outcome: (1, 0) for a

@@ -3,6 +3,7 @@
 // messages, and write -> read round trips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,19 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
        {}},
       {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}},
+      // Two parents: each row a list of its own, or lists of the second
+      // parent's rows whose numbers cannot be whole rows.
+      {"rows nested over two parents",
+       "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
+       "node C { states = (y, n); parents = (P, Q); probs = (((0.1), (0.2)), ((0.3), (0.4))); };",
+       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}},
+      {"lists of the second parent's rows",
+       "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
+       "node C { states = (y, n); parents = (P, Q); probs = ((0.5, 0.5), (0.25, 0.5)); };",
+       {0.5, 0.5, 0.5, 0.5, 0.25, 0.75, 0.5, 0.5}},
+      {"rows of three states nested over one parent",
+       "node C { states = (a, b, c); parents = (P); probs = ((0.125, 0.5), (0.25, 0.25)); };",
+       {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile("short_rows.dne", "bnet N {\n" + parent + c.node + "\n};\n");
@@ -251,6 +265,121 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
     std::vector<double> table = TableOf(net, net.FindNode("C"));
     ASSERT_EQ(table.size(), c.table.size()) << c.what;
     for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], 1e-15) << c.what << " item " << i;
+  }
+}
+
+// A table that lacks a row is not one whose rows each lack their last
+// number, though the count is the same: where the lists could be whole rows
+// of which some are lost, the read fails naming the node and its line.
+TEST(NeticaRead, TablesThatMayHaveLostARowAreRefused) {
+  const std::string a = "node A { states = (yes, no); parents = (); probs = (0.3, 0.7); };\n";
+  const struct {
+    std::string node;
+    const char* message;
+  } cases[] = {
+      {"node B { states = (yes, no); parents = (A); probs = ((0.2, 0.8)); };",
+       "(line 3) : Can't set probabilities for node [B]: 2 numbers in 1 list, where its table needs 2 rows of 2 numbers"},
+      {"node B { states = (yes, no); parents = (A); probs = (0.2, 0.8); };",
+       "(line 3) : Can't set probabilities for node [B]: 2 numbers in 1 list, where its table needs 2 rows of 2 numbers"},
+      {"node C { states = (x, y, z); parents = (A); probs = ((0.1, 0.2, 0.3, 0.4)); };",
+       "(line 3) : Can't set probabilities for node [C]: 4 numbers in 1 list, where its table needs 2 rows of 3 numbers"},
+      {"node C { states = (x, y, z); parents = (A); probs = ((0.1, 0.2), (0.3)); };",
+       "(line 3) : Can't set probabilities for node [C]: 3 numbers in 2 lists, where its table needs 2 rows of 3 numbers"},
+      // Two parents: a list of the second parent's rows that reads as one
+      // whole row.
+      {"node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
+       "node C { states = (y, n); parents = (A, Q); probs = ((0.5, 0.5), (0.25, 0.75)); };",
+       "(line 4) : Can't set probabilities for node [C]: 4 numbers in 2 lists, where its table needs 4 rows of 2 numbers"},
+  };
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile("lost_row.dne", "bnet N {\n" + a + c.node + "\n};\n");
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), -127) << c.node;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.node << "\n" << LogText(net);
+    EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.node;
+  }
+}
+
+// asia written by the writer reads back; with the second row of tub's table
+// deleted it is refused.
+TEST(NeticaRead, AsiaWithARowOfTubDeletedIsRefused) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0) << LogText(asia);
+  std::string path = TempFilePath("asia.dne");
+  ASSERT_EQ(asia.WriteFile(path.c_str()), 0) << LogText(asia);
+  std::string text = ReadWholeFile(path);
+  const size_t tub = text.find("node tub {");
+  ASSERT_NE(tub, std::string::npos) << text;
+  const size_t first = text.find("(0.05, 0.95)", tub);
+  const size_t second = text.find("(0.01, 0.99)", tub);
+  ASSERT_NE(first, std::string::npos) << text.substr(tub, 400);
+  ASSERT_NE(second, std::string::npos) << text.substr(tub, 400);
+  const size_t rowEnd = first + std::string("(0.05, 0.95)").size();
+  text.erase(rowEnd, second + std::string("(0.01, 0.99)").size() - rowEnd);
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(tub), '\n'));
+  std::string damaged = WriteTempFile("asia_damaged.dne", text);
+  VRK_network net;
+  EXPECT_EQ(net.ReadFile(damaged.c_str()), -127);
+  EXPECT_NE(LogText(net).find("(line " + std::to_string(line) +
+                              ") : Can't set probabilities for node [tub]: 2 numbers in 1 list, where its table "
+                              "needs 2 rows of 2 numbers"),
+            std::string::npos)
+      << LogText(net);
+}
+
+// The format's words in another case are those words: files of the format
+// spell some of them so (StateComments, ElimOrder).
+TEST(NeticaRead, WordsOfTheFormatInAnyCase) {
+  const std::string text =
+      "BNET N {\n"
+      "ElimOrder = (A, B);\n"
+      "AUTOUPDATE = TRUE;\n"
+      "Node A { Kind = Nature; Discrete = True; Chance = Chance; States = (y, n); Parents = ();\n"
+      "  Probs = (@IMPOSS, 1); StateComments = (\"never\", \"always\"); Visual V1 { Center = (5, 6); }; };\n"
+      "NODE D { KIND = DECISION; DISCRETE = TRUE; STATES = (go, stay); PARENTS = (A); };\n"
+      "node B { kind = nature; chance = determin; states = (y, n); parents = (A); functable = (n, y); };\n"
+      "};\n";
+  std::string path = WriteTempFile("cases.dne", text);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << LogText(net);
+  const int a = net.FindNode("A");
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(TableOf(net, a), (std::vector<double>{0, 1}));
+  EXPECT_EQ(net.GetNode(a)->Header().GetScreenInfo().centerX, 5);
+  EXPECT_EQ(net.GetNode(net.FindNode("D"))->GetType(), 17);
+  EXPECT_EQ(net.GetNode(net.FindNode("B"))->GetType(), 20);
+  EXPECT_EQ(TableOf(net, net.FindNode("B")), (std::vector<double>{0, 1, 1, 0}));
+}
+
+// A node given only levels gets the engine's default identifiers, which
+// name outcomes in every format, with its point values or intervals.
+TEST(NeticaRead, NodeGivenOnlyLevelsGetsOutcomeIdentifiers) {
+  const struct {
+    const char* node;
+    std::vector<std::string> ids;
+    std::vector<double> levels;
+    bool intervals;
+  } cases[] = {
+      {"node T { discrete = FALSE; levels = (0, 10, 20, 40); parents = (); probs = (0.25, 0.5, 0.25); };",
+       {"State0", "State1", "State2"}, {0, 10, 20, 40}, true},
+      {"node T { discrete = TRUE; levels = (1, 2.5); parents = (); probs = (0.25, 0.75); };",
+       {"State0", "State1"}, {1, 2.5}, false},
+      {"node T { discrete = FALSE; chance = DETERMIN; levels = (0, 5, 10); parents = (); functable = (#1); };",
+       {"State0", "State1"}, {0, 5, 10}, true},
+  };
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile("levels.dne", std::string("bnet N {\n") + c.node + "\n};\n");
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.node << "\n" << LogText(net);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << c.node << "\n" << LogText(net);
+    const int t = net.FindNode("T");
+    EXPECT_EQ(tarsk_test::OutcomeIdsOf(net, t), c.ids) << c.node;
+    const VRK_discDef* disc = static_cast<const VRK_discDef*>(net.GetNode(t)->GetDefinition());
+    std::vector<double> levels;
+    EXPECT_EQ(c.intervals ? disc->GetIntervals(levels) : disc->GetPointValues(levels), 0) << c.node;
+    EXPECT_EQ(levels, c.levels) << c.node;
   }
 }
 
@@ -301,26 +430,30 @@ TEST(NeticaRead, ContinuousNodeWithEquationAndLevelsBecomesAnEquationNode) {
   EXPECT_EQ(compact, "X=Normal(A,1)");
 }
 
-struct BrokenCase {
-  std::string text;
-  int status;
-  const char* message;
-};
+using BrokenCase = tarsk_test::BrokenFile;
 
 TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   const std::string a = "node A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5); };\n";
   const std::vector<BrokenCase> cases = {
       {"bnet N {\n" + a + "node B { parents = (A); delays = (1); };\n};\n", -127,
        "(line 3) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
+      // A statement passed over that costs the network nothing is a
+      // warning.
       {"bnet N {\n" + a + "node B {\n colour = red;\n states = (y, n);\n probs = (0.5, 0.5);\n};\n};\n", 0,
-       "(line 4) : ERROR: 'colour' : Unknown Node Statement"},
+       "-100 (line 4) : WARNING: 'colour' : Unknown Node Statement; passed over"},
       // An unknown statement may be the table whose keyword the damage changed.
       {"bnet N {\n" + a + "node B {\n states = (y, n);\n prxbs = (0.5, 0.5);\n};\n};\n", -127,
        "(line 3) : ERROR: Node [B] has no table, but a statement that is not known"},
-      {"bnet N {\nshape = round;\n};\n", 0, "(line 2) : ERROR: 'shape' : Unknown Net Statement"},
-      {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0, "(line 3) : ERROR: Wrong Window Position"},
-      {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0, "(line 3) : ERROR: 'tint' : Unknown Visual Net Statement"},
-      {"bnet N {\nnode B { states = (y, n); probs = (@Imposs, 1); };\n};\n", -127, "(line 2) : ERROR: '@Imposs' : Unknown marker"},
+      {"bnet N {\nshape = round;\n};\n", 0, "-100 (line 2) : WARNING: 'shape' : Unknown Net Statement; passed over"},
+      {"bnet N {\nvisual V1 {\n windowposn = (1, 2, 3);\n};\n};\n", 0,
+       "-100 (line 3) : WARNING: Wrong Window Position; passed over"},
+      {"bnet N {\nvisual V1 {\n tint = 3;\n};\n};\n", 0,
+       "-100 (line 3) : WARNING: 'tint' : Unknown Visual Net Statement; passed over"},
+      {"bnet N {\nnode B { states = (y, n); visual V1 { tint = 3; }; };\n};\n", 0,
+       "-100 (line 2) : WARNING: 'tint' : Unknown Visual Node Statement; passed over"},
+      {"bnet N {\nnode B { states = (y, n); title = 3; };\n};\n", 0,
+       "-100 (line 2) : WARNING: '3' : String expected; passed over"},
+      {"bnet N {\nnode B { states = (y, n); probs = (@Impos, 1); };\n};\n", -127, "(line 2) : ERROR: '@Impos' : Unknown marker"},
       {"bnet N {\nnode B { states = (y, n); parents = (Z); };\n};\n", -127, "(line 2) : Can't create arc from [Z] to [B]"},
       {"bnet N {\n" + a + "};\n", 0, ""},
       {"bnet N {\nnode B { states = (y, n); probs = (0.5, 0.25, 0.25); };\n};\n", -127,
@@ -329,7 +462,8 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
        "(line 3) : ERROR: Entry 'maybe' of the function table names no state for node [B]"},
       {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", -127,
        "(line 2) : Inconsistent level count 5 for node [B]"},
-      {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0, "(line 2) : ERROR: Invalid node center"},
+      {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0,
+       "-100 (line 2) : WARNING: Invalid node center; passed over"},
       {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
       // The lines "node T {" and "visual V1 {" swapped: T stands in the
       // view of the net, and T's statements in the net's view.
@@ -354,20 +488,15 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
       {"bnet N {\n" + a + "belief = (0.5, 0.5);\nvisual V1 { numcases = 3; };\n};\n", 0,
        "(line 4) : WARNING: 'numcases' : Statement not used in a visual block; passed over"},
   };
-  for (const BrokenCase& c : cases) {
-    std::string path = WriteTempFile("broken.dne", c.text);
-    VRK_network net;
-    tarsk_test::AddCpt(net, "kept", 3);
-    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << c.text;
-    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.text << "\n" << LogText(net);
-    if (c.status != 0) {
-      EXPECT_GE(net.FindNode("kept"), 0) << c.text;
-    }
-  }
+  // A read that succeeds passed over only what cost it nothing: warnings.
+  tarsk_test::ExpectBrokenFiles("dne", cases, [](const BrokenCase& c, VRK_network& net) {
+    for (int i = 0; c.status == 0 && i < net.GetLogger()->GetNumberOfErrors(); i++)
+      EXPECT_EQ(net.GetLogger()->GetError(i), -100) << c.text << "\n" << LogText(net);
+  });
 }
 
 TEST(NeticaRead, FileWithoutBnetIsRefused) {
-  std::string path = WriteTempFile("none.dne", "// ~->[DNET-1]->~\nBnet N { };\n");
+  std::string path = WriteTempFile("none.dne", "// ~->[DNET-1]->~\nnet N { };\n");
   VRK_network net;
   tarsk_test::AddCpt(net, "kept", 3);
   EXPECT_EQ(net.ReadFile(path.c_str()), -127);

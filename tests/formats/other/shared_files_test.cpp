@@ -1,17 +1,34 @@
 // Every file of the shared collection written by other tools (shared/formats
 // beside the project) reads, except the few the engine cannot express, which
-// are refused with a message naming the line and the construct. The standard
-// networks among them give the reference posteriors of shared/networks.
-// Without the collection (a clone on its own) these tests skip.
+// are refused with a message naming the line and the construct; each reads
+// as its digest in tests/data/formats says, and goes through the Hugin
+// format and back. The standard networks among them give the reference
+// posteriors of shared/networks. Without the collection (a clone on its
+// own) these tests skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "foundation/double_array.h"
+#include "foundation/id_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
+#include "network/node.h"
+#include "network/node_header.h"
+#include "support/double_bits.h"
 #include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
 
 namespace shared_files_test {
 
@@ -68,26 +85,162 @@ bool OnlyWarnings(const VRK_network& net) {
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// Reads every file of the collection into a network of its own and hands it
+// on with the file's path below dir and the read's status.
+template <class Visit>
+void ReadEachFile(const std::string& dir, Visit visit) {
+  for (const FormatFiles& format : kFormats) {
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
+      VRK_network net;
+      const int status = net.ReadFile(path.c_str(), format.format);
+      visit(path.substr(dir.size() + 1), net, status);
+    }
+  }
+}
+
 TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
   std::string dir = tarsk_test::SharedFormatsDir();
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
   int read = 0;
-  for (const FormatFiles& format : kFormats) {
-    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions)) {
-      VRK_network net;
-      int status = net.ReadFile(path.c_str(), format.format);
-      auto refused = kRefused.find(BaseName(path));
-      if (refused == kRefused.end()) {
-        EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
-        EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
-        read += status == 0;
-      } else {
-        EXPECT_NE(status, 0) << path;
-        EXPECT_NE(LogText(net).find(refused->second), std::string::npos) << path << "\n" << LogText(net);
+  ReadEachFile(dir, [&read](const std::string& path, VRK_network& net, int status) {
+    auto refused = kRefused.find(BaseName(path));
+    if (refused == kRefused.end()) {
+      EXPECT_EQ(status, 0) << path << "\n" << LogText(net);
+      EXPECT_TRUE(OnlyWarnings(net)) << path << "\n" << LogText(net);
+      read += status == 0;
+    } else {
+      EXPECT_NE(status, 0) << path;
+      EXPECT_NE(LogText(net).find(refused->second), std::string::npos) << path << "\n" << LogText(net);
+    }
+  });
+  std::printf("%d shared files read\n", read);
+}
+
+// Whether b's entry holds what the Hugin format keeps of a's: the very
+// number where a's row is a distribution (its sum, taken from the first
+// number on, is 1 within 1e-9), and the number divided by the row's sum
+// where it is not (the format's rows are weights, which some files give as
+// counts; weights of 0 are a uniform row).
+bool SameInHugin(const VRK_node& node, const std::vector<double>& a, const std::vector<double>& b, size_t i) {
+  const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
+  const size_t n = node.GetType() == VRK_nodeDef::kCpt && ids != nullptr ? static_cast<size_t>(ids->GetSize()) : 1;
+  const size_t row = i - i % n;
+  double sum = 0;
+  for (size_t k = row; k < row + n; k++) sum += a[k];
+  if (n == 1 || std::fabs(sum - 1) <= 1e-9) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
+  const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : a[i] / sum;
+  return std::fabs(b[i] - scaled) <= 1e-15;
+}
+
+// Every file that reads goes through the Hugin format and back: the writer's
+// numbers are the shortest texts of the doubles, and the reader leaves a
+// row alone that sums to 1 up to the rounding of decimals. (Scaling every
+// row changed most of these files in the last bits of their numbers.)
+TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  int written = 0;
+  ReadEachFile(dir, [&written](const std::string& path, VRK_network& net, int status) {
+    const std::string copy = TempFilePath("shared_copy.net");
+    // Equation nodes and the like cannot be written in the format; the
+    // writer refuses them by name.
+    if (status != 0 || net.WriteFile(copy.c_str()) != 0) return;
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << "\n" << LogText(back);
+    EXPECT_EQ(tarsk_test::FirstTableDifference(net, back, SameInHugin), "") << path;
+    written++;
+  });
+  EXPECT_GT(written, 150);
+}
+
+// What a read gives of a file, in one line: the status and, for a read that
+// succeeds, the node count, a hash of every node's identifier, name, type,
+// outcome identifiers, parents and discretization, and a weighted sum of
+// every table entry (weights exact in binary, so that only the reading of
+// the numbers moves it).
+std::string Digest(VRK_network& net, int status) {
+  std::string line = std::to_string(status);
+  if (status != 0) return line;
+  uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](const std::string& text) {
+    for (unsigned char c : text + '\x1f') hash = (hash ^ c) * 1099511628211ull;
+  };
+  long double sum = 0;
+  int rank = 0;
+  char number[32];
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h), rank++) {
+    VRK_node* node = net.GetNode(h);
+    add(node->GetId());
+    add(node->Header().GetName() != nullptr ? node->Header().GetName() : "");
+    add(std::to_string(node->GetType()));
+    for (const std::string& id : tarsk_test::OutcomeIdsOf(net, h)) add(id);
+    for (int i = 0; i < node->Parents().GetSize(); i++) add(net.GetNode(node->Parents()[i])->GetId());
+    const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(node->GetDefinition());
+    if (disc != nullptr && disc->GetDiscretization() != nullptr) {
+      add(disc->HasIntervals() ? "intervals" : "points");
+      for (int i = 0; i < disc->GetDiscretization()->GetSize(); i++) {
+        std::snprintf(number, sizeof number, "%.17g", (*disc->GetDiscretization())[i]);
+        add(number);
       }
     }
+    const std::vector<double> table = tarsk_test::TableOf(net, h);
+    for (size_t i = 0; i < table.size(); i++) sum += table[i] * (1 + static_cast<int>(i % 7) + 0.125 * (rank % 5));
   }
-  std::printf("%d shared files read\n", read);
+  std::snprintf(number, sizeof number, "%.17g", static_cast<double>(sum));
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return line + " " + std::to_string(net.GetNumberOfNodes()) + " " + hex + " " + number;
+}
+
+// Whether two digests agree: the same status, nodes and hash, and sums
+// within 1e-12 of each other (the order of a sum of doubles may vary).
+bool SameDigest(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string statusA, statusB, nodesA, nodesB, hashA, hashB;
+  double sumA = 0, sumB = 0;
+  a >> statusA >> nodesA >> hashA >> sumA;
+  b >> statusB >> nodesB >> hashB >> sumB;
+  return statusA == statusB && nodesA == nodesB && hashA == hashB &&
+         std::fabs(sumA - sumB) <= 1e-12 * std::max(1.0, std::fabs(sumA));
+}
+
+std::string DigestsPath() { return std::string(TARSK_TEST_DATA) + "/formats/shared_digests.txt"; }
+
+// Every file of the collection reads as it did when the digests were taken
+// (status, nodes, outcomes, parents, discretizations and tables). After a
+// change that is meant to change what a file gives, the lines are written
+// anew by the disabled test below and the difference reviewed.
+TEST(SharedFiles, EveryFileReadsAsItsDigestSays) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  std::map<std::string, std::string> digests;
+  std::ifstream in(DigestsPath());
+  for (std::string line; std::getline(in, line);) {
+    size_t space = line.find(' ');
+    if (!line.empty() && line[0] != '#' && space != std::string::npos) digests[line.substr(0, space)] = line.substr(space + 1);
+  }
+  ASSERT_FALSE(digests.empty()) << DigestsPath();
+  size_t seen = 0;
+  ReadEachFile(dir, [&](const std::string& name, VRK_network& net, int status) {
+    const std::string actual = Digest(net, status);
+    auto expected = digests.find(name);
+    seen++;
+    ASSERT_NE(expected, digests.end()) << name << " has no digest; it reads as: " << actual;
+    EXPECT_TRUE(SameDigest(expected->second, actual)) << name << "\n  digest: " << expected->second
+                                                       << "\n  read:   " << actual << "\n"
+                                                       << LogText(net);
+  });
+  EXPECT_EQ(seen, digests.size());
+}
+
+TEST(SharedFiles, DISABLED_WriteDigests) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  std::ofstream out(DigestsPath());
+  out << "# What each file of shared/formats reads as: status, nodes, hash, table sum (shared_files_test.cpp)\n";
+  ReadEachFile(dir, [&out](const std::string& name, VRK_network& net, int status) {
+    out << name << " " << Digest(net, status) << "\n";
+  });
 }
 
 struct StandardFile {
