@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "inference/evidence_row_test.h"
+
 namespace {
 
 const int kTrainingSamples = 25000;
@@ -38,6 +40,9 @@ const double kLearningRateDecay = 0.9;
 // Share of the node's own row in every revised importance row.
 const double kOwnRowShare = 0.1;
 const int kManyOutcomes = 20;
+// A stage with fewer effective samples than this learns every row it
+// reached.
+const double kExploreBelow = 10;
 
 // Threshold below which the heuristic start raises probabilities.
 double StartThreshold(int outcomes) {
@@ -54,10 +59,10 @@ int VRK_importanceSampler::RunAdaptive() {
   ResetPosteriors();
   HeuristicStart();
   for (int s = 1; s <= kTrainingSamples; s++) {
-    AccumulateCounts(DrawSample());
+    Learn(DrawScaledSample());
     if (s % kRevisionInterval == 0) ReviseAll();
   }
-  return SampleAndWrite();
+  return SampleAndWriteScaled();
 }
 
 // Parents of observed nodes start uniform over the outcomes their rows allow,
@@ -109,26 +114,54 @@ void VRK_importanceSampler::InitImportance(int i, bool uniform) {
   }
 }
 
-void VRK_importanceSampler::AccumulateCounts(double w) {
-  if (!(w > 0)) return;
-  // Only the evidence ancestors' counts are ever read (ReviseAll).
+double VRK_importanceSampler::Learn(const ScaledSample& sample) {
+  if (squares_.size() != counts_.size()) {
+    // The first sample of a run: the squares, and the margin of the test
+    // of each row by the number of rows that learn.
+    squares_.assign(counts_.size(), 0.0);
+    double rows = 0;
+    for (int i : learners_) rows += Node(i).Configurations();
+    rowMargin_ = VRK_rowTestMargin(rows);
+  }
+  stage_.Add(sample.ratio, sample.evidence);
+  double rescale;
+  double w = stageScale_.Place(sample.Weight(), rescale);
+  if (rescale != 1) {
+    for (double& c : counts_) c *= rescale;
+    for (double& c : squares_) c *= rescale * rescale;
+  }
+  if (!(w > 0)) return w;
   const int* rows = rows_.data();
   const int* outcomes = outcomes_.data();
-  double* counts = counts_.data();
   for (int i : learners_) {
-    int64_t e = draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i];
-    counts[e] += w;
+    size_t e = static_cast<size_t>(draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i]);
+    counts_[e] += w;
+    squares_[e] += w * w;
   }
+  return w;
 }
 
 void VRK_importanceSampler::ReviseAll() {
-  for (int i = 0; i < count_; i++)
-    if (Node(i).evidenceAncestor) ReviseTable(i);
+  if (!stage_.TablesBeatOwnRows()) {
+    // The stage's tables drew worse than the nodes' own rows would have:
+    // every row starts again from the own row.
+    for (int i : learners_) {
+      const VRK_matrix& own = *Node(i).cpt;
+      std::copy(own.GetItems().Items(), own.GetItems().Items() + own.GetSize(),
+                Node(i).importance->GetItems().Items());
+    }
+  } else {
+    bool exploring = stage_.EffectiveSamples() < kExploreBelow;
+    for (int i : learners_) ReviseTable(i, exploring);
+  }
+  ClearCounts();
+  stage_.Clear();
+  stageScale_ = VRK_weightScale();
   learningRate_ *= kLearningRateDecay;
   RefreshDrawTables();
 }
 
-void VRK_importanceSampler::ReviseTable(int i) {
+void VRK_importanceSampler::ReviseTable(int i, bool everyRow) {
   VRK_samplerNode& x = Node(i);
   int64_t table = draw_[static_cast<size_t>(i)].table;
   if (table < 0 || x.importance == nullptr) return;
@@ -136,16 +169,20 @@ void VRK_importanceSampler::ReviseTable(int i) {
   int size = x.importance->GetSize();
   double* q = x.importance->GetItems().Items();
   const double* p = x.cpt->GetItems().Items();
-  double* c = counts_.data() + table;
+  const double* c = counts_.data() + table;
+  const double* c2 = squares_.data() + table;
   double rate = learningRate_;
   for (int start = 0; n > 0 && start + n <= size; start += n) {
     double s = 0;
     for (int k = 0; k < n; k++) s += c[start + k];
     if (s == 0) continue;
+    if (!everyRow && !VRK_evidenceChangedRow(c + start, c2 + start, p + start, n, rowMargin_)) {
+      std::copy(p + start, p + start + n, q + start);
+      continue;
+    }
     for (int k = 0; k < n; k++) {
       double learned = (1 - rate) * q[start + k] + rate * c[start + k] / s;
       q[start + k] = (1 - kOwnRowShare) * learned + kOwnRowShare * p[start + k];
     }
   }
-  std::fill(c, c + size, 0.0);
 }

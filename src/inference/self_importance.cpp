@@ -2,22 +2,55 @@
 // (1990), "Simulation approaches to general probabilistic inference on
 // belief networks": likelihood weighting in which unobserved nodes are drawn
 // from importance tables instead of their own tables, each draw weighted by
-// the ratio of the two. Every sample adds its weight to its family's entry
-// of each node's revision table, so a revision row, normalized, estimates
-// P(x_i | pa(X_i), e) from every sample so far. Every 100 samples each
-// importance row becomes the average of that estimate and the node's own
-// row; a row no sample has reached has no estimate and keeps the node's own
-// row, so it never offers outcomes the node cannot take.
+// the ratio of the two. Every useful sample adds its weight to its family's
+// entry of each node's revision table, so a revision row, normalized,
+// estimates P(x_i | pa(X_i), e) from every sample so far.
+//
+// Every 100 samples, whatever the weight of the sample at hand (most
+// samples weigh 0 under unlikely evidence, and learning is what they need),
+// the rows that samples reached since the last revision are revised. A row
+// whose samples show that the evidence changed it (evidence_row_test.h)
+// becomes the average of its estimate and the node's own row; any other row
+// is the node's own row, whose draws weigh exactly 1. A row no sample has
+// reached keeps the node's own row, so it never offers outcomes the node
+// cannot take.
+//
+// Weights are kept as a mantissa and a power of two (scaled_weight.h): a
+// sample of a network of many thousands of nodes multiplies that many
+// factors.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
+#include "inference/evidence_row_test.h"
 #include "inference/sampling_frame.h"
+#include "inference/scaled_weight.h"
 #include "network/network.h"
 
 namespace {
 
 const int kRevisionInterval = 100;
+// While the useful samples so far amount to fewer effective samples than
+// this, every row they reached learns.
+const double kExploreBelow = 10;
+
+// The learning state of one sub-network.
+struct Learning : VRK_sampleRunExtra {
+  VRK_weightScale scale;
+  std::vector<int> rows;                     // row start of every record in the sample
+  std::vector<std::vector<double>> squares;  // per record: summed squared weights per entry
+  std::vector<std::vector<char>> marked;     // per record and row: reached since the last revision
+  std::vector<std::vector<int>> reached;     // per record: the row starts marked
+  double margin = 0;                         // of the test of a row (evidence_row_test.h)
+  // Sums of the weights and of their squares of every useful sample, on
+  // the scale (the posterior's sums may have restarted).
+  double total = 0, squaredTotal = 0;
+  bool exploring = false;
+  bool started = false;  // a revision has seen a useful sample
+};
 
 class SelfImportance : public VRK_samplingFrame {
  public:
@@ -25,75 +58,168 @@ class SelfImportance : public VRK_samplingFrame {
 
  protected:
   void Prepare(VRK_sampleRun& run) override {
-    run.workInts.assign(run.records.size(), 0);  // row of every record in the sample
-    for (VRK_sampleRecord& record : run.records) {
-      if (record.potential == nullptr) continue;
+    std::unique_ptr<Learning> learning(new Learning());
+    size_t count = run.records.size();
+    learning->rows.assign(count, 0);
+    learning->squares.resize(count);
+    learning->marked.resize(count);
+    learning->reached.resize(count);
+    double rows = 0;
+    for (size_t i = 0; i < count; i++) {
+      VRK_sampleRecord& record = run.records[i];
+      if (record.potential == nullptr || record.evidence >= 0 || record.outcomeCount < 1) continue;
       run.tables.emplace_back(new VRK_matrix(*record.potential));
       record.importance = run.tables.back().get();
       run.tables.emplace_back(new VRK_matrix(*record.potential));
       record.revision = run.tables.back().get();
       record.revision->FillWith(0.0);
+      int size = record.potential->GetSize();
+      learning->squares[i].assign(static_cast<size_t>(size), 0.0);
+      learning->marked[i].assign(static_cast<size_t>(size / record.outcomeCount), 0);
+      rows += size / record.outcomeCount;
     }
+    learning->margin = VRK_rowTestMargin(rows);
+    run.extra = std::move(learning);
   }
 
   void DrawSample(VRK_sampleRun& run, int index) override {
+    Learning& learning = static_cast<Learning&>(*run.extra);
+    if (Draw(run, learning)) Add(run, learning);
+    if (index > 0 && index % kRevisionInterval == 0) Revise(run, learning);
+  }
+
+ private:
+  // One sample; false when it weighs 0. Its weight is left in weight_.
+  bool Draw(VRK_sampleRun& run, Learning& learning) {
     VRK_sampleRecord* records = run.records.data();
-    int* rows = run.workInts.data();
+    int* rows = learning.rows.data();
     int count = run.Size();
-    double ratio = 1, evidenceWeight = 1;
+    VRK_scaledWeight w;
     for (int i = 0; i < count; i++) {
       VRK_sampleRecord& x = records[i];
       int r = x.RowStart(records);
       rows[i] = r;
       if (x.evidence >= 0) {
         x.outcome = x.evidence;
-        evidenceWeight *= x.table[r + x.evidence];
-        if (evidenceWeight == 0) return;
-        continue;
+        w.Multiply(x.table[r + x.evidence]);
+      } else {
+        double u = generator_->Uniform01();
+        int k = VRK_drawFromCumulative(x.cumulative + r, x.outcomeCount, u, x.searchable);
+        x.outcome = k;
+        double q = x.importance->GetItem(r + k);
+        if (q != 0) w.Multiply(x.table[r + k] / q);
       }
-      double u = generator_->Uniform01();
-      int k = VRK_drawFromCumulative(x.cumulative + r, x.outcomeCount, u, x.searchable);
-      x.outcome = k;
-      double q = x.importance->GetItem(r + k);
-      if (q != 0) ratio *= x.table[r + k] / q;
-      if (ratio == 0) return;
+      if (w.IsZero()) return false;
     }
-    double w = evidenceWeight * ratio;
-    run.total += w;
-    for (int i = 0; i < count; i++) {
-      VRK_sampleRecord& x = records[i];
-      x.weights[x.outcome] += w;
-      x.revision->Subscript(rows[i] + x.outcome) += w;
-    }
-    if (index > 0 && index % kRevisionInterval == 0) Revise(run);
+    weight_ = w;
+    return true;
   }
 
- private:
-  // The revision tables keep the raw sums of the weights: a sample's weight
-  // carries the scale of the evidence's probability, and sums on one scale
-  // normalize to the same estimate however many revisions came before.
-  // Observed records are left out: nothing is ever drawn from their
-  // importance tables.
-  static void Revise(VRK_sampleRun& run) {
-    for (VRK_sampleRecord& x : run.records) {
-      if (x.evidence >= 0 || x.importance == nullptr) continue;
-      int n = x.outcomeCount, size = x.potential->GetSize();
-      const double* counts = x.revision->GetItems().Items();
-      double* q = x.importance->GetItems().Items();
-      for (int r = 0; n > 0 && r + n <= size; r += n) {
-        double s = 0;
-        for (int k = 0; k < n; k++) s += counts[r + k];
-        if (!(s > 0)) {
-          for (int k = 0; k < n; k++) q[r + k] = x.table[r + k];
-          continue;
-        }
-        double t = 0;
-        for (int k = 0; k < n; k++) t += q[r + k] = counts[r + k] / s + x.table[r + k];
-        for (int k = 0; k < n; k++) q[r + k] /= t;
+  void Add(VRK_sampleRun& run, Learning& learning) {
+    double rescale;
+    double w = learning.scale.Place(weight_, rescale);
+    if (rescale != 1) Rescale(run, learning, rescale);
+    if (!(w > 0)) return;  // far below the samples before it
+    run.total += w;
+    learning.total += w;
+    learning.squaredTotal += w * w;
+    const int* rows = learning.rows.data();
+    for (size_t i = 0; i < run.records.size(); i++) {
+      VRK_sampleRecord& x = run.records[i];
+      x.weights[x.outcome] += w;
+      if (x.revision == nullptr) continue;
+      int e = rows[i] + x.outcome;
+      x.revision->Subscript(e) += w;
+      learning.squares[i][static_cast<size_t>(e)] += w * w;
+      char& mark = learning.marked[i][static_cast<size_t>(rows[i] / x.outcomeCount)];
+      if (!mark) {
+        mark = 1;
+        learning.reached[i].push_back(rows[i]);
       }
-      run.Cumulate(x, *x.importance);
     }
   }
+
+  static void Rescale(VRK_sampleRun& run, Learning& learning, double factor) {
+    run.total *= factor;
+    learning.total *= factor;
+    learning.squaredTotal *= factor * factor;
+    for (double& w : run.weights) w *= factor;
+    for (size_t i = 0; i < run.records.size(); i++) {
+      VRK_sampleRecord& x = run.records[i];
+      if (x.revision == nullptr) continue;
+      double* sums = x.revision->GetItems().Items();
+      for (int e = 0; e < x.revision->GetSize(); e++) sums[e] *= factor;
+      for (double& s : learning.squares[i]) s *= factor * factor;
+    }
+  }
+
+  // Exploring (fewer than kExploreBelow effective samples so far) every row
+  // reached learns: the test of a row cannot pass on so few samples, and
+  // tables shaped by the few that count are what finds more. When the first
+  // revision with a useful sample explores, the posterior's sums restart:
+  // the samples drawn from the own rows alone are likelihood weighting's,
+  // too few to count beside what the learned tables draw, and one of them
+  // can outweigh thousands of those. Once the samples suffice, every row
+  // learned while exploring is tested, and from then on each row reached.
+  static void Revise(VRK_sampleRun& run, Learning& learning) {
+    bool useful = learning.total > 0;
+    bool exploring = useful && learning.total * learning.total < kExploreBelow * learning.squaredTotal;
+    if (useful && !learning.started) {
+      learning.started = true;
+      if (exploring) {
+        run.total = 0;
+        for (double& w : run.weights) w = 0;
+      }
+    }
+    if (learning.exploring && !exploring) MarkEveryRow(run, learning);
+    learning.exploring = exploring;
+    for (size_t i = 0; i < run.records.size(); i++) {
+      VRK_sampleRecord& x = run.records[i];
+      if (x.revision == nullptr) continue;
+      for (int r : learning.reached[i]) ReviseRow(x, learning, static_cast<int>(i), r);
+      learning.reached[i].clear();
+    }
+  }
+
+  static void MarkEveryRow(VRK_sampleRun& run, Learning& learning) {
+    for (size_t i = 0; i < run.records.size(); i++) {
+      VRK_sampleRecord& x = run.records[i];
+      if (x.revision == nullptr) continue;
+      learning.reached[i].clear();
+      int n = x.outcomeCount;
+      for (int r = 0; r + n <= x.revision->GetSize(); r += n) {
+        learning.marked[i][static_cast<size_t>(r / n)] = 1;
+        learning.reached[i].push_back(r);
+      }
+    }
+  }
+
+  // The revision tables keep the raw sums of the weights (on the scale): a
+  // sample's weight carries the scale of the evidence's probability, and
+  // sums on one scale normalize to the same estimate however many
+  // revisions came before. A learned row is the average of that estimate
+  // and the own row.
+  static void ReviseRow(VRK_sampleRecord& x, Learning& learning, int i, int r) {
+    int n = x.outcomeCount;
+    learning.marked[static_cast<size_t>(i)][static_cast<size_t>(r / n)] = 0;
+    const double* sums = x.revision->GetItems().Items() + r;
+    const double* squares = learning.squares[static_cast<size_t>(i)].data() + r;
+    const double* own = x.table + r;
+    double* q = x.importance->GetItems().Items() + r;
+    double s = 0;
+    for (int k = 0; k < n; k++) s += sums[k];
+    if (!(s > 0) ||
+        (!learning.exploring && !VRK_evidenceChangedRow(sums, squares, own, n, learning.margin))) {
+      for (int k = 0; k < n; k++) q[k] = own[k];
+    } else {
+      double t = 0;
+      for (int k = 0; k < n; k++) t += q[k] = sums[k] / s + own[k];
+      for (int k = 0; k < n; k++) q[k] /= t;
+    }
+    if (!VRK_cumulateRows(q, n, n, x.cumulative + r)) x.searchable = false;
+  }
+
+  VRK_scaledWeight weight_;
 };
 
 }  // namespace

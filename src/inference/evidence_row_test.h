@@ -1,0 +1,41 @@
+// Whether the weighted samples that reached one row of a node's table show
+// that the evidence changed that row: the test by which the learning
+// samplers (self-importance and adaptive importance sampling) decide which
+// rows of their importance tables to learn and which to leave at the node's
+// own row.
+//
+// Where the evidence leaves a row's posterior conditional P(x | pa, e) equal
+// to the node's own row P(x | pa) (every node that is no ancestor of the
+// evidence, and on long networks nearly every one that is), the own row is
+// the best importance row there is, and its draws weigh exactly 1. A row
+// learned there from samples differs from it by sampling noise alone, and
+// each such row multiplies a sample's weight by a ratio near 1; a product of
+// thousands of them spreads the weights until one sample carries them all.
+// So a row is learned only when its samples reject the own row with a
+// margin that no chance deviation reaches on any row of the network.
+//
+// The test: with m = (sum w)^2 / sum w^2 the effective number of the row's
+// samples and c their weighted outcome shares, the samples favour c over
+// the own row p by the likelihood ratio exp(m KL(c || p)). Over all ways
+// m samples from p can fall on the k outcomes p allows, the largest ratio
+// any fitted row attains sums to at most min(k^m, C(m + k - 1, k - 1)), so
+// the chance that some row of a network of R rows exceeds that bound times
+// 100 R under its own row is at most 1%. A row is learned when
+// m KL(c || p) exceeds the logarithm of that bound times 100 R. The bound
+// holds for any number of samples, so one or two lucky samples never make
+// a row learn, and its margin grows only with the logarithm of the rows.
+#ifndef TARSK_INFERENCE_EVIDENCE_ROW_TEST_H
+#define TARSK_INFERENCE_EVIDENCE_ROW_TEST_H
+
+// The part of the margin that the number of rows tested gives:
+// ln(100 rows).
+double VRK_rowTestMargin(double rows);
+
+// sums[k] and squares[k]: the sums of the weights and of the squared
+// weights of the row's samples that showed outcome k (any common scale);
+// own: the node's own row; n entries each. True when the samples show that
+// the evidence changed the row.
+bool VRK_evidenceChangedRow(const double* sums, const double* squares, const double* own, int n,
+                            double margin);
+
+#endif
