@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "inference/evidence_row_test.h"
+#include "inference/changed_rows.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ const double kLearningRateDecay = 0.9;
 // Share of the node's own row in every revised importance row.
 const double kOwnRowShare = 0.1;
 const int kManyOutcomes = 20;
-// A stage with fewer effective samples than this learns every row it
-// reached.
-const double kExploreBelow = 10;
+// A stage whose effective share of samples is below this learns every row
+// it reached.
+const double kExploreBelow = 0.25;
 
 // Threshold below which the heuristic start raises probabilities.
 double StartThreshold(int outcomes) {
@@ -58,11 +58,50 @@ int VRK_importanceSampler::RunAdaptive() {
   ClearCounts();
   ResetPosteriors();
   HeuristicStart();
+  bestTables_.clear();
+  bestShare_ = lastShare_ = ownShares_ = 0;
+  ownStages_ = 0;
   for (int s = 1; s <= kTrainingSamples; s++) {
     Learn(DrawScaledSample());
-    if (s % kRevisionInterval == 0) ReviseAll();
+    if (s % kRevisionInterval != 0) continue;
+    KeepIfBest();
+    // The last stage measures the tables of the last revision.
+    if (s < kTrainingSamples) ReviseAll();
   }
+  UseBestTables();
   return SampleAndWriteScaled();
+}
+
+void VRK_importanceSampler::KeepIfBest() {
+  lastShare_ = stage_.EffectiveShare();
+  if (stage_.EffectiveSamples() == 0) return;
+  ownShares_ += stage_.OwnRowsShare();
+  ownStages_++;
+  if (lastShare_ <= bestShare_) return;
+  bestShare_ = lastShare_;
+  bestTables_ = importance_;
+}
+
+// The last stage's tables draw the samples unless an earlier stage's drew
+// clearly better (twice the effective share), and those unless the own
+// rows would have, by the stages' estimates; closer shares differ by the
+// noise of their measure, and the later tables have learned longest.
+void VRK_importanceSampler::UseBestTables() {
+  const double kClearly = 2;
+  double share = lastShare_;
+  const double* tables = nullptr;
+  if (bestShare_ > kClearly * share) {
+    share = bestShare_;
+    tables = bestTables_.data();
+  }
+  bool own = ownStages_ > 0 && ownShares_ / ownStages_ > kClearly * share;
+  if (!own && tables == nullptr) return;
+  for (int i : learners_) {
+    VRK_samplerNode& x = Node(i);
+    const double* from =
+        own ? x.cpt->GetItems().Items() : tables + draw_[static_cast<size_t>(i)].table;
+    std::copy(from, from + x.cpt->GetSize(), x.importance->GetItems().Items());
+  }
 }
 
 // Parents of observed nodes start uniform over the outcomes their rows allow,
@@ -151,7 +190,7 @@ void VRK_importanceSampler::ReviseAll() {
                 Node(i).importance->GetItems().Items());
     }
   } else {
-    bool exploring = stage_.EffectiveSamples() < kExploreBelow;
+    bool exploring = stage_.EffectiveShare() < kExploreBelow;
     for (int i : learners_) ReviseTable(i, exploring);
   }
   ClearCounts();

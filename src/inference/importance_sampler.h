@@ -164,6 +164,11 @@ class VRK_importanceSampler {
   // towards its learning counts when `everyRow` or when they show that the
   // evidence changed it, and is the node's own row otherwise.
   void ReviseTable(int i, bool everyRow);
+  // Adaptive importance sampling keeps the tables that drew the stage of
+  // the largest effective share, and at the end draws from the last
+  // stage's tables unless those or the own rows would clearly do better.
+  void KeepIfBest();
+  void UseBestTables();
 
   // What a sample reads of node i, and where its tables start in the pools.
   struct DrawNode {
@@ -209,6 +214,11 @@ class VRK_importanceSampler {
   VRK_weightScale stageScale_;
   VRK_learningStage stage_;
   double rowMargin_ = 0;
+  std::vector<double> bestTables_;  // a copy of importance_, empty before any
+  double bestShare_ = 0;
+  double lastShare_ = 0;  // of the last stage measured
+  double ownShares_ = 0;  // the stages' estimates of the own rows' share, summed
+  int ownStages_ = 0;
 };
 
 #endif

@@ -39,6 +39,16 @@ double VRK_learningStage::EffectiveSamples() const {
   return std::exp2(2 * weights_.Log2() - squares_.Log2());
 }
 
+double VRK_learningStage::EffectiveShare() const {
+  if (weights_.IsEmpty()) return 0;
+  return std::exp2(2 * weights_.Log2() - squares_.Log2() - std::log2(static_cast<double>(samples_)));
+}
+
+double VRK_learningStage::OwnRowsShare() const {
+  if (weights_.IsEmpty()) return 0;
+  return std::exp2(2 * weights_.Log2() - ratios_.Log2() - cross_.Log2());
+}
+
 bool VRK_learningStage::TablesBeatOwnRows() const {
   if (weights_.IsEmpty()) return true;
   // Own rows drawn from are a tie, up to the rounding of the logarithms.

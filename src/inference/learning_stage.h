@@ -51,6 +51,11 @@ class VRK_learningStage {
   int Samples() const { return samples_; }
   // (sum w)^2 / sum w^2; 0 without a useful sample.
   double EffectiveSamples() const;
+  // The effective share of the samples, (sum w)^2 / (N sum w^2), and the
+  // share the own rows would have had, (sum w)^2 / (sum r sum w L); both 0
+  // without a useful sample.
+  double EffectiveShare() const;
+  double OwnRowsShare() const;
   // The test above; true while no sample was useful (nothing speaks against
   // the tables).
   bool TablesBeatOwnRows() const;

@@ -18,7 +18,7 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
-#include "inference/evidence_row_test.h"
+#include "inference/changed_rows.h"
 #include "inference/subnet.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
@@ -402,10 +402,11 @@ TEST(EpisCutoff, RowsStayDistributions) {
 // ---- Learning steps of adaptive importance sampling ------------------------------------
 
 // After a sample of weight w, the counts entry of each evidence ancestor at
-// the sample's family grows by w and its squares entry by w^2; a stage of
-// fewer than 10 effective samples moves every row it reached towards its
-// normalized counts by the learning rate, mixes in a tenth of the node's own
-// row, and the rate then shrinks by 0.9.
+// the sample's family grows by w and its squares entry by w^2. A stage whose
+// samples are not poor (this one sample is all of them: its effective share
+// is 1) learns only the rows its samples show changed, and one sample never
+// shows that: the row becomes the node's own row. The rate then shrinks by
+// 0.9 and the counts start afresh.
 TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   VRK_network net;
   int x = AddCpt(net, "x", 3, {}, {0.5, 0.3, 0.2});
@@ -428,18 +429,62 @@ TEST(AdaptiveImportanceLearning, CountsAndRevision) {
     EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? w : 0.0, 1e-16);
     EXPECT_NEAR(squares[static_cast<size_t>(k)], k == outcome ? w * w : 0.0, 1e-16);
   }
+  EXPECT_EQ(engine.Stage().EffectiveShare(), 1.0);
   EXPECT_EQ(engine.GetLearningRate(), 0.4);
   engine.ReviseAll();
-  std::vector<double> revised = Items(run.Importance(x));
-  for (int k = 0; k < 3; k++)
-    EXPECT_NEAR(revised[static_cast<size_t>(k)],
-                0.9 * (0.6 / 3 + (k == outcome ? 0.4 : 0.0)) + 0.1 * prior[k], 1e-15);
+  ExpectItemsNear(Items(run.Importance(x)), {0.5, 0.3, 0.2});
   EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
   EXPECT_EQ(engine.Counts(i), std::vector<double>(3, 0.0));
   EXPECT_EQ(engine.Squares(i), std::vector<double>(3, 0.0));
-  // Without counts a revision keeps the rows.
+  EXPECT_EQ(engine.Stage().Samples(), 0);
+}
+
+// A poor stage (effective share below a quarter) learns every row it
+// reached, also where its few samples cannot show that the evidence changed
+// the row: x has 20 outcomes of prior 0.05 and only x = 18 and 19 make the
+// finding possible, so about one sample in ten is useful. Its row moves
+// towards the useful samples' shares by the rate 0.4 and keeps a tenth of
+// its own row.
+TEST(AdaptiveImportanceLearning, PoorStageLearnsEveryRowReached) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 20, {}, std::vector<double>(20, 0.05));
+  std::vector<double> table(40, 0.0);
+  for (int k = 0; k < 18; k++) table[static_cast<size_t>(2 * k)] = 1;
+  for (int k = 36; k < 40; k++) table[static_cast<size_t>(k)] = 0.5;
+  int y = AddCpt(net, "y", 2, {x}, table);
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0);
+  net.SetRandSeed(5);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  int i = run.IndexOf(x);
+  ASSERT_GE(i, 0);
+  ASSERT_TRUE(engine.Node(i).evidenceAncestor);
+  engine.HeuristicStart();  // uniform: its own row
+  const int samples = 20;
+  std::vector<double> sums(20, 0.0), squares(20, 0.0);
+  int useful = 0;
+  for (int s = 0; s < samples; s++) {
+    double w = engine.Learn(engine.DrawScaledSample());
+    int k = engine.GetOutcome(i);
+    // A useful sample weighs 0.05 / 0.05 x 0.5.
+    EXPECT_EQ(w, k >= 18 ? 0.5 : 0.0);
+    sums[static_cast<size_t>(k)] += w;
+    squares[static_cast<size_t>(k)] += w * w;
+    if (w > 0) useful++;
+  }
+  // This seed: few useful samples, a poor stage, and a row the test alone
+  // would leave at its own row.
+  ASSERT_GE(useful, 1);
+  ASSERT_LT(static_cast<double>(useful) / samples, 0.25);
+  EXPECT_NEAR(engine.Stage().EffectiveShare(), static_cast<double>(useful) / samples, 1e-12);
+  std::vector<double> own(20, 0.05);
+  ASSERT_FALSE(VRK_evidenceChangedRow(sums.data(), squares.data(), own.data(), 20,
+                                      VRK_rowTestMargin(1)));
   engine.ReviseAll();
-  ExpectItemsNear(Items(run.Importance(x)), revised);
+  std::vector<double> expected(20);
+  for (size_t k = 0; k < 20; k++)
+    expected[k] = 0.9 * (0.6 * 0.05 + 0.4 * sums[k] / (0.5 * useful)) + 0.1 * 0.05;
+  ExpectItemsNear(Items(run.Importance(x)), expected);
 }
 
 // a -> b -> c with c observed at 1: a and b learn, a from its heuristic
@@ -549,9 +594,12 @@ TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
 
 // After the whole training of an update the learned rows lie where the
 // rule takes them when every stage estimates the posterior conditionals
-// P(a | e) and P(b | a, e) exactly: from the start q0, ten steps
-// q <- 0.9 ((1 - rate) q + rate P) + 0.1 own, at the rates 0.4 x 0.9^k.
-// The stages see 2500 samples each; their estimates stray by about 0.01.
+// P(a | e) and P(b | a, e) exactly: from the start q0, nine steps
+// q <- 0.9 ((1 - rate) q + rate P) + 0.1 own, at the rates 0.4 x 0.9^k (the
+// tenth stage measures the ninth step's tables, and the tables of the stage
+// that measured best draw the samples: near the end of the learning they
+// differ by less than the tolerance). The stages see 2500 samples each;
+// their estimates stray by about 0.01.
 TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) {
   LearningChain n;
   // The posterior conditionals by hand: P(b | a, e) is proportional to
@@ -569,7 +617,7 @@ TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) 
   std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
   std::vector<double> ownA = {0.7, 0.3}, ownB = {0.8, 0.15, 0.05, 0.6, 0.3, 0.1};
   double rate = 0.4;
-  for (int k = 0; k < 10; k++, rate *= 0.9) {
+  for (int k = 0; k < 9; k++, rate *= 0.9) {
     for (size_t e = 0; e < 2; e++) qa[e] = 0.9 * ((1 - rate) * qa[e] + rate * postA[e]) + 0.1 * ownA[e];
     for (size_t e = 0; e < 6; e++) qb[e] = 0.9 * ((1 - rate) * qb[e] + rate * postB[e]) + 0.1 * ownB[e];
   }

@@ -16,16 +16,19 @@
 //
 // The test: with m = (sum w)^2 / sum w^2 the effective number of the row's
 // samples and c their weighted outcome shares, the samples favour c over
-// the own row p by the likelihood ratio exp(m KL(c || p)). Over all ways
-// m samples from p can fall on the k outcomes p allows, the largest ratio
-// any fitted row attains sums to at most min(k^m, C(m + k - 1, k - 1)), so
-// the chance that some row of a network of R rows exceeds that bound times
-// 100 R under its own row is at most 1%. A row is learned when
-// m KL(c || p) exceeds the logarithm of that bound times 100 R. The bound
-// holds for any number of samples, so one or two lucky samples never make
-// a row learn, and its margin grows only with the logarithm of the rows.
-#ifndef TARSK_INFERENCE_EVIDENCE_ROW_TEST_H
-#define TARSK_INFERENCE_EVIDENCE_ROW_TEST_H
+// the own row p by the likelihood ratio exp(m KL(c || p)). For m samples
+// drawn from p, the largest ratio any row fitted to them attains, summed
+// over every way they can fall on the k outcomes p allows, is at most
+// min(k^m, C(m + k - 1, k - 1)) (the number of sequences, and of their
+// outcome counts); so the chance that it exceeds that bound times 100 R
+// is at most 1 / (100 R), and that some of R rows does, at most 1%. A row
+// is learned when m KL(c || p) exceeds the logarithm of that bound times
+// 100 R. Weighted samples count as their effective number. The bound holds
+// for any number of samples: two samples of an outcome of probability 0.1
+// do not make a row learn, three do when it is the only row; the margin
+// grows with the logarithm of the rows.
+#ifndef TARSK_INFERENCE_CHANGED_ROWS_H
+#define TARSK_INFERENCE_CHANGED_ROWS_H
 
 // The part of the margin that the number of rows tested gives:
 // ln(100 rows).

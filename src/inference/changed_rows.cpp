@@ -1,4 +1,4 @@
-#include "inference/evidence_row_test.h"
+#include "inference/changed_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +14,14 @@ bool VRK_evidenceChangedRow(const double* sums, const double* squares, const dou
     s2 += squares[k];
     if (own[k] > 0) support++;
   }
-  // A row that allows one outcome has nothing to learn. A sample of an
-  // outcome the own row forbids weighs 0 and is never summed; should one
-  // be, the row is plainly not the own row.
-  if (!(s1 > 0) || !(s2 > 0) || support < 2) return false;
+  if (!(s1 > 0) || !(s2 > 0)) return false;
   double m = s1 / s2 * s1;
   // KL(c || p) <= ln(1 + chi^2(c || p)) <= chi^2(c || p): most rows are
   // settled without a logarithm.
   double chi = 0;
   for (int k = 0; k < n; k++) {
+    // A sample of an outcome the own row forbids weighs 0 and is never
+    // summed; should one be, the row is plainly not the own row.
     if (!(own[k] > 0)) {
       if (sums[k] > 0) return true;
       continue;
@@ -30,7 +29,8 @@ bool VRK_evidenceChangedRow(const double* sums, const double* squares, const dou
     double d = sums[k] / s1 - own[k];
     chi += d * d / own[k];
   }
-  if (!(m * chi > margin)) return false;
+  // A row that allows one outcome has nothing to learn.
+  if (support < 2 || !(m * chi > margin)) return false;
   double divergence = 0;
   for (int k = 0; k < n; k++) {
     if (!(sums[k] > 0)) continue;
