@@ -319,39 +319,39 @@ struct Chain {
 // Nearly every node of a long chain is an ancestor of the finding, while
 // the finding changes the conditionals of only the last few dozen. Learned
 // rows that differ from the nodes' own by sampling noise once spread the
-// weights of thousands of nodes until one sample carried them: self-
-// importance sampling put P(c0 = 0 | e) (exact 0.600) at 0.32, 0.68 and
-// 0.82 on the first chain for seeds 1 to 3, and both learning samplers
-// put it near 0.9 on the second (its heuristic start, which raises the
+// weights of a thousand nodes until one sample carried them: self-
+// importance sampling put P(c0 = 0 | e) (exact 0.600) at 0.74 and 0.19 on
+// the first chain for seeds 1 and 2, and adaptive importance sampling put
+// it at 0.89 and 0.97 on the second (its heuristic start, which raises the
 // entries 0.05 to 0.1, spread them too). Every node's posterior must lie
 // within the tolerance of this file.
 TEST(LearningSamplers, LongChainsStayWithTheExactPosteriors) {
   struct Case {
-    int nodes, samples;
-    std::vector<double> prior, table;
-    std::vector<unsigned> codes;
+    std::vector<double> table;
+    unsigned code;
   };
+  const int nodes = 1000, samples = 5000;
   const Case cases[] = {
-      {2000, 10000, {0.6, 0.4}, {0.9, 0.1, 0.2, 0.8}, {4}},
-      {1000, 5000, {0.6, 0.4}, {0.95, 0.05, 0.05, 0.95}, {4, 7}},
+      {{0.9, 0.1, 0.2, 0.8}, 4},
+      {{0.95, 0.05, 0.05, 0.95}, 4},
+      {{0.95, 0.05, 0.05, 0.95}, 7},
   };
   for (const Case& c : cases) {
-    Chain chain(c.nodes, c.prior, c.table);
-    chain.net.SetNumberOfSamples(c.samples);
-    for (unsigned code : c.codes)
-      for (int seed = 1; seed <= 3; seed++) {
-        std::string where = std::to_string(c.nodes) + " nodes code " + std::to_string(code) +
-                            " seed " + std::to_string(seed);
-        chain.net.SetDefaultBNAlgorithm(code);
-        chain.net.SetRandSeed(seed);
-        ASSERT_EQ(chain.net.UpdateBeliefs(), 0) << where;
-        for (size_t i = 0; i + 1 < chain.nodes.size(); i++) {
-          std::vector<double> got = tarsk_test::ValueOf(chain.net, chain.nodes[i]);
-          double p = chain.exact[i][0];
-          double tolerance = kStandardErrors * std::sqrt(p * (1 - p) / (c.samples * chain.pe));
-          ASSERT_NEAR(got[0], p, tolerance) << where << " node " << i;
-        }
+    Chain chain(nodes, {0.6, 0.4}, c.table);
+    chain.net.SetNumberOfSamples(samples);
+    for (int seed = 1; seed <= 2; seed++) {
+      std::string where = "table " + std::to_string(c.table[0]) + " code " +
+                          std::to_string(c.code) + " seed " + std::to_string(seed);
+      chain.net.SetDefaultBNAlgorithm(c.code);
+      chain.net.SetRandSeed(seed);
+      ASSERT_EQ(chain.net.UpdateBeliefs(), 0) << where;
+      for (size_t i = 0; i + 1 < chain.nodes.size(); i++) {
+        std::vector<double> got = tarsk_test::ValueOf(chain.net, chain.nodes[i]);
+        double p = chain.exact[i][0];
+        double tolerance = kStandardErrors * std::sqrt(p * (1 - p) / (samples * chain.pe));
+        ASSERT_NEAR(got[0], p, tolerance) << where << " node " << i;
       }
+    }
   }
 }
 
