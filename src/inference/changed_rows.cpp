@@ -5,6 +5,21 @@
 
 double VRK_rowTestMargin(double rows) { return std::log(100 * std::max(rows, 1.0)); }
 
+double VRK_logFitsBound(double m, int outcomes) {
+  double k = outcomes;
+  if (outcomes < 2) return 0;
+  double sequences = m * std::log(k);
+  double counts = std::lgamma(m + k) - std::lgamma(m + 1) - std::lgamma(k);
+  // ((k - 1) / 2) ln(m / 2) + ln(Gamma(1/2) / Gamma(k / 2)) + sqrt(2) k
+  // Gamma(k / 2) / (3 Gamma(k / 2 - 1/2) sqrt(m)): the sum's expansion to
+  // its second term (Szpankowski), just above the exact sum wherever it is
+  // the least of the three.
+  double expansion = (k - 1) / 2 * std::log(m / 2) + std::lgamma(0.5) - std::lgamma(k / 2) +
+                     std::sqrt(2.0) * k * std::exp(std::lgamma(k / 2) - std::lgamma(k / 2 - 0.5)) /
+                         (3 * std::sqrt(m));
+  return std::min(sequences, std::min(counts, expansion));
+}
+
 bool VRK_evidenceChangedRow(const double* sums, const double* squares, const double* own, int n,
                             double margin) {
   double s1 = 0, s2 = 0;
@@ -37,7 +52,5 @@ bool VRK_evidenceChangedRow(const double* sums, const double* squares, const dou
     double c = sums[k] / s1;
     divergence += c * std::log(c / own[k]);
   }
-  double k = support;
-  double fits = std::min(m * std::log(k), std::lgamma(m + k) - std::lgamma(m + 1) - std::lgamma(k));
-  return m * divergence > fits + margin;
+  return m * divergence > VRK_logFitsBound(m, support) + margin;
 }

@@ -38,8 +38,13 @@ const int kRevisionInterval = 100;
 // drawn below this, every row they reached learns.
 const double kExploreBelow = 0.25;
 // Tables learned while exploring are measured against the own rows over
-// windows of this many samples.
+// windows of this many samples, and given up when the own rows would have
+// had this many times their effective share: the tables change every 100
+// samples, and early ones, learned from a handful of samples, may draw
+// somewhat worse before they draw far better; tables that spread the
+// weights draw worse by orders of magnitude.
 const int kWindow = 1000;
+const double kClearlyWorse = 4;
 
 // The learning state of one sub-network.
 struct Learning : VRK_sampleRunExtra {
@@ -56,7 +61,7 @@ struct Learning : VRK_sampleRunExtra {
   int drawn = 0;
   bool exploring = false;
   bool explored = false;     // a revision has explored
-  bool abandoned = false;    // exploring drew worse than the own rows would have
+  bool abandoned = false;    // exploring drew clearly worse than the own rows would have
   bool started = false;      // a revision has seen a useful sample
   bool restart = false;      // the posterior's sums restart at the next useful sample
   VRK_learningStage window;  // the samples since the window began
@@ -199,13 +204,13 @@ class SelfImportance : public VRK_samplingFrame {
   // outweigh thousands of those (should no useful sample follow, they
   // stay). Exploring tables are measured against the own rows
   // (learning_stage.h) over every window of kWindow samples; when they drew
-  // worse, exploring ends for good: every row is the own row again and the
-  // posterior's sums restart. Once not exploring, every row learned while
+  // clearly worse, exploring ends for good: every row is the own row again
+  // and the posterior's sums restart. Once not exploring, every row learned while
   // exploring is tested, and from then on each row reached.
   static void Revise(VRK_sampleRun& run, Learning& learning) {
     bool useful = learning.total > 0;
     if (learning.window.Samples() >= kWindow) {
-      if (!learning.window.TablesBeatOwnRows()) {
+      if (learning.window.OwnRowsShare() > kClearlyWorse * learning.window.EffectiveShare()) {
         learning.abandoned = true;
         learning.restart = true;
         MarkEveryRow(run, learning, true);

@@ -1,6 +1,7 @@
 // The test by which the learning samplers decide that the evidence changed a
-// row: cases worked out by hand from m KL(c || p) against
-// min(m ln k, ln C(m + k - 1, k - 1)) + ln(100 rows).
+// row: cases worked out by hand from m KL(c || p) against ln C(m, k) +
+// ln(100 rows), with C(m, k) the multinomial Shtarkov sum; the bound of
+// ln C(m, k) against sums computed here term by term.
 #include "inference/changed_rows.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,13 @@ struct Row {
 TEST(ChangedRows, WorkedCases) {
   const Row cases[] = {
       // 100 samples split 60 / 40 on (0.5, 0.5): m KL = 100 (0.6 ln 1.2 +
-      // 0.4 ln 0.8) = 2.01 against ln 101 + ln 100 = 9.22.
+      // 0.4 ln 0.8) = 2.01 against ln C(100, 2) + ln 100 = 2.58 + 4.61.
       {"a fair split", {60, 40}, {60, 40}, {0.5, 0.5}, 1, false},
       // All 100 on one outcome: 100 ln 2 = 69.3.
       {"every sample on one side", {100, 0}, {100, 0}, {0.5, 0.5}, 1, true},
-      // Two samples on an outcome of 0.1: 2 ln 10 = 4.61 against ln 3 +
-      // ln 100 = 5.70; three: 6.91 against ln 4 + ln 100 = 5.99.
+      // Two samples on an outcome of 0.1: 2 ln 10 = 4.61 against
+      // ln C(2, 2) + ln 100 = ln 2.5 + 4.61 = 5.52; three: 6.91 against
+      // ln C(3, 2) + ln 100 = ln (26 / 9) + 4.61 = 5.67.
       {"two samples of a rare outcome", {0, 2}, {0, 2}, {0.9, 0.1}, 1, false},
       {"three samples of a rare outcome", {0, 3}, {0, 3}, {0.9, 0.1}, 1, true},
       // The three again, but among a million rows: the margin ln 1e8 = 18.4.
@@ -67,6 +69,34 @@ TEST(ChangedRows, ScaleOfTheWeights) {
                                      VRK_rowTestMargin(1)))
         << rare;
   }
+}
+
+// C(m, 2) = sum over h of C(m, h) (h / m)^h ((m - h) / m)^(m - h), and
+// C(m, k + 2) = C(m, k + 1) + m / k C(m, k) (Kontkanen and Myllymaki): the
+// bound never falls below the sum and stays within 5% of its logarithm
+// once m reaches k.
+TEST(ChangedRows, BoundOfTheShtarkovSum) {
+  for (int m : {1, 2, 3, 5, 10, 30, 100, 1000}) {
+    double pair = 0;
+    for (int h = 0; h <= m; h++) {
+      double t = std::lgamma(m + 1.0) - std::lgamma(h + 1.0) - std::lgamma(m - h + 1.0);
+      if (h > 0) t += h * std::log(static_cast<double>(h) / m);
+      if (h < m) t += (m - h) * std::log(static_cast<double>(m - h) / m);
+      pair += std::exp(t);
+    }
+    double before = 1, sum = pair;  // C(m, 1), C(m, 2)
+    for (int k = 2; k <= 100; k++) {
+      double bound = VRK_logFitsBound(m, k);
+      EXPECT_GE(bound, std::log(sum) - 1e-9) << m << " samples " << k << " outcomes";
+      if (m >= k) {
+        EXPECT_LE(bound, 1.05 * std::log(sum)) << m << " samples " << k << " outcomes";
+      }
+      double next = sum + m / static_cast<double>(k - 1) * before;
+      before = sum;
+      sum = next;
+    }
+  }
+  EXPECT_EQ(VRK_logFitsBound(10, 1), 0.0);
 }
 
 TEST(ChangedRows, MarginGrowsWithTheLogarithmOfTheRows) {
