@@ -3,35 +3,50 @@
 #include <cmath>
 #include <limits>
 
-void VRK_logSum::Add(double log2Value) {
+void VRK_scaledSum::Add(const VRK_scaledWeight& w) {
+  if (w.IsZero()) return;
+  int shift = 0;
+  double mantissa = std::frexp(w.mantissa, &shift);
+  int exponent = w.exponent + shift;
   if (empty_) {
     empty_ = false;
-    top_ = log2Value;
-    sum_ = 1;
-  } else if (log2Value <= top_) {
-    sum_ += std::exp2(log2Value - top_);
+    sum_ = mantissa;
+    exponent_ = exponent;
+  } else if (exponent <= exponent_) {
+    sum_ += std::ldexp(mantissa, exponent - exponent_);
   } else {
-    sum_ = sum_ * std::exp2(top_ - log2Value) + 1;
-    top_ = log2Value;
+    sum_ = std::ldexp(sum_, exponent_ - exponent) + mantissa;
+    exponent_ = exponent;
   }
 }
 
-double VRK_logSum::Log2() const {
-  return empty_ ? -std::numeric_limits<double>::infinity() : top_ + std::log2(sum_);
+double VRK_scaledSum::Log2() const {
+  return empty_ ? -std::numeric_limits<double>::infinity() : std::log2(sum_) + exponent_;
 }
 
 double VRK_log2(const VRK_scaledWeight& w) { return std::log2(w.mantissa) + w.exponent; }
 
+namespace {
+
+// The product a b as a scaled weight.
+VRK_scaledWeight Product(const VRK_scaledWeight& a, const VRK_scaledWeight& b) {
+  VRK_scaledWeight p = a;
+  p.exponent += b.exponent;
+  p.Multiply(b.mantissa);
+  return p;
+}
+
+}  // namespace
+
 void VRK_learningStage::Add(const VRK_scaledWeight& ratio, const VRK_scaledWeight& evidence) {
   samples_++;
   if (ratio.IsZero()) return;
-  double r = VRK_log2(ratio);
-  ratios_.Add(r);
+  ratios_.Add(ratio);
   if (evidence.IsZero()) return;
-  double l = VRK_log2(evidence);
-  weights_.Add(r + l);
-  squares_.Add(2 * (r + l));
-  cross_.Add(r + 2 * l);
+  VRK_scaledWeight w = Product(ratio, evidence);
+  weights_.Add(w);
+  squares_.Add(Product(w, w));
+  cross_.Add(Product(w, evidence));
 }
 
 double VRK_learningStage::EffectiveSamples() const {

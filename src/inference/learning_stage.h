@@ -21,24 +21,25 @@
 // A sample that stopped at a weight of 0 counts with the ratio of the nodes
 // it drew: the ratios of the nodes it did not draw average to 1.
 //
-// Every sum is kept as a logarithm (log-sum-exp), so weights far outside the
-// range of a double compare as well as any.
+// Every sum is kept as a double times a power of two, so weights far outside
+// the range of a double compare as well as any.
 #ifndef TARSK_INFERENCE_LEARNING_STAGE_H
 #define TARSK_INFERENCE_LEARNING_STAGE_H
 
 #include "inference/scaled_weight.h"
 
-// A sum of positive numbers given by their base-2 logarithms.
-class VRK_logSum {
+// A sum of scaled weights, kept as a double times a power of two: the
+// largest power seen, so that every addition is a plain one after a shift.
+class VRK_scaledSum {
  public:
-  void Add(double log2Value);
+  void Add(const VRK_scaledWeight& w);
   double Log2() const;  // -infinity while empty
   bool IsEmpty() const { return empty_; }
 
  private:
   bool empty_ = true;
-  double top_ = 0;  // the largest log2 added
-  double sum_ = 0;  // the sum divided by 2^top_
+  double sum_ = 0;
+  int exponent_ = 0;  // the sum is sum_ x 2^exponent_
 };
 
 class VRK_learningStage {
@@ -62,7 +63,7 @@ class VRK_learningStage {
 
  private:
   int samples_ = 0;
-  VRK_logSum ratios_, weights_, squares_, cross_;
+  VRK_scaledSum ratios_, weights_, squares_, cross_;
 };
 
 // log2 of a scaled weight that is not 0.
