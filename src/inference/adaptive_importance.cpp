@@ -10,9 +10,26 @@
 // Learning: a sample of weight w = P(x, e) / Q(x) adds w to the counts entry
 // of every learning node at the sample's family, so that a counts row, once
 // normalized, estimates P(x_i | pa(X_i), e), the importance row that makes
-// the weights constant where the posterior factors along the network. At
-// the end of each stage every row that some sample reached moves towards
-// that estimate by the learning rate, and the counts start afresh.
+// the weights constant where the posterior factors along the network; and w^2
+// to the squares entry, which gives the row's effective number of samples.
+// At the end of each stage but the last the tables are revised, and the
+// counts start afresh:
+// - When the stage's tables drew worse than the nodes' own rows would have
+//   (learning_stage.h), every row goes back to its own row.
+// - Otherwise a stage whose samples count for little (an effective share
+//   below kExploreBelow) moves every row some sample reached towards its
+//   estimate by the learning rate: the test of a row cannot pass on so few
+//   samples, and tables shaped by the few that count are what finds more.
+// - Any other stage moves only the rows whose samples show that the evidence
+//   changed them (changed_rows.h); the rest go back to their own rows. Where
+//   the evidence leaves a row's conditional as it is, as on most of a long
+//   chain of ancestors of one finding, a learned row would differ from the
+//   own row by sampling noise alone, and thousands of such rows spread the
+//   weights until one sample carries them all.
+// Each stage measures the tables that drew it; the last measures the last
+// revision's. The samples are drawn from the last stage's tables unless an
+// earlier stage's, or the own rows by the stages' estimates, drew clearly
+// better (twice the effective share).
 //
 // A row reached by few samples of a stage is estimated from those few: the
 // outcomes they showed take nearly all its mass and the others shrink by the
@@ -22,6 +39,10 @@
 // therefore kept a mixture with a tenth of the node's own row (a defensive
 // mixture): in a revised row no outcome's importance falls below a tenth of
 // its probability, so the row can raise a sample's weight at most tenfold.
+//
+// Weights are kept as a mantissa and a power of two (scaled_weight.h): a
+// sample of a network of many thousands of nodes multiplies that many
+// factors.
 #include "inference/importance_sampler.h"
 
 #include <algorithm>
@@ -34,7 +55,7 @@ namespace {
 const int kTrainingSamples = 25000;
 const int kRevisionInterval = 2500;
 // The published schedule 0.4 (0.14 / 0.4)^(k / 10) for stages k = 0 .. 9,
-// whose step is 0.9003.
+// whose step is 0.9003 (the nine revisions take its first nine rates).
 const double kInitialLearningRate = 0.4;
 const double kLearningRateDecay = 0.9;
 // Share of the node's own row in every revised importance row.

@@ -263,12 +263,7 @@ double VRK_importanceSampler::DrawSample() {
   return w.value;
 }
 
-VRK_scaledWeight VRK_importanceSampler::ScaledSample::Weight() const {
-  VRK_scaledWeight w = ratio;
-  w.exponent += evidence.exponent;
-  w.Multiply(evidence.mantissa);
-  return w;
-}
+VRK_scaledWeight VRK_importanceSampler::ScaledSample::Weight() const { return ratio.Times(evidence); }
 
 VRK_importanceSampler::ScaledSample VRK_importanceSampler::DrawScaledSample() {
   ScaledSample sample;

@@ -24,29 +24,15 @@ double VRK_scaledSum::Log2() const {
   return empty_ ? -std::numeric_limits<double>::infinity() : std::log2(sum_) + exponent_;
 }
 
-double VRK_log2(const VRK_scaledWeight& w) { return std::log2(w.mantissa) + w.exponent; }
-
-namespace {
-
-// The product a b as a scaled weight.
-VRK_scaledWeight Product(const VRK_scaledWeight& a, const VRK_scaledWeight& b) {
-  VRK_scaledWeight p = a;
-  p.exponent += b.exponent;
-  p.Multiply(b.mantissa);
-  return p;
-}
-
-}  // namespace
-
 void VRK_learningStage::Add(const VRK_scaledWeight& ratio, const VRK_scaledWeight& evidence) {
   samples_++;
   if (ratio.IsZero()) return;
   ratios_.Add(ratio);
   if (evidence.IsZero()) return;
-  VRK_scaledWeight w = Product(ratio, evidence);
+  VRK_scaledWeight w = ratio.Times(evidence);
   weights_.Add(w);
-  squares_.Add(Product(w, w));
-  cross_.Add(Product(w, evidence));
+  squares_.Add(w.Times(w));
+  cross_.Add(w.Times(evidence));
 }
 
 double VRK_learningStage::EffectiveSamples() const {

@@ -66,7 +66,4 @@ class VRK_learningStage {
   VRK_scaledSum ratios_, weights_, squares_, cross_;
 };
 
-// log2 of a scaled weight that is not 0.
-double VRK_log2(const VRK_scaledWeight& w);
-
 #endif

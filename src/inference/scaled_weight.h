@@ -27,6 +27,13 @@ struct VRK_scaledWeight {
     if (!(mantissa >= 0x1p-400 && mantissa <= 0x1p400) && mantissa != 0) Normalize();
   }
   bool IsZero() const { return mantissa == 0; }
+  // The product of this weight and another.
+  VRK_scaledWeight Times(const VRK_scaledWeight& other) const {
+    VRK_scaledWeight p = *this;
+    p.exponent += other.exponent;
+    p.Multiply(other.mantissa);
+    return p;
+  }
   void Normalize() {
     int shift = 0;
     mantissa = std::frexp(mantissa, &shift);

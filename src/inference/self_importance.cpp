@@ -113,12 +113,7 @@ class SelfImportance : public VRK_samplingFrame {
     bool useful = Draw(run, learning, ratio, evidence);
     learning.drawn++;
     if (learning.explored && !learning.abandoned) learning.window.Add(ratio, evidence);
-    if (useful) {
-      VRK_scaledWeight w = ratio;
-      w.exponent += evidence.exponent;
-      w.Multiply(evidence.mantissa);
-      Add(run, learning, w);
-    }
+    if (useful) Add(run, learning, ratio.Times(evidence));
     if (index > 0 && index % kRevisionInterval == 0) Revise(run, learning);
   }
 

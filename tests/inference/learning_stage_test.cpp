@@ -31,7 +31,7 @@ TEST(ScaledWeight, ProductOfManyFactors) {
   }
   EXPECT_EQ(plain, 0.0);
   EXPECT_FALSE(w.IsZero());
-  EXPECT_NEAR(VRK_log2(w), -40000 * std::log2(10.0), 1e-7 * 40000);
+  EXPECT_NEAR(std::log2(w.mantissa) + w.exponent, -40000 * std::log2(10.0), 1e-7 * 40000);
   w.Multiply(0.0);
   EXPECT_TRUE(w.IsZero());
 }
