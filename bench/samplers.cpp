@@ -38,11 +38,24 @@
 //   failures   updates that failed (-5); their seeds count no error
 //   log10_pe   log10 of the probability of the evidence
 // Adaptive importance sampling also runs at 10,000 and 1,000,000 samples,
-// to show its error falling as samples grow. The accuracy benchmarks take
-// minutes; run them with --benchmark_filter=Accuracy.
+// to show its error falling as samples grow.
+//
+// Long chains (BM_Accuracy/chain<n>/last/...): binary nodes x0 -> x1 -> ...
+// with P(x0) = (0.6, 0.4), every other row (0.9, 0.1) or (0.2, 0.8), and one
+// finding x(n-1) = 1, at 2,000, 5,000 and 10,000 nodes with 100,000
+// samples and at 40,000 nodes with 1,000 samples; exact
+// posteriors by forward-backward. Almost every node is an ancestor of the
+// finding while the finding changes the conditionals of only the last few
+// dozen: a sampler that learns sampling tables must not let the noise of
+// thousands of learned rows into its weights. The counter `first` is the
+// mean over the seeds of the absolute error of P(x0 = 0) (exact 0.600).
+//
+// The accuracy benchmarks take minutes; run them with
+// --benchmark_filter=Accuracy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -228,6 +241,7 @@ struct Reference {
   double pe = 0;
   bool ok = false;
   std::string findings;  // of the unlikely set, "node=outcome ..."
+  int first = -1;        // a chain's first node
 };
 
 // Every node's current value, by handle.
@@ -275,12 +289,52 @@ bool UnlikelyFindings(VRK_network& net, std::string& findings) {
   return pe < kTarget;
 }
 
+// The chain of `nodes` binary nodes with its finding x(n-1) = 1, and its
+// exact posteriors by forward-backward: alpha_i = P(x_i) forward, beta_i =
+// P(x(n-1) = 1 | x_i) backward, the posterior proportional to their product.
+void BuildChain(Reference& ref, int nodes) {
+  const double prior[2] = {0.6, 0.4}, row[2][2] = {{0.9, 0.1}, {0.2, 0.8}};
+  ref.net.reset(new VRK_network());
+  VRK_network& net = *ref.net;
+  std::vector<int> handles;
+  for (int i = 0; i < nodes; i++) {
+    std::string id = "x" + std::to_string(i);
+    int h = net.AddNode(18, id.c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+    if (i > 0) net.AddArc(handles.back(), h);
+    net.GetNode(h)->GetDefinition()->SetDefinition(
+        i == 0 ? std::vector<double>{prior[0], prior[1]}
+               : std::vector<double>{row[0][0], row[0][1], row[1][0], row[1][1]});
+    handles.push_back(h);
+  }
+  std::vector<std::array<double, 2>> alpha(static_cast<size_t>(nodes)),
+      beta(static_cast<size_t>(nodes));
+  alpha[0] = {prior[0], prior[1]};
+  for (size_t i = 1; i < alpha.size(); i++)
+    for (int b = 0; b < 2; b++) alpha[i][b] = alpha[i - 1][0] * row[0][b] + alpha[i - 1][1] * row[1][b];
+  beta.back() = {0.0, 1.0};
+  for (size_t i = beta.size() - 1; i-- > 0;)
+    for (int a = 0; a < 2; a++) beta[i][a] = row[a][0] * beta[i + 1][0] + row[a][1] * beta[i + 1][1];
+  ref.exact.assign(static_cast<size_t>(net.GetSlotCount()), std::vector<double>());
+  for (size_t i = 0; i + 1 < handles.size(); i++) {
+    double p0 = alpha[i][0] * beta[i][0], p1 = alpha[i][1] * beta[i][1];
+    ref.exact[static_cast<size_t>(handles[i])] = {p0 / (p0 + p1), p1 / (p0 + p1)};
+  }
+  ref.pe = alpha.back()[1];
+  ref.first = handles.front();
+  ref.ok = net.GetNode(handles.back())->GetValue()->SetEvidence(1) == 0;
+}
+
 Reference& AccuracyReference(const std::string& name, const std::string& evidence) {
   static std::map<std::string, Reference> cache;
   std::string key = name + "/" + evidence;
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   Reference& ref = cache[key];
+  if (name.compare(0, 5, "chain") == 0) {
+    BuildChain(ref, std::atoi(name.c_str() + 5));
+    return ref;
+  }
   std::string base = NetworkFolder() + "/" + name;
   ref.net.reset(new VRK_network());
   VRK_network& net = *ref.net;
@@ -307,7 +361,7 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
     return;
   }
   VRK_network& net = *ref.net;
-  double sum = 0, worst = 0;
+  double sum = 0, worst = 0, first = 0;
   int failures = 0, seeds = 0;
   for (auto _ : state) {
     for (int seed = 1; seed <= kAccuracySeeds; seed++) {
@@ -330,9 +384,14 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
           entries++;
         }
       sum += error / static_cast<double>(entries);
+      if (ref.first >= 0) {
+        size_t h = static_cast<size_t>(ref.first);
+        first += std::fabs(p[h][0] - ref.exact[h][0]);
+      }
       seeds++;
     }
   }
+  if (ref.first >= 0) state.counters["first"] = seeds > 0 ? first / seeds : NAN;
   state.counters["mae"] = seeds > 0 ? sum / seeds : NAN;
   state.counters["worst"] = worst;
   state.counters["failures"] = failures;
@@ -363,6 +422,21 @@ bool RegisterAll() {
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
       }
+    }
+  struct ChainRun {
+    int nodes;
+    int samples;
+  };
+  for (ChainRun chain : {ChainRun{2000, 100000}, ChainRun{5000, 100000}, ChainRun{10000, 100000},
+                         ChainRun{40000, 1000}})
+    for (unsigned code : {3u, 4u, 7u}) {
+      std::string network = "chain" + std::to_string(chain.nodes);
+      std::string name = "BM_Accuracy/" + network + "/last/code" + std::to_string(code) +
+                         "/samples:" + std::to_string(chain.samples);
+      benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, network, std::string("last"), code,
+                                   chain.samples)
+          ->Iterations(1)
+          ->Unit(benchmark::kSecond);
     }
   return true;
 }

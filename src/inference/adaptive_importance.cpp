@@ -10,9 +10,26 @@
 // Learning: a sample of weight w = P(x, e) / Q(x) adds w to the counts entry
 // of every learning node at the sample's family, so that a counts row, once
 // normalized, estimates P(x_i | pa(X_i), e), the importance row that makes
-// the weights constant where the posterior factors along the network. At
-// the end of each stage every row that some sample reached moves towards
-// that estimate by the learning rate, and the counts start afresh.
+// the weights constant where the posterior factors along the network; and w^2
+// to the squares entry, which gives the row's effective number of samples.
+// At the end of each stage but the last the tables are revised, and the
+// counts start afresh:
+// - When the stage's tables drew worse than the nodes' own rows would have
+//   (learning_stage.h), every row goes back to its own row.
+// - Otherwise a stage whose samples count for little (an effective share
+//   below kExploreBelow) moves every row some sample reached towards its
+//   estimate by the learning rate: the test of a row cannot pass on so few
+//   samples, and tables shaped by the few that count are what finds more.
+// - Any other stage moves only the rows whose samples show that the evidence
+//   changed them (changed_rows.h); the rest go back to their own rows. Where
+//   the evidence leaves a row's conditional as it is, as on most of a long
+//   chain of ancestors of one finding, a learned row would differ from the
+//   own row by sampling noise alone, and thousands of such rows spread the
+//   weights until one sample carries them all.
+// Each stage measures the tables that drew it; the last measures the last
+// revision's. The samples are drawn from the last stage's tables unless an
+// earlier stage's, or the own rows by the stages' estimates, drew clearly
+// better (twice the effective share).
 //
 // A row reached by few samples of a stage is estimated from those few: the
 // outcomes they showed take nearly all its mass and the others shrink by the
@@ -22,22 +39,31 @@
 // therefore kept a mixture with a tenth of the node's own row (a defensive
 // mixture): in a revised row no outcome's importance falls below a tenth of
 // its probability, so the row can raise a sample's weight at most tenfold.
+//
+// Weights are kept as a mantissa and a power of two (scaled_weight.h): a
+// sample of a network of many thousands of nodes multiplies that many
+// factors.
 #include "inference/importance_sampler.h"
 
 #include <algorithm>
 #include <cstdint>
+
+#include "inference/changed_rows.h"
 
 namespace {
 
 const int kTrainingSamples = 25000;
 const int kRevisionInterval = 2500;
 // The published schedule 0.4 (0.14 / 0.4)^(k / 10) for stages k = 0 .. 9,
-// whose step is 0.9003.
+// whose step is 0.9003 (the nine revisions take its first nine rates).
 const double kInitialLearningRate = 0.4;
 const double kLearningRateDecay = 0.9;
 // Share of the node's own row in every revised importance row.
 const double kOwnRowShare = 0.1;
 const int kManyOutcomes = 20;
+// A stage whose effective share of samples is below this learns every row
+// it reached.
+const double kExploreBelow = 0.25;
 
 // Threshold below which the heuristic start raises probabilities.
 double StartThreshold(int outcomes) {
@@ -53,11 +79,50 @@ int VRK_importanceSampler::RunAdaptive() {
   ClearCounts();
   ResetPosteriors();
   HeuristicStart();
+  bestTables_.clear();
+  bestShare_ = lastShare_ = ownShares_ = 0;
+  ownStages_ = 0;
   for (int s = 1; s <= kTrainingSamples; s++) {
-    AccumulateCounts(DrawSample());
-    if (s % kRevisionInterval == 0) ReviseAll();
+    Learn(DrawScaledSample());
+    if (s % kRevisionInterval != 0) continue;
+    KeepIfBest();
+    // The last stage measures the tables of the last revision.
+    if (s < kTrainingSamples) ReviseAll();
   }
-  return SampleAndWrite();
+  UseBestTables();
+  return SampleAndWriteScaled();
+}
+
+void VRK_importanceSampler::KeepIfBest() {
+  lastShare_ = stage_.EffectiveShare();
+  if (stage_.EffectiveSamples() == 0) return;
+  ownShares_ += stage_.OwnRowsShare();
+  ownStages_++;
+  if (lastShare_ <= bestShare_) return;
+  bestShare_ = lastShare_;
+  bestTables_ = importance_;
+}
+
+// The last stage's tables draw the samples unless an earlier stage's drew
+// clearly better (twice the effective share), and those unless the own
+// rows would have, by the stages' estimates; closer shares differ by the
+// noise of their measure, and the later tables have learned longest.
+void VRK_importanceSampler::UseBestTables() {
+  const double kClearly = 2;
+  double share = lastShare_;
+  const double* tables = nullptr;
+  if (bestShare_ > kClearly * share) {
+    share = bestShare_;
+    tables = bestTables_.data();
+  }
+  bool own = ownStages_ > 0 && ownShares_ / ownStages_ > kClearly * share;
+  if (!own && tables == nullptr) return;
+  for (int i : learners_) {
+    VRK_samplerNode& x = Node(i);
+    const double* from =
+        own ? x.cpt->GetItems().Items() : tables + draw_[static_cast<size_t>(i)].table;
+    std::copy(from, from + x.cpt->GetSize(), x.importance->GetItems().Items());
+  }
 }
 
 // Parents of observed nodes start uniform over the outcomes their rows allow,
@@ -109,26 +174,54 @@ void VRK_importanceSampler::InitImportance(int i, bool uniform) {
   }
 }
 
-void VRK_importanceSampler::AccumulateCounts(double w) {
-  if (!(w > 0)) return;
-  // Only the evidence ancestors' counts are ever read (ReviseAll).
+double VRK_importanceSampler::Learn(const ScaledSample& sample) {
+  if (squares_.size() != counts_.size()) {
+    // The first sample of a run: the squares, and the margin of the test
+    // of each row by the number of rows that learn.
+    squares_.assign(counts_.size(), 0.0);
+    double rows = 0;
+    for (int i : learners_) rows += Node(i).Configurations();
+    rowMargin_ = VRK_rowTestMargin(rows);
+  }
+  stage_.Add(sample.ratio, sample.evidence);
+  double rescale;
+  double w = stageScale_.Place(sample.Weight(), rescale);
+  if (rescale != 1) {
+    for (double& c : counts_) c *= rescale;
+    for (double& c : squares_) c *= rescale * rescale;
+  }
+  if (!(w > 0)) return w;
   const int* rows = rows_.data();
   const int* outcomes = outcomes_.data();
-  double* counts = counts_.data();
   for (int i : learners_) {
-    int64_t e = draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i];
-    counts[e] += w;
+    size_t e = static_cast<size_t>(draw_[static_cast<size_t>(i)].table + rows[i] + outcomes[i]);
+    counts_[e] += w;
+    squares_[e] += w * w;
   }
+  return w;
 }
 
 void VRK_importanceSampler::ReviseAll() {
-  for (int i = 0; i < count_; i++)
-    if (Node(i).evidenceAncestor) ReviseTable(i);
+  if (!stage_.TablesBeatOwnRows()) {
+    // The stage's tables drew worse than the nodes' own rows would have:
+    // every row starts again from the own row.
+    for (int i : learners_) {
+      const VRK_matrix& own = *Node(i).cpt;
+      std::copy(own.GetItems().Items(), own.GetItems().Items() + own.GetSize(),
+                Node(i).importance->GetItems().Items());
+    }
+  } else {
+    bool exploring = stage_.EffectiveShare() < kExploreBelow;
+    for (int i : learners_) ReviseTable(i, exploring);
+  }
+  ClearCounts();
+  stage_.Clear();
+  stageScale_ = VRK_weightScale();
   learningRate_ *= kLearningRateDecay;
   RefreshDrawTables();
 }
 
-void VRK_importanceSampler::ReviseTable(int i) {
+void VRK_importanceSampler::ReviseTable(int i, bool everyRow) {
   VRK_samplerNode& x = Node(i);
   int64_t table = draw_[static_cast<size_t>(i)].table;
   if (table < 0 || x.importance == nullptr) return;
@@ -136,16 +229,20 @@ void VRK_importanceSampler::ReviseTable(int i) {
   int size = x.importance->GetSize();
   double* q = x.importance->GetItems().Items();
   const double* p = x.cpt->GetItems().Items();
-  double* c = counts_.data() + table;
+  const double* c = counts_.data() + table;
+  const double* c2 = squares_.data() + table;
   double rate = learningRate_;
   for (int start = 0; n > 0 && start + n <= size; start += n) {
     double s = 0;
     for (int k = 0; k < n; k++) s += c[start + k];
     if (s == 0) continue;
+    if (!everyRow && !VRK_evidenceChangedRow(c + start, c2 + start, p + start, n, rowMargin_)) {
+      std::copy(p + start, p + start + n, q + start);
+      continue;
+    }
     for (int k = 0; k < n; k++) {
       double learned = (1 - rate) * q[start + k] + rate * c[start + k] / s;
       q[start + k] = (1 - kOwnRowShare) * learned + kOwnRowShare * p[start + k];
     }
   }
-  std::fill(c, c + size, 0.0);
 }

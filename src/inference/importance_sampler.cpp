@@ -41,12 +41,23 @@ int VRK_importanceSampler::DrawFromImportance(const DrawNode& d, int r, double& 
   return k;
 }
 
+namespace {
+
+// Node i's part of a pool shaped like the tables.
+std::vector<double> TablePart(const std::vector<double>& pool, int64_t table, const VRK_matrix* cpt) {
+  if (table < 0 || cpt == nullptr) return {};
+  const double* c = pool.data() + table;
+  return std::vector<double>(c, c + cpt->GetSize());
+}
+
+}  // namespace
+
 std::vector<double> VRK_importanceSampler::Counts(int i) const {
-  const DrawNode& d = draw_[static_cast<size_t>(i)];
-  const VRK_samplerNode& x = Node(i);
-  if (d.table < 0 || x.cpt == nullptr) return {};
-  const double* c = counts_.data() + d.table;
-  return std::vector<double>(c, c + x.cpt->GetSize());
+  return TablePart(counts_, draw_[static_cast<size_t>(i)].table, Node(i).cpt);
+}
+
+std::vector<double> VRK_importanceSampler::Squares(int i) const {
+  return TablePart(squares_, draw_[static_cast<size_t>(i)].table, Node(i).cpt);
 }
 
 // ---- Life cycle -------------------------------------------------------------------
@@ -148,6 +159,7 @@ void VRK_importanceSampler::Prepare() {
   ratio_.assign(static_cast<size_t>(tables), 0.0);
   importance_.assign(static_cast<size_t>(tables), 0.0);
   counts_.assign(static_cast<size_t>(tables), 0.0);
+  squares_.clear();
   weights_.assign(static_cast<size_t>(weights), 0.0);
   // An observed node's factor is its table's entry at the evidence.
   for (int i = 0; i < count_; i++) {
@@ -172,6 +184,7 @@ void VRK_importanceSampler::ReleaseTables() {
   std::vector<double>().swap(ratio_);
   std::vector<double>().swap(importance_);
   std::vector<double>().swap(counts_);
+  std::vector<double>().swap(squares_);
   std::vector<double>().swap(weights_);
 }
 
@@ -200,15 +213,29 @@ void VRK_importanceSampler::ResetPosteriors() {
   std::fill(weights_.begin(), weights_.end(), 0.0);
 }
 
-void VRK_importanceSampler::ClearCounts() { std::fill(counts_.begin(), counts_.end(), 0.0); }
+void VRK_importanceSampler::ClearCounts() {
+  std::fill(counts_.begin(), counts_.end(), 0.0);
+  std::fill(squares_.begin(), squares_.end(), 0.0);
+}
 
-double VRK_importanceSampler::DrawSample() {
+namespace {
+
+// The weight of EPIS sampling: one double, as every earlier update had it.
+struct PlainWeight {
+  double value = 1;
+  void Multiply(double factor) { value *= factor; }
+  bool IsZero() const { return value == 0; }
+};
+
+}  // namespace
+
+template <class Ratio, class Evidence>
+void VRK_importanceSampler::Draw(Ratio& ratio, Evidence& evidence) {
   int* outcomes = outcomes_.data();
   int* rows = rows_.data();
   const int* links = links_.data();
   const DrawNode* draw = draw_.data();
-  const double* ratio = ratio_.data();
-  double w = 1;
+  const double* ratios = ratio_.data();
   for (int i = 0; i < count_; i++) {
     const DrawNode& d = draw[i];
     const int* link = links + d.linkStart;
@@ -222,13 +249,26 @@ double VRK_importanceSampler::DrawSample() {
     } else if (d.evidence < 0) {
       double factor;
       outcomes[i] = DrawFromImportance(d, r, factor);
-      w *= factor;
+      ratio.Multiply(factor);
     } else {
-      w *= ratio[d.table + r + d.evidence];
+      evidence.Multiply(ratios[d.table + r + d.evidence]);
     }
-    if (w == 0) return w;
+    if (ratio.IsZero() || evidence.IsZero()) return;
   }
-  return w;
+}
+
+double VRK_importanceSampler::DrawSample() {
+  PlainWeight w;
+  Draw(w, w);
+  return w.value;
+}
+
+VRK_scaledWeight VRK_importanceSampler::ScaledSample::Weight() const { return ratio.Times(evidence); }
+
+VRK_importanceSampler::ScaledSample VRK_importanceSampler::DrawScaledSample() {
+  ScaledSample sample;
+  Draw(sample.ratio, sample.evidence);
+  return sample;
 }
 
 void VRK_importanceSampler::AddToPosteriors(double w) {
@@ -245,6 +285,25 @@ int VRK_importanceSampler::SampleAndWrite() {
   RefreshDrawTables();
   int samples = adapter_->GetNumberOfSamples();
   for (int s = 0; s < samples; s++) AddToPosteriors(DrawSample());
+  return WritePosteriors();
+}
+
+int VRK_importanceSampler::SampleAndWriteScaled() {
+  ClearCounts();
+  RefreshDrawTables();
+  VRK_weightScale scale;
+  int samples = adapter_->GetNumberOfSamples();
+  for (int s = 0; s < samples; s++) {
+    double rescale;
+    double w = scale.Place(DrawScaledSample().Weight(), rescale);
+    if (rescale != 1)
+      for (double& sum : weights_) sum *= rescale;
+    AddToPosteriors(w);
+  }
+  return WritePosteriors();
+}
+
+int VRK_importanceSampler::WritePosteriors() {
   for (int i = 0; i < count_; i++) {
     VRK_samplerNode& x = Node(i);
     const DrawNode& d = draw_[static_cast<size_t>(i)];

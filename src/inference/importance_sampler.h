@@ -28,6 +28,8 @@
 #include "foundation/double_array.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
+#include "inference/learning_stage.h"
+#include "inference/scaled_weight.h"
 
 class VRK_randGen;
 class VRK_subnetAdapter;
@@ -103,14 +105,31 @@ class VRK_importanceSampler {
   // written, it and the later ones are left as they were.
   int SampleAndWrite();
 
+  // A sample of adaptive importance sampling, its weight kept as the
+  // product of its ratios (table over importance entry, unobserved nodes)
+  // and the product of its evidence factors (observed nodes), each as a
+  // mantissa and a power of two.
+  struct ScaledSample {
+    VRK_scaledWeight ratio, evidence;
+    VRK_scaledWeight Weight() const;
+  };
+  ScaledSample DrawScaledSample();
+  // SampleAndWrite with such samples, summed on a scale of their own.
+  int SampleAndWriteScaled();
+
   // Adaptive importance sampling: the heuristic start of every node
-  // (HeuristicStart), then learning. HeuristicStart and ReviseAll refresh
-  // the draw tables.
+  // (HeuristicStart), then learning in stages: every training sample is
+  // learned from (Learn), and at the end of each stage ReviseAll revises
+  // the tables. HeuristicStart and ReviseAll refresh the draw tables.
   void HeuristicStart();
   void InitImportance(int i, bool uniform);
-  void AccumulateCounts(double w);
+  // Adds a training sample to the stage: its weight, on the stage's scale,
+  // to the learning counts of the unobserved evidence ancestors at the
+  // sample's families and its square to their squares, and the sample to
+  // the stage's measures. Returns that weight.
+  double Learn(const ScaledSample& sample);
   void ReviseAll();
-  void ReviseTable(int i);
+  const VRK_learningStage& Stage() const { return stage_; }
 
   // EPIS threshold on an evidence ancestor's importance rows.
   void ApplyEpsilonCutoff(int i);
@@ -119,8 +138,10 @@ class VRK_importanceSampler {
   void RefreshDrawTables();
 
   int GetCount() const { return count_; }
-  // Node i's learning counts, shaped like its table (empty without one).
+  // Node i's learning counts and their squares, shaped like its table
+  // (empty without one).
   std::vector<double> Counts(int i) const;
+  std::vector<double> Squares(int i) const;
   VRK_samplerNode& Node(int i) { return *nodes_[static_cast<size_t>(i)]; }
   const VRK_samplerNode& Node(int i) const { return *nodes_[static_cast<size_t>(i)]; }
   double GetLearningRate() const { return learningRate_; }
@@ -132,6 +153,22 @@ class VRK_importanceSampler {
   int NodeStep(int i, bool epis);
   int Iterate(bool epis);
   void StartRun();
+  // One sample: every unobserved node's factor multiplies `ratio`, every
+  // observed node's `evidence` (one object may stand for both); it stops
+  // when either becomes 0.
+  template <class Ratio, class Evidence>
+  void Draw(Ratio& ratio, Evidence& evidence);
+  // Normalizes and writes every node's summed weights (SampleAndWrite).
+  int WritePosteriors();
+  // Node i's rows after a stage: each row that the stage reached moves
+  // towards its learning counts when `everyRow` or when they show that the
+  // evidence changed it, and is the node's own row otherwise.
+  void ReviseTable(int i, bool everyRow);
+  // Adaptive importance sampling keeps the tables that drew the stage of
+  // the largest effective share, and at the end draws from the last
+  // stage's tables unless those or the own rows would clearly do better.
+  void KeepIfBest();
+  void UseBestTables();
 
   // What a sample reads of node i, and where its tables start in the pools.
   struct DrawNode {
@@ -169,8 +206,19 @@ class VRK_importanceSampler {
   std::vector<double> ratio_;
   std::vector<double> importance_;  // the importance tables as last refreshed
   std::vector<double> counts_;      // learning counts (code 7)
+  std::vector<double> squares_;     // their squared weights (code 7)
   std::vector<int> learners_;       // unobserved evidence ancestors, in order
   std::vector<double> weights_;     // summed sample weights per node and outcome
+  // The current stage of adaptive importance sampling: the scale of its
+  // counts, its measures, and the margin of the test of its rows.
+  VRK_weightScale stageScale_;
+  VRK_learningStage stage_;
+  double rowMargin_ = 0;
+  std::vector<double> bestTables_;  // a copy of importance_, empty before any
+  double bestShare_ = 0;
+  double lastShare_ = 0;  // of the last stage measured
+  double ownShares_ = 0;  // the stages' estimates of the own rows' share, summed
+  int ownStages_ = 0;
 };
 
 #endif

@@ -60,6 +60,11 @@ struct VRK_sampleRecord {
   }
 };
 
+// What an algorithm keeps for one sub-network beyond what the frame builds.
+struct VRK_sampleRunExtra {
+  virtual ~VRK_sampleRunExtra() {}
+};
+
 // One sub-network's state during a run.
 struct VRK_sampleRun {
   VRK_subnet* subnet = nullptr;
@@ -73,6 +78,7 @@ struct VRK_sampleRun {
   std::vector<std::unique_ptr<VRK_matrix>> tables;  // importance and revision tables
   std::vector<double> work;                         // backward sampling's slice buffer
   std::vector<int> workInts;
+  std::unique_ptr<VRK_sampleRunExtra> extra;
 
   int Size() const { return static_cast<int>(records.size()); }
   // Recomputes the running sums of a record drawn from `from`.

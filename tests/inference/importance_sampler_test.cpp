@@ -18,6 +18,7 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
+#include "inference/changed_rows.h"
 #include "inference/subnet.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
@@ -401,9 +402,11 @@ TEST(EpisCutoff, RowsStayDistributions) {
 // ---- Learning steps of adaptive importance sampling ------------------------------------
 
 // After a sample of weight w, the counts entry of each evidence ancestor at
-// the sample's family grows by w; a revision moves each row towards its
-// normalized counts by the learning rate, mixes in a tenth of the node's own
-// row, and the rate then shrinks by 0.9.
+// the sample's family grows by w and its squares entry by w^2. A stage whose
+// samples are not poor (this one sample is all of them: its effective share
+// is 1) learns only the rows its samples show changed, and one sample never
+// shows that: the row becomes the node's own row. The rate then shrinks by
+// 0.9 and the counts start afresh.
 TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   VRK_network net;
   int x = AddCpt(net, "x", 3, {}, {0.5, 0.3, 0.2});
@@ -416,49 +419,103 @@ TEST(AdaptiveImportanceLearning, CountsAndRevision) {
   ASSERT_TRUE(engine.Node(i).evidenceAncestor);
   engine.HeuristicStart();  // x is a parent of the evidence: uniform
   ExpectItemsNear(Items(run.Importance(x)), {1 / 3.0, 1 / 3.0, 1 / 3.0});
-  double w = engine.DrawSample();
+  double w = engine.Learn(engine.DrawScaledSample());
   int outcome = engine.GetOutcome(i);
   // Weight: the prior over the uniform importance, times the evidence.
   double prior[] = {0.5, 0.3, 0.2}, evidence[] = {0.1, 0.6, 0.8};
   EXPECT_NEAR(w, prior[outcome] * 3 * evidence[outcome], 1e-15);
-  engine.AccumulateCounts(w);
-  std::vector<double> counts = engine.Counts(i);
-  for (int k = 0; k < 3; k++)
+  std::vector<double> counts = engine.Counts(i), squares = engine.Squares(i);
+  for (int k = 0; k < 3; k++) {
     EXPECT_NEAR(counts[static_cast<size_t>(k)], k == outcome ? w : 0.0, 1e-16);
+    EXPECT_NEAR(squares[static_cast<size_t>(k)], k == outcome ? w * w : 0.0, 1e-16);
+  }
+  EXPECT_EQ(engine.Stage().EffectiveShare(), 1.0);
   EXPECT_EQ(engine.GetLearningRate(), 0.4);
   engine.ReviseAll();
-  std::vector<double> revised = Items(run.Importance(x));
-  for (int k = 0; k < 3; k++)
-    EXPECT_NEAR(revised[static_cast<size_t>(k)],
-                0.9 * (0.6 / 3 + (k == outcome ? 0.4 : 0.0)) + 0.1 * prior[k], 1e-15);
+  ExpectItemsNear(Items(run.Importance(x)), {0.5, 0.3, 0.2});
   EXPECT_NEAR(engine.GetLearningRate(), 0.36, 1e-16);
   EXPECT_EQ(engine.Counts(i), std::vector<double>(3, 0.0));
-  // Without counts a revision keeps the rows.
-  engine.ReviseAll();
-  ExpectItemsNear(Items(run.Importance(x)), revised);
+  EXPECT_EQ(engine.Squares(i), std::vector<double>(3, 0.0));
+  EXPECT_EQ(engine.Stage().Samples(), 0);
 }
 
-// a -> b -> c with c observed at 1: a and b learn, a by its heuristic start
-// (no small entries: its own table), b from the uniform start of a parent
-// of evidence.
+// A poor stage (effective share below a quarter) learns every row it
+// reached, also where its few samples cannot show that the evidence changed
+// the row: x has 20 outcomes of prior 0.05 and only x = 18 and 19 make the
+// finding possible, so about one sample in ten is useful. Its row moves
+// towards the useful samples' shares by the rate 0.4 and keeps a tenth of
+// its own row.
+TEST(AdaptiveImportanceLearning, PoorStageLearnsEveryRowReached) {
+  VRK_network net;
+  int x = AddCpt(net, "x", 20, {}, std::vector<double>(20, 0.05));
+  std::vector<double> table(40, 0.0);
+  for (int k = 0; k < 18; k++) table[static_cast<size_t>(2 * k)] = 1;
+  for (int k = 36; k < 40; k++) table[static_cast<size_t>(k)] = 0.5;
+  int y = AddCpt(net, "y", 2, {x}, table);
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(1), 0);
+  net.SetRandSeed(5);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  int i = run.IndexOf(x);
+  ASSERT_GE(i, 0);
+  ASSERT_TRUE(engine.Node(i).evidenceAncestor);
+  engine.HeuristicStart();  // uniform: its own row
+  const int samples = 20;
+  std::vector<double> sums(20, 0.0), squares(20, 0.0);
+  int useful = 0;
+  for (int s = 0; s < samples; s++) {
+    double w = engine.Learn(engine.DrawScaledSample());
+    int k = engine.GetOutcome(i);
+    // A useful sample weighs 0.05 / 0.05 x 0.5.
+    EXPECT_EQ(w, k >= 18 ? 0.5 : 0.0);
+    sums[static_cast<size_t>(k)] += w;
+    squares[static_cast<size_t>(k)] += w * w;
+    if (w > 0) useful++;
+  }
+  // This seed: few useful samples, a poor stage, and a row the test alone
+  // would leave at its own row.
+  ASSERT_GE(useful, 1);
+  ASSERT_LT(static_cast<double>(useful) / samples, 0.25);
+  EXPECT_NEAR(engine.Stage().EffectiveShare(), static_cast<double>(useful) / samples, 1e-12);
+  std::vector<double> own(20, 0.05);
+  ASSERT_FALSE(VRK_evidenceChangedRow(sums.data(), squares.data(), own.data(), 20,
+                                      VRK_rowTestMargin(1)));
+  engine.ReviseAll();
+  std::vector<double> expected(20);
+  for (size_t k = 0; k < 20; k++)
+    expected[k] = 0.9 * (0.6 * 0.05 + 0.4 * sums[k] / (0.5 * useful)) + 0.1 * 0.05;
+  ExpectItemsNear(Items(run.Importance(x)), expected);
+}
+
+// a -> b -> c with c observed at 1: a and b learn, a from its heuristic
+// start (no entry below 0.1: its own table), b from the uniform start of a
+// parent of evidence. The finding changes every row plainly: P(a | e) is
+// about (0.54, 0.46), both rows of P(b | a, e) put about 0.55 and 0.42 on
+// b = 1 and 2; and the uniform start draws b better than its own rows
+// (effective share 0.61 against 0.23).
 struct LearningChain {
   LearningChain() {
     a = AddCpt(net, "a", 2, {}, {pa[0], pa[1]});
     b = AddCpt(net, "b", 3, {a}, {pb[0][0], pb[0][1], pb[0][2], pb[1][0], pb[1][1], pb[1][2]});
-    c = AddCpt(net, "c", 2, {b}, {0.9, pc[0], 0.5, pc[1], 0.2, pc[2]});
+    c = AddCpt(net, "c", 2, {b}, {1 - pc[0], pc[0], 1 - pc[1], pc[1], 1 - pc[2], pc[2]});
     EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   }
-  const double pa[2] = {0.8, 0.2};
-  const double pb[2][3] = {{0.7, 0.2, 0.1}, {0.1, 0.3, 0.6}};
-  const double pc[3] = {0.1, 0.5, 0.8};  // P(c = 1 | b)
+  const double pa[2] = {0.7, 0.3};
+  const double pb[2][3] = {{0.8, 0.15, 0.05}, {0.6, 0.3, 0.1}};
+  const double pc[3] = {0.005, 0.4, 0.9};  // P(c = 1 | b)
   VRK_network net;
   int a, b, c;
 };
 
 // Three stages of 300 samples replayed by hand: every sample's weight from
-// the tables and its outcomes, the counts as the sums of those weights per
-// family, and each revision's rows from the rule, at the rates 0.4, 0.36 and
-// 0.324.
+// the tables and its outcomes, the counts and squares as the sums of those
+// weights and their squares per family, and each revision from the rule at
+// the rates 0.4, 0.36 and 0.324: when the stage's tables drew worse than
+// the own rows would have (sum r x sum w L < N x sum w^2, with r the
+// sample's ratio of own rows to tables and L its evidence factor), every row
+// is the own row; otherwise each row reached moves towards its counts when
+// the stage had fewer than 10 effective samples or the row's test says the
+// evidence changed it, and is the own row when not.
 TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
   LearningChain n;
   n.net.SetRandSeed(12);
@@ -466,52 +523,83 @@ TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
   VRK_importanceSampler& engine = run.engine;
   int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
   engine.HeuristicStart();
-  std::vector<double> qa = {0.8, 0.2}, qb(6, 1 / 3.0);
+  std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
+  const std::vector<double> ownA = {0.7, 0.3}, ownB = {0.8, 0.15, 0.05, 0.6, 0.3, 0.1};
   ExpectItemsNear(Items(run.Importance(n.a)), qa);
   ExpectItemsNear(Items(run.Importance(n.b)), qb);
+  const double margin = std::log(100.0 * 3);  // three rows learn: a's and b's two
   double rate = 0.4;
+  int learnedStages = 0;
   for (int stage = 0; stage < 3; stage++) {
-    std::vector<double> ca(2, 0.0), cb(6, 0.0);
-    for (int s = 0; s < 300; s++) {
-      double w = engine.DrawSample();
+    std::vector<double> ca(2, 0.0), cb(6, 0.0), sa(2, 0.0), sb(6, 0.0);
+    double ratios = 0, sum = 0, squares = 0, cross = 0;
+    const int samples = 300;
+    for (int s = 0; s < samples; s++) {
+      double w = engine.Learn(engine.DrawScaledSample());
       int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
       size_t fb = static_cast<size_t>(3 * x + y);
-      double expected = n.pa[x] * n.pb[x][y] * n.pc[y] / (qa[static_cast<size_t>(x)] * qb[fb]);
+      double r = n.pa[x] * n.pb[x][y] / (qa[static_cast<size_t>(x)] * qb[fb]);
+      double expected = r * n.pc[y];
       ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
       ca[static_cast<size_t>(x)] += expected;
       cb[fb] += expected;
-      engine.AccumulateCounts(w);
+      sa[static_cast<size_t>(x)] += expected * expected;
+      sb[fb] += expected * expected;
+      ratios += r;
+      sum += expected;
+      squares += expected * expected;
+      cross += expected * n.pc[y];
     }
     std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
+    std::vector<double> squaresA = engine.Squares(ia), squaresB = engine.Squares(ib);
     for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
     for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
+    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(squaresA[e], sa[e], 1e-12 * sa[e]);
+    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(squaresB[e], sb[e], 1e-12 * sb[e]);
+    EXPECT_NEAR(engine.Stage().EffectiveSamples(), sum * sum / squares, 1e-9 * sum * sum / squares);
     engine.ReviseAll();
-    // Each row towards its normalized counts, then a tenth of the own row.
-    auto revise = [rate](std::vector<double>& q, const std::vector<double>& c,
-                         const std::vector<double>& own, size_t n) {
+    bool tablesBetter = ratios * cross >= samples * squares;
+    bool exploring = sum * sum / squares < 10;
+    auto revise = [&](std::vector<double>& q, const std::vector<double>& c,
+                      const std::vector<double>& c2, const std::vector<double>& own, size_t n) {
+      if (!tablesBetter) {
+        q = own;
+        return;
+      }
       for (size_t r = 0; r < q.size(); r += n) {
         double s = 0;
         for (size_t k = 0; k < n; k++) s += c[r + k];
         if (s == 0) continue;
+        if (!exploring &&
+            !VRK_evidenceChangedRow(&c[r], &c2[r], &own[r], static_cast<int>(n), margin)) {
+          for (size_t k = 0; k < n; k++) q[r + k] = own[r + k];
+          continue;
+        }
         for (size_t k = 0; k < n; k++)
           q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
       }
     };
-    revise(qa, ca, {0.8, 0.2}, 2);
-    revise(qb, cb, {0.7, 0.2, 0.1, 0.1, 0.3, 0.6}, 3);
+    revise(qa, ca, sa, ownA, 2);
+    revise(qb, cb, sb, ownB, 3);
+    if (tablesBetter && qb != ownB) learnedStages++;
     std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
     for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
     for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
     rate *= 0.9;
     EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
   }
+  // The finding changes every row plainly: the stages learn.
+  EXPECT_EQ(learnedStages, 3);
 }
 
 // After the whole training of an update the learned rows lie where the
 // rule takes them when every stage estimates the posterior conditionals
-// P(a | e) and P(b | a, e) exactly: from the start q0, ten steps
-// q <- 0.9 ((1 - rate) q + rate P) + 0.1 own, at the rates 0.4 x 0.9^k.
-// The stages see 2500 samples each; their estimates stray by about 0.01.
+// P(a | e) and P(b | a, e) exactly: from the start q0, nine steps
+// q <- 0.9 ((1 - rate) q + rate P) + 0.1 own, at the rates 0.4 x 0.9^k (the
+// tenth stage measures the ninth step's tables, and the tables of the stage
+// that measured best draw the samples: near the end of the learning they
+// differ by less than the tolerance). The stages see 2500 samples each;
+// their estimates stray by about 0.01.
 TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) {
   LearningChain n;
   // The posterior conditionals by hand: P(b | a, e) is proportional to
@@ -526,10 +614,10 @@ TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) 
   double pe = postA[0] + postA[1];
   postA[0] /= pe;
   postA[1] /= pe;
-  std::vector<double> qa = {0.8, 0.2}, qb(6, 1 / 3.0);
-  std::vector<double> ownA = {0.8, 0.2}, ownB = {0.7, 0.2, 0.1, 0.1, 0.3, 0.6};
+  std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
+  std::vector<double> ownA = {0.7, 0.3}, ownB = {0.8, 0.15, 0.05, 0.6, 0.3, 0.1};
   double rate = 0.4;
-  for (int k = 0; k < 10; k++, rate *= 0.9) {
+  for (int k = 0; k < 9; k++, rate *= 0.9) {
     for (size_t e = 0; e < 2; e++) qa[e] = 0.9 * ((1 - rate) * qa[e] + rate * postA[e]) + 0.1 * ownA[e];
     for (size_t e = 0; e < 6; e++) qb[e] = 0.9 * ((1 - rate) * qb[e] + rate * postB[e]) + 0.1 * ownB[e];
   }

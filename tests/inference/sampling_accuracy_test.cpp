@@ -22,6 +22,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -282,6 +283,161 @@ TEST(SamplerAccuracy, RareCauseBehindSparseTables) {
         EXPECT_NEAR(gotEffect[static_cast<size_t>(k)], p, tolerance(p)) << where << " x " << k;
       }
     }
+  }
+}
+
+// ---- Learning samplers on long chains and under vanishing weights -------------------
+
+// A chain c0 -> ... -> c(n-1) of binary nodes with the finding c(n-1) = 1,
+// and its exact posteriors by forward-backward: alpha_i = P(c_i) forward,
+// beta_i = P(c(n-1) = 1 | c_i) backward, the posterior proportional to their
+// product; P(e) = alpha_(n-1)(1).
+struct Chain {
+  Chain(int n, std::vector<double> prior, std::vector<double> table) {
+    nodes = tarsk_test::AddBinaryChain(net, n, prior, table);
+    EXPECT_EQ(net.GetNode(nodes.back())->GetValue()->SetEvidence(1), 0);
+    std::vector<std::vector<double>> alpha(static_cast<size_t>(n), prior), beta(alpha);
+    for (size_t i = 1; i < alpha.size(); i++)
+      for (size_t b = 0; b < 2; b++)
+        alpha[i][b] = alpha[i - 1][0] * table[b] + alpha[i - 1][1] * table[2 + b];
+    beta.back() = {0.0, 1.0};
+    for (size_t i = beta.size() - 1; i-- > 0;)
+      for (size_t a = 0; a < 2; a++)
+        beta[i][a] = table[2 * a] * beta[i + 1][0] + table[2 * a + 1] * beta[i + 1][1];
+    for (size_t i = 0; i < alpha.size(); i++) {
+      double p0 = alpha[i][0] * beta[i][0], p1 = alpha[i][1] * beta[i][1];
+      exact.push_back({p0 / (p0 + p1), p1 / (p0 + p1)});
+    }
+    pe = alpha.back()[1];
+  }
+  VRK_network net;
+  std::vector<int> nodes;
+  std::vector<std::vector<double>> exact;
+  double pe = 0;
+};
+
+// Nearly every node of a long chain is an ancestor of the finding, while
+// the finding changes the conditionals of only the last few dozen. Learned
+// rows that differ from the nodes' own by sampling noise once spread the
+// weights of a thousand nodes until one sample carried them: self-
+// importance sampling put P(c0 = 0 | e) (exact 0.600) at 0.74 and 0.19 on
+// the first chain for seeds 1 and 2, and adaptive importance sampling put
+// it at 0.89 and 0.97 on the second (its heuristic start, which raises the
+// entries 0.05 to 0.1, spread them too). Every node's posterior must lie
+// within the tolerance of this file.
+TEST(LearningSamplers, LongChainsStayWithTheExactPosteriors) {
+  struct Case {
+    std::vector<double> table;
+    unsigned code;
+  };
+  const int nodes = 1000, samples = 5000;
+  const Case cases[] = {
+      {{0.9, 0.1, 0.2, 0.8}, 4},
+      {{0.95, 0.05, 0.05, 0.95}, 4},
+      {{0.95, 0.05, 0.05, 0.95}, 7},
+  };
+  for (const Case& c : cases) {
+    Chain chain(nodes, {0.6, 0.4}, c.table);
+    chain.net.SetNumberOfSamples(samples);
+    for (int seed = 1; seed <= 2; seed++) {
+      std::string where = "table " + std::to_string(c.table[0]) + " code " +
+                          std::to_string(c.code) + " seed " + std::to_string(seed);
+      chain.net.SetDefaultBNAlgorithm(c.code);
+      chain.net.SetRandSeed(seed);
+      ASSERT_EQ(chain.net.UpdateBeliefs(), 0) << where;
+      for (size_t i = 0; i + 1 < chain.nodes.size(); i++) {
+        std::vector<double> got = tarsk_test::ValueOf(chain.net, chain.nodes[i]);
+        double p = chain.exact[i][0];
+        double tolerance = kStandardErrors * std::sqrt(p * (1 - p) / (samples * chain.pe));
+        ASSERT_NEAR(got[0], p, tolerance) << where << " node " << i;
+      }
+    }
+  }
+}
+
+// A cause a and 800 observed effects, 401 at outcome 1 and 399 at 0, each
+// with P(1 | a) = 0.1 and 0.9 for a = 0 and 1: every sample weighs about
+// 0.09^400 (1e-418), below the smallest double, and likelihood weighting
+// finds no useful sample. The learning samplers keep their weights as a
+// mantissa and a power of two: P(a = 1 | e) = 0.9^2 / (0.9^2 + 0.1^2) =
+// 81 / 82 by hand (prior 0.5; the evidence favours a = 1 by (0.9 / 0.1)^2).
+TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2, {}, {0.5, 0.5});
+  for (int j = 0; j < 800; j++) {
+    std::string id = "e" + std::to_string(j);
+    int e = tarsk_test::AddCpt(net, id.c_str(), 2, {a}, {0.9, 0.1, 0.1, 0.9});
+    ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(j < 401 ? 1 : 0), 0);
+  }
+  net.SetNumberOfSamples(2000);
+  net.SetRandSeed(3);
+  net.SetDefaultBNAlgorithm(3);
+  EXPECT_EQ(net.UpdateBeliefs(), -5);
+  for (unsigned code : {4u, 7u}) {
+    net.SetDefaultBNAlgorithm(code);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << code;
+    // 5 standard errors of 2000 samples of the posterior.
+    double p = 81.0 / 82;
+    EXPECT_NEAR(tarsk_test::ValueOf(net, a)[1], p, 5 * std::sqrt(p * (1 - p) / 2000)) << code;
+  }
+}
+
+// ---- Unlikely findings on mildew ------------------------------------------------------
+
+// mildew with five findings of probability 1e-9 together: udbytte, dm_4,
+// dm_3, foto_4 and temp_4 at outcomes 67, 78, 54, 20 and 2 (each the least
+// likely outcome of probability 0.002 or more given the ones before). Of
+// 100,000 samples likelihood weighting keeps a handful, so its posteriors
+// rest on one or two of them. Self-importance sampling must learn from
+// those few (it once waited for a useful sample at a revision index, and
+// gave likelihood weighting's answer bit for bit: P(dm_2 = 23) 0.7177 for
+// seed 1, exact 0.0270). Exact posteriors from the junction tree.
+TEST(LearningSamplers, UnlikelyFindingsOnMildew) {
+  VRK_network net;
+  ASSERT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/mildew.xvrk"), 0);
+  const std::pair<const char*, int> findings[] = {
+      {"udbytte", 67}, {"dm_4", 78}, {"dm_3", 54}, {"foto_4", 20}, {"temp_4", 2}};
+  for (const auto& f : findings) {
+    int h = net.FindNode(f.first);
+    ASSERT_GE(h, 0) << f.first;
+    ASSERT_EQ(net.GetNode(h)->GetValue()->SetEvidence(f.second), 0) << f.first;
+  }
+  double pe = 0;
+  ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+  EXPECT_NEAR(pe, 1.0e-9, 0.01e-9);
+  net.SetDefaultBNAlgorithm(0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  std::vector<std::vector<double>> exact(static_cast<size_t>(net.GetSlotCount()));
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+    exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
+  int dm2 = net.FindNode("dm_2");
+  ASSERT_NEAR(exact[static_cast<size_t>(dm2)][23], 0.0270, 0.00005);
+  // The mean absolute error over every outcome of every unobserved node.
+  auto error = [&]() {
+    double sum = 0;
+    int entries = 0;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+      std::vector<double> p = tarsk_test::ValueOf(net, h);
+      for (size_t k = 0; k < p.size(); k++, entries++)
+        sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
+    }
+    return sum / entries;
+  };
+  net.SetNumberOfSamples(100000);
+  for (int seed = 1; seed <= 3; seed++) {
+    net.SetRandSeed(seed);
+    net.SetDefaultBNAlgorithm(3);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    std::vector<double> weighting = tarsk_test::ValueOf(net, dm2);
+    double weightingError = error();
+    net.SetDefaultBNAlgorithm(4);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_NE(tarsk_test::ValueOf(net, dm2), weighting) << "seed " << seed;
+    EXPECT_NEAR(tarsk_test::ValueOf(net, dm2)[23], 0.0270, 0.02) << "seed " << seed;
+    double learnedError = error();
+    EXPECT_LT(learnedError, 0.04) << "seed " << seed;
+    EXPECT_LT(learnedError, weightingError / 2) << "seed " << seed;
   }
 }
 

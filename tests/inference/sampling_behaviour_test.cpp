@@ -115,6 +115,77 @@ TEST(SamplingSeed, SelfImportanceBeforeItsFirstRevisionIsLikelihoodWeighting) {
   }
 }
 
+// Self-importance sampling revises its tables every 100 samples, also when
+// the sample at that index weighs 0. a has 3 outcomes of prior (0.97, 0.02,
+// 0.01); b1 and b2, its children, are observed at 1, with P(b1 = 1 | a) =
+// (0, 1, 1) and P(b2 = 1 | a) = 0.5: a sample weighs 0 unless a is 1 or 2.
+// Each sample draws a with one uniform number, so the run is replayed here
+// from the generator: samples 0 to 100 from a's own row; a seed is taken
+// whose sample 100 weighs 0 and whose earlier samples include a useful one
+// (fewer than 10, all of weight 0.5). The revision after sample 100 makes
+// a's row the average of its own row and the useful samples' shares, and
+// samples 101 to 199 draw from it with the weight P(a) / q(a) x 0.5; the
+// posterior counts the samples from the first useful one after the
+// revision on (the samples drawn from the own row alone are dropped once
+// learned tables draw a useful one).
+TEST(SelfImportance, RevisesOnTheSampleCountWhenTheSampleWeighsZero) {
+  const double prior[3] = {0.97, 0.02, 0.01}, evidence[3] = {0.0, 0.5, 0.5};
+  const int samples = 200;
+  // The draw rule: the first k with u below the running sum, else the last.
+  auto drawFrom = [](const double* q, double u) {
+    double c = 0;
+    for (int k = 0; k < 2; k++)
+      if (u < (c += q[k])) return k;
+    return 2;
+  };
+  int seed = 0;
+  std::vector<double> expected;
+  for (int candidate = 1; candidate <= 100 && seed == 0; candidate++) {
+    VRK_randGen generator(candidate);
+    std::vector<double> u(static_cast<size_t>(samples));
+    for (double& x : u) x = generator.Uniform01();
+    double sums[3] = {0, 0, 0};
+    int useful = 0;
+    for (int i = 0; i <= 100; i++) {
+      int k = drawFrom(prior, u[static_cast<size_t>(i)]);
+      if (evidence[k] == 0) continue;
+      sums[k] += evidence[k];
+      useful++;
+    }
+    if (useful == 0 || useful >= 10 || evidence[drawFrom(prior, u[100])] != 0) continue;
+    seed = candidate;
+    double s = sums[0] + sums[1] + sums[2], t = 0, q[3];
+    for (int k = 0; k < 3; k++) t += q[k] = sums[k] / s + prior[k];
+    for (int k = 0; k < 3; k++) q[k] /= t;
+    double posterior[3] = {0, 0, 0}, total = 0;
+    for (int i = 101; i < samples; i++) {
+      int k = drawFrom(q, u[static_cast<size_t>(i)]);
+      double w = prior[k] / q[k] * evidence[k];
+      posterior[k] += w;
+      total += w;
+    }
+    ASSERT_GT(total, 0.0);
+    for (double p : posterior) expected.push_back(p / total);
+  }
+  ASSERT_NE(seed, 0);
+  VRK_network net;
+  int a = AddCpt(net, "a", 3, {}, {prior[0], prior[1], prior[2]});
+  int b1 = AddCpt(net, "b1", 2, {a}, {1, 0, 0, 1, 0, 1});
+  int b2 = AddCpt(net, "b2", 2, {a}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  ASSERT_EQ(net.GetNode(b1)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(b2)->GetValue()->SetEvidence(1), 0);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(seed);
+  net.SetDefaultBNAlgorithm(4);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ExpectNear(ValueOf(net, a), expected, 1e-12);
+  // Likelihood weighting's answer with the same seed is another.
+  std::vector<double> learned = ValueOf(net, a);
+  net.SetDefaultBNAlgorithm(3);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_NE(ValueOf(net, a), learned);
+}
+
 // A network of unconnected nodes is answered from the tables alone.
 TEST(SamplingFrame, IsolatedNodesAnsweredFromTheirTablesWithoutDrawing) {
   for (unsigned code : kForwardSamplers) {

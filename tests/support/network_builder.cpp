@@ -57,18 +57,23 @@ TwoCauses::TwoCauses(int type, const std::vector<double>& table) {
   x = AddNode(net, type, "x", 2, {a, b}, table);
 }
 
-std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
+std::vector<int> AddBinaryChain(VRK_network& network, int n, const std::vector<double>& prior,
+                                const std::vector<double>& table) {
   network.SetReadFlags(VRK_network::kReading | VRK_network::kNoCycleTest | VRK_network::kNoIdTest);
   network.SetRelevanceOn(false);
   std::vector<int> chain;
-  chain.push_back(AddCpt(network, "c0", 2, {}, {0.5, 0.5}));
+  chain.push_back(AddCpt(network, "c0", 2, {}, prior));
   for (int i = 1; i < n; i++) {
     std::string id = "c" + std::to_string(i);
-    chain.push_back(AddCpt(network, id.c_str(), 2, {chain.back()}, {1 - q, q, q, 1 - q}));
+    chain.push_back(AddCpt(network, id.c_str(), 2, {chain.back()}, table));
   }
   network.SetReadFlags(0);
   network.SetRelevanceOn(true);
   return chain;
+}
+
+std::vector<int> AddFlipChain(VRK_network& network, int n, double q) {
+  return AddBinaryChain(network, n, {0.5, 0.5}, {1 - q, q, q, 1 - q});
 }
 
 double FlipChainKeeps(double q, int k) { return (1 + std::pow(1 - 2 * q, k)) / 2; }

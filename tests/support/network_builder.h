@@ -33,10 +33,15 @@ struct TwoCauses {
   int a, b, x;
 };
 
-// A chain c0 -> c1 -> ... of n binary nodes: c0 uniform, every step a
-// symmetric channel that flips the outcome with chance q. Built as a reader
-// builds (identifiers and acyclicity known good, relevance off meanwhile) so
-// that long chains take linear time. The handles in chain order.
+// A chain c0 -> c1 -> ... of n binary nodes: c0 with the prior, every later
+// node with the 2 x 2 table (a row per outcome of the node before it). Built
+// as a reader builds (identifiers and acyclicity known good, relevance off
+// meanwhile) so that long chains take linear time. The handles in chain
+// order.
+std::vector<int> AddBinaryChain(VRK_network& network, int n, const std::vector<double>& prior,
+                                const std::vector<double>& table);
+// The chain with c0 uniform and every step a symmetric channel that flips
+// the outcome with chance q.
 std::vector<int> AddFlipChain(VRK_network& network, int n, double q);
 // The chance that such a chain shows after k steps the outcome it started
 // with: (1 + (1 - 2q)^k) / 2.

@@ -16,38 +16,101 @@ package tarsk;
  * }
  * }</pre>
  * <p>
- * Choosing a sampler: {@link #LIKELIHOOD_WEIGHTING} suits evidence that is not unlikely; its
- * error grows as the probability of the evidence falls. Under unlikely evidence (probability
- * below about 1e-4) {@link #ADAPTIVE_IMPORTANCE} draws far more useful samples, and
- * {@link #SELF_IMPORTANCE} lies in between. {@link #BACKWARD_SAMPLING} is rarely a good choice.
- * The figures below compare the mean absolute error over all posteriors of the unobserved nodes,
- * at 100,000 samples and over ten seeds, on ten standard networks (alarm, andes, barley, child,
- * hailfinder, hepar2, insurance, pathfinder, water, win95pts), each with evidence of ordinary
- * probability and with findings whose probability is below 1e-5.
+ * Choosing a sampler. {@link #LIKELIHOOD_WEIGHTING} draws every node from its own table; its
+ * error grows as the evidence gathers the weight on fewer samples. {@link #ADAPTIVE_IMPORTANCE} and
+ * {@link #SELF_IMPORTANCE} learn sampling tables for the ancestors of the evidence from their own
+ * samples. They learn a row of a table only where the samples show that the evidence changed it
+ * (while the samples so far count for little, every row they reach), and they go back to the nodes'
+ * own tables where the learned ones draw worse; so where learning does not pay their error stays
+ * near that of likelihood weighting, as on a chain of thousands of ancestors of one finding.
+ * {@link #BACKWARD_SAMPLING} is rarely a good choice; {@link #LOGIC_SAMPLING} only for likely
+ * evidence.
+ * <p>
+ * What decides is the evidence, not the network: how far it moves the posteriors from the priors,
+ * which the probability of the evidence only hints at (with findings of probability 2e-6 on
+ * hailfinder adaptive importance sampling was 1.5 times as accurate as likelihood weighting, with
+ * findings of probability 1e-5 on alarm 8 times), and whether the samples reach the table rows the
+ * evidence changes: in networks with very large tables, such as barley, few samples reach each
+ * row; under the unlikely findings adaptive importance sampling there was 1.6 times worse than
+ * likelihood weighting, with barley's own evidence 1.4 times better.
+ * <p>
+ * The table gives the mean absolute error, in thousandths, over every outcome of every unobserved
+ * node against the exact posteriors, at 100,000 samples and averaged over the seeds 1 to 10, with two
+ * evidence sets on each network: "own", the network's reference evidence set (about a tenth of the
+ * nodes observed at the states of one configuration drawn from the network), and "unlikely",
+ * findings on leaves, each at its least probable outcome of probability at least 0.02 given the
+ * findings before it, until the evidence has the probability P(e) below 1e-5. The chains are
+ * x0 &rarr; x1 &rarr; ... of binary nodes (P(x0) = (0.6, 0.4), rows (0.9, 0.1) and (0.2, 0.8)) with
+ * the one finding that the last node is 1.
+ * <table>
+ * <caption>Mean absolute error in thousandths at 100,000 samples</caption>
+ * <tr><th scope="col">network</th><th scope="col">evidence</th><th scope="col">P(e)</th>
+ * <th scope="col">likelihood weighting</th><th scope="col">self-importance</th>
+ * <th scope="col">adaptive importance</th></tr>
+ * <tr><td>alarm</td><td>own</td><td>0.3</td><td>0.68</td><td>0.68</td><td>0.68</td></tr>
+ * <tr><td></td><td>unlikely</td><td>1e-5</td><td>9.56</td><td>1.36</td><td>1.14</td></tr>
+ * <tr><td>andes</td><td>own</td><td>1e-5</td><td>3.22</td><td>2.10</td><td>2.01</td></tr>
+ * <tr><td></td><td>unlikely</td><td>4e-6</td><td>10.56</td><td>4.22</td><td>2.22</td></tr>
+ * <tr><td>barley</td><td>own</td><td>0.0007</td><td>3.45</td><td>3.23</td><td>2.51</td></tr>
+ * <tr><td></td><td>unlikely</td><td>8e-6</td><td>19.96</td><td>20.79</td><td>31.48</td></tr>
+ * <tr><td>child</td><td>own</td><td>0.3</td><td>1.14</td><td>0.90</td><td>0.92</td></tr>
+ * <tr><td></td><td>unlikely</td><td>9e-6</td><td>7.79</td><td>1.46</td><td>1.11</td></tr>
+ * <tr><td>hailfinder</td><td>own</td><td>0.0008</td><td>1.64</td><td>1.19</td><td>1.25</td></tr>
+ * <tr><td></td><td>unlikely</td><td>2e-6</td><td>2.12</td><td>1.29</td><td>1.43</td></tr>
+ * <tr><td>hepar2</td><td>own</td><td>0.1</td><td>0.80</td><td>0.80</td><td>0.87</td></tr>
+ * <tr><td></td><td>unlikely</td><td>8e-6</td><td>1.97</td><td>1.05</td><td>1.10</td></tr>
+ * <tr><td>insurance</td><td>own</td><td>0.2</td><td>1.02</td><td>0.83</td><td>0.96</td></tr>
+ * <tr><td></td><td>unlikely</td><td>7e-7</td><td>3.68</td><td>1.30</td><td>1.50</td></tr>
+ * <tr><td>pathfinder</td><td>own</td><td>0.0009</td><td>2.45</td><td>0.45</td><td>0.40</td></tr>
+ * <tr><td></td><td>unlikely</td><td>2e-6</td><td>3.96</td><td>0.73</td><td>0.53</td></tr>
+ * <tr><td>water</td><td>own</td><td>0.1</td><td>1.19</td><td>0.66</td><td>0.65</td></tr>
+ * <tr><td></td><td>unlikely</td><td>5e-6</td><td>17.34</td><td>1.35</td><td>1.18</td></tr>
+ * <tr><td>win95pts</td><td>own</td><td>0.01</td><td>0.62</td><td>0.61</td><td>0.60</td></tr>
+ * <tr><td></td><td>unlikely</td><td>4e-7</td><td>110.12</td><td>18.93</td><td>21.74</td></tr>
+ * <tr><td>chain of 2,000</td><td>last node 1</td><td>0.3</td><td>1.66</td><td>1.30</td><td>1.28</td></tr>
+ * <tr><td>chain of 5,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.31</td><td>1.29</td></tr>
+ * <tr><td>chain of 10,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.32</td><td>1.30</td></tr>
+ * </table>
+ * On the chain of 40,000 nodes at 1,000 samples the errors were 16.7, 15.2 and 12.9 thousandths.
  */
 public final class Algorithm {
     /** Exact: junction-tree clustering (the default). */
     public static final int CLUSTERING = 0;
-    /** Sampling: logic (rejection) sampling. */
+    /**
+     * Sampling: logic (rejection) sampling. Every node is drawn from its own table, and a sample
+     * in which an observed node draws another outcome than its evidence is rejected: about the
+     * sample count times the probability of the evidence are kept. With unlikely evidence the answer
+     * can rest on one sample, or on none, and then {@link Network#updateBeliefs()} fails with -5: on
+     * alarm with four findings of probability 1e-5, 100,000 samples keep about one.
+     */
     public static final int LOGIC_SAMPLING = 1;
     /** Exact on singly connected networks: polytree message passing. */
     public static final int POLYTREE = 2;
     /**
      * Sampling: likelihood weighting. Every unobserved node is drawn from its own table and each
      * sample is weighted by the probabilities of the observations. Fast and dependable while the
-     * evidence is not unlikely; when it is, a few samples carry nearly all the weight: under the
-     * unlikely findings its error was 1.8 to 18 times that of adaptive importance sampling on nine
-     * of the ten networks.
+     * evidence does not gather the weight on few samples; when it does, a few samples carry nearly
+     * all the weight: under the unlikely findings of the table above its error was 1.5 (hailfinder)
+     * to 15 (water) times that of adaptive importance sampling on nine of the ten networks, and 0.6
+     * times on barley. A weight is one double: where the evidence factors of a sample multiply
+     * below the smallest double (hundreds of observations of moderate probability in one connected
+     * part) every sample weighs 0 and the update fails with -5, while self-importance and adaptive
+     * importance sampling, which keep their weights as a mantissa and a power of two, answer.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
      * Sampling: self-importance sampling (after Shachter and Peot): likelihood weighting whose
-     * sampling tables move, every 100 samples, halfway towards the posterior conditionals
-     * estimated from the samples so far. On nine of the ten networks its error was at most a
-     * quarter above that of likelihood weighting with evidence of ordinary probability, and 1.2 to
-     * 11 times smaller under the unlikely findings. A poor choice on networks with very large
-     * tables, whose rows few samples reach: on barley its error was 3.3 times that of likelihood
-     * weighting (1.4 times under the unlikely findings). Each revision passes over every table.
+     * sampling tables for the ancestors of the evidence are revised every 100 samples (whatever
+     * the weight of the sample at hand) from all samples so far. A row becomes the average of its
+     * estimated posterior conditional and the node's own row where the samples show that the evidence
+     * changed it, and stays the node's own row elsewhere; while the samples so far count for little
+     * (their effective share below a quarter) every row they reach learns, and the estimate then
+     * starts afresh with the samples the learned tables draw, unless those draw clearly worse than
+     * the own rows. With the evidence sets of the table above its error was at most 1.04 times that
+     * of likelihood weighting (barley, unlikely findings) and down to a twelfth of it (water,
+     * unlikely findings). On mildew with five findings of probability 1e-9, where likelihood
+     * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
+     * the seeds 1 to 5 (likelihood weighting's 0.08 to 0.11, adaptive importance sampling's 0.003).
      */
     public static final int SELF_IMPORTANCE = 4;
     /** Sampling: likelihood weighting under a second code (the same algorithm as 3). */
@@ -57,29 +120,38 @@ public final class Algorithm {
      * observed node, and on up its chain of first parents, are drawn from the node's table at its
      * observed outcome; the other nodes are drawn forward. Nodes drawn backward ignore their own
      * prior probabilities, so the weights vary widely wherever priors are informative, which is
-     * the usual case: its error was 1.1 to 33 times that of likelihood weighting with evidence of
-     * ordinary probability and 1.2 to 43 times under the unlikely findings. Observed nodes with
-     * many parents also make every sample slow (8 times likelihood weighting on hailfinder).
+     * the usual case: its error was 1.1 to 33 times that of likelihood weighting with the networks'
+     * own evidence sets of the table above and 1.2 to 43 times under their unlikely findings.
+     * Observed nodes with many parents also make every sample slow (8 times likelihood weighting on
+     * hailfinder).
      * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
      * have nearly flat priors.
      */
     public static final int BACKWARD_SAMPLING = 6;
     /**
      * Sampling: adaptive importance sampling (after Cheng and Druzdzel's AIS-BN): the sampling
-     * tables of the ancestors of the evidence learn the posterior conditionals from 25,000
-     * training samples, then the sample count is drawn from them. The sampler of choice for
-     * unlikely evidence: under the unlikely findings its error was 1.8 to 18 times smaller than
-     * that of likelihood weighting on nine of the ten networks. With evidence of ordinary
-     * probability it ranged from a fifth worse (barley) to 6 times better (pathfinder), and was
-     * equal on alarm and win95pts. The training samples come on top of the sample count, so small
-     * sample counts cost relatively more. Networks with very large tables, whose rows few
-     * training samples reach, learn poorly: on barley under the unlikely findings its error was
-     * 2.3 times that of likelihood weighting.
+     * tables of the ancestors of the evidence start from a heuristic adjustment of their own tables
+     * and learn the posterior conditionals in ten stages of 2,500 training samples; then the sample
+     * count is drawn from them. A stage whose tables drew worse than the nodes' own tables would
+     * have puts them back; otherwise a stage whose samples count for little (effective share below
+     * a quarter) learns every row they reached, and any other stage only the rows its samples show
+     * the evidence changed, the rest going back to the own rows. The samples are drawn from the last
+     * stage's tables unless an earlier stage's, or the own tables, drew clearly better. With the
+     * evidence sets of the table above its error ranged from 0.07 (water, unlikely findings) to 1.58
+     * (barley, unlikely findings) times that of likelihood weighting, and was at most 1.09 times it
+     * elsewhere. The training samples come on top of the sample count, so small sample counts cost
+     * relatively more.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */
     public static final int EPIS = 8;
-    /** Approximate: loopy belief propagation. */
+    /**
+     * Approximate: loopy belief propagation. Runs a fixed 5 iterations of message passing (there
+     * is no convergence test, and the count cannot be set from Java), then takes each node's belief
+     * as its posterior. Exact only on singly connected networks whose messages cross the network
+     * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
+     * evidence set one posterior was 0.35 off (mean error 0.026).
+     */
     public static final int LOOPY_PROPAGATION = 9;
     /** Exact: the second clustering engine. */
     public static final int CLIQUE_ENGINE = 10;
