@@ -199,7 +199,9 @@ TEST(MemoryLimits, WritersStreamATableLargerThanTheMemoryLeft) {
     if (net.WriteString(text, nullptr) != -42) return 2;
     if (!text.empty()) return 3;
     const std::string message = net.GetLogger()->GetLastErrorMessage();
-    return message == "Out of memory while writing node 'big' into a text" ? 0 : 4;
+    // Where it failed, and how large the text had grown.
+    if (!StartsWith(message, "Out of memory while writing node 'big' into a text: the text had reached ")) return 4;
+    return message.find(" when more memory was refused") != std::string::npos ? 0 : 5;
   });
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);

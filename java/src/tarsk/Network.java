@@ -79,7 +79,7 @@ public class Network extends Wrapper {
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function WriteString") when memory for the text ran out (the message names the node being written, how long the text had grown and the memory left)
      */
     public synchronized native String writeString();
     /**
@@ -87,7 +87,7 @@ public class Network extends Wrapper {
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function WriteString") when memory for the text ran out (the message names the node being written, how long the text had grown and the memory left)
      */
     public synchronized native String writeMinString();
     /**
@@ -831,7 +831,7 @@ public class Network extends Wrapper {
      * @return the outcome identifiers
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
+     * @throws TARSKException when the node's definition has no outcomes: utility, multi-attribute utility and equation nodes ("Node 'U' has no outcome identifiers: a utility node has no outcomes")
      */
     public synchronized native String[] getOutcomeIds(int node);
     /**
@@ -841,7 +841,7 @@ public class Network extends Wrapper {
      * @return the outcome identifiers
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
+     * @throws TARSKException when the node's definition has no outcomes: utility, multi-attribute utility and equation nodes ("Node 'U' has no outcome identifiers: a utility node has no outcomes")
      */
     public synchronized native String[] getOutcomeIds(String node);
     /**

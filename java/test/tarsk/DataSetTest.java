@@ -86,8 +86,12 @@ public class DataSetTest {
         for (Refused r : cells) {
             fails(r.message, r.call);
         }
-        failsWithCode(-32, "TARSK error -32 in function addIntVariable", () -> data.addIntVariable("d", -1));
-        failsWithCode(-4, "TARSK error -4 in function setStateNames", () -> data.setStateNames(1, ids("a")));
+        failsWithCode(-32, "TARSK error -32 in function addIntVariable"
+            + ". \nThe data set has a variable 'd' already (column 0): identifiers of variables are unique",
+                () -> data.addIntVariable("d", -1));
+        failsWithCode(-4, "TARSK error -4 in function setStateNames"
+            + ". \nVariable 'f' is continuous: only discrete variables have state names",
+                () -> data.setStateNames(1, ids("a")));
         assertEquals(0, data.getStateNames(0).length);
     }
 

@@ -167,12 +167,123 @@ public class RefusalMessagesTest extends NetworkFixture {
         fails("Unexpected null Java string: parameter 'path' of Network.writeFile", () -> net.writeFile(null));
     }
 
+    private static String head(int code, String op) {
+        return "TARSK error " + code + " in function " + op + ". \n";
+    }
+
+    /**
+     * Chance node A (a0, a1) with child B, utility U over A, decision D, equation E and a DeMorgan
+     * node M; the refusals that once gave only their code and operation, each with the reason a
+     * user needs, and none of them changes the network.
+     */
+    @Test
+    public void refusalsOfTheNetworkSayWhatIsWrong() {
+        int a = Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.4, 0.6));
+        int b = Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+        int u = net.addNode(Nets.UTILITY, "U");
+        net.addArc("A", "U");
+        int dec = Nets.node(net, Nets.DECISION, "D", ids("go", "stay"), ids(), null);
+        int e = net.addNode(Nets.EQUATION, "E");
+        net.addNode(NodeType.DEMORGAN, "M");
+        String before = net.writeString();
+        String noMean = ": only chance nodes whose outcomes have point values or intervals, and equation nodes, have a"
+            + " mean";
+        String noNumbers = "Node 'A' has neither point values nor intervals, so its outcomes have no numbers to average"
+            + " (setPointValues, setIntervals)";
+        Refusals.each(() -> assertEquals(before, net.writeString()),
+            Refusals.refused(-19, head(-19, "AddArc") + "Cannot add the cost arc from 'A' to 'U': node 'U': a utility"
+                + " node has no outcomes, and cost arcs join nodes with outcomes", () -> net.addCostArc(a, u)),
+            Refusals.refused(-2, head(-2, "CreateSubmodel") + "There is no submodel with the handle 5 to hold the new"
+                + " submodel", () -> net.addSubmodel(5, "S")),
+            Refusals.refused(-2, head(-2, "ClearEvidence") + "Node 'A' has no evidence to clear",
+                () -> net.clearEvidence(a)),
+            Refusals.refused(-51, head(-51, "ClearEvidence") + "Node 'U' is a utility node, which takes no evidence",
+                () -> net.clearEvidence(u)),
+            Refusals.refused(-2, head(-2, "RemoveArc") + "There is no arc from 'B' to 'A': the arc goes from 'A' to"
+                + " 'B'", () -> net.deleteArc(b, a)),
+            Refusals.refused(-2, head(-2, "RemoveArc") + "There is no cost arc from 'A' to 'B'",
+                () -> net.deleteCostArc(a, b)),
+            Refusals.refused(-2, head(-2, "GetControlledValue") + "Node 'A' is not controlled: setControlledValue"
+                + " controls it", () -> net.getControlledValue(a)),
+            Refusals.refused(-2, head(-2, "GetControlledValue") + "Node 'B' is not controlled: setControlledValue"
+                + " controls it", () -> net.getControlledValueId("B")),
+            Refusals.refused(-3, head(-3, "GetIntervals") + "Node 'A' has no intervals", () -> net.getIntervals(a)),
+            Refusals.refused(-3, head(-3, "RemoveIntervals") + "Node 'A' has no intervals",
+                () -> net.removeIntervals(a)),
+            Refusals.refused(-3, head(-3, "GetPointValues") + "Node 'A' has no point values",
+                () -> net.getPointValues(a)),
+            Refusals.refused(-3, head(-3, "RemovePointValues") + "Node 'A' has no point values",
+                () -> net.removePointValues(a)),
+            Refusals.refused(-4, head(-4, "GetMean") + "The value of node 'A' is not valid: update the beliefs"
+                + " (updateBeliefs) to compute it", () -> net.getNodeMean(a)),
+            Refusals.refused(-51, head(-51, "GetMean") + "Node 'U' is a utility node" + noMean,
+                () -> net.getNodeMean(u)),
+            Refusals.refused(-51, head(-51, "GetStdDev") + "Node 'U' is a utility node" + noMean,
+                () -> net.getNodeStdDev("U")),
+            Refusals.refused(-51, head(-51, "GetTemporalMeanStdDev") + "Node 'A' is a contemporal node: only plate"
+                + " nodes have a value per slice", () -> net.getNodeTemporalMean(a)),
+            Refusals.refused(-51, head(-51, "GetTemporalMeanStdDev") + "Node 'B' is a contemporal node: only plate"
+                + " nodes have a value per slice", () -> net.getNodeTemporalStdDev(b)),
+            Refusals.refused(-2, head(-2, "GetVirtualEvidence") + "Node 'A' has no virtual evidence",
+                () -> net.getVirtualEvidence(a)),
+            Refusals.refused(-51, head(-51, "SetVirtualEvidence") + "Node 'D' is a decision node, which takes no"
+                + " evidence", () -> net.setVirtualEvidence(dec, d(0.5, 0.5))),
+            Refusals.refused(-3, head(-3, "SetEvidence") + "Node 'A' has no intervals, so a number cannot select one"
+                + " of its outcomes (setIntervals gives it some)", () -> net.setContEvidence(a, 0.5)),
+            Refusals.refused(-4, head(-4, "SetIntervals") + "The bounds of the intervals of node 'A' must ascend:"
+                + " bound 2 (1) does not follow bound 1 (2)", () -> net.setIntervals(a, d(0, 2, 1, 3), false)),
+            Refusals.refused(-2, head(-2, "SetIntervals") + "The intervals of node 'A' need at least 3 bounds (two"
+                + " outcomes), not 2", () -> net.setIntervals(a, d(0, 1), false)),
+            Refusals.refused(-2, head(-2, "SetPointValues") + "Node 'A' has 2 outcomes and needs one point value per"
+                + " outcome, not 3", () -> net.setPointValues(a, d(1, 2, 3))),
+            Refusals.refused(-51, head(-51, "setNodeType") + "Cannot give node 'A' the type 19: it is no node type"
+                + " (the types are 4 (equation), 8 (utility), 17 (decision), 18 (chance), 20 (deterministic), 50"
+                + " (CAST), 82 (DeMorgan), 146 (noisy-MAX), 274 (noisy-adder) and 520 (multi-attribute utility))",
+                () -> net.setNodeType(a, 19)),
+            Refusals.refused(-2, head(-2, "UnrollNetwork") + "The network has no temporal plate to unroll: give it a"
+                + " slice count and plate nodes first (setSliceCount, setNodeTemporalType)", net::unroll),
+            Refusals.refused("Node 'U' has no outcome identifiers: a utility node has no outcomes",
+                () -> net.getOutcomeIds(u)),
+            Refusals.refused("Value not valid - node 'B': update the beliefs (updateBeliefs) to compute it",
+                () -> net.getNodeValue(b)),
+            Refusals.refused("Cannot set node definition 'EQUATION' of node 'E' as an array of doubles: an equation"
+                + " node has no table of numbers (its equation defines it: setNodeEquation)",
+                () -> net.setNodeDefinition(e, d(1))));
+        // Once beliefs are updated the mean needs numbers for the outcomes.
+        net.deleteNode(u);
+        net.deleteNode(dec);
+        net.deleteNode(e);
+        net.updateBeliefs();
+        Refusals.all(Refusals.refused(-3, head(-3, "GetMean") + noNumbers, () -> net.getNodeMean(a)));
+    }
+
+    /** A plate node P of a network of 3 slices, with evidence in slice 1 only. */
+    @Test
+    public void temporalRefusalsSayWhatIsWrong() {
+        Nets.cpt(net, "P", ids("p0", "p1"), ids(), d(0.5, 0.5));
+        net.setSliceCount(3);
+        net.setNodeTemporalType("P", 3);
+        net.setTemporalEvidence("P", 1, 1);
+        Refusals.all(
+            Refusals.refused("Cannot set the temporal definition of type 'CPT' of node 'P' as an array of doubles for"
+                + " order 1: the node has no temporal parents of that order (a temporal arc of order 1 to it makes"
+                + " one: addTemporalArc)", () -> net.setNodeTemporalDefinition("P", 1, d(0.5, 0.5, 0.5, 0.5))),
+            Refusals.refused(-2, head(-2, "GetTemporalEvidence") + "Node 'P' has no number as evidence in slice 1:"
+                + " its evidence there is an outcome (getTemporalEvidence)", () -> net.getTemporalContEvidence("P", 1)),
+            Refusals.refused(-2, head(-2, "GetTemporalEvidence") + "Node 'P' has no outcome as evidence in slice 2",
+                () -> net.getTemporalEvidence("P", 2)),
+            Refusals.refused(-2, head(-2, "ClearTemporalEvidence") + "Node 'P' has no evidence in slice 0 to clear",
+                () -> net.clearTemporalEvidence("P", 0)));
+        assertEquals(1, net.getTemporalEvidence("P", 1));
+    }
+
     @Test
     public void theMessagesOfAnEarlierCallAreNotRepeated() {
         int a = Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
         assertThrows(TARSKException.class, () -> net.setVirtualEvidence(a, d(-1, 1)));
         assertThrows(TARSKException.class, () -> net.readString("<tarsk version=\"1.1\"/>"));
-        // A refusal that logged nothing itself ends after the operation.
-        failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc(a, a));
+        // A refusal says only why it failed itself.
+        failsWithCode(-2, "TARSK error -2 in function RemoveArc. \nNode 'A' has no arc to itself",
+                      () -> net.deleteArc(a, a));
     }
 }

@@ -126,9 +126,11 @@ public class ValidatorTest {
         int[][] matrix = validator.getConfusionMatrix(0);
         assertEquals(4, matrix[0][0] + matrix[0][1] + matrix[1][0] + matrix[1][1]);
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("C"), 0);
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count"
+            + " 1: with 4 records the count lies between 2 and 2, or is 4 (leave-one-out)",
                 () -> validator.kFold(em, 1, 0));
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count"
+            + " 3: with 4 records the count lies between 2 and 2, or is 4 (leave-one-out)",
                 () -> validator.kFold(em, 3, 0));
     }
 
@@ -145,19 +147,24 @@ public class ValidatorTest {
             refused("Invalid node identifier: 'Nope'", () -> validator.addClassNode("Nope")));
         validator.addClassNode(c);
         validator.test();
+        String noClass = "Node 'E' is no class node of this validator: add it (addClassNode) and run a validation";
         Refusals.all(
-            refused(-32, "TARSK error -32 in function AddClassNode", () -> validator.addClassNode("C")),
-            refused(-2, "TARSK error -2 in function GetConfusionMatrix", () -> validator.getConfusionMatrix(e)),
-            refused(-30, "TARSK error -30 in function GetROC", () -> validator.getROC(e, 0)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveB",
+            refused(-32, "TARSK error -32 in function AddClassNode. \nNode 'C' is a class node already",
+                () -> validator.addClassNode("C")),
+            refused(-2, "TARSK error -2 in function GetConfusionMatrix. \n" + noClass,
+                () -> validator.getConfusionMatrix(e)),
+            refused(-30, "TARSK error -30 in function GetROC. \n" + noClass, () -> validator.getROC(e, 0)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveB. \n" + noClass,
                     () -> validator.getCalibrationCurveB(e, 0, 2)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA",
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA. \n" + noClass,
                     () -> validator.getCalibrationCurveMA("E", 0, 2)),
-            refused(-2, "TARSK error -2 in function GetAccuracy", () -> validator.getAccuracy(e, 0)),
+            refused(-2, "TARSK error -2 in function GetAccuracy. \n" + noClass, () -> validator.getAccuracy(e, 0)),
             refused("Invalid outcome index 5 for node 'C', valid indices are 0..2", () -> validator.getAccuracy(c, 5)),
             refused("Invalid outcome index 3 for node 'C', valid indices are 0..2", () -> validator.getROC(c, 3)));
         validator.addClassNode(e);
-        Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy", () -> validator.getAccuracy(e, 0));
+        Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy. \nNode 'E' became a class node after the last"
+            + " validation run, which has no results for it: run the validation again",
+                () -> validator.getAccuracy(e, 0));
         Nets.fails("Unexpected null Java object: parameter 'em' of Validator.leaveOneOut",
                 () -> validator.leaveOneOut(null));
     }
