@@ -1081,24 +1081,24 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). A plate node of a dynamic network gives its value in every time slice, one block per slice with slice 0 first: the slice varies slowest and the outcome (or interval) fastest, so that outcome k of slice s is entry s times the outcome count plus k.
      *
      * @param node the node's handle
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}).
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). A plate node of a dynamic network gives its value in every time slice, one block per slice with slice 0 first: the slice varies slowest and the outcome (or interval) fastest, so that outcome k of slice s is entry s times the outcome count plus k.
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(String node);

@@ -4,6 +4,7 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertThrows;
+import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.d;
 import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
@@ -275,6 +276,103 @@ public class RefusalMessagesTest extends NetworkFixture {
             Refusals.refused(-2, head(-2, "ClearTemporalEvidence") + "Node 'P' has no evidence in slice 0 to clear",
                 () -> net.clearTemporalEvidence("P", 0)));
         assertEquals(1, net.getTemporalEvidence("P", 1));
+    }
+
+    /**
+     * A diagnosis session over F (fault faulty) with the test T and G (fault broken), a data set
+     * of the columns F and T, a validator of F over it, and the other objects whose refusals gave
+     * only their code, or said too little: each now names what is wrong, and the valid choices.
+     */
+    @Test
+    public void refusalsOfSessionsDataAndLearnersSayWhatIsWrong() throws IOException {
+        Nets.faultsAndTest(net);
+        try (DiagNetwork diag = new DiagNetwork(net);
+             tarsk.learning.DataSet data = new tarsk.learning.DataSet();
+             tarsk.learning.NaiveBayes bayes = new tarsk.learning.NaiveBayes();
+             Network empty = new Network();
+             DiagNetwork noFaults = new DiagNetwork(empty)) {
+            data.addIntVariable("F", -1);
+            data.addIntVariable("T", -1);
+            for (int r = 0; r < 4; r++) {
+                data.addEmptyRecord();
+                data.setInt(0, r, r % 2);
+                data.setInt(1, r, r / 2);
+            }
+            String measures = "; the measures are ";
+            String single = "0x200 (the change of the entropy of the pursued fault relative to its prior entropy), 0x400"
+                + " (the change of that entropy, in bits) and 0x800 (the largest change of the pursued fault's"
+                + " probability, signed)";
+            Refusals.all(
+                Refusals.refused(-2, head(-2, "SetSingleFaultAlgorithm") + "0x101 is no single-fault measure" + measures
+                    + single, () -> diag.setSingleFaultAlgorithm(0x101)),
+                Refusals.refused(-2, head(-2, "SetPursuedFaults") + "There is no fault 5 to pursue: the session's faults"
+                    + " have the indices 0..1", () -> diag.setPursuedFaults(new int[] {0, 5})),
+                Refusals.refused(-2, head(-2, "FindFault") + "Outcome 'ok' of node 'F' is no fault of this session: the"
+                    + " faults of node 'F' are its outcomes 'faulty'", () -> diag.getFaultIndex("F", "ok")),
+                Refusals.refused(-2, head(-2, "ReleaseObservation") + "Node 'T' has no observed outcome to release",
+                    () -> diag.releaseObservation("T")),
+                Refusals.refused(-2, head(-2, "UpdateTestStrengths") + "The session has no faults to pursue, so no test"
+                    + " can be ranked: mark target nodes and their fault outcomes (setNodeDiagType, setFaultOutcome) and"
+                    + " restart the session", noFaults::update),
+                Refusals.refused(-32, head(-32, "addIntVariable") + "The data set has a variable 'T' already (column"
+                    + " 1): identifiers of variables are unique", () -> data.addIntVariable("T", -1)),
+                Refusals.refused(-32, head(-32, "addFloatVariable") + "The data set has a variable 'F' already (column"
+                    + " 0): identifiers of variables are unique", () -> data.addFloatVariable("F", Float.NaN)),
+                Refusals.refused(-2, head(-2, "Learn") + "NaiveBayes: no class variable was named: name it"
+                    + " (setClassVariableId)", () -> bayes.learn(data)));
+            // The valid codes are listed in full for the multi-fault measures too.
+            TARSKException e = assertThrows(TARSKException.class, () -> diag.setMultiFaultAlgorithm(0x108));
+            assertEquals(-2, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().startsWith(head(-2, "SetMultiFaultAlgorithm") + "0x108 is no"
+                + " multi-fault measure; the measures are 0x101 to 0x105 (distances"));
+            for (String code : new String[] {"0x41", "0x81", "0x0a", "0x12", "0x22", "0x0c", "0x14", "0x24"}) {
+                assertTrue(e.getMessage(), e.getMessage().contains(code));
+            }
+            assertEquals(0x800, diag.getSingleFaultAlgorithm());
+            assertEquals(0x101, diag.getMultiFaultAlgorithm());
+            assertEquals(2, data.getVariableCount());
+            try (tarsk.learning.Validator validator = new tarsk.learning.Validator(net, data,
+                    new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, net.getNode("F"))})) {
+                String noClass = "Node 'T' is no class node of this validator: add it (addClassNode) and run a"
+                    + " validation";
+                Refusals.all(
+                    Refusals.refused(-30, head(-30, "AddClassNode") + "Node 'T' has no column in the validator's"
+                        + " matching, so its predictions cannot be compared with the data: match it to a column when"
+                        + " the validator is made", () -> validator.addClassNode("T")),
+                    Refusals.refused(-2, head(-2, "GetConfusionMatrix") + noClass,
+                        () -> validator.getConfusionMatrix("T")),
+                    Refusals.refused(-2, head(-2, "GetAccuracy") + noClass, () -> validator.getAccuracy("T", 0)),
+                    Refusals.refused(-30, head(-30, "GetROC") + noClass, () -> validator.getROC("T", 0)),
+                    Refusals.refused(-30, head(-30, "GetCalibrationCurveB") + noClass,
+                        () -> validator.getCalibrationCurveB("T", 0, 2)),
+                    Refusals.refused(-30, head(-30, "GetCalibrationCurveMA") + noClass,
+                        () -> validator.getCalibrationCurveMA("T", 0, 1)));
+                validator.addClassNode("F");
+                Refusals.all(Refusals.refused(-4, head(-4, "GetAccuracy") + "No validation has run yet: run one (test,"
+                    + " kFold or leaveOneOut) first", () -> validator.getAccuracy("F", 0)));
+            }
+        }
+    }
+
+    /** What a value-of-information request and the Ergo format cannot take, and why. */
+    @Test
+    public void decisionsAreNamedWhereTheyCannotGo() throws IOException {
+        umbrellaDiagram();
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            fails("Cannot set decision on ValueOfInfo object to node Weather: node 'Weather' is a chance node; the"
+                + " decision is one of the decision nodes 'Umbrella'", () -> voi.setDecision("Weather"));
+        }
+        Path dir = Files.createTempDirectory("tarsk-erg");
+        Path file = dir.resolve("umbrella.erg");
+        try {
+            failsWithCode(-2, head(-2, "WriteFile") + "Node 'Umbrella': ERROR: This Network cannot be saved in Ergo"
+                + " format: it is a decision node, and the format holds chance nodes only (decision, utility,"
+                + " multi-attribute utility and equation nodes cannot be written)", () -> net.writeFile(file.toString()));
+            assertFalse(Files.exists(file));
+        } finally {
+            Files.deleteIfExists(file);
+            Files.delete(dir);
+        }
     }
 
     @Test
