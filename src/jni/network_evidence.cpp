@@ -49,8 +49,9 @@ int ControlledIndex(const VRK_node* node) {
 
 // Raises an evidence operation's refusal with the reason a code alone leaves
 // out: the node takes no such evidence (-51) or has none (what it lacks).
-void RaiseEvidenceStatus(const char* op, int status, const VRK_node* node, const char* what) {
-  if (status != 0) ThrowEngineError(op, status, NoEvidenceReason(node, status, what));
+void RaiseEvidenceStatus(const char* op, int status, const VRK_node* node, const char* what,
+                         bool virtualEvidence = false) {
+  if (status != 0) ThrowEngineError(op, status, NoEvidenceReason(node, status, what, virtualEvidence));
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setVirtualEvidence__I_3D(JNIEnv* env, 
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     std::vector<double> items = JavaDoubleArrayToVector(env, likelihoods);
     int status = n->GetValue()->SetVirtualEvidence(items);
-    if (status == -51) ThrowEngineError("SetVirtualEvidence", status, TakesNoEvidenceText(n));
+    if (status == -51) ThrowEngineError("SetVirtualEvidence", status, TakesNoEvidenceText(n, "setContEvidence", true));
     RaiseIfFailed("SetVirtualEvidence", status);
   });
 }
@@ -179,7 +180,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getVirtualEvidence__I(JNIEnv* 
     std::vector<double> items;
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     int status = n->GetValue()->GetVirtualEvidence(items);
-    if (status < 0) RaiseEvidenceStatus("GetVirtualEvidence", status, n, "virtual evidence");
+    if (status < 0) RaiseEvidenceStatus("GetVirtualEvidence", status, n, "virtual evidence", true);
     return NewJavaDoubleArray(env, items);
   });
 }

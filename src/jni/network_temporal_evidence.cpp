@@ -82,7 +82,7 @@ int SliceEvidenceKind(const VRK_node* node, int slice) {
 // takes no evidence, or the slice holds none or evidence of another kind.
 [[noreturn]] void RefuseSliceEvidence(int status, const VRK_node* node, int slice, int kind) {
   if (status == -51 && slice == 0 && kind != 2)
-    ThrowEngineError("GetTemporalEvidence", status, TakesNoEvidenceText(node, "getTemporalContEvidence"));
+    ThrowEngineError("GetTemporalEvidence", status, TakesNoEvidenceText(node, "getTemporalContEvidence", kind == 3));
   const char* asked[] = {"", "outcome", "number", "likelihoods"};
   std::string text = "Node '" + NodeIdText(node) + "' has no " + asked[kind] + " as evidence in slice " +
                      std::to_string(slice);
@@ -248,7 +248,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalVirtualEvidence__II_3D(JNIE
     int status = value->SetTemporalEvidence(static_cast<int>(slice), JavaDoubleArrayToVector(env, values));
     if (status == -51 && IsPlate(GetNetworkPeer(env, self), node))
       ThrowEngineError("SetTemporalEvidence", status,
-                       TakesNoEvidenceText(GetNetworkPeer(env, self)->GetNode(node), "setTemporalContEvidence"));
+                       TakesNoEvidenceText(GetNetworkPeer(env, self)->GetNode(node), "setTemporalContEvidence", true));
     RaiseIfFailed("SetTemporalEvidence", status);
   });
 }

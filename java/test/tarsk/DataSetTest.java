@@ -173,7 +173,9 @@ public class DataSetTest {
         try (Network net = new Network()) {
             Nets.cpt(net, "X", ids("low", "high"), ids(), null);
             data.addIntVariable("Z", -1);
-            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. \nNo matches found",
+            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. \nNo matches found: no column of the data set"
+                + " has the identifier of a node of the network (nor, for a plate node, its identifier followed by _ and a"
+                + " slice)",
                     () -> data.matchNetwork(net));
             data.addIntVariable("X", -1);
             data.addEmptyRecord();

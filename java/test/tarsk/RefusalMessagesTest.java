@@ -227,8 +227,8 @@ public class RefusalMessagesTest extends NetworkFixture {
                 + " nodes have a value per slice", () -> net.getNodeTemporalStdDev(b)),
             Refusals.refused(-2, head(-2, "GetVirtualEvidence") + "Node 'A' has no virtual evidence",
                 () -> net.getVirtualEvidence(a)),
-            Refusals.refused(-51, head(-51, "SetVirtualEvidence") + "Node 'D' is a decision node, which takes no"
-                + " evidence", () -> net.setVirtualEvidence(dec, d(0.5, 0.5))),
+            Refusals.refused(-51, head(-51, "SetVirtualEvidence") + "Node 'D' is a decision node, which takes an"
+                + " outcome as evidence but no virtual evidence", () -> net.setVirtualEvidence(dec, d(0.5, 0.5))),
             Refusals.refused(-3, head(-3, "SetEvidence") + "Node 'A' has no intervals, so a number cannot select one"
                 + " of its outcomes (setIntervals gives it some)", () -> net.setContEvidence(a, 0.5)),
             Refusals.refused(-4, head(-4, "SetIntervals") + "The bounds of the intervals of node 'A' must ascend:"
@@ -250,6 +250,10 @@ public class RefusalMessagesTest extends NetworkFixture {
             Refusals.refused("Cannot set node definition 'EQUATION' of node 'E' as an array of doubles: an equation"
                 + " node has no table of numbers (its equation defines it: setNodeEquation)",
                 () -> net.setNodeDefinition(e, d(1))));
+        // As the refusal of its virtual evidence says, a decision takes an outcome as evidence.
+        net.setEvidence(dec, 1);
+        assertEquals(1, net.getEvidence(dec));
+        net.clearEvidence(dec);
         // Once beliefs are updated the mean needs numbers for the outcomes.
         net.deleteNode(u);
         net.deleteNode(dec);

@@ -40,13 +40,15 @@ std::string NodeKindSentence(const VRK_node* node) {
   return text;
 }
 
-std::string TakesNoEvidenceText(const VRK_node* node, const char* numberSetter) {
+std::string TakesNoEvidenceText(const VRK_node* node, const char* numberSetter, bool virtualEvidence) {
   if (IsEquation(node)) return NodeKindSentence(node) + ": its evidence is a number (" + numberSetter + ")";
+  if (virtualEvidence && node->GetDefinition()->GetNumberOfOutcomes() > 0)
+    return NodeKindSentence(node) + ", which takes an outcome as evidence but no virtual evidence";
   return NodeKindSentence(node) + ", which takes no evidence";
 }
 
-std::string NoEvidenceReason(const VRK_node* node, int code, const char* what) {
-  if (code == -51) return TakesNoEvidenceText(node);
+std::string NoEvidenceReason(const VRK_node* node, int code, const char* what, bool virtualEvidence) {
+  if (code == -51) return TakesNoEvidenceText(node, "setContEvidence", virtualEvidence);
   const VRK_nodeVal* value = node->GetValue();
   if ((value->EvidenceFlags() & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kPropagated)
     return "Node '" + NodeIdText(node) + "' has no " + what +

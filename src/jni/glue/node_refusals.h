@@ -22,13 +22,15 @@ std::string NodeKindText(const VRK_node* node);
 std::string NodeKindSentence(const VRK_node* node);
 // "Node 'U' is a utility node, which takes no evidence"; for an equation node
 // asked for outcome or virtual evidence, that its evidence is a number, set
-// by the named method.
-std::string TakesNoEvidenceText(const VRK_node* node, const char* numberSetter = "setContEvidence");
+// by the named method; asked for virtual evidence, a node with outcomes that
+// takes none says that it takes an outcome only.
+std::string TakesNoEvidenceText(const VRK_node* node, const char* numberSetter = "setContEvidence",
+                                bool virtualEvidence = false);
 // Why an evidence operation answered code: -51 the node takes no such
 // evidence (TakesNoEvidenceText), -2 or -3 the node has none, named by what
 // ("virtual evidence", "evidence to clear"); propagated evidence is told as
 // implied by the evidence of other nodes.
-std::string NoEvidenceReason(const VRK_node* node, int code, const char* what);
+std::string NoEvidenceReason(const VRK_node* node, int code, const char* what, bool virtualEvidence = false);
 // Why a number was refused as the evidence of a node: it takes no evidence
 // at all (-51 for a node without outcomes), it has no intervals to place the
 // number in (-3) or the number lies outside them (-2). Empty otherwise (the

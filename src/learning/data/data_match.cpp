@@ -291,7 +291,8 @@ int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, 
     }
   }
   if (matches.empty()) {
-    error = "No matches found";
+    error = "No matches found: no column of the data set has the identifier of a node of the network (nor, for a "
+            "plate node, its identifier followed by _ and a slice)";
     return -2;
   }
   return 0;
