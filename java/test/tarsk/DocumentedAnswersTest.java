@@ -294,6 +294,37 @@ public class DocumentedAnswersTest {
         }
     }
 
+    /** The entropy in bits of a fault of probability p (against the rest of its node). */
+    private static double bits(double p) {
+        return -(p * Math.log(p) + (1 - p) * Math.log(1 - p)) / Math.log(2);
+    }
+
+    /**
+     * Fault F of prior 0.2 and the test T (P(pos | F) 0.9, P(pos | ok) 0.5): pos (0.58) takes P(F)
+     * to 0.18 / 0.58, neg (0.42) to 0.02 / 0.42. The measure 0x400 is the expected change of F's
+     * entropy in bits, 0x200 the same relative to the entropy before.
+     */
+    @Test
+    public void theEntropyMeasuresAreTheExpectedChangeOfTheFaultsEntropy() {
+        try (Network net = new Network()) {
+            Nets.cpt(net, "F", Nets.ids("faulty", "ok"), Nets.ids(), d(0.2, 0.8));
+            Nets.cpt(net, "T", Nets.ids("pos", "neg"), Nets.ids("F"), d(0.9, 0.1, 0.5, 0.5));
+            net.setNodeDiagType("F", 0);
+            net.setFaultOutcome("F", 0, true);
+            net.setNodeDiagType("T", 1);
+            net.setRanked("T", true);
+            double before = bits(0.2);
+            double change = Math.abs(0.58 * bits(0.18 / 0.58) + 0.42 * bits(0.02 / 0.42) - before);
+            try (DiagNetwork diag = new DiagNetwork(net)) {
+                diag.setPursuedFault(0);
+                diag.setSingleFaultAlgorithm(0x400);
+                assertEquals(change, diag.update().observations[0].measure1, 1e-12);
+                diag.setSingleFaultAlgorithm(0x200);
+                assertEquals(change / before, diag.update().observations[0].measure1, 1e-12);
+            }
+        }
+    }
+
     /**
      * Complete data with an equivalent sample size of 0: the frequencies counted, except that a row
      * where an outcome was never counted gets 1/n on each entry first. A (a0, a1) -> B (b0, b1) over
