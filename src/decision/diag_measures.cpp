@@ -7,6 +7,18 @@
 
 namespace VRK_diagCodes {
 
+const char* const kSingleFaultCodesText =
+    "0x200 (the change of the entropy of the pursued fault relative to its prior entropy), 0x400 (the change of "
+    "that entropy, in bits) and 0x800 (the largest change of the pursued fault's probability, signed)";
+const char* const kMultiFaultCodesText =
+    "0x101 to 0x105 (distances between the pursued faults' probabilities before and after a test: 0x101 the "
+    "largest change, signed, 0x102 the normalized Euclidean distance, 0x103 the cosine distance, 0x104 the mean "
+    "absolute change, 0x105 the mean of 0x102 and 0x104), 0x41 and 0x81 (the change of a certainty measure of "
+    "those probabilities), 0x0a, 0x12 and 0x22 (the change of the entropy of the faults' configurations, nodes "
+    "taken as independent) and 0x0c, 0x14 and 0x24 (the same from their joint distribution); in the entropy "
+    "codes 0x08 keeps the configurations with at least one pursued fault, 0x10 those with exactly one and 0x20 "
+    "those with all";
+
 bool IsSingleFaultCode(unsigned code) {
   return code == kRelativeEntropy || code == kEntropy || code == kProbabilityChange;
 }

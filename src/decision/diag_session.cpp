@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "decision/test_ranker.h"
 #include "definitions/disc_def.h"
@@ -96,13 +97,17 @@ VRK_diagNetwork::~VRK_diagNetwork() {
 }
 
 int VRK_diagNetwork::SetSingleFaultAlgorithm(unsigned code) {
-  if (!VRK_diagCodes::IsSingleFaultCode(code)) return -2;
+  if (!VRK_diagCodes::IsSingleFaultCode(code))
+    return network_->GetLogger()->ErrorF(-2, "0x%x is no single-fault measure; the measures are %s", code,
+                                         VRK_diagCodes::kSingleFaultCodesText);
   singleCode_ = code;
   return 0;
 }
 
 int VRK_diagNetwork::SetMultiFaultAlgorithm(unsigned code) {
-  if (!VRK_diagCodes::IsMultiFaultCode(code)) return -2;
+  if (!VRK_diagCodes::IsMultiFaultCode(code))
+    return network_->GetLogger()->ErrorF(-2, "0x%x is no multi-fault measure; the measures are %s", code,
+                                         VRK_diagCodes::kMultiFaultCodesText);
   multiCode_ = code;
   return 0;
 }
@@ -232,9 +237,15 @@ int VRK_diagNetwork::SetPursuedFault(int index) {
 }
 
 int VRK_diagNetwork::SetPursuedFaults(const VRK_intArray& indices) {
-  if (indices.GetSize() == 0) return -2;
-  for (int i = 0; i < indices.GetSize(); i++)
-    if (!IsValidFaultIndex(indices[i])) return -2;
+  VRK_logger* log = network_->GetLogger();
+  if (indices.GetSize() == 0) return log->Error(-2, "The list of faults to pursue is empty: pursue at least one");
+  for (int i = 0; i < indices.GetSize(); i++) {
+    if (IsValidFaultIndex(indices[i])) continue;
+    if (GetNumberOfFaults() == 0)
+      return log->ErrorF(-2, "There is no fault %d to pursue: the session has no faults", indices[i]);
+    return log->ErrorF(-2, "There is no fault %d to pursue: the session's faults have the indices 0..%d",
+                       indices[i], GetNumberOfFaults() - 1);
+  }
   if (&indices != &pursued_) pursued_ = indices;
   return 0;
 }
@@ -374,7 +385,23 @@ int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
 // with the message a belief update gives: rankings computed from it would be
 // numbers without meaning.
 int VRK_diagNetwork::Update(unsigned code) {
-  if (!MandatoriesInstantiated() || pursued_.GetSize() == 0) return -2;
+  if (pursued_.GetSize() == 0)
+    return network_->GetLogger()->Error(
+        -2, GetNumberOfFaults() == 0
+                ? "The session has no faults to pursue, so no test can be ranked: mark target nodes and their fault "
+                  "outcomes (setNodeDiagType, setFaultOutcome) and restart the session"
+                : "No fault is pursued, so no test can be ranked: pursue one (setPursuedFault)");
+  if (!MandatoriesInstantiated()) {
+    std::string missing;
+    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
+      const VRK_node* node = network_->GetNode(h);
+      if (node->GetDiagType() != VRK_node::kDiagObservation || !node->IsMandatory() || HasEvidence(node)) continue;
+      missing += (missing.empty() ? "'" : ", '") + std::string(node->GetId() != nullptr ? node->GetId() : "") + "'";
+    }
+    return network_->GetLogger()->ErrorF(
+        -2, "The mandatory observations %s have no outcome yet: instantiate them before the tests are ranked",
+        missing.c_str());
+  }
   if (int status = CheckRankingTables(network_->GetLogger())) return status;
   if (nestedSession_ != nullptr) return UpdateNested(code);
   resultValues_.clear();

@@ -57,6 +57,9 @@ constexpr unsigned kDefaultMulti = 0x101;
 // Update(kStoredCode) ranks with the stored code of the kind the pursued
 // faults call for.
 constexpr unsigned kStoredCode = 10;
+// The valid codes with what they measure, for messages.
+extern const char* const kSingleFaultCodesText;
+extern const char* const kMultiFaultCodesText;
 bool IsSingleFaultCode(unsigned code);
 bool IsMultiFaultCode(unsigned code);
 }  // namespace VRK_diagCodes

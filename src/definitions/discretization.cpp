@@ -41,11 +41,12 @@ bool VRK_discDef::HasPointValues() const {
 int VRK_discDef::StoreIntervals(const double* bounds, int count, bool clearIds) {
   if (count < 3) return -2;
   if (clearIds && NeedsOutcomeIds()) return -51;
+  // Checked before the outcome count changes: a refusal leaves the node as it was.
+  if (!ValidBounds(bounds, count)) return -4;
   if (count != GetNumberOfOutcomes() + 1) {
     int status = SetNumberOfOutcomes(count - 1);
     if (status != 0) return status;
   }
-  if (!ValidBounds(bounds, count)) return -4;
   VRK_doubleArray* copy = new VRK_doubleArray();
   for (int k = 0; k < count; k++) copy->Add(bounds[k]);
   delete discretization_;

@@ -76,9 +76,11 @@ int VRK_nodeDef::RefuseOutcomeEdit(int code, const char* action, const std::stri
                                        reason.c_str());
 }
 
-std::string VRK_nodeDef::NoOutcomesText() const {
-  return std::string(GetType() == kEquation ? "an " : "a ") + GetKindText() + " node has no outcomes";
+std::string VRK_nodeDef::GetKindPhrase() const {
+  return std::string(GetType() == kEquation ? "an " : "a ") + GetKindText() + " node";
 }
+
+std::string VRK_nodeDef::NoOutcomesText() const { return GetKindPhrase() + " has no outcomes"; }
 
 int VRK_nodeDef::RefuseWithoutOutcomes(const char* action) const {
   std::string reason = NoOutcomesText();
@@ -104,6 +106,11 @@ bool VRK_nodeDef::IsValidType(int type) {
     default:
       return false;
   }
+}
+
+const char* VRK_nodeDef::TypeListText() {
+  return "4 (equation), 8 (utility), 17 (decision), 18 (chance), 20 (deterministic), 50 (CAST), 82 (DeMorgan), "
+         "146 (noisy-MAX), 274 (noisy-adder) and 520 (multi-attribute utility)";
 }
 
 bool VRK_nodeDef::IsArcAllowed(int p, int c) {

@@ -114,6 +114,8 @@ class VRK_nodeDef {
   const char* GetNodeId() const { return GetIdOf(handle_); }
   // What a user calls the definition's type ("utility", "DeMorgan", ...).
   const char* GetKindText() const;
+  // "a utility node", "an equation node".
+  std::string GetKindPhrase() const;
   // "a utility node has no outcomes", "an equation node has no outcomes".
   std::string NoOutcomesText() const;
   // Logs the code with "Cannot <action> node 'X': <reason>" in the network's
@@ -132,6 +134,9 @@ class VRK_nodeDef {
   // a decision removes the node's incoming arcs first.
   VRK_nodeDef* ConvertTo(int type);
   static bool IsValidType(int type);
+  // "4 (equation), 8 (utility), ... and 520 (multi-attribute utility)": the
+  // valid type codes with what a user calls them, for messages.
+  static const char* TypeListText();
   static bool IsArcAllowed(int parentType, int childType);
   // Decision nodes carry bit 1; utility nodes, by table or by attributes,
   // bit 8. Either makes the network an influence diagram.

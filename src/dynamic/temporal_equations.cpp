@@ -39,7 +39,10 @@ bool VRK_temporalEquations::Parse(const VRK_network& network, const VRK_equation
   std::string id = givenId != nullptr ? givenId : (ownId != nullptr ? ownId : "");
   if (network.GetTemporalType(self) != VRK_node::kPlate)
     return Fail(failure, -1, -1, std::string(ownId != nullptr ? ownId : "") + " is not a temporal plate node");
-  if (texts.empty()) return Fail(failure, -1, -1, "No equations");
+  if (texts.empty())
+    return Fail(failure, -1, -1,
+                "No equations: give the equation of slice 0 (" + id + "{0} = ...) and one per temporal order (" + id +
+                    "{t+1} = ...)");
 
   if (texts.size() == 1) {
     std::vector<std::string> variables;

@@ -59,7 +59,11 @@ int VRK_mau::SetExpressions(const std::vector<std::string>& texts, std::string* 
   VRK_expressionMatrix prepared;
   PrepareExpressionMatrix(prepared);
   if (static_cast<int>(texts.size()) != prepared.GetNumberOfCells()) {
-    SetError(error, "Wrong vector size");
+    const char* id = GetNodeId();
+    SetError(error, "Wrong vector size: node '" + std::string(id != nullptr ? id : "") + "' needs " +
+                        std::to_string(prepared.GetNumberOfCells()) +
+                        " expressions, one per configuration of its decision parents, not " +
+                        std::to_string(texts.size()));
     return -2;
   }
   const VRK_extFunctionContainer* functions = GetNetwork()->GetExtFunctionContainer();

@@ -73,5 +73,10 @@ void VRK_checkBlock(int64_t bytes, const char* what) {
 
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
-  return std::string("Out of memory ") + (context != nullptr ? context : "");
+  std::string text = std::string("Out of memory ") + (context != nullptr ? context : "");
+  // What the system could still give, when the context has not said it.
+  int64_t available = VRK_availableMemory();
+  if (available >= 0 && text.find(" of memory is available") == std::string::npos)
+    text += " (only " + VRK_byteText(available) + " of memory is available)";
+  return text;
 }

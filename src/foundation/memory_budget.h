@@ -48,7 +48,9 @@ void VRK_checkBlock(int64_t bytes);
 void VRK_checkBlock(int64_t bytes, const char* what);
 
 // The text an operation logs for a bad_alloc it caught: the refusal's own
-// text, or "Out of memory <context>".
+// text, or "Out of memory <context> (only <size> of memory is available)"
+// (the part in brackets when the memory available is known and the context
+// does not give it).
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context);
 
 #endif

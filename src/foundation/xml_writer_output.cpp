@@ -42,10 +42,15 @@ bool XmlWriterStringOutput::WriteText(const char* text) {
   try {
     target_->append(text);
   } catch (const std::bad_alloc&) {
-    failed_ = true;
-    return false;
+    return Refused();
   }
   return true;
+}
+
+bool XmlWriterStringOutput::Refused() {
+  failed_ = true;
+  refusedAt_ = target_->size();
+  return false;
 }
 
 bool XmlWriterStringOutput::WriteChar(int byte) {
@@ -56,8 +61,7 @@ bool XmlWriterStringOutput::WriteChar(int byte) {
   try {
     target_->push_back(static_cast<char>(byte));
   } catch (const std::bad_alloc&) {
-    failed_ = true;
-    return false;
+    return Refused();
   }
   return true;
 }

@@ -62,10 +62,15 @@ class XmlWriterStringOutput : public IXmlWriterOutput {
   bool WriteText(const char* text) override;
   bool WriteChar(int byte) override;
   bool HasFailed() const override { return failed_; }
+  // The length of the text when memory for more was refused (0 before).
+  size_t RefusedAt() const { return refusedAt_; }
 
  private:
+  bool Refused();
+
   std::string* target_;  // not owned
   bool failed_ = false;
+  size_t refusedAt_ = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
 #include "inference/sampling_support.h"
 #include "inference/subnet.h"
@@ -48,6 +49,9 @@ void VRK_samplingFrame::BuildRun(VRK_sampleRun& run, VRK_subnet* subnet) {
   }
   run.records.resize(static_cast<size_t>(count));
   run.links.resize(static_cast<size_t>(links));
+  // A copy of every table: refused with its size when memory cannot hold it.
+  VRK_checkBlock(static_cast<int64_t>(entries) * static_cast<int64_t>(sizeof(double)),
+                 "The sampler's cumulative copy of the probability tables");
   run.cumulative.resize(static_cast<size_t>(entries));
   if (CountsSamples())
     run.counts.assign(static_cast<size_t>(outcomes), 0);

@@ -10,6 +10,7 @@
 
 #include "decision/diag_session.h"
 #include "definitions/node_def.h"
+#include "foundation/id_array.h"
 #include "foundation/int_array.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -18,6 +19,7 @@
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/diag_network.h"
 #include "network/network.h"
@@ -65,6 +67,24 @@ const VRK_diagFault& CheckedFault(const VRK_diagNetwork* session, int index) {
 double FaultProbability(const VRK_diagNetwork* session, int index, double fallback) {
   double p;
   return session->GetFaultProbability(index, p) == 0 ? p : fallback;
+}
+
+// Why an outcome of a node is no fault of the session: the node's faults,
+// or that it has none.
+std::string NoFaultReason(const VRK_diagNetwork* session, int node, int outcome) {
+  const VRK_node* n = CheckNodeHandle(session->GetNetwork(), node);
+  const VRK_idArray* ids = n->GetDefinition()->GetOutcomeIds();
+  auto outcomeText = [&](int k) {
+    return ids != nullptr && k >= 0 && k < ids->GetSize() ? "'" + std::string((*ids)[k]) + "'" : std::to_string(k);
+  };
+  std::string faults;
+  for (int i = 0; i < session->GetNumberOfFaults(); i++)
+    if (session->GetFault(i).node == node)
+      faults += (faults.empty() ? "" : ", ") + outcomeText(session->GetFault(i).outcome);
+  std::string text = "Outcome " + outcomeText(outcome) + " of node '" + NodeIdText(n) + "' is no fault of this session";
+  if (!faults.empty()) return text + ": the faults of node '" + NodeIdText(n) + "' are its outcomes " + faults;
+  return text + ": node '" + NodeIdText(n) + "' has no faults (setNodeDiagType and setFaultOutcome make them; restart "
+         "the session after)";
 }
 
 struct ObservationRecord {
@@ -299,7 +319,10 @@ JNIEXPORT jstring JNICALL Java_tarsk_DiagNetwork_getFaultOutcomeId(JNIEnv* env, 
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultIndex__II(JNIEnv* env, jobject self, jint node, jint outcome) {
   return Guard(env, [&] {
-    return static_cast<jint>(RaiseIfNegative("FindFault", Session(env, self)->FindFault(node, outcome)));
+    VRK_diagNetwork* session = Session(env, self);
+    int index = session->FindFault(node, outcome);
+    if (index < 0) ThrowEngineError("FindFault", index, NoFaultReason(session, node, outcome));
+    return static_cast<jint>(index);
   });
 }
 
@@ -358,8 +381,13 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
                                                                          jint outcome) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckOutcomeIndex(session->GetNetwork(), node, outcome);
-    RaiseIfFailed("InstantiateObservation", session->InstantiateObservation(node, static_cast<int>(outcome)));
+    const VRK_node* n = CheckOutcomeIndex(session->GetNetwork(), node, outcome);
+    int status = session->InstantiateObservation(node, static_cast<int>(outcome));
+    if (status == -51) ThrowEngineError("InstantiateObservation", status, TakesNoEvidenceText(n));
+    if (status == -4)
+      ThrowEngineError("InstantiateObservation", status,
+                       "The outcome of node '" + NodeIdText(n) + "' is implied by the evidence of other nodes already");
+    RaiseIfFailed("InstantiateObservation", status);
   });
 }
 
@@ -381,8 +409,11 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__Ljava_lang
 JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_releaseObservation__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    CheckNodeHandle(session->GetNetwork(), node);
-    RaiseIfFailed("ReleaseObservation", session->ReleaseObservation(node));
+    const VRK_node* n = CheckNodeHandle(session->GetNetwork(), node);
+    int status = session->ReleaseObservation(node);
+    if (status == -2 || status == -51)
+      ThrowEngineError("ReleaseObservation", status, NoEvidenceReason(n, status, "observed outcome to release"));
+    RaiseIfFailed("ReleaseObservation", status);
   });
 }
 

@@ -121,17 +121,34 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_setFloat(JNIEnv* env, jobject
   Guard(env, [&] { CheckedCell(env, self, variable, record, false).SetFloat(variable, record, value); });
 }
 
+namespace {
+
+// Raises the refusal of a new variable: its identifier names a column already.
+void RaiseAddVariable(const char* op, int status, const VRK_dataset& data, const std::string& id) {
+  if (status == -32)
+    ThrowEngineError(op, status,
+                     "The data set has a variable '" + id + "' already (column " +
+                         std::to_string(data.FindVariable(id)) + "): identifiers of variables are unique");
+  RaiseIfFailed(op, status);
+}
+
+}  // namespace
+
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_addIntVariable(JNIEnv* env, jobject self, jstring id,
                                                                  jint missingCode) {
   Guard(env, [&] {
-    RaiseIfFailed("addIntVariable", Peer(env, self).AddIntVariable(JavaStringToUtf8(env, id), missingCode));
+    VRK_dataset& data = Peer(env, self);
+    std::string text = JavaStringToUtf8(env, id);
+    RaiseAddVariable("addIntVariable", data.AddIntVariable(text, missingCode), data, text);
   });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_addFloatVariable(JNIEnv* env, jobject self, jstring id,
                                                                    jfloat missingCode) {
   Guard(env, [&] {
-    RaiseIfFailed("addFloatVariable", Peer(env, self).AddFloatVariable(JavaStringToUtf8(env, id), missingCode));
+    VRK_dataset& data = Peer(env, self);
+    std::string text = JavaStringToUtf8(env, id);
+    RaiseAddVariable("addFloatVariable", data.AddFloatVariable(text, missingCode), data, text);
   });
 }
 
@@ -157,7 +174,12 @@ JNIEXPORT void JNICALL Java_tarsk_learning_DataSet_setStateNames(JNIEnv* env, jo
         throw std::invalid_argument("State name can't be null (index " + std::to_string(i) + ")");
       texts[static_cast<size_t>(i)] = JavaStringToUtf8(env, name.get());
     }
-    RaiseIfFailed("setStateNames", data.SetStateNames(variable, texts));
+    int status = data.SetStateNames(variable, texts);
+    if (status == -4)
+      ThrowEngineError("setStateNames", status,
+                       "Variable '" + data.GetVariableId(variable) + "' is continuous: only discrete variables have "
+                       "state names");
+    RaiseIfFailed("setStateNames", status);
   });
 }
 

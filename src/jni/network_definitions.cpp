@@ -19,9 +19,18 @@
 
 namespace {
 
-std::string NoTableMessage(const VRK_node* node) {
-  return std::string("Cannot get node definition '") + node->GetDefinition()->GetTypeName() + "' of node '" +
-         NodeIdText(node) + "' as an array of doubles";
+// "Cannot <action> node definition ...": why the node's definition is no
+// table, and what defines it instead.
+std::string NoTableMessage(const VRK_node* node, const char* action) {
+  const VRK_nodeDef* def = node->GetDefinition();
+  std::string text = std::string("Cannot ") + action + " node definition '" + def->GetTypeName() + "' of node '" +
+                     NodeIdText(node) + "' as an array of doubles: " + def->GetKindPhrase() +
+                     " has no table of numbers";
+  if (def->GetType() == VRK_nodeDef::kEquation) text += " (its equation defines it: setNodeEquation)";
+  if (def->GetType() == VRK_nodeDef::kDemorgan)
+    text += " (its prior belief and its parents' types and weights define it: setDeMorganPriorBelief, "
+            "setDeMorganParentType, setDeMorganParentWeight)";
+  return text;
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDefinition__I_3D(JNIEnv* env, j
     if (!table) throw std::invalid_argument("Node definition array cannot be null");
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_matrix* current = nullptr;
-    if (n->GetDefinition()->GetDefinition(current) != 0) throw std::invalid_argument(NoTableMessage(n));
+    if (n->GetDefinition()->GetDefinition(current) != 0) throw std::invalid_argument(NoTableMessage(n, "set"));
     CheckDefinitionArraySize(env, n, current->GetSize(), table);
     VRK_doubleArray items;
     CopyJavaDoubles(env, table, items);
@@ -53,7 +62,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeDefinition__I(JNIEnv* e
   return Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_matrix* table = nullptr;
-    if (n->GetDefinition()->GetDefinition(table) != 0) throw std::runtime_error(NoTableMessage(n));
+    if (n->GetDefinition()->GetDefinition(table) != 0) throw std::runtime_error(NoTableMessage(n, "get"));
     return NewJavaDoubleArray(env, table->GetItems());
   });
 }

@@ -3,15 +3,21 @@
 // weight in [0, 1], in the node's own definition and in its temporal
 // definitions (parents counted among the temporal parents of one order).
 // Positions are handed to the engine unchecked: it answers a bad one.
+#include <climits>
+#include <string>
+
 #include "definitions/demorgan.h"
 #include "definitions/node_def.h"
+#include "foundation/int_array.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
+#include "network/node.h"
 
 namespace {
 
@@ -19,9 +25,52 @@ VRK_demorgan* DeMorganOf(JNIEnv* env, jobject self, jint node) {
   return CheckDefinition<VRK_demorgan>(GetNetworkPeer(env, self), node, VRK_nodeDef::kDemorgan, "DeMorgan");
 }
 
-// A weight getter answers -1.0 for a position it does not know.
-double CheckedWeight(const char* op, double answer) {
-  if (answer < 0.0) ThrowEngineError(op, -1);
+// The order argument of the reasons below that stands for the node's own parents.
+constexpr int kOwnParents = INT_MIN;
+
+std::string IdOf(const VRK_demorgan* def) {
+  const char* id = def->GetNodeId();
+  return id != nullptr ? id : "";
+}
+
+// Why a position names no parent of the node (order kOwnParents) or
+// no temporal parent of the node of that order.
+std::string NoParentReason(JNIEnv* env, jobject self, jint node, int order, int position) {
+  VRK_network* net = GetNetworkPeer(env, self);
+  const VRK_demorgan* def = static_cast<const VRK_demorgan*>(net->GetNode(node)->GetDefinition());
+  int count = def->GetParents().GetSize();
+  std::string parents = "parents";
+  if (order != kOwnParents) {
+    parents = "temporal parents of order " + std::to_string(order);
+    if (order < 1) return "Node '" + IdOf(def) + "' has no " + parents + ": a temporal order is 1 or more";
+    VRK_intArray temporal;
+    count = net->GetTemporalType(node) == VRK_node::kPlate && net->GetTemporalParents(node, order, temporal) == 0
+                ? temporal.GetSize()
+                : 0;
+  }
+  if (count == 0) return "Node '" + IdOf(def) + "' has no " + parents;
+  return "Position " + std::to_string(position) + " names none of the " + parents + " of node '" + IdOf(def) +
+         "': its " + std::to_string(count) + " have the positions 0.." + std::to_string(count - 1);
+}
+
+// Raises a DeMorgan setter's refusal: a weight (or prior belief) outside
+// [0, 1], or a position that names no parent. A parent type the node does not
+// know is logged by the engine.
+void RaiseDeMorganStatus(JNIEnv* env, jobject self, const char* op, int status, jint node, int order, int position,
+                         const double* weight) {
+  if (status == 0) return;
+  if (status == -4 && weight != nullptr)
+    ThrowEngineError(op, status,
+                     "The weight of a parent of DeMorgan node '" + IdOf(DeMorganOf(env, self, node)) + "' is " +
+                         NumberText(*weight) + ": it must lie between 0 and 1");
+  if (status == -4) RaiseIfFailed(op, status);
+  ThrowEngineError(op, status, NoParentReason(env, self, node, order, position));
+}
+
+// A getter answers a negative number for a position it does not know.
+template <class Answer>
+Answer CheckedAnswer(JNIEnv* env, jobject self, const char* op, Answer answer, jint node, int order, int position) {
+  if (answer < 0) ThrowEngineError(op, -1, NoParentReason(env, self, node, order, position));
   return answer;
 }
 
@@ -31,7 +80,12 @@ double CheckedWeight(const char* op, double answer) {
 // the refusal is raised rather than passed over in silence.
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganPriorBelief__ID(JNIEnv* env, jobject self, jint node,
                                                                    jdouble belief) {
-  Guard(env, [&] { RaiseIfFailed("SetPriorBelief", DeMorganOf(env, self, node)->SetPriorBelief(belief)); });
+  Guard(env, [&] {
+    VRK_demorgan* def = DeMorganOf(env, self, node);
+    RaiseIfFailed("SetPriorBelief", def->SetPriorBelief(belief),
+                  "The prior belief of DeMorgan node '" + IdOf(def) + "' is " + NumberText(belief) +
+                      ": it must lie between 0 and 1");
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganPriorBelief__Ljava_lang_String_2D(JNIEnv* env, jobject self,
@@ -53,7 +107,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganPriorBelief__Ljava_lang_
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__III(JNIEnv* env, jobject self, jint node,
                                                                    jint position, jint type) {
   Guard(env, [&] {
-    RaiseIfFailed("SetParentType", DeMorganOf(env, self, node)->SetParentType(position, type));
+    RaiseDeMorganStatus(env, self, "SetParentType", DeMorganOf(env, self, node)->SetParentType(position, type), node,
+                        kOwnParents, position, nullptr);
   });
 }
 
@@ -77,7 +132,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentType__Ljava_lang_Stri
 JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganParentType__II(JNIEnv* env, jobject self, jint node,
                                                                   jint position) {
   return Guard(env, [&]() -> jint {
-    return RaiseIfNegative("GetParentType", DeMorganOf(env, self, node)->GetParentType(position));
+    return CheckedAnswer(env, self, "GetParentType", DeMorganOf(env, self, node)->GetParentType(position), node,
+                         kOwnParents, position);
   });
 }
 
@@ -101,7 +157,9 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganParentType__Ljava_lang_Stri
 JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentWeight__IID(JNIEnv* env, jobject self, jint node,
                                                                      jint position, jdouble weight) {
   Guard(env, [&] {
-    RaiseIfFailed("SetParentWeight", DeMorganOf(env, self, node)->SetParentWeight(position, weight));
+    double w = weight;
+    RaiseDeMorganStatus(env, self, "SetParentWeight", DeMorganOf(env, self, node)->SetParentWeight(position, weight),
+                        node, kOwnParents, position, &w);
   });
 }
 
@@ -125,7 +183,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganParentWeight__Ljava_lang_St
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganParentWeight__II(JNIEnv* env, jobject self, jint node,
                                                                        jint position) {
   return Guard(env, [&] {
-    return CheckedWeight("GetParentWeight", DeMorganOf(env, self, node)->GetParentWeight(position));
+    return CheckedAnswer(env, self, "GetParentWeight", DeMorganOf(env, self, node)->GetParentWeight(position), node,
+                         kOwnParents, position);
   });
 }
 
@@ -150,8 +209,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganParentWeight__Ljava_lang
 JNIEXPORT jint JNICALL Java_tarsk_Network_getDeMorganTemporalParentType__III(JNIEnv* env, jobject self, jint node,
                                                                            jint order, jint position) {
   return Guard(env, [&]() -> jint {
-    return RaiseIfNegative("GetTemporalParentType",
-                           DeMorganOf(env, self, node)->GetTemporalParentType(order, position));
+    return CheckedAnswer(env, self, "GetTemporalParentType",
+                         DeMorganOf(env, self, node)->GetTemporalParentType(order, position), node, order, position);
   });
 }
 
@@ -179,7 +238,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganTemporalParentType__IIII(JN
                                                                             jint order, jint position, jint type) {
   Guard(env, [&] {
     VRK_demorgan* def = DeMorganOf(env, self, node);
-    RaiseIfFailed("SetTemporalParentType", def->SetTemporalParentType(order, position, type));
+    RaiseDeMorganStatus(env, self, "SetTemporalParentType", def->SetTemporalParentType(order, position, type), node,
+                        order, position, nullptr);
   });
 }
 
@@ -212,8 +272,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getDeMorganTemporalParentWeight__II
                                                                                 jint node, jint order,
                                                                                 jint position) {
   return Guard(env, [&] {
-    return CheckedWeight("GetTemporalParentWeight",
-                         DeMorganOf(env, self, node)->GetTemporalParentWeight(order, position));
+    return CheckedAnswer(env, self, "GetTemporalParentWeight",
+                         DeMorganOf(env, self, node)->GetTemporalParentWeight(order, position), node, order, position);
   });
 }
 
@@ -247,8 +307,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setDeMorganTemporalParentWeight__IIID(
                                                                               jint node, jint order, jint position,
                                                                               jdouble weight) {
   Guard(env, [&] {
-    RaiseIfFailed("SetTemporalParentWeight",
-                  DeMorganOf(env, self, node)->SetTemporalParentWeight(order, position, weight));
+    double w = weight;
+    RaiseDeMorganStatus(env, self, "SetTemporalParentWeight",
+                        DeMorganOf(env, self, node)->SetTemporalParentWeight(order, position, weight), node, order,
+                        position, &w);
   });
 }
 

@@ -1,6 +1,7 @@
 // tarsk.Network: the bounds and discretization intervals of equation nodes,
 // and continuous evidence: a number observed for a node (an equation node
 // takes the number itself, a discretized chance node the interval holding it).
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
+#include "foundation/identifiers.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -17,12 +19,34 @@
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
 #include "network/node.h"
 
 namespace {
+
+std::string EquationId(const VRK_equation* def) {
+  const char* id = def->GetNodeId();
+  return id != nullptr ? id : "";
+}
+
+// Why bounds were refused: not numbers, in the wrong order, or leaving an
+// interval of the node's discretization empty (its inner ends stay).
+std::string BoundsRefusedReason(const VRK_equation* def, double lower, double upper) {
+  std::string id = "node '" + EquationId(def) + "'";
+  if (std::isnan(lower) || std::isnan(upper))
+    return "The bounds of " + id + " must be numbers, not " + NumberText(lower) + " and " + NumberText(upper);
+  if (lower > upper)
+    return "The lower bound of " + id + " (" + NumberText(lower) + ") lies above its upper bound (" +
+           NumberText(upper) + ")";
+  const std::vector<VRK_discInterval>& intervals = def->GetDiscIntervals();
+  if (intervals.size() < 2) return std::string();
+  return "The bounds " + NumberText(lower) + " and " + NumberText(upper) + " would leave an interval of " + id +
+         " empty: its inner interval ends lie from " + NumberText(intervals.front().upper) + " to " +
+         NumberText(intervals[intervals.size() - 2].upper);
+}
 
 constexpr const char* kIntervalClass = "tarsk/DiscretizationInterval";
 
@@ -48,6 +72,51 @@ std::vector<VRK_discInterval> ReadIntervals(JNIEnv* env, jobjectArray array) {
   return intervals;
 }
 
+// Why a discretization was refused: a single interval, two labels that
+// become the same identifier, or upper ends that do not rise strictly from
+// the node's lower bound to its upper bound.
+std::string IntervalsRefusedReason(const VRK_equation* def, const std::vector<VRK_discInterval>& intervals,
+                                   int status) {
+  size_t n = intervals.size();
+  if (status == -2 && n == 0 && def->GetNumberOfIntervals() == 0)
+    return "Node '" + EquationId(def) + "' has no discretization to remove";
+  if (status == -51 && n == 0) {
+    const VRK_intArray& children = def->GetChildren();
+    for (int c = 0; c < children.GetSize(); c++) {
+      const VRK_nodeDef* child = def->GetDefinitionOf(children[c]);
+      if (child != nullptr && child->GetNumberOfOutcomes() > 1)
+        return "The discretization of node '" + EquationId(def) + "' cannot be removed: its child '" +
+               def->GetIdOf(children[c]) + "' has a table over its intervals";
+    }
+  }
+  if (status == -2 && n == 1)
+    return "The discretization of node '" + EquationId(def) + "' needs at least 2 intervals, not 1";
+  if (status == -32) {
+    std::vector<std::string> made;
+    for (size_t i = 0; i < n; i++) {
+      std::string label = intervals[i].label;
+      VRK_makeValidIdNumbered(label, static_cast<int>(i));
+      for (size_t j = 0; j < made.size(); j++)
+        if (made[j] == label)
+          return "Intervals " + std::to_string(j) + " and " + std::to_string(i) + " of node '" + EquationId(def) +
+                 "' would have the same label '" + label + "'";
+      made.push_back(label);
+    }
+  }
+  if (status != -4) return std::string();
+  std::string id = "node '" + EquationId(def) + "'";
+  for (size_t i = 0; i + 2 < n; i++)
+    if (!(intervals[i].upper < intervals[i + 1].upper))
+      return "Interval " + std::to_string(i + 1) + " of " + id + " ends at " + NumberText(intervals[i + 1].upper) +
+             ", not above interval " + std::to_string(i) + " (" + NumberText(intervals[i].upper) +
+             "): the intervals must rise";
+  if (!(def->GetLowerBound() < intervals.front().upper))
+    return "Interval 0 of " + id + " ends at " + NumberText(intervals.front().upper) +
+           ", not above the node's lower bound (" + NumberText(def->GetLowerBound()) + ")";
+  return "Interval " + std::to_string(n - 2) + " of " + id + " ends at " + NumberText(intervals[n - 2].upper) +
+         ", not below the node's upper bound (" + NumberText(def->GetUpperBound()) + "), where the last interval ends";
+}
+
 }  // namespace
 
 // The engine keeps the old bounds when it refuses new ones (lower above upper,
@@ -57,7 +126,9 @@ std::vector<VRK_discInterval> ReadIntervals(JNIEnv* env, jobjectArray array) {
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationBounds__IDD(JNIEnv* env, jobject self, jint node,
                                                                    jdouble lower, jdouble upper) {
   Guard(env, [&] {
-    RaiseIfFailed("SetBounds", EquationOf(env, self, node)->SetBounds(lower, upper));
+    VRK_equation* def = EquationOf(env, self, node);
+    int status = def->SetBounds(lower, upper);
+    if (status != 0) ThrowEngineError("SetBounds", status, BoundsRefusedReason(def, lower, upper));
   });
 }
 
@@ -107,7 +178,21 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_Network_getNodeEquationDiscretization_
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationUniformDiscretization__II(JNIEnv* env, jobject self,
                                                                                  jint node, jint count) {
   Guard(env, [&] {
-    RaiseIfFailed("SetUniformDiscIntervals", EquationOf(env, self, node)->SetUniformDiscIntervals(count));
+    VRK_equation* def = EquationOf(env, self, node);
+    int status = def->SetUniformDiscIntervals(count);
+    std::string id = "node '" + EquationId(def) + "'";
+    if (status == -2)
+      ThrowEngineError("SetUniformDiscIntervals", status,
+                       "The bounds of " + id + " are " + NumberText(def->GetLowerBound()) + " and " +
+                           NumberText(def->GetUpperBound()) +
+                           ": equal intervals need finite bounds (setNodeEquationBounds)");
+    if (status == -19)
+      ThrowEngineError("SetUniformDiscIntervals", status,
+                       "The discretization of " + id + " needs at least 2 intervals, not " + std::to_string(count));
+    if (status == -42)
+      ThrowEngineError("SetUniformDiscIntervals", status,
+                       "The memory available does not hold " + std::to_string(count) + " intervals for " + id);
+    RaiseIfFailed("SetUniformDiscIntervals", status);
   });
 }
 
@@ -125,7 +210,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationDiscretization__I_3Ltar
   Guard(env, [&] {
     VRK_equation* def = EquationOf(env, self, node);
     std::vector<VRK_discInterval> list = ReadIntervals(env, intervals);
-    RaiseIfFailed("SetDiscIntervals", def->SetDiscIntervals(list, def->GetLowerBound(), def->GetUpperBound()));
+    int status = def->SetDiscIntervals(list, def->GetLowerBound(), def->GetUpperBound());
+    RaiseIfFailed("SetDiscIntervals", status, IntervalsRefusedReason(def, list, status));
   });
 }
 
@@ -138,8 +224,9 @@ Java_tarsk_Network_setNodeEquationDiscretization__Ljava_lang_String_2_3Ltarsk_Di
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setContEvidence__ID(JNIEnv* env, jobject self, jint node, jdouble value) {
   Guard(env, [&] {
-    VRK_nodeVal* v = CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue();
-    RaiseIfFailed("SetEvidence", v->SetEvidence(static_cast<double>(value)));
+    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    int status = n->GetValue()->SetEvidence(static_cast<double>(value));
+    RaiseIfFailed("SetEvidence", status, ContEvidenceReason(n, status, value));
   });
 }
 
@@ -154,7 +241,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getContEvidence__I(JNIEnv* env, job
     const VRK_nodeVal* value = n->GetValue();
     if (!value->HasEvidence()) throw std::runtime_error("Node '" + NodeIdText(n) + "' has no evidence set");
     double number = 0.0;
-    RaiseIfFailed("GetEvidence", value->GetContEvidence(number));
+    RaiseIfFailed("GetEvidence", value->GetContEvidence(number),
+                  "The evidence of node '" + NodeIdText(n) + "' is an outcome (getEvidence), not a number");
     return number;
   });
 }

@@ -83,7 +83,13 @@ JNIEXPORT jstring JNICALL Java_tarsk_Network_getNodeEquation__Ljava_lang_String_
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeEquationConstant__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double value = 0.0;
-    RaiseIfFailed("EvaluateConstant", EquationOf(env, self, node)->EvaluateConstant(&value));
+    VRK_equation* def = EquationOf(env, self, node);
+    int status = def->EvaluateConstant(&value);
+    if (status == -51)
+      ThrowEngineError("EvaluateConstant", status,
+                       "The equation of node '" + std::string(def->GetNodeId() ? def->GetNodeId() : "") +
+                           "' is no constant: it uses its parents or draws random numbers");
+    RaiseIfFailed("EvaluateConstant", status);
     return value;
   });
 }

@@ -15,6 +15,7 @@
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
@@ -38,9 +39,19 @@ int EvidenceIndex(const VRK_node* node) {
 }
 
 // The outcome index of a controlled value; -2 for a node that is not controlled.
-int ControlledIndex(const VRK_nodeVal* value) {
-  if (!value->IsControlled()) ThrowEngineError("GetControlledValue", -2);
+int ControlledIndex(const VRK_node* node) {
+  const VRK_nodeVal* value = node->GetValue();
+  if (!value->IsControlled())
+    ThrowEngineError("GetControlledValue", -2,
+                     "Node '" + NodeIdText(node) + "' is not controlled: setControlledValue controls it");
   return RaiseIfNegative("GetControlledValue", value->GetEvidence());
+}
+
+// Raises an evidence operation's refusal with the reason a code alone leaves
+// out: the node takes no such evidence (-51) or has none (what it lacks).
+void RaiseEvidenceStatus(const char* op, int status, const VRK_node* node, const char* what,
+                         bool virtualEvidence = false) {
+  if (status != 0) ThrowEngineError(op, status, NoEvidenceReason(node, status, what, virtualEvidence));
 }
 
 }  // namespace
@@ -131,7 +142,8 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isVirtualEvidence__Ljava_lang_Stri
 // -2 when the node has neither (propagated evidence is not the user's to clear).
 JNIEXPORT void JNICALL Java_tarsk_Network_clearEvidence__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    RaiseIfFailed("ClearEvidence", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->ClearEvidence());
+    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    RaiseEvidenceStatus("ClearEvidence", n->GetValue()->ClearEvidence(), n, "evidence to clear");
   });
 }
 
@@ -151,7 +163,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setVirtualEvidence__I_3D(JNIEnv* env, 
     if (!likelihoods) throw std::invalid_argument("Virtual evidence array cannot be null");
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     std::vector<double> items = JavaDoubleArrayToVector(env, likelihoods);
-    RaiseIfFailed("SetVirtualEvidence", n->GetValue()->SetVirtualEvidence(items));
+    int status = n->GetValue()->SetVirtualEvidence(items);
+    if (status == -51) ThrowEngineError("SetVirtualEvidence", status, TakesNoEvidenceText(n, "setContEvidence", true));
+    RaiseIfFailed("SetVirtualEvidence", status);
   });
 }
 
@@ -164,8 +178,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setVirtualEvidence__Ljava_lang_String_
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getVirtualEvidence__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     std::vector<double> items;
-    RaiseIfNegative("GetVirtualEvidence",
-                    CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetVirtualEvidence(items));
+    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    int status = n->GetValue()->GetVirtualEvidence(items);
+    if (status < 0) RaiseEvidenceStatus("GetVirtualEvidence", status, n, "virtual evidence", true);
     return NewJavaDoubleArray(env, items);
   });
 }
@@ -211,7 +226,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setControlledValue__Ljava_lang_String_
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getControlledValue__I(JNIEnv* env, jobject self, jint node) {
-  return Guard(env, [&]() -> jint { return ControlledIndex(GetBeliefVectorValue(GetNetworkPeer(env, self), node)); });
+  return Guard(env, [&]() -> jint {
+    VRK_network* net = GetNetworkPeer(env, self);
+    GetBeliefVectorValue(net, node);
+    return ControlledIndex(net->GetNode(node));
+  });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getControlledValue__Ljava_lang_String_2(JNIEnv* env, jobject self,
@@ -222,7 +241,8 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getControlledValue__Ljava_lang_String_
 JNIEXPORT jstring JNICALL Java_tarsk_Network_getControlledValueId__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
-    int index = ControlledIndex(GetBeliefVectorValue(net, node));
+    GetBeliefVectorValue(net, node);
+    int index = ControlledIndex(net->GetNode(node));
     return OutcomeIdOf(env, net->GetNode(node), index);
   });
 }

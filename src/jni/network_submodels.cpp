@@ -81,6 +81,28 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_getNextSubmodel(JNIEnv* env, jobject s
   });
 }
 
+namespace {
+
+std::string SubmodelText(const VRK_submodelSet& set, int handle) {
+  const char* id = set.GetSubmodel(handle)->header.GetId();
+  return std::string("'") + (id != nullptr ? id : "") + "'";
+}
+
+bool IsMain(int handle) { return (handle & ~VRK_submodelSet::kMain) == 0; }
+
+// Why a submodel cannot move under a new parent: it is the main one, or the
+// parent is the submodel itself or lies inside it. Both handles are live.
+std::string MoveRefusedReason(const VRK_submodelSet& set, int submodel, int parent) {
+  if (IsMain(submodel)) return "The main submodel holds all others: it cannot move into another submodel";
+  std::string text = "Cannot move submodel " + SubmodelText(set, submodel) + " into " + SubmodelText(set, parent);
+  for (int h = parent; h >= 0 && !IsMain(h); h = set.GetParent(h))
+    if ((h & ~VRK_submodelSet::kMain) == (submodel & ~VRK_submodelSet::kMain))
+      return text + (h == parent ? ": that is the submodel itself" : ": that submodel lies inside it");
+  return text;
+}
+
+}  // namespace
+
 // The main submodel is counted.
 JNIEXPORT jint JNICALL Java_tarsk_Network_getSubmodelCount(JNIEnv* env, jobject self) {
   return Guard(env, [&]() -> jint { return Submodels(env, self).GetSubmodelCount(); });
@@ -92,7 +114,15 @@ JNIEXPORT jint JNICALL Java_tarsk_Network_addSubmodel__ILjava_lang_String_2(JNIE
   return Guard(env, [&]() -> jint {
     VRK_network* net = GetNetworkPeer(env, self);
     std::string text = CheckIdentifier(env, id, "id");
-    return RaiseIfNegative("CreateSubmodel", net->GetSubmodelSet()->CreateSubmodel(parent, text.c_str()));
+    VRK_submodelSet& set = *net->GetSubmodelSet();
+    int handle = set.CreateSubmodel(parent, text.c_str());
+    if (handle == -2 && !set.IsValidHandle(parent))
+      ThrowEngineError("CreateSubmodel", handle,
+                       "There is no submodel with the handle " + std::to_string(parent) + " to hold the new submodel");
+    if (handle == -2 && set.IdExists(text.c_str()))
+      ThrowEngineError("CreateSubmodel", handle,
+                       "Cannot add submodel '" + text + "': another submodel has that identifier");
+    return RaiseIfNegative("CreateSubmodel", handle);
   });
 }
 
@@ -108,7 +138,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_deleteSubmodel__I(JNIEnv* env, jobject
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckSubmodel(net, submodel);
-    RaiseIfFailed("DeleteSubmodel", net->GetSubmodelSet()->DeleteSubmodel(submodel));
+    int status = net->GetSubmodelSet()->DeleteSubmodel(submodel);
+    if (status == -2 && IsMain(submodel))
+      ThrowEngineError("DeleteSubmodel", status, "The main submodel holds all others: it cannot be deleted");
+    RaiseIfFailed("DeleteSubmodel", status);
   });
 }
 
@@ -196,7 +229,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setSubmodelOfSubmodel__II(JNIEnv* env,
     VRK_network* net = GetNetworkPeer(env, self);
     CheckSubmodel(net, submodel);
     CheckSubmodel(net, parent);
-    RaiseIfFailed("SetSubmodel", net->GetSubmodelSet()->SetSubmodel(submodel, parent));
+    int status = net->GetSubmodelSet()->SetSubmodel(submodel, parent);
+    if (status == -2)
+      ThrowEngineError("SetSubmodel", status, MoveRefusedReason(*net->GetSubmodelSet(), submodel, parent));
+    RaiseIfFailed("SetSubmodel", status);
   });
 }
 

@@ -16,7 +16,8 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTarget__IZ(JNIEnv* env, jobject sel
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_node* n = CheckNodeHandle(net, node);
     if (net->SetTarget(node, on != JNI_FALSE) != 0)
-      throw std::runtime_error("Cannot change target status for node '" + NodeIdText(n) + "'");
+      throw std::runtime_error("Cannot change target status for node '" + NodeIdText(n) +
+                               (on != JNI_FALSE ? "': it is a target already" : "': it is no target"));
   });
 }
 

@@ -228,6 +228,10 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_unroll(JNIEnv* env, jobject self) {
     std::vector<int> map;
     int status = net->UnrollNetwork(*target, map);
     target->GetLogger()->SetRedirect(nullptr);
+    if (status == -2 && net->FindDbnImpl() == nullptr)
+      ThrowEngineError("UnrollNetwork", status,
+                       "The network has no temporal plate to unroll: give it a slice count and plate nodes first "
+                       "(setSliceCount, setNodeTemporalType)");
     RaiseIfFailed("UnrollNetwork", status);
     LocalRef<jintArray> mapping(env, NewJavaIntArray(env, map));
     return NewJavaObject(env, "tarsk/UnrollResults", "(Ltarsk/Network;[I)V", unrolled.get(), mapping.get());

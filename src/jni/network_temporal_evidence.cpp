@@ -8,7 +8,9 @@
 #include "definitions/ci_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
 #include "foundation/double_array.h"
+#include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
@@ -16,6 +18,7 @@
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
@@ -32,8 +35,9 @@ VRK_nodeVal* SliceValue(JNIEnv* env, jobject self, jint node, jint slice) {
 }
 
 // The table of a plate node for an order: its own definition's for 0, its
-// temporal definition's otherwise.
-const VRK_matrix* TemporalTable(const VRK_network* net, int node, int order) {
+// temporal definition's otherwise. The action ("get", "set") starts the
+// message of a node without such a table.
+const VRK_matrix* TemporalTable(VRK_network* net, int node, int order, const char* action) {
   VRK_node* n = CheckNodeHandle(net, node);
   if (net->GetTemporalType(node) != 3) throw std::invalid_argument("Only plate nodes have temporal definitions");
   const VRK_nodeDef* def = n->GetDefinition();
@@ -42,11 +46,49 @@ const VRK_matrix* TemporalTable(const VRK_network* net, int node, int order) {
     def->GetDefinition(table);
   else
     table = def->GetTemporalDefinition(order);
-  if (table == nullptr)
-    throw std::runtime_error(std::string("Cannot get the temporal definition of type '") + def->GetTypeName() +
-                             "' of node '" + NodeIdText(n) + "' as an array of doubles for order " +
-                             std::to_string(order));
-  return table;
+  if (table != nullptr) return table;
+  std::string text = std::string("Cannot ") + action + " the temporal definition of type '" + def->GetTypeName() +
+                     "' of node '" + NodeIdText(n) + "' as an array of doubles for order " + std::to_string(order);
+  VRK_intArray parents;
+  if (order > 0 && net->GetTemporalParents(node, order, parents) == 0 &&
+      parents.GetSize() == 0)
+    text += ": the node has no temporal parents of that order (a temporal arc of order " + std::to_string(order) +
+            " to it makes one: addTemporalArc)";
+  else if (order < 0)
+    text += ": a temporal order is 0 (the node's own definition) or more";
+  throw std::runtime_error(text);
+}
+
+bool IsPlate(const VRK_network* net, int node) { return net->GetTemporalType(node) == VRK_node::kPlate; }
+
+// The kinds of evidence one slice can hold, as the getters name them: 1 an
+// outcome, 2 a number, 3 likelihoods.
+const char* const kSliceEvidenceKinds[] = {"", "an outcome (getTemporalEvidence)", "a number (getTemporalContEvidence)",
+                                           "likelihoods (getTemporalVirtualEvidence)"};
+
+int SliceEvidenceKind(const VRK_node* node, int slice) {
+  const VRK_nodeVal* value = node->GetValue();
+  if (slice != 0) {
+    const VRK_dbnImpl* dbn = node->GetNetwork()->FindDbnImpl();
+    return dbn != nullptr ? dbn->GetTemporalEvidenceKind(node->GetHandle(), slice) : 0;
+  }
+  if (value->EvidenceFlags() & VRK_nodeVal::kVirtual) return 3;
+  double number = 0;
+  if (value->GetContEvidence(number) == 0) return 2;
+  return value->GetEvidence() >= 0 ? 1 : 0;
+}
+
+// Why a slice's evidence of one kind (1, 2 or 3) cannot be read: the node
+// takes no evidence, or the slice holds none or evidence of another kind.
+[[noreturn]] void RefuseSliceEvidence(int status, const VRK_node* node, int slice, int kind) {
+  if (status == -51 && slice == 0 && kind != 2)
+    ThrowEngineError("GetTemporalEvidence", status, TakesNoEvidenceText(node, "getTemporalContEvidence", kind == 3));
+  const char* asked[] = {"", "outcome", "number", "likelihoods"};
+  std::string text = "Node '" + NodeIdText(node) + "' has no " + asked[kind] + " as evidence in slice " +
+                     std::to_string(slice);
+  int held = SliceEvidenceKind(node, slice);
+  if (held != 0 && held != kind) text += std::string(": its evidence there is ") + kSliceEvidenceKinds[held];
+  ThrowEngineError("GetTemporalEvidence", status, text);
 }
 
 // A yes-or-no question about the evidence of one slice.
@@ -111,8 +153,9 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isTemporalContEvidence__Ljava_lang
 
 JNIEXPORT jint JNICALL Java_tarsk_Network_getTemporalEvidence__II(JNIEnv* env, jobject self, jint node, jint slice) {
   return Guard(env, [&] {
-    return static_cast<jint>(
-        RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice)));
+    int outcome = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice);
+    if (outcome < 0) RefuseSliceEvidence(outcome, GetNetworkPeer(env, self)->GetNode(node), slice, 1);
+    return static_cast<jint>(outcome);
   });
 }
 
@@ -137,7 +180,8 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getTemporalVirtualEvidence__II
                                                                                 jint node, jint slice) {
   return Guard(env, [&] {
     std::vector<double> likelihoods;
-    RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, likelihoods));
+    int status = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, likelihoods);
+    if (status < 0) RefuseSliceEvidence(status, GetNetworkPeer(env, self)->GetNode(node), slice, 3);
     return NewJavaDoubleArray(env, likelihoods);
   });
 }
@@ -153,7 +197,8 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getTemporalContEvidence__II(JNIEnv*
                                                                         jint slice) {
   return Guard(env, [&] {
     double value = 0.0;
-    RaiseIfNegative("GetTemporalEvidence", SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, value));
+    int status = SliceValue(env, self, node, slice)->GetTemporalEvidence(slice, value);
+    if (status < 0) RefuseSliceEvidence(status, GetNetworkPeer(env, self)->GetNode(node), slice, 2);
     return static_cast<jdouble>(value);
   });
 }
@@ -171,8 +216,10 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalEvidence__III(JNIEnv* env, 
     VRK_network* net = GetNetworkPeer(env, self);
     VRK_node* n = CheckOutcomeIndex(net, node, outcome);
     CheckSlice(net, slice);
-    RaiseIfFailed("SetTemporalEvidence",
-                  n->GetValue()->SetTemporalEvidence(static_cast<int>(slice), static_cast<int>(outcome)));
+    int status = n->GetValue()->SetTemporalEvidence(static_cast<int>(slice), static_cast<int>(outcome));
+    if (status == -51 && IsPlate(net, node))
+      ThrowEngineError("SetTemporalEvidence", status, TakesNoEvidenceText(n, "setTemporalContEvidence"));
+    RaiseIfFailed("SetTemporalEvidence", status);
   });
 }
 
@@ -198,8 +245,11 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalVirtualEvidence__II_3D(JNIE
   Guard(env, [&] {
     if (values == nullptr) throw std::invalid_argument("Virtual evidence array cannot be null");
     VRK_nodeVal* value = SliceValue(env, self, node, slice);
-    RaiseIfFailed("SetTemporalEvidence",
-                  value->SetTemporalEvidence(static_cast<int>(slice), JavaDoubleArrayToVector(env, values)));
+    int status = value->SetTemporalEvidence(static_cast<int>(slice), JavaDoubleArrayToVector(env, values));
+    if (status == -51 && IsPlate(GetNetworkPeer(env, self), node))
+      ThrowEngineError("SetTemporalEvidence", status,
+                       TakesNoEvidenceText(GetNetworkPeer(env, self)->GetNode(node), "setTemporalContEvidence", true));
+    RaiseIfFailed("SetTemporalEvidence", status);
   });
 }
 
@@ -211,9 +261,12 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalVirtualEvidence__Ljava_lang
 JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalContEvidence__IID(JNIEnv* env, jobject self, jint node,
                                                                       jint slice, jdouble value) {
   Guard(env, [&] {
-    RaiseIfFailed(
-        "SetTemporalEvidence",
-        SliceValue(env, self, node, slice)->SetTemporalEvidence(static_cast<int>(slice), static_cast<double>(value)));
+    VRK_nodeVal* v = SliceValue(env, self, node, slice);
+    int status = v->SetTemporalEvidence(static_cast<int>(slice), static_cast<double>(value));
+    if (status != 0 && IsPlate(GetNetworkPeer(env, self), node))
+      RaiseIfFailed("SetTemporalEvidence", status,
+                    ContEvidenceReason(GetNetworkPeer(env, self)->GetNode(node), status, value));
+    RaiseIfFailed("SetTemporalEvidence", status);
   });
 }
 
@@ -226,7 +279,13 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setTemporalContEvidence__Ljava_lang_St
 JNIEXPORT void JNICALL Java_tarsk_Network_clearTemporalEvidence__II(JNIEnv* env, jobject self, jint node,
                                                                    jint slice) {
   Guard(env, [&] {
-    RaiseIfFailed("ClearTemporalEvidence", SliceValue(env, self, node, slice)->ClearTemporalEvidence(slice));
+    VRK_nodeVal* value = SliceValue(env, self, node, slice);
+    int status = value->ClearTemporalEvidence(slice);
+    if (status != 0 && slice == 0 && IsPlate(GetNetworkPeer(env, self), node))
+      ThrowEngineError(
+          "ClearTemporalEvidence", status,
+          NoEvidenceReason(GetNetworkPeer(env, self)->GetNode(node), status, "evidence in slice 0 to clear"));
+    RaiseIfFailed("ClearTemporalEvidence", status);
   });
 }
 
@@ -240,7 +299,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_clearTemporalEvidence__Ljava_lang_Stri
 JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeTemporalDefinition__II(JNIEnv* env, jobject self,
                                                                                jint node, jint order) {
   return Guard(env, [&] {
-    const VRK_matrix* table = TemporalTable(GetNetworkPeer(env, self), node, order);
+    const VRK_matrix* table = TemporalTable(GetNetworkPeer(env, self), node, order, "get");
     return NewJavaDoubleArray(env, table->GetItems());
   });
 }
@@ -259,7 +318,7 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeTemporalDefinition__II_3D(JNIEn
   Guard(env, [&] {
     if (values == nullptr) throw std::invalid_argument("Temporal definition array cannot be null");
     VRK_network* net = GetNetworkPeer(env, self);
-    const VRK_matrix* table = TemporalTable(net, node, order);
+    const VRK_matrix* table = TemporalTable(net, node, order, "set");
     VRK_node* n = net->GetNode(node);
     CheckDefinitionArraySize(env, n, table->GetSize(), values);
     std::vector<double> items = JavaDoubleArrayToVector(env, values);

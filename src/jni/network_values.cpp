@@ -16,6 +16,7 @@
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
 #include "network/network.h"
@@ -29,7 +30,9 @@ const VRK_nodeVal& SampledEquationValue(const VRK_network* net, int handle) {
   CheckDefinitionType(net, handle, VRK_nodeDef::kEquation, "Equation");
   const VRK_node* node = net->GetNode(handle);
   const VRK_nodeVal& value = *node->GetValue();
-  if (!value.IsValid()) throw std::runtime_error("Value of node " + NodeIdText(node) + " is not valid");
+  if (!value.IsValid())
+    throw std::runtime_error("Value of node " + NodeIdText(node) +
+                             " is not valid: update the beliefs (updateBeliefs) to compute it");
   if (IsEquationValueDiscretized(value))
     throw std::runtime_error("Node " + NodeIdText(node) + " was discretized and has no samples");
   return value;
@@ -41,10 +44,12 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__I(JNIEnv* env, j
   return Guard(env, [&] {
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_nodeVal& value = *n->GetValue();
-    if (!value.IsValid()) throw std::runtime_error("Value not valid - node '" + NodeIdText(n) + "'");
+    if (!value.IsValid())
+      throw std::runtime_error("Value not valid - node '" + NodeIdText(n) +
+                               "': update the beliefs (updateBeliefs) to compute it");
     if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaEquationValueItems(env, value);
     const VRK_matrix* table = value.GetMatrix();
-    if (!table) ThrowEngineError("GetValue", -51);
+    if (!table) ThrowEngineError("GetValue", -51, NodeKindSentence(n) + ", whose value holds no table");
     return NewJavaDoubleArray(env, table->GetItems());
   });
 }
@@ -58,7 +63,9 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__Ljava_lang_Strin
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeMean__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double mean = 0.0;
-    RaiseIfFailed("GetMean", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetMean(mean));
+    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    int status = n->GetValue()->GetMean(mean);
+    if (status != 0) ThrowEngineError("GetMean", status, NoMomentsReason(n, false));
     return mean;
   });
 }
@@ -71,7 +78,9 @@ JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeMean__Ljava_lang_String_2(JN
 JNIEXPORT jdouble JNICALL Java_tarsk_Network_getNodeStdDev__I(JNIEnv* env, jobject self, jint node) {
   return Guard(env, [&] {
     double deviation = 0.0;
-    RaiseIfFailed("GetStdDev", CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetStdDev(deviation));
+    VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+    int status = n->GetValue()->GetStdDev(deviation);
+    if (status != 0) ThrowEngineError("GetStdDev", status, NoMomentsReason(n, false));
     return deviation;
   });
 }
@@ -86,9 +95,9 @@ namespace {
 // One mean and one deviation per time slice; -51 outside the temporal plate.
 jdoubleArray TemporalMeansOrDeviations(JNIEnv* env, jobject self, jint node, bool means) {
   VRK_doubleArray meanItems, deviationItems;
-  RaiseIfFailed(
-      "GetTemporalMeanStdDev",
-      CheckNodeHandle(GetNetworkPeer(env, self), node)->GetValue()->GetTemporalMeanStdDev(meanItems, deviationItems));
+  VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
+  int status = n->GetValue()->GetTemporalMeanStdDev(meanItems, deviationItems);
+  if (status != 0) ThrowEngineError("GetTemporalMeanStdDev", status, NoMomentsReason(n, true));
   return NewJavaDoubleArray(env, means ? meanItems : deviationItems);
 }
 
@@ -159,8 +168,19 @@ JNIEXPORT jintArray JNICALL Java_tarsk_Network_getNodeSampleHistogram__IDDI(JNIE
     VRK_network* net = GetNetworkPeer(env, self);
     CheckDefinitionType(net, node, VRK_nodeDef::kEquation, "Equation");
     std::vector<int> counts;
-    RaiseIfFailed("GetHistogram",
-                  EquationSampleHistogram(*net->GetNode(node)->GetValue(), binCount, counts, low, high));
+    const VRK_node* n = net->GetNode(node);
+    int status = EquationSampleHistogram(*n->GetValue(), binCount, counts, low, high);
+    if (status == -4)
+      ThrowEngineError("GetHistogram", status,
+                       n->GetValue()->IsValid() ? "Node " + NodeIdText(n) + " was discretized and has no samples"
+                                                : InvalidValueText(n));
+    if (status == -2)
+      ThrowEngineError("GetHistogram", status,
+                       "The histogram's range is empty: low (" + NumberText(low) + ") must be below high (" +
+                           NumberText(high) + ")");
+    if (status == -3)
+      ThrowEngineError("GetHistogram", status, "A histogram needs at least 2 bins, not " + std::to_string(binCount));
+    RaiseIfFailed("GetHistogram", status);
     counts.resize(static_cast<size_t>(binCount));
     return NewJavaIntArray(env, counts);
   });

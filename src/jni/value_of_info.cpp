@@ -4,12 +4,15 @@
 #include <string>
 
 #include "decision/value_of_info.h"
+#include "definitions/node_def.h"
+#include "foundation/int_array.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_arrays.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/node_checks.h"
+#include "jni/glue/node_refusals.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/value_of_info.h"
 #include "network/network.h"
@@ -34,13 +37,50 @@ VRK_valueOfInfo* Request(JNIEnv* env, jobject self) {
 
 // The request operations that take a node, with the message Java sees when
 // the request refuses it (the node's identifier follows the prefix, then
-// the suffix).
+// the suffix, then why).
 typedef int (VRK_valueOfInfo::*NodeSetter)(int);
+
+// "'A', 'B' and 'C'": the identifiers of a list of nodes.
+std::string IdList(const VRK_network* net, const VRK_intArray& handles) {
+  std::string text;
+  for (int i = 0; i < handles.GetSize(); i++) {
+    const VRK_node* n = net->GetNode(handles[i]);
+    text += (i == 0 ? "" : i + 1 == handles.GetSize() ? " and " : ", ") + std::string("'") +
+            (n != nullptr ? NodeIdText(n) : "") + "'";
+  }
+  return text;
+}
+
+// Why the request refused the node for the setter: it holds the node
+// already or not at all, or the node is no decision (of the decision
+// order), or it stands on the wrong side of the point of view or decision.
+std::string RefusedNodeReason(const VRK_valueOfInfo* request, int node, NodeSetter setter) {
+  const VRK_network* net = request->GetNetwork();
+  const VRK_node* n = net->GetNode(node);
+  if (setter == &VRK_valueOfInfo::AddNode) return "it is in the request already";
+  if (setter == &VRK_valueOfInfo::RemoveNode) return "it is not in the request";
+  bool decision = setter == &VRK_valueOfInfo::SetDecision;
+  const VRK_intArray& candidates = decision ? request->GetDecisions() : request->GetActions();
+  // The request reads the decisions of its network when it is made.
+  if (candidates.FindPosition(node) < 0 && VRK_nodeDef::IsDecisionType(n->GetType()))
+    return "it became a decision node after the request was made, which reads the decisions then: make the request "
+           "anew";
+  if (candidates.GetSize() == 0) return "the network has no decision nodes";
+  if (candidates.FindPosition(node) < 0)
+    return NodeKindText(n) + (decision ? "; the decision is one of the decision nodes " + IdList(net, candidates)
+                                       : "; the point of view is one of the nodes of the decision order " +
+                                             IdList(net, candidates));
+  const VRK_node* other = net->GetNode(decision ? request->GetPointOfView() : request->GetDecision());
+  std::string otherId = other != nullptr ? "'" + NodeIdText(other) + "'" : "";
+  return decision ? "it comes before the point of view " + otherId + " in the decision order"
+                  : "it comes after the decision " + otherId + " in the decision order";
+}
 
 void SetNode(JNIEnv* env, jobject self, jint node, NodeSetter setter, const char* prefix, const char* suffix) {
   VRK_valueOfInfo* request = Request(env, self);
   VRK_node* n = CheckNodeHandle(request->GetNetwork(), node);
-  if ((request->*setter)(node) != 0) throw std::runtime_error(prefix + NodeIdText(n) + suffix);
+  if ((request->*setter)(node) != 0)
+    throw std::runtime_error(prefix + NodeIdText(n) + suffix + ": " + RefusedNodeReason(request, node, setter));
 }
 
 // The request's node lists, as handles and as identifiers of the owner
@@ -101,7 +141,7 @@ JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_addNode__Ljava_lang_String_2(JNIEn
 
 JNIEXPORT void JNICALL Java_tarsk_ValueOfInfo_removeNode__I(JNIEnv* env, jobject self, jint node) {
   Guard(env, [&] {
-    SetNode(env, self, node, &VRK_valueOfInfo::RemoveNode, "Cannot remove node ", " to ValueOfInfo object");
+    SetNode(env, self, node, &VRK_valueOfInfo::RemoveNode, "Cannot remove node ", " from ValueOfInfo object");
   });
 }
 

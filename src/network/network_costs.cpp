@@ -6,6 +6,8 @@
 // fewer removes its cost arcs (VRK_node::NotifyCostTypeChanged).
 #include <strings.h>
 
+#include <string>
+
 #include "definitions/node_def.h"
 #include "definitions/table_entries.h"
 #include "foundation/double_array.h"
@@ -27,10 +29,19 @@ VRK_nodeCostInfo::VRK_nodeCostInfo() {
 }
 
 int VRK_network::AddCostArc(int parent, int child) {
-  if (!IsValidHandle(parent) || !IsValidHandle(child) || parent == child) return -2;
-  if (slots_[parent]->GetDefinition()->GetNumberOfOutcomes() < 2) return -19;
-  if (slots_[child]->GetDefinition()->GetNumberOfOutcomes() < 2) return -19;
-  if (slots_[child]->GetCostParents().FindPosition(parent) >= 0) return -32;
+  if (!IsValidHandle(parent) || !IsValidHandle(child)) return -2;
+  const char* p = slots_[parent]->GetId();
+  const char* c = slots_[child]->GetId();
+  if (parent == child) return logger_->ErrorF(-2, "Cannot add a cost arc from node '%s' to itself", p);
+  for (int end : {parent, child}) {
+    const VRK_nodeDef* def = slots_[end]->GetDefinition();
+    if (def->GetNumberOfOutcomes() < 2)
+      return logger_->ErrorF(-19, "Cannot add the cost arc from '%s' to '%s': %s, and cost arcs join nodes with "
+                                  "outcomes", p, c, (std::string("node '") + slots_[end]->GetId() + "': " +
+                                                     def->NoOutcomesText()).c_str());
+  }
+  if (slots_[child]->GetCostParents().FindPosition(parent) >= 0)
+    return logger_->ErrorF(-32, "The cost arc from '%s' to '%s' already exists", p, c);
   return slots_[child]->AddCostParent(parent);
 }
 

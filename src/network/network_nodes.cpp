@@ -33,7 +33,8 @@ int VRK_network::ChooseHandle(int typeCode, const char* id) {
 
 int VRK_network::AddNode(int typeCode, const char* id) {
   if (!VRK_nodeDef::IsValidType(typeCode))
-    return logger_->ErrorF(-51, "Cannot add node: %d is no node type", typeCode);
+    return logger_->ErrorF(-51, "Cannot add node: %d is no node type (the types are %s)", typeCode,
+                           VRK_nodeDef::TypeListText());
   std::string generated;
   if (id == nullptr || (id[0] != '@' && !VRK_isValidId(id))) {
     GenerateNodeId(generated, -1);

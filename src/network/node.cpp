@@ -140,7 +140,10 @@ struct ArcSnapshot {
 }  // namespace
 
 int VRK_node::ChangeType(int typeCode) {
-  if (!VRK_nodeDef::IsValidType(typeCode)) return -51;
+  if (!VRK_nodeDef::IsValidType(typeCode))
+    return network_->GetLogger()->ErrorF(-51,
+                                         "Cannot give node '%s' the type %d: it is no node type (the types are %s)",
+                                         GetId() != nullptr ? GetId() : "", typeCode, VRK_nodeDef::TypeListText());
   int oldType = definition_->GetType();
   if (typeCode == oldType) return 0;
   // The walks owed go by the node's old type: finished first when decision

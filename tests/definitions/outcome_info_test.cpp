@@ -108,8 +108,9 @@ TEST(Discretization, SettingIntervals) {
 
   VRK_discDef* bad = Disc(net, net.AddNode(18, "y"));
   EXPECT_EQ(bad->SetIntervals(std::vector<double>{0, 1, 1, 1}, false), -4);
-  // The count has already changed; the bounds were not stored.
-  EXPECT_EQ(bad->GetNumberOfOutcomes(), 3);
+  // A refusal changes nothing: the bounds are checked before the outcome
+  // count would follow them.
+  EXPECT_EQ(bad->GetNumberOfOutcomes(), 2);
   EXPECT_FALSE(bad->HasIntervals());
   EXPECT_EQ(bad->SetIntervals(std::vector<double>{0, 2, 1, 3}, false), -4);
   EXPECT_EQ(bad->RemoveIntervals(), -3);

@@ -73,7 +73,11 @@ TEST(TemporalEquations, ValidationMessagesAndPositions) {
     int status, index, position;
     std::string message;
   } cases[] = {
-      {{}, -51, -1, -1, "No equations"},
+      {{},
+       -51,
+       -1,
+       -1,
+       "No equations: give the equation of slice 0 (x{0} = ...) and one per temporal order (x{t+1} = ...)"},
       {{"x{0} = 1"}, -2, 0, 0, "Subscripts are not allowed in single equation for a plate node"},
       {{"x{0} = 1", "x{2} = 5"}, -2, 1, 0, "1 expected as subscript expression"},
       {{"x{0} = y{t}", "x{t+1} = x{t}"}, -2, 0, 7, "y{t}: Constant subscript expression expected"},

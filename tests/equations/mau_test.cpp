@@ -200,7 +200,8 @@ TEST(Mau, RefusedExpressionsChangeNothing) {
     int code;
     std::string error;
   } cases[] = {
-      {{"A", "B"}, -2, "Wrong vector size"},
+      {{"A", "B"}, -2,
+       "Wrong vector size: node 'M' needs 6 expressions, one per configuration of its decision parents, not 2"},
       {{"A", "A+", "A", "A", "A", "A"}, -2,
        "Can't parse expression at index 1, error at position " + std::to_string(position) + ": " + parseMessage},
       {{"A", "B", "M+A", "A", "A", "A"}, -1, "Invalid expression at index 2: self-references not allowed"},

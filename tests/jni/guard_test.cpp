@@ -64,7 +64,10 @@ TEST(Guard, UnknownExceptionAndMemoryExhaustionAreTranslated) {
   Guard(fake.env(), [] { throw std::bad_alloc(); });
   EXPECT_EQ(fake.throwNewCalls, 1);
   EXPECT_EQ(fake.thrownCode, -42);
-  EXPECT_EQ(fake.thrownText, u"TARSK error -42 in function native method. \nOut of memory in the native method");
+  // Without a Java frame to name, the method is "native method"; the text
+  // ends with the memory that was left.
+  const std::u16string head = u"TARSK error -42 in function native method. \nOut of memory in the native method";
+  EXPECT_EQ(fake.thrownText.substr(0, head.size()), head);
 }
 
 TEST(Guard, PendingJavaExceptionIsKept) {
@@ -118,17 +121,20 @@ TEST(JavaText, ATextHoldingANulIsRefused) {
   std::u16string path = u"/tmp/x.xvrk";
   path += u'\0';
   path += u".csv";
+  // A value the call cannot take (-4), not code 0 (success); without a Java
+  // frame to read, the method is "native method".
   try {
     JavaStringToUtf8(fake.env(), fake.MakeString(path));
     FAIL();
-  } catch (const std::invalid_argument& e) {
+  } catch (const tarsk_exception& e) {
+    EXPECT_EQ(e.code, -4);
     EXPECT_STREQ(e.what(),
-                 "Unexpected NUL character (U+0000) at index 11 of a Java string (after \"/tmp/x.xvrk\"): texts, "
-                 "identifiers and paths cannot hold one");
+                 "TARSK error -4 in function native method. \nUnexpected NUL character (U+0000) at index 11 of a Java "
+                 "string (after \"/tmp/x.xvrk\"): texts, identifiers and paths cannot hold one");
   }
   EXPECT_EQ(fake.charsHeld, 0);
   std::u16string first(1, u'\0');
-  EXPECT_THROW(JavaStringToUtf8(fake.env(), fake.MakeString(first)), std::invalid_argument);
+  EXPECT_THROW(JavaStringToUtf8(fake.env(), fake.MakeString(first)), tarsk_exception);
 }
 
 TEST(JavaText, AsciiGoesThroughNewStringUtfAndOtherTextIsConverted) {

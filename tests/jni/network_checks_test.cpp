@@ -91,10 +91,15 @@ TEST_F(NetworkChecks, DefinitionAndValueKinds) {
   EXPECT_EQ(Refusal([&] { CheckDefinitionType(&net, 0, VRK_nodeDef::kEquation, "Equation"); }),
             "Node 'Rain' must be of type Equation");
   EXPECT_NE(GetDiscreteDefinition(&net, 2), nullptr);
-  EXPECT_EQ(Refusal([&] { GetDiscreteDefinition(&net, 3); }), "Node Worth has invalid definition type: TABLE");
+  EXPECT_EQ(Refusal([&] { GetDiscreteDefinition(&net, 3); }),
+            "Node Worth has invalid definition type: TABLE (a utility node has no outcomes; this call needs a node "
+            "with two or "
+            "more outcomes)");
   EXPECT_EQ(GetBeliefVectorValue(&net, 0), net.GetNode(0)->GetValue());
-  EXPECT_EQ(Refusal([&] { GetBeliefVectorValue(&net, 2); }),
-            "Node Act has invalid value type id: 6, belief vector expected");
+  EXPECT_EQ(
+      Refusal([&] { GetBeliefVectorValue(&net, 2); }),
+      "Node Act has invalid value type id: 6, belief vector expected (it is a decision node, whose value holds no "
+      "beliefs)");
 }
 
 TEST_F(NetworkChecks, Submodels) {

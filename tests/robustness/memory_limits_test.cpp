@@ -199,8 +199,32 @@ TEST(MemoryLimits, WritersStreamATableLargerThanTheMemoryLeft) {
     if (net.WriteString(text, nullptr) != -42) return 2;
     if (!text.empty()) return 3;
     const std::string message = net.GetLogger()->GetLastErrorMessage();
-    return message == "Out of memory while writing node 'big' into a text" ? 0 : 4;
+    // Where it failed, and how large the text had grown.
+    if (!StartsWith(message, "Out of memory while writing node 'big' into a text: the text had reached ")) return 4;
+    return message.find(" when more memory was refused") != std::string::npos ? 0 : 5;
   });
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
+// Likelihood weighting keeps a cumulative copy of every table it samples
+// from: with no room for it the update fails with -42 and the size needed.
+TEST(MemoryLimits, ASamplerWithoutRoomForItsTablesSaysHowMuchItNeeds) {
+  // A binary node with 22 binary parents: a table of 2^23 entries (67.1 MB).
+  VRK_network net;
+  int big = net.AddNode(18, "big");
+  for (int p = 0; p < 22; p++) net.AddArc(net.AddNode(18, ("p" + std::to_string(p)).c_str()), big, 0);
+  net.SetDefaultBNAlgorithm(3);
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+    if (net.UpdateBeliefs() != -42) return 2;
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    // 2^23 entries of the big table and 2 of each of its 22 parents, 8 bytes each.
+    if (!StartsWith(message, "The sampler's cumulative copy of the probability tables needs 67.1 MB, but only "))
+      return 3;
+    return message.find(" of memory is available") != std::string::npos ? 0 : 4;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
 }

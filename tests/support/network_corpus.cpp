@@ -568,7 +568,9 @@ class Corpus {
     for (int i = Int(0, 4); i > 0; i--) {
       int p = discrete[static_cast<size_t>(Int(0, static_cast<int>(discrete.size()) - 1))];
       int c = discrete[static_cast<size_t>(Int(0, static_cast<int>(discrete.size()) - 1))];
-      net_.AddArc(p, c, 1);
+      // A draw the network would refuse (a node to itself, an arc it has)
+      // is skipped: a refusal logs why, and the corpus logs nothing.
+      if (p != c && net_.GetNode(c)->GetCostParents().FindPosition(p) < 0) net_.AddArc(p, c, 1);
     }
     for (int h : discrete) {
       VRK_node* node = net_.GetNode(h);

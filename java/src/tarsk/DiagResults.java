@@ -20,7 +20,7 @@ package tarsk;
  * }</pre>
  */
 public class DiagResults {
-    /** The tests not yet performed, best first. */
+    /** The tests not yet performed, best first: by the absolute value of their value (measure3). */
     public final ObservationInfo[] observations;
     /** The faults, the most probable first. */
     public final FaultInfo[] faults;

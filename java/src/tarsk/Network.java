@@ -80,7 +80,7 @@ public class Network extends Wrapper {
      * @return the XML text
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF); the message names the node (or the network, a case, a submodel or a text box), the element and the character
-     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function WriteString") when memory for the text ran out (the message names the node being written, how long the text had grown and the memory left)
      */
     public synchronized native String writeString();
     /**
@@ -89,7 +89,7 @@ public class Network extends Wrapper {
      * @return the XML text
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF); the message names the node (or the network or case), the element and the character
-     * @throws TARSKException with code -101 ("TARSK error -101 in function WriteString") when the text cannot be made (the message says so)
+     * @throws TARSKException with code -42 ("TARSK error -42 in function WriteString") when memory for the text ran out (the message names the node being written, how long the text had grown and the memory left)
      */
     public synchronized native String writeMinString();
     /**
@@ -833,7 +833,7 @@ public class Network extends Wrapper {
      * @return the outcome identifiers
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
+     * @throws TARSKException when the node's definition has no outcomes: utility, multi-attribute utility and equation nodes ("Node 'U' has no outcome identifiers: a utility node has no outcomes")
      */
     public synchronized native String[] getOutcomeIds(int node);
     /**
@@ -843,7 +843,7 @@ public class Network extends Wrapper {
      * @return the outcome identifiers
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node's definition has no outcomes ("NULL array returned from GetOutcomeIds"): utility, multi-attribute utility and equation nodes
+     * @throws TARSKException when the node's definition has no outcomes: utility, multi-attribute utility and equation nodes ("Node 'U' has no outcome identifiers: a utility node has no outcomes")
      */
     public synchronized native String[] getOutcomeIds(String node);
     /**
@@ -1083,24 +1083,24 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeDefinition(String node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents.
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents. A plate node of a dynamic network gives its value in every time slice, one block per slice with slice 0 first: the slice varies slowest and the outcome (or interval) fastest, so that outcome k of slice s is entry s times the outcome count plus k.
      *
      * @param node the node's handle
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(int node);
     /**
-     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents.
+     * Gets a node's value after an update: the posterior probabilities of its outcomes; for a utility node, its expected utility for each configuration of its indexing parents ({@link #getValueIndexingParents(int)}); for a decision, after Cooper's algorithm, the expected utility of all utility nodes together for each configuration of its indexing parents (the decisions and observations before it), one per choice: the first indexing parent varies slowest and the decision's own choices fastest; after the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), one entry per choice of the first decision without evidence, 1 at the recommended choice and 0 at the others (its indexing parents all have evidence, and the later decisions have no valid value); for an equation node, its samples or its discretized probabilities (see {@link #isValueDiscretized(int)}). For an influence diagram, a cell holding the undefined-value marker 2^-1021 (4.450147717014403e-308; compare with ==) has no belief or expected utility: its configuration of the indexing parents is impossible given the evidence, or it was not evaluated (a sampling algorithm drew no useful sample for it). There a node with evidence has one cell per outcome, 1 at its outcome, and no indexing parents. A plate node of a dynamic network gives its value in every time slice, one block per slice with slice 0 first: the slice varies slowest and the outcome (or interval) fastest, so that outcome k of slice s is entry s times the outcome count plus k.
      *
      * @param node the node's identifier
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X'")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(String node);

@@ -21,11 +21,18 @@ package tarsk;
 public class ObservationInfo {
     /** The handle of the test node. */
     public final int node;
-    /** The strength of the test: how much performing it is expected to tell about the pursued faults. */
+    /**
+     * The strength of the test: how much performing it is expected to tell about the pursued faults.
+     * Under the measures 0x800 and 0x101 it is signed: negative when the outcome that changes the
+     * pursued faults' probabilities most lowers them.
+     */
     public final double measure1;
     /** The cost of performing the test. */
     public final double measure2;
-    /** The value of the test, strength minus the weighted cost, which orders the tests. */
+    /**
+     * The value of the test, strength minus the weighted cost, which orders the tests: by its
+     * absolute value, largest first.
+     */
     public final double measure3;
     /** The probability of each outcome of the test, or null. */
     public final double[] details1;

@@ -76,7 +76,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's handle
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object")
+     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object: it is in the request already")
      */
     public synchronized native void addNode(int node);
     /**
@@ -85,7 +85,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object")
+     * @throws TARSKException when the node is among the observations already ("Cannot add node X to ValueOfInfo object: it is in the request already")
      */
     public synchronized native void addNode(String node);
     /**
@@ -94,7 +94,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's handle
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is not among the observations ("Cannot remove node X to ValueOfInfo object")
+     * @throws TARSKException when the node is not among the observations ("Cannot remove node X from ValueOfInfo object: it is not in the request")
      */
     public synchronized native void removeNode(int node);
     /**
@@ -103,7 +103,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not among the observations ("Cannot remove node X to ValueOfInfo object")
+     * @throws TARSKException when the node is not among the observations ("Cannot remove node X from ValueOfInfo object: it is not in the request")
      */
     public synchronized native void removeNode(String node);
     /**
@@ -112,7 +112,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's handle
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X")
+     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is of another kind (and which the decisions are), or it comes before the point of view)
      */
     public synchronized native void setDecision(int node);
     /**
@@ -121,7 +121,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X")
+     * @throws TARSKException when the node is not one of the network's decisions, or comes before the point of view ("Cannot set decision on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is of another kind (and which the decisions are), or it comes before the point of view)
      */
     public synchronized native void setDecision(String node);
     /**
@@ -130,7 +130,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's handle
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X")
+     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is not in the decision order (and which nodes are), or it comes after the decision)
      */
     public synchronized native void setPointOfView(int node);
     /**
@@ -139,7 +139,7 @@ public class ValueOfInfo extends Wrapper {
      * @param node the node's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X")
+     * @throws TARSKException when the node is not among the actions, or comes after the decision ("Cannot set point of view on ValueOfInfo object to node X: " and why: the network has no decision nodes, the node is not in the decision order (and which nodes are), or it comes after the decision)
      */
     public synchronized native void setPointOfView(String node);
     /**

@@ -86,8 +86,12 @@ public class DataSetTest {
         for (Refused r : cells) {
             fails(r.message, r.call);
         }
-        failsWithCode(-32, "TARSK error -32 in function addIntVariable", () -> data.addIntVariable("d", -1));
-        failsWithCode(-4, "TARSK error -4 in function setStateNames", () -> data.setStateNames(1, ids("a")));
+        failsWithCode(-32, "TARSK error -32 in function addIntVariable"
+            + ". \nThe data set has a variable 'd' already (column 0): identifiers of variables are unique",
+                () -> data.addIntVariable("d", -1));
+        failsWithCode(-4, "TARSK error -4 in function setStateNames"
+            + ". \nVariable 'f' is continuous: only discrete variables have state names",
+                () -> data.setStateNames(1, ids("a")));
         assertEquals(0, data.getStateNames(0).length);
     }
 
@@ -169,7 +173,9 @@ public class DataSetTest {
         try (Network net = new Network()) {
             Nets.cpt(net, "X", ids("low", "high"), ids(), null);
             data.addIntVariable("Z", -1);
-            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. \nNo matches found",
+            failsWithCode(-2, "TARSK error -2 in function MatchNetwork. \nNo matches found: no column of the data set"
+                + " has the identifier of a node of the network (nor, for a plate node, its identifier followed by _ and a"
+                + " slice)",
                     () -> data.matchNetwork(net));
             data.addIntVariable("X", -1);
             data.addEmptyRecord();

@@ -103,7 +103,8 @@ public class DiagNetworkTest extends NetworkFixture {
         assertEquals(0, diag.getUnperformedTestCount());
         diag.releaseObservation("T");
         assertArrayEquals(new int[] {net.getNode("T")}, diag.getUnperformedObservations());
-        failsWithCode(-2, "TARSK error -2 in function ReleaseObservation", () -> diag.releaseObservation("T"));
+        failsWithCode(-2, "TARSK error -2 in function ReleaseObservation"
+            + ". \nNode 'T' has no observed outcome to release", () -> diag.releaseObservation("T"));
         fails("Invalid outcome index 2 for node 'T', valid indices are 0..1",
             () -> diag.instantiateObservation("T", 2));
         diag.restart();
@@ -114,14 +115,23 @@ public class DiagNetworkTest extends NetworkFixture {
     public void refusals() {
         fails("Invalid fault index 2; valid indices are 0..1", () -> diag.getFault(2));
         fails("Fault indices array cannot be null", () -> diag.setPursuedFaults(null));
-        failsWithCode(-2, "TARSK error -2 in function SetPursuedFaults", () -> diag.setPursuedFaults(new int[0]));
-        failsWithCode(-2, "TARSK error -2 in function SetSingleFaultAlgorithm",
+        failsWithCode(-2, "TARSK error -2 in function SetPursuedFaults"
+            + ". \nThe list of faults to pursue is empty: pursue at least one",
+                () -> diag.setPursuedFaults(new int[0]));
+        failsWithCode(-2, "TARSK error -2 in function SetSingleFaultAlgorithm"
+            + ". \n0x101 is no single-fault measure; the measures are 0x200 (the change of the entropy of the "
+            + "pursued fault relative to its prior entropy), 0x400 (the change of that entropy, in bits) and 0x800 "
+            + "(the largest change of the pursued fault's probability, signed)",
             () -> diag.setSingleFaultAlgorithm(0x101));
-        failsWithCode(-2, "TARSK error -2 in function FindFault", () -> diag.getFaultIndex("T", 0));
+        failsWithCode(-2, "TARSK error -2 in function FindFault"
+            + ". \nOutcome 'pos' of node 'T' is no fault of this session: node 'T' has no faults (setNodeDiagType "
+            + "and setFaultOutcome make them; restart the session after)", () -> diag.getFaultIndex("T", 0));
         assertArrayEquals(new int[] {1}, diag.getPursuedFaults());
         net.setMandatory("T", true);
         assertFalse(diag.mandatoriesInstantiated());
-        failsWithCode(-2, "TARSK error -2 in function UpdateTestStrengths", () -> diag.update());
+        failsWithCode(-2, "TARSK error -2 in function UpdateTestStrengths"
+            + ". \nThe mandatory observations 'T' have no outcome yet: instantiate them before the tests are ranked",
+                () -> diag.update());
     }
 
     @Test

@@ -261,6 +261,151 @@ public class DocumentedAnswersTest {
         }
     }
 
+    /**
+     * A plate node's value holds every slice, slice 0 first and the outcome fastest. X starts at
+     * (0.8, 0.2) and always moves to x1: slices 1 and 2 are (0, 1).
+     */
+    @Test
+    public void aPlateNodesValueHoldsTheSlicesInOrder() {
+        try (Network net = new Network()) {
+            int x = Nets.cpt(net, "X", Nets.ids("x0", "x1"), Nets.ids(), d(0.8, 0.2));
+            net.setSliceCount(3);
+            net.setNodeTemporalType(x, 3);
+            net.addTemporalArc(x, x, 1);
+            net.setNodeTemporalDefinition(x, 1, d(0, 1, 0, 1));
+            net.updateBeliefs();
+            assertArrayEquals(d(0.8, 0.2, 0, 1, 0, 1), net.getNodeValue(x), 1e-12);
+        }
+    }
+
+    /**
+     * Fault F (prior 1/2) and fault G (3/10) with the tests T1, T2 and T3 of F. Under the measure
+     * 0x800 a test's value is the largest change of P(F) over its outcomes, signed:
+     * T1 (P(pos | F) 0.9, P(pos | ok) 0.5): neg takes P(F) to 0.05 / 0.3, a change of -1/3;
+     * T2 (0.1, 0.7): pos takes it to 0.05 / 0.4, -0.375;
+     * T3 (0.5, 0.3): pos takes it to 0.25 / 0.4, +0.125.
+     * The tests come by absolute value: T2, T1, T3. With F and G pursued the measure 0x101 takes
+     * the largest signed change over both faults, and G does not move: the same values.
+     */
+    @Test
+    public void testsAreRankedByTheAbsoluteValueOfASignedMeasure() {
+        try (Network net = new Network()) {
+            Nets.cpt(net, "F", Nets.ids("faulty", "ok"), Nets.ids(), d(0.5, 0.5));
+            Nets.cpt(net, "G", Nets.ids("broken", "fine"), Nets.ids(), d(0.3, 0.7));
+            double[][] tests = {{0.9, 0.5}, {0.1, 0.7}, {0.5, 0.3}};
+            for (int t = 0; t < tests.length; t++) {
+                String id = "T" + (t + 1);
+                Nets.cpt(net, id, Nets.ids("pos", "neg"), Nets.ids("F"),
+                         d(tests[t][0], 1 - tests[t][0], tests[t][1], 1 - tests[t][1]));
+                net.setNodeDiagType(id, 1);
+                net.setRanked(id, true);
+            }
+            for (String fault : new String[] {"F", "G"}) {
+                net.setNodeDiagType(fault, 0);
+                net.setFaultOutcome(fault, 0, true);
+            }
+            try (DiagNetwork diag = new DiagNetwork(net)) {
+                diag.setPursuedFault(diag.getFaultIndex("F", "faulty"));
+                assertEquals(0x800, diag.getSingleFaultAlgorithm());
+                String[] order = {"T2", "T1", "T3"};
+                double[] values = {-0.375, -1 / 3.0, 0.125};
+                ObservationInfo[] ranked = diag.update().observations;
+                for (int i = 0; i < 3; i++) {
+                    assertEquals(order[i], net.getNodeId(ranked[i].node));
+                    assertEquals(values[i], ranked[i].measure3, 1e-12);
+                    assertEquals(values[i], ranked[i].measure1, 1e-12);
+                }
+                diag.setPursuedFaults(new int[] {diag.getFaultIndex("F", "faulty"), diag.getFaultIndex("G", 0)});
+                assertEquals(0x101, diag.getMultiFaultAlgorithm());
+                ranked = diag.update().observations;
+                for (int i = 0; i < 3; i++) {
+                    assertEquals(order[i], net.getNodeId(ranked[i].node));
+                    assertEquals(values[i], ranked[i].measure3, 1e-12);
+                }
+            }
+        }
+    }
+
+    /** The entropy in bits of a fault of probability p (against the rest of its node). */
+    private static double bits(double p) {
+        return -(p * Math.log(p) + (1 - p) * Math.log(1 - p)) / Math.log(2);
+    }
+
+    /**
+     * Fault F of prior 0.2 and the test T (P(pos | F) 0.9, P(pos | ok) 0.5): pos (0.58) takes P(F)
+     * to 0.18 / 0.58, neg (0.42) to 0.02 / 0.42. The measure 0x400 is the expected change of F's
+     * entropy in bits, 0x200 the same relative to the entropy before.
+     */
+    @Test
+    public void theEntropyMeasuresAreTheExpectedChangeOfTheFaultsEntropy() {
+        try (Network net = new Network()) {
+            Nets.cpt(net, "F", Nets.ids("faulty", "ok"), Nets.ids(), d(0.2, 0.8));
+            Nets.cpt(net, "T", Nets.ids("pos", "neg"), Nets.ids("F"), d(0.9, 0.1, 0.5, 0.5));
+            net.setNodeDiagType("F", 0);
+            net.setFaultOutcome("F", 0, true);
+            net.setNodeDiagType("T", 1);
+            net.setRanked("T", true);
+            double before = bits(0.2);
+            double change = Math.abs(0.58 * bits(0.18 / 0.58) + 0.42 * bits(0.02 / 0.42) - before);
+            try (DiagNetwork diag = new DiagNetwork(net)) {
+                diag.setPursuedFault(0);
+                diag.setSingleFaultAlgorithm(0x400);
+                assertEquals(change, diag.update().observations[0].measure1, 1e-12);
+                diag.setSingleFaultAlgorithm(0x200);
+                assertEquals(change / before, diag.update().observations[0].measure1, 1e-12);
+            }
+        }
+    }
+
+    /**
+     * Complete data with an equivalent sample size of 0: the frequencies counted, except that a row
+     * where an outcome was never counted gets 1/n on each entry first. A (a0, a1) -> B (b0, b1) over
+     * (a0, b0), (a0, b0), (a0, b1): A counts (3, 0), so (3.5, 0.5) / 4; B given a0 counts (2, 1);
+     * B given a1 counts nothing and becomes (1/2, 1/2).
+     */
+    @Test
+    public void anEquivalentSampleSizeOfZeroStillAddsOneNthToRowsWithAnOutcomeNeverCounted() {
+        try (Network net = new Network(); DataSet data = new DataSet(); tarsk.learning.EM em = new tarsk.learning.EM()) {
+            Nets.cpt(net, "A", Nets.ids("a0", "a1"), Nets.ids(), d(0.1, 0.9));
+            Nets.cpt(net, "B", Nets.ids("b0", "b1"), Nets.ids("A"), d(0.1, 0.9, 0.1, 0.9));
+            data.addIntVariable("A", -1);
+            data.addIntVariable("B", -1);
+            int[][] rows = {{0, 0}, {0, 0}, {0, 1}};
+            for (int r = 0; r < rows.length; r++) {
+                data.addEmptyRecord();
+                data.setInt(0, r, rows[r][0]);
+                data.setInt(1, r, rows[r][1]);
+            }
+            em.setRandomizeParameters(false);
+            em.setEqSampleSize(0);
+            em.learn(data, net, new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, 0),
+                new tarsk.learning.DataMatch(1, 1)}, (int[]) null);
+            assertArrayEquals(d(0.875, 0.125), net.getNodeDefinition("A"), 1e-12);
+            assertArrayEquals(d(2 / 3.0, 1 / 3.0, 0.5, 0.5), net.getNodeDefinition("B"), 1e-12);
+        }
+    }
+
+    /**
+     * An edge marked 2 both ways (a two-way arc) makes no cycle and no DAG; arcs marked one way
+     * around a loop make a cycle.
+     */
+    @Test
+    public void aTwoWayArcIsNoCycleAndNoDag() {
+        try (Pattern p = new Pattern()) {
+            p.setSize(3);
+            p.setEdge(0, 1, 2);
+            p.setEdge(1, 0, 2);
+            assertFalse(p.hasCycle());
+            assertFalse(p.isDAG());
+            p.setEdge(1, 0, 0);
+            p.setEdge(1, 2, 2);
+            assertTrue(p.isDAG());
+            p.setEdge(2, 0, 2);
+            assertTrue(p.hasCycle());
+            assertFalse(p.isDAG());
+        }
+    }
+
     @Test
     public void learnersRefuseNullKnowledge() {
         try (BayesianSearch search = new BayesianSearch()) {

@@ -124,7 +124,8 @@ public class DynamicNetworkTest extends NetworkFixture {
         fails("Slice cannot be negative", () -> net.setTemporalEvidence(1, -1, 0));
         fails("Slice index must be less than slice count, which is set to 3", () -> net.getTemporalEvidence(1, 3));
         fails("Virtual evidence array cannot be null", () -> net.setTemporalVirtualEvidence(-1, 0, null));
-        failsWithCode(-2, "TARSK error -2 in function GetTemporalEvidence", () -> net.getTemporalEvidence(1, 2));
+        failsWithCode(-2, "TARSK error -2 in function GetTemporalEvidence"
+            + ". \nNode 'Umbrella' has no outcome as evidence in slice 2", () -> net.getTemporalEvidence(1, 2));
         assertNull(getTemporalEvidenceIdQuietly(1, 2));
         failsWithCode(-4, "TARSK error -4 in function setNodeTemporalType. \nCannot give node 'Umbrella' the temporal "
                 + "type 4: the types are 0 (contemporal), 1 (anchor), 2 (terminal) and 3 (plate)",
@@ -139,7 +140,9 @@ public class DynamicNetworkTest extends NetworkFixture {
         failsWithCode(-2, "TARSK error -2 in function GetUnrolledParents. \nTemporal order 0 asked for: a temporal order "
                 + "is 1 or more", () -> net.getUnrolledParents(0, 0));
         assertEquals(1, net.getUnrolledParents("Rain").length);
-        fails("Cannot get the temporal definition of type 'CPT' of node 'Rain' as an array of doubles for order 3",
+        fails("Cannot get the temporal definition of type 'CPT' of node 'Rain' as an array of doubles for order 3"
+            + ": the node has no temporal parents of that order (a temporal arc of order 3 to it makes one: "
+            + "addTemporalArc)",
                 () -> net.getNodeTemporalDefinition(0, 3));
         assertArrayEquals(PRIOR, net.getNodeTemporalDefinition("Rain", 0), 0);
         net.setSliceCount(0);
@@ -156,11 +159,14 @@ public class DynamicNetworkTest extends NetworkFixture {
         assertArrayEquals(new int[] {0, 1, 2}, strengths[0]);
         net.setNoisyTemporalParentStrengths(n, 1, new int[][] {{2, 0, 1}});
         assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
-        failsWithCode(-4, "TARSK error -4 in function SetTemporalParentOutcomeStrengths",
+        failsWithCode(-4, "TARSK error -4 in function SetTemporalParentOutcomeStrengths"
+            + ". \nThe temporal definition of order 1 of node 'N' needs 1 outcome orders, one per parent, each a "
+            + "permutation of the indices of that parent's outcomes",
                 () -> net.setNoisyTemporalParentStrengths("N", 1, new int[][] {{0, 0, 1}}));
         assertArrayEquals(new int[] {2, 0, 1}, net.getNoisyTemporalParentStrengths(n, 1)[0]);
         assertEquals(0, net.getNoisyTemporalParentStrengths(n, 2).length);
-        failsWithCode(-51, "TARSK error -51 in function SetTemporalParentOutcomeStrengths",
+        failsWithCode(-51, "TARSK error -51 in function SetTemporalParentOutcomeStrengths"
+            + ". \nNode 'N' has no temporal parents of order 2, so no temporal definition of that order",
                 () -> net.setNoisyTemporalParentStrengths(n, 2, new int[][] {{0, 1, 2}}));
         Nets.cpt(net, "C", ids("a", "b"), ids(), d(0.5, 0.5));
         fails("Node 'C' must be of type NoisyMax", () -> net.getNoisyTemporalParentStrengths("C", 1));
@@ -214,9 +220,11 @@ public class DynamicNetworkTest extends NetworkFixture {
                 Refusals.refused(-4, nan.replace("nan", "-0.5"),
                     () -> net.setTemporalVirtualEvidence("Rain", slice, d(-0.5, 1))),
                 Refusals.refused(-3, zero, () -> net.setTemporalVirtualEvidence("Rain", slice, d(0, 0))),
-                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence. \nThe evidence for node 'Rain' is"
+                    + " not a number: it must lie in the intervals of node 'Rain', which span 0 to 2",
                     () -> net.setTemporalContEvidence("Rain", slice, Double.NaN)),
-                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence",
+                Refusals.refused(-2, "TARSK error -2 in function SetTemporalEvidence. \nThe number 2.5 lies outside the"
+                    + " intervals of node 'Rain', which span 0 to 2",
                     () -> net.setTemporalContEvidence("Rain", slice, 2.5)));
         }
         net.setTemporalVirtualEvidence("Rain", 2, d(0.5, 1));

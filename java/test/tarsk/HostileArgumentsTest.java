@@ -23,6 +23,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Random;
 import java.util.Set;
+import java.util.TreeMap;
 import org.junit.Test;
 
 /**
@@ -34,7 +35,8 @@ import org.junit.Test;
  * and on one with content, and again on a closed object and, for a session over a network, on one
  * whose network was closed. Each call must return or throw a {@link TARSKException}; any other
  * exception (or a crash of the virtual machine, or a warning of -Xcheck:jni) is a fault of the
- * binding or the engine. A parameter named "path" in src/jni/natives.tsv only ever gets paths in a
+ * binding or the engine, and so is an engine refusal (a code other than 0) whose message gives no
+ * reason after its first line. A parameter named "path" in src/jni/natives.tsv only ever gets paths in a
  * temporary folder, so that the natives that write files write nowhere else.
  */
 public class HostileArgumentsTest {
@@ -376,11 +378,38 @@ public class HostileArgumentsTest {
             Throwable cause = e.getCause();
             if (cause instanceof TARSKException) {
                 refusals++;
+                noteWithoutReason(m, args, (TARSKException) cause);
             } else {
                 faults.add(m + " with " + describe(args) + " threw " + cause);
             }
         } catch (IllegalAccessException e) {
             faults.add(m + " could not be called: " + e);
+        }
+    }
+
+    /**
+     * Engine refusals whose message gives no reason, by kind (class, method and code), each with
+     * the first call that showed it.
+     */
+    private static final Map<String, String> WITHOUT_REASON = new TreeMap<>();
+
+    /**
+     * An engine refusal (a code other than 0) says why on the lines after its first; a message of
+     * one line gives the code and the operation only.
+     */
+    private static void noteWithoutReason(Method m, Object[] args, TARSKException e) {
+        if (e.getErrorCode() != 0 && !e.getMessage().contains("\n")) {
+            WITHOUT_REASON.putIfAbsent(m.getDeclaringClass().getSimpleName() + "." + m.getName() + " ("
+                + e.getErrorCode() + ")", describe(args) + ": " + e.getMessage());
+        }
+    }
+
+    private static void assertEveryRefusalSaidWhy() {
+        if (!WITHOUT_REASON.isEmpty()) {
+            StringBuilder out = new StringBuilder(WITHOUT_REASON.size() + " kinds of engine refusal without a reason:");
+            WITHOUT_REASON.forEach((kind, example) -> out.append("\n").append(kind).append(" ").append(example));
+            WITHOUT_REASON.clear();
+            fail(out.toString());
         }
     }
 
@@ -485,6 +514,7 @@ public class HostileArgumentsTest {
         if (!faults.isEmpty()) {
             fail(faults.size() + " calls failed with foreign exceptions:\n" + String.join("\n", faults));
         }
+        assertEveryRefusalSaidWhy();
     }
 
     /** Calls the method on the object with the first, ordinary values; it must refuse. */
@@ -558,6 +588,182 @@ public class HostileArgumentsTest {
         if (!faults.isEmpty()) {
             fail(String.join("\n", faults));
         }
+    }
+
+    // ---- Refusals in every state, with a reason -------------------------------------------
+
+    /** How many of the hostile values of the other parameters each node is tried with. */
+    private static final int OTHER_VALUES = 6;
+
+    /** Parameters that name a node of the network (by handle or identifier). */
+    private static final Set<String> NODE_PARAMETERS = new HashSet<>(Arrays.asList(
+        "node", "nodeId", "parent", "child", "from", "to", "fromId", "toId", "parentid", "handle"));
+
+    /** Chance nodes of every definition kind, an equation node and a controlled node, updated. */
+    private static Network chanceKinds() {
+        Network net = smallNetwork();
+        net.addNode(Nets.TRUTH_TABLE, "t");
+        net.addArc("a", "t");
+        net.addNode(Nets.NOISY_MAX, "n");
+        net.addArc("a", "n");
+        net.addNode(NodeType.DEMORGAN, "m");
+        net.addNode(NodeType.CAST, "k");
+        net.addNode(NodeType.NOISY_ADDER, "x");
+        net.addNode(Nets.EQUATION, "e");
+        net.setNodeEquation("e", "e = Normal(0, 1)");
+        net.setControlledValue("b", 1);
+        net.setVirtualEvidence("c", Nets.d(0.3, 0.9));
+        net.updateBeliefs();
+        return net;
+    }
+
+    /** An influence diagram with a MAU node, solved. */
+    private static Network decisionKinds() {
+        Network net = influenceDiagram();
+        net.addNode(NodeType.UTILITY, "V");
+        net.addNode(NodeType.MAU, "M");
+        net.addArc("U", "M");
+        net.addArc("V", "M");
+        net.updateBeliefs();
+        return net;
+    }
+
+    /** A plate node p with a temporal arc of order 1, contemporal q and an equation plate node y. */
+    private static Network dynamicKinds() {
+        Network net = new Network();
+        Nets.cpt(net, "q", Nets.ids("q0", "q1"), Nets.ids(), Nets.d(0.4, 0.6));
+        Nets.cpt(net, "p", Nets.ids("p0", "p1"), Nets.ids("q"), Nets.d(0.9, 0.1, 0.2, 0.8));
+        net.addNode(Nets.EQUATION, "y");
+        net.setSliceCount(3);
+        net.setNodeTemporalType("p", 3);
+        net.setNodeTemporalType("y", 3);
+        net.addTemporalArc("p", "p", 1);
+        net.setNodeTemporalDefinition("p", 1, Nets.d(0.7, 0.3, 0.3, 0.7, 0.6, 0.4, 0.1, 0.9));
+        net.setTemporalEvidence("p", 2, 1);
+        net.updateBeliefs();
+        return net;
+    }
+
+    private static Wrapper session(List<AutoCloseable> owned, Network net, boolean pursue, boolean observe) {
+        keep(owned, net);
+        DiagNetwork diag = keep(owned, new DiagNetwork(net));
+        if (pursue) {
+            diag.setPursuedFault(0);
+        }
+        if (observe) {
+            diag.instantiateObservation("T", "pos");
+        }
+        return diag;
+    }
+
+    /** The small network validated against its node a: before a run, after one, and with b added later. */
+    private static Wrapper validated(List<AutoCloseable> owned, int stage) {
+        tarsk.learning.Validator v = (tarsk.learning.Validator) validator(owned);
+        if (stage > 0) {
+            v.addClassNode("a");
+            v.test();
+        }
+        return v;
+    }
+
+    /** Class node a validated, then b made a class node too: b has no results yet. */
+    private static Wrapper classNodeAfterTheRun(List<AutoCloseable> owned) {
+        tarsk.learning.DataSet data = keep(owned, new tarsk.learning.DataSet());
+        data.addIntVariable("a", -1);
+        data.addIntVariable("b", -1);
+        for (int r = 0; r < 4; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r % 2);
+            data.setInt(1, r, r % 3);
+        }
+        tarsk.learning.Validator v = keep(owned, new tarsk.learning.Validator(keep(owned, smallNetwork()), data,
+            new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, 0), new tarsk.learning.DataMatch(1, 1)}));
+        v.addClassNode("a");
+        v.test();
+        v.addClassNode("b");
+        return v;
+    }
+
+    /** Objects in the states a program meets them in, by class. */
+    private static List<Subject> states() {
+        return Arrays.asList(
+            new Subject(Network.class, false, owned -> keep(owned, chanceKinds()),
+                owned -> keep(owned, decisionKinds())),
+            new Subject(Network.class, false, owned -> keep(owned, dynamicKinds()),
+                owned -> keep(owned, new Network())),
+            new Subject(DiagNetwork.class, true, owned -> session(owned, diagnosisNetwork(), false, false),
+                owned -> session(owned, diagnosisNetwork(), true, true)),
+            new Subject(DiagNetwork.class, true, owned -> session(owned, smallNetwork(), false, false),
+                owned -> session(owned, decisionKinds(), false, false)),
+            new Subject(ValueOfInfo.class, true, owned -> keep(owned, new ValueOfInfo(keep(owned, chanceKinds()))),
+                owned -> keep(owned, new ValueOfInfo(keep(owned, decisionKinds())))),
+            new Subject(tarsk.learning.Validator.class, true, owned -> validated(owned, 0),
+                owned -> validated(owned, 1)),
+            new Subject(tarsk.learning.Validator.class, true, HostileArgumentsTest::classNodeAfterTheRun,
+                HostileArgumentsTest::classNodeAfterTheRun),
+            new Subject(tarsk.learning.DataSet.class, false, owned -> keep(owned, smallDataSet()),
+                owned -> keep(owned, matchingDataSet())));
+    }
+
+    /** The network whose nodes the object's parameters name, or null. */
+    private static Network networkOf(Wrapper object) {
+        if (object instanceof Network) {
+            return (Network) object;
+        }
+        try {
+            return (Network) object.getClass().getMethod("getNetwork").invoke(object);
+        } catch (ReflectiveOperationException e) {
+            return null;
+        }
+    }
+
+    /**
+     * Every native called on objects in the states a program meets (a node of each kind, a plate,
+     * beliefs updated or not, a session with and without pursued faults, a validator before and after
+     * its run), with each node of the network in turn for the parameters that name a node and, for
+     * the others, each of their first hostile values in turn: every engine refusal says why.
+     */
+    @Test
+    public void everyEngineRefusalSaysWhy() throws IOException {
+        List<String> faults = new ArrayList<>();
+        List<AutoCloseable> owned = new ArrayList<>();
+        for (Subject subject : states()) {
+            for (BuiltNatives.Native n : BuiltNatives.builtMethods(subject.type)) {
+                Class<?>[] params = n.method.getParameterTypes();
+                for (Maker maker : Arrays.asList(subject.empty, subject.built)) {
+                    for (int other = 0; other < OTHER_VALUES; other++) {
+                        try {
+                            Wrapper target = maker.make(owned);
+                            Network net = networkOf(target);
+                            int[] handles = net == null ? new int[0] : net.getAllNodes();
+                            String[] ids = net == null ? new String[0] : net.getAllNodeIds();
+                            for (int node = 0; node < Math.max(1, handles.length); node++) {
+                                Object[] args = new Object[params.length];
+                                for (int i = 0; i < params.length; i++) {
+                                    String name = i < n.params.length ? n.params[i] : "";
+                                    boolean names = NODE_PARAMETERS.contains(name);
+                                    Object[] options = values(params[i], name);
+                                    if (params[i] == int.class && names && handles.length > 0) {
+                                        args[i] = handles[node];
+                                    } else if (params[i] == String.class && names && ids.length > 0) {
+                                        args[i] = ids[node];
+                                    } else {
+                                        args[i] = options[Math.min(other, options.length - 1)];
+                                    }
+                                }
+                                call(n.method, target, args, faults);
+                            }
+                        } finally {
+                            closeAll(owned);
+                        }
+                    }
+                }
+            }
+        }
+        if (!faults.isEmpty()) {
+            fail(faults.size() + " calls failed with foreign exceptions:\n" + String.join("\n", faults));
+        }
+        assertEveryRefusalSaidWhy();
     }
 
     /** The one peer address that can be checked: 0 is ignored, by every class. */

@@ -62,8 +62,10 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         int u = net.addNode(Nets.UTILITY, "U");
         failsWithCode(-51, "TARSK error -51 in function AddArc. \nAn arc from the TABLE node 'U' to the CPT node 'A' is not allowed",
                 () -> net.addArc(u, 0));
-        failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc("C", "B"));
-        failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc(0, 2));
+        failsWithCode(-2, "TARSK error -2 in function RemoveArc"
+            + ". \nThere is no arc from 'C' to 'B': the arc goes from 'B' to 'C'", () -> net.deleteArc("C", "B"));
+        failsWithCode(-2, "TARSK error -2 in function RemoveArc"
+            + ". \nThere is no arc from 'A' to 'C'", () -> net.deleteArc(0, 2));
         assertArrayEquals(new String[] {"A"}, net.getParentIds("B"));
     }
 
@@ -155,7 +157,7 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         int u = net.addNode(Nets.UTILITY, "U");
         assertEquals(-51, net.getOutcomeCount(u));
         assertEquals(-51, net.getOutcomeCount("U"));
-        fails("NULL array returned from GetOutcomeIds", () -> net.getOutcomeIds(u));
+        fails("Node 'U' has no outcome identifiers: a utility node has no outcomes", () -> net.getOutcomeIds(u));
         // The index check comes first and sees -51 outcomes.
         fails("Invalid outcome index 0 for node 'U': a utility node has no outcomes", () -> net.getOutcomeId(u, 0));
         failsWithCode(-51, "TARSK error -51 in function AddOutcome. \nCannot add an outcome to node 'U': a utility node "
@@ -163,8 +165,10 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         failsWithCode(-51, "TARSK error -51 in function InsertOutcome. \nCannot insert an outcome into node 'U': a utility "
                 + "node has no outcomes", () -> net.insertOutcome(u, 0, "x"));
         failsWithCode(-51, "TARSK error -51 in function ChangeOrderOfOutcomesWithAddAndRemove. \nCannot set the outcomes "
-                + "of node 'U': a utility node has no outcomes", () -> net.setOutcomes(u, ids("p", "q"), new int[] {-1, -1}));
-        String notDiscrete = "Node U has invalid definition type: TABLE";
+                + "of node 'U': a utility node has no outcomes",
+                    () -> net.setOutcomes(u, ids("p", "q"), new int[] {-1, -1}));
+        String notDiscrete = "Node U has invalid definition type: TABLE (a utility node has no outcomes; this call"
+                + " needs a node with two or more outcomes)";
         fails(notDiscrete, () -> net.hasOutcomeIds(u));
         fails(notDiscrete, () -> net.hasPointValues("U"));
         fails(notDiscrete, () -> net.hasIntervals(u));
@@ -233,9 +237,13 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void pointValues() {
         int a = Nets.cpt(net, "A", ids("low", "mid", "high"), ids(), null);
         assertFalse(net.hasPointValues(a));
-        failsWithCode(-3, "TARSK error -3 in function GetPointValues", () -> net.getPointValues(a));
-        failsWithCode(-3, "TARSK error -3 in function RemovePointValues", () -> net.removePointValues("A"));
-        failsWithCode(-2, "TARSK error -2 in function SetPointValues", () -> net.setPointValues(a, d(1, 2)));
+        failsWithCode(-3, "TARSK error -3 in function GetPointValues"
+            + ". \nNode 'A' has no point values", () -> net.getPointValues(a));
+        failsWithCode(-3, "TARSK error -3 in function RemovePointValues"
+            + ". \nNode 'A' has no point values", () -> net.removePointValues("A"));
+        failsWithCode(-2, "TARSK error -2 in function SetPointValues"
+            + ". \nNode 'A' has 3 outcomes and needs one point value per outcome, not 2",
+                () -> net.setPointValues(a, d(1, 2)));
         net.setPointValues("A", d(1.5, 2, -7.25));
         assertTrue(net.hasPointValues("A"));
         assertFalse(net.hasIntervals(a));
@@ -251,10 +259,16 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
     public void intervals() {
         int a = net.addNode(Nets.CPT, "A");
         assertTrue(net.hasOutcomeIds(a));
-        failsWithCode(-3, "TARSK error -3 in function GetIntervals", () -> net.getIntervals(a));
-        failsWithCode(-3, "TARSK error -3 in function RemoveIntervals", () -> net.removeIntervals("A"));
-        failsWithCode(-2, "TARSK error -2 in function SetIntervals", () -> net.setIntervals(a, d(0, 1), false));
-        failsWithCode(-4, "TARSK error -4 in function SetIntervals", () -> net.setIntervals(a, d(0, 2, 1), false));
+        failsWithCode(-3, "TARSK error -3 in function GetIntervals"
+            + ". \nNode 'A' has no intervals", () -> net.getIntervals(a));
+        failsWithCode(-3, "TARSK error -3 in function RemoveIntervals"
+            + ". \nNode 'A' has no intervals", () -> net.removeIntervals("A"));
+        failsWithCode(-2, "TARSK error -2 in function SetIntervals"
+            + ". \nThe intervals of node 'A' need at least 3 bounds (two outcomes), not 2",
+                () -> net.setIntervals(a, d(0, 1), false));
+        failsWithCode(-4, "TARSK error -4 in function SetIntervals"
+            + ". \nThe bounds of the intervals of node 'A' must ascend: bound 2 (1) does not follow bound 1 (2)",
+                () -> net.setIntervals(a, d(0, 2, 1), false));
         // Four bounds make three outcomes.
         net.setIntervals(a, d(0, 10, 20.5, 100), false);
         assertEquals(3, net.getOutcomeCount(a));

@@ -58,12 +58,13 @@ public class NetworkCopyLogTest extends NetworkFixture {
     /**
      * What a redirected log writes for the failing read: "code: message" and a line feed. The
      * reader logs one message, under the read's code; a network that keeps its log shows it in the
-     * exception text after a line feed.
+     * exception text after a line feed. The message ends with a line feed of its own, which the
+     * exception leaves out (each reason takes one line there) and the log keeps.
      */
     private static String logOfTheFailingRead() {
         String text = plainReadFailure();
         assertTrue(text, text.startsWith(HEAD + ". \n"));
-        return "-103: " + text.substring((HEAD + ". \n").length()) + "\n";
+        return "-103: " + text.substring((HEAD + ". \n").length()) + "\n\n";
     }
 
     /** The exception text of the failing read on a network whose log is not redirected. */

@@ -92,23 +92,34 @@ public class NetworkDeMorganTest extends NetworkFixture {
         int c = n.getNode("C");
         n.setDeMorganPriorBelief(c, 0.25);
         n.setDeMorganParentWeight(c, 1, 1.0);
+        String outside = ": it must lie between 0 and 1";
+        String position2 = "Position 2 names none of the parents of node 'C': its 2 have the positions 0..1";
+        String noTemporal = "Node 'C' has no temporal parents of order 1";
         Refusals.all(
-            refused(-4, "TARSK error -4 in function SetPriorBelief", () -> n.setDeMorganPriorBelief(c, 1.5)),
-            refused(-4, "TARSK error -4 in function SetPriorBelief", () -> n.setDeMorganPriorBelief("C", -0.1)),
-            refused(-4, "TARSK error -4 in function SetParentWeight", () -> n.setDeMorganParentWeight(c, 0, 1.5)),
-            refused(-2, "TARSK error -2 in function SetParentWeight", () -> n.setDeMorganParentWeight(c, 2, 0.5)),
-            refused(-1, "TARSK error -1 in function GetParentWeight", () -> n.getDeMorganParentWeight(c, 2)),
-            refused(-1, "TARSK error -1 in function GetParentWeight", () -> n.getDeMorganParentWeight("C", -1)),
-            refused(-2, "TARSK error -2 in function SetParentType", () -> n.setDeMorganParentType(c, 2, BARRIER)),
-            refused(-1, "TARSK error -1 in function GetParentType", () -> n.getDeMorganParentType(c, 2)),
+            refused(-4, "TARSK error -4 in function SetPriorBelief. \nThe prior belief of DeMorgan node 'C' is 1.5"
+                + outside, () -> n.setDeMorganPriorBelief(c, 1.5)),
+            refused(-4, "TARSK error -4 in function SetPriorBelief. \nThe prior belief of DeMorgan node 'C' is -0.1"
+                + outside, () -> n.setDeMorganPriorBelief("C", -0.1)),
+            refused(-4, "TARSK error -4 in function SetParentWeight. \nThe weight of a parent of DeMorgan node 'C' is"
+                + " 1.5" + outside, () -> n.setDeMorganParentWeight(c, 0, 1.5)),
+            refused(-2, "TARSK error -2 in function SetParentWeight. \n" + position2,
+                () -> n.setDeMorganParentWeight(c, 2, 0.5)),
+            refused(-1, "TARSK error -1 in function GetParentWeight. \n" + position2,
+                () -> n.getDeMorganParentWeight(c, 2)),
+            refused(-1, "TARSK error -1 in function GetParentWeight. \n" + position2.replace("2 names", "-1 names"),
+                () -> n.getDeMorganParentWeight("C", -1)),
+            refused(-2, "TARSK error -2 in function SetParentType. \n" + position2,
+                () -> n.setDeMorganParentType(c, 2, BARRIER)),
+            refused(-1, "TARSK error -1 in function GetParentType. \n" + position2,
+                () -> n.getDeMorganParentType(c, 2)),
             // Without a dynamic part the node has no temporal definitions.
-            refused(-1, "TARSK error -1 in function GetTemporalParentType",
+            refused(-1, "TARSK error -1 in function GetTemporalParentType. \n" + noTemporal,
                     () -> n.getDeMorganTemporalParentType(c, 1, 0)),
-            refused(-1, "TARSK error -1 in function SetTemporalParentType",
+            refused(-1, "TARSK error -1 in function SetTemporalParentType. \n" + noTemporal,
                     () -> n.setDeMorganTemporalParentType(c, 1, 0, CAUSE)),
-            refused(-1, "TARSK error -1 in function GetTemporalParentWeight",
+            refused(-1, "TARSK error -1 in function GetTemporalParentWeight. \n" + noTemporal,
                     () -> n.getDeMorganTemporalParentWeight(c, 1, 0)),
-            refused(-1, "TARSK error -1 in function SetTemporalParentWeight",
+            refused(-1, "TARSK error -1 in function SetTemporalParentWeight. \n" + noTemporal,
                     () -> n.setDeMorganTemporalParentWeight("C", 1, 0, 0.5))
         );
         assertEquals(0.25, n.getDeMorganPriorBelief(c), 0);

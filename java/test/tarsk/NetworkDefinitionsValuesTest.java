@@ -57,13 +57,18 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
         fails("Invalid definition array size for node 'A': expected 2 and got 0",
               () -> net.setNodeDefinition("A", d()));
         int dec = net.addNode(Nets.DECISION, "D");
-        String noTable = "Cannot get node definition 'LIST' of node 'D' as an array of doubles";
-        fails(noTable, () -> net.setNodeDefinition(dec, d(1, 0)));
-        fails(noTable, () -> net.getNodeDefinition("D"));
+        // A setter names what it could not set, and each says what the node has instead of a table.
+        String noTable = " node definition 'LIST' of node 'D' as an array of doubles: a decision node has no table of"
+                + " numbers";
+        fails("Cannot set" + noTable, () -> net.setNodeDefinition(dec, d(1, 0)));
+        fails("Cannot get" + noTable, () -> net.getNodeDefinition("D"));
         int dm = net.addNode(82, "Q");
-        fails("Cannot get node definition 'DEMORGAN' of node 'Q' as an array of doubles",
-              () -> net.setNodeDefinition(dm, d(1, 0)));
-        fails("Cannot get node definition 'CAST' of node 'R' as an array of doubles",
+        fails("Cannot set node definition 'DEMORGAN' of node 'Q' as an array of doubles: a DeMorgan node has no table "
+            + "of"
+                + " numbers (its prior belief and its parents' types and weights define it: setDeMorganPriorBelief,"
+                + " setDeMorganParentType, setDeMorganParentWeight)", () -> net.setNodeDefinition(dm, d(1, 0)));
+        fails("Cannot get node definition 'CAST' of node 'R' as an array of doubles: a CAST node has no table of "
+            + "numbers", 
               () -> net.getNodeDefinition(net.addNode(50, "R")));
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition(a), 0);
     }
@@ -90,7 +95,8 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
         int a = Nets.cpt(net, "A", ids("x", "y"), ids(), d(0.25, 0.75));
         int b = Nets.cpt(net, "B", ids("u", "v"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
         assertFalse(net.isValueValid(a));
-        fails("Value not valid - node 'B'", () -> net.getNodeValue(b));
+        fails("Value not valid - node 'B'"
+            + ": update the beliefs (updateBeliefs) to compute it", () -> net.getNodeValue(b));
         net.updateBeliefs();
         assertTrue(net.isValueValid("A"));
         // P(B = u) = 0.25 * 0.9 + 0.75 * 0.2
@@ -99,17 +105,26 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
         // New evidence makes the child's belief stale.
         net.setEvidence(a, 1);
         assertFalse(net.isValueValid(b));
-        fails("Value not valid - node 'B'", () -> net.getNodeValue("B"));
+        fails("Value not valid - node 'B'"
+            + ": update the beliefs (updateBeliefs) to compute it", () -> net.getNodeValue("B"));
     }
 
     @Test
     public void meanAndDeviationOverPointValues() {
         int a = Nets.cpt(net, "A", ids("one", "two", "four"), ids(), d(0.5, 0.25, 0.25));
-        failsWithCode(-4, "TARSK error -4 in function GetMean", () -> net.getNodeMean(a));
-        failsWithCode(-4, "TARSK error -4 in function GetStdDev", () -> net.getNodeStdDev("A"));
+        failsWithCode(-4, "TARSK error -4 in function GetMean"
+            + ". \nThe value of node 'A' is not valid: update the beliefs (updateBeliefs) to compute it",
+                () -> net.getNodeMean(a));
+        failsWithCode(-4, "TARSK error -4 in function GetStdDev"
+            + ". \nThe value of node 'A' is not valid: update the beliefs (updateBeliefs) to compute it",
+                () -> net.getNodeStdDev("A"));
         net.updateBeliefs();
-        failsWithCode(-3, "TARSK error -3 in function GetMean", () -> net.getNodeMean("A"));
-        failsWithCode(-3, "TARSK error -3 in function GetStdDev", () -> net.getNodeStdDev(a));
+        failsWithCode(-3, "TARSK error -3 in function GetMean"
+            + ". \nNode 'A' has neither point values nor intervals, so its outcomes have no numbers to average "
+            + "(setPointValues, setIntervals)", () -> net.getNodeMean("A"));
+        failsWithCode(-3, "TARSK error -3 in function GetStdDev"
+            + ". \nNode 'A' has neither point values nor intervals, so its outcomes have no numbers to average "
+            + "(setPointValues, setIntervals)", () -> net.getNodeStdDev(a));
         net.setPointValues(a, d(1, 2, 4));
         net.updateBeliefs();
         // Mean 0.5 + 0.5 + 1 = 2; variance 0.5 * 1 + 0.25 * 0 + 0.25 * 4 = 1.5.
@@ -120,8 +135,11 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
     @Test
     public void temporalMeansNeedAPlateNode() {
         int a = net.addNode(Nets.CPT, "A");
-        failsWithCode(-51, "TARSK error -51 in function GetTemporalMeanStdDev", () -> net.getNodeTemporalMean(a));
-        failsWithCode(-51, "TARSK error -51 in function GetTemporalMeanStdDev",
+        failsWithCode(-51, "TARSK error -51 in function GetTemporalMeanStdDev"
+            + ". \nNode 'A' is a contemporal node: only plate nodes have a value per slice",
+                () -> net.getNodeTemporalMean(a));
+        failsWithCode(-51, "TARSK error -51 in function GetTemporalMeanStdDev"
+            + ". \nNode 'A' is a contemporal node: only plate nodes have a value per slice",
                       () -> net.getNodeTemporalStdDev("A"));
     }
 
@@ -148,7 +166,9 @@ public class NetworkDefinitionsValuesTest extends NetworkFixture {
         int[] bins = net.getNodeSampleHistogram(x, -1, 1, 4);
         assertEquals(4, bins.length);
         assertArrayEquals(new int[4], bins);
-        failsWithCode(-2, "TARSK error -2 in function GetHistogram", () -> net.getNodeSampleHistogram(x, 1, 1, 4));
+        failsWithCode(-2, "TARSK error -2 in function GetHistogram"
+            + ". \nThe histogram's range is empty: low (1) must be below high (1)",
+                () -> net.getNodeSampleHistogram(x, 1, 1, 4));
     }
 
     // x is Normal(10, 2); the discrete D decides y exactly; A depends on y's interval.

@@ -224,7 +224,8 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
 
         net.deleteCostArc(a, b);
         assertEquals(0, net.getCostParents("B").length);
-        failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteCostArc("A", "B"));
+        failsWithCode(-2, "TARSK error -2 in function RemoveArc"
+            + ". \nThere is no cost arc from 'A' to 'B'", () -> net.deleteCostArc("A", "B"));
         fails("Invalid node identifier: 'y'", () -> net.addCostArc("x", "y"));
         int u = net.addNode(Nets.UTILITY, "U");
         TARSKException e = assertThrows(TARSKException.class, () -> net.addCostArc(a, u));

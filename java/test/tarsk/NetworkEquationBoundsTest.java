@@ -94,7 +94,7 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
         // Null removes the intervals of a node without children; there is nothing left to remove.
         net.setNodeEquationDiscretization(x, null);
         assertEquals(0, net.getNodeEquationDiscretization(x).length);
-        failsWithCode(-2, "TARSK error -2 in function SetDiscIntervals",
+        failsWithCode(-2, "TARSK error -2 in function SetDiscIntervals. \nNode 'x' has no discretization to remove",
                       () -> net.setNodeEquationDiscretization(x, new DiscretizationInterval[0]));
     }
 
@@ -108,30 +108,38 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
             assertEquals("Small<2.5 Large<5.0", intervals(n, "y"));
         },
             // Bounds: lower above upper, NaN, and bounds that no longer hold y's cut at 2.5.
-            refused(-2, "TARSK error -2 in function SetBounds", () -> n.setNodeEquationBounds(y, 3, 2)),
-            refused(-2, "TARSK error -2 in function SetBounds",
+            refused(-2, "TARSK error -2 in function SetBounds. \nThe lower bound of node 'y' (3) lies above its upper"
+                + " bound (2)", () -> n.setNodeEquationBounds(y, 3, 2)),
+            refused(-2, "TARSK error -2 in function SetBounds. \nThe bounds of node 'y' must be numbers, not nan and 1",
                     () -> n.setNodeEquationBounds("y", Double.NaN, 1)),
-            refused(-4, "TARSK error -4 in function SetBounds", () -> n.setNodeEquationBounds(y, 3, 10)),
-            refused(-19, "TARSK error -19 in function SetUniformDiscIntervals",
-                    () -> n.setNodeEquationUniformDiscretization(y, 1)),
-            refused(-2, "TARSK error -2 in function SetDiscIntervals",
+            refused(-4, "TARSK error -4 in function SetBounds. \nThe bounds 3 and 10 would leave an interval of node"
+                + " 'y' empty: its inner interval ends lie from 2.5 to 2.5", () -> n.setNodeEquationBounds(y, 3, 10)),
+            refused(-19, "TARSK error -19 in function SetUniformDiscIntervals. \nThe discretization of node 'y' needs"
+                + " at least 2 intervals, not 1", () -> n.setNodeEquationUniformDiscretization(y, 1)),
+            refused(-2, "TARSK error -2 in function SetDiscIntervals. \nThe discretization of node 'y' needs at least 2"
+                + " intervals, not 1",
                     () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {iv("a", 5)})),
-            refused(-32, "TARSK error -32 in function SetDiscIntervals",
+            refused(-32, "TARSK error -32 in function SetDiscIntervals. \nIntervals 0 and 1 of node 'y' would have the"
+                + " same label 'a'",
                     () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
                         iv("a", 1), iv("a", 5)})),
-            refused(-4, "TARSK error -4 in function SetDiscIntervals",
+            refused(-4, "TARSK error -4 in function SetDiscIntervals. \nInterval 1 of node 'y' ends at 2, not above"
+                + " interval 0 (2): the intervals must rise",
                     () -> n.setNodeEquationDiscretization("y", new DiscretizationInterval[] {
                         iv("a", 2), iv("b", 2), iv("c", 5)})),
-            refused(-4, "TARSK error -4 in function SetDiscIntervals",
+            refused(-4, "TARSK error -4 in function SetDiscIntervals. \nInterval 0 of node 'y' ends at 0, not above the"
+                + " node's lower bound (0)",
                     () -> n.setNodeEquationDiscretization(y, new DiscretizationInterval[] {
                         iv("a", 0), iv("b", 5)})),
             // A's table is over y's intervals.
-            refused(-51, "TARSK error -51 in function SetDiscIntervals",
+            refused(-51, "TARSK error -51 in function SetDiscIntervals. \nThe discretization of node 'y' cannot be"
+                + " removed: its child 'A' has a table over its intervals",
                     () -> n.setNodeEquationDiscretization(y, null))
         );
         // A bound that is not finite gives no width to divide.
         n.setNodeEquationBounds(x, 0, Double.POSITIVE_INFINITY);
-        failsWithCode(-2, "TARSK error -2 in function SetUniformDiscIntervals",
+        failsWithCode(-2, "TARSK error -2 in function SetUniformDiscIntervals. \nThe bounds of node 'x' are 0 and inf:"
+                      + " equal intervals need finite bounds (setNodeEquationBounds)",
                       () -> n.setNodeEquationUniformDiscretization(x, 3));
         assertEquals("", intervals(n, "x"));
     }
@@ -166,9 +174,11 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
         int u = net.addNode(Nets.UTILITY, "U");
         // An outcome observed is no number.
         net.setEvidence(a, 1);
-        failsWithCode(-51, "TARSK error -51 in function GetEvidence", () -> net.getContEvidence(a));
+        failsWithCode(-51, "TARSK error -51 in function GetEvidence"
+            + ". \nThe evidence of node 'A' is an outcome (getEvidence), not a number", () -> net.getContEvidence(a));
         // A node whose value takes no number refuses one.
-        failsWithCode(-51, "TARSK error -51 in function SetEvidence", () -> net.setContEvidence(u, 1));
+        failsWithCode(-51, "TARSK error -51 in function SetEvidence"
+            + ". \nNode 'U' is a utility node, which takes no evidence", () -> net.setContEvidence(u, 1));
         // A chance node with intervals takes the interval that holds the number.
         net.clearEvidence(a);
         net.setIntervals(a, d(0, 1, 2, 3), false);

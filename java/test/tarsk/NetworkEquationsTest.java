@@ -42,7 +42,9 @@ public class NetworkEquationsTest extends NetworkFixture {
         assertArrayEquals(ids("b"), net.getParentIds(x));
         assertFalse(net.isNodeEquationConstant(x));
         assertTrue(net.isNodeEquationDeterministic("x"));
-        failsWithCode(-51, "TARSK error -51 in function EvaluateConstant", () -> net.getNodeEquationConstant(x));
+        failsWithCode(-51, "TARSK error -51 in function EvaluateConstant"
+            + ". \nThe equation of node 'x' is no constant: it uses its parents or draws random numbers",
+                () -> net.getNodeEquationConstant(x));
 
         net.setNodeEquation("x", "x = 2^3 - 1.5");
         assertArrayEquals(ids(), net.getParentIds(x));
@@ -138,7 +140,8 @@ public class NetworkEquationsTest extends NetworkFixture {
         assertArrayEquals(ids("U*2+V"), n.getMauExpressions("M"));
         assertArrayEquals(ids("U", "V"), n.getParentIds(m));
         // One expression per configuration of the decision parents; there are none.
-        failsWithCode(-2, "TARSK error -2 in function SetExpressions. \nWrong vector size",
+        failsWithCode(-2, "TARSK error -2 in function SetExpressions. \nWrong vector size"
+            + ": node 'M' needs 1 expressions, one per configuration of its decision parents, not 2",
                       () -> n.setMauExpressions(m, ids("U", "V")));
         TARSKException e = assertThrows(TARSKException.class, () -> n.setMauExpressions("M", ids("U *")));
         assertEquals(-2, e.getErrorCode());

@@ -29,8 +29,10 @@ public class NetworkEvidenceTest extends NetworkFixture {
         assertTrue(net.isTarget("A"));
         assertTrue(net.isTarget(2));
         assertFalse(net.isTarget(1));
-        fails("Cannot change target status for node 'A'", () -> net.setTarget("A", true));
-        fails("Cannot change target status for node 'B'", () -> net.setTarget(1, false));
+        fails("Cannot change target status for node 'A'"
+            + ": it is a target already", () -> net.setTarget("A", true));
+        fails("Cannot change target status for node 'B'"
+            + ": it is no target", () -> net.setTarget(1, false));
         net.setTarget(0, false);
         assertFalse(net.isTarget(0));
         net.clearAllTargets();
@@ -55,7 +57,8 @@ public class NetworkEvidenceTest extends NetworkFixture {
         assertFalse(net.isVirtualEvidence(2));
         net.clearEvidence("C");
         assertFalse(net.isEvidence(2));
-        failsWithCode(-2, "TARSK error -2 in function ClearEvidence", () -> net.clearEvidence(2));
+        failsWithCode(-2, "TARSK error -2 in function ClearEvidence"
+            + ". \nNode 'C' has no evidence to clear", () -> net.clearEvidence(2));
     }
 
     @Test
@@ -84,7 +87,9 @@ public class NetworkEvidenceTest extends NetworkFixture {
         assertFalse(net.isRealEvidence("B"));
         assertEquals(1, net.getEvidence("B"));
         assertEquals("b1", net.getEvidenceId(1));
-        failsWithCode(-2, "TARSK error -2 in function ClearEvidence", () -> net.clearEvidence("B"));
+        failsWithCode(-2, "TARSK error -2 in function ClearEvidence"
+            + ". \nNode 'B' has no evidence to clear of its own: its outcome is implied by the evidence of other "
+            + "nodes", () -> net.clearEvidence("B"));
         net.clearAllEvidence();
         assertFalse(net.isEvidence(0));
         assertFalse(net.isEvidence(1));
@@ -93,7 +98,8 @@ public class NetworkEvidenceTest extends NetworkFixture {
     @Test
     public void virtualEvidence() {
         chain();
-        failsWithCode(-2, "TARSK error -2 in function GetVirtualEvidence", () -> net.getVirtualEvidence(2));
+        failsWithCode(-2, "TARSK error -2 in function GetVirtualEvidence"
+            + ". \nNode 'C' has no virtual evidence", () -> net.getVirtualEvidence(2));
         net.setVirtualEvidence(2, d(0.2, 0.3, 0.5));
         assertTrue(net.isVirtualEvidence("C"));
         assertFalse(net.isEvidence(2));
@@ -124,8 +130,10 @@ public class NetworkEvidenceTest extends NetworkFixture {
         Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.4, 0.6));
         Nets.cpt(net, "C", ids("c0", "c1", "c2"), ids("A"), d(0.2, 0.3, 0.5, 0.6, 0.3, 0.1));
         assertFalse(net.isControlled("A"));
-        failsWithCode(-2, "TARSK error -2 in function GetControlledValue", () -> net.getControlledValue(0));
-        failsWithCode(-2, "TARSK error -2 in function GetControlledValue", () -> net.getControlledValueId("A"));
+        failsWithCode(-2, "TARSK error -2 in function GetControlledValue"
+            + ". \nNode 'A' is not controlled: setControlledValue controls it", () -> net.getControlledValue(0));
+        failsWithCode(-2, "TARSK error -2 in function GetControlledValue"
+            + ". \nNode 'A' is not controlled: setControlledValue controls it", () -> net.getControlledValueId("A"));
         net.clearControlledValue(0); // not controlled: nothing happens
         net.setControlledValue(0, 1);
         assertTrue(net.isControlled(0));
@@ -143,7 +151,8 @@ public class NetworkEvidenceTest extends NetworkFixture {
         // Observed evidence is no controlled value.
         net.setEvidence(0, 1);
         assertFalse(net.isControlled(0));
-        failsWithCode(-2, "TARSK error -2 in function GetControlledValue", () -> net.getControlledValue("A"));
+        failsWithCode(-2, "TARSK error -2 in function GetControlledValue"
+            + ". \nNode 'A' is not controlled: setControlledValue controls it", () -> net.getControlledValue("A"));
         net.clearEvidence(0);
         // A descendant's observation forbids setting a cause from outside.
         net.setEvidence("C", 2);
@@ -154,7 +163,8 @@ public class NetworkEvidenceTest extends NetworkFixture {
     @Test
     public void controlledValuesNeedABeliefVector() {
         int dec = net.addNode(Nets.DECISION, "D");
-        String wrongValue = "Node D has invalid value type id: 6, belief vector expected";
+        String wrongValue = "Node D has invalid value type id: 6, belief vector expected"
+            + " (it is a decision node, whose value holds no beliefs)";
         fails(wrongValue, () -> net.isControlled(dec));
         fails(wrongValue, () -> net.getControlledValue("D"));
         fails(wrongValue, () -> net.getControlledValueId(dec));
@@ -163,6 +173,7 @@ public class NetworkEvidenceTest extends NetworkFixture {
         // The outcome index is checked before the value type.
         fails("Invalid outcome index 2 for node 'D', valid indices are 0..1", () -> net.setControlledValue(dec, 2));
         int u = net.addNode(Nets.UTILITY, "U");
-        fails("Node U has invalid value type id: 4, belief vector expected", () -> net.isControlled(u));
+        fails("Node U has invalid value type id: 4, belief vector expected"
+            + " (it is a utility node, whose value holds no beliefs)", () -> net.isControlled(u));
     }
 }

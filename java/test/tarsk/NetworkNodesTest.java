@@ -33,7 +33,9 @@ public class NetworkNodesTest extends NetworkFixture {
         net.addNode(Nets.CPT, "A");
         failsWithCode(-2, "TARSK error -2 in function AddNode. \nCannot add node 'A': the identifier is already used by another node",
                 () -> net.addNode(Nets.CPT, "A"));
-        failsWithCode(-51, "TARSK error -51 in function AddNode. \nCannot add node: 99 is no node type",
+        failsWithCode(-51, "TARSK error -51 in function AddNode. \nCannot add node: 99 is no node type (the types are 4"
+                + " (equation), 8 (utility), 17 (decision), 18 (chance), 20 (deterministic), 50 (CAST), 82 (DeMorgan),"
+                + " 146 (noisy-MAX), 274 (noisy-adder) and 520 (multi-attribute utility))",
                 () -> net.addNode(99, "B"));
         fails("Identifier '2B' is invalid - it should start with a letter and contain only letters, digits and "
                 + "underscores", () -> net.addNode(Nets.CPT, "2B"));
@@ -48,7 +50,10 @@ public class NetworkNodesTest extends NetworkFixture {
         assertEquals(Nets.TRUTH_TABLE, net.getNodeType("A"));
         net.setNodeType(a, Nets.DECISION);
         assertEquals(Nets.DECISION, net.getNodeType(a));
-        failsWithCode(-51, "TARSK error -51 in function setNodeType", () -> net.setNodeType(a, 99));
+        failsWithCode(-51, "TARSK error -51 in function setNodeType"
+            + ". \nCannot give node 'A' the type 99: it is no node type (the types are 4 (equation), 8 (utility), 17 "
+            + "(decision), 18 (chance), 20 (deterministic), 50 (CAST), 82 (DeMorgan), 146 (noisy-MAX), 274 "
+            + "(noisy-adder) and 520 (multi-attribute utility))", () -> net.setNodeType(a, 99));
         assertEquals(Nets.DECISION, net.getNodeType(a));
     }
 

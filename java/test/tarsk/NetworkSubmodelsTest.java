@@ -116,10 +116,14 @@ public class NetworkSubmodelsTest extends NetworkFixture {
         net.setSubmodelOfSubmodel("Unnamed", "A");
         assertEquals(MAIN, net.getSubmodelOfSubmodel("A"));
         // (new parent, moved): under its own child, under itself, and the root moved at all.
-        for (int[] move : new int[][] {{b, a}, {a, a}, {a, MAIN}}) {
-            failsWithCode(-2, "TARSK error -2 in function SetSubmodel",
-                    () -> net.setSubmodelOfSubmodel(move[0], move[1]));
-        }
+        String head = "TARSK error -2 in function SetSubmodel. \n";
+        Refusals.all(
+            Refusals.refused(-2, head + "Cannot move submodel 'A' into 'B': that submodel lies inside it",
+                () -> net.setSubmodelOfSubmodel(b, a)),
+            Refusals.refused(-2, head + "Cannot move submodel 'A' into 'A': that is the submodel itself",
+                () -> net.setSubmodelOfSubmodel(a, a)),
+            Refusals.refused(-2, head + "The main submodel holds all others: it cannot move into another submodel",
+                () -> net.setSubmodelOfSubmodel(a, MAIN)));
         assertEquals(MAIN, net.getSubmodelOfSubmodel(a));
         assertEquals(a, net.getSubmodelOfSubmodel(b));
     }
@@ -138,7 +142,8 @@ public class NetworkSubmodelsTest extends NetworkFixture {
         fails("Invalid submodel handle: " + b, () -> net.getSubmodelName(b));
         net.deleteSubmodel(a);
         assertEquals(MAIN, net.getSubmodelOfNode(n));
-        failsWithCode(-2, "TARSK error -2 in function DeleteSubmodel", () -> net.deleteSubmodel(MAIN));
+        failsWithCode(-2, "TARSK error -2 in function DeleteSubmodel"
+            + ". \nThe main submodel holds all others: it cannot be deleted", () -> net.deleteSubmodel(MAIN));
     }
 
     @Test
@@ -182,8 +187,10 @@ public class NetworkSubmodelsTest extends NetworkFixture {
         for (Object[] c : cases) {
             fails((String) c[0], (ThrowingRunnable) c[1]);
         }
-        failsWithCode(-2, "TARSK error -2 in function CreateSubmodel", () -> net.addSubmodel(MAIN, "A"));
-        failsWithCode(-2, "TARSK error -2 in function CreateSubmodel", () -> net.addSubmodel(gone, "B"));
+        failsWithCode(-2, "TARSK error -2 in function CreateSubmodel. \nCannot add submodel 'A': another submodel has"
+            + " that identifier", () -> net.addSubmodel(MAIN, "A"));
+        failsWithCode(-2, "TARSK error -2 in function CreateSubmodel. \nThere is no submodel with the handle " + gone
+            + " to hold the new submodel", () -> net.addSubmodel(gone, "B"));
         assertEquals(List.of(MAIN, a), walk(net));
         assertEquals("A", net.getSubmodelId(a));
         assertEquals(MAIN, net.getSubmodelOfNode(n));

@@ -52,11 +52,16 @@ public class NulCharacterTest {
         void run(String text) throws Exception;
     }
 
-    private static void refusedAt(int index, String before, String text, Call call) {
+    /**
+     * A value the method cannot take: code -4 (never 0, the code of success), named after the Java
+     * method called.
+     */
+    private static void refusedAt(String method, int index, String before, String text, Call call) {
         TARSKException e = assertThrows(TARSKException.class, () -> call.run(text));
-        assertEquals("Unexpected NUL character (U+0000) at index " + index + " of a Java string (after \"" + before
-                + "\"): texts, identifiers and paths cannot hold one", e.getMessage());
-        assertEquals(0, e.getErrorCode());
+        assertEquals("TARSK error -4 in function " + method + ". \nUnexpected NUL character (U+0000) at index "
+                + index + " of a Java string (after \"" + before + "\"): texts, identifiers and paths cannot hold one",
+                e.getMessage());
+        assertEquals(-4, e.getErrorCode());
     }
 
     private String[] filesInFolder() throws IOException {
@@ -82,7 +87,8 @@ public class NulCharacterTest {
             {"BkKnowledge.readFile", (Call) knowledge::readFile},
         };
         for (Object[] c : cases) {
-            refusedAt(dir.length() + 6, dir + "x.xvrk", dir + "x.xvrk\u0000.csv", (Call) c[1]);
+            String method = ((String) c[0]).substring(((String) c[0]).indexOf('.') + 1);
+            refusedAt(method, dir.length() + 6, dir + "x.xvrk", dir + "x.xvrk\u0000.csv", (Call) c[1]);
         }
         assertArrayEquals(new String[] {"x.xvrk"}, filesInFolder());
         assertArrayEquals(kept, Files.readAllBytes(existing));
@@ -91,37 +97,37 @@ public class NulCharacterTest {
         assertEquals(1, data.getRecordCount());
         // Only what comes just before the NUL is quoted.
         String longPath = dir + "y".repeat(100) + "\u0000";
-        refusedAt(longPath.length() - 1, "..." + "y".repeat(60), longPath, net::writeFile);
+        refusedAt("writeFile", longPath.length() - 1, "..." + "y".repeat(60), longPath, net::writeFile);
     }
 
     @Test
     public void identifiersNamesAndTextsHoldingANulAreRefused() {
         int a = net.getNode("A");
         Object[][] cases = {
-            {(Call) t -> net.addNode(Nets.CPT, t)},
-            {(Call) t -> net.setNodeId(a, t)},
-            {(Call) t -> net.setId(t)},
-            {(Call) t -> net.setName(t)},
-            {(Call) t -> net.setNodeName(a, t)},
-            {(Call) t -> net.setNodeDescription(a, t)},
-            {(Call) t -> net.setOutcomeId(a, 0, t)},
-            {(Call) t -> net.addOutcome(a, t)},
-            {(Call) t -> net.readString(t)},
-            {(Call) t -> net.setNodeQuestion(a, t)},
-            {(Call) t -> data.addIntVariable(t, -1)},
-            {(Call) t -> data.setStateNames(0, new String[] {"s0", t})},
+            {"addNode", (Call) t -> net.addNode(Nets.CPT, t)},
+            {"setNodeId", (Call) t -> net.setNodeId(a, t)},
+            {"setId", (Call) t -> net.setId(t)},
+            {"setName", (Call) t -> net.setName(t)},
+            {"setNodeName", (Call) t -> net.setNodeName(a, t)},
+            {"setNodeDescription", (Call) t -> net.setNodeDescription(a, t)},
+            {"setOutcomeId", (Call) t -> net.setOutcomeId(a, 0, t)},
+            {"addOutcome", (Call) t -> net.addOutcome(a, t)},
+            {"readString", (Call) t -> net.readString(t)},
+            {"setNodeQuestion", (Call) t -> net.setNodeQuestion(a, t)},
+            {"addIntVariable", (Call) t -> data.addIntVariable(t, -1)},
+            {"setStateNames", (Call) t -> data.setStateNames(0, new String[] {"s0", t})},
         };
         String before = net.writeString();
         for (Object[] c : cases) {
-            refusedAt(1, "a", "a\u0000b", (Call) c[0]);
+            refusedAt((String) c[0], 1, "a", "a\u0000b", (Call) c[1]);
         }
         assertEquals(before, net.writeString());
         assertArrayEquals(new String[] {"a0", "a1"}, net.getOutcomeIds(a));
         assertEquals(1, data.getVariableCount());
         // A NUL first: nothing before it to quote.
         TARSKException e = assertThrows(TARSKException.class, () -> net.setName("\u0000"));
-        assertEquals("Unexpected NUL character (U+0000) at index 0 of a Java string: texts, identifiers and paths "
-                + "cannot hold one", e.getMessage());
+        assertEquals("TARSK error -4 in function setName. \nUnexpected NUL character (U+0000) at index 0 of a Java "
+                + "string: texts, identifiers and paths cannot hold one", e.getMessage());
     }
 
     @Test

@@ -4,6 +4,7 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertThrows;
+import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.d;
 import static tarsk.Nets.fails;
 import static tarsk.Nets.failsWithCode;
@@ -167,12 +168,224 @@ public class RefusalMessagesTest extends NetworkFixture {
         fails("Unexpected null Java string: parameter 'path' of Network.writeFile", () -> net.writeFile(null));
     }
 
+    private static String head(int code, String op) {
+        return "TARSK error " + code + " in function " + op + ". \n";
+    }
+
+    /**
+     * Chance node A (a0, a1) with child B, utility U over A, decision D, equation E and a DeMorgan
+     * node M; the refusals that once gave only their code and operation, each with the reason a
+     * user needs, and none of them changes the network.
+     */
+    @Test
+    public void refusalsOfTheNetworkSayWhatIsWrong() {
+        int a = Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.4, 0.6));
+        int b = Nets.cpt(net, "B", ids("b0", "b1"), ids("A"), d(0.9, 0.1, 0.2, 0.8));
+        int u = net.addNode(Nets.UTILITY, "U");
+        net.addArc("A", "U");
+        int dec = Nets.node(net, Nets.DECISION, "D", ids("go", "stay"), ids(), null);
+        int e = net.addNode(Nets.EQUATION, "E");
+        net.addNode(NodeType.DEMORGAN, "M");
+        String before = net.writeString();
+        String noMean = ": only chance nodes whose outcomes have point values or intervals, and equation nodes, have a"
+            + " mean";
+        String noNumbers = "Node 'A' has neither point values nor intervals, so its outcomes have no numbers to average"
+            + " (setPointValues, setIntervals)";
+        Refusals.each(() -> assertEquals(before, net.writeString()),
+            Refusals.refused(-19, head(-19, "AddArc") + "Cannot add the cost arc from 'A' to 'U': node 'U': a utility"
+                + " node has no outcomes, and cost arcs join nodes with outcomes", () -> net.addCostArc(a, u)),
+            Refusals.refused(-2, head(-2, "CreateSubmodel") + "There is no submodel with the handle 5 to hold the new"
+                + " submodel", () -> net.addSubmodel(5, "S")),
+            Refusals.refused(-2, head(-2, "ClearEvidence") + "Node 'A' has no evidence to clear",
+                () -> net.clearEvidence(a)),
+            Refusals.refused(-51, head(-51, "ClearEvidence") + "Node 'U' is a utility node, which takes no evidence",
+                () -> net.clearEvidence(u)),
+            Refusals.refused(-2, head(-2, "RemoveArc") + "There is no arc from 'B' to 'A': the arc goes from 'A' to"
+                + " 'B'", () -> net.deleteArc(b, a)),
+            Refusals.refused(-2, head(-2, "RemoveArc") + "There is no cost arc from 'A' to 'B'",
+                () -> net.deleteCostArc(a, b)),
+            Refusals.refused(-2, head(-2, "GetControlledValue") + "Node 'A' is not controlled: setControlledValue"
+                + " controls it", () -> net.getControlledValue(a)),
+            Refusals.refused(-2, head(-2, "GetControlledValue") + "Node 'B' is not controlled: setControlledValue"
+                + " controls it", () -> net.getControlledValueId("B")),
+            Refusals.refused(-3, head(-3, "GetIntervals") + "Node 'A' has no intervals", () -> net.getIntervals(a)),
+            Refusals.refused(-3, head(-3, "RemoveIntervals") + "Node 'A' has no intervals",
+                () -> net.removeIntervals(a)),
+            Refusals.refused(-3, head(-3, "GetPointValues") + "Node 'A' has no point values",
+                () -> net.getPointValues(a)),
+            Refusals.refused(-3, head(-3, "RemovePointValues") + "Node 'A' has no point values",
+                () -> net.removePointValues(a)),
+            Refusals.refused(-4, head(-4, "GetMean") + "The value of node 'A' is not valid: update the beliefs"
+                + " (updateBeliefs) to compute it", () -> net.getNodeMean(a)),
+            Refusals.refused(-51, head(-51, "GetMean") + "Node 'U' is a utility node" + noMean,
+                () -> net.getNodeMean(u)),
+            Refusals.refused(-51, head(-51, "GetStdDev") + "Node 'U' is a utility node" + noMean,
+                () -> net.getNodeStdDev("U")),
+            Refusals.refused(-51, head(-51, "GetTemporalMeanStdDev") + "Node 'A' is a contemporal node: only plate"
+                + " nodes have a value per slice", () -> net.getNodeTemporalMean(a)),
+            Refusals.refused(-51, head(-51, "GetTemporalMeanStdDev") + "Node 'B' is a contemporal node: only plate"
+                + " nodes have a value per slice", () -> net.getNodeTemporalStdDev(b)),
+            Refusals.refused(-2, head(-2, "GetVirtualEvidence") + "Node 'A' has no virtual evidence",
+                () -> net.getVirtualEvidence(a)),
+            Refusals.refused(-51, head(-51, "SetVirtualEvidence") + "Node 'D' is a decision node, which takes an"
+                + " outcome as evidence but no virtual evidence", () -> net.setVirtualEvidence(dec, d(0.5, 0.5))),
+            Refusals.refused(-3, head(-3, "SetEvidence") + "Node 'A' has no intervals, so a number cannot select one"
+                + " of its outcomes (setIntervals gives it some)", () -> net.setContEvidence(a, 0.5)),
+            Refusals.refused(-4, head(-4, "SetIntervals") + "The bounds of the intervals of node 'A' must ascend:"
+                + " bound 2 (1) does not follow bound 1 (2)", () -> net.setIntervals(a, d(0, 2, 1, 3), false)),
+            Refusals.refused(-2, head(-2, "SetIntervals") + "The intervals of node 'A' need at least 3 bounds (two"
+                + " outcomes), not 2", () -> net.setIntervals(a, d(0, 1), false)),
+            Refusals.refused(-2, head(-2, "SetPointValues") + "Node 'A' has 2 outcomes and needs one point value per"
+                + " outcome, not 3", () -> net.setPointValues(a, d(1, 2, 3))),
+            Refusals.refused(-51, head(-51, "setNodeType") + "Cannot give node 'A' the type 19: it is no node type"
+                + " (the types are 4 (equation), 8 (utility), 17 (decision), 18 (chance), 20 (deterministic), 50"
+                + " (CAST), 82 (DeMorgan), 146 (noisy-MAX), 274 (noisy-adder) and 520 (multi-attribute utility))",
+                () -> net.setNodeType(a, 19)),
+            Refusals.refused(-2, head(-2, "UnrollNetwork") + "The network has no temporal plate to unroll: give it a"
+                + " slice count and plate nodes first (setSliceCount, setNodeTemporalType)", net::unroll),
+            Refusals.refused("Node 'U' has no outcome identifiers: a utility node has no outcomes",
+                () -> net.getOutcomeIds(u)),
+            Refusals.refused("Value not valid - node 'B': update the beliefs (updateBeliefs) to compute it",
+                () -> net.getNodeValue(b)),
+            Refusals.refused("Cannot set node definition 'EQUATION' of node 'E' as an array of doubles: an equation"
+                + " node has no table of numbers (its equation defines it: setNodeEquation)",
+                () -> net.setNodeDefinition(e, d(1))));
+        // As the refusal of its virtual evidence says, a decision takes an outcome as evidence.
+        net.setEvidence(dec, 1);
+        assertEquals(1, net.getEvidence(dec));
+        net.clearEvidence(dec);
+        // Once beliefs are updated the mean needs numbers for the outcomes.
+        net.deleteNode(u);
+        net.deleteNode(dec);
+        net.deleteNode(e);
+        net.updateBeliefs();
+        Refusals.all(Refusals.refused(-3, head(-3, "GetMean") + noNumbers, () -> net.getNodeMean(a)));
+    }
+
+    /** A plate node P of a network of 3 slices, with evidence in slice 1 only. */
+    @Test
+    public void temporalRefusalsSayWhatIsWrong() {
+        Nets.cpt(net, "P", ids("p0", "p1"), ids(), d(0.5, 0.5));
+        net.setSliceCount(3);
+        net.setNodeTemporalType("P", 3);
+        net.setTemporalEvidence("P", 1, 1);
+        Refusals.all(
+            Refusals.refused("Cannot set the temporal definition of type 'CPT' of node 'P' as an array of doubles for"
+                + " order 1: the node has no temporal parents of that order (a temporal arc of order 1 to it makes"
+                + " one: addTemporalArc)", () -> net.setNodeTemporalDefinition("P", 1, d(0.5, 0.5, 0.5, 0.5))),
+            Refusals.refused(-2, head(-2, "GetTemporalEvidence") + "Node 'P' has no number as evidence in slice 1:"
+                + " its evidence there is an outcome (getTemporalEvidence)", () -> net.getTemporalContEvidence("P", 1)),
+            Refusals.refused(-2, head(-2, "GetTemporalEvidence") + "Node 'P' has no outcome as evidence in slice 2",
+                () -> net.getTemporalEvidence("P", 2)),
+            Refusals.refused(-2, head(-2, "ClearTemporalEvidence") + "Node 'P' has no evidence in slice 0 to clear",
+                () -> net.clearTemporalEvidence("P", 0)));
+        assertEquals(1, net.getTemporalEvidence("P", 1));
+    }
+
+    /**
+     * A diagnosis session over F (fault faulty) with the test T and G (fault broken), a data set
+     * of the columns F and T, a validator of F over it, and the other objects whose refusals gave
+     * only their code, or said too little: each now names what is wrong, and the valid choices.
+     */
+    @Test
+    public void refusalsOfSessionsDataAndLearnersSayWhatIsWrong() throws IOException {
+        Nets.faultsAndTest(net);
+        try (DiagNetwork diag = new DiagNetwork(net);
+             tarsk.learning.DataSet data = new tarsk.learning.DataSet();
+             tarsk.learning.NaiveBayes bayes = new tarsk.learning.NaiveBayes();
+             Network empty = new Network();
+             DiagNetwork noFaults = new DiagNetwork(empty)) {
+            data.addIntVariable("F", -1);
+            data.addIntVariable("T", -1);
+            for (int r = 0; r < 4; r++) {
+                data.addEmptyRecord();
+                data.setInt(0, r, r % 2);
+                data.setInt(1, r, r / 2);
+            }
+            String measures = "; the measures are ";
+            String single = "0x200 (the change of the entropy of the pursued fault relative to its prior entropy), 0x400"
+                + " (the change of that entropy, in bits) and 0x800 (the largest change of the pursued fault's"
+                + " probability, signed)";
+            Refusals.all(
+                Refusals.refused(-2, head(-2, "SetSingleFaultAlgorithm") + "0x101 is no single-fault measure" + measures
+                    + single, () -> diag.setSingleFaultAlgorithm(0x101)),
+                Refusals.refused(-2, head(-2, "SetPursuedFaults") + "There is no fault 5 to pursue: the session's faults"
+                    + " have the indices 0..1", () -> diag.setPursuedFaults(new int[] {0, 5})),
+                Refusals.refused(-2, head(-2, "FindFault") + "Outcome 'ok' of node 'F' is no fault of this session: the"
+                    + " faults of node 'F' are its outcomes 'faulty'", () -> diag.getFaultIndex("F", "ok")),
+                Refusals.refused(-2, head(-2, "ReleaseObservation") + "Node 'T' has no observed outcome to release",
+                    () -> diag.releaseObservation("T")),
+                Refusals.refused(-2, head(-2, "UpdateTestStrengths") + "The session has no faults to pursue, so no test"
+                    + " can be ranked: mark target nodes and their fault outcomes (setNodeDiagType, setFaultOutcome) and"
+                    + " restart the session", noFaults::update),
+                Refusals.refused(-32, head(-32, "addIntVariable") + "The data set has a variable 'T' already (column"
+                    + " 1): identifiers of variables are unique", () -> data.addIntVariable("T", -1)),
+                Refusals.refused(-32, head(-32, "addFloatVariable") + "The data set has a variable 'F' already (column"
+                    + " 0): identifiers of variables are unique", () -> data.addFloatVariable("F", Float.NaN)),
+                Refusals.refused(-2, head(-2, "Learn") + "NaiveBayes: no class variable was named: name it"
+                    + " (setClassVariableId)", () -> bayes.learn(data)));
+            // The valid codes are listed in full for the multi-fault measures too.
+            TARSKException e = assertThrows(TARSKException.class, () -> diag.setMultiFaultAlgorithm(0x108));
+            assertEquals(-2, e.getErrorCode());
+            assertTrue(e.getMessage(), e.getMessage().startsWith(head(-2, "SetMultiFaultAlgorithm") + "0x108 is no"
+                + " multi-fault measure; the measures are 0x101 to 0x105 (distances"));
+            for (String code : new String[] {"0x41", "0x81", "0x0a", "0x12", "0x22", "0x0c", "0x14", "0x24"}) {
+                assertTrue(e.getMessage(), e.getMessage().contains(code));
+            }
+            assertEquals(0x800, diag.getSingleFaultAlgorithm());
+            assertEquals(0x101, diag.getMultiFaultAlgorithm());
+            assertEquals(2, data.getVariableCount());
+            try (tarsk.learning.Validator validator = new tarsk.learning.Validator(net, data,
+                    new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, net.getNode("F"))})) {
+                String noClass = "Node 'T' is no class node of this validator: add it (addClassNode) and run a"
+                    + " validation";
+                Refusals.all(
+                    Refusals.refused(-30, head(-30, "AddClassNode") + "Node 'T' has no column in the validator's"
+                        + " matching, so its predictions cannot be compared with the data: match it to a column when"
+                        + " the validator is made", () -> validator.addClassNode("T")),
+                    Refusals.refused(-2, head(-2, "GetConfusionMatrix") + noClass,
+                        () -> validator.getConfusionMatrix("T")),
+                    Refusals.refused(-2, head(-2, "GetAccuracy") + noClass, () -> validator.getAccuracy("T", 0)),
+                    Refusals.refused(-30, head(-30, "GetROC") + noClass, () -> validator.getROC("T", 0)),
+                    Refusals.refused(-30, head(-30, "GetCalibrationCurveB") + noClass,
+                        () -> validator.getCalibrationCurveB("T", 0, 2)),
+                    Refusals.refused(-30, head(-30, "GetCalibrationCurveMA") + noClass,
+                        () -> validator.getCalibrationCurveMA("T", 0, 1)));
+                validator.addClassNode("F");
+                Refusals.all(Refusals.refused(-4, head(-4, "GetAccuracy") + "No validation has run yet: run one (test,"
+                    + " kFold or leaveOneOut) first", () -> validator.getAccuracy("F", 0)));
+            }
+        }
+    }
+
+    /** What a value-of-information request and the Ergo format cannot take, and why. */
+    @Test
+    public void decisionsAreNamedWhereTheyCannotGo() throws IOException {
+        umbrellaDiagram();
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            fails("Cannot set decision on ValueOfInfo object to node Weather: node 'Weather' is a chance node; the"
+                + " decision is one of the decision nodes 'Umbrella'", () -> voi.setDecision("Weather"));
+        }
+        Path dir = Files.createTempDirectory("tarsk-erg");
+        Path file = dir.resolve("umbrella.erg");
+        try {
+            failsWithCode(-2, head(-2, "WriteFile") + "Node 'Umbrella': ERROR: This Network cannot be saved in Ergo"
+                + " format: it is a decision node, and the format holds chance nodes only (decision, utility,"
+                + " multi-attribute utility and equation nodes cannot be written)", () -> net.writeFile(file.toString()));
+            assertFalse(Files.exists(file));
+        } finally {
+            Files.deleteIfExists(file);
+            Files.delete(dir);
+        }
+    }
+
     @Test
     public void theMessagesOfAnEarlierCallAreNotRepeated() {
         int a = Nets.cpt(net, "A", ids("a0", "a1"), ids(), d(0.5, 0.5));
         assertThrows(TARSKException.class, () -> net.setVirtualEvidence(a, d(-1, 1)));
         assertThrows(TARSKException.class, () -> net.readString("<tarsk version=\"1.1\"/>"));
-        // A refusal that logged nothing itself ends after the operation.
-        failsWithCode(-2, "TARSK error -2 in function RemoveArc", () -> net.deleteArc(a, a));
+        // A refusal says only why it failed itself.
+        failsWithCode(-2, "TARSK error -2 in function RemoveArc. \nNode 'A' has no arc to itself",
+                      () -> net.deleteArc(a, a));
     }
 }

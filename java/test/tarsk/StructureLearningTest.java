@@ -316,13 +316,13 @@ public class StructureLearningTest {
         try (BayesianSearch bs = new BayesianSearch(); PC pc = new PC(); TAN tan = new TAN();
                 NaiveBayes nb = new NaiveBayes()) {
             double before = bs.getLastScore();
-            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: too few data points (at least 3 needed)\n",
+            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: too few data points (at least 3 needed)",
                     () -> bs.learn(data));
             assertEquals(before, bs.getLastScore(), 0);
             failsWithCode(-1, "TARSK error -1 in function Learn. \nPC: too few data points", () -> pc.learn(data));
             tan.setClassVariableId("nothing");
-            failsWithCode(-30, "TARSK error -30 in function Learn. \nTAN: class variable not found - nothing",
-                    () -> tan.learn(data));
+            failsWithCode(-30, "TARSK error -30 in function Learn. \nTAN: class variable not found - nothing names no"
+                + " variable of the data set", () -> tan.learn(data));
             nb.setClassVariableId("k");
             failsWithCode(-1, "TARSK error -1 in function Learn. \nNaiveBayes: too few data points (at least 3 needed)",
                     () -> nb.learn(data));

@@ -6,6 +6,10 @@ import static org.junit.Assert.assertTrue;
 import static tarsk.Nets.d;
 import static tarsk.Refusals.refused;
 
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import org.junit.After;
 import org.junit.Test;
 import tarsk.learning.Curve;
@@ -48,6 +52,45 @@ public class ValidatorTest {
         }
         DataMatch[] matching = {new DataMatch(0, net.getNode("C")), new DataMatch(1, net.getNode("E"))};
         validator = new Validator(net, data, matching);
+    }
+
+    /**
+     * C -> E, where E = e2 is impossible (P(e2 | C) = 0): of nine records (C, E) the two with E = e2
+     * cannot be evaluated. They are left out of the confusion matrix and the ROC curve alike, and
+     * the run counts them in the network's log. P(c1 | e0) = 1/4, P(c1 | e1) = 3/4: positives
+     * (C = c1) score 3/4, 1/4, 3/4, 3/4, negatives 1/4, 3/4, 1/4; the area is the share of
+     * (positive, negative) pairs in the right order, ties counting half: (1 + 3 * 2.5) / 12.
+     */
+    @Test
+    public void recordsWithImpossibleEvidenceAreLeftOutOfEveryResultAndCounted() throws IOException {
+        Nets.cpt(net, "C", Nets.ids("c0", "c1"), Nets.ids(), d(0.5, 0.5));
+        Nets.cpt(net, "E", Nets.ids("e0", "e1", "e2"), Nets.ids("C"), d(0.75, 0.25, 0, 0.25, 0.75, 0));
+        data.addIntVariable("C", -1);
+        data.addIntVariable("E", -1);
+        int[][] rows = {{1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 2}, {0, 2}, {1, 1}};
+        for (int r = 0; r < rows.length; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, rows[r][0]);
+            data.setInt(1, r, rows[r][1]);
+        }
+        validator = new Validator(net, data, new DataMatch[] {new DataMatch(0, 0), new DataMatch(1, 1)});
+        validator.addClassNode("C");
+        Path log = Files.createTempFile("tarsk-validator", ".log");
+        try {
+            net.redirectLog(log.toString());
+            validator.test();
+            String text = new String(Files.readAllBytes(log), StandardCharsets.UTF_8);
+            assertTrue(text, text.endsWith("0: The test left out 2 of 9 records that could not be evaluated (evidence"
+                + " the network makes impossible, or a class value that names no outcome): they count in no result,"
+                + " neither the confusion matrices and accuracies nor the ROC and calibration curves\n"));
+            assertArrayEquals(new int[][] {{2, 1}, {1, 3}}, validator.getConfusionMatrix("C"));
+            assertEquals(17 / 24.0, validator.getROC("C", "c1").value, 1e-12);
+        } finally {
+            // The network holds the log file open until it is closed.
+            validator.close();
+            net.close();
+            Files.delete(log);
+        }
     }
 
     @Test
@@ -126,9 +169,11 @@ public class ValidatorTest {
         int[][] matrix = validator.getConfusionMatrix(0);
         assertEquals(4, matrix[0][0] + matrix[0][1] + matrix[1][0] + matrix[1][1]);
         assertArrayEquals(d(0.5, 0.5), net.getNodeDefinition("C"), 0);
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count"
+            + " 1: with 4 records the count lies between 2 and 2, or is 4 (leave-one-out)",
                 () -> validator.kFold(em, 1, 0));
-        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count",
+        Nets.failsWithCode(-1, "TARSK error -1 in function KFold. \nInvalid fold count"
+            + " 3: with 4 records the count lies between 2 and 2, or is 4 (leave-one-out)",
                 () -> validator.kFold(em, 3, 0));
     }
 
@@ -145,19 +190,24 @@ public class ValidatorTest {
             refused("Invalid node identifier: 'Nope'", () -> validator.addClassNode("Nope")));
         validator.addClassNode(c);
         validator.test();
+        String noClass = "Node 'E' is no class node of this validator: add it (addClassNode) and run a validation";
         Refusals.all(
-            refused(-32, "TARSK error -32 in function AddClassNode", () -> validator.addClassNode("C")),
-            refused(-2, "TARSK error -2 in function GetConfusionMatrix", () -> validator.getConfusionMatrix(e)),
-            refused(-30, "TARSK error -30 in function GetROC", () -> validator.getROC(e, 0)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveB",
+            refused(-32, "TARSK error -32 in function AddClassNode. \nNode 'C' is a class node already",
+                () -> validator.addClassNode("C")),
+            refused(-2, "TARSK error -2 in function GetConfusionMatrix. \n" + noClass,
+                () -> validator.getConfusionMatrix(e)),
+            refused(-30, "TARSK error -30 in function GetROC. \n" + noClass, () -> validator.getROC(e, 0)),
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveB. \n" + noClass,
                     () -> validator.getCalibrationCurveB(e, 0, 2)),
-            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA",
+            refused(-30, "TARSK error -30 in function GetCalibrationCurveMA. \n" + noClass,
                     () -> validator.getCalibrationCurveMA("E", 0, 2)),
-            refused(-2, "TARSK error -2 in function GetAccuracy", () -> validator.getAccuracy(e, 0)),
+            refused(-2, "TARSK error -2 in function GetAccuracy. \n" + noClass, () -> validator.getAccuracy(e, 0)),
             refused("Invalid outcome index 5 for node 'C', valid indices are 0..2", () -> validator.getAccuracy(c, 5)),
             refused("Invalid outcome index 3 for node 'C', valid indices are 0..2", () -> validator.getROC(c, 3)));
         validator.addClassNode(e);
-        Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy", () -> validator.getAccuracy(e, 0));
+        Nets.failsWithCode(-4, "TARSK error -4 in function GetAccuracy. \nNode 'E' became a class node after the last"
+            + " validation run, which has no results for it: run the validation again",
+                () -> validator.getAccuracy(e, 0));
         Nets.fails("Unexpected null Java object: parameter 'em' of Validator.leaveOneOut",
                 () -> validator.leaveOneOut(null));
     }

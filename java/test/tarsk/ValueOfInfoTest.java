@@ -80,10 +80,13 @@ public class ValueOfInfoTest extends NetworkFixture {
     public void refusalsNameTheNode() {
         try (ValueOfInfo voi = new ValueOfInfo(net)) {
             voi.addNode("C");
-            fails("Cannot add node C to ValueOfInfo object", () -> voi.addNode("C"));
-            fails("Cannot remove node U to ValueOfInfo object", () -> voi.removeNode("U"));
-            fails("Cannot set decision on ValueOfInfo object to node C", () -> voi.setDecision("C"));
-            fails("Cannot set point of view on ValueOfInfo object to node U", () -> voi.setPointOfView("U"));
+            fails("Cannot add node C to ValueOfInfo object: it is in the request already", () -> voi.addNode("C"));
+            fails("Cannot remove node U from ValueOfInfo object: it is not in the request", () -> voi.removeNode("U"));
+            fails("Cannot set decision on ValueOfInfo object to node C: node 'C' is a chance node; the decision is one "
+                + "of"
+                + " the decision nodes 'D'", () -> voi.setDecision("C"));
+            fails("Cannot set point of view on ValueOfInfo object to node U: node 'U' is a utility node; the point of"
+                + " view is one of the nodes of the decision order 'D'", () -> voi.setPointOfView("U"));
             fails("Invalid node handle: 99", () -> voi.addNode(99));
             assertArrayEquals(ids("C"), voi.getAllNodeIds());
         }
@@ -135,7 +138,8 @@ public class ValueOfInfoTest extends NetworkFixture {
             assertEquals(-1, voi.getPointOfView());
             assertEquals(0, voi.getAllDecisions().length);
             assertEquals(0, voi.getAllActionIds().length);
-            fails("Cannot set decision on ValueOfInfo object to node Other", () -> voi.setDecision("Other"));
+            fails("Cannot set decision on ValueOfInfo object to node Other: it became a decision node after the request"
+                + " was made, which reads the decisions then: make the request anew", () -> voi.setDecision("Other"));
             failsWithCode(-2, "TARSK error -2 in function Update. \nValue of information needs a decision and a point of view",
                           voi::update);
         }

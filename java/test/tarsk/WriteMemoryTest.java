@@ -35,6 +35,15 @@ public class WriteMemoryTest {
             assertEquals(out, 0, child.waitFor());
             assertTrue(out, out.contains("file ok"));
             assertTrue(out, out.contains("text -42 ") && out.contains("node 'big'"));
+            // Memory refused outside an engine operation: the call is named by its method, and the
+            // message says what memory was left.
+            for (String method : new String[] {"setNodeDefinition", "cloneme", "addOutcome"}) {
+                String line = out.lines().filter(l -> l.startsWith(method + " ")).findFirst().orElse("");
+                assertTrue(out, line.equals(method + " ok")
+                    || line.startsWith(method + " -42 TARSK error -42 in function "));
+                assertTrue(out, !line.contains("native method"
+                    ) && (line.endsWith(" ok") || line.contains(" of memory")));
+            }
             // 2^23 numbers, and the document's end.
             assertTrue(Files.size(file) > (1L << 24));
             try (RandomAccessFile f = new RandomAccessFile(file.toFile(), "r")) {

@@ -4,7 +4,9 @@ package tarsk;
  * Runs in a virtual machine of its own for {@link WriteMemoryTest}: builds a node of 22 binary
  * parents, whose table of 2^23 numbers takes 64 MB, limits the address space of the process to
  * 16 MB more than it maps, and writes the network into the file named by the argument and into a
- * text. Prints one line per write: its name and "ok", or the error code and message.
+ * text, then sets the node's table, copies the network and adds an outcome to the node, each of
+ * which needs a copy of the table. Prints one line per call: its name and "ok", or the error code
+ * and message.
  */
 public final class WriteUnderLimit {
     private WriteUnderLimit() {}
@@ -35,5 +37,11 @@ public final class WriteUnderLimit {
         }
         report("file", () -> net.writeFile(args[0]));
         report("text", () -> net.writeString());
+        // Calls whose memory runs out outside any engine operation that
+        // catches it: each is named after its own method.
+        double[] table = new double[1 << 23];
+        report("setNodeDefinition", () -> net.setNodeDefinition(big, table));
+        report("cloneme", () -> net.cloneme().close());
+        report("addOutcome", () -> net.addOutcome(big, "third"));
     }
 }

@@ -1,5 +1,7 @@
 #include "jni/glue/arc_natives.h"
 
+#include <string>
+
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "jni/glue/engine_error.h"
@@ -25,11 +27,29 @@ void AddArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer)
   });
 }
 
+namespace {
+
+// Why there is no arc (layer 0) or cost arc (layer 1) to remove.
+std::string NoArcReason(const VRK_network* net, int parent, int child, int layer) {
+  std::string p = NodeIdText(net->GetNode(parent)), c = NodeIdText(net->GetNode(child));
+  const char* kind = layer == 1 ? "cost arc" : "arc";
+  if (parent == child) return std::string("Node '") + p + "' has no " + kind + " to itself";
+  std::string text = std::string("There is no ") + kind + " from '" + p + "' to '" + c + "'";
+  const VRK_intArray& reverse =
+      layer == 1 ? net->GetNode(parent)->GetCostParents() : net->GetNode(parent)->Parents();
+  if (reverse.FindPosition(child) >= 0) text += ": the " + std::string(kind) + " goes from '" + c + "' to '" + p + "'";
+  return text;
+}
+
+}  // namespace
+
 void RemoveArcNative(JNIEnv* env, jobject self, jint parent, jint child, int layer) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
     CheckArcEnds(net, parent, child);
-    RaiseIfFailed("RemoveArc", net->RemoveArc(parent, child, layer));
+    int status = net->RemoveArc(parent, child, layer);
+    if (status == -2) ThrowEngineError("RemoveArc", status, NoArcReason(net, parent, child, layer));
+    RaiseIfFailed("RemoveArc", status);
   });
 }
 

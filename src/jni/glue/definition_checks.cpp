@@ -49,7 +49,10 @@ VRK_discDef* GetDiscreteDefinition(const VRK_network* net, int handle) {
       definition->GetNumberOfOutcomes() > 1 ? dynamic_cast<VRK_discDef*>(definition) : nullptr;
   if (!discrete)
     throw std::invalid_argument("Node " + NodeIdText(node) + " has invalid definition type: " +
-                                definition->GetTypeName());
+                                definition->GetTypeName() + " (" +
+                                (definition->GetNumberOfOutcomes() == 1 ? std::string("it has a single outcome")
+                                                                       : definition->NoOutcomesText()) +
+                                "; this call needs a node with two or more outcomes)");
   return discrete;
 }
 
@@ -59,6 +62,7 @@ VRK_nodeVal* GetBeliefVectorValue(const VRK_network* net, int handle) {
   int type = value->GetType();
   if (type != VRK_nodeVal::kBeliefVector)
     throw std::invalid_argument("Node " + NodeIdText(node) + " has invalid value type id: " + std::to_string(type) +
-                                ", belief vector expected");
+                                ", belief vector expected (it is " + node->GetDefinition()->GetKindPhrase() +
+                                ", whose value holds no beliefs)");
   return value;
 }

@@ -33,7 +33,10 @@ std::string CallLogText(const std::string& text) {
   const VRK_logCapture* capture = VRK_logCapture::Innermost();
   if (capture == nullptr) return std::string();
   std::string out;
-  for (const std::string& message : capture->Messages()) {
+  for (std::string message : capture->Messages()) {
+    // A message that ends its own line (a learner's data check) still takes
+    // one line: the line breaks of the form come from here.
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
     // An operation that hands its message back as well as logging it (a
     // parser's error, say) shows it once.
     if (message.empty() || (!text.empty() && text.find(message) != std::string::npos)) continue;

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "foundation/memory_budget.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/null_argument.h"
 #include "jni/glue/utf16.h"
 
 namespace {
@@ -56,9 +58,14 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
       if (!env->ExceptionCheck()) ThrowJavaEngineError(env, e);
     } catch (const std::bad_alloc& e) {
       // Memory that ran out where no engine operation turned it into -42
-      // itself: Java sees the engine's code for it all the same.
-      if (!env->ExceptionCheck())
-        ThrowJavaEngineError(env, tarsk_exception("native method", -42, VRK_outOfMemoryText(e, "in the native method")));
+      // itself: Java sees the engine's code for it all the same, named after
+      // the Java method that was running, as the binding's own operations are.
+      if (!env->ExceptionCheck()) {
+        std::string method, where = RunningNativeMethod(env, nullptr, &method);
+        std::string context = where.empty() ? "in the native method" : "in " + where;
+        ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42,
+                                                  VRK_outOfMemoryText(e, context.c_str())));
+      }
     } catch (const std::exception& e) {
       if (!env->ExceptionCheck()) ThrowJavaError(env, e);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "jni/glue/engine_error.h"
 #include "jni/glue/java_exception.h"
 #include "jni/glue/null_argument.h"
 #include "jni/glue/utf16.h"
@@ -48,8 +49,9 @@ jstring ConvertUtf8(JNIEnv* env, const char* text, size_t length) {
 
 // The engine's texts end at their first zero byte: a Java string holding
 // U+0000 would arrive cut short (a path "x.xvrk\0.csv" would write x.xvrk), so
-// it is refused before anything uses it.
-void RefuseNul(const uint16_t* units, size_t count) {
+// it is refused before anything uses it, as a value the call cannot take
+// (-4), named after the Java method that was called.
+void RefuseNul(JNIEnv* env, const uint16_t* units, size_t count) {
   const uint16_t* nul = std::find(units, units + count, uint16_t{0});
   if (nul == units + count) return;
   size_t index = static_cast<size_t>(nul - units);
@@ -65,7 +67,9 @@ void RefuseNul(const uint16_t* units, size_t count) {
   std::string message = "Unexpected NUL character (U+0000) at index " + std::to_string(index) + " of a Java string";
   if (!before.empty()) message += std::string(" (after \"") + (from > 0 ? "..." : "") + before + "\")";
   message += ": texts, identifiers and paths cannot hold one";
-  throw std::invalid_argument(message);
+  std::string method;
+  RunningNativeMethod(env, nullptr, &method);
+  throw tarsk_exception(method.empty() ? "native method" : method.c_str(), -4, message);
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ std::string JavaStringToUtf8(JNIEnv* env, jstring text, const char* parameter, c
   StringChars chars(env, text);
   static_assert(sizeof(jchar) == sizeof(uint16_t), "jchar is a UTF-16 code unit");
   const uint16_t* units = reinterpret_cast<const uint16_t*>(chars.get());
-  RefuseNul(units, static_cast<size_t>(length));
+  RefuseNul(env, units, static_cast<size_t>(length));
   return Utf16ToUtf8(units, static_cast<size_t>(length));
 }
 

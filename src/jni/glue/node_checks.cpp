@@ -43,7 +43,9 @@ VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome) {
 
 const VRK_idArray& OutcomeIdsOf(const VRK_node* node) {
   const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
-  if (!ids) throw std::runtime_error("NULL array returned from GetOutcomeIds");
+  if (!ids)
+    throw std::invalid_argument("Node '" + NodeIdText(node) + "' has no outcome identifiers: " +
+                                node->GetDefinition()->NoOutcomesText());
   return *ids;
 }
 

@@ -27,7 +27,8 @@ VRK_node* CheckNodeHandle(const VRK_network* net, int handle);
 // evidence is a number).
 VRK_node* CheckOutcomeIndex(const VRK_network* net, int handle, int outcome);
 // The node's outcome identifiers; a definition without them throws
-// std::runtime_error "NULL array returned from GetOutcomeIds".
+// std::invalid_argument "Node '<id>' has no outcome identifiers: a utility
+// node has no outcomes".
 const VRK_idArray& OutcomeIdsOf(const VRK_node* node);
 // The identifier of an outcome whose index is already known to be valid, as
 // a Java string.

@@ -658,20 +658,35 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
   VRK_datasetParseParams defaults;
   int status = 0;
   std::string message;
+  size_t size = 0;
+  int line = 0;
   try {
     VRK_dataset fresh;
     struct stat info;
-    size_t size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+    size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
     VRK_datasetReader reader(fresh, file, params != nullptr ? *params : defaults, size);
-    if (reader.Read()) {
+    bool read;
+    try {
+      read = reader.Read();
+    } catch (const std::bad_alloc&) {
+      line = reader.LineNumber();
+      throw;
+    }
+    if (read) {
       Swap(fresh);
     } else {
       status = -103;
       message = reader.Error();
     }
   } catch (const std::bad_alloc& e) {
+    // Where the read stopped, how large the file is and what memory was left.
     status = -42;
-    message = VRK_outOfMemoryText(e, "reading the data file");
+    std::string context = std::string("reading the data file ") + path;
+    if (size > 0) context += " (" + VRK_byteText(static_cast<int64_t>(size)) + ")";
+    if (line > 0) context += " at line " + std::to_string(line);
+    int64_t available = VRK_availableMemory();
+    if (available >= 0) context += ": only " + VRK_byteText(available) + " of memory is available";
+    message = VRK_outOfMemoryText(e, context.c_str());
   }
   std::fclose(file);
   if (status != 0 && error != nullptr) *error = message;

@@ -64,6 +64,20 @@ std::vector<std::string> ValidOutcomeIds(const std::vector<std::string>& names) 
 
 }  // namespace
 
+std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network,
+                             const std::vector<VRK_dataMatch>& matching) {
+  for (size_t i = 0; i < matching.size(); i++) {
+    const VRK_dataMatch& m = matching[i];
+    std::string entry = "entry " + std::to_string(i) + " of the matching names ";
+    if (!network.IsValidHandle(m.node))
+      return entry + "node handle " + std::to_string(m.node) + ", which is no node of the network";
+    if (m.column < 0 || m.column >= data.GetNumberOfVariables())
+      return entry + "column " + std::to_string(m.column) + ", but the data set has " +
+             std::to_string(data.GetNumberOfVariables()) + " columns";
+  }
+  return std::string();
+}
+
 bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatch& match,
                         std::string* why) {
   if (!data.IsDiscrete(match.column)) return true;
@@ -298,7 +312,8 @@ int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, 
     }
   }
   if (matches.empty()) {
-    error = "No matches found";
+    error = "No matches found: no column of the data set has the identifier of a node of the network (nor, for a "
+            "plate node, its identifier followed by _ and a slice)";
     return -2;
   }
   return 0;

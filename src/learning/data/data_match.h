@@ -42,6 +42,12 @@ struct VRK_dataMatchPlan {
 // hold the codes they were read with.
 void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan);
 
+// Empty when every match names a live node and an existing column; else
+// which entry does not ("entry 2 of the matching names column 7, but the data
+// set has 3 columns"), for the learners that read matches without checks.
+std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network,
+                             const std::vector<VRK_dataMatch>& matching);
+
 // Whether a match made earlier still fits: a named discrete column holds
 // outcome indices of its node only while its state names are the node's
 // outcome identifiers, in order; an outcome added, deleted or renamed since

@@ -29,6 +29,8 @@ class VRK_datasetReader {
   // read with a VRK_memoryRefusal that names its line.
   bool Read();
   const std::string& Error() const { return error_; }
+  // The line being read (1 for the first).
+  int LineNumber() const { return lineNumber_; }
 
  private:
   struct Column;

@@ -136,12 +136,8 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
   }
   // Matches must name live nodes and existing columns; the learners read
   // them without checks.
-  for (const VRK_dataMatch& m : matches) {
-    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables()) {
-      log->Error(-2, "EM: the matching names a node or a column that does not exist");
-      return -2;
-    }
-  }
+  std::string bad = VRK_badMatchText(data, network, matches);
+  if (!bad.empty()) return log->Error(-2, ("EM: " + bad).c_str());
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
@@ -171,12 +167,8 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
     if ((type == kTruthTableType || type == kNoisyAdderType) && IsFixed(fixed, h)) continue;
     discrete = false;
   }
-  for (const VRK_dataMatch& m : matches) {
-    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables()) {
-      network.GetLogger()->Error(-2, "EM: the matching names a node or a column that does not exist");
-      return -2;
-    }
-  }
+  std::string bad = VRK_badMatchText(data, network, matches);
+  if (!bad.empty()) return network.GetLogger()->Error(-2, ("EM: " + bad).c_str());
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);

@@ -157,9 +157,12 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
   // for confidence intervals. They count as made once every record is in.
   made = false;
   // The cells below are read without checks.
+  std::string bad = VRK_badMatchText(data, network, matching);
+  if (!bad.empty()) {
+    bad[0] = 'E';
+    return Refuse(why, -2, bad.c_str());
+  }
   for (const VRK_dataMatch& m : matching) {
-    if (!network.IsValidHandle(m.node) || m.column < 0 || m.column >= data.GetNumberOfVariables())
-      return Refuse(why, -2, "The matching names a node or a column that does not exist");
     std::string reason;
     if (!VRK_matchStillFits(data, network, m, &reason)) return Refuse(why, -2, reason);
   }

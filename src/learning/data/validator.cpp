@@ -52,9 +52,15 @@ int VRK_validator::ColumnOf(int handle) const {
 }
 
 int VRK_validator::AddClassNode(int handle) {
-  if (!network_.IsValidHandle(handle)) return -2;
-  if (FindClassNode(handle) >= 0) return -32;
-  if (ColumnOf(handle) < 0) return -30;
+  VRK_network::Logger* log = network_.GetLogger();
+  if (!network_.IsValidHandle(handle)) return log->ErrorF(-2, "Handle %d names no node of the network", handle);
+  const char* id = network_.GetNode(handle)->GetId();
+  if (FindClassNode(handle) >= 0) return log->ErrorF(-32, "Node '%s' is a class node already", id);
+  if (ColumnOf(handle) < 0)
+    return log->ErrorF(-30,
+                       "Node '%s' has no column in the validator's matching, so its predictions cannot be compared "
+                       "with the data: match it to a column when the validator is made",
+                       id);
   classNodes.push_back(handle);
   classNamed_.push_back(NameOf(handle));
   return 0;
@@ -66,9 +72,8 @@ int VRK_validator::AddClassNode(int handle) {
 int VRK_validator::CheckRequest() {
   VRK_network::Logger* log = network_.GetLogger();
   if (classNodes.empty()) return log->Error(-3, "No class nodes specified");
-  for (const VRK_dataMatch& m : matching_)
-    if (!network_.IsValidHandle(m.node) || m.column < 0 || m.column >= data_.GetNumberOfVariables())
-      return log->Error(-2, "The matching names a node or a column that does not exist");
+  std::string bad = VRK_badMatchText(data_, network_, matching_);
+  if (!bad.empty()) return log->ErrorF(-2, "The validator's %s", bad.c_str());
   for (size_t i = 0; i < matching_.size(); i++) {
     int status = CheckSameNode(matching_[i].node, matchedNodes_[i], "matched node");
     if (status != 0) return status;
@@ -97,6 +102,7 @@ int VRK_validator::CheckRequest() {
 int VRK_validator::ResetResults() {
   int status = CheckRequest();
   if (status != 0) return status;
+  skipped_ = 0;
   confusionMatrices.clear();
   outcomeCounts.clear();
   posteriorOffsets.clear();
@@ -216,10 +222,20 @@ int VRK_validator::Test(VRK_progress* progress) {
   int n = rows;
   for (int r = 0; r < n; r++) {
     if (progress != nullptr && !progress->Tick(nullptr, r * (100.0 / n))) return -99;
-    EvaluateRecord(work, r);
+    if (EvaluateRecord(work, r) != 0) skipped_++;
   }
+  ReportSkipped("The test");
   if (progress != nullptr && !progress->Tick(nullptr, 100.0)) return -99;
   return 0;
+}
+
+void VRK_validator::ReportSkipped(const char* run) const {
+  if (skipped_ == 0) return;
+  std::string text = std::string(run) + " left out " + std::to_string(skipped_) + " of " + std::to_string(rows) +
+                     " records that could not be evaluated (evidence the network makes impossible, or a class value "
+                     "that names no outcome): they count in no result, neither the confusion matrices and "
+                     "accuracies nor the ROC and calibration curves";
+  network_.GetLogger()->Log(0, text.c_str());
 }
 
 bool VRK_validator::ReportFold(VRK_progress* progress, int fold, int k, const char* text) const {
@@ -256,7 +272,14 @@ class SubsetRestorer {
 
 int VRK_validator::KFold(const VRK_em& em, int k, int seed, VRK_progress* progress) {
   int n = data_.GetNumberOfRecords();
-  if (k != n && (k <= 1 || k > n / 2)) return network_.GetLogger()->Error(-1, "Invalid fold count");
+  if (k != n && (k <= 1 || k > n / 2)) {
+    if (n < 4)
+      return network_.GetLogger()->ErrorF(
+          -1, "Invalid fold count %d: with %d records only leave-one-out (a count of %d) can be run", k, n, n);
+    return network_.GetLogger()->ErrorF(
+        -1, "Invalid fold count %d: with %d records the count lies between 2 and %d, or is %d (leave-one-out)", k, n,
+        n / 2, n);
+  }
   int status = ResetResults();
   if (status != 0) return status;
   folds.resize(static_cast<size_t>(n), -1);
@@ -292,9 +315,10 @@ int VRK_validator::KFold(const VRK_em& em, int k, int seed, VRK_progress* progre
       if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return -99;
       int r = order[static_cast<size_t>(i)];
       folds[static_cast<size_t>(r)] = g;
-      EvaluateRecord(work, r);
+      if (EvaluateRecord(work, r) != 0) skipped_++;
     }
   }
+  ReportSkipped(k == n ? "Leave-one-out" : "The cross validation");
   if (progress != nullptr && !progress->Tick(nullptr, 100.0)) return -99;
   return 0;
 }
@@ -309,18 +333,44 @@ int VRK_validator::ResultPosition(int handle) const {
   return p < static_cast<int>(confusionMatrices.size()) ? p : -4;
 }
 
+int VRK_validator::RefuseResult(int handle, int code) const {
+  const VRK_node* node = network_.GetNode(handle);
+  std::string id = node != nullptr && node->GetId() != nullptr ? "'" + std::string(node->GetId()) + "'"
+                                                                : std::to_string(handle);
+  VRK_network::Logger* log = network_.GetLogger();
+  int position = FindClassNode(handle);
+  if (position < 0)
+    return log->ErrorF(code, "Node %s is no class node of this validator: add it (addClassNode) and run a validation",
+                       id.c_str());
+  if (confusionMatrices.empty())
+    return log->Error(code, "No validation has run yet: run one (test, kFold or leaveOneOut) first");
+  if (position >= static_cast<int>(confusionMatrices.size()))
+    return log->ErrorF(code,
+                       "Node %s became a class node after the last validation run, which has no results for it: "
+                       "run the validation again",
+                       id.c_str());
+  if (code == -3)
+    return log->ErrorF(code,
+                       "The last validation run evaluated no record with a recorded value of node %s, so there is "
+                       "no curve to draw",
+                       id.c_str());
+  return log->ErrorF(code, "Node %s has no column in the validator's matching", id.c_str());
+}
+
 int VRK_validator::GetConfusionMatrix(int handle, std::vector<std::vector<int>>& out) const {
   int p = ResultPosition(handle);
-  if (p < 0) return p;
+  if (p < 0) return RefuseResult(handle, p);
   out = confusionMatrices[static_cast<size_t>(p)];
   return 0;
 }
 
 int VRK_validator::GetAccuracy(int handle, int outcome, double& out) const {
   int p = ResultPosition(handle);
-  if (p < 0) return p;
+  if (p < 0) return RefuseResult(handle, p);
   const std::vector<std::vector<int>>& matrix = confusionMatrices[static_cast<size_t>(p)];
-  if (outcome < 0 || outcome >= static_cast<int>(matrix.size())) return -4;
+  if (outcome < 0 || outcome >= static_cast<int>(matrix.size()))
+    return network_.GetLogger()->ErrorF(-4, "The last validation run counted %d outcomes of node '%s', not outcome %d",
+                                        static_cast<int>(matrix.size()), network_.GetNode(handle)->GetId(), outcome);
   const std::vector<int>& row = matrix[static_cast<size_t>(outcome)];
   double sum = 0;
   for (int x : row) sum += x;
@@ -354,9 +404,8 @@ int VRK_validator::GetFold(int record) const {
 
 int VRK_validator::CalcLogLikelihood(double& out, VRK_progress* progress) {
   out = 0;
-  for (const VRK_dataMatch& m : matching_)
-    if (!network_.IsValidHandle(m.node) || m.column < 0 || m.column >= data_.GetNumberOfVariables())
-      return network_.GetLogger()->Error(-2, "The matching names a node or a column that does not exist");
+  std::string bad = VRK_badMatchText(data_, network_, matching_);
+  if (!bad.empty()) return network_.GetLogger()->ErrorF(-2, "The validator's %s", bad.c_str());
   VRK_network work(network_, 0);
   int n = data_.GetNumberOfRecords();
   for (int r = 0; r < n; r++) {

@@ -31,7 +31,8 @@ class VRK_validator {
                 const std::vector<int>* fixedNodes = nullptr);
 
   // -2 for a handle that names no node, -32 for a class node already added,
-  // -30 for a node without a matched column; else appended, 0.
+  // -30 for a node without a matched column; else appended, 0. Every refusal
+  // of this class logs why in the network's Logger.
   int AddClassNode(int handle);
   const std::vector<int>& GetClassNodes() const { return classNodes; }
   // The network whose Logger receives the run's messages.
@@ -40,8 +41,10 @@ class VRK_validator {
   // ---- Runs: 0, -3 without class nodes, -99 when cancelled. A run first
   // checks its request: the matching must name live nodes and existing
   // columns (-2), every class node must have outcomes (-51) and be matched
-  // to discrete columns only (-52). Records that fail are logged and left
-  // unevaluated; the run goes on.
+  // to discrete columns only (-52). Records that fail (evidence the network
+  // makes impossible, a class value that names no outcome) are left
+  // unevaluated and out of every result, the counts and the curves alike;
+  // the run goes on, and at its end logs how many it left out (code 0).
   int Test(VRK_progress* progress);
   // k between 2 and n / 2, or k = n (-1 otherwise); seed >= 0 shuffles the
   // records first (0 from the clock), a negative seed keeps their order. The
@@ -49,6 +52,8 @@ class VRK_validator {
   // of an EM run is passed on.
   int KFold(const VRK_em& em, int k, int seed, VRK_progress* progress);
   int LeaveOneOut(const VRK_em& em, VRK_progress* progress);
+  // Records the last run could not evaluate.
+  int GetSkippedRecordCount() const { return skipped_; }
 
   // ---- Results of the last run.
   // Rows: recorded outcome, columns: predicted outcome. -2 for no class
@@ -75,9 +80,10 @@ class VRK_validator {
   // of inference; -2 when a column is missing.
   int TestFromPosteriorColumns();
 
-  // ---- Curves of one outcome of one class node over the records of the
-  // last run (validator_curves.cpp). -30 for no class node, -2 for a node
-  // without a matched column, -3 when no record has a posterior.
+  // ---- Curves of one outcome of one class node over the records the last
+  // run evaluated, the records the counts use (validator_curves.cpp). -30 for
+  // no class node, -2 for a node without a matched column, -3 when no record
+  // has a posterior.
   int SortRecordsByPosterior(int handle, int outcome, int& position, int& column, int& first,
                              std::vector<int>& order) const;
   // From (1, 1) to (0, 0) by falling threshold; thresholds[i] is the lowest
@@ -95,6 +101,12 @@ class VRK_validator {
  private:
   int CheckRequest();
   int ResetResults();
+  // Logs why a result of the node cannot be read and returns the code: -2 or
+  // -30 it is no class node, -4 the last run did not cover it, -3 no record
+  // of it was evaluated, -2 from the curves it has no column.
+  int RefuseResult(int handle, int code) const;
+  // Logs how many records the run left out, when any.
+  void ReportSkipped(const char* run) const;
   int EvaluateRecord(VRK_network& work, int record);
   bool ReportFold(VRK_progress* progress, int fold, int k, const char* text) const;
   static int LogRecordError(VRK_network& work, int record, int code, const char* text);
@@ -135,6 +147,7 @@ class VRK_validator {
   std::vector<int> folds;
   int rowWidth = 0;
   int rows = 0;  // records covered by the posterior table
+  int skipped_ = 0;  // records of the last run that could not be evaluated
   std::vector<double> posteriors;
   std::vector<std::vector<std::vector<int>>> confusionMatrices;
 };

@@ -13,9 +13,9 @@
 int VRK_validator::SortRecordsByPosterior(int handle, int outcome, int& position, int& column, int& first,
                                           std::vector<int>& order) const {
   position = FindClassNode(handle);
-  if (position < 0) return -30;
+  if (position < 0) return RefuseResult(handle, -30);
   column = ColumnOf(handle);
-  if (column < 0 || column >= data_.GetNumberOfVariables()) return -2;
+  if (column < 0 || column >= data_.GetNumberOfVariables()) return RefuseResult(handle, -2);
   int n = data_.GetNumberOfRecords();
   // NaN and infinities sort with the records not evaluated.
   std::vector<double> key(static_cast<size_t>(n));
@@ -29,7 +29,7 @@ int VRK_validator::SortRecordsByPosterior(int handle, int outcome, int& position
                    [&](int a, int b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
   first = 0;
   while (first < n && key[static_cast<size_t>(order[static_cast<size_t>(first)])] < 0) first++;
-  return first < n ? 0 : -3;
+  return first < n ? 0 : RefuseResult(handle, -3);
 }
 
 int VRK_validator::GetROC(int handle, int outcome, std::vector<Point>& points, std::vector<double>& thresholds,
@@ -40,14 +40,16 @@ int VRK_validator::GetROC(int handle, int outcome, std::vector<Point>& points, s
   if (status != 0) return status;
   points.clear();
   thresholds.clear();
-  // Every record with a recorded value takes part; one not evaluated counts
-  // as never called positive.
+  // The records the last run evaluated, those the counts use: a record whose
+  // evidence is impossible has no posterior and takes no part, as it takes
+  // none in the confusion matrix (no score of -1 that every threshold passes
+  // over).
   std::vector<double> positive, negative;
-  for (int r : order) {
+  for (size_t i = static_cast<size_t>(first); i < order.size(); i++) {
+    int r = order[i];
     int v = RecordedOutcome(column, r);
     if (v < 0) continue;
-    double q = Posterior(p, r, outcome);
-    (v == outcome ? positive : negative).push_back(std::isfinite(q) ? q : -1.0);
+    (v == outcome ? positive : negative).push_back(Posterior(p, r, outcome));
   }
   double perPositive = 1.0 / static_cast<double>(positive.size());
   double perNegative = 1.0 / static_cast<double>(negative.size());

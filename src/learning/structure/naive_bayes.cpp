@@ -38,8 +38,11 @@ int VRK_naiveBayes::Learn(VRK_dataset& data, VRK_network& net, VRK_progress* pro
   int status = CheckData(net, data);
   if (status != 0) return status;
   int classColumn = data.FindVariable(classVariableId);
+  if (classColumn < 0 && classVariableId.empty())
+    return net.GetLogger()->Error(-2, "NaiveBayes: no class variable was named: name it (setClassVariableId)");
   if (classColumn < 0)
-    return net.GetLogger()->Error(-2, ("NaiveBayes: class variable not found: " + classVariableId).c_str());
+    return net.GetLogger()->Error(-2, ("NaiveBayes: class variable not found: " + classVariableId +
+                                       " names no variable of the data set").c_str());
   data.CreateNetworkNodes(net);
   int classNode = net.FindNode(data.GetVariableId(classColumn).c_str());
   if (classNode < 0) return net.GetLogger()->Error(-2, "NaiveBayes: could not find specified class node in dataset");

@@ -80,8 +80,11 @@ int VRK_tan::ReportDataError(VRK_network& net, const VRK_dataset& data, int vari
 
 int VRK_tan::CheckData(VRK_network& net, const VRK_dataset& data, int& classColumn) const {
   classColumn = data.FindVariable(classVariableId);
+  if (classColumn < 0 && classVariableId.empty())
+    return net.GetLogger()->Error(-30, "TAN: no class variable was named: name it (setClassVariableId)");
   if (classColumn < 0)
-    return net.GetLogger()->Error(-30, ("TAN: class variable not found - " + classVariableId).c_str());
+    return net.GetLogger()->Error(-30, ("TAN: class variable not found - " + classVariableId +
+                                        " names no variable of the data set").c_str());
   return CheckCompleteDiscreteData(net, data, kPrefix);
 }
 

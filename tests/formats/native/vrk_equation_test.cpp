@@ -257,7 +257,8 @@ std::vector<BrokenFile> BrokenFiles() {
        {"-2|(line 4) : ERROR: (\"top\") : Not A Number"}},
       {"ExpressionCount",
        File(kUtilities + " node m { TYPE = MAU; PARENTS = (d, u);\n DEFINITION = { EXPRESSIONS = (\"u\"); }; };"),
-       {"-2|(line 5) : ERROR: Couldn't set expressions of node [m] : Wrong vector size"}},
+       {"-2|(line 5) : ERROR: Couldn't set expressions of node [m] : Wrong vector size: node 'm' needs 2 expressions, "
+        "one per configuration of its decision parents, not 1"}},
       {"RandomExpression",
        File(kUtilities + " node m { TYPE = MAU; PARENTS = (u);\n DEFINITION = { EXPRESSIONS = (\"Normal(u,1)\"); }; };"),
        {"-1|(line 5) : ERROR: Couldn't set expressions of node [m] : Invalid expression at index 0: Random number "

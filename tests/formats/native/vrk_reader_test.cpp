@@ -425,6 +425,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        "};\n",
        {"-2|(line 7) : ERROR: Couldn't Find Node (\"zz\")",
         "-2|(line 8) : ERROR: Couldn't add cost arc from node [qq] to node [b]",
+        "-32|The cost arc from 'a' to 'b' already exists",
         "-32|(line 8) : ERROR: Couldn't add cost arc from node [a] to node [b]",
         "-127|(line 8) : ERROR: 'FOO' : Unknown Cost Statement"},
        [](VRK_network& net) {

@@ -125,7 +125,9 @@ std::vector<Content> Contents() {
        1},
       {"decision and utility",
        kDiagram,
-       {{"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format"}}},
+       {{"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
+                    "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
+                    "cannot be written)"}}},
        nullptr,
        0},
       {"multi-attribute utility",
@@ -134,7 +136,9 @@ std::vector<Content> Contents() {
        {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format"}},
         {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format"}},
         {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in Microsotf format"}},
-        {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format"}},
+        {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
+                    "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
+                    "cannot be written)"}},
         {"bif", {-51, "Node 'M': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
        nullptr,
        0},
@@ -147,7 +151,7 @@ std::vector<Content> Contents() {
        {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
         {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
         {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
-        {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format"}},
+        {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format: it is an equation node"}},
         {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
        nullptr,
        0},

@@ -292,6 +292,37 @@ TEST(DataFile, InputWithoutEndIsRefused) {
   EXPECT_EQ(endless.status, 0);
 }
 
+// A file whose records need more memory than is left is refused with -42,
+// naming the file, its size, the line the read had reached and the memory
+// that was left; the data set is as it was.
+TEST(DataFile, RecordsBeyondTheMemoryLeftAreRefusedWithTheSizes) {
+  const std::string path = TempFilePath("many_records.txt");
+  {
+    FILE* out = std::fopen(path.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("a,b,c,d\n", out);
+    for (int r = 0; r < (1 << 21); r++) std::fputs("1,2,3,4\n", out);
+    std::fclose(out);
+  }
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_dataset data;
+    data.AddIntVariable("kept");
+    std::string error;
+    if (!tarsk_test::LimitAddressSpace(24LL << 20)) return 77;
+    if (data.ReadFile(path.c_str(), nullptr, &error) != -42) return 1;
+    // The file is 8 + 2^21 * 8 bytes: 16.8 MB.
+    const std::string start = "Out of memory reading the data file " + path + " (16.8 MB) at line ";
+    if (error.compare(0, start.size(), start) != 0) return 2;
+    if (error.find(": only ") == std::string::npos || error.find(" of memory is available") == std::string::npos)
+      return 3;
+    return data.GetNumberOfVariables() == 1 ? 0 : 4;
+  });
+  std::remove(path.c_str());
+  ASSERT_TRUE(child.exited);
+  if (child.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";
+  EXPECT_EQ(child.status, 0);
+}
+
 TEST(DataFile, LinesLongerThanTheReadBuffer) {
   // Lines crossing the reader's buffer boundary, and a very long text.
   std::string text = "a,b\n";

@@ -110,7 +110,9 @@ TEST(DataMatch, Failures) {
     int status;
     const char* message;
   } cases[] = {
-      {"Q", true, {}, -2, "No matches found"},
+      {"Q", true, {}, -2,
+       "No matches found: no column of the data set has the identifier of a node of the network (nor, for a plate "
+       "node, its identifier followed by _ and a slice)"},
       {"X", false, {}, -51, "Dataset column 'X' is continous, but matching node is discrete"},
       {"E", true, {"a"}, -51, "Dataset column 'E' is discrete, but matching node is continuous"},
       {"X", true, {"low", "mid"}, -4, "Dataset column 'X' contains value 'mid' which doesn't map to any node outcome"},

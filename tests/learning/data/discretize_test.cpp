@@ -199,7 +199,9 @@ TEST(Discretize, RunningOutOfMemoryChangesNothing) {
     if (!tarsk_test::LimitAddressSpace(20 << 20)) return 77;
     std::vector<double> edges;
     if (data.Discretize(0, UniformWidth, 4, "s", edges, &error) != -42) return 1;
-    if (error != "Out of memory discretizing variable 'x'") return 2;
+    // The variable, and what memory was left.
+    if (error.rfind("Out of memory discretizing variable 'x' (only ", 0) != 0) return 2;
+    if (error.find(" of memory is available)") == std::string::npos) return 5;
     if (Snapshot(data, 0) != before) return 3;
     return edges.empty() ? 0 : 4;
   });

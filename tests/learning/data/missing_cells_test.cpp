@@ -330,9 +330,11 @@ TEST(MissingCells, MessagesNameRecordsAsTheDataSetDoes) {
   VRK_validator validator(chain.net, data, matches);
   ASSERT_EQ(validator.AddClassNode(chain.a), 0);
   ASSERT_EQ(validator.Test(nullptr), 0);
-  ASSERT_EQ(chain.net.GetLogger()->GetNumberOfErrors(), 1);
+  // The record's own message, then the count the run left out.
+  ASSERT_EQ(chain.net.GetLogger()->GetNumberOfErrors(), 2);
   EXPECT_STREQ(chain.net.GetLogger()->GetErrorMessage(0),
                "Can't instantiate data record #3; error -2 during SetEvidence(2) on node B");
+  EXPECT_EQ(std::string(chain.net.GetLogger()->GetErrorMessage(1)).rfind("The test left out 1 of 5 records", 0), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "learning/data/dataset.h"
 #include "learning/data/validator.h"
 #include "network/network.h"
+#include "support/data_rows.h"
 #include "support/network_builder.h"
 
 namespace validator_curves_test {
@@ -159,6 +160,55 @@ TEST(ValidationCurves, MovingAverageOverGroups) {
   for (const auto& point : points) EXPECT_TRUE(std::isnan(point.second));
 }
 
+// Records whose evidence the network makes impossible are left out of every
+// result alike: the confusion matrix, the ROC curve and the calibration
+// curves all count the same seven records. C (class) -> E with
+// P(E | C=0) = (3/4, 1/4, 0) and P(E | C=1) = (1/4, 3/4, 0), P(C) = (1/2, 1/2):
+// E = 0 gives P(C=1) = 1/4, E = 1 gives 3/4, E = 2 is impossible.
+TEST(ValidationCurves, RecordsWithImpossibleEvidenceAreLeftOutOfEveryResult) {
+  VRK_network net;
+  int c = tarsk_test::AddCpt(net, "C", 2, {}, {0.5, 0.5});
+  int e = tarsk_test::AddCpt(net, "E", 3, {c}, {0.75, 0.25, 0, 0.25, 0.75, 0});
+  // (C, E) per record; records 6 and 7 have the impossible E = 2.
+  VRK_dataset data = tarsk_test::DataOfRows(
+      {"C", "E"}, {{1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 2}, {0, 2}, {1, 1}});
+  VRK_validator validator(net, data, tarsk_test::MatchInOrder({c, e}));
+  ASSERT_EQ(validator.AddClassNode(c), 0);
+  ASSERT_EQ(validator.Test(nullptr), 0);
+  EXPECT_EQ(validator.GetSkippedRecordCount(), 2);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "The test left out 2 of 9 records that could not be evaluated (evidence the network makes impossible, "
+               "or a class value that names no outcome): they count in no result, neither the confusion matrices and "
+               "accuracies nor the ROC and calibration curves");
+
+  // Predicted 1 where P(C=1) = 3/4: recorded 0 -> predicted (0, 0, 1), recorded 1 -> (1, 1, 0, 1).
+  std::vector<std::vector<int>> matrix;
+  ASSERT_EQ(validator.GetConfusionMatrix(c, matrix), 0);
+  EXPECT_EQ(matrix, (std::vector<std::vector<int>>{{2, 1}, {1, 3}}));
+
+  // Positives score 1/4, 3/4, 3/4, 3/4; negatives 1/4, 1/4, 3/4. Above the
+  // threshold 1/4: 3 of 4 positives, 1 of 3 negatives. The area is the
+  // share of (positive, negative) pairs ordered right, ties counting half:
+  // (1 + 3 * 2.5) / 12 = 17/24. (With the two skipped records scored -1 it
+  // would be 13/20.)
+  Points points;
+  std::vector<double> thresholds;
+  double area = 0;
+  ASSERT_EQ(validator.GetROC(c, 1, points, thresholds, area), 0);
+  ExpectPoints(points, {{1, 1}, {1 / 3.0, 0.75}, {0, 0}});
+  EXPECT_EQ(thresholds, (std::vector<double>{0.25, 0.75, 1.0}));
+  EXPECT_NEAR(area, 17 / 24.0, 1e-12);
+
+  // Two bins over the seven: {1/4 x 3, one positive} and {3/4 x 4, three
+  // positives}; Hosmer-Lemeshow (0.75 - 1)^2 / (0.75 (1 - 0.25)) + 0 = 1/9.
+  double statistic = 0;
+  ASSERT_EQ(validator.GetCalibrationCurveB(c, 1, 2, points, statistic), 0);
+  ExpectPoints(points, {{0.25, 1 / 3.0}, {0.25, 1 / 3.0}, {0.75, 0.75}, {0.75, 0.75}});
+  EXPECT_NEAR(statistic, 1 / 9.0, 1e-12);
+  ASSERT_EQ(validator.GetCalibrationCurveMA(c, 1, 0, points), 0);
+  ExpectPoints(points, {{0.25, 1 / 3.0}, {0.75, 0.75}});
+}
+
 TEST(ValidationCurves, Refusals) {
   Curves fx({{1, NAN}, {0, NAN}});
   int other = tarsk_test::AddCpt(fx.net, "D", 2);
@@ -167,10 +217,15 @@ TEST(ValidationCurves, Refusals) {
   double value;
   // Nothing evaluated.
   EXPECT_EQ(fx.validator->GetROC(fx.c, 1, points, thresholds, value), -3);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(),
+               "The last validation run evaluated no record with a recorded value of node 'C', so there is no curve "
+               "to draw");
   EXPECT_EQ(fx.validator->GetCalibrationCurveB(fx.c, 1, 2, points, value), -3);
   EXPECT_EQ(fx.validator->GetCalibrationCurveMA(fx.c, 1, 2, points), -3);
   // No class node.
   EXPECT_EQ(fx.validator->GetROC(other, 1, points, thresholds, value), -30);
+  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(),
+               "Node 'D' is no class node of this validator: add it (addClassNode) and run a validation");
   EXPECT_EQ(fx.validator->GetCalibrationCurveMA(other, 1, 2, points), -30);
 }
 

@@ -122,9 +122,16 @@ TEST(Validator, RefusedRecordsAreLoggedAndSkipped) {
   ASSERT_EQ(validator.GetConfusionMatrix(fx.c, matrix), 0);
   EXPECT_EQ(matrix, (Matrix{{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
   VRK_network::Logger* log = fx.net.GetLogger();
-  ASSERT_EQ(log->GetNumberOfErrors(), 2);
+  ASSERT_EQ(log->GetNumberOfErrors(), 3);
   EXPECT_STREQ(log->GetErrorMessage(0), "Can't instantiate data record #1; error -2 during SetEvidence(7) on node E");
   EXPECT_STREQ(log->GetErrorMessage(1), "Can't instantiate data record #2; error -2 during outcome check on node C");
+  // The run says how many it left out, as a note (code 0).
+  EXPECT_EQ(log->GetError(2), 0);
+  EXPECT_STREQ(log->GetErrorMessage(2),
+               "The test left out 2 of 3 records that could not be evaluated (evidence the network makes impossible, "
+               "or a class value that names no outcome): they count in no result, neither the confusion matrices and "
+               "accuracies nor the ROC and calibration curves");
+  EXPECT_EQ(validator.GetSkippedRecordCount(), 2);
   EXPECT_EQ(validator.GetPredictedOutcome(fx.c, 1), -1);
 }
 
@@ -158,34 +165,46 @@ TEST(Validator, Refusals) {
   VRK_validator validator(fx.net, data, MatchInOrder({fx.c, fx.e}));
   Matrix matrix;
   double accuracy;
-  EXPECT_EQ(validator.Test(nullptr), -3);
-  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "No class nodes specified");
-  EXPECT_EQ(validator.AddClassNode(-1), -2);
-  EXPECT_EQ(validator.AddClassNode(99), -2);
-  EXPECT_EQ(validator.AddClassNode(unmatched), -30);
+  // Each refusal logs why, in the terms of the node and the run.
+  auto refused = [&](int status, int code, const std::string& message) {
+    EXPECT_EQ(status, code) << message;
+    EXPECT_EQ(fx.net.GetLogger()->GetLastErrorMessage(), message);
+  };
+  refused(validator.Test(nullptr), -3, "No class nodes specified");
+  refused(validator.AddClassNode(-1), -2, "Handle -1 names no node of the network");
+  refused(validator.AddClassNode(99), -2, "Handle 99 names no node of the network");
+  refused(validator.AddClassNode(unmatched), -30,
+          "Node 'U' has no column in the validator's matching, so its predictions cannot be compared with the data: "
+          "match it to a column when the validator is made");
   ASSERT_EQ(validator.AddClassNode(fx.c), 0);
-  EXPECT_EQ(validator.AddClassNode(fx.c), -32);
-  EXPECT_EQ(validator.GetConfusionMatrix(fx.e, matrix), -2);
-  EXPECT_EQ(validator.GetAccuracy(fx.e, 0, accuracy), -2);
+  refused(validator.AddClassNode(fx.c), -32, "Node 'C' is a class node already");
+  const std::string noClassNode =
+      "Node 'E' is no class node of this validator: add it (addClassNode) and run a validation";
+  refused(validator.GetConfusionMatrix(fx.e, matrix), -2, noClassNode);
+  refused(validator.GetAccuracy(fx.e, 0, accuracy), -2, noClassNode);
   // Results exist only for the class nodes of the last run.
-  EXPECT_EQ(validator.GetAccuracy(fx.c, 0, accuracy), -4);
+  refused(validator.GetAccuracy(fx.c, 0, accuracy), -4,
+          "No validation has run yet: run one (test, kFold or leaveOneOut) first");
   ASSERT_EQ(validator.Test(nullptr), 0);
   ASSERT_EQ(validator.AddClassNode(fx.e), 0);
-  EXPECT_EQ(validator.GetAccuracy(fx.e, 0, accuracy), -4);
-  EXPECT_EQ(validator.GetConfusionMatrix(fx.e, matrix), -4);
+  const std::string addedLater =
+      "Node 'E' became a class node after the last validation run, which has no results for it: run the validation "
+      "again";
+  refused(validator.GetAccuracy(fx.e, 0, accuracy), -4, addedLater);
+  refused(validator.GetConfusionMatrix(fx.e, matrix), -4, addedLater);
   std::vector<double> posterior;
   EXPECT_EQ(validator.GetPosteriors(fx.c, 3, posterior), -2);
-  // A k-fold run needs 2 <= k <= n / 2 or k = n.
+  // A k-fold run needs 2 <= k <= n / 2 or k = n: with 3 records only 3.
   VRK_em em;
-  for (int k : {-1, 0, 1, 2}) {
-    EXPECT_EQ(validator.KFold(em, k, -1, nullptr), -1) << k;
-    EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "Invalid fold count");
-  }
+  for (int k : {-1, 0, 1, 2})
+    refused(
+        validator.KFold(em, k, -1, nullptr), -1,
+        "Invalid fold count " + std::to_string(k) + ": with 3 records only leave-one-out (a count of 3) can be run");
   // A matched node deleted since the validator was made is refused before
   // any record is read, and so is a deleted class node.
   ASSERT_EQ(fx.net.DeleteNode(fx.e), 0);
-  EXPECT_EQ(validator.Test(nullptr), -2);
-  EXPECT_STREQ(fx.net.GetLogger()->GetLastErrorMessage(), "The matching names a node or a column that does not exist");
+  refused(validator.Test(nullptr), -2,
+          "The validator's entry 1 of the matching names node handle 1, which is no node of the network");
   VRK_validator classGone(fx.net, data, MatchInOrder({fx.c}));
   ASSERT_EQ(classGone.AddClassNode(fx.c), 0);
   ASSERT_EQ(fx.net.DeleteNode(fx.c), 0);

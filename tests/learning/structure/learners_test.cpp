@@ -231,7 +231,8 @@ TEST(LearnerChecks, RefusedDataAndTheirMessages) {
   tan.classVariableId = "K";
   VRK_dataset two = tarsk_test::MakeDiscreteData({"k", "x"}, {{0, 1}, {1, 0}});
   EXPECT_EQ(tan.Learn(two, net, nullptr, nullptr), -30);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "TAN: class variable not found - K");
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "TAN: class variable not found - K names no variable of the data set");
 }
 
 TEST(NaiveBayes, ArcsFromTheClassAndEmForMissingValues) {
@@ -252,7 +253,8 @@ TEST(NaiveBayes, ArcsFromTheClassAndEmForMissingValues) {
 
   nb.classVariableId = "b";
   EXPECT_EQ(nb.Learn(data, withMissing, nullptr, nullptr), -2);
-  EXPECT_STREQ(withMissing.GetLogger()->GetLastErrorMessage(), "NaiveBayes: class variable not found: b");
+  EXPECT_STREQ(withMissing.GetLogger()->GetLastErrorMessage(),
+               "NaiveBayes: class variable not found: b names no variable of the data set");
 }
 
 // The learners make nodes of integer codes from a copy whose codes they

@@ -69,7 +69,7 @@ public class EM extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the equivalent sample size: how many records the current parameters count for. It is taken only while neither randomizing nor uniformizing is on; otherwise the call changes nothing (randomizing is on by default: switch it off first with {@link #setRandomizeParameters(boolean)}).
+     * Sets the equivalent sample size: how many records the current parameters count for. It is taken only while neither randomizing nor uniformizing is on; otherwise the call changes nothing (randomizing is on by default: switch it off first with {@link #setRandomizeParameters(boolean)}). A size of 0 does not leave a learned probability at 0 where the data are complete (every node a chance node with a column, no value missing, no fixed node): the tables are then the frequencies counted, except that a row in which some outcome was never counted first gets 1/n added to each of its n entries (a row no record reached becomes uniform). With missing values a row no record reached keeps its values from before.
      *
      * @param size the sample size, 0 to ignore the current parameters
      * @throws tarsk.TARSKException when this object was closed

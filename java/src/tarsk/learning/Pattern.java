@@ -5,8 +5,10 @@ import tarsk.Wrapper;
 /**
  * A learned pattern: a class of network structures, kept as a square matrix of edge marks over the
  * variables of a data set (0 no edge, 1 undirected edge, 2 an arc from the first variable to the
- * second). {@link PC#learn(DataSet)} makes one; {@link #makeNetwork(DataSet)} orients it into a
- * network whose tables are uniform.
+ * second). {@link PC#learn(DataSet)} makes one, and marks an edge 2 both ways (a two-way arc) where
+ * two colliders claim it: such a pattern has no cycle ({@link #hasCycle()} follows arcs marked one
+ * way only) and is no directed acyclic graph ({@link #isDAG()}). {@link #makeNetwork(DataSet)}
+ * orients it into a network whose tables are uniform.
  * <pre>{@code
  * try (DataSet data = new DataSet(); Pattern pattern = new Pattern()) {
  *     data.readFile("patients.txt", null, -1, Float.NaN, true);
@@ -49,7 +51,7 @@ public class Pattern extends Wrapper {
      */
     public synchronized native void setSize(int size);
     /**
-     * Gets the mark of the edge from one variable to another.
+     * Gets the mark of the edge from one variable to another. An edge may be marked 2 both ways: a two-way arc, which PC leaves where two colliders claim the same edge.
      *
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
@@ -70,14 +72,14 @@ public class Pattern extends Wrapper {
      */
     public synchronized native void setEdge(int from, int to, int type);
     /**
-     * Tells whether the pattern's arcs form a directed cycle.
+     * Tells whether the pattern's arcs form a directed cycle. Only edges marked 2 one way are followed, not undirected edges nor edges marked 2 both ways: a pattern without a cycle need not be a directed acyclic graph ({@link #isDAG()}).
      *
      * @return true when they do
      * @throws tarsk.TARSKException when this object was closed
      */
     public synchronized native boolean hasCycle();
     /**
-     * Tells whether the pattern is a directed acyclic graph (no undirected edges, no cycle).
+     * Tells whether the pattern is a directed acyclic graph: every edge an arc one way (no undirected edge, no edge marked 2 both ways) and no directed cycle ({@link #hasCycle()}).
      *
      * @return true when it is
      * @throws tarsk.TARSKException when this object was closed

@@ -83,7 +83,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native void addClassNode(String nodeId);
     /**
-     * Predicts the class nodes of every record from its other columns with the network as it is.
+     * Predicts the class nodes of every record from its other columns with the network as it is. A record the network cannot evaluate (its evidence is impossible under the network, or its class value names no outcome) is left out of every result alike: the confusion matrices, the accuracies and the ROC and calibration curves count the same records. The run logs why for each such record and, at its end, how many it left out (a line of code 0 in the network's log, "The test left out 2 of 9 records that could not be evaluated ...", see {@link tarsk.Network#redirectLog(String)}).
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException with code -3 ("TARSK error -3 in function Test") when no class node was added
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Test") when the matching names a node or a column that does not exist
@@ -93,7 +93,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native void test();
     /**
-     * Validates by leaving out one record at a time: the parameters are learned from the others and the record predicted.
+     * Validates by leaving out one record at a time: the parameters are learned from the others and the record predicted. Records that cannot be evaluated are left out of every result, and counted in the network's log, as {@link #test()} tells.
      *
      * @param em the parameter learning to run on each fold
      * @throws tarsk.TARSKException when this object or its network was closed or em is null or closed
@@ -106,7 +106,7 @@ public class Validator extends Wrapper {
      */
     public native void leaveOneOut(EM em);
     /**
-     * Validates by k-fold cross validation: the records are shuffled and split into folds; each fold is predicted by parameters learned from the others.
+     * Validates by k-fold cross validation: the records are shuffled and split into folds; each fold is predicted by parameters learned from the others. Records that cannot be evaluated are left out of every result, and counted in the network's log, as {@link #test()} tells.
      *
      * @param em the parameter learning to run on each fold
      * @param foldCount the number of folds (2 or more)
@@ -135,7 +135,7 @@ public class Validator extends Wrapper {
      * @return rows for the true outcomes, columns for the predicted ones
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetConfusionMatrix") when the node is not a class node (also when the handle is not a node's)
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native int[][] getConfusionMatrix(int node);
     /**
@@ -146,7 +146,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException when this object or its network was closed
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetConfusionMatrix") when the node is not a class node (also when the handle is not a node's)
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetConfusionMatrix") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native int[][] getConfusionMatrix(String nodeId);
     /**
@@ -159,7 +159,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native double getAccuracy(int node, int outcome);
     /**
@@ -172,7 +172,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws tarsk.TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native double getAccuracy(String nodeId, int outcome);
     /**
@@ -185,7 +185,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native double getAccuracy(int node, String outcomeId);
     /**
@@ -198,11 +198,11 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException when nodeId is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws tarsk.TARSKException when outcomeId is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function GetAccuracy") when the node is not a class node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function GetAccuracy") when no validation ran yet, or none since the node became a class node
      */
     public synchronized native double getAccuracy(String nodeId, String outcomeId);
     /**
-     * Gets the ROC curve of an outcome of a class node.
+     * Gets the ROC curve of an outcome of a class node, over the records the last validation evaluated (those its confusion matrix counts) that have a recorded value of the node.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -216,7 +216,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getROC(int node, int outcome);
     /**
-     * Gets the ROC curve of an outcome of a class node.
+     * Gets the ROC curve of an outcome of a class node, over the records the last validation evaluated (those its confusion matrix counts) that have a recorded value of the node.
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
@@ -230,7 +230,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getROC(String nodeId, int outcome);
     /**
-     * Gets the ROC curve of an outcome of a class node.
+     * Gets the ROC curve of an outcome of a class node, over the records the last validation evaluated (those its confusion matrix counts) that have a recorded value of the node.
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
@@ -244,7 +244,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getROC(int node, String outcomeId);
     /**
-     * Gets the ROC curve of an outcome of a class node.
+     * Gets the ROC curve of an outcome of a class node, over the records the last validation evaluated (those its confusion matrix counts) that have a recorded value of the node.
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
@@ -258,7 +258,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getROC(String nodeId, String outcomeId);
     /**
-     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability, over the records the last validation evaluated (those its confusion matrix counts).
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -273,7 +273,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveB(int node, int outcome, int binCount);
     /**
-     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability, over the records the last validation evaluated (those its confusion matrix counts).
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
@@ -288,7 +288,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, int outcome, int binCount);
     /**
-     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability, over the records the last validation evaluated (those its confusion matrix counts).
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
@@ -303,7 +303,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveB(int node, String outcomeId, int binCount);
     /**
-     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by bins of predicted probability, over the records the last validation evaluated (those its confusion matrix counts).
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
@@ -318,7 +318,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveB(String nodeId, String outcomeId, int binCount);
     /**
-     * Gets the calibration curve of an outcome of a class node, by a moving average over the records sorted by predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by a moving average over the records the last validation evaluated (those its confusion matrix counts), sorted by predicted probability.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -333,7 +333,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveMA(int node, int outcome, int windowSize);
     /**
-     * Gets the calibration curve of an outcome of a class node, by a moving average over the records sorted by predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by a moving average over the records the last validation evaluated (those its confusion matrix counts), sorted by predicted probability.
      *
      * @param nodeId the node's identifier
      * @param outcome the outcome's index, from 0
@@ -348,7 +348,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveMA(String nodeId, int outcome, int windowSize);
     /**
-     * Gets the calibration curve of an outcome of a class node, by a moving average over the records sorted by predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by a moving average over the records the last validation evaluated (those its confusion matrix counts), sorted by predicted probability.
      *
      * @param node the node's handle
      * @param outcomeId the outcome's identifier
@@ -363,7 +363,7 @@ public class Validator extends Wrapper {
      */
     public synchronized native Curve getCalibrationCurveMA(int node, String outcomeId, int windowSize);
     /**
-     * Gets the calibration curve of an outcome of a class node, by a moving average over the records sorted by predicted probability.
+     * Gets the calibration curve of an outcome of a class node, by a moving average over the records the last validation evaluated (those its confusion matrix counts), sorted by predicted probability.
      *
      * @param nodeId the node's identifier
      * @param outcomeId the outcome's identifier
