@@ -92,10 +92,9 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_nodeVal* value = slots_[order[i]]->GetValue();
     if (value->IsControlled()) continue;
-    if (value->HasPropagatedEvidence()) {
-      value->ClearPropagatedEvidence();
-      continue;
-    }
+    // Implied evidence follows from the rest; virtual evidence beside it
+    // is a piece of its own.
+    if (value->HasPropagatedEvidence()) value->ClearPropagatedEvidence();
     Piece piece{order[i], Piece::kOutcome, -1, 0.0, {}};
     if (value->HasEvidence()) {
       piece.outcome = value->GetEvidence();
@@ -128,7 +127,13 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       SetTarget(piece.handle, true);
       previous = piece.handle;
       InvalidateValues();
-      if (UpdateBeliefs() != 0) {
+      int status = UpdateBeliefs();
+      // The evidence set so far has probability 0 already.
+      if (status == -43) {
+        p = 0;
+        break;
+      }
+      if (status != 0) {
         p = -1;
         break;
       }
@@ -150,6 +155,12 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       status = value->SetVirtualEvidence(piece.likelihoods);
     else
       status = value->SetEvidence(piece.outcome);
+    // A piece refused as impossible given the pieces before it (its outcome
+    // has probability 0, or contradicts what they imply) ends the product at 0.
+    if (status == -2 || status == -26) {
+      p = 0;
+      break;
+    }
     if (status != 0) {
       p = -1;
       break;
