@@ -115,13 +115,15 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
   for (const Piece& piece : pieces) {
     VRK_nodeVal* value = slots_[piece.handle]->GetValue();
     // Evidence that the evidence set again already implies has probability
-    // 1 given it.
+    // 1 given it when it names the implied outcome, else 0.
     bool implied = value->HasPropagatedEvidence();
-    if (implied && piece.kind != Piece::kVirtual) continue;
     double factor;
     if (implied) {
       int o = value->GetEvidence();
-      factor = o >= 0 && o < static_cast<int>(piece.likelihoods.size()) ? piece.likelihoods[o] : 0;
+      if (piece.kind == Piece::kVirtual)
+        factor = o >= 0 && o < static_cast<int>(piece.likelihoods.size()) ? piece.likelihoods[o] : 0;
+      else
+        factor = o == piece.outcome ? 1 : 0;
     } else {
       if (previous >= 0) SetTarget(previous, false);
       SetTarget(piece.handle, true);
@@ -147,6 +149,7 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       }
     }
     p *= factor;
+    if (p == 0) break;
     if (implied) continue;
     int status;
     if (piece.kind == Piece::kNumber)

@@ -116,6 +116,7 @@ VRK_undoScope::~VRK_undoScope() {
   if (!open_) return;
   // An exception is on its way: the change is taken back as far as memory
   // allows; nothing may escape a destructor.
+  update_.SetNotify(false);
   try {
     network_->EndUndo(true);
   } catch (...) {
@@ -127,5 +128,7 @@ int VRK_undoScope::Finish(int status) {
     open_ = false;
     network_->EndUndo(status != 0);
   }
+  // A refused change changed nothing to update for.
+  if (status != 0) update_.SetNotify(false);
   return status;
 }
