@@ -1,5 +1,6 @@
 #include "network/undo_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,8 +11,13 @@
 namespace {
 
 // The lists of the notes, in one order.
-std::array<std::vector<int>*, 6> ListsOf(VRK_pendingRelevance& p) {
-  return {&p.set, &p.cleared, &p.redefined, &p.structural, &p.restarts, &p.climbs};
+std::array<std::vector<int>*, 7> ListsOf(VRK_pendingRelevance& p) {
+  return {&p.set, &p.cleared, &p.redefined, &p.structural, &p.restarts, &p.climbs, &p.slices};
+}
+
+std::array<size_t, 7> SizesOf(const VRK_pendingRelevance& p) {
+  return {p.set.size(), p.cleared.size(), p.redefined.size(), p.structural.size(), p.restarts.size(),
+          p.climbs.size(), p.slices.size()};
 }
 
 }  // namespace
@@ -25,8 +31,8 @@ void VRK_undoJournal::Begin(const VRK_pendingRelevance& pending, bool missed) {
   Level level;
   level.start = entries_.size();
   level.historyStart = history_.size();
-  auto lists = ListsOf(const_cast<VRK_pendingRelevance&>(pending));
-  for (size_t i = 0; i < lists.size(); i++) level.sizes[i] = lists[i]->size();
+  std::array<size_t, 7> sizes = SizesOf(pending);
+  std::copy(sizes.begin(), sizes.end(), level.sizes);
   level.invalidateAll = pending.invalidateAll;
   level.arcsRemoved = pending.arcsRemoved;
   level.nodesDeleted = pending.nodesDeleted;
