@@ -16,8 +16,8 @@ std::array<std::vector<int>*, 7> ListsOf(VRK_pendingRelevance& p) {
 }
 
 std::array<size_t, 7> SizesOf(const VRK_pendingRelevance& p) {
-  return {p.set.size(), p.cleared.size(), p.redefined.size(), p.structural.size(), p.restarts.size(),
-          p.climbs.size(), p.slices.size()};
+  return {p.set.size(),      p.cleared.size(), p.redefined.size(), p.structural.size(),
+          p.restarts.size(), p.climbs.size(),  p.slices.size()};
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ void VRK_undoJournal::Forget(const VRK_nodeVal* value) {
   entries_.swap(kept);
 }
 
-void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevance& pending,
-                          VRK_visitStamps& history, bool& missed) {
+void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history,
+                          bool& missed) {
   Level level = std::move(levels_.back());
   levels_.pop_back();
   if (!refused) {
