@@ -7,7 +7,9 @@
 // The implementation is split by concept: network_core.cpp (life cycle,
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
-// relevance.cpp, evidence_propagation.cpp, belief_dispatch.cpp,
+// relevance.cpp, relevance_switch.cpp (changes relevance reasoning did not
+// see), undo_journal.cpp (refused changes taken back),
+// evidence_propagation.cpp, belief_dispatch.cpp,
 // network_settings.cpp and network_notify.cpp (what the owned parts are told);
 // node_id_index.cpp holds the map from identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
