@@ -92,6 +92,7 @@ int VRK_network::DeleteNode(int handle) {
   DropValuesIndexedBy(handle);
   NoteNodeType(node->GetType(), -1);
   UnindexNode(handle);
+  ValueGoing(node->GetValue());
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;

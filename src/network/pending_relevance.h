@@ -74,6 +74,11 @@ struct VRK_pendingRelevance {
   // Parents that lost an arc to a child observed or an ancestor of
   // evidence: the walk enters them as from a child.
   std::vector<int> climbs;
+  // Plate nodes whose evidence in a later slice changed: every value
+  // connected to them through ordinary or temporal arcs is stale, a plate
+  // node's even with evidence (it holds every slice). The walk ignores
+  // evidence, so the graph it meets when it runs is the one that counts.
+  std::vector<int> slices;
   // Every value without evidence is stale (virtual evidence, evidence of
   // an equation node, an intervention).
   bool invalidateAll = false;
@@ -89,7 +94,7 @@ struct VRK_pendingRelevance {
     return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty() ||
            !climbs.empty();
   }
-  bool Any() const { return invalidateAll || AnyWalk(); }
+  bool Any() const { return invalidateAll || !slices.empty() || AnyWalk(); }
   void Clear() {
     set.clear();
     cleared.clear();
@@ -97,6 +102,7 @@ struct VRK_pendingRelevance {
     structural.clear();
     restarts.clear();
     climbs.clear();
+    slices.clear();
     invalidateAll = false;
     arcsRemoved = false;
     nodesDeleted = false;

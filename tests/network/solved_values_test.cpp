@@ -154,6 +154,27 @@ TEST(SolvedValues, EditingAnIndexingNodeDropsTheIndexing) {
   }
 }
 
+// Evidence makes a value one cell per outcome with no indexing parents; a
+// refused finding must leave the solved table and the nodes that index it
+// together, as they were. C0 = 1 is impossible (its prior is (1, 0)), so
+// the finding is refused.
+TEST(SolvedValues, ARefusedFindingKeepsTheIndexedTable) {
+  VRK_network net;
+  int c0 = AddNode(net, 18, "C0", 2, {}, {1, 0});
+  int c1 = AddNode(net, 18, "C1", 3, {c0}, {0.5, 0.3, 0.2, 0.1, 0.2, 0.7});
+  int d0 = AddWithOutcomes(net, 17, "D0", {}, {c1});
+  AddNode(net, 8, "U", 0, {c1, d0}, {1, 2, 3, 4, 5, 6});
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_EQ(IndexingOf(net, c0), std::vector<int>{c1});
+  const std::vector<double> solved = {1, 0, 1, 0, 1, 0};
+  ExpectNear(ValueOf(net, c0), solved, 1e-12);
+  EXPECT_NE(net.GetNode(c0)->GetValue()->SetEvidence(1), 0);
+  EXPECT_FALSE(net.GetNode(c0)->GetValue()->HasEvidence());
+  EXPECT_EQ(IndexingOf(net, c0), std::vector<int>{c1});
+  EXPECT_TRUE(IsValid(net, c0));
+  ExpectNear(ValueOf(net, c0), solved, 1e-12);
+}
+
 }  // namespace
 
 }  // namespace solved_values_test
