@@ -68,7 +68,16 @@ std::string MaybeUpdate(VRK_network& network) {
 std::string CheckDocumentRoundTrip(VRK_network& network, bool edited = false) {
   bool ok = false;
   std::string written = Snapshot(network, &ok);
-  if (!ok) return "a network that was read cannot be written\n" + written + "\n" + LogText(network);
+  if (!ok) {
+    // Text formats can carry control characters in names and comments; the
+    // XML writer refuses such a text naming it, which is the sound answer.
+    const VRK_network::Logger* log = network.GetLogger();
+    int last = log->GetNumberOfErrors() - 1;
+    if (last >= 0 && log->GetError(last) == -2 &&
+        std::string(log->GetErrorMessage(last)).find("which no XML document can hold") != std::string::npos)
+      return MaybeUpdate(network);
+    return "a network that was read cannot be written\n" + written + "\n" + LogText(network);
+  }
   VRK_network again;
   if (again.ReadString(written.c_str()) != 0)
     return "a written document does not read back\n" + written + "\n" + LogText(again);
