@@ -83,7 +83,7 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   double sum = 0;
   for (int i = 0; i < count; i++) sum += values[i];
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), 0);
+  VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
   if (EvidenceFlags() & (kEvidence | kPropagated)) ClearEvidence();
   AddFlags(kVirtual);
   std::vector<double>* stored = new std::vector<double>(values, values + count);

@@ -80,7 +80,7 @@ int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   if (EvidenceFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed.
   if ((EvidenceFlags() & (kEvidence | kPropagated)) && evidence_ != index) return ReportConflict(index);
@@ -142,7 +142,7 @@ const char* VRK_discVal::GetEvidenceId() const {
 int VRK_discVal::ClearEvidence() {
   if (EvidenceFlags() & kEvidence) {
     VRK_updateScope scope(GetNetwork(), true);
-    VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
+    VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared, GetHandle());
     RemoveFlags(kEvidence | kControlled);
     MarkInvalid();
     GetNetwork()->RelevanceOnEvidenceCleared(GetHandle());
@@ -150,7 +150,7 @@ int VRK_discVal::ClearEvidence() {
   }
   if (EvidenceFlags() & kVirtual) {
     VRK_updateScope scope(GetNetwork(), true);
-    VRK_evidenceChange change(GetNetwork(), 0);
+    VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
     ClearVirtualEvidence();
     GetNetwork()->RelevanceOnVirtualEvidenceCleared();
     return 0;

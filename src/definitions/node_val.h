@@ -131,11 +131,11 @@ class VRK_nodeVal {
     SettleNetwork();
     return (flags_ & kValid) != 0;
   }
-  // Validity changes reset the validity word the inference keeps. A value
-  // with evidence is never made stale by relevance reasoning, so marking it
-  // valid need not wait for the reasoning owed.
+  // Validity changes reset the validity word the inference keeps. Marking
+  // a value valid waits for the reasoning owed (a walk that reaches a
+  // utility makes decisions stale, with evidence or not).
   void MarkValid() {
-    if (!HasEvidence()) SettleNetwork();
+    SettleNetwork();
     flags_ |= kValid;
     validity_ = 0;
   }

@@ -102,7 +102,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
   if (checked != 0) return checked;
   if (HasEvidence() && evidence_ == value) return 0;
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   evidence_ = value;
   RemoveFlags(kPropagated);
   AddFlags(kEvidence);
@@ -114,7 +114,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
 int VRK_equationEvaluation::ClearEvidence() {
   if (!HasEvidence()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared, GetHandle());
   DropChildCptsOfRoot();
   RemoveFlags(kEvidence | kPropagated);
   MarkInvalid();

@@ -24,6 +24,7 @@
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
 #include "network/certain_tables.h"
+#include "network/evidence_ancestors.h"
 #include "network/node_id_index.h"
 #include "network/pending_relevance.h"
 #include "network/visit_stamps.h"
@@ -287,6 +288,7 @@ class VRK_network {
   // Also frees the update memory: a new structure needs new table sizes.
   void InvalidatePartialOrder() {
     orderValid_ = false;
+    evidenceAncestors_.Forget();
     if (updateMemory_ != nullptr) ReleaseUpdateMemory();
   }
   int SortByPartialOrder(VRK_intArray& list);
@@ -463,7 +465,7 @@ class VRK_network {
   void CountEvidence(int handle, int oldFlags, int newFlags);
   // Bracket of one evidence change of a value (VRK_evidenceChange); the
   // event is the relevance option that governs it, 0 for virtual evidence.
-  void BeginEvidenceChange(int event);
+  void BeginEvidenceChange(int event, int handle);
   void EndEvidenceChange();
   // A node's table or its parents are about to change (or it was added or
   // deleted): deterministic propagation looks at its table again.
@@ -472,7 +474,7 @@ class VRK_network {
   void AllTablesMayChange();
   // Called before a new arc changes the graph: the walks owed that the arc
   // could lead further than they went are done first.
-  void BeforeArcAdded();
+  void BeforeArcAdded(int child);
   // Called before an arc is removed: notes the walks its removal owes and
   // answers true when that stays exact; false when the caller must finish
   // the walks owed and walk the removal at once.
@@ -699,6 +701,7 @@ class VRK_network {
   // While set, every evidence change appends (handle, old flags).
   std::vector<std::pair<int, int>>* flagLog_ = nullptr;
   VRK_certainTables certainTables_;
+  VRK_evidenceAncestors evidenceAncestors_;
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
   VRK_visitStamps propagationStamps_;
@@ -711,7 +714,13 @@ class VRK_network {
   bool InEvidenceHistory(int handle);
   void RunPendingRelevance(const std::vector<int>* overrides);
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
-  bool CanDeferRelevance(int event);
+  // Whether the change of the event (at the node, when one is given) can
+  // join the walks owed.
+  bool CanDeferRelevance(int event, int handle = -1);
+  // Whether a finding on the node would make a node with propagated
+  // evidence, or a decision, an ancestor of evidence: the first then
+  // blocks walks in another way, and walks do not climb through the other.
+  bool FindingReachesImplied(int handle);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
   // A node of the old type went or one of the new type came (-1: none).

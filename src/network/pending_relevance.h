@@ -74,6 +74,10 @@ struct VRK_pendingRelevance {
   // Parents that lost an arc to a child observed or an ancestor of
   // evidence: the walk enters them as from a child.
   std::vector<int> climbs;
+  // Nodes a noted finding gave propagated evidence: the walk starts from
+  // them in both directions when they are ancestors of evidence, else
+  // towards their children only.
+  std::vector<int> implied;
   // Every value without evidence is stale (virtual evidence, evidence of
   // an equation node, an intervention).
   bool invalidateAll = false;
@@ -87,9 +91,14 @@ struct VRK_pendingRelevance {
 
   bool AnyWalk() const {
     return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty() ||
-           !climbs.empty();
+           !climbs.empty() || !implied.empty();
   }
   bool Any() const { return invalidateAll || AnyWalk(); }
+  // Whether the walks owed start only from findings set and the nodes
+  // their propagation gave evidence to.
+  bool OnlyFindings() const {
+    return cleared.empty() && redefined.empty() && structural.empty() && restarts.empty() && climbs.empty();
+  }
   void Clear() {
     set.clear();
     cleared.clear();
@@ -97,6 +106,7 @@ struct VRK_pendingRelevance {
     structural.clear();
     restarts.clear();
     climbs.clear();
+    implied.clear();
     invalidateAll = false;
     arcsRemoved = false;
     nodesDeleted = false;

@@ -245,6 +245,7 @@ class FlagLog {
 
 void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
   certainTables_.EvidenceChanged(*this, handle);
+  evidenceAncestors_.EvidenceChanged(*this, handle, oldFlags, newFlags);
   // Every moment counts, also that of a finding refused at once.
   if (pending_.historyKnown && CountsAsEvidence(newFlags)) AddToEvidenceHistory(handle);
   int gained = newFlags & ~oldFlags;
@@ -260,8 +261,10 @@ void VRK_network::EvidenceFlagsChanging(int handle, int oldFlags, int newFlags) 
   CountEvidence(handle, oldFlags, newFlags);
 }
 
-void VRK_network::BeginEvidenceChange(int event) {
-  if (pending_.Any() && !CanDeferRelevance(event)) RunPendingRelevance(nullptr);
+void VRK_network::BeginEvidenceChange(int event, int handle) {
+  if (pending_.Any() &&
+      (!CanDeferRelevance(event, handle) || (event == kOnEvidenceSet && FindingReachesImplied(handle))))
+    RunPendingRelevance(nullptr);
   evidenceChanges_++;
 }
 
@@ -282,14 +285,15 @@ bool VRK_network::IsInfluenceDiagramCached() {
 }
 
 void VRK_network::NoteNodeType(int oldType, int newType) {
-  if (newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType)) {
-    // Walks owed from here on could reach a utility: those owed so far are
-    // done as they were.
-    SettleRelevance();
+  bool comes = newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType);
+  bool goes = oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType);
+  // The walks owed are done as they were before a decision or a utility
+  // comes or goes.
+  if (comes || goes) SettleRelevance();
+  if (comes)
     influenceDiagram_ = 1;
-  } else if (oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType)) {
+  else if (goes)
     influenceDiagram_ = -1;
-  }
 }
 
 // Notes are kept only while one walk from all the changed nodes marks what
@@ -297,9 +301,21 @@ void VRK_network::NoteNodeType(int oldType, int newType) {
 // is on for the event, no evidence is propagated (its blocking depends on
 // evidence below it), and no walk can reach a utility (which makes every
 // decision stale, also those set later).
-bool VRK_network::CanDeferRelevance(int event) {
+bool VRK_network::CanDeferRelevance(int event, int handle) {
   if (!batchRelevance_ || !IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
-  return !IsInfluenceDiagramCached() && !AnyPropagatedEvidence();
+  // A decision's evidence decides how walks pass it and whether its value
+  // survives a walk that reaches a utility: walked at once.
+  if (handle >= 0 && IsDecisionNode(handle)) return false;
+  // Likelihoods make a node an ancestor of evidence without a walk of their
+  // own; every value they make stale, but in an influence diagram walks
+  // owed could then reach a utility that they did not reach at their time.
+  if (event == 0 && IsInfluenceDiagramCached()) return false;
+  return event == kOnEvidenceSet || !AnyPropagatedEvidence();
+}
+
+bool VRK_network::FindingReachesImplied(int handle) {
+  return IsValidHandle(handle) && (AnyPropagatedEvidence() || IsInfluenceDiagramCached()) &&
+         evidenceAncestors_.WouldReachImpliedOrDecision(*this, handle);
 }
 
 void VRK_network::TableMayChange(int handle) { certainTables_.Forget(*this, handle); }
@@ -415,6 +431,7 @@ void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<i
       walk.Invalidate(h, node->GetValue());
       walk.NoteUtility(node->GetType());
     }
+  for (int h : work.implied) seed(h);
 
   for (int h : work.set)
     if (IsValidHandle(h)) walk.Run(h, true, true);
@@ -431,8 +448,11 @@ void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<i
     }
   for (int h : work.restarts)
     if (IsValidHandle(h)) walk.Run(h, true, true);
+  // A decision entered from a child is stale and stops the walk.
   for (int h : work.climbs)
-    if (GetNode(h) != nullptr && !evidenceOf(h)) walk.Run(h, true, true);
+    if (GetNode(h) != nullptr && !evidenceOf(h) && !IsDecisionNode(h)) walk.Run(h, true, true);
+  for (int h : work.implied)
+    if (VRK_node* node = GetNode(h)) walk.Run(h, true, node->HasMarks(kEvidenceAncestor));
   for (int h : work.cleared)
     if (VRK_node* node = GetNode(h)) node->RemoveMarks(kJustCleared);
   if (walk.UtilityReached()) InvalidateDecisionValues();
@@ -475,7 +495,7 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
     RunPendingRelevance(&overrides);
   }
-  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event);
+  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event, handle);
   // A pass walked at once is walked as it always was, by itself.
   if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
   if (kind == kClearedPass)
@@ -498,11 +518,11 @@ int VRK_network::RelevanceOnArcAdded(int child) {
   return RelevancePass(child, kRedefinedPass, kOnArcAdded);
 }
 
-void VRK_network::BeforeArcAdded() {
+void VRK_network::BeforeArcAdded(int child) {
   // An arc that joins no notes (relevance reasoning off for it, or walked
   // at once) must not lead the walks owed where they did not go either.
   bool owed = pending_.Any();
-  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded)))
+  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child)))
     RunPendingRelevance(nullptr);
 }
 
@@ -514,14 +534,18 @@ int VRK_network::RelevanceOnArcRemoved(int child) {
 // ---- Removed arcs (pending_relevance.h) ---------------------------------------
 
 bool VRK_network::NoteArcRemoval(int parent, int child) {
-  if (!CanDeferRelevance(kOnArcRemoved)) return false;
+  // In an influence diagram a node can be an ancestor of evidence through
+  // a decision, which walks do not climb: whether a removal's walk goes on
+  // to the parent is found as things are, by walking it at once.
+  if (!CanDeferRelevance(kOnArcRemoved, child) || IsInfluenceDiagramCached()) return false;
   // The pass before the removal derives implied evidence afresh: when that
   // could give or contradict an outcome, the removal is walked at once.
   if (IsPropagationOn() && !evidenceFree_ && certainTables_.AnyWouldAct(*this)) return false;
   if (!pending_.historyKnown) StartEvidenceHistory();
   pending_.arcsRemoved = true;
   pending_.redefined.push_back(child);
-  if (InEvidenceHistory(child)) pending_.climbs.push_back(parent);
+  // A walk from a decision never goes on to its parents.
+  if (InEvidenceHistory(child) && !IsDecisionNode(child)) pending_.climbs.push_back(parent);
   return true;
 }
 
@@ -602,8 +626,6 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
     }
   }
 
-  // The propagation runs before the walk here; the walk then sees the nodes
-  // it gave evidence to as they were before, as it would have first.
   int result = 0;
   std::vector<std::pair<int, int>> log;
   if (IsPropagationOn()) {
@@ -611,12 +633,41 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
     result = PropagateEvidence(handle);
   }
   pending_.set.push_back(handle);
-  if (!log.empty()) {
+  bool likelihoodsGone = false;
+  for (const auto& entry : log)
+    if ((entry.second & VRK_nodeVal::kVirtual) && IsValidHandle(entry.first) &&
+        !slots_[entry.first]->GetValue()->HasVirtualEvidence())
+      likelihoodsGone = true;
+  if (result != 0 || likelihoodsGone) {
+    // The walk sees the nodes the propagation gave evidence to as they were
+    // before, as it would have first.
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
-    RunPendingRelevance(&overrides);
-  } else if (result != 0 || !CanDeferRelevance(kOnEvidenceSet)) {
-    RunPendingRelevance(nullptr);
+    RunPendingRelevance(log.empty() ? nullptr : &overrides);
+    return result;
   }
+  // Walks owed from other changes go by the evidence of the nodes they
+  // start from, which the propagation may just have given some: they are
+  // done first, seeing those nodes as they were.
+  if (!log.empty() && !pending_.OnlyFindings()) {
+    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
+    pending_.set.pop_back();
+    RunPendingRelevance(&overrides);
+    pending_.set.push_back(handle);
+  }
+  // The walk starts from the nodes the propagation gave evidence to as
+  // well; over the evidence as it now is, that marks what a walk from this
+  // node over the evidence before the propagation marks.
+  std::stable_sort(log.begin(), log.end(),
+                   [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+  for (size_t i = 0; i < log.size(); i++) {
+    int h = log[i].first;
+    if (i > 0 && log[i - 1].first == h) continue;
+    // The first entry of a node holds its flags before the propagation.
+    if (!(log[i].second & VRK_nodeVal::kPropagated) && IsValidHandle(h) &&
+        slots_[h]->GetValue()->HasPropagatedEvidence())
+      pending_.implied.push_back(h);
+  }
+  if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
   return result;
 }
 
