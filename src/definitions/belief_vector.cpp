@@ -5,6 +5,7 @@
 #include "definitions/node_def.h"
 #include "definitions/permute_entries.h"
 #include "definitions/saved_evidence.h"
+#include "definitions/value_state.h"
 #include "foundation/double_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
@@ -84,7 +85,9 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   for (int i = 0; i < count; i++) sum += values[i];
   VRK_updateScope scope(GetNetwork(), true);
   VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
-  if (EvidenceFlags() & (kEvidence | kPropagated)) ClearEvidence();
+  // Real evidence is replaced; propagated evidence stays beside it.
+  if (EvidenceFlags() & kEvidence) ClearEvidence();
+  NoteChange(true);
   AddFlags(kVirtual);
   std::vector<double>* stored = new std::vector<double>(values, values + count);
   delete virtual_;
@@ -104,10 +107,12 @@ int VRK_beliefVector::SetVirtualEvidence(const VRK_doubleArray& likelihoods) {
 int VRK_beliefVector::ClearVirtualEvidence() {
   if (!(EvidenceFlags() & kVirtual)) return -3;
   VRK_updateScope scope(GetNetwork(), true);
+  NoteChange(true);
   delete virtual_;
   virtual_ = nullptr;
   RemoveFlags(kVirtual);
-  MarkInvalid();
+  // A value with real or propagated evidence keeps showing it.
+  if (!HasEvidence()) MarkInvalid();
   return 0;
 }
 
@@ -119,9 +124,30 @@ void VRK_beliefVector::SaveEvidence(VRK_savedEvidence& saved) const {
   }
 }
 
+void VRK_beliefVector::SaveState(VRK_valueState& state) const {
+  VRK_discVal::SaveState(state);
+  if (!state.full || virtual_ == nullptr) return;
+  state.hasLikelihoods = true;
+  state.likelihoods = *virtual_;
+}
+
+void VRK_beliefVector::RestoreState(VRK_valueState& state) {
+  if (state.full) {
+    if (state.hasLikelihoods && virtual_ == nullptr) virtual_ = new std::vector<double>();
+    if (state.hasLikelihoods) {
+      virtual_->swap(state.likelihoods);
+    } else {
+      delete virtual_;
+      virtual_ = nullptr;
+    }
+  }
+  VRK_discVal::RestoreState(state);
+}
+
 void VRK_beliefVector::RemapVirtualEvidence(int kind, int position,
                                             const VRK_intArray* permutation) {
   if (virtual_ == nullptr) return;
+  NoteChange(true);
   std::vector<double>& v = *virtual_;
   if (kind == 1) {
     // A new outcome gets no support from the likelihoods given before it.

@@ -26,6 +26,8 @@ class VRK_beliefVector : public VRK_discVal {
   // logged with what is wrong.
   int CheckVirtualEvidence(const double* values, int count) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
+  void SaveState(VRK_valueState& state) const override;
+  void RestoreState(VRK_valueState& state) override;
 
   // The stored likelihoods, null without virtual evidence.
   const std::vector<double>* GetVirtualLikelihoods() const { return virtual_; }

@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "definitions/disc_def.h"
 #include "definitions/saved_evidence.h"
 #include "definitions/table_entries.h"
+#include "definitions/value_state.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/logger.h"
 #include "network/network.h"
+#include "network/undo_journal.h"
 #include "network/update_scope.h"
 
 VRK_discVal::VRK_discVal(const VRK_savedEvidence& saved) : VRK_nodeVal(saved) {
@@ -33,7 +36,11 @@ void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
   if ((saved.kind != VRK_savedEvidence::kOutcome && saved.kind != VRK_savedEvidence::kValue) ||
       n <= 1 || saved.outcome < 0 || saved.outcome >= n)
     return;
-  InitFlags(EvidenceFlags() | kEvidence);
+  // The value shows its evidence at once, as the value it replaces did: an
+  // update writes no posterior for an observed node.
+  ResetValueTable(table_);
+  table_.GetItems().Items()[saved.outcome] = 1.0;
+  InitFlags(EvidenceFlags() | kEvidence | kValid | (saved.controlled ? kControlled : 0));
   evidence_ = saved.outcome;
   const VRK_discDef* disc = GetDiscDef();
   if (saved.kind == VRK_savedEvidence::kValue && disc != nullptr && disc->HasIntervals()) {
@@ -43,6 +50,7 @@ void VRK_discVal::RestoreEvidence(const VRK_savedEvidence& saved) {
 }
 
 void VRK_discVal::ClearIndexingParents() {
+  NoteChange(true);
   int keep = EvidenceFlags() & kVirtual;
   VRK_nodeVal::ClearIndexingParents();
   ResetValueTable(table_);
@@ -51,12 +59,14 @@ void VRK_discVal::ClearIndexingParents() {
 
 // ---- Evidence ---------------------------------------------------------------
 
-int VRK_discVal::RecordEvidence(int index, bool fromValue) {
+int VRK_discVal::RecordEvidence(int index, bool fromValue, double value) {
   int n = GetNodeDefinition()->GetNumberOfOutcomes();
   if (index < 0 || index >= n) return -2;
+  NoteChange(true);
   ResetValueTable(table_);
   evidence_ = index;
   valueEvidence_ = fromValue;
+  if (fromValue) evidenceValue_ = value;
   table_.GetItems().Items()[index] = 1.0;
   MarkRecordedValid();
   return 0;
@@ -76,36 +86,38 @@ int VRK_discVal::ReportConflict(int index) const {
       name(index).c_str(), def->GetNodeId() != nullptr ? def->GetNodeId() : "", name(evidence_).c_str());
 }
 
-int VRK_discVal::ApplyEvidence(int index, bool fromValue) {
+int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool intervention) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
-  VRK_updateScope scope(GetNetwork(), true);
+  // The outcome can be refused only once the old finding is gone and the
+  // propagated findings are derived again: a refusal puts all of it back.
+  VRK_undoScope undo(GetNetwork());
   VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   if (EvidenceFlags() & kEvidence) ClearEvidence();
-  // Evidence that other evidence already implies may only be confirmed.
-  if ((EvidenceFlags() & (kEvidence | kPropagated)) && evidence_ != index) return ReportConflict(index);
+  // Evidence that other evidence already implies may only be confirmed. An
+  // intervention overrides it: the node no longer follows its causes.
+  if (!intervention && (EvidenceFlags() & kPropagated) && evidence_ != index)
+    return undo.Finish(ReportConflict(index));
   if (EvidenceFlags() & kVirtual) ClearVirtualEvidence();
-  int status = RecordEvidence(index, fromValue);
-  if (status != 0) return status;
+  int status = RecordEvidence(index, fromValue, value);
+  if (status != 0) return undo.Finish(status);
   RemoveFlags(kPropagated);
-  AddFlags(kEvidence);
-  status = GetNetwork()->RelevanceOnEvidenceSet(GetHandle());
-  if (status != 0) {
-    ClearEvidence();
-    return status;
-  }
-  return 0;
+  AddFlags(kEvidence | (intervention ? kControlled : 0));
+  VRK_network* net = GetNetwork();
+  return undo.Finish(intervention ? net->RelevanceOnIntervention(GetHandle())
+                                  : net->RelevanceOnEvidenceSet(GetHandle()));
 }
 
-int VRK_discVal::SetEvidence(int outcome) { return ApplyEvidence(outcome, false); }
+int VRK_discVal::SetEvidence(int outcome) { return ApplyEvidence(outcome, false, 0.0, false); }
+
+int VRK_discVal::SetControlledEvidence(int outcome) { return ApplyEvidence(outcome, false, 0.0, true); }
 
 int VRK_discVal::SetEvidence(double value) {
   const VRK_discDef* def = GetDiscDef();
   if (def == nullptr) return -51;
   int index = def->FindInterval(value);
   if (index < 0) return index;
-  evidenceValue_ = value;
-  return ApplyEvidence(index, true);
+  return ApplyEvidence(index, true, value, false);
 }
 
 int VRK_discVal::CheckContEvidence(double value) const {
@@ -160,7 +172,9 @@ int VRK_discVal::ClearEvidence() {
 
 int VRK_discVal::SetPropagatedEvidence(int outcome) {
   if (EvidenceFlags() & (kEvidence | kPropagated)) return -2;
-  if (EvidenceFlags() & kVirtual) ClearVirtualEvidence();
+  // Virtual evidence stays beside the outcome other evidence implies: should
+  // it give that outcome no likelihood, the evidence together is impossible,
+  // and the update and the probability of evidence say so.
   int status = RecordEvidence(outcome, false);
   if (status != 0) return status;
   AddFlags(kPropagated);
@@ -178,14 +192,36 @@ int VRK_discVal::ClearPropagatedEvidence() {
 }
 
 void VRK_discVal::SaveEvidence(VRK_savedEvidence& saved) const {
-  if (!(EvidenceFlags() & (kEvidence | kPropagated))) return;
+  // Propagated evidence is not the user's: the new definition's relevance
+  // pass derives it again where it still follows.
+  if (!(EvidenceFlags() & kEvidence)) return;
   saved.outcome = evidence_;
+  saved.controlled = (EvidenceFlags() & kControlled) != 0;
   if (valueEvidence_) {
     saved.kind = VRK_savedEvidence::kValue;
     saved.value = evidenceValue_;
   } else {
     saved.kind = VRK_savedEvidence::kOutcome;
   }
+}
+
+void VRK_discVal::SaveState(VRK_valueState& state) const {
+  VRK_nodeVal::SaveState(state);
+  if (!state.full) return;
+  state.evidence = evidence_;
+  state.number = evidenceValue_;
+  state.fromNumber = valueEvidence_;
+  state.table = table_;
+}
+
+void VRK_discVal::RestoreState(VRK_valueState& state) {
+  if (state.full) {
+    evidence_ = state.evidence;
+    evidenceValue_ = state.number;
+    valueEvidence_ = state.fromNumber;
+    std::swap(table_, state.table);
+  }
+  VRK_nodeVal::RestoreState(state);
 }
 
 // ---- Means ------------------------------------------------------------------
@@ -271,6 +307,7 @@ int VRK_discVal::CheckTemporalEvidenceLists(const VRK_sliceOutcomeList& outcomes
 // ---- Following the node's own outcome edits -----------------------------------
 
 void VRK_discVal::OnOutcomeInserted(int position) {
+  NoteChange(true);
   bool evidence = (EvidenceFlags() & (kEvidence | kPropagated)) != 0;
   if (evidence && evidence_ >= position) evidence_++;
   RemapVirtualEvidence(1, position, nullptr);
@@ -286,6 +323,7 @@ void VRK_discVal::OnOutcomeInserted(int position) {
 }
 
 void VRK_discVal::OnOutcomeRemoved(int position) {
+  NoteChange(true);
   RemapVirtualEvidence(2, position, nullptr);
   int flags = EvidenceFlags();
   if (flags & (kEvidence | kPropagated)) {
@@ -314,6 +352,7 @@ void VRK_discVal::OnOutcomeRemoved(int position) {
 }
 
 void VRK_discVal::OnOutcomesReordered(const VRK_intArray& permutation) {
+  NoteChange(true);
   RemapVirtualEvidence(3, 0, &permutation);
   if ((EvidenceFlags() & (kEvidence | kPropagated)) && evidence_ >= 0) {
     for (int i = 0; i < permutation.GetSize(); i++)

@@ -40,6 +40,8 @@ class VRK_discVal : public VRK_nodeVal {
                                  const VRK_sliceValueList& values,
                                  const VRK_sliceVirtualList& virtuals) const override;
   void SaveEvidence(VRK_savedEvidence& saved) const override;
+  void SaveState(VRK_valueState& state) const override;
+  void RestoreState(VRK_valueState& state) override;
 
   bool IsValueEvidence() const { return valueEvidence_; }
 
@@ -51,8 +53,13 @@ class VRK_discVal : public VRK_nodeVal {
   void OnOutcomesReordered(const VRK_intArray& permutation);
 
  protected:
-  int RecordEvidence(int index, bool fromValue);
-  int ApplyEvidence(int index, bool fromValue);
+  // Records the outcome (found from the number when fromValue) in the
+  // table, which becomes valid.
+  int RecordEvidence(int index, bool fromValue, double value = 0.0);
+  // The body of every evidence setter; an intervention is recorded as a
+  // controlled value. A refusal leaves everything as it was.
+  int ApplyEvidence(int index, bool fromValue, double value, bool intervention);
+  int SetControlledEvidence(int outcome) override;
   const VRK_discDef* GetDiscDef() const;
   // Takes over the saved outcome evidence that fits n outcomes.
   void RestoreEvidence(const VRK_savedEvidence& saved);

@@ -2,9 +2,11 @@
 
 #include "definitions/node_def.h"
 #include "definitions/saved_evidence.h"
+#include "definitions/value_state.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/undo_journal.h"
 #include "network/update_scope.h"
 
 VRK_nodeVal::VRK_nodeVal(const VRK_savedEvidence& saved)
@@ -18,7 +20,24 @@ void VRK_nodeVal::SettleNetwork() const {
   if (network_ != nullptr) network_->SettleRelevance();
 }
 
+void VRK_nodeVal::NoteChange(bool full) {
+  if (network_ != nullptr) network_->JournalValue(*this, full);
+}
+
+void VRK_nodeVal::SaveState(VRK_valueState& state) const {
+  state.flags = flags_;
+  state.validity = validity_;
+}
+
+void VRK_nodeVal::RestoreState(VRK_valueState& state) {
+  int old = flags_;
+  flags_ = state.flags;
+  validity_ = state.validity;
+  TellNetworkOfEvidence(old);
+}
+
 void VRK_nodeVal::Write(int flags) {
+  NoteChange(false);
   if (((flags ^ flags_) & kAnyEvidence) && network_ != nullptr)
     network_->EvidenceFlagsChanging(handle_, flags_, flags);
   flags_ = flags;
@@ -61,6 +80,7 @@ int VRK_nodeVal::AddIndexingParent(int handle) {
 }
 
 void VRK_nodeVal::ClearIndexingParents() {
+  NoteChange(true);
   Write(0);
   validity_ = 0;
   indexingParents_.Flush();
@@ -69,30 +89,26 @@ void VRK_nodeVal::ClearIndexingParents() {
 // ---- Interventions ------------------------------------------------------------
 
 bool VRK_nodeVal::CanBeControlled() const {
+  // Evidence propagated to a descendant is no observation: it follows from
+  // evidence elsewhere and is derived again once the intervention is in place.
   return !network_->AnyDescendant(handle_, [](const VRK_node& node) {
     const VRK_nodeVal* value = node.GetValue();
-    return value->HasEvidence() && !(value->EvidenceFlags() & kControlled);
+    return value->HasRealEvidence() && !(value->EvidenceFlags() & kControlled);
   });
 }
 
 int VRK_nodeVal::ControlValue(int outcome) {
   if (!CanBeControlled()) return -2;
-  VRK_updateScope scope(network_, true);
-  if (flags_ & kControlled) ClearControlledValue();
+  // A refusal leaves the node's earlier evidence or control in place.
+  VRK_undoScope undo(network_);
   if (flags_ & kEvidence) ClearEvidence();
-  int status = SetEvidence(outcome);
-  if (status != 0) return status;
-  flags_ |= kControlled;
-  // Setting a node from outside cuts it off from its causes: no other belief
-  // and no propagated evidence holds any longer.
-  network_->InvalidateForIntervention(handle_);
-  return network_->OnValueControlled();
+  return undo.Finish(SetControlledEvidence(outcome));
 }
 
 int VRK_nodeVal::ClearControlledValue() {
-  if (!(flags_ & kControlled)) return 0;
+  if (!IsControlled()) return 0;
   VRK_updateScope scope(network_, true);
-  flags_ &= ~kControlled;
+  // Clearing the evidence ends the control with it.
   ClearEvidence();
   return network_->OnControlledValueCleared();
 }

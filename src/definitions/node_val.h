@@ -18,6 +18,7 @@ class VRK_nodeDef;
 class VRK_matrix;
 class VRK_doubleArray;
 struct VRK_savedEvidence;
+struct VRK_valueState;
 
 // Per-slice evidence lists of plate nodes: (slice, outcome), (slice, value)
 // and (slice, likelihoods).
@@ -101,6 +102,12 @@ class VRK_nodeVal {
     return -51;
   }
   virtual void SaveEvidence(VRK_savedEvidence& saved) const = 0;
+  // The value's state for putting back after a refused change: its flags
+  // and validity, and for a full state (state.full set by the caller) its
+  // evidence, table and virtual evidence. Restoring takes the state's
+  // contents; it neither walks nor settles anything.
+  virtual void SaveState(VRK_valueState& state) const;
+  virtual void RestoreState(VRK_valueState& state);
 
   // ---- State word ----------------------------------------------------------
   // The network may owe relevance reasoning for evidence changes it has not
@@ -136,10 +143,12 @@ class VRK_nodeVal {
   // utility makes decisions stale, with evidence or not).
   void MarkValid() {
     SettleNetwork();
+    NoteChange(false);
     flags_ |= kValid;
     validity_ = 0;
   }
   void MarkInvalid() {
+    NoteChange(false);
     flags_ &= ~kValid;
     validity_ = 0;
   }
@@ -149,6 +158,7 @@ class VRK_nodeVal {
   }
   void SetValidityWord(uint64_t word) {
     SettleNetwork();
+    NoteChange(false);
     validity_ = word;
   }
   const VRK_intArray& GetIndexingParents() const { return indexingParents_; }
@@ -180,7 +190,12 @@ class VRK_nodeVal {
                                VRK_sliceVirtualList& virtuals) const;
 
   // ---- Interventions ------------------------------------------------------
+  // False while a descendant holds an observation (real evidence that is not
+  // itself controlled): the intervention would be set below what is seen.
   bool CanBeControlled() const;
+  // Sets the node to the outcome from outside, cutting it off from its
+  // causes: its table does not constrain the outcome, the evidence other
+  // evidence implied for it no longer holds, and it tells its causes nothing.
   int ControlValue(int outcome);
   int ClearControlledValue();
 
@@ -200,9 +215,17 @@ class VRK_nodeVal {
   // Marks valid a value whose evidence is being recorded: it has evidence
   // the moment its caller returns, so no reasoning owed can concern it.
   void MarkRecordedValid() {
+    NoteChange(false);
     flags_ |= kValid;
     validity_ = 0;
   }
+  // Lets the network keep the value's state before it changes, in case the
+  // change is refused (full: the evidence, table or virtual evidence is
+  // about to change too). Every change of the state goes through here first.
+  void NoteChange(bool full);
+  // Records the outcome as an intervention (ControlValue): -51 for a value
+  // without outcomes.
+  virtual int SetControlledEvidence(int outcome) { return -51; }
 
  private:
   // Lets the network finish the relevance reasoning it owes.

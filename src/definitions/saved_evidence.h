@@ -21,6 +21,8 @@ struct VRK_savedEvidence {
   int kind = kNone;
   int outcome = -1;
   double value = 0.0;
+  // Outcome evidence set by intervention.
+  bool controlled = false;
   std::vector<double> virtualEvidence;
 };
 

@@ -48,7 +48,8 @@ bool VRK_nodeVal::IsTemporalVirtualEvidence(int slice) const {
 namespace {
 
 // Slice 0 is the value's own evidence; a later slice goes to the dynamic
-// part inside an update scope. Either way a change leaves the value stale.
+// part inside an update scope, and the values it changes are stale as they
+// are for slice 0. Either way a change leaves the value stale.
 template <class Own, class Later>
 int SetSliceEvidence(VRK_nodeVal& value, int slice, Own own, Later later) {
   int status;
@@ -59,6 +60,7 @@ int SetSliceEvidence(VRK_nodeVal& value, int slice, Own own, Later later) {
     if (dbn == nullptr) return -2;
     VRK_updateScope scope(value.GetNetwork(), true);
     status = later(*dbn);
+    if (status == 0) value.GetNetwork()->RelevanceOnTemporalEvidence(value.GetHandle());
   }
   if (status == 0) value.MarkInvalid();
   return status;
@@ -107,7 +109,9 @@ int VRK_nodeVal::ClearTemporalEvidence(int slice) {
     return GetNetwork()->GetLogger()->ErrorF(-4, "Node '%s' has no evidence in slice %d to clear",
                                              id != nullptr ? id : "", slice);
   }
+  VRK_updateScope scope(GetNetwork(), true);
   dbn->ClearTemporalEvidence(GetHandle(), slice);
+  GetNetwork()->RelevanceOnTemporalEvidence(GetHandle());
   MarkInvalid();
   return 0;
 }
@@ -117,8 +121,12 @@ int VRK_nodeVal::ClearAllTemporalEvidence() {
   VRK_dbnImpl* dbn = GetNetwork()->FindDbnImpl();
   bool later = dbn != nullptr && dbn->HasTemporalEvidence(GetHandle());
   if (!(EvidenceFlags() & (kEvidence | kPropagated)) && !later) return -4;
+  VRK_updateScope scope(GetNetwork(), true);
   ClearEvidence();
-  if (dbn != nullptr) dbn->ClearNodeTemporalEvidence(GetHandle());
+  if (later) {
+    dbn->ClearNodeTemporalEvidence(GetHandle());
+    GetNetwork()->RelevanceOnTemporalEvidence(GetHandle());
+  }
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "definitions/saved_evidence.h"
+#include "definitions/value_state.h"
 #include "equations/equation_def.h"
 #include "foundation/discretized_stats.h"
 #include "foundation/double_array.h"
@@ -103,6 +104,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
   if (HasEvidence() && evidence_ == value) return 0;
   VRK_updateScope scope(GetNetwork(), true);
   VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
+  NoteChange(true);
   evidence_ = value;
   RemoveFlags(kPropagated);
   AddFlags(kEvidence);
@@ -122,6 +124,7 @@ int VRK_equationEvaluation::ClearEvidence() {
 }
 
 int VRK_equationEvaluation::SetPropagatedEvidence(double value) {
+  NoteChange(true);
   AddFlags(kEvidence | kPropagated);
   MarkValid();
   evidence_ = value;
@@ -133,6 +136,16 @@ int VRK_equationEvaluation::ClearPropagatedEvidence() {
   RemoveFlags(kEvidence | kPropagated);
   MarkInvalid();
   return GetNetwork()->OnPropagatedEvidenceCleared(GetHandle());
+}
+
+void VRK_equationEvaluation::SaveState(VRK_valueState& state) const {
+  VRK_nodeVal::SaveState(state);
+  if (state.full) state.number = evidence_;
+}
+
+void VRK_equationEvaluation::RestoreState(VRK_valueState& state) {
+  if (state.full) evidence_ = state.number;
+  VRK_nodeVal::RestoreState(state);
 }
 
 void VRK_equationEvaluation::SaveEvidence(VRK_savedEvidence& saved) const {

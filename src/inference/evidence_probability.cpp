@@ -36,6 +36,8 @@ double ObservedEntry(VRK_network* network, VRK_node* node) {
 }
 
 double OutsideFactor(VRK_network* network, VRK_node* node) {
+  // A controlled value is set, not observed: it contributes no factor.
+  if (node->GetValue()->IsControlled()) return 1;
   double p = ObservedEntry(network, node);
   if (p < 0) return -1;
   const VRK_intArray& parents = node->Parents();

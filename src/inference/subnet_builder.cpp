@@ -233,6 +233,7 @@ void VRK_subnetBuilder::AddVirtualEvidence() {
     }
     observation->SetOwnedPotential(std::move(table));
     observation->evidence = 0;
+    observation->observes = record->node->GetHandle();
     observation->LinkParent(record);
   }
 }
@@ -258,6 +259,13 @@ void VRK_subnetBuilder::CutEvidence() {
       VRK_subnetNode* child = observed->children[k];
       child->AbsorbParentEvidence(observed);
       child->RemoveParent(observed);
+      // The node's virtual evidence gives its observed outcome the
+      // likelihood 0: the evidence together is impossible.
+      const VRK_matrix* likelihood = child->GetPotential();
+      if (child->observes >= 0 && likelihood != nullptr && likelihood->GetNumberOfDimensions() == 1 &&
+          child->evidence >= 0 && child->evidence < likelihood->GetSize() &&
+          likelihood->GetItem(child->evidence) == 0)
+        impossibleLikelihoods_.Add(child->observes);
     }
     observed->children.Flush();
   }
@@ -324,6 +332,7 @@ VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
   }
   // Reported in handle order.
   VRK_intArray& impossible = list->ImpossibleObservations();
-  std::reverse(impossible.Items(), impossible.Items() + impossible.GetSize());
+  for (int i = 0; i < impossibleLikelihoods_.GetSize(); i++) impossible.Add(impossibleLikelihoods_[i]);
+  std::sort(impossible.Items(), impossible.Items() + impossible.GetSize());
   return list.release();
 }

@@ -72,6 +72,8 @@ class VRK_subnetBuilder : public VRK_subnet {
   std::vector<int> auxiliaries_;  // per live node in handle order
   std::vector<unsigned char> linkFlags_;  // per record
   int virtualCount_ = 0;
+  // Nodes whose hard evidence their own virtual evidence rules out.
+  VRK_intArray impossibleLikelihoods_;
 };
 
 #endif

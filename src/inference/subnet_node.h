@@ -53,6 +53,8 @@ class VRK_subnetNode {
   ChildList children;
   // Position in the owner's record array when an adapter last numbered it.
   int position = -1;
+  // For the record of a node's virtual evidence: that node's handle.
+  int observes = -1;
 
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }

@@ -187,9 +187,15 @@ int VRK_network::ValueOfInfoUpdate(VRK_valueOfInfo& request) {
 bool VRK_network::CalcProbEvidence(double& prob) {
   if (targetCount_ > 0) ClearAllTargets();
   for (const VRK_node* node : slots_) {
-    if (node == nullptr || !(node->GetValue()->GetFlags() & VRK_nodeVal::kEvidence)) continue;
+    if (node == nullptr) continue;
+    const VRK_nodeVal* value = node->GetValue();
+    // Virtual evidence is a factor of its own: its node must stay in the
+    // sub-networks. A controlled value says nothing of its parents.
+    if (value->HasVirtualEvidence() && !node->IsTarget()) SetTarget(node->GetHandle(), true);
+    if (!(value->GetFlags() & VRK_nodeVal::kEvidence) || value->IsControlled()) continue;
     const VRK_intArray& parents = node->Parents();
-    for (int i = 0; i < parents.GetSize(); i++) SetTarget(parents[i], true);
+    for (int i = 0; i < parents.GetSize(); i++)
+      if (!slots_[parents[i]]->IsTarget()) SetTarget(parents[i], true);
   }
   prob = -1;
   if (overrides_[0] != nullptr)

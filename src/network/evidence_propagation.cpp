@@ -4,6 +4,12 @@
 // evidence fixes) and upwards (a parent left with one possible outcome).
 // Conflicts with evidence already present are reported with -26.
 //
+// A controlled value is set from outside and cut off from its causes: its
+// parents' evidence says nothing about it and it says nothing about them, so
+// the propagation neither enters a controlled node from its parents nor goes
+// from one up to its parents. It does go down from it: its children still
+// depend on it.
+//
 // The propagation follows a chain as deep as the network; it keeps its own
 // stack and takes nodes in the order a recursion would. Its visited set
 // starts empty in constant time, so a propagation costs what it reaches.
@@ -59,7 +65,7 @@ class VRK_evidencePropagation {
 
  private:
   int Conflict(const VRK_node* a, const VRK_node* b) {
-    return net_.GetLogger()->ErrorF(-26, "ERROR: conficting evidence between nodes [%s] and [%s]",
+    return net_.GetLogger()->ErrorF(-26, "ERROR: conflicting evidence between nodes [%s] and [%s]",
                                     a->GetId(), b->GetId());
   }
 
@@ -84,9 +90,9 @@ class VRK_evidencePropagation {
         return 0;
       }
       VRK_node* child = net_.GetNode(children[f.childIndex]);
-      const VRK_matrix* table =
-          TakesPropagatedEvidence(child->GetType()) ? child->GetDefinition()->GetExpandedDefinition()
-                                                    : nullptr;
+      const VRK_matrix* table = TakesPropagatedEvidence(child->GetType()) && !child->GetValue()->IsControlled()
+                                    ? child->GetDefinition()->GetExpandedDefinition()
+                                    : nullptr;
       int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
       if (table == nullptr || f.outcome >= outcomes) {
         f.childIndex++;
@@ -107,6 +113,7 @@ class VRK_evidencePropagation {
       int type = node->GetType();
       f.stage = 3;
       if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type)) return 0;
+      if (node->GetValue()->IsControlled()) return 0;
       if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
       net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
       f.stage = 2;

@@ -10,7 +10,8 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
     : network_(network),
       withEvidence_(withEvidence),
       flags_(network.GetFlags()),
-      relevanceOptions_(network.GetRelevanceOptions()) {
+      relevanceOptions_(network.GetRelevanceOptions()),
+      missedChanges_(network.HasMissedChanges()) {
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     const VRK_node* node = network.GetNode(h);
     if (node->IsTarget()) targets_.push_back(h);
@@ -23,9 +24,12 @@ VRK_evidenceSnapshot::VRK_evidenceSnapshot(VRK_network& network, bool withEviden
       e.propagated = value->HasPropagatedEvidence();
       e.controlled = value->IsControlled();
       e.kind = value->GetContEvidence(e.number) == 0 ? kNumber : kOutcome;
-    } else if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0) {
-      e.kind = kVirtual;
     }
+    // Virtual evidence may lie beside propagated evidence.
+    if (value->HasVirtualEvidence() && value->GetVirtualEvidence(e.likelihoods) == 0 &&
+        (e.kind == kNone || e.propagated))
+      e.virtualToo = true;
+    if (e.virtualToo && e.kind == kNone) e.kind = kVirtual;
     if (node->GetTemporalType() == VRK_node::kPlate) {
       value->GetTemporalEvidenceLists(e.sliceOutcomes, e.sliceNumbers, e.sliceVirtuals);
       // Slice 0 is the value's own evidence, kept above.
@@ -64,8 +68,8 @@ void VRK_evidenceSnapshot::Restore() {
   network_.ClearAllTargets();
   for (int h : targets_)
     if (network_.IsValidHandle(h)) network_.SetTarget(h, true);
-  network_.SetFlags(flags_);
-  network_.SetRelevanceOptions(relevanceOptions_);
+  // The evidence is back as it was: nothing is left to derive again.
+  network_.RestoreSettings(flags_, relevanceOptions_, missedChanges_);
 }
 
 void VRK_evidenceSnapshot::RestoreEvidence() {
@@ -83,8 +87,8 @@ void VRK_evidenceSnapshot::RestoreEvidence() {
     if (!e.controlled && !e.propagated) {
       if (e.kind == kOutcome) value->SetEvidence(e.outcome);
       if (e.kind == kNumber) value->SetEvidence(e.number);
-      if (e.kind == kVirtual) value->SetVirtualEvidence(e.likelihoods);
     }
+    if (e.virtualToo) value->SetVirtualEvidence(e.likelihoods);
     for (const auto& s : e.sliceOutcomes) value->SetTemporalEvidence(s.first, s.second);
     for (const auto& s : e.sliceNumbers) value->SetTemporalEvidence(s.first, s.second);
     for (const auto& s : e.sliceVirtuals) value->SetTemporalEvidence(s.first, s.second);

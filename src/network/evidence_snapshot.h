@@ -37,6 +37,8 @@ class VRK_evidenceSnapshot {
     Kind kind = kNone;
     bool controlled = false;
     bool propagated = false;
+    // Virtual evidence, alone or beside propagated evidence.
+    bool virtualToo = false;
     int outcome = -1;
     double number = 0.0;
     std::vector<double> likelihoods;
@@ -53,6 +55,7 @@ class VRK_evidenceSnapshot {
   bool done_ = false;
   int flags_;
   int relevanceOptions_;
+  bool missedChanges_;
   std::vector<int> targets_;
   std::vector<NodeEvidence> evidence_;
 };

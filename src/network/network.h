@@ -27,6 +27,7 @@
 #include "network/evidence_ancestors.h"
 #include "network/node_id_index.h"
 #include "network/pending_relevance.h"
+#include "network/undo_journal.h"
 #include "network/visit_stamps.h"
 
 class VRK_network;
@@ -224,7 +225,17 @@ class VRK_network {
   int GetFlags() const { return flags_; }
   void SetFlags(int flags) { flags_ = flags; }
   bool IsRelevanceOn() const { return (flags_ & kRelevanceOn) != 0; }
-  void SetRelevanceOn(bool on) { flags_ = on ? (flags_ | kRelevanceOn) : (flags_ & ~kRelevanceOn); }
+  // Switches relevance reasoning. While it is off, changes mark no value
+  // stale (values read without an update may be stale) and derive no
+  // evidence; a change that may take an implied outcome away drops the
+  // propagated findings, so that an update answers for the evidence as it
+  // is. Switching it back on after such changes derives the propagated
+  // findings afresh and takes every value without evidence for stale.
+  void SetRelevanceOn(bool on);
+  // The words as a snapshot kept them, with its record of changes that
+  // relevance reasoning did not see: nothing is derived or marked.
+  void RestoreSettings(int flags, int relevanceOptions, bool missedChanges);
+  bool HasMissedChanges() const { return missedChanges_; }
   bool IsPropagationOn() const { return (flags_ & kPropagationOn) != 0; }
   void SetPropagationOn(bool on) {
     flags_ = on ? (flags_ | kPropagationOn) : (flags_ & ~kPropagationOn);
@@ -311,6 +322,13 @@ class VRK_network {
   int InvalidateValuesIfRelevance();
   int RelevanceOnVirtualEvidenceCleared();
   int OnValueControlled() { return 0; }
+  // A value was set by intervention: the propagated findings are derived
+  // afresh with the node cut off from its causes and every other value
+  // without evidence is stale. 0.
+  int RelevanceOnIntervention(int handle);
+  // Evidence of a plate node in a slice after the first changed: every
+  // value without evidence, and every plate node's, is stale. 0.
+  int RelevanceOnTemporalEvidence(int handle);
   int OnControlledValueCleared() { return 0; }
   int OnPropagatedEvidenceSet(int) { return 0; }
   int OnPropagatedEvidenceCleared(int) { return 0; }
@@ -346,9 +364,14 @@ class VRK_network {
     batchRelevance_ = on;
   }
   bool IsRelevanceBatching() const { return batchRelevance_; }
-  // The invalidation an intervention on the node makes: every other value
-  // without real evidence is stale and loses its propagated evidence.
-  void InvalidateForIntervention(int handle);
+  // Refused changes (undo_journal.h): a value about to change lets the
+  // open journal keep its state; a value about to be deleted is forgotten.
+  void JournalValue(VRK_nodeVal& value, bool full) {
+    if (journal_.Open()) journal_.Save(value, full);
+  }
+  void ValueGoing(const VRK_nodeVal* value) {
+    if (journal_.Open()) journal_.Forget(value);
+  }
 
   // Update-scope bookkeeping (VRK_updateScope).
   bool IsBeliefUpdateRunning() const { return updateRunning_; }
@@ -619,6 +642,8 @@ class VRK_network {
  private:
   std::shared_ptr<const char> lifeToken_ = std::make_shared<const char>(0);
   friend class VRK_updateScope;
+  friend class VRK_undoScope;
+  friend class VRK_relevanceSuspender;
 
   void ConstructBody();
   // Deletes every node and owned part and nulls their pointers.
@@ -709,6 +734,19 @@ class VRK_network {
   // notes began, once a removed arc needed them (pending_relevance.h).
   VRK_visitStamps history_;
   bool batchRelevance_ = true;
+  // Changes relevance reasoning did not see (switched off, or its option
+  // clear) since it last ran over the whole network.
+  bool missedChanges_ = false;
+  VRK_undoJournal journal_;
+  void BeginUndo() { journal_.Begin(pending_, missedChanges_); }
+  void EndUndo(bool refused) { journal_.End(*this, refused, pending_, history_, missedChanges_); }
+  // Notes a change relevance reasoning does not see; when it may take an
+  // implied outcome away, the propagated findings go. 0.
+  int MissedChange(bool findingsMayGo);
+  // Propagated findings derived afresh, and every value without evidence
+  // (and every plate node's) stale.
+  void RepairMissedChanges();
+  void InvalidateStaleValues();
   void StartEvidenceHistory();
   void AddToEvidenceHistory(int handle);
   bool InEvidenceHistory(int handle);

@@ -90,6 +90,7 @@ int VRK_network::DeleteNode(int handle) {
   if (node->IsTarget()) targetCount_--;
   NoteNodeType(node->GetType(), -1);
   UnindexNode(handle);
+  ValueGoing(node->GetValue());
   delete node;
   slots_[handle] = nullptr;
   liveNodes_--;

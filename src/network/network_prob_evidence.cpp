@@ -92,10 +92,9 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_nodeVal* value = slots_[order[i]]->GetValue();
     if (value->IsControlled()) continue;
-    if (value->HasPropagatedEvidence()) {
-      value->ClearPropagatedEvidence();
-      continue;
-    }
+    // Implied evidence follows from the rest; virtual evidence beside it
+    // is a piece of its own.
+    if (value->HasPropagatedEvidence()) value->ClearPropagatedEvidence();
     Piece piece{order[i], Piece::kOutcome, -1, 0.0, {}};
     if (value->HasEvidence()) {
       piece.outcome = value->GetEvidence();
@@ -116,19 +115,27 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
   for (const Piece& piece : pieces) {
     VRK_nodeVal* value = slots_[piece.handle]->GetValue();
     // Evidence that the evidence set again already implies has probability
-    // 1 given it.
+    // 1 given it when it names the implied outcome, else 0.
     bool implied = value->HasPropagatedEvidence();
-    if (implied && piece.kind != Piece::kVirtual) continue;
     double factor;
     if (implied) {
       int o = value->GetEvidence();
-      factor = o >= 0 && o < static_cast<int>(piece.likelihoods.size()) ? piece.likelihoods[o] : 0;
+      if (piece.kind == Piece::kVirtual)
+        factor = o >= 0 && o < static_cast<int>(piece.likelihoods.size()) ? piece.likelihoods[o] : 0;
+      else
+        factor = o == piece.outcome ? 1 : 0;
     } else {
       if (previous >= 0) SetTarget(previous, false);
       SetTarget(piece.handle, true);
       previous = piece.handle;
       InvalidateValues();
-      if (UpdateBeliefs() != 0) {
+      int status = UpdateBeliefs();
+      // The evidence set so far has probability 0 already.
+      if (status == -43) {
+        p = 0;
+        break;
+      }
+      if (status != 0) {
         p = -1;
         break;
       }
@@ -142,6 +149,7 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       }
     }
     p *= factor;
+    if (p == 0) break;
     if (implied) continue;
     int status;
     if (piece.kind == Piece::kNumber)
@@ -150,6 +158,12 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       status = value->SetVirtualEvidence(piece.likelihoods);
     else
       status = value->SetEvidence(piece.outcome);
+    // A piece refused as impossible given the pieces before it (its outcome
+    // has probability 0, or contradicts what they imply) ends the product at 0.
+    if (status == -2 || status == -26) {
+      p = 0;
+      break;
+    }
     if (status != 0) {
       p = -1;
       break;

@@ -13,6 +13,7 @@
 #include "network/network.h"
 #include "network/node_cost_info.h"
 #include "network/submodel_set.h"
+#include "network/undo_journal.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -148,7 +149,9 @@ int VRK_node::ChangeType(int typeCode) {
   // own changes require.
   if (VRK_nodeDef::IsInfluenceDiagramType(oldType) || VRK_nodeDef::IsInfluenceDiagramType(typeCode))
     network_->SettleRelevance();
-  VRK_updateScope scope(network_, true);
+  // A conversion that fails puts the node back; the journal puts back what
+  // the arcs removed on the way did to the evidence and the values.
+  VRK_undoScope undo(network_);
 
   // Arcs the new type does not allow, found before anything changes.
   std::vector<int> dropParents, dropChildren;
@@ -235,7 +238,7 @@ int VRK_node::ChangeType(int typeCode) {
     network_->UpdateRelevance(handle_);
     for (int c : dropChildren) network_->UpdateRelevance(c);
     if (failure) std::rethrow_exception(failure);
-    return -2;
+    return undo.Finish(-2);
   }
 
   // The walks owed go by the evidence the old value has: finished first
@@ -243,6 +246,7 @@ int VRK_node::ChangeType(int typeCode) {
   const int kinds = VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated | VRK_nodeVal::kVirtual;
   if ((value->EvidenceFlags() ^ value_->EvidenceFlags()) & kinds) network_->SettleRelevance();
   delete old;
+  network_->ValueGoing(value_);
   delete value_;
   value_ = value;
   if (definition_->GetNumberOfOutcomes() < 1) {
@@ -254,5 +258,5 @@ int VRK_node::ChangeType(int typeCode) {
   for (int c : relinkChildren) network_->AddArc(handle_, c);
   // Other values computed with the old definition are stale now.
   network_->RelevanceOnDefinitionChange(handle_, VRK_network::kOnTableChanged);
-  return 0;
+  return undo.Finish(0);
 }

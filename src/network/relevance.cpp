@@ -246,7 +246,8 @@ class FlagLog {
 void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
   certainTables_.EvidenceChanged(*this, handle);
   evidenceAncestors_.EvidenceChanged(*this, handle, oldFlags, newFlags);
-  // Every moment counts, also that of a finding refused at once.
+  // Every moment counts; a finding refused is taken back from the record
+  // with everything else it changed.
   if (pending_.historyKnown && CountsAsEvidence(newFlags)) AddToEvidenceHistory(handle);
   int gained = newFlags & ~oldFlags;
   if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
@@ -335,6 +336,7 @@ std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
 // ---- The walk ------------------------------------------------------------------
 
 void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) {
+  if (journal_.Open()) journal_.SavePending(pending_);
   VRK_pendingRelevance work;
   std::swap(work, pending_);
   try {
@@ -476,7 +478,7 @@ void VRK_network::DeriveImpliedEvidence() {
 // (the event is the relevance option of the change), and so does the child
 // of a removed arc, noted before the arc went (kNotedPass).
 int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
-  if (!IsRelevanceOn()) return 0;
+  if (!IsRelevanceOn()) return MissedChange(true);
   if (GetNode(handle) == nullptr) return -2;
   if (kind == kImmediatePass) SettleRelevance();
   std::vector<std::pair<int, int>> before = ImpliedOutcomes();
@@ -514,7 +516,7 @@ int VRK_network::UpdateRelevance(int handle) { return RelevancePass(handle, kImm
 // ---- Reactions -------------------------------------------------------------------
 
 int VRK_network::RelevanceOnArcAdded(int child) {
-  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return 0;
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return MissedChange(true);
   return RelevancePass(child, kRedefinedPass, kOnArcAdded);
 }
 
@@ -527,7 +529,7 @@ void VRK_network::BeforeArcAdded(int child) {
 }
 
 int VRK_network::RelevanceOnArcRemoved(int child) {
-  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcRemoved)) return 0;
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcRemoved)) return MissedChange(true);
   return UpdateRelevance(child);
 }
 
@@ -569,7 +571,13 @@ void VRK_network::StartEvidenceHistory() {
 
 void VRK_network::AddToEvidenceHistory(int handle) {
   try {
-    if (!history_.FirstVisitGrowing(handle)) return;
+    // A change that may yet be refused keeps what it adds.
+    auto add = [this](int h) {
+      if (!history_.FirstVisitGrowing(h)) return false;
+      if (journal_.Open()) journal_.NoteHistory(h);
+      return true;
+    };
+    if (!add(handle)) return;
     std::vector<int> stack{handle};
     while (!stack.empty()) {
       const VRK_node* node = GetNode(stack.back());
@@ -577,7 +585,7 @@ void VRK_network::AddToEvidenceHistory(int handle) {
       if (node == nullptr) continue;
       const VRK_intArray& parents = node->Parents();
       for (int i = 0; i < parents.GetSize(); i++)
-        if (history_.FirstVisitGrowing(parents[i])) stack.push_back(parents[i]);
+        if (add(parents[i])) stack.push_back(parents[i]);
     }
   } catch (const std::bad_alloc&) {
     // Every removal then walks on to the parent: more values stale, which
@@ -597,7 +605,7 @@ int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
     TableMayChange(handle);
     for (int i = 0; i < node->Children().GetSize(); i++) TableMayChange(node->Children()[i]);
   }
-  if (!IsRelevanceOn() || !(kind & relevanceOptions_)) return 0;
+  if (!IsRelevanceOn() || !(kind & relevanceOptions_)) return MissedChange(true);
   if (kind == kOnOutcomesChanged || kind == kOnTableChanged || kind == kOnEquationChanged)
     return RelevancePass(handle, kRedefinedPass, kind);
   return 0;
@@ -606,14 +614,18 @@ int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
 int VRK_network::RelevanceOnEvidenceSet(int handle) {
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
-  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return 0;
+  // New evidence takes no implied outcome away: what propagation derived
+  // still follows.
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
   if (node->GetType() == VRK_nodeDef::kEquation) {
     pending_.invalidateAll = true;
     if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
     return 0;
   }
 
-  const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+  // A controlled value is set from outside: its table does not apply.
+  const VRK_matrix* table =
+      node->GetValue()->IsControlled() ? nullptr : node->GetDefinition()->GetExpandedDefinition();
   if (table != nullptr) {
     VRK_intArray coordinates;
     GetEvidenceCoordinates(handle, -1, coordinates);
@@ -672,7 +684,7 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
 }
 
 int VRK_network::RelevanceOnEvidenceCleared(int handle) {
-  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceCleared)) return 0;
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceCleared)) return MissedChange(true);
   VRK_node* node = GetNode(handle);
   if (node == nullptr) return -2;
   if (node->GetType() == VRK_nodeDef::kEquation) {
@@ -686,7 +698,8 @@ int VRK_network::RelevanceOnEvidenceCleared(int handle) {
 }
 
 int VRK_network::InvalidateValuesIfRelevance() {
-  if (!IsRelevanceOn()) return 0;
+  // Propagation does not read virtual evidence.
+  if (!IsRelevanceOn()) return MissedChange(false);
   ClearCliqueJoints();
   pending_.invalidateAll = true;
   if (!CanDeferRelevance(0)) RunPendingRelevance(nullptr);
@@ -695,21 +708,111 @@ int VRK_network::InvalidateValuesIfRelevance() {
 
 int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIfRelevance(); }
 
-void VRK_network::InvalidateForIntervention(int handle) {
-  if (CanDeferRelevance(0)) {
-    // Without propagated evidence the nodes without real evidence are those
-    // without evidence; the controlled node has evidence.
-    pending_.invalidateAll = true;
+int VRK_network::RelevanceOnIntervention(int handle) {
+  if (GetNode(handle) == nullptr) return -2;
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
+    // Findings derived through the node's old place among its causes go.
+    MissedChange(true);
+  } else {
+    // The node is cut off from its causes: what propagation derived through
+    // its table, or from the node up to them, no longer holds, and the
+    // findings are derived afresh with the cut in place. The walk from the
+    // node, done with the walks owed, finds the decisions whose expected
+    // utilities it reaches.
+    pending_.set.push_back(handle);
+    SettleRelevance();
+    ClearAllPropagatedEvidence();
+    if (IsPropagationOn()) DeriveImpliedEvidence();
+  }
+  // Setting a node from outside changes what its causes and everything
+  // connected to them believe: every other value without evidence is stale.
+  InvalidateOtherValues(handle);
+  ClearCliqueJoints();
+  return OnValueControlled();
+}
+
+int VRK_network::RelevanceOnTemporalEvidence(int handle) {
+  if (GetNode(handle) == nullptr) return -2;
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
+  // Evidence in a later slice reaches the other slices along temporal arcs,
+  // which the walk does not follow, and the value of a plate node holds
+  // every slice, so its own evidence in slice 0 does not keep it current:
+  // every value connected to the node, through any arc, is stale.
+  SettleRelevance();
+  ClearCliqueJoints();
+  relevanceStamps_.Begin(GetSlotCount());
+  relevanceStamps_.FirstVisit(handle);
+  std::vector<int> stack{handle};
+  VRK_intArray orders, temporal;
+  std::vector<std::pair<int, int>> temporalChildren;
+  auto reach = [&](int h) {
+    if (IsValidHandle(h) && relevanceStamps_.FirstVisit(h)) stack.push_back(h);
+  };
+  while (!stack.empty()) {
+    int h = stack.back();
+    stack.pop_back();
+    VRK_node* node = slots_[h];
+    if (!node->GetValue()->HasEvidence() || node->GetTemporalType() == VRK_node::kPlate)
+      node->GetValue()->MarkInvalid();
+    for (int i = 0; i < node->Parents().GetSize(); i++) reach(node->Parents()[i]);
+    for (int i = 0; i < node->Children().GetSize(); i++) reach(node->Children()[i]);
+    if (dbn_ == nullptr || node->GetTemporalType() != VRK_node::kPlate) continue;
+    orders.Flush();
+    dbn_->GetTemporalOrders(h, orders);
+    for (int k = 0; k < orders.GetSize(); k++) {
+      temporal.Flush();
+      dbn_->GetTemporalParents(h, orders[k], temporal);
+      for (int i = 0; i < temporal.GetSize(); i++) reach(temporal[i]);
+    }
+    temporalChildren.clear();
+    dbn_->GetTemporalChildren(h, temporalChildren);
+    for (const auto& child : temporalChildren) reach(child.first);
+  }
+  return 0;
+}
+
+int VRK_network::MissedChange(bool findingsMayGo) {
+  missedChanges_ = true;
+  // An implied outcome whose source changed must not outlive the change:
+  // with nothing to derive it again, it goes (and is derived again when
+  // relevance reasoning comes back).
+  if (findingsMayGo && AnyPropagatedEvidence()) ClearAllPropagatedEvidence();
+  return 0;
+}
+
+void VRK_network::RepairMissedChanges() {
+  missedChanges_ = false;
+  SettleRelevance();
+  ClearAllPropagatedEvidence();
+  if (IsPropagationOn() && !evidenceFree_) DeriveImpliedEvidence();
+  InvalidateStaleValues();
+}
+
+void VRK_network::InvalidateStaleValues() {
+  ClearCliqueJoints();
+  for (VRK_node* node : slots_) {
+    if (node == nullptr) continue;
+    VRK_nodeVal* value = node->GetValue();
+    if (!value->HasEvidence() || node->GetTemporalType() == VRK_node::kPlate) value->MarkInvalid();
+  }
+}
+
+void VRK_network::SetRelevanceOn(bool on) {
+  if (on == IsRelevanceOn()) return;
+  if (!on) {
+    // Nothing owed crosses the switch.
+    SettleRelevance();
+    flags_ &= ~kRelevanceOn;
     return;
   }
-  SettleRelevance();
-  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
-    if (h == handle) continue;
-    VRK_nodeVal* value = slots_[h]->GetValue();
-    if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) continue;
-    value->MarkInvalid();
-    value->RemoveFlags(VRK_nodeVal::kPropagated);
-  }
+  flags_ |= kRelevanceOn;
+  if (missedChanges_) RepairMissedChanges();
+}
+
+void VRK_network::RestoreSettings(int flags, int relevanceOptions, bool missedChanges) {
+  flags_ = flags;
+  relevanceOptions_ = relevanceOptions;
+  missedChanges_ = missedChanges;
 }
 
 // ---- Network-wide operations ---------------------------------------------------
@@ -771,10 +874,10 @@ int VRK_network::ClearAllEvidence() {
   for (VRK_node* node : slots_) {
     if (node == nullptr) continue;
     VRK_nodeVal* value = node->GetValue();
-    if (value->HasPropagatedEvidence())
-      value->ClearPropagatedEvidence();
-    else
-      value->ClearEvidence();
+    // A node may carry virtual evidence beside propagated evidence.
+    if (value->HasPropagatedEvidence()) value->ClearPropagatedEvidence();
+    if (value->EvidenceFlags() & VRK_nodeVal::kEvidence) value->ClearEvidence();
+    if (value->HasVirtualEvidence()) value->ClearVirtualEvidence();
   }
   if (dbn_ != nullptr) dbn_->ClearAllTemporalEvidence();
   InvalidateValues();

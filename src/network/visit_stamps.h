@@ -31,6 +31,10 @@ class VRK_visitStamps {
     if (static_cast<size_t>(handle) >= stamps_.size()) stamps_.resize(static_cast<size_t>(handle) + 1, 0);
     return FirstVisit(handle);
   }
+  // The handle counts as not seen in the current walk again.
+  void Unvisit(int handle) {
+    if (static_cast<size_t>(handle) < stamps_.size()) stamps_[static_cast<size_t>(handle)] = 0;
+  }
   // True the first time a handle is seen in the current walk.
   bool FirstVisit(int handle) {
     unsigned& stamp = stamps_[static_cast<size_t>(handle)];

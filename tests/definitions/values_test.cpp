@@ -158,11 +158,12 @@ TEST(Values, SavedEvidenceSurvivesATypeChange) {
   ASSERT_EQ(Value(net, x)->GetVirtualEvidence(v), 0);
   EXPECT_EQ(v, std::vector<double>({0.2, 0.3, 0.5}));
 
+  // Propagated evidence is derived again under the new definition, never
+  // turned into an observation: here nothing implies it.
   int y = AddCpt(net, "y", 2);
   ASSERT_EQ(Value(net, y)->SetPropagatedEvidence(1), 0);
   ASSERT_EQ(net.GetNode(y)->ChangeType(20), 0);
-  EXPECT_TRUE(Value(net, y)->HasRealEvidence());
-  EXPECT_EQ(Value(net, y)->GetEvidence(), 1);
+  EXPECT_FALSE(Value(net, y)->HasEvidence());
 
   int z = net.AddNode(18, "z");
   Disc(net, z)->SetIntervals(std::vector<double>{0, 1, 2}, false);
@@ -227,10 +228,14 @@ TEST(Values, ControlledValues) {
   ASSERT_EQ(Value(net, b)->ControlValue(1), 0);
   EXPECT_TRUE(Value(net, b)->IsControlled());
   EXPECT_EQ(Value(net, b)->GetEvidence(), 1);
-  for (int h : {a, c, t}) {
+  for (int h : {a, c}) {
     EXPECT_FALSE(Value(net, h)->IsValid()) << h;
     EXPECT_FALSE(Value(net, h)->HasPropagatedEvidence()) << h;
   }
+  // t follows from s, which the intervention on b does not touch: its
+  // implied outcome is derived again and shown.
+  EXPECT_TRUE(Value(net, t)->HasPropagatedEvidence());
+  EXPECT_TRUE(Value(net, t)->IsValid());
   EXPECT_TRUE(Value(net, s)->IsValid());
   // A controlled descendant does not stop its ancestors being controlled.
   EXPECT_TRUE(Value(net, a)->CanBeControlled());

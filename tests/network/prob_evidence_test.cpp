@@ -141,15 +141,18 @@ TEST(ProbEvidence, EvidenceTargetsAndSettingsStayAsTheyWere) {
   }
 }
 
-TEST(ProbEvidence, ImpossibleEvidenceCannotBeComputedAndStaysSet) {
-  Fixture fx;
-  ASSERT_EQ(fx.net.GetNode(fx.a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
-  fx.net.SetRelevanceOn(false);
-  ASSERT_EQ(fx.Value(fx.a)->SetEvidence(1), 0);
-  double p = -5;
-  EXPECT_EQ(fx.net.ProbEvidence(&p, false), -42);
-  EXPECT_EQ(fx.Value(fx.a)->GetEvidence(), 1);
-  EXPECT_FALSE(fx.net.IsRelevanceOn());
+TEST(ProbEvidence, ImpossibleEvidenceHasProbabilityZeroAndStaysSet) {
+  for (bool chainRuleOnly : {false, true}) {
+    Fixture fx;
+    ASSERT_EQ(fx.net.GetNode(fx.a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
+    fx.net.SetRelevanceOn(false);
+    ASSERT_EQ(fx.Value(fx.a)->SetEvidence(1), 0);
+    double p = -5;
+    EXPECT_EQ(fx.net.ProbEvidence(&p, chainRuleOnly), 0);
+    EXPECT_EQ(p, 0.0);
+    EXPECT_EQ(fx.Value(fx.a)->GetEvidence(), 1);
+    EXPECT_FALSE(fx.net.IsRelevanceOn());
+  }
 }
 
 TEST(ProbEvidence, NetworksWithoutProbabilitiesAreRefused) {

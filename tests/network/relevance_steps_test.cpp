@@ -266,12 +266,14 @@ const std::vector<Case>& Cases() {
            // Up from k: b (implied, so valid again), c and a.
            {"k = 1", Set("k", 1), 0, {"a", "c"}, {{"b", 1}}},
            // Controlling c cuts it off from its causes: every other value
-           // without real evidence is stale and b loses its implied outcome.
-           {"c controlled to 0", [](VRK_network& net) { return Val(net, "c")->ControlValue(0); }, 0, {"a", "b"}, {}},
-           // The control goes with its evidence; k implies b again, and the
-           // walk from c and from b marks a and c.
-           {"control cleared", [](VRK_network& net) { return Val(net, "c")->ClearControlledValue(); }, 0,
-            {"a", "c"}, {{"b", 1}}},
+           // without evidence is stale. b's implied outcome follows from k,
+           // not from c, and is derived again.
+           {"c controlled to 0", [](VRK_network& net) { return Val(net, "c")->ControlValue(0); }, 0, {"a"},
+            {{"b", 1}}},
+           // The control goes with its evidence; b's implied outcome shields
+           // a from c.
+           {"control cleared", [](VRK_network& net) { return Val(net, "c")->ClearControlledValue(); }, 0, {"c"},
+            {{"b", 1}}},
            // A node with observed descendants cannot be controlled.
            {"a controlled", [](VRK_network& net) { return Val(net, "a")->ControlValue(0); }, -2, {}, {{"b", 1}}},
        }},
@@ -279,8 +281,8 @@ const std::vector<Case>& Cases() {
        Impossible,
        {
            {"a = 0", Set("a", 0), 0, {"b"}, {}},
-           // Refused and taken back: b walks as cleared, up to a's evidence.
-           {"b = 2", Set("b", 2), -2, {"b"}, {}},
+           // Refused: nothing changes.
+           {"b = 2", Set("b", 2), -2, {}, {}},
            {"b = 1", Set("b", 1), 0, {}, {}},
            // Cleared, a walks to b and bounces back; set again it is valid.
            {"a changed to 1", Set("a", 1), 0, {}, {}},
@@ -296,15 +298,17 @@ const std::vector<Case>& Cases() {
       {"evidence per slice of plate nodes",
        Plate,
        {
-           // A later slice leaves only the node's own value stale.
+           // A later slice makes the plate stale through the slices, not
+           // the node apart from it.
            {"umbrella in slice 1",
-            [](VRK_network& net) { return Val(net, "umbrella")->SetTemporalEvidence(1, 0); }, 0, {"umbrella"}, {}},
+            [](VRK_network& net) { return Val(net, "umbrella")->SetTemporalEvidence(1, 0); }, 0,
+            {"rain", "umbrella"}, {}},
            // Slice 0 is the node's own evidence: the walk goes up to rain.
            {"umbrella in slice 0",
             [](VRK_network& net) { return Val(net, "umbrella")->SetTemporalEvidence(0, 1); }, 0,
             {"rain", "umbrella"}, {}},
            {"slice 1 cleared", [](VRK_network& net) { return Val(net, "umbrella")->ClearTemporalEvidence(1); }, 0,
-            {"umbrella"}, {}},
+            {"rain", "umbrella"}, {}},
            {"slice 0 cleared", [](VRK_network& net) { return Val(net, "umbrella")->ClearTemporalEvidence(0); }, 0,
             {"rain", "umbrella"}, {}},
        }},
@@ -364,9 +368,9 @@ const std::vector<Case>& Cases() {
        RefusedMiddle,
        {
            // b -> c first: c walks down only. b's finding is refused and
-           // taken back: b walks as cleared, up to a and down from a to d.
-           // Then a -> b: b, observed a moment ago, has its walk of that
-           // moment through the arc already.
+           // leaves nothing behind, also not in the record of evidence that
+           // removals consult. Then a -> b: b has nothing observed below
+           // it, so its walk goes down only and a and d keep their values.
            {"b -> c removed, b = 0 refused, a -> b removed",
             [](VRK_network& net) {
               net.RemoveArc(net.FindNode("b"), net.FindNode("c"));
@@ -374,7 +378,7 @@ const std::vector<Case>& Cases() {
               net.RemoveArc(net.FindNode("a"), net.FindNode("b"));
               return status;
             },
-            -2, {"a", "b", "c", "d"}, {}},
+            -2, {"b", "c"}, {}},
        }},
       {"a node added in the slot of a deleted one",
        ChainAndLoner,
@@ -428,7 +432,9 @@ const std::vector<Case>& Cases() {
               net.SetRelevanceOn(true);
               return status;
             },
-            0, {}, {}},
+            // Switched back on after a change it did not see, relevance
+            // reasoning takes every value without evidence for stale.
+            0, {"b", "c"}, {}},
            // Up from c to b; a's evidence stops it.
            {"c = 1", Set("c", 1), 0, {"b"}, {}},
            {"c cleared without its event",

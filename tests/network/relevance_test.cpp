@@ -196,15 +196,19 @@ TEST(Relevance, ConflictFoundByARelevancePass) {
   t.net.SetRelevanceOn(false);
   ASSERT_EQ(Value(t.net, t.a)->SetEvidence(0), 0);
   ASSERT_EQ(Value(t.net, t.c)->SetEvidence(1), 0);
+  // Switching relevance reasoning back on derives the findings afresh and
+  // meets the conflict; so does every later pass.
   t.net.SetRelevanceOn(true);
+  EXPECT_EQ(t.net.GetLogger()->GetNumberOfErrors(), 2);
+  t.net.GetLogger()->Flush();
   EXPECT_EQ(t.net.UpdateRelevance(t.a), 0);
   // Propagating from a meets c; propagating from c then meets b.
   ASSERT_EQ(t.net.GetLogger()->GetNumberOfErrors(), 2);
   EXPECT_EQ(t.net.GetLogger()->GetError(0), -26);
   EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(0),
-               "ERROR: conficting evidence between nodes [b] and [c]");
+               "ERROR: conflicting evidence between nodes [b] and [c]");
   EXPECT_STREQ(t.net.GetLogger()->GetErrorMessage(1),
-               "ERROR: conficting evidence between nodes [c] and [b]");
+               "ERROR: conflicting evidence between nodes [c] and [b]");
   EXPECT_TRUE(Value(t.net, t.b)->HasPropagatedEvidence());
   EXPECT_EQ(Value(t.net, t.b)->GetEvidence(), 0);
 }
@@ -216,11 +220,9 @@ TEST(Relevance, ConflictFoundWhenEvidenceIsSetTakesItBack) {
   t.net.SetRelevanceOptions(463);
   EXPECT_EQ(Value(t.net, t.a)->SetEvidence(0), -26);
   EXPECT_STREQ(t.net.GetLogger()->GetLastErrorMessage(),
-               "ERROR: conficting evidence between nodes [b] and [c]");
-  EXPECT_FALSE(Value(t.net, t.a)->HasRealEvidence());
-  // The pass that the withdrawal ran derived a's state from c's evidence.
-  EXPECT_TRUE(Value(t.net, t.a)->HasPropagatedEvidence());
-  EXPECT_EQ(Value(t.net, t.a)->GetEvidence(), 1);
+               "ERROR: conflicting evidence between nodes [b] and [c]");
+  // Refused, the evidence leaves a as it found it.
+  EXPECT_FALSE(Value(t.net, t.a)->HasEvidence());
 }
 
 TEST(Relevance, NetworkWideEvidenceOperations) {

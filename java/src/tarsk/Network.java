@@ -100,7 +100,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void updateBeliefs();
     /**
-     * Computes the probability of the evidence now set; impossible evidence has probability 0.
+     * Computes the probability of the evidence now set: observations, virtual evidence (each contributing the likelihood of its node) and evidence of later slices; impossible evidence has probability 0, also when relevance reasoning is off and did not refuse it. A controlled value ({@link #setControlledValue(int, int)}) is no observation: it contributes no factor, its node cut off from its parents. The evidence, targets and settings are left as they were.
      *
      * @return the probability of the evidence, from 0 to 1
      * @throws TARSKException when this object was closed
@@ -327,7 +327,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeType(String node);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood; evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's handle
      * @param typeCode the new type code, one of {@link NodeType}
@@ -337,7 +337,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood; evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's identifier
      * @param typeCode the new type code, one of {@link NodeType}
@@ -1594,7 +1594,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllTargets();
     /**
-     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -1607,7 +1607,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, int outcome);
     /**
-     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1620,7 +1620,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(String node, int outcome);
     /**
-     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1632,7 +1632,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, String outcome);
     /**
-     * Observes an outcome of a node. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -1776,12 +1776,12 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearEvidence(String node);
     /**
-     * Removes the evidence of every node.
+     * Removes the evidence of every node: observations, interventions, virtual evidence, propagated evidence and the evidence of later slices.
      * @throws TARSKException when this object was closed
      */
     public synchronized native void clearAllEvidence();
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node.
+     * Sets virtual evidence: a likelihood for each outcome of a node. It replaces the node's observation or intervention; evidence propagated to the node stays beside it, and where the likelihood of the propagated outcome is 0 the evidence is impossible: {@link #probEvidence()} gives 0 and {@link #updateBeliefs()} refuses it.
      *
      * @param node the node's handle
      * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
@@ -1794,7 +1794,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setVirtualEvidence(int node, double[] likelihoods);
     /**
-     * Sets virtual evidence: a likelihood for each outcome of a node.
+     * Sets virtual evidence: a likelihood for each outcome of a node. It replaces the node's observation or intervention; evidence propagated to the node stays beside it, and where the likelihood of the propagated outcome is 0 the evidence is impossible: {@link #probEvidence()} gives 0 and {@link #updateBeliefs()} refuses it.
      *
      * @param node the node's identifier
      * @param likelihoods one likelihood per outcome, each from 0 to 1, not all 0, and they are scaled to sum to 1
@@ -1849,7 +1849,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isControlled(String node);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -1857,11 +1857,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1869,11 +1869,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1881,11 +1881,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -1893,7 +1893,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node has evidence that is not itself controlled
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
      */
     public synchronized native void setControlledValue(String node, String outcome);
     /**
@@ -3926,7 +3926,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double getTemporalContEvidence(String node, int slice);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
@@ -3939,7 +3939,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(int node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
@@ -3952,7 +3952,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(String node, int slice, int outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
      *
      * @param node the node's handle
      * @param slice the time slice, from 0
@@ -3965,7 +3965,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTemporalEvidence(int node, int slice, String outcome);
     /**
-     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}).
+     * Observes an outcome of a plate node in a slice; slice 0 is the node's ordinary evidence ({@link #setEvidence(int, int)}). Evidence in a later slice makes stale the value of every plate node connected to this one through ordinary or temporal arcs, and of every node without evidence among those connected; in slice 0 it makes stale what ordinary evidence does.
      *
      * @param node the node's identifier
      * @param slice the time slice, from 0
@@ -4396,7 +4396,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node, or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set (as {@link #setEvidence(int, int)})
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -4480,7 +4481,8 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node, or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
+     * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set (as {@link #setEvidence(int, int)})
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
      */
@@ -5069,14 +5071,14 @@ public class Network extends Wrapper {
      */
     public synchronized native String getLibraryBuild();
     /**
-     * Tells whether updates skip the nodes that cannot influence the targets.
+     * Tells whether relevance reasoning is on: each change marks stale the values it can affect, evidence propagates through deterministic nodes, and updates skip the nodes that cannot influence the targets.
      *
-     * @return true when they do
+     * @return true when it is
      * @throws TARSKException when this object was closed
      */
     public synchronized native boolean isRelevanceEnabled();
     /**
-     * Switches skipping the nodes that cannot influence the targets (on by default); values already computed are not recomputed.
+     * Switches relevance reasoning (on by default): each change marks stale the values it can affect, evidence propagates through deterministic nodes (and impossible evidence is refused), and updates skip the nodes that cannot influence the targets. While it is off, changes mark no value stale, so values read without an update may be stale; nothing is propagated, and evidence propagated before goes as soon as a change may take it away (a cleared or changed observation, an intervention, a new table or arc), so that an update always answers for the evidence now set. Switching it back on after changes derives the propagated evidence afresh and marks every value without evidence stale; values already computed are not recomputed.
      *
      * @param enabled true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed

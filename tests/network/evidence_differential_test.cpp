@@ -1,0 +1,589 @@
+// Evidence bookkeeping against brute force. Random small networks of CPT,
+// truth-table and noisy-MAX nodes take random sequences of changes:
+// evidence, virtual evidence, interventions, targets, arcs, nodes, outcomes,
+// tables, types, the relevance and propagation switches, with updates and
+// probabilities of evidence among them. A model kept by the test
+// (support/evidence_model.h) follows every accepted change; after the
+// changes the network must agree with it:
+// - the evidence of every kind is the model's; every implied outcome the
+//   network holds has posterior 1 in the model (interventions cut their
+//   node off from its causes);
+// - every value marked valid is the model's posterior, read with or without
+//   an update in between; an update succeeds exactly when the evidence is
+//   possible; the probability of evidence is the model's, 0 when impossible;
+// - a refusal is for a reason: evidence of probability 0 given the rest, an
+//   intervention below an observation, an arc that closes a cycle or exists;
+// - a refused call changes nothing: a twin network takes every accepted
+//   call and none of the refused ones, and ends in the same state, validity,
+//   values and owed relevance reasoning included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "foundation/rand_gen.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/evidence_model.h"
+
+namespace evidence_differential_test {
+
+namespace {
+
+using tarsk_test::EvidenceModel;
+using tarsk_test::ModelNode;
+
+VRK_nodeVal* Val(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
+
+// A finding: what went wrong, after which changes.
+struct Findings {
+  int count = 0;
+  std::vector<std::string> first;
+  void Add(const std::string& what) {
+    if (count++ < 10) first.push_back(what);
+  }
+};
+
+// Everything a refused call must leave as it was, as one text.
+std::string State(VRK_network& net) {
+  std::string out;
+  char buffer[64];
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_node* node = net.GetNode(h);
+    const VRK_nodeVal* value = node->GetValue();
+    out += std::to_string(h) + ":" + std::to_string(value->GetFlags()) + "/" +
+           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " p";
+    for (int i = 0; i < node->Parents().GetSize(); i++) out += " " + std::to_string(node->Parents()[i]);
+    std::vector<double> likelihoods;
+    if (value->GetVirtualEvidence(likelihoods) == 0)
+      for (double v : likelihoods) {
+        snprintf(buffer, sizeof buffer, " l%.17g", v);
+        out += buffer;
+      }
+    if (value->IsValid())
+      for (int i = 0; i < value->GetMatrix()->GetSize(); i++) {
+        snprintf(buffer, sizeof buffer, " v%.17g", value->GetMatrix()->GetItem(i));
+        out += buffer;
+      }
+    out += "; ";
+  }
+  out += "targets " + std::to_string(net.GetNumberOfTargets()) + " flags " + std::to_string(net.GetFlags());
+  return out;
+}
+
+class Sequence {
+ public:
+  // Every other sequence walks each change at once instead of noting it;
+  // every fourth updates automatically after each change.
+  Sequence(unsigned seed, Findings& findings) : rng_(seed), gen_(static_cast<int>(seed) + 1), findings_(findings) {
+    int n = 3 + Draw(4);
+    for (int i = 0; i < n; i++) AddNode();
+    for (VRK_network* net : {&net_, &twin_}) {
+      net->SetRelevanceBatching(seed % 2 == 0);
+      if (seed % 4 == 3) net->SetAutoUpdate(true);
+    }
+    log_ += seed % 2 == 0 ? "batched; " : "walked at once; ";
+    if (seed % 4 == 3) log_ += "automatic updates; ";
+  }
+
+  // One random change (or read); false once a finding ends the run.
+  bool Step() {
+    int kind = Draw(100);
+    size_t before = findings_.count;
+    if (kind < 18) SetEvidence();
+    else if (kind < 24) ClearEvidence();
+    else if (kind < 32) SetVirtualEvidence();
+    else if (kind < 39) Control();
+    else if (kind < 42) ClearControl();
+    else if (kind < 44) Both("clear all evidence", [](VRK_network& n) { return n.ClearAllEvidence(); }, [&] {
+        for (ModelNode& m : model_.nodes) {
+          m.evidence = -1;
+          m.controlled = false;
+          m.likelihoods.clear();
+        }
+      });
+    else if (kind < 49) AddArc();
+    else if (kind < 53) RemoveArc();
+    else if (kind < 55) DeleteNode();
+    else if (kind < 57) AddNode();
+    else if (kind < 60) InsertOutcome();
+    else if (kind < 62) RemoveOutcome();
+    else if (kind < 67) NewTable();
+    else if (kind < 71) ChangeType();
+    else if (kind < 75) Target();
+    else if (kind < 78) SwitchRelevance();
+    else if (kind < 80) SwitchPropagation();
+    else if (kind < 90) Update();
+    else ProbEvidence();
+    return findings_.count == before;
+  }
+
+  // The checks that read validity (and so settle what relevance
+  // reasoning owes); between them changes pile up.
+  bool Check() {
+    size_t before = findings_.count;
+    CheckEvidence();
+    // With relevance reasoning off, values read without an update may be
+    // stale.
+    if (net_.IsRelevanceOn()) CheckValues(true);
+    std::string a = State(net_), b = State(twin_);
+    if (a != b) Fail("a refused call changed something:\n  with refusals    " + a + "\n  without refusals " + b);
+    return findings_.count == before;
+  }
+
+  int Draw(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  const std::string& Log() const { return log_; }
+  int Updates() const { return updates_; }
+  int Refusals() const { return refusals_; }
+
+ private:
+  void Fail(const std::string& what) { findings_.Add(what + "\n  after " + log_ + "\n  in " + Describe()); }
+
+  // The model's network, for the message of a finding.
+  std::string Describe() {
+    std::string out;
+    char buffer[32];
+    for (size_t h = 0; h < model_.nodes.size(); h++) {
+      const ModelNode& m = model_.nodes[h];
+      if (!m.live) continue;
+      out += "\n    " + std::to_string(h) + " type " + std::to_string(net_.GetNode(static_cast<int>(h))->GetType()) + " parents";
+      for (int p : m.parents) out += " " + std::to_string(p);
+      out += " evidence " + std::to_string(m.evidence) + (m.controlled ? " controlled" : "") + " likelihoods";
+      for (double v : m.likelihoods) {
+        snprintf(buffer, sizeof buffer, " %g", v);
+        out += buffer;
+      }
+      out += " table";
+      for (double v : m.table) {
+        snprintf(buffer, sizeof buffer, " %g", v);
+        out += buffer;
+      }
+    }
+    return out;
+  }
+  std::string Id(int h) { return std::to_string(h); }
+
+  std::vector<int> Live() {
+    std::vector<int> live;
+    for (int h = net_.GetFirstNode(); h >= 0; h = net_.GetNextNode(h)) live.push_back(h);
+    return live;
+  }
+  int Pick() {
+    std::vector<int> live = Live();
+    return live[static_cast<size_t>(Draw(static_cast<int>(live.size())))];
+  }
+  int Outcomes(int h) { return model_.At(h).outcomes; }
+
+  // Applies the call to the network and, when accepted, to the twin and,
+  // through `accept`, to the model; `refusable` says whether the model
+  // knows a reason to refuse it. Answers the network's status.
+  int Both(const std::string& what, const std::function<int(VRK_network&)>& call,
+           const std::function<void()>& accept, bool refusable = false) {
+    log_ += what + "; ";
+    int status = call(net_);
+    if (status != 0) {
+      refusals_++;
+      if (!refusable) Fail("refused with " + std::to_string(status) + " without a reason");
+      return status;
+    }
+    int twin = call(twin_);
+    if (twin != 0) Fail("the twin refused with " + std::to_string(twin));
+    accept();
+    return 0;
+  }
+
+  // The tables, parents and outcome counts the definitions now have: how a
+  // definition reshapes its table is not what this test is about.
+  void ReadTables() {
+    for (size_t h = 0; h < model_.nodes.size(); h++) {
+      ModelNode& m = model_.nodes[h];
+      VRK_node* node = net_.GetNode(static_cast<int>(h));
+      if (!m.live || node == nullptr) {
+        if (m.live != (node != nullptr)) Fail("node " + Id(static_cast<int>(h)) + " lives in one only");
+        continue;
+      }
+      std::vector<int> parents(node->Parents().Items(), node->Parents().Items() + node->Parents().GetSize());
+      if (parents != m.parents) Fail("parents of " + Id(static_cast<int>(h)) + " differ");
+      m.parents = parents;
+      m.outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      m.table.assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+    }
+  }
+
+  void CheckEvidence() {
+    for (int h : Live()) {
+      const ModelNode& m = model_.At(h);
+      const VRK_nodeVal* value = Val(net_, h);
+      int flags = value->EvidenceFlags();
+      bool real = (flags & VRK_nodeVal::kEvidence) != 0;
+      if (real != (m.evidence >= 0) || (real && value->GetEvidence() != m.evidence) ||
+          value->IsControlled() != m.controlled)
+        Fail("evidence of " + Id(h) + " is " + std::to_string(real ? value->GetEvidence() : -1) + (value->IsControlled() ? " controlled" : "") + ", not " + std::to_string(m.evidence) + (m.controlled ? " controlled" : ""));
+      std::vector<double> likelihoods;
+      value->GetVirtualEvidence(likelihoods);
+      if (likelihoods != m.likelihoods) Fail("virtual evidence of " + Id(h) + " differs");
+    }
+  }
+
+  // Every implied outcome has posterior 1; every valid value is the
+  // posterior: all of them when `all`, else those an update has just
+  // written (the targets, or every node without targets).
+  void CheckValues(bool all) {
+    std::vector<std::vector<double>> posteriors;
+    if (model_.Enumerate(posteriors) == 0) return;
+    for (int h : Live()) {
+      VRK_nodeVal* value = Val(net_, h);
+      const std::vector<double>& exact = posteriors[static_cast<size_t>(h)];
+      if (value->HasPropagatedEvidence()) {
+        size_t o = static_cast<size_t>(value->GetEvidence());
+        if (o >= exact.size() || exact[o] != 1.0)
+          Fail("node " + Id(h) + " implied at " + std::to_string(o) + " against its posterior");
+      }
+      bool written = net_.GetNumberOfTargets() == 0 || net_.IsTarget(h) == 1;
+      if (!(all || written) || !value->IsValid()) continue;
+      const VRK_matrix* m = value->GetMatrix();
+      bool same = m->GetSize() == static_cast<int>(exact.size());
+      for (int i = 0; same && i < m->GetSize(); i++) same = std::fabs(m->GetItem(i) - exact[static_cast<size_t>(i)]) <= 1e-9;
+      if (!same) {
+        std::string text;
+        for (int i = 0; i < m->GetSize(); i++) text += " " + std::to_string(m->GetItem(i));
+        text += " against";
+        for (double v : exact) text += " " + std::to_string(v);
+        Fail("valid value of " + Id(h) + " is stale or wrong:" + text);
+      }
+    }
+  }
+
+  // ---- Evidence ----------------------------------------------------------
+  bool Impossible(const std::function<void(EvidenceModel&)>& change) {
+    EvidenceModel trial = model_;
+    change(trial);
+    std::vector<std::vector<double>> posteriors;
+    return trial.Enumerate(posteriors) == 0;
+  }
+
+  void SetEvidence() {
+    int h = Pick(), o = Draw(Outcomes(h));
+    auto change = [h, o](EvidenceModel& m) {
+      ModelNode& n = m.At(h);
+      n.evidence = o;
+      n.controlled = false;
+      n.likelihoods.clear();
+    };
+    Both("evidence " + Id(h) + "=" + std::to_string(o),
+         [h, o](VRK_network& n) { return Val(n, h)->SetEvidence(o); }, [&] { change(model_); },
+         Impossible(change));
+  }
+
+  void ClearEvidence() {
+    int h = Pick();
+    ModelNode& m = model_.At(h);
+    bool any = m.evidence >= 0 || !m.likelihoods.empty();
+    Both("clear " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearEvidence(); },
+         [&] {
+           if (m.evidence >= 0) {
+             m.evidence = -1;
+             m.controlled = false;
+           } else {
+             m.likelihoods.clear();
+           }
+         },
+         !any);
+  }
+
+  void SetVirtualEvidence() {
+    int h = Pick();
+    std::vector<double> l;
+    for (int i = 0; i < Outcomes(h); i++) l.push_back(Draw(4) == 0 ? 0.0 : 0.05 + 0.9 * gen_.Uniform01());
+    if (std::all_of(l.begin(), l.end(), [](double v) { return v == 0; })) l[0] = 0.5;
+    std::vector<double> stored = l;
+    EvidenceModel::Normalize(stored);
+    Both("virtual " + Id(h), [h, l](VRK_network& n) { return Val(n, h)->SetVirtualEvidence(l); },
+         [&] {
+           ModelNode& m = model_.At(h);
+           m.evidence = -1;
+           m.controlled = false;
+           m.likelihoods = stored;
+         });
+  }
+
+  void Control() {
+    int h = Pick(), o = Draw(Outcomes(h));
+    bool below = false;
+    for (int g : Live())
+      if (model_.At(g).evidence >= 0 && !model_.At(g).controlled && model_.IsBelow(g, h)) below = true;
+    Both("control " + Id(h) + "=" + std::to_string(o),
+         [h, o](VRK_network& n) { return Val(n, h)->ControlValue(o); },
+         [&] {
+           ModelNode& m = model_.At(h);
+           m.evidence = o;
+           m.controlled = true;
+           m.likelihoods.clear();
+         },
+         below);
+  }
+
+  void ClearControl() {
+    int h = Pick();
+    Both("uncontrol " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearControlledValue(); }, [&] {
+      ModelNode& m = model_.At(h);
+      if (m.controlled) {
+        m.evidence = -1;
+        m.controlled = false;
+      }
+    });
+  }
+
+  // ---- Structure and tables ---------------------------------------------------
+  void AddArc() {
+    int p = Pick(), c = Pick();
+    const ModelNode& m = model_.At(c);
+    bool reason = p == c || std::find(m.parents.begin(), m.parents.end(), p) != m.parents.end() ||
+                  model_.WouldCloseCycle(p, c) || m.parents.size() >= 3;
+    if (m.parents.size() >= 3) return;
+    Both("arc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.AddArc(p, c); },
+         [&] {
+           model_.At(c).parents.push_back(p);
+           ReadTables();
+         },
+         reason);
+  }
+
+  void RemoveArc() {
+    int c = Pick();
+    if (model_.At(c).parents.empty()) return;
+    int p = model_.At(c).parents[static_cast<size_t>(Draw(static_cast<int>(model_.At(c).parents.size())))];
+    Both("unarc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.RemoveArc(p, c); }, [&] {
+      std::vector<int>& ps = model_.At(c).parents;
+      ps.erase(std::find(ps.begin(), ps.end(), p));
+      ReadTables();
+    });
+  }
+
+  void DeleteNode() {
+    if (Live().size() <= 3) return;
+    int h = Pick();
+    Both("delete " + Id(h), [h](VRK_network& n) { return n.DeleteNode(h); }, [&] {
+      model_.At(h) = ModelNode();
+      for (ModelNode& m : model_.nodes) m.parents.erase(std::remove(m.parents.begin(), m.parents.end(), h), m.parents.end());
+      ReadTables();
+    });
+  }
+
+  void AddNode() {
+    static const int kTypes[] = {VRK_nodeDef::kCpt, VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable, VRK_nodeDef::kNoisyMax};
+    int type = kTypes[Draw(4)], outcomes = 2 + Draw(2);
+    std::vector<int> parents;
+    std::vector<int> live = Live();
+    for (int p : live)
+      if (parents.size() < 3 && Draw(3) == 0) parents.push_back(p);
+    unsigned seed = rng_();
+    std::string id = "n" + std::to_string(next_++);
+    auto build = [=](VRK_network& n) {
+      int h = n.AddNode(type, id.c_str());
+      if (h < 0) return h;
+      int status = n.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(outcomes);
+      for (int p : parents)
+        if (status == 0) status = n.AddArc(p, h);
+      VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+      if (status == 0) status = n.GetNode(h)->GetDefinition()->Randomize(gen);
+      return status;
+    };
+    Both("node " + id + " type " + std::to_string(type) + " below " + std::to_string(parents.size()), build, [&] {
+      int h = net_.FindNode(id.c_str());
+      ModelNode& m = model_.At(h);
+      m = ModelNode();
+      m.live = true;
+      m.parents = parents;
+      ReadTables();
+    });
+  }
+
+  // Evidence naming an outcome follows it; likelihoods get 0 for a new one.
+  void InsertOutcome() {
+    int h = Pick();
+    if (Outcomes(h) >= 4) return;
+    int at = Draw(Outcomes(h) + 1);
+    Both("insert outcome " + Id(h) + "@" + std::to_string(at),
+         [h, at](VRK_network& n) { return n.GetNode(h)->GetDefinition()->InsertOutcome(at, nullptr); }, [&] {
+           ModelNode& m = model_.At(h);
+           if (m.evidence >= at) m.evidence++;
+           if (!m.likelihoods.empty()) m.likelihoods.insert(m.likelihoods.begin() + at, 0.0);
+           ReadTables();
+         });
+  }
+
+  // The node's rows lose an entry: new rows follow.
+  void RemoveOutcome() {
+    int h = Pick();
+    if (Outcomes(h) <= 2) return;
+    int at = Draw(Outcomes(h));
+    unsigned seed = rng_();
+    Both("remove outcome " + Id(h) + "@" + std::to_string(at),
+         [h, at, seed](VRK_network& n) {
+           VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+           int status = def->RemoveOutcome(at);
+           VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+           return status != 0 ? status : def->Randomize(gen);
+         },
+         [&] {
+           ModelNode& m = model_.At(h);
+           if (m.evidence == at) {
+             m.evidence = -1;
+             m.controlled = false;
+           } else if (m.evidence > at) {
+             m.evidence--;
+           }
+           if (!m.likelihoods.empty()) {
+             m.likelihoods.erase(m.likelihoods.begin() + at);
+             EvidenceModel::Normalize(m.likelihoods);
+           }
+           ReadTables();
+         });
+  }
+
+  // Random tables; CPT rows sometimes certain or with zeros, so that
+  // evidence implies and rules out outcomes.
+  void NewTable() {
+    int h = Pick();
+    int type = net_.GetNode(h)->GetType();
+    unsigned seed = rng_();
+    bool structured = type == VRK_nodeDef::kCpt && Draw(2) == 0;
+    Both("table " + Id(h),
+         [h, seed, structured](VRK_network& n) {
+           VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+           VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+           if (!structured) return def->Randomize(gen);
+           VRK_matrix table(*def->GetDefinitionMatrix());
+           int k = def->GetNumberOfOutcomes();
+           for (int r = 0; r < table.GetSize(); r += k) {
+             int kind = static_cast<int>(gen.UniformInt(3));
+             double sum = 0;
+             for (int j = 0; j < k; j++) {
+               double v = kind == 0 ? (j == static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k))) ? 1.0 : 0.0)
+                                    : (kind == 1 && gen.UniformInt(2) == 0 ? 0.0 : 0.1 + gen.Uniform01());
+               table[r + j] = v;
+               sum += v;
+             }
+             if (sum == 0) table[r] = sum = 1;
+             for (int j = 0; j < k; j++) table[r + j] /= sum;
+           }
+           return def->SetDefinition(table);
+         },
+         [&] { ReadTables(); });
+  }
+
+  void ChangeType() {
+    int h = Pick();
+    int type = net_.GetNode(h)->GetType();
+    int to = type == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt;
+    Both("type " + Id(h) + " " + std::to_string(to), [h, to](VRK_network& n) { return n.GetNode(h)->ChangeType(to); },
+         [&] { ReadTables(); });
+  }
+
+  void Target() {
+    int h = Pick();
+    bool on = Draw(3) != 0;
+    if (Draw(5) == 0) {
+      Both("no targets", [](VRK_network& n) { return n.ClearAllTargets(); }, [] {});
+      return;
+    }
+    // Asking for the state a node has already is refused.
+    Both("target " + Id(h) + (on ? " on" : " off"), [h, on](VRK_network& n) { return n.SetTarget(h, on); }, [] {},
+         (net_.IsTarget(h) == 1) == on);
+  }
+
+  void SwitchRelevance() {
+    bool on = !net_.IsRelevanceOn();
+    Both(on ? "relevance on" : "relevance off", [on](VRK_network& n) {
+      n.SetRelevanceOn(on);
+      return 0;
+    }, [] {});
+  }
+
+  void SwitchPropagation() {
+    bool on = !net_.IsPropagationOn();
+    Both(on ? "propagation on" : "propagation off", [on](VRK_network& n) {
+      n.SetPropagationOn(on);
+      return 0;
+    }, [] {});
+  }
+
+  // ---- Reads that change validity ---------------------------------------------
+  void Update() {
+    log_ += "update; ";
+    updates_++;
+    std::vector<std::vector<double>> posteriors;
+    double pe = model_.Enumerate(posteriors);
+    int status = net_.UpdateBeliefs();
+    int twin = twin_.UpdateBeliefs();
+    if (status != twin) Fail("the twin's update answered " + std::to_string(twin));
+    if (pe > 0 && status != 0) Fail("update failed with " + std::to_string(status) + " for possible evidence");
+    if (pe == 0 && status == 0 && net_.GetNumberOfTargets() == 0) Fail("update succeeded for impossible evidence");
+    if (pe == 0 || status != 0) return;
+    for (int h : Live())
+      if ((net_.GetNumberOfTargets() == 0 || net_.IsTarget(h)) && !Val(net_, h)->IsValid())
+        Fail("node " + Id(h) + " not valid after an update");
+    CheckValues(net_.IsRelevanceOn());
+  }
+
+  void ProbEvidence() {
+    bool chain = Draw(3) == 0;
+    log_ += chain ? "probability by chain rule; " : "probability; ";
+    std::vector<std::vector<double>> posteriors;
+    double pe = model_.Enumerate(posteriors);
+    double p = -1, q = -1;
+    int status = net_.ProbEvidence(&p, chain);
+    int twin = twin_.ProbEvidence(&q, chain);
+    if (status != twin) Fail("the twin's probability of evidence answered " + std::to_string(twin));
+    if (status != 0)
+      Fail("probability of evidence failed with " + std::to_string(status));
+    else if (std::fabs(p - pe) > 1e-9 * std::max(1.0, pe))
+      Fail("probability of evidence " + std::to_string(p) + " against " + std::to_string(pe));
+    CheckEvidence();
+  }
+
+  std::mt19937 rng_;
+  VRK_randGen gen_;
+  Findings& findings_;
+  VRK_network net_, twin_;
+  EvidenceModel model_;
+  std::string log_;
+  int next_ = 0;
+  int updates_ = 0;
+  int refusals_ = 0;
+};
+
+TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing) {
+  Findings findings;
+  int steps = 0, updates = 0, refusals = 0;
+  for (unsigned seed = 1; seed <= 3000; seed++) {
+    Sequence run(seed, findings);
+    for (int i = 0; i < 30; i++) {
+      if (!run.Step()) break;
+      steps++;
+      if (run.Draw(3) == 0 && !run.Check()) break;
+    }
+    run.Check();
+    updates += run.Updates();
+    refusals += run.Refusals();
+  }
+  EXPECT_EQ(findings.count, 0);
+  for (const std::string& f : findings.first) ADD_FAILURE() << f;
+  // Not vacuous: many updates and refusals were compared.
+  EXPECT_GT(updates, 5000);
+  EXPECT_GT(refusals, 2000);
+  printf("steps %d updates %d refusals %d\n", steps, updates, refusals);
+}
+
+}  // namespace
+
+}  // namespace evidence_differential_test
