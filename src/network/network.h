@@ -747,6 +747,9 @@ class VRK_network {
   // (and every plate node's) stale.
   void RepairMissedChanges();
   void InvalidateStaleValues();
+  // Every value connected to the nodes through ordinary or temporal arcs
+  // that has no evidence, and every plate node's among them, is stale.
+  void InvalidateConnected(const std::vector<int>& starts);
   void StartEvidenceHistory();
   void AddToEvidenceHistory(int handle);
   bool InEvidenceHistory(int handle);

@@ -53,6 +53,8 @@
 #ifndef TARSK_NETWORK_PENDING_RELEVANCE_H
 #define TARSK_NETWORK_PENDING_RELEVANCE_H
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 struct VRK_pendingRelevance {
@@ -78,6 +80,11 @@ struct VRK_pendingRelevance {
   // them in both directions when they are ancestors of evidence, else
   // towards their children only.
   std::vector<int> implied;
+  // Plate nodes whose evidence in a later slice changed: every value
+  // connected to them through ordinary or temporal arcs is stale, a plate
+  // node's even with evidence (it holds every slice). The walk ignores
+  // evidence, so the graph it meets when it runs is the one that counts.
+  std::vector<int> slices;
   // Every value without evidence is stale (virtual evidence, evidence of
   // an equation node, an intervention).
   bool invalidateAll = false;
@@ -93,20 +100,22 @@ struct VRK_pendingRelevance {
     return !set.empty() || !cleared.empty() || !redefined.empty() || !structural.empty() || !restarts.empty() ||
            !climbs.empty() || !implied.empty();
   }
-  bool Any() const { return invalidateAll || AnyWalk(); }
+  bool Any() const { return invalidateAll || !slices.empty() || AnyWalk(); }
   // Whether the walks owed start only from findings set and the nodes
   // their propagation gave evidence to.
   bool OnlyFindings() const {
     return cleared.empty() && redefined.empty() && structural.empty() && restarts.empty() && climbs.empty();
   }
+  // Every list of nodes above, in one order.
+  static constexpr size_t kListCount = 8;
+  std::array<std::vector<int>*, kListCount> Lists() {
+    return {&set, &cleared, &redefined, &structural, &restarts, &climbs, &implied, &slices};
+  }
+  std::array<const std::vector<int>*, kListCount> Lists() const {
+    return {&set, &cleared, &redefined, &structural, &restarts, &climbs, &implied, &slices};
+  }
   void Clear() {
-    set.clear();
-    cleared.clear();
-    redefined.clear();
-    structural.clear();
-    restarts.clear();
-    climbs.clear();
-    implied.clear();
+    for (std::vector<int>* list : Lists()) list->clear();
     invalidateAll = false;
     arcsRemoved = false;
     nodesDeleted = false;

@@ -359,6 +359,7 @@ void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<i
       if (!value->HasEvidence()) value->MarkInvalid();
     }
   }
+  if (!work.slices.empty()) InvalidateConnected(work.slices);
   if (!work.AnyWalk()) return;
 
   // Without evidence anywhere there are no ancestors of evidence to mark,
@@ -710,53 +711,60 @@ int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIf
 
 int VRK_network::RelevanceOnIntervention(int handle) {
   if (GetNode(handle) == nullptr) return -2;
+  ClearCliqueJoints();
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
     // Findings derived through the node's old place among its causes go.
     MissedChange(true);
   } else {
-    // The node is cut off from its causes: what propagation derived through
-    // its table, or from the node up to them, no longer holds, and the
-    // findings are derived afresh with the cut in place. The walk from the
-    // node, done with the walks owed, finds the decisions whose expected
-    // utilities it reaches.
+    // The walk from the node finds the decisions whose expected utilities
+    // it reaches.
     pending_.set.push_back(handle);
-    SettleRelevance();
-    ClearAllPropagatedEvidence();
-    if (IsPropagationOn()) DeriveImpliedEvidence();
+    if (IsPropagationOn() && !evidenceFree_ && (AnyPropagatedEvidence() || certainTables_.AnyWouldAct(*this))) {
+      // The node is cut off from its causes: what propagation derived
+      // through its table, or from the node up to them, no longer holds,
+      // and the findings are derived afresh with the cut in place, once
+      // the walks owed are done.
+      SettleRelevance();
+      ClearAllPropagatedEvidence();
+      DeriveImpliedEvidence();
+    }
   }
   // Setting a node from outside changes what its causes and everything
   // connected to them believe: every other value without evidence is stale.
-  InvalidateOtherValues(handle);
-  ClearCliqueJoints();
+  pending_.invalidateAll = true;
+  if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
   return OnValueControlled();
 }
 
 int VRK_network::RelevanceOnTemporalEvidence(int handle) {
   if (GetNode(handle) == nullptr) return -2;
   if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
-  // Evidence in a later slice reaches the other slices along temporal arcs,
-  // which the walk does not follow, and the value of a plate node holds
-  // every slice, so its own evidence in slice 0 does not keep it current:
-  // every value connected to the node, through any arc, is stale.
-  SettleRelevance();
-  ClearCliqueJoints();
+  pending_.slices.push_back(handle);
+  if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
+  return 0;
+}
+
+// Evidence in a later slice reaches the other slices along temporal arcs,
+// which the walk does not follow, and the value of a plate node holds every
+// slice, so its own evidence in slice 0 does not keep it current.
+void VRK_network::InvalidateConnected(const std::vector<int>& starts) {
   relevanceStamps_.Begin(GetSlotCount());
-  relevanceStamps_.FirstVisit(handle);
-  std::vector<int> stack{handle};
-  VRK_intArray orders, temporal;
-  std::vector<std::pair<int, int>> temporalChildren;
+  std::vector<int> stack;
   auto reach = [&](int h) {
     if (IsValidHandle(h) && relevanceStamps_.FirstVisit(h)) stack.push_back(h);
   };
+  for (int h : starts) reach(h);
+  VRK_intArray orders, temporal;
+  std::vector<std::pair<int, int>> temporalChildren;
   while (!stack.empty()) {
     int h = stack.back();
     stack.pop_back();
     VRK_node* node = slots_[h];
-    if (!node->GetValue()->HasEvidence() || node->GetTemporalType() == VRK_node::kPlate)
-      node->GetValue()->MarkInvalid();
+    bool plate = node->GetTemporalType() == VRK_node::kPlate;
+    if (!node->GetValue()->HasEvidence() || plate) node->GetValue()->MarkInvalid();
     for (int i = 0; i < node->Parents().GetSize(); i++) reach(node->Parents()[i]);
     for (int i = 0; i < node->Children().GetSize(); i++) reach(node->Children()[i]);
-    if (dbn_ == nullptr || node->GetTemporalType() != VRK_node::kPlate) continue;
+    if (dbn_ == nullptr || !plate) continue;
     orders.Flush();
     dbn_->GetTemporalOrders(h, orders);
     for (int k = 0; k < orders.GetSize(); k++) {
@@ -768,7 +776,6 @@ int VRK_network::RelevanceOnTemporalEvidence(int handle) {
     dbn_->GetTemporalChildren(h, temporalChildren);
     for (const auto& child : temporalChildren) reach(child.first);
   }
-  return 0;
 }
 
 int VRK_network::MissedChange(bool findingsMayGo) {

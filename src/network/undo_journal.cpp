@@ -1,5 +1,6 @@
 #include "network/undo_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,9 +10,11 @@
 
 namespace {
 
-// The lists of the notes, in one order.
-std::array<std::vector<int>*, 6> ListsOf(VRK_pendingRelevance& p) {
-  return {&p.set, &p.cleared, &p.redefined, &p.structural, &p.restarts, &p.climbs};
+std::array<size_t, VRK_pendingRelevance::kListCount> SizesOf(const VRK_pendingRelevance& p) {
+  std::array<size_t, VRK_pendingRelevance::kListCount> sizes;
+  auto lists = p.Lists();
+  for (size_t i = 0; i < lists.size(); i++) sizes[i] = lists[i]->size();
+  return sizes;
 }
 
 }  // namespace
@@ -25,8 +28,8 @@ void VRK_undoJournal::Begin(const VRK_pendingRelevance& pending, bool missed) {
   Level level;
   level.start = entries_.size();
   level.historyStart = history_.size();
-  auto lists = ListsOf(const_cast<VRK_pendingRelevance&>(pending));
-  for (size_t i = 0; i < lists.size(); i++) level.sizes[i] = lists[i]->size();
+  std::array<size_t, VRK_pendingRelevance::kListCount> sizes = SizesOf(pending);
+  std::copy(sizes.begin(), sizes.end(), level.sizes);
   level.invalidateAll = pending.invalidateAll;
   level.arcsRemoved = pending.arcsRemoved;
   level.nodesDeleted = pending.nodesDeleted;
@@ -93,7 +96,7 @@ void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevan
   if (history_.size() > level.historyStart) history_.resize(level.historyStart);
   // Until a walk used them up the notes only grew.
   if (level.consumed != nullptr) pending = std::move(*level.consumed);
-  auto lists = ListsOf(pending);
+  auto lists = pending.Lists();
   for (size_t i = 0; i < lists.size(); i++)
     if (lists[i]->size() > level.sizes[i]) lists[i]->resize(level.sizes[i]);
   pending.invalidateAll = level.invalidateAll;

@@ -67,7 +67,7 @@ class VRK_undoJournal {
   struct Level {
     size_t start = 0;
     size_t historyStart = 0;
-    size_t sizes[6] = {};
+    size_t sizes[VRK_pendingRelevance::kListCount] = {};
     bool invalidateAll = false, arcsRemoved = false, nodesDeleted = false, historyKnown = false,
          historyPartial = false;
     bool missed = false;
