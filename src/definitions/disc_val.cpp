@@ -89,10 +89,12 @@ int VRK_discVal::ReportConflict(int index) const {
 int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool intervention) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
+  // The reasoning owed that cannot take this change in is done first,
+  // outside the change: a refusal need not put it back.
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   // The outcome can be refused only once the old finding is gone and the
   // propagated findings are derived again: a refusal puts all of it back.
   VRK_undoScope undo(GetNetwork());
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   if (EvidenceFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed. An
   // intervention overrides it: the node no longer follows its causes.

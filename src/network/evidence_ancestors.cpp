@@ -7,8 +7,6 @@
 
 namespace {
 
-// Real or virtual evidence: what makes a node's ancestors (and, for virtual
-// evidence, the node) count.
 bool Real(int flags) {
   return (flags & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kEvidence;
 }
@@ -16,13 +14,30 @@ bool Virtual(int flags) { return (flags & VRK_nodeVal::kVirtual) != 0; }
 
 }  // namespace
 
-void VRK_evidenceAncestors::Build(VRK_network& net) {
-  in_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+void VRK_evidenceAncestors::Forget() noexcept {
+  known_ = false;
+  empty_ = false;
+  additions_.clear();
+  added_.clear();
+}
+
+void VRK_evidenceAncestors::Ensure(VRK_network& net, bool& evidenceFree) {
+  if (known_) return;
+  Forget();
   known_ = true;
+  if (evidenceFree) {
+    empty_ = true;
+    return;
+  }
+  in_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+  bool any = false;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     int flags = net.GetNode(h)->GetValue()->EvidenceFlags();
+    if (flags & VRK_nodeVal::kAnyEvidence) any = true;
     if (Real(flags) || Virtual(flags)) Add(net, h, Virtual(flags));
   }
+  added_.clear();
+  evidenceFree = !any;
 }
 
 void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
@@ -31,6 +46,7 @@ void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
   if (self) {
     if (In(handle)) return;
     in_[static_cast<size_t>(handle)] = 1;
+    added_.push_back(handle);
   }
   stack_.push_back(handle);
   while (!stack_.empty()) {
@@ -41,6 +57,7 @@ void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
     for (int i = 0; i < parents.GetSize(); i++) {
       if (In(parents[i])) continue;
       in_[static_cast<size_t>(parents[i])] = 1;
+      added_.push_back(parents[i]);
       stack_.push_back(parents[i]);
     }
   }
@@ -48,36 +65,47 @@ void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
 
 void VRK_evidenceAncestors::EvidenceChanged(VRK_network& net, int handle, int oldFlags, int newFlags) {
   if (!known_) return;
-  if ((Real(oldFlags) && !Real(newFlags)) || (Virtual(oldFlags) && !Virtual(newFlags))) {
-    known_ = false;
+  bool lost = (Real(oldFlags) && !Real(newFlags)) || (Virtual(oldFlags) && !Virtual(newFlags));
+  bool gained = (Real(newFlags) && !Real(oldFlags)) || (Virtual(newFlags) && !Virtual(oldFlags));
+  if (!lost && !gained) return;
+  if (empty_) {
+    // The set was never written down: it is found when next needed.
+    Forget();
     return;
   }
-  if (Real(newFlags) && !Real(oldFlags)) Add(net, handle, false);
-  if (Virtual(newFlags) && !Virtual(oldFlags)) Add(net, handle, true);
+  if (lost && !gained && !Real(newFlags) && !Virtual(newFlags) && !additions_.empty() &&
+      additions_.back().first == handle) {
+    // The last finding goes as it came: what it added goes with it.
+    for (size_t i = additions_.back().second; i < added_.size(); i++) in_[static_cast<size_t>(added_[i])] = 0;
+    added_.resize(additions_.back().second);
+    additions_.pop_back();
+    return;
+  }
+  if (lost) {
+    Forget();
+    return;
+  }
+  additions_.push_back({handle, added_.size()});
+  Add(net, handle, Virtual(newFlags) && !Virtual(oldFlags));
 }
 
-bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, int handle) {
-  if (!known_) Build(net);
+bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
+  Ensure(net, evidenceFree);
   // The ancestors not in the set yet, each once: the set is closed upwards.
-  std::vector<int> stack{handle}, seen;
-  bool reached = false;
-  while (!stack.empty() && !reached) {
-    const VRK_node* node = net.GetNode(stack.back());
-    stack.pop_back();
+  seen_.Begin(net.GetSlotCount());
+  stack_.assign(1, handle);
+  while (!stack_.empty()) {
+    const VRK_node* node = net.GetNode(stack_.back());
+    stack_.pop_back();
     if (node == nullptr) continue;
     const VRK_intArray& parents = node->Parents();
-    for (int i = 0; i < parents.GetSize() && !reached; i++) {
+    for (int i = 0; i < parents.GetSize(); i++) {
       int p = parents[i];
-      if (In(p)) continue;
+      if (Contains(p) || !seen_.FirstVisitGrowing(p)) continue;
       const VRK_node* parent = net.GetNode(p);
-      if (parent->GetValue()->HasPropagatedEvidence() || VRK_nodeDef::IsDecisionType(parent->GetType())) reached = true;
-      // Visited for this question only: taken out again below.
-      if (static_cast<size_t>(p) >= in_.size()) in_.resize(static_cast<size_t>(p) + 1, 0);
-      in_[static_cast<size_t>(p)] = 2;
-      seen.push_back(p);
-      stack.push_back(p);
+      if (parent->GetValue()->HasPropagatedEvidence() || VRK_nodeDef::IsDecisionType(parent->GetType())) return true;
+      stack_.push_back(p);
     }
   }
-  for (int p : seen) in_[static_cast<size_t>(p)] = 0;
-  return reached;
+  return false;
 }

@@ -4,12 +4,21 @@
 // reasoning through update scopes and dispatches belief updates to the
 // algorithm its settings select.
 //
+// Reads settle the network: relevance reasoning that changes owe is done
+// when its result is needed, so reading a value's validity (IsValid,
+// GetFlags and GetValidityWord of a value, although const) may mark other
+// values stale first. Even reads of one network, and of the values of its
+// nodes, must therefore come from one thread at a time.
+//
 // The implementation is split by concept: network_core.cpp (life cycle,
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
-// relevance.cpp, evidence_propagation.cpp, belief_dispatch.cpp,
-// network_settings.cpp and network_notify.cpp (what the owned parts are told);
-// node_id_index.cpp holds the map from identifiers to handles behind FindNode.
+// relevance_passes.cpp (what each change owes), relevance_walk.cpp (the
+// walk that marks values stale), relevance_notes.cpp (the reasoning owed
+// and missed), evidence_network_wide.cpp, evidence_propagation.cpp,
+// belief_dispatch.cpp, network_settings.cpp and network_notify.cpp (what
+// the owned parts are told); node_id_index.cpp holds the map from
+// identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
@@ -349,9 +358,10 @@ class VRK_network {
   int ClearAllDecisions();
   int IsThereAnyEvidence() const;
   int IsThereAnyDecision() const;
-  // The relevance reasoning owed for evidence changes not walked yet (see
+  // The relevance reasoning owed for changes not walked yet (see
   // pending_relevance.h) is done now; what reads or sets validity calls
-  // this first.
+  // this first. It allocates, but never throws: when memory runs out it
+  // takes every value for stale instead.
   void SettleRelevance() {
     if (pending_.Any()) RunPendingRelevance(nullptr);
   }
@@ -716,7 +726,8 @@ class VRK_network {
   void UnindexNode(int handle) noexcept;
   // Whether the target is reached from the start along child lists.
   bool ReachesAlongChildren(int start, int target);
-  // ---- Relevance reasoning owed (relevance.cpp) --------------------------
+  // ---- Relevance reasoning owed (relevance_notes.cpp, relevance_walk.cpp,
+  // relevance_passes.cpp) ------------------------------------------------
   VRK_pendingRelevance pending_;
   // Depth of the open VRK_evidenceChange brackets.
   int evidenceChanges_ = 0;
@@ -753,8 +764,18 @@ class VRK_network {
   void StartEvidenceHistory();
   void AddToEvidenceHistory(int handle);
   bool InEvidenceHistory(int handle);
-  void RunPendingRelevance(const std::vector<int>* overrides);
+  // Walks the notes, seeing the nodes of the overrides (per handle, -1 for
+  // none) with those evidence flags.
+  void RunPendingRelevance(const std::vector<int>* overrides) noexcept;
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
+  // Memory ran out half way through relevance reasoning: every value without
+  // real evidence (every decision's and plate node's too) is stale, the
+  // propagated evidence goes and the bookkeeping is found afresh.
+  void TakeAllForStale() noexcept;
+  // Runs a step of relevance reasoning; when memory runs out on the way it
+  // takes every value for stale and answers outOfMemory (relevance_guard.h).
+  template <class Step>
+  int Guarded(int outOfMemory, Step step);
   // Whether the change of the event (at the node, when one is given) can
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);
@@ -768,9 +789,13 @@ class VRK_network {
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.
   std::vector<std::pair<int, int>> ImpliedOutcomes();
-  // kNotedPass: the walk from the node is noted already.
-  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass, kNotedPass };
+  // The passes that derive propagated evidence afresh (relevance_passes.cpp):
+  // walked at once; a table, the outcomes or a new arc of the node; its
+  // finding cleared; an arc into it removed, its walk noted before.
+  enum PassKind { kImmediatePass, kRedefinitionPass, kClearedPass, kRemovalPass };
   int RelevancePass(int handle, PassKind kind, int event);
+  // The pass of a finding set on the node: refusals, propagation, the walk.
+  int FindingPass(int handle);
   // Propagated evidence derived afresh from the evidence nodes, in handle
   // order, sharing one visited set.
   void DeriveImpliedEvidence();
