@@ -40,27 +40,29 @@ void VRK_evidenceAncestors::Ensure(VRK_network& net, bool& evidenceFree) {
   evidenceFree = !any;
 }
 
-void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
-  if (static_cast<size_t>(net.GetSlotCount()) > in_.size()) in_.resize(static_cast<size_t>(net.GetSlotCount()), 0);
-  stack_.clear();
-  if (self) {
-    if (In(handle)) return;
-    in_[static_cast<size_t>(handle)] = 1;
-    added_.push_back(handle);
-  }
-  stack_.push_back(handle);
+template <class Take>
+void VRK_evidenceAncestors::Climb(VRK_network& net, int handle, Take take) {
+  stack_.assign(1, handle);
   while (!stack_.empty()) {
     const VRK_node* node = net.GetNode(stack_.back());
     stack_.pop_back();
     if (node == nullptr) continue;
     const VRK_intArray& parents = node->Parents();
-    for (int i = 0; i < parents.GetSize(); i++) {
-      if (In(parents[i])) continue;
-      in_[static_cast<size_t>(parents[i])] = 1;
-      added_.push_back(parents[i]);
-      stack_.push_back(parents[i]);
-    }
+    for (int i = 0; i < parents.GetSize(); i++)
+      if (take(parents[i])) stack_.push_back(parents[i]);
   }
+}
+
+void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
+  if (static_cast<size_t>(net.GetSlotCount()) > in_.size()) in_.resize(static_cast<size_t>(net.GetSlotCount()), 0);
+  auto take = [this](int h) {
+    if (In(h)) return false;
+    in_[static_cast<size_t>(h)] = 1;
+    added_.push_back(h);
+    return true;
+  };
+  if (self && !take(handle)) return;
+  Climb(net, handle, take);
 }
 
 void VRK_evidenceAncestors::EvidenceChanged(VRK_network& net, int handle, int oldFlags, int newFlags) {
@@ -93,19 +95,12 @@ bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& 
   Ensure(net, evidenceFree);
   // The ancestors not in the set yet, each once: the set is closed upwards.
   seen_.Begin(net.GetSlotCount());
-  stack_.assign(1, handle);
-  while (!stack_.empty()) {
-    const VRK_node* node = net.GetNode(stack_.back());
-    stack_.pop_back();
-    if (node == nullptr) continue;
-    const VRK_intArray& parents = node->Parents();
-    for (int i = 0; i < parents.GetSize(); i++) {
-      int p = parents[i];
-      if (Contains(p) || !seen_.FirstVisitGrowing(p)) continue;
-      const VRK_node* parent = net.GetNode(p);
-      if (parent->GetValue()->HasPropagatedEvidence() || VRK_nodeDef::IsDecisionType(parent->GetType())) return true;
-      stack_.push_back(p);
-    }
-  }
-  return false;
+  bool reached = false;
+  Climb(net, handle, [&](int p) {
+    if (reached || Contains(p) || !seen_.FirstVisitGrowing(p)) return false;
+    const VRK_node* parent = net.GetNode(p);
+    reached = parent->GetValue()->HasPropagatedEvidence() || VRK_nodeDef::IsDecisionType(parent->GetType());
+    return !reached;
+  });
+  return reached;
 }

@@ -38,6 +38,10 @@ class VRK_evidenceAncestors {
  private:
   // Adds the ancestors of the node (and the node itself when `self`).
   void Add(VRK_network& net, int handle, bool self);
+  // Goes up from the node to the parents `take` answers true for, and on
+  // from them.
+  template <class Take>
+  void Climb(VRK_network& net, int handle, Take take);
   bool In(int handle) const { return static_cast<size_t>(handle) < in_.size() && in_[static_cast<size_t>(handle)]; }
 
   std::vector<char> in_;
