@@ -334,5 +334,7 @@ VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
   VRK_intArray& impossible = list->ImpossibleObservations();
   for (int i = 0; i < impossibleLikelihoods_.GetSize(); i++) impossible.Add(impossibleLikelihoods_[i]);
   std::sort(impossible.Items(), impossible.Items() + impossible.GetSize());
+  impossible.SetSize(static_cast<int>(std::unique(impossible.Items(), impossible.Items() + impossible.GetSize()) -
+                                      impossible.Items()));
   return list.release();
 }

@@ -29,15 +29,6 @@ void VRK_network::InvalidateDecisionValues() {
       node->GetValue()->MarkInvalid();
 }
 
-void VRK_network::InvalidateStaleValues() {
-  ClearCliqueJoints();
-  for (VRK_node* node : slots_) {
-    if (node == nullptr) continue;
-    VRK_nodeVal* value = node->GetValue();
-    if (!value->HasEvidence() || node->GetTemporalType() == VRK_node::kPlate) value->MarkInvalid();
-  }
-}
-
 int VRK_network::ClearAllPropagatedEvidence() {
   // Every value that gained propagated evidence is listed.
   std::vector<int> listed;

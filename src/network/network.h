@@ -14,11 +14,12 @@
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
 // relevance_passes.cpp (what each change owes), relevance_walk.cpp (the
-// walk that marks values stale), relevance_notes.cpp (the reasoning owed
-// and missed), evidence_network_wide.cpp, evidence_propagation.cpp,
-// belief_dispatch.cpp, network_settings.cpp and network_notify.cpp (what
-// the owned parts are told); node_id_index.cpp holds the map from
-// identifiers to handles behind FindNode.
+// walk that marks values stale), relevance_notes.cpp (the reasoning owed),
+// relevance_switch.cpp (changes relevance reasoning did not see),
+// undo_journal.cpp (refused changes taken back), evidence_network_wide.cpp,
+// evidence_propagation.cpp, belief_dispatch.cpp, network_settings.cpp and
+// network_notify.cpp (what the owned parts are told); node_id_index.cpp
+// holds the map from identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
@@ -758,6 +759,7 @@ class VRK_network {
   // (and every plate node's) stale.
   void RepairMissedChanges();
   void InvalidateStaleValues();
+  void AfterBulkTableChange();
   // Every value connected to the nodes through ordinary or temporal arcs
   // that has no evidence, and every plate node's among them, is stale.
   void InvalidateConnected(const std::vector<int>& starts);

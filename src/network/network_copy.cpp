@@ -104,6 +104,8 @@ void VRK_network::CopyContent(const VRK_network& source, int copyFlags) {
   readFlags_ = source.readFlags_;
   flags_ = source.flags_;
   relevanceOptions_ = source.relevanceOptions_;
+  // The values copied may be as stale as the source's.
+  missedChanges_ = source.missedChanges_;
   updateRunning_ = false;
   nesting_ = 0;
   orderValid_ = source.orderValid_;

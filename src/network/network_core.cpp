@@ -55,6 +55,7 @@ void VRK_network::ConstructBody() {
   firstFree_ = 0;
   evidenceFree_ = true;
   mayHaveCycle_ = false;
+  missedChanges_ = false;
 }
 
 VRK_network::~VRK_network() { DestroyContent(); }

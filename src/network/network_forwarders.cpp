@@ -199,19 +199,31 @@ bool SelectNodes(const VRK_network& network, const VRK_intArray* handles, VRK_in
 
 }  // namespace
 
+// New tables for many nodes at once: the propagated findings are derived
+// again and every value without evidence is stale, as when relevance
+// reasoning comes back after changes it did not see.
+void VRK_network::AfterBulkTableChange() {
+  if (IsRelevanceOn())
+    RepairMissedChanges();
+  else
+    MissedChange(true);
+}
+
 int VRK_network::UniformizeParameters(const VRK_intArray* handles) {
   VRK_intArray nodes;
   if (!SelectNodes(*this, handles, nodes)) return -2;
   VRK_updateScope scope(this, true);
-  VRK_relevanceSuspender suspender(this);
-  for (int i = 0; i < nodes.GetSize(); i++) {
-    VRK_node* node = slots_[nodes[i]];
-    // Definitions without parameters answer -51 and stay as they are.
-    node->GetDefinition()->MakeUniform();
-    if (node->GetTemporalType() == VRK_node::kPlate)
-      GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
-    if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
+  {
+    VRK_relevanceSuspender suspender(this);
+    for (int i = 0; i < nodes.GetSize(); i++) {
+      VRK_node* node = slots_[nodes[i]];
+      // Definitions without parameters answer -51 and stay as they are.
+      node->GetDefinition()->MakeUniform();
+      if (node->GetTemporalType() == VRK_node::kPlate)
+        GetDbnImpl()->MakeUniformTemporalDefinitions(nodes[i]);
+    }
   }
+  AfterBulkTableChange();
   return 0;
 }
 
@@ -220,14 +232,16 @@ int VRK_network::RandomizeParameters(VRK_randGen* generator, const VRK_intArray*
   if (!SelectNodes(*this, handles, nodes)) return -2;
   VRK_updateScope scope(this, true);
   VRK_randGen& random = generator != nullptr ? *generator : *GetRandGen();
-  VRK_relevanceSuspender suspender(this);
-  for (int i = 0; i < nodes.GetSize(); i++) {
-    VRK_node* node = slots_[nodes[i]];
-    node->GetDefinition()->Randomize(random);
-    if (node->GetTemporalType() == VRK_node::kPlate)
-      GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
-    if (node->GetValue()->HasPropagatedEvidence()) node->GetValue()->ClearPropagatedEvidence();
+  {
+    VRK_relevanceSuspender suspender(this);
+    for (int i = 0; i < nodes.GetSize(); i++) {
+      VRK_node* node = slots_[nodes[i]];
+      node->GetDefinition()->Randomize(random);
+      if (node->GetTemporalType() == VRK_node::kPlate)
+        GetDbnImpl()->RandomizeTemporalDefinitions(nodes[i], random);
+    }
   }
+  AfterBulkTableChange();
   return 0;
 }
 

@@ -68,8 +68,8 @@ void VRK_undoJournal::Forget(const VRK_nodeVal* value) {
   entries_.swap(kept);
 }
 
-void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevance& pending,
-                          VRK_visitStamps& history, bool& missed) {
+void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history,
+                          bool& missed) {
   Level level = std::move(levels_.back());
   levels_.pop_back();
   if (!refused) {

@@ -55,8 +55,7 @@ class VRK_undoJournal {
   // The innermost change ends. When it was refused, every value, the notes,
   // the record of evidence they keep and `missed` go back to what they were
   // when it began.
-  void End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history,
-           bool& missed);
+  void End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history, bool& missed);
 
  private:
   struct Entry {
@@ -68,8 +67,7 @@ class VRK_undoJournal {
     size_t start = 0;
     size_t historyStart = 0;
     size_t sizes[VRK_pendingRelevance::kListCount] = {};
-    bool invalidateAll = false, arcsRemoved = false, nodesDeleted = false, historyKnown = false,
-         historyPartial = false;
+    bool invalidateAll = false, arcsRemoved = false, nodesDeleted = false, historyKnown = false, historyPartial = false;
     bool missed = false;
     // The notes as they were when a walk first used them up in this change.
     std::unique_ptr<VRK_pendingRelevance> consumed;

@@ -24,12 +24,13 @@ VRK_updateScope::~VRK_updateScope() {
 // The bit alone: a bracket of bulk changes deals with what its changes make
 // stale itself, and may run where no reasoning may (inside a getter).
 VRK_relevanceSuspender::VRK_relevanceSuspender(VRK_network* network)
-    : network_(network), wasOn_(network->IsRelevanceOn()) {
+    : network_(network), wasOn_(network->IsRelevanceOn()), missed_(network->missedChanges_) {
   network_->flags_ &= ~VRK_network::kRelevanceOn;
 }
 
 VRK_relevanceSuspender::~VRK_relevanceSuspender() {
   if (wasOn_) network_->flags_ |= VRK_network::kRelevanceOn;
+  network_->missedChanges_ = missed_;
 }
 
 VRK_evidenceChange::VRK_evidenceChange(VRK_network* network, int event, int handle) : network_(network) {

@@ -8,7 +8,9 @@
 // Logger and through the update listener.
 //
 // VRK_relevanceSuspender: switches relevance reasoning off for a bracket of
-// bulk changes and back on at its end when it was on.
+// bulk changes and back on at its end when it was on. The bracket deals with
+// what its changes make stale itself: the network's record of changes that
+// relevance reasoning did not see is as before at its end.
 //
 // VRK_evidenceChange: brackets one change of a value's evidence whose
 // relevance reasoning the network does itself (the event is the relevance
@@ -46,6 +48,7 @@ class VRK_relevanceSuspender {
  private:
   VRK_network* network_;
   bool wasOn_;
+  bool missed_;
 };
 
 class VRK_evidenceChange {

@@ -95,40 +95,31 @@ class Sequence {
 
   // One random change (or read); false once a finding ends the run.
   bool Step() {
-    int kind = Draw(100);
-    size_t before = findings_.count;
-    if (kind < 18) SetEvidence();
-    else if (kind < 24) ClearEvidence();
-    else if (kind < 32) SetVirtualEvidence();
-    else if (kind < 39) Control();
-    else if (kind < 42) ClearControl();
-    else if (kind < 44) Both("clear all evidence", [](VRK_network& n) { return n.ClearAllEvidence(); }, [&] {
-        for (ModelNode& m : model_.nodes) {
-          m.evidence = -1;
-          m.controlled = false;
-          m.likelihoods.clear();
-        }
-      });
-    else if (kind < 49) AddArc();
-    else if (kind < 53) RemoveArc();
-    else if (kind < 55) DeleteNode();
-    else if (kind < 57) AddNode();
-    else if (kind < 60) InsertOutcome();
-    else if (kind < 62) RemoveOutcome();
-    else if (kind < 67) NewTable();
-    else if (kind < 71) ChangeType();
-    else if (kind < 75) Target();
-    else if (kind < 78) SwitchRelevance();
-    else if (kind < 80) SwitchPropagation();
-    else if (kind < 90) Update();
-    else ProbEvidence();
+    // The changes and reads, with their chances out of 100.
+    static const std::pair<int, void (Sequence::*)()> kSteps[] = {
+        {18, &Sequence::SetEvidence},  {6, &Sequence::ClearEvidence},     {8, &Sequence::SetVirtualEvidence},
+        {7, &Sequence::Control},       {3, &Sequence::ClearControl},      {2, &Sequence::ClearAllEvidence},
+        {5, &Sequence::AddArc},        {4, &Sequence::RemoveArc},         {2, &Sequence::DeleteNode},
+        {2, &Sequence::AddNode},       {3, &Sequence::InsertOutcome},     {2, &Sequence::RemoveOutcome},
+        {5, &Sequence::NewTable},      {4, &Sequence::ChangeType},        {4, &Sequence::Target},
+        {3, &Sequence::SwitchRelevance}, {2, &Sequence::SwitchPropagation}, {10, &Sequence::Update},
+        {10, &Sequence::ProbEvidence}};
+    int draw = Draw(100);
+    int before = findings_.count;
+    for (const auto& step : kSteps) {
+      if (draw < step.first) {
+        (this->*step.second)();
+        break;
+      }
+      draw -= step.first;
+    }
     return findings_.count == before;
   }
 
   // The checks that read validity (and so settle what relevance
   // reasoning owes); between them changes pile up.
   bool Check() {
-    size_t before = findings_.count;
+    int before = findings_.count;
     CheckEvidence();
     // With relevance reasoning off, values read without an update may be
     // stale.
@@ -139,7 +130,6 @@ class Sequence {
   }
 
   int Draw(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
-  const std::string& Log() const { return log_; }
   int Updates() const { return updates_; }
   int Refusals() const { return refusals_; }
 
@@ -153,7 +143,8 @@ class Sequence {
     for (size_t h = 0; h < model_.nodes.size(); h++) {
       const ModelNode& m = model_.nodes[h];
       if (!m.live) continue;
-      out += "\n    " + std::to_string(h) + " type " + std::to_string(net_.GetNode(static_cast<int>(h))->GetType()) + " parents";
+      out += "\n    " + std::to_string(h) + " type " + std::to_string(net_.GetNode(static_cast<int>(h))->GetType()) +
+             " parents";
       for (int p : m.parents) out += " " + std::to_string(p);
       out += " evidence " + std::to_string(m.evidence) + (m.controlled ? " controlled" : "") + " likelihoods";
       for (double v : m.likelihoods) {
@@ -184,8 +175,8 @@ class Sequence {
   // Applies the call to the network and, when accepted, to the twin and,
   // through `accept`, to the model; `refusable` says whether the model
   // knows a reason to refuse it. Answers the network's status.
-  int Both(const std::string& what, const std::function<int(VRK_network&)>& call,
-           const std::function<void()>& accept, bool refusable = false) {
+  int Both(const std::string& what, const std::function<int(VRK_network&)>& call, const std::function<void()>& accept,
+           bool refusable = false) {
     log_ += what + "; ";
     int status = call(net_);
     if (status != 0) {
@@ -226,7 +217,9 @@ class Sequence {
       bool real = (flags & VRK_nodeVal::kEvidence) != 0;
       if (real != (m.evidence >= 0) || (real && value->GetEvidence() != m.evidence) ||
           value->IsControlled() != m.controlled)
-        Fail("evidence of " + Id(h) + " is " + std::to_string(real ? value->GetEvidence() : -1) + (value->IsControlled() ? " controlled" : "") + ", not " + std::to_string(m.evidence) + (m.controlled ? " controlled" : ""));
+        Fail("evidence of " + Id(h) + " is " + std::to_string(real ? value->GetEvidence() : -1) +
+             (value->IsControlled() ? " controlled" : "") + ", not " + std::to_string(m.evidence) +
+             (m.controlled ? " controlled" : ""));
       std::vector<double> likelihoods;
       value->GetVirtualEvidence(likelihoods);
       if (likelihoods != m.likelihoods) Fail("virtual evidence of " + Id(h) + " differs");
@@ -251,7 +244,8 @@ class Sequence {
       if (!(all || written) || !value->IsValid()) continue;
       const VRK_matrix* m = value->GetMatrix();
       bool same = m->GetSize() == static_cast<int>(exact.size());
-      for (int i = 0; same && i < m->GetSize(); i++) same = std::fabs(m->GetItem(i) - exact[static_cast<size_t>(i)]) <= 1e-9;
+      for (int i = 0; same && i < m->GetSize(); i++)
+        same = std::fabs(m->GetItem(i) - exact[static_cast<size_t>(i)]) <= 1e-9;
       if (!same) {
         std::string text;
         for (int i = 0; i < m->GetSize(); i++) text += " " + std::to_string(m->GetItem(i));
@@ -278,25 +272,26 @@ class Sequence {
       n.controlled = false;
       n.likelihoods.clear();
     };
-    Both("evidence " + Id(h) + "=" + std::to_string(o),
-         [h, o](VRK_network& n) { return Val(n, h)->SetEvidence(o); }, [&] { change(model_); },
-         Impossible(change));
+    Both(
+        "evidence " + Id(h) + "=" + std::to_string(o), [h, o](VRK_network& n) { return Val(n, h)->SetEvidence(o); },
+        [&] { change(model_); }, Impossible(change));
   }
 
   void ClearEvidence() {
     int h = Pick();
     ModelNode& m = model_.At(h);
     bool any = m.evidence >= 0 || !m.likelihoods.empty();
-    Both("clear " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearEvidence(); },
-         [&] {
-           if (m.evidence >= 0) {
-             m.evidence = -1;
-             m.controlled = false;
-           } else {
-             m.likelihoods.clear();
-           }
-         },
-         !any);
+    Both(
+        "clear " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearEvidence(); },
+        [&] {
+          if (m.evidence >= 0) {
+            m.evidence = -1;
+            m.controlled = false;
+          } else {
+            m.likelihoods.clear();
+          }
+        },
+        !any);
   }
 
   void SetVirtualEvidence() {
@@ -306,13 +301,14 @@ class Sequence {
     if (std::all_of(l.begin(), l.end(), [](double v) { return v == 0; })) l[0] = 0.5;
     std::vector<double> stored = l;
     EvidenceModel::Normalize(stored);
-    Both("virtual " + Id(h), [h, l](VRK_network& n) { return Val(n, h)->SetVirtualEvidence(l); },
-         [&] {
-           ModelNode& m = model_.At(h);
-           m.evidence = -1;
-           m.controlled = false;
-           m.likelihoods = stored;
-         });
+    Both(
+        "virtual " + Id(h), [h, l](VRK_network& n) { return Val(n, h)->SetVirtualEvidence(l); },
+        [&] {
+          ModelNode& m = model_.At(h);
+          m.evidence = -1;
+          m.controlled = false;
+          m.likelihoods = stored;
+        });
   }
 
   void Control() {
@@ -320,26 +316,40 @@ class Sequence {
     bool below = false;
     for (int g : Live())
       if (model_.At(g).evidence >= 0 && !model_.At(g).controlled && model_.IsBelow(g, h)) below = true;
-    Both("control " + Id(h) + "=" + std::to_string(o),
-         [h, o](VRK_network& n) { return Val(n, h)->ControlValue(o); },
-         [&] {
-           ModelNode& m = model_.At(h);
-           m.evidence = o;
-           m.controlled = true;
-           m.likelihoods.clear();
-         },
-         below);
+    Both(
+        "control " + Id(h) + "=" + std::to_string(o), [h, o](VRK_network& n) { return Val(n, h)->ControlValue(o); },
+        [&] {
+          ModelNode& m = model_.At(h);
+          m.evidence = o;
+          m.controlled = true;
+          m.likelihoods.clear();
+        },
+        below);
   }
 
   void ClearControl() {
     int h = Pick();
-    Both("uncontrol " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearControlledValue(); }, [&] {
-      ModelNode& m = model_.At(h);
-      if (m.controlled) {
-        m.evidence = -1;
-        m.controlled = false;
-      }
-    });
+    Both(
+        "uncontrol " + Id(h), [h](VRK_network& n) { return Val(n, h)->ClearControlledValue(); },
+        [&] {
+          ModelNode& m = model_.At(h);
+          if (m.controlled) {
+            m.evidence = -1;
+            m.controlled = false;
+          }
+        });
+  }
+
+  void ClearAllEvidence() {
+    Both(
+        "clear all evidence", [](VRK_network& n) { return n.ClearAllEvidence(); },
+        [&] {
+          for (ModelNode& m : model_.nodes) {
+            m.evidence = -1;
+            m.controlled = false;
+            m.likelihoods.clear();
+          }
+        });
   }
 
   // ---- Structure and tables ---------------------------------------------------
@@ -349,37 +359,44 @@ class Sequence {
     bool reason = p == c || std::find(m.parents.begin(), m.parents.end(), p) != m.parents.end() ||
                   model_.WouldCloseCycle(p, c) || m.parents.size() >= 3;
     if (m.parents.size() >= 3) return;
-    Both("arc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.AddArc(p, c); },
-         [&] {
-           model_.At(c).parents.push_back(p);
-           ReadTables();
-         },
-         reason);
+    Both(
+        "arc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.AddArc(p, c); },
+        [&] {
+          model_.At(c).parents.push_back(p);
+          ReadTables();
+        },
+        reason);
   }
 
   void RemoveArc() {
     int c = Pick();
     if (model_.At(c).parents.empty()) return;
     int p = model_.At(c).parents[static_cast<size_t>(Draw(static_cast<int>(model_.At(c).parents.size())))];
-    Both("unarc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.RemoveArc(p, c); }, [&] {
-      std::vector<int>& ps = model_.At(c).parents;
-      ps.erase(std::find(ps.begin(), ps.end(), p));
-      ReadTables();
-    });
+    Both(
+        "unarc " + Id(p) + "->" + Id(c), [p, c](VRK_network& n) { return n.RemoveArc(p, c); },
+        [&] {
+          std::vector<int>& ps = model_.At(c).parents;
+          ps.erase(std::find(ps.begin(), ps.end(), p));
+          ReadTables();
+        });
   }
 
   void DeleteNode() {
     if (Live().size() <= 3) return;
     int h = Pick();
-    Both("delete " + Id(h), [h](VRK_network& n) { return n.DeleteNode(h); }, [&] {
-      model_.At(h) = ModelNode();
-      for (ModelNode& m : model_.nodes) m.parents.erase(std::remove(m.parents.begin(), m.parents.end(), h), m.parents.end());
-      ReadTables();
-    });
+    Both(
+        "delete " + Id(h), [h](VRK_network& n) { return n.DeleteNode(h); },
+        [&] {
+          model_.At(h) = ModelNode();
+          for (ModelNode& m : model_.nodes)
+            m.parents.erase(std::remove(m.parents.begin(), m.parents.end(), h), m.parents.end());
+          ReadTables();
+        });
   }
 
   void AddNode() {
-    static const int kTypes[] = {VRK_nodeDef::kCpt, VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable, VRK_nodeDef::kNoisyMax};
+    static const int kTypes[] = {VRK_nodeDef::kCpt, VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable,
+                                 VRK_nodeDef::kNoisyMax};
     int type = kTypes[Draw(4)], outcomes = 2 + Draw(2);
     std::vector<int> parents;
     std::vector<int> live = Live();
@@ -412,13 +429,15 @@ class Sequence {
     int h = Pick();
     if (Outcomes(h) >= 4) return;
     int at = Draw(Outcomes(h) + 1);
-    Both("insert outcome " + Id(h) + "@" + std::to_string(at),
-         [h, at](VRK_network& n) { return n.GetNode(h)->GetDefinition()->InsertOutcome(at, nullptr); }, [&] {
-           ModelNode& m = model_.At(h);
-           if (m.evidence >= at) m.evidence++;
-           if (!m.likelihoods.empty()) m.likelihoods.insert(m.likelihoods.begin() + at, 0.0);
-           ReadTables();
-         });
+    Both(
+        "insert outcome " + Id(h) + "@" + std::to_string(at),
+        [h, at](VRK_network& n) { return n.GetNode(h)->GetDefinition()->InsertOutcome(at, nullptr); },
+        [&] {
+          ModelNode& m = model_.At(h);
+          if (m.evidence >= at) m.evidence++;
+          if (!m.likelihoods.empty()) m.likelihoods.insert(m.likelihoods.begin() + at, 0.0);
+          ReadTables();
+        });
   }
 
   // The node's rows lose an entry: new rows follow.
@@ -427,27 +446,28 @@ class Sequence {
     if (Outcomes(h) <= 2) return;
     int at = Draw(Outcomes(h));
     unsigned seed = rng_();
-    Both("remove outcome " + Id(h) + "@" + std::to_string(at),
-         [h, at, seed](VRK_network& n) {
-           VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
-           int status = def->RemoveOutcome(at);
-           VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
-           return status != 0 ? status : def->Randomize(gen);
-         },
-         [&] {
-           ModelNode& m = model_.At(h);
-           if (m.evidence == at) {
-             m.evidence = -1;
-             m.controlled = false;
-           } else if (m.evidence > at) {
-             m.evidence--;
-           }
-           if (!m.likelihoods.empty()) {
-             m.likelihoods.erase(m.likelihoods.begin() + at);
-             EvidenceModel::Normalize(m.likelihoods);
-           }
-           ReadTables();
-         });
+    Both(
+        "remove outcome " + Id(h) + "@" + std::to_string(at),
+        [h, at, seed](VRK_network& n) {
+          VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+          int status = def->RemoveOutcome(at);
+          VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+          return status != 0 ? status : def->Randomize(gen);
+        },
+        [&] {
+          ModelNode& m = model_.At(h);
+          if (m.evidence == at) {
+            m.evidence = -1;
+            m.controlled = false;
+          } else if (m.evidence > at) {
+            m.evidence--;
+          }
+          if (!m.likelihoods.empty()) {
+            m.likelihoods.erase(m.likelihoods.begin() + at);
+            EvidenceModel::Normalize(m.likelihoods);
+          }
+          ReadTables();
+        });
   }
 
   // Random tables; CPT rows sometimes certain or with zeros, so that
@@ -457,64 +477,74 @@ class Sequence {
     int type = net_.GetNode(h)->GetType();
     unsigned seed = rng_();
     bool structured = type == VRK_nodeDef::kCpt && Draw(2) == 0;
-    Both("table " + Id(h),
-         [h, seed, structured](VRK_network& n) {
-           VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
-           VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
-           if (!structured) return def->Randomize(gen);
-           VRK_matrix table(*def->GetDefinitionMatrix());
-           int k = def->GetNumberOfOutcomes();
-           for (int r = 0; r < table.GetSize(); r += k) {
-             int kind = static_cast<int>(gen.UniformInt(3));
-             double sum = 0;
-             for (int j = 0; j < k; j++) {
-               double v = kind == 0 ? (j == static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k))) ? 1.0 : 0.0)
-                                    : (kind == 1 && gen.UniformInt(2) == 0 ? 0.0 : 0.1 + gen.Uniform01());
-               table[r + j] = v;
-               sum += v;
-             }
-             if (sum == 0) table[r] = sum = 1;
-             for (int j = 0; j < k; j++) table[r + j] /= sum;
-           }
-           return def->SetDefinition(table);
-         },
-         [&] { ReadTables(); });
+    Both(
+        "table " + Id(h),
+        [h, seed, structured](VRK_network& n) {
+          VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+          VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+          if (!structured) return def->Randomize(gen);
+          VRK_matrix table(*def->GetDefinitionMatrix());
+          int k = def->GetNumberOfOutcomes();
+          for (int r = 0; r < table.GetSize(); r += k) {
+            int kind = static_cast<int>(gen.UniformInt(3));
+            double sum = 0;
+            for (int j = 0; j < k; j++) {
+              double v = kind == 0 ? (j == static_cast<int>(gen.UniformInt(static_cast<uint32_t>(k))) ? 1.0 : 0.0)
+                                   : (kind == 1 && gen.UniformInt(2) == 0 ? 0.0 : 0.1 + gen.Uniform01());
+              table[r + j] = v;
+              sum += v;
+            }
+            if (sum == 0) table[r] = sum = 1;
+            for (int j = 0; j < k; j++) table[r + j] /= sum;
+          }
+          return def->SetDefinition(table);
+        },
+        [&] { ReadTables(); });
   }
 
   void ChangeType() {
     int h = Pick();
     int type = net_.GetNode(h)->GetType();
     int to = type == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt;
-    Both("type " + Id(h) + " " + std::to_string(to), [h, to](VRK_network& n) { return n.GetNode(h)->ChangeType(to); },
-         [&] { ReadTables(); });
+    Both(
+        "type " + Id(h) + " " + std::to_string(to), [h, to](VRK_network& n) { return n.GetNode(h)->ChangeType(to); },
+        [&] { ReadTables(); });
   }
 
   void Target() {
     int h = Pick();
     bool on = Draw(3) != 0;
     if (Draw(5) == 0) {
-      Both("no targets", [](VRK_network& n) { return n.ClearAllTargets(); }, [] {});
+      Both(
+          "no targets", [](VRK_network& n) { return n.ClearAllTargets(); }, [] {});
       return;
     }
     // Asking for the state a node has already is refused.
-    Both("target " + Id(h) + (on ? " on" : " off"), [h, on](VRK_network& n) { return n.SetTarget(h, on); }, [] {},
-         (net_.IsTarget(h) == 1) == on);
+    Both(
+        "target " + Id(h) + (on ? " on" : " off"), [h, on](VRK_network& n) { return n.SetTarget(h, on); }, [] {},
+        (net_.IsTarget(h) == 1) == on);
   }
 
   void SwitchRelevance() {
     bool on = !net_.IsRelevanceOn();
-    Both(on ? "relevance on" : "relevance off", [on](VRK_network& n) {
-      n.SetRelevanceOn(on);
-      return 0;
-    }, [] {});
+    Both(
+        on ? "relevance on" : "relevance off",
+        [on](VRK_network& n) {
+          n.SetRelevanceOn(on);
+          return 0;
+        },
+        [] {});
   }
 
   void SwitchPropagation() {
     bool on = !net_.IsPropagationOn();
-    Both(on ? "propagation on" : "propagation off", [on](VRK_network& n) {
-      n.SetPropagationOn(on);
-      return 0;
-    }, [] {});
+    Both(
+        on ? "propagation on" : "propagation off",
+        [on](VRK_network& n) {
+          n.SetPropagationOn(on);
+          return 0;
+        },
+        [] {});
   }
 
   // ---- Reads that change validity ---------------------------------------------
@@ -564,12 +594,11 @@ class Sequence {
 
 TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing) {
   Findings findings;
-  int steps = 0, updates = 0, refusals = 0;
+  int updates = 0, refusals = 0;
   for (unsigned seed = 1; seed <= 3000; seed++) {
     Sequence run(seed, findings);
     for (int i = 0; i < 30; i++) {
       if (!run.Step()) break;
-      steps++;
       if (run.Draw(3) == 0 && !run.Check()) break;
     }
     run.Check();
@@ -581,7 +610,6 @@ TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing
   // Not vacuous: many updates and refusals were compared.
   EXPECT_GT(updates, 5000);
   EXPECT_GT(refusals, 2000);
-  printf("steps %d updates %d refusals %d\n", steps, updates, refusals);
 }
 
 }  // namespace

@@ -118,6 +118,17 @@ const std::vector<Case>& Cases() {
        },
        {{"C", 1}}, 0.7, 0, {{"A", {1, 0}}, {"B", {0, 1}}, {"C", {0, 1}}}},
 
+      // B = 1 implies A = 1; C's observation counts once with it:
+      // P(e) = P(A = 1) P(C = 1 | A = 1) = 0.7 * 0.8.
+      {"an implied parent of two observed children",
+       [](VRK_network& net) {
+         CopyOf(net, {0.3, 0.7});
+         AddCpt(net, "C", 2, {net.FindNode("A")}, {0.9, 0.1, 0.2, 0.8});
+         EXPECT_EQ(Val(net, "B")->SetEvidence(1), 0);
+         EXPECT_EQ(Val(net, "C")->SetEvidence(1), 0);
+       },
+       {{"A", 1}}, 0.56, 0, {{"A", {0, 1}}, {"B", {0, 1}}, {"C", {0, 1}}}},
+
       // ---- Type changes --------------------------------------------------------
       // B's implied outcome stays implied under its new table (which still
       // copies A) and goes with A's evidence.

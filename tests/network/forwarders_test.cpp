@@ -127,16 +127,42 @@ TEST(UniformizeParameters, BadHandleIsAnErrorAndChangesNothing) {
   }
 }
 
-TEST(UniformizeParameters, DropsPropagatedEvidence) {
+// Propagated evidence follows the new tables: it stays where they still
+// imply it and goes where they no longer do.
+TEST(UniformizeParameters, DerivesPropagatedEvidenceAgain) {
   ParameterFixture fx;
   ASSERT_EQ(fx.net.GetNode(fx.b)->GetValue()->SetEvidence(2), 0);
   ASSERT_TRUE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
   VRK_intArray list;
   list.Add(fx.c);
+  // The truth table keeps its rows.
+  ASSERT_EQ(fx.net.UniformizeParameters(&list), 0);
+  EXPECT_TRUE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
+  ASSERT_EQ(fx.net.GetNode(fx.c)->ChangeType(VRK_nodeDef::kCpt), 0);
+  ASSERT_TRUE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
   ASSERT_EQ(fx.net.UniformizeParameters(&list), 0);
   EXPECT_FALSE(fx.net.GetNode(fx.c)->GetValue()->HasPropagatedEvidence());
   EXPECT_EQ(fx.net.GetNode(fx.b)->GetValue()->GetEvidence(), 2);
   EXPECT_TRUE(fx.net.IsRelevanceOn());
+}
+
+// Values computed with the old tables are stale: A (0.2, 0.8) becomes
+// (0.5, 0.5), B | A = (0.9, 0.1), (0.3, 0.7) becomes uniform.
+TEST(UniformizeParameters, ValuesComputedBeforeAreStale) {
+  for (bool randomize : {false, true}) {
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.2, 0.8});
+    int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.3, 0.7});
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    VRK_randGen generator(7);
+    ASSERT_EQ(randomize ? net.RandomizeParameters(&generator, nullptr) : net.UniformizeParameters(nullptr), 0);
+    EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid()) << randomize;
+    EXPECT_FALSE(net.GetNode(b)->GetValue()->IsValid()) << randomize;
+    if (randomize) continue;
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_EQ(tarsk_test::ValueOf(net, a), (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(tarsk_test::ValueOf(net, b), (std::vector<double>{0.5, 0.5}));
+  }
 }
 
 TEST(RandomizeParameters, RowsAreDistributionsDrawnFromTheGenerator) {

@@ -26,9 +26,7 @@ bool EvidenceModel::IsBelow(int descendant, int ancestor) const {
   return false;
 }
 
-bool EvidenceModel::WouldCloseCycle(int parent, int child) const {
-  return parent == child || IsBelow(parent, child);
-}
+bool EvidenceModel::WouldCloseCycle(int parent, int child) const { return parent == child || IsBelow(parent, child); }
 
 double EvidenceModel::Enumerate(std::vector<std::vector<double>>& posteriors) const {
   std::vector<int> live;
@@ -47,7 +45,8 @@ double EvidenceModel::Enumerate(std::vector<std::vector<double>>& posteriors) co
     }
   }
   std::vector<std::vector<double>> sums(nodes.size());
-  for (int h : live) sums[static_cast<size_t>(h)].assign(static_cast<size_t>(nodes[static_cast<size_t>(h)].outcomes), 0.0);
+  for (int h : live)
+    sums[static_cast<size_t>(h)].assign(static_cast<size_t>(nodes[static_cast<size_t>(h)].outcomes), 0.0);
   std::vector<int> x(nodes.size(), 0);
   double total = 0;
   for (;;) {
