@@ -141,10 +141,11 @@ class VRK_nodeVal {
     return (flags_ & kValid) != 0;
   }
   // Validity changes reset the validity word the inference keeps. Marking
-  // a value valid waits for the reasoning owed (a walk that reaches a
-  // utility makes decisions stale, with evidence or not).
+  // a value valid waits for the reasoning owed, unless the value has
+  // evidence: relevance reasoning never makes such a value stale, save a
+  // decision's (a walk that reaches a utility makes every decision stale).
   void MarkValid() {
-    SettleNetwork();
+    if (!HasEvidence() || GetType() == kPolicyValues) SettleNetwork();
     NoteChange(false);
     flags_ |= kValid;
     validity_ = 0;

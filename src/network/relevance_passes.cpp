@@ -333,7 +333,9 @@ int VRK_network::RelevanceOnIntervention(int handle) {
       // The walk from the node finds the decisions whose expected utilities
       // it reaches.
       pending_.set.push_back(handle);
-      if (IsPropagationOn() && !evidenceFree_ && (AnyPropagatedEvidence() || certainTables_.AnyWouldAct(*this))) {
+      // Without propagated evidence held, only the node's own outcome can
+      // give the propagation something to derive.
+      if (IsPropagationOn() && (AnyPropagatedEvidence() || PropagationWouldAct(handle))) {
         // The node is cut off from its causes: what propagation derived
         // through its table, or from the node up to them, no longer holds,
         // and the findings are derived afresh with the cut in place, once
