@@ -7,6 +7,16 @@
 
 namespace {
 
+// A node with propagated evidence that becomes an ancestor of evidence
+// bounces walks that come from a parent up to its parents: only a parent
+// without evidence lets them go on from there.
+bool AnyParentWithoutEvidence(const VRK_network& net, const VRK_node& node) {
+  const VRK_intArray& parents = node.Parents();
+  for (int i = 0; i < parents.GetSize(); i++)
+    if (!net.GetNode(parents[i])->GetValue()->HasEvidence()) return true;
+  return false;
+}
+
 bool Real(int flags) {
   return (flags & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kEvidence;
 }
@@ -99,7 +109,8 @@ bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& 
   Climb(net, handle, [&](int p) {
     if (reached || Contains(p) || !seen_.FirstVisitGrowing(p)) return false;
     const VRK_node* parent = net.GetNode(p);
-    reached = parent->GetValue()->HasPropagatedEvidence() || VRK_nodeDef::IsDecisionType(parent->GetType());
+    reached = VRK_nodeDef::IsDecisionType(parent->GetType()) ||
+              (parent->GetValue()->HasPropagatedEvidence() && AnyParentWithoutEvidence(net, *parent));
     return !reached;
   });
   return reached;

@@ -32,7 +32,8 @@ class VRK_evidenceAncestors {
   void Ensure(VRK_network& net, bool& evidenceFree);
   bool Contains(int handle) const { return !empty_ && In(handle); }
   // Whether real evidence on the node would make a node with propagated
-  // evidence, or a decision, an ancestor of evidence that is not one now.
+  // evidence and a parent without evidence, or a decision, an ancestor of
+  // evidence that is not one now.
   bool WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
 
  private:

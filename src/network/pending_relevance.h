@@ -135,10 +135,11 @@ struct VRK_pendingRelevance {
 // evidence later closes the paths of earlier walks as an observed node
 // would. Two things would change how walks owed pass a node, and are walked
 // first: a finding that makes a node with propagated evidence an ancestor
-// of evidence (it then bounces walks from its parents that it stopped
-// before), and a finding whose propagation gives evidence while notes of
-// other changes are owed (their walks start by the evidence of their own
-// nodes). Changes other than findings derive the propagated evidence
+// of evidence (it then bounces walks from its parents up to them, where it
+// stopped them before; this matters only when one of its parents has no
+// evidence, as a parent with evidence stops a walk from below), and a
+// finding whose propagation gives evidence while notes of other changes are
+// owed (their walks start by the evidence of their own nodes). Changes other than findings derive the propagated evidence
 // afresh, and join the notes only where none is held.
 //
 // Influence diagrams. A walk that reaches a utility makes every decision's
