@@ -782,8 +782,9 @@ class VRK_network {
   // join the walks owed.
   bool CanDeferRelevance(int event, int handle = -1);
   // Whether a finding on the node would make a node with propagated
-  // evidence, or a decision, an ancestor of evidence: the first then
-  // blocks walks in another way, and walks do not climb through the other.
+  // evidence (and a parent without evidence), or a decision, an ancestor of
+  // evidence: the first then bounces walks it stopped, and walks do not
+  // climb through the other (pending_relevance.h).
   bool FindingReachesImplied(int handle);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
