@@ -41,12 +41,14 @@ void VRK_evidenceAncestors::Ensure(VRK_network& net, bool& evidenceFree) {
   }
   in_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
   bool any = false;
+  // Nothing found here is taken out again by a finding going.
+  recording_ = false;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     int flags = net.GetNode(h)->GetValue()->EvidenceFlags();
     if (flags & VRK_nodeVal::kAnyEvidence) any = true;
     if (Real(flags) || Virtual(flags)) Add(net, h, Virtual(flags));
   }
-  added_.clear();
+  recording_ = true;
   evidenceFree = !any;
 }
 
@@ -68,7 +70,7 @@ void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
   auto take = [this](int h) {
     if (In(h)) return false;
     in_[static_cast<size_t>(h)] = 1;
-    added_.push_back(h);
+    if (recording_) added_.push_back(h);
     return true;
   };
   if (self && !take(handle)) return;

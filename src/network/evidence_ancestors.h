@@ -53,6 +53,8 @@ class VRK_evidenceAncestors {
   std::vector<std::pair<int, size_t>> additions_;
   std::vector<int> added_;
   bool known_ = false;
+  // Whether Add records what it adds in `added_`.
+  bool recording_ = true;
   // Known to be empty without `in_` (a network without evidence).
   bool empty_ = false;
 };

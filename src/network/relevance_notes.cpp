@@ -100,11 +100,10 @@ bool VRK_network::CanDeferRelevance(int event, int handle) {
   if (!batchRelevance_ || !IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
   // A decision's evidence decides how walks pass it and whether its value
   // survives a walk that reaches a utility: walked at once.
-  if (handle >= 0 && IsDecisionNode(handle)) return false;
   // Likelihoods make a node an ancestor of evidence without a walk of their
   // own; every value they make stale, but in an influence diagram walks
   // owed could then reach a utility that they did not reach at their time.
-  if (event == 0 && IsInfluenceDiagramCached()) return false;
+  if (IsInfluenceDiagramCached() && (event == 0 || (handle >= 0 && IsDecisionNode(handle)))) return false;
   return event == kOnEvidenceSet || !AnyPropagatedEvidence();
 }
 
