@@ -44,6 +44,24 @@
 //                        variable
 //   set_targets          every node made a target, one by one
 //   set_costs            an observation cost for every node
+//   and_findings         V variables and 6V leaves that are the AND of
+//                        their two variables (0/1 tables: every finding
+//                        propagates); every fourth leaf observed 1 and
+//                        every fourth 0, in leaf order, a finding refused
+//                        where it contradicts the others (3V tries; goal at
+//                        the default size: under 1 s)
+//   and_findings_id      the same with a decision that two variables
+//                        depend on and a utility of the decision and two
+//                        other variables: an influence diagram (goal: under
+//                        1 s)
+//   set_findings_id      set_findings in the same influence diagram
+//   relational_findings  17.5V nodes in the make of a relational model: V
+//                        roots and 16.5V nodes of one to three earlier
+//                        nodes within a window, most of them AND, OR, XOR,
+//                        copies and negations, the rest tables with many
+//                        zero entries; one joint configuration drawn from
+//                        the network and 15V + 2 nodes observed at it in
+//                        random order (none refused)
 //   standard/<name>      a reference network (../shared/networks): its
 //                        evidence set "a" entered finding by finding and
 //                        the first update after it; counter evidence_ms
@@ -141,6 +159,143 @@ bool BuildObservedCertainLeaves(Fixture& f) {
 // A binary chain of 7V nodes, every 7th observed.
 bool BuildObservedChain(Fixture& f) {
   f.nodes = tarsk_bench::MakeChain(f.net, 7 * size, 7);
+  return true;
+}
+
+// A decision d with two variables as its children and a utility of d and
+// two other variables, added to a network of variables (f.other): the
+// network becomes an influence diagram whose every walk may reach the
+// utility.
+bool AddDecisionAndUtility(Fixture& f) {
+  if (f.other.size() < 4) return false;
+  tarsk_bench::QuietBuild quiet(f.net);
+  int d = f.net.AddNode(VRK_nodeDef::kDecision, "d");
+  tarsk_bench::Draws draws(41);
+  for (int k = 0; k < 2; k++) {
+    int v = f.other[static_cast<size_t>(k)];
+    if (f.net.AddArc(d, v) != 0) return false;
+    // Order (d, v).
+    double p = 0.1 + 0.8 * draws.Unit(), q = 0.1 + 0.8 * draws.Unit();
+    if (f.net.GetNode(v)->GetDefinition()->SetDefinition(std::vector<double>{p, 1 - p, q, 1 - q}) != 0)
+      return false;
+  }
+  int u = f.net.AddNode(VRK_nodeDef::kUtility, "u");
+  if (f.net.AddArc(d, u) != 0 || f.net.AddArc(f.other[2], u) != 0 || f.net.AddArc(f.other[3], u) != 0)
+    return false;
+  std::vector<double> utilities(8);
+  for (size_t i = 0; i < utilities.size(); i++) utilities[i] = 10.0 * draws.Unit();
+  return f.net.GetNode(u)->GetDefinition()->SetDefinition(utilities) == 0;
+}
+
+// The leaf network with every leaf the AND of its two variables.
+bool BuildAndLeaves(Fixture& f) {
+  BuildLeaves(f);
+  tarsk_bench::QuietBuild quiet(f.net);
+  // Order (a, b, leaf): outcome 1 only when both parents are 1.
+  const std::vector<double> conjunction = {1, 0, 1, 0, 1, 0, 0, 1};
+  for (int h : f.nodes)
+    if (f.net.GetNode(h)->GetDefinition()->SetDefinition(conjunction) != 0) return false;
+  return true;
+}
+
+bool BuildAndLeavesId(Fixture& f) { return BuildAndLeaves(f) && AddDecisionAndUtility(f); }
+
+// Every fourth leaf observed 1 and every fourth 0; a finding that
+// contradicts the others must be refused, and nothing else may be.
+bool SetAndFindings(Fixture& f) {
+  int refused = 0;
+  for (size_t j = 0; j < f.nodes.size(); j += 2) {
+    int status = ValueOf(f, f.nodes[j])->SetEvidence(j % 4 == 0 ? 1 : 0);
+    if (status == -2 || status == -26)
+      refused++;
+    else if (status != 0)
+      return false;
+  }
+  return refused > 0;
+}
+
+// The make of a relational model: roots with random priors, then nodes of
+// one to three parents drawn among the previous `window` nodes. Most are
+// deterministic (AND, OR, XOR of two parents, copies and negations of one,
+// the majority of three); the rest have tables with many zero entries.
+// Returns every node in order; `joint` receives one configuration drawn
+// from the network.
+std::vector<int> MakeRelationalNetwork(VRK_network& net, int roots, int total, int window, std::vector<int>& joint) {
+  tarsk_bench::Draws draws(43);
+  std::vector<int> nodes;
+  tarsk_bench::QuietBuild quiet(net);
+  for (int i = 0; i < total; i++) {
+    std::vector<int> parents;
+    if (i >= roots) {
+      int count = 1 + draws.Below(3);
+      int lowest = std::max(0, i - window);
+      while (static_cast<int>(parents.size()) < count) {
+        int p = lowest + draws.Below(i - lowest);
+        if (std::find(parents.begin(), parents.end(), nodes[static_cast<size_t>(p)]) == parents.end())
+          parents.push_back(nodes[static_cast<size_t>(p)]);
+      }
+    }
+    int h = net.AddNode(VRK_nodeDef::kCpt, ("r" + std::to_string(i)).c_str());
+    for (int p : parents) net.AddArc(p, h);
+    size_t rows = static_cast<size_t>(1) << parents.size();
+    std::vector<double> table(2 * rows);
+    int kind = draws.Below(10);
+    for (size_t r = 0; r < rows; r++) {
+      // Parent outcomes of the row, the first parent the highest bit.
+      int ones = 0;
+      for (size_t k = 0; k < parents.size(); k++) ones += static_cast<int>((r >> k) & 1);
+      int n = static_cast<int>(parents.size());
+      double p1;  // probability of outcome 1
+      if (n == 0)
+        p1 = 0.1 + 0.8 * draws.Unit();
+      else if (kind < 2)
+        p1 = ones == n ? 1 : 0;  // AND
+      else if (kind < 4)
+        p1 = ones > 0 ? 1 : 0;  // OR
+      else if (kind < 5)
+        p1 = ones % 2;  // XOR
+      else if (kind < 6)
+        p1 = 2 * ones > n ? 1 : (2 * ones == n ? 0.5 : 0);  // majority
+      else if (kind < 7)
+        p1 = ones == 0 ? 1 : 0;  // NOR
+      else
+        p1 = draws.Below(3) == 0 ? 0.2 + 0.6 * draws.Unit() : draws.Below(2);  // zeros and ones
+      table[2 * r] = 1 - p1;
+      table[2 * r + 1] = p1;
+    }
+    net.GetNode(h)->GetDefinition()->SetDefinition(table);
+    nodes.push_back(h);
+    size_t row = 0;
+    for (int p : parents) row = 2 * row + static_cast<size_t>(joint[static_cast<size_t>(p)]);
+    if (static_cast<size_t>(h) >= joint.size()) joint.resize(static_cast<size_t>(h) + 1, 0);
+    joint[static_cast<size_t>(h)] = draws.Unit() < table[2 * row + 1] ? 1 : 0;
+  }
+  return nodes;
+}
+
+bool BuildRelational(Fixture& f) {
+  std::vector<int> joint;
+  std::vector<int> nodes = MakeRelationalNetwork(f.net, size, 35 * size / 2, 60, joint);
+  // 15V + 2 nodes in random order, each with the outcome the draw gave it
+  // (in `other`).
+  tarsk_bench::Draws draws(47);
+  for (size_t i = nodes.size() - 1; i > 0; i--)
+    std::swap(nodes[i], nodes[static_cast<size_t>(draws.Below(static_cast<int>(i) + 1))]);
+  nodes.resize(std::min(nodes.size(), static_cast<size_t>(15 * size + 2)));
+  for (int h : nodes) {
+    f.nodes.push_back(h);
+    f.other.push_back(joint[static_cast<size_t>(h)]);
+  }
+  return true;
+}
+
+bool SetRelationalFindings(Fixture& f) {
+  for (size_t i = 0; i < f.nodes.size(); i++) {
+    VRK_nodeVal* value = ValueOf(f, f.nodes[i]);
+    // A finding that other findings imply is already there.
+    if (value->HasEvidence() && value->GetEvidence() == f.other[i]) continue;
+    if (value->SetEvidence(f.other[i]) != 0) return false;
+  }
   return true;
 }
 
@@ -336,6 +491,11 @@ std::vector<Case> Cases() {
                        if (f.net.GetNode(h)->SetCost(cost) != 0) return false;
                      return true;
                    }});
+  cases.push_back({"and_findings", BuildAndLeaves, SetAndFindings});
+  cases.push_back({"and_findings_id", BuildAndLeavesId, SetAndFindings});
+  cases.push_back({"set_findings_id", [](Fixture& f) { return BuildLeaves(f) && AddDecisionAndUtility(f); },
+                   SetFindings});
+  cases.push_back({"relational_findings", BuildRelational, SetRelationalFindings});
   for (const char* name : kStandard) {
     std::string n = name;
     cases.push_back({"standard/" + n, [n](Fixture& f) { return BuildStandard(f, n); },

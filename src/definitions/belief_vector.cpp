@@ -84,7 +84,7 @@ int VRK_beliefVector::StoreVirtualEvidence(const double* values, int count) {
   double sum = 0;
   for (int i = 0; i < count; i++) sum += values[i];
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), 0);
+  VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
   // Real evidence is replaced; propagated evidence stays beside it.
   if (EvidenceFlags() & kEvidence) ClearEvidence();
   NoteChange(true);

@@ -91,10 +91,12 @@ int VRK_discVal::ReportConflict(int index) const {
 int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool intervention) {
   // A bad index must not cost the evidence already there.
   if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
+  // The reasoning owed that cannot take this change in is done first,
+  // outside the change: a refusal need not put it back.
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   // The outcome can be refused only once the old finding is gone and the
   // propagated findings are derived again: a refusal puts all of it back.
   VRK_undoScope undo(GetNetwork());
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
   if (EvidenceFlags() & kEvidence) ClearEvidence();
   // Evidence that other evidence already implies may only be confirmed. An
   // intervention overrides it: the node no longer follows its causes.
@@ -156,7 +158,7 @@ const char* VRK_discVal::GetEvidenceId() const {
 int VRK_discVal::ClearEvidence() {
   if (EvidenceFlags() & kEvidence) {
     VRK_updateScope scope(GetNetwork(), true);
-    VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
+    VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared, GetHandle());
     RemoveFlags(kEvidence | kControlled);
     MarkInvalid();
     GetNetwork()->RelevanceOnEvidenceCleared(GetHandle());
@@ -164,7 +166,7 @@ int VRK_discVal::ClearEvidence() {
   }
   if (EvidenceFlags() & kVirtual) {
     VRK_updateScope scope(GetNetwork(), true);
-    VRK_evidenceChange change(GetNetwork(), 0);
+    VRK_evidenceChange change(GetNetwork(), 0, GetHandle());
     ClearVirtualEvidence();
     GetNetwork()->RelevanceOnVirtualEvidenceCleared();
     return 0;

@@ -110,11 +110,13 @@ class VRK_nodeVal {
   virtual void RestoreState(VRK_valueState& state);
 
   // ---- State word ----------------------------------------------------------
-  // The network may owe relevance reasoning for evidence changes it has not
-  // walked yet (VRK_network::SettleRelevance): what reads or sets validity
-  // lets it catch up first. Evidence flags are always current, and taking
-  // validity away needs no catching up, since a later walk only takes away
-  // more.
+  // The network may owe relevance reasoning for changes it has not walked
+  // yet (VRK_network::SettleRelevance): what reads or sets validity lets it
+  // catch up first, so that even the const reads below (GetFlags, IsValid,
+  // GetValidityWord) may mark other values of the network stale, and reads
+  // are no more thread-safe than changes. Evidence flags are always
+  // current, and taking validity away needs no catching up, since a later
+  // walk only takes away more.
   VRK_network* GetNetwork() const { return network_; }
   int GetHandle() const { return handle_; }
   int GetFlags() const {
@@ -138,11 +140,12 @@ class VRK_nodeVal {
     SettleNetwork();
     return (flags_ & kValid) != 0;
   }
-  // Validity changes reset the validity word the inference keeps. A value
-  // with evidence is never made stale by relevance reasoning, so marking it
-  // valid need not wait for the reasoning owed.
+  // Validity changes reset the validity word the inference keeps. Marking
+  // a value valid waits for the reasoning owed, unless the value has
+  // evidence: relevance reasoning never makes such a value stale, save a
+  // decision's (a walk that reaches a utility makes every decision stale).
   void MarkValid() {
-    if (!HasEvidence()) SettleNetwork();
+    if (!HasEvidence() || GetType() == kPolicyValues) SettleNetwork();
     NoteChange(false);
     flags_ |= kValid;
     validity_ = 0;
@@ -150,6 +153,15 @@ class VRK_nodeVal {
   void MarkInvalid() {
     NoteChange(false);
     flags_ &= ~kValid;
+    validity_ = 0;
+  }
+  // What the network does to every value when memory ran out half way
+  // through relevance reasoning: propagated evidence goes, and the value is
+  // stale unless it holds a finding of its own and is not `alwaysStale`.
+  // Nothing is kept for a refused change and nothing is allocated.
+  void TakeForStale(bool alwaysStale) noexcept {
+    flags_ &= ~kPropagated;
+    if (alwaysStale || !(flags_ & kEvidence)) flags_ &= ~kValid;
     validity_ = 0;
   }
   uint64_t GetValidityWord() const {

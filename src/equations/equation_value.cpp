@@ -103,7 +103,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
   if (checked != 0) return checked;
   if (HasEvidence() && evidence_ == value) return 0;
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());
   NoteChange(true);
   evidence_ = value;
   RemoveFlags(kPropagated);
@@ -116,7 +116,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
 int VRK_equationEvaluation::ClearEvidence() {
   if (!HasEvidence()) return -2;
   VRK_updateScope scope(GetNetwork(), true);
-  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared);
+  VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceCleared, GetHandle());
   DropChildCptsOfRoot();
   RemoveFlags(kEvidence | kPropagated);
   MarkInvalid();

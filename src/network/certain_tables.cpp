@@ -37,7 +37,7 @@ void VRK_certainTables::Forget(VRK_network& net, int handle) {
   changedAround_.push_back(handle);
 }
 
-void VRK_certainTables::ForgetAll() {
+void VRK_certainTables::ForgetAll() noexcept {
   allUnknown_ = true;
   state_.clear();
   certainChildren_.clear();

@@ -26,8 +26,8 @@ class VRK_certainTables {
   // The node's table or its list of parents is about to change, or the
   // node was added or deleted. Called before a change of the parent list.
   void Forget(VRK_network& net, int handle);
-  // Every table and arc may have changed.
-  void ForgetAll();
+  // Every table and arc may have changed. Allocates nothing.
+  void ForgetAll() noexcept;
   // The node's evidence changed.
   void EvidenceChanged(VRK_network& net, int handle);
   // The nodes with evidence from which the propagation can derive or

@@ -4,14 +4,22 @@
 // reasoning through update scopes and dispatches belief updates to the
 // algorithm its settings select.
 //
+// Reads settle the network: relevance reasoning that changes owe is done
+// when its result is needed, so reading a value's validity (IsValid,
+// GetFlags and GetValidityWord of a value, although const) may mark other
+// values stale first. Even reads of one network, and of the values of its
+// nodes, must therefore come from one thread at a time.
+//
 // The implementation is split by concept: network_core.cpp (life cycle,
 // identifiers, targets), network_nodes.cpp (adding and deleting nodes),
 // network_arcs.cpp, network_orders.cpp (graph queries and orders),
-// relevance.cpp, relevance_switch.cpp (changes relevance reasoning did not
-// see), undo_journal.cpp (refused changes taken back),
-// evidence_propagation.cpp, belief_dispatch.cpp,
-// network_settings.cpp and network_notify.cpp (what the owned parts are told);
-// node_id_index.cpp holds the map from identifiers to handles behind FindNode.
+// relevance_passes.cpp (what each change owes), relevance_walk.cpp (the
+// walk that marks values stale), relevance_notes.cpp (the reasoning owed),
+// relevance_switch.cpp (changes relevance reasoning did not see),
+// undo_journal.cpp (refused changes taken back), evidence_network_wide.cpp,
+// evidence_propagation.cpp, belief_dispatch.cpp, network_settings.cpp and
+// network_notify.cpp (what the owned parts are told); node_id_index.cpp
+// holds the map from identifiers to handles behind FindNode.
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
@@ -26,6 +34,7 @@
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
 #include "network/certain_tables.h"
+#include "network/evidence_ancestors.h"
 #include "network/node_id_index.h"
 #include "network/pending_relevance.h"
 #include "network/undo_journal.h"
@@ -300,6 +309,7 @@ class VRK_network {
   // Also frees the update memory: a new structure needs new table sizes.
   void InvalidatePartialOrder() {
     orderValid_ = false;
+    evidenceAncestors_.Forget();
     if (updateMemory_ != nullptr) ReleaseUpdateMemory();
   }
   int SortByPartialOrder(VRK_intArray& list);
@@ -362,9 +372,10 @@ class VRK_network {
   int ClearAllDecisions();
   int IsThereAnyEvidence() const;
   int IsThereAnyDecision() const;
-  // The relevance reasoning owed for evidence changes not walked yet (see
+  // The relevance reasoning owed for changes not walked yet (see
   // pending_relevance.h) is done now; what reads or sets validity calls
-  // this first.
+  // this first. It allocates, but never throws: when memory runs out it
+  // takes every value for stale instead.
   void SettleRelevance() {
     if (pending_.Any()) RunPendingRelevance(nullptr);
   }
@@ -501,7 +512,7 @@ class VRK_network {
   void CountEvidence(int handle, int oldFlags, int newFlags);
   // Bracket of one evidence change of a value (VRK_evidenceChange); the
   // event is the relevance option that governs it, 0 for virtual evidence.
-  void BeginEvidenceChange(int event);
+  void BeginEvidenceChange(int event, int handle);
   void EndEvidenceChange();
   // A node's table or its parents are about to change (or it was added or
   // deleted): deterministic propagation looks at its table again.
@@ -510,7 +521,7 @@ class VRK_network {
   void AllTablesMayChange();
   // Called before a new arc changes the graph: the walks owed that the arc
   // could lead further than they went are done first.
-  void BeforeArcAdded();
+  void BeforeArcAdded(int child);
   // Called before an arc is removed: notes the walks its removal owes and
   // answers true when that stays exact; false when the caller must finish
   // the walks owed and walk the removal at once.
@@ -729,7 +740,8 @@ class VRK_network {
   void UnindexNode(int handle) noexcept;
   // Whether the target is reached from the start along child lists.
   bool ReachesAlongChildren(int start, int target);
-  // ---- Relevance reasoning owed (relevance.cpp) --------------------------
+  // ---- Relevance reasoning owed (relevance_notes.cpp, relevance_walk.cpp,
+  // relevance_passes.cpp) ------------------------------------------------
   VRK_pendingRelevance pending_;
   // Depth of the open VRK_evidenceChange brackets.
   int evidenceChanges_ = 0;
@@ -739,6 +751,7 @@ class VRK_network {
   // While set, every evidence change appends (handle, old flags).
   std::vector<std::pair<int, int>>* flagLog_ = nullptr;
   VRK_certainTables certainTables_;
+  VRK_evidenceAncestors evidenceAncestors_;
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
   // Whether some value written by an influence-diagram solve may still be
@@ -755,8 +768,8 @@ class VRK_network {
   // clear) since it last ran over the whole network.
   bool missedChanges_ = false;
   VRK_undoJournal journal_;
-  void BeginUndo() { journal_.Begin(pending_, missedChanges_); }
-  void EndUndo(bool refused) { journal_.End(*this, refused, pending_, history_, missedChanges_); }
+  void BeginUndo() { journal_.Begin(pending_, missedChanges_, solvedValues_); }
+  void EndUndo(bool refused) { journal_.End(*this, refused, pending_, history_, missedChanges_, solvedValues_); }
   // Notes a change relevance reasoning does not see; when it may take an
   // implied outcome away, the propagated findings go. 0.
   int MissedChange(bool findingsMayGo);
@@ -771,18 +784,39 @@ class VRK_network {
   void StartEvidenceHistory();
   void AddToEvidenceHistory(int handle);
   bool InEvidenceHistory(int handle);
-  void RunPendingRelevance(const std::vector<int>* overrides);
+  // Walks the notes, seeing the nodes of the overrides (per handle, -1 for
+  // none) with those evidence flags.
+  void RunPendingRelevance(const std::vector<int>* overrides) noexcept;
   void WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides);
-  bool CanDeferRelevance(int event);
+  // Memory ran out half way through relevance reasoning: every value without
+  // real evidence (every decision's and plate node's too) is stale, the
+  // propagated evidence goes and the bookkeeping is found afresh.
+  void TakeAllForStale() noexcept;
+  // Runs a step of relevance reasoning; when memory runs out on the way it
+  // takes every value for stale and answers outOfMemory (relevance_guard.h).
+  template <class Step>
+  int Guarded(int outOfMemory, Step step);
+  // Whether the change of the event (at the node, when one is given) can
+  // join the walks owed.
+  bool CanDeferRelevance(int event, int handle = -1);
+  // Whether a finding on the node would make a node with propagated
+  // evidence (and a parent without evidence), or a decision, an ancestor of
+  // evidence: the first then bounces walks it stopped, and walks do not
+  // climb through the other (pending_relevance.h).
+  bool FindingReachesImplied(int handle);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
   // A node of the old type went or one of the new type came (-1: none).
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.
   std::vector<std::pair<int, int>> ImpliedOutcomes();
-  // kNotedPass: the walk from the node is noted already.
-  enum PassKind { kImmediatePass, kRedefinedPass, kClearedPass, kNotedPass };
+  // The passes that derive propagated evidence afresh (relevance_passes.cpp):
+  // walked at once; a table, the outcomes or a new arc of the node; its
+  // finding cleared; an arc into it removed, its walk noted before.
+  enum PassKind { kImmediatePass, kRedefinitionPass, kClearedPass, kRemovalPass };
   int RelevancePass(int handle, PassKind kind, int event);
+  // The pass of a finding set on the node: refusals, propagation, the walk.
+  int FindingPass(int handle);
   // Propagated evidence derived afresh from the evidence nodes, in handle
   // order, sharing one visited set.
   void DeriveImpliedEvidence();

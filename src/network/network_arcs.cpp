@@ -72,7 +72,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
-  BeforeArcAdded();
+  BeforeArcAdded(child);
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();
@@ -87,6 +87,8 @@ int VRK_network::AddArc(int parent, int child, int layer) {
     c->Parents().Add(parent);
     parentAdded = true;
     status = c->GetDefinition()->AddParent(parent);
+    // The ancestors of evidence follow the parent lists.
+    evidenceAncestors_.Forget();
   } catch (const std::exception& e) {
     Unlink(p, c, childAdded, parentAdded);
     return logger_->Error(-42, e.what(), "Can't add arc, exception: ");
@@ -122,6 +124,7 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
   c->GetDefinition()->RemoveParent(parent);
   p->Children().Delete(childPos);
   c->Parents().DeleteByContent(parent);
+  evidenceAncestors_.Forget();
   if (dbn_ != nullptr) dbn_->OnArcRemoved(parent, child);
   if (noted)
     AfterNotedArcRemoval(child);

@@ -31,6 +31,7 @@ void VRK_network::ForgetContentBookkeeping() {
   pending_.Clear();
   propagated_.clear();
   certainTables_.ForgetAll();
+  evidenceAncestors_.Forget();
   influenceDiagram_ = -1;
   solvedValues_ = false;
   indexedValues_ = false;

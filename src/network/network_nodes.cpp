@@ -71,7 +71,7 @@ int VRK_network::DeleteNode(int handle) {
   // The arcs go one by one below, each removal noted for the walks owed
   // when that stays exact (pending_relevance.h); otherwise the walks owed
   // are done first, and each removal is walked at once.
-  if (!CanDeferRelevance(kOnArcRemoved)) SettleRelevance();
+  if (!CanDeferRelevance(kOnArcRemoved) || IsInfluenceDiagramCached()) SettleRelevance();
   // With automatic updating, the update runs once the node is gone, not after
   // each of its arcs: an influence-diagram solve in between may add arcs
   // (the assumed order of decisions), also to this node.

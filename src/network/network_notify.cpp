@@ -12,6 +12,8 @@ static void TablesOfNodeAndChildrenMayChange(VRK_network& net, const VRK_node* n
 }
 
 void VRK_network::NotifyTypeChanged(int handle, int oldType) {
+  // The node's new value may keep less evidence than the old one had.
+  evidenceAncestors_.Forget();
   NoteNodeType(oldType, GetNode(handle) != nullptr ? GetNode(handle)->GetType() : -1);
   TableMayChange(handle);
   if (VRK_node* node = GetNode(handle)) node->NotifyCostTypeChanged();

@@ -8,6 +8,7 @@
 #include "definitions/node_val.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/relevance_guard.h"
 
 int VRK_network::MissedChange(bool findingsMayGo) {
   missedChanges_ = true;
@@ -44,7 +45,10 @@ void VRK_network::SetRelevanceOn(bool on) {
     return;
   }
   flags_ |= kRelevanceOn;
-  if (missedChanges_) RepairMissedChanges();
+  if (missedChanges_) Guarded(0, [this] {
+      RepairMissedChanges();
+      return 0;
+    });
 }
 
 void VRK_network::RestoreSettings(int flags, int relevanceOptions, bool missedChanges) {

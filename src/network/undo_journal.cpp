@@ -10,14 +10,11 @@
 
 namespace {
 
-// The lists of the notes, in one order.
-std::array<std::vector<int>*, 7> ListsOf(VRK_pendingRelevance& p) {
-  return {&p.set, &p.cleared, &p.redefined, &p.structural, &p.restarts, &p.climbs, &p.slices};
-}
-
-std::array<size_t, 7> SizesOf(const VRK_pendingRelevance& p) {
-  return {p.set.size(),      p.cleared.size(), p.redefined.size(), p.structural.size(),
-          p.restarts.size(), p.climbs.size(),  p.slices.size()};
+std::array<size_t, VRK_pendingRelevance::kListCount> SizesOf(const VRK_pendingRelevance& p) {
+  std::array<size_t, VRK_pendingRelevance::kListCount> sizes;
+  auto lists = p.Lists();
+  for (size_t i = 0; i < lists.size(); i++) sizes[i] = lists[i]->size();
+  return sizes;
 }
 
 }  // namespace
@@ -27,11 +24,11 @@ void VRK_undoJournal::NewStretch() {
   full_.Begin(0);
 }
 
-void VRK_undoJournal::Begin(const VRK_pendingRelevance& pending, bool missed) {
+void VRK_undoJournal::Begin(const VRK_pendingRelevance& pending, bool missed, bool solved) {
   Level level;
   level.start = entries_.size();
   level.historyStart = history_.size();
-  std::array<size_t, 7> sizes = SizesOf(pending);
+  std::array<size_t, VRK_pendingRelevance::kListCount> sizes = SizesOf(pending);
   std::copy(sizes.begin(), sizes.end(), level.sizes);
   level.invalidateAll = pending.invalidateAll;
   level.arcsRemoved = pending.arcsRemoved;
@@ -39,6 +36,7 @@ void VRK_undoJournal::Begin(const VRK_pendingRelevance& pending, bool missed) {
   level.historyKnown = pending.historyKnown;
   level.historyPartial = pending.historyPartial;
   level.missed = missed;
+  level.solved = solved;
   levels_.push_back(std::move(level));
   NewStretch();
 }
@@ -72,7 +70,7 @@ void VRK_undoJournal::Forget(const VRK_nodeVal* value) {
 }
 
 void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history,
-                          bool& missed) {
+                          bool& missed, bool& solved) {
   Level level = std::move(levels_.back());
   levels_.pop_back();
   if (!refused) {
@@ -99,7 +97,7 @@ void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevan
   if (history_.size() > level.historyStart) history_.resize(level.historyStart);
   // Until a walk used them up the notes only grew.
   if (level.consumed != nullptr) pending = std::move(*level.consumed);
-  auto lists = ListsOf(pending);
+  auto lists = pending.Lists();
   for (size_t i = 0; i < lists.size(); i++)
     if (lists[i]->size() > level.sizes[i]) lists[i]->resize(level.sizes[i]);
   pending.invalidateAll = level.invalidateAll;
@@ -108,6 +106,8 @@ void VRK_undoJournal::End(VRK_network& network, bool refused, VRK_pendingRelevan
   pending.historyKnown = level.historyKnown;
   pending.historyPartial = level.historyPartial;
   missed = level.missed;
+  // The solved values whose validity came back are watched again.
+  solved = level.solved;
   NewStretch();
 }
 

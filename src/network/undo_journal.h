@@ -40,8 +40,9 @@ class VRK_undoJournal {
  public:
   bool Open() const { return !levels_.empty(); }
   // A change that may be refused begins; `missed` is the network's record of
-  // changes relevance reasoning did not see.
-  void Begin(const VRK_pendingRelevance& pending, bool missed);
+  // changes relevance reasoning did not see, `solved` whether values an
+  // influence-diagram solve wrote may still be valid.
+  void Begin(const VRK_pendingRelevance& pending, bool missed, bool solved);
   // The value is about to change (full: its evidence, table or virtual
   // evidence too).
   void Save(VRK_nodeVal& value, bool full);
@@ -55,7 +56,8 @@ class VRK_undoJournal {
   // The innermost change ends. When it was refused, every value, the notes,
   // the record of evidence they keep and `missed` go back to what they were
   // when it began.
-  void End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history, bool& missed);
+  void End(VRK_network& network, bool refused, VRK_pendingRelevance& pending, VRK_visitStamps& history, bool& missed,
+           bool& solved);
 
  private:
   struct Entry {
@@ -66,9 +68,10 @@ class VRK_undoJournal {
   struct Level {
     size_t start = 0;
     size_t historyStart = 0;
-    size_t sizes[7] = {};
+    size_t sizes[VRK_pendingRelevance::kListCount] = {};
     bool invalidateAll = false, arcsRemoved = false, nodesDeleted = false, historyKnown = false, historyPartial = false;
     bool missed = false;
+    bool solved = false;
     // The notes as they were when a walk first used them up in this change.
     std::unique_ptr<VRK_pendingRelevance> consumed;
   };

@@ -33,8 +33,8 @@ VRK_relevanceSuspender::~VRK_relevanceSuspender() {
   network_->missedChanges_ = missed_;
 }
 
-VRK_evidenceChange::VRK_evidenceChange(VRK_network* network, int event) : network_(network) {
-  if (network_ != nullptr) network_->BeginEvidenceChange(event);
+VRK_evidenceChange::VRK_evidenceChange(VRK_network* network, int event, int handle) : network_(network) {
+  if (network_ != nullptr) network_->BeginEvidenceChange(event, handle);
 }
 
 VRK_evidenceChange::~VRK_evidenceChange() {

@@ -53,7 +53,7 @@ class VRK_relevanceSuspender {
 
 class VRK_evidenceChange {
  public:
-  VRK_evidenceChange(VRK_network* network, int event);
+  VRK_evidenceChange(VRK_network* network, int event, int handle);
   ~VRK_evidenceChange();
   VRK_evidenceChange(const VRK_evidenceChange&) = delete;
   VRK_evidenceChange& operator=(const VRK_evidenceChange&) = delete;

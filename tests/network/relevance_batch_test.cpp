@@ -211,8 +211,15 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, false},
       {"influence diagram", tarsk_test::MakeShape(6, 2, 2, 0.0, 0.0),
        {0, 1, 3, 5, 7, 8, 9, 10, 13, 14, 18, 19, 20}, true},
+      // Findings in networks where they propagate, among few other changes,
+      // so that many are left owed beside propagated evidence.
+      {"findings that propagate", tarsk_test::MakeShape(9, 3, 2, 0.5, 0.2), {0, 0, 1, 1, 2, 2, 3, 5, 6}, false},
+      {"findings that propagate among every change", tarsk_test::MakeShape(8, 3, 3, 0.5, 0.2),
+       {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22}, false},
+      {"findings that propagate in an influence diagram", tarsk_test::MakeShape(8, 3, 2, 0.5, 0.1),
+       {0, 0, 1, 1, 2, 2, 3, 5, 7, 8, 9, 13, 14}, true},
   };
-  int compared = 0, deferred = 0, removalsOwed = 0;
+  int compared = 0, deferred = 0, removalsOwed = 0, owedBesideImplied = 0, owedInDiagrams = 0;
   for (const Shape& shape : shapes) {
     for (unsigned seed = 1; seed <= 250; seed++) {
       std::mt19937 rng(seed);
@@ -250,6 +257,12 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
         if (batched.HasPendingRelevance()) {
           deferred++;
           if (removal) removalsOwed++;
+          if (shape.influenceDiagram) owedInDiagrams++;
+          for (int h = batched.GetFirstNode(); h >= 0; h = batched.GetNextNode(h))
+            if (Value(batched, h)->HasPropagatedEvidence()) {
+              owedBesideImplied++;
+              break;
+            }
         }
         std::string expected = State(atOnce);
         ASSERT_EQ(State(stepwise), expected)
@@ -263,6 +276,8 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   EXPECT_GT(compared, 3000);
   EXPECT_GT(deferred, 1000);
   EXPECT_GT(removalsOwed, 500);
+  EXPECT_GT(owedBesideImplied, 500);
+  EXPECT_GT(owedInDiagrams, 500);
 }
 
 // Which evidence nodes propagation can derive something from is kept up as

@@ -120,6 +120,15 @@ void ChainWithCopy(VRK_network& net) {
   AddCpt(net, "k", 2, {net.FindNode("b")}, {1, 0, 0, 1});
 }
 
+// a -> b -> c <- d and b -> e, e copying b.
+void ChainWithColliderAndCopy(VRK_network& net) {
+  int a = AddCpt(net, "a", 2, {}, {0.3, 0.7});
+  int b = AddCpt(net, "b", 2, {a}, {0.2, 0.8, 0.6, 0.4});
+  int d = AddCpt(net, "d", 2, {}, {0.45, 0.55});
+  AddCpt(net, "c", 2, {b, d}, {0.9, 0.1, 0.5, 0.5, 0.4, 0.6, 0.2, 0.8});
+  AddCpt(net, "e", 2, {b}, {1, 0, 0, 1});
+}
+
 // a -> b where b's third outcome cannot follow a's first.
 void Impossible(VRK_network& net) {
   int a = AddCpt(net, "a", 2, {}, {0.5, 0.5});
@@ -225,6 +234,20 @@ const std::vector<Case>& Cases() {
            {"s = 0", Set("s", 0), 0, {}, {{"m", 1}}},
            // m is no longer implied: the walk starts again from it.
            {"z cleared", Clear("z"), 0, {"z", "m", "x"}, {}},
+       }},
+      {"a finding beside one that propagates",
+       ChainWithColliderAndCopy,
+       {
+           // Up from c to b, on to a and down to e; c's other parent d.
+           {"c = 1", Set("c", 1), 0, {"a", "b", "d", "e"}, {}},
+           // e follows b; the walk passes e as it was, up to a, and down
+           // to c, which bounces it up to d.
+           {"b = 0", Set("b", 0), 0, {"a", "d"}, {{"e", 0}}},
+           // d's walk: up from c, observed, nowhere else.
+           {"d = 1", Set("d", 1), 0, {}, {{"e", 0}}},
+           // b no longer fixes e; c bounces the walk up to d's side only,
+           // d being observed: a, b and e are stale.
+           {"b cleared", Clear("b"), 0, {"a", "b", "e"}, {}},
        }},
       {"decisions and a utility",
        Decision,

@@ -15,6 +15,7 @@
 #include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/undo_journal.h"
 #include "support/influence_diagrams.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
@@ -173,6 +174,27 @@ TEST(SolvedValues, ARefusedFindingKeepsTheIndexedTable) {
   EXPECT_EQ(IndexingOf(net, c0), std::vector<int>{c1});
   EXPECT_TRUE(IsValid(net, c0));
   ExpectNear(ValueOf(net, c0), solved, 1e-12);
+}
+
+// A change taken back after the solved values were marked stale makes them
+// valid again, and must leave them watched: the next change the walk misses
+// (evidence on D1, which H is indexed by) still makes them stale. The change
+// is a finding on X under a journal the test refuses, as a call does when a
+// later step of the change fails.
+TEST(SolvedValues, AChangeTakenBackLeavesSolvedValuesWatched) {
+  TestAndActDiagram g;
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  ASSERT_TRUE(IsValid(g.net, g.h));
+  {
+    VRK_undoScope change(&g.net);
+    ASSERT_EQ(g.net.GetNode(g.x)->GetValue()->SetEvidence(0), 0);
+    EXPECT_FALSE(IsValid(g.net, g.h));
+    change.Finish(-1);
+  }
+  EXPECT_FALSE(g.net.GetNode(g.x)->GetValue()->HasEvidence());
+  EXPECT_TRUE(IsValid(g.net, g.h));
+  ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
+  EXPECT_FALSE(IsValid(g.net, g.h));
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// What the network keeps of the relevance reasoning it owes (the notes, see
+// pending_relevance.h) and has missed: the bookkeeping every evidence change
+// goes through, when a change may join the notes or the notes must be walked
+// first, the record of evidence that removed arcs need, the switch of
+// relevance reasoning, and what is done when memory runs out.
+#include <new>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/relevance_guard.h"
+
+namespace {
+
+// Real or virtual evidence: what makes a node and its ancestors count as
+// ancestors of evidence in a walk.
+bool CountsAsEvidence(int flags) {
+  return (flags & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kEvidence ||
+         (flags & VRK_nodeVal::kVirtual) != 0;
+}
+
+}  // namespace
+
+// ---- Every evidence change --------------------------------------------------------
+
+void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
+  certainTables_.EvidenceChanged(*this, handle);
+  try {
+    evidenceAncestors_.EvidenceChanged(*this, handle, oldFlags, newFlags);
+  } catch (const std::bad_alloc&) {
+    // Half added: found afresh when next needed.
+    evidenceAncestors_.Forget();
+    throw;
+  }
+  // Every moment counts; a finding refused is taken back from the record
+  // with everything else it changed.
+  if (pending_.historyKnown && CountsAsEvidence(newFlags)) AddToEvidenceHistory(handle);
+  int gained = newFlags & ~oldFlags;
+  if (gained & VRK_nodeVal::kAnyEvidence) evidenceFree_ = false;
+  if (gained & VRK_nodeVal::kPropagated) propagated_.push_back(handle);
+}
+
+void VRK_network::EvidenceFlagsChanging(int handle, int oldFlags, int newFlags) {
+  // An evidence change outside the changes that relevance reasoning notes:
+  // the walks owed must see the evidence as it was.
+  if (evidenceChanges_ == 0 && pending_.Any()) RunPendingRelevance(nullptr);
+  if (flagLog_ != nullptr) flagLog_->push_back({handle, oldFlags});
+  CountEvidence(handle, oldFlags, newFlags);
+}
+
+void VRK_network::BeginEvidenceChange(int event, int handle) {
+  // The walks owed are done as things are when the change cannot join them,
+  // or when a finding would change how they pass a node: a node with
+  // propagated evidence that becomes an ancestor of evidence bounces walks
+  // it stopped before, and a decision that becomes one makes nodes above it
+  // ancestors of evidence that walks from below never reach.
+  if (pending_.Any() &&
+      (!CanDeferRelevance(event, handle) || (event == kOnEvidenceSet && FindingReachesImplied(handle))))
+    RunPendingRelevance(nullptr);
+  evidenceChanges_++;
+}
+
+void VRK_network::EndEvidenceChange() { evidenceChanges_--; }
+
+// ---- When the notes stay exact ----------------------------------------------------
+
+bool VRK_network::AnyPropagatedEvidence() {
+  while (!propagated_.empty()) {
+    int h = propagated_.back();
+    if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence()) return true;
+    propagated_.pop_back();
+  }
+  return false;
+}
+
+bool VRK_network::IsInfluenceDiagramCached() {
+  if (influenceDiagram_ < 0) influenceDiagram_ = IsInfluenceDiagram();
+  return influenceDiagram_ != 0;
+}
+
+void VRK_network::NoteNodeType(int oldType, int newType) {
+  bool comes = newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType);
+  bool goes = oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType);
+  // The walks owed are done as they were before a decision or a utility
+  // comes or goes.
+  if (comes || goes) SettleRelevance();
+  if (comes)
+    influenceDiagram_ = 1;
+  else if (goes)
+    influenceDiagram_ = -1;
+}
+
+// A change joins the notes only while one walk from all the changed nodes
+// marks what walks from each at the time of its change would mark
+// (pending_relevance.h). Findings join them also where propagated evidence
+// is held; other changes only where none is (their passes derive it afresh).
+bool VRK_network::CanDeferRelevance(int event, int handle) {
+  if (!batchRelevance_ || !IsRelevanceOn() || (event != 0 && !(relevanceOptions_ & event))) return false;
+  // A decision's evidence decides how walks pass it and whether its value
+  // survives a walk that reaches a utility: walked at once.
+  // Likelihoods make a node an ancestor of evidence without a walk of their
+  // own; every value they make stale, but in an influence diagram walks
+  // owed could then reach a utility that they did not reach at their time.
+  if (IsInfluenceDiagramCached() && (event == 0 || (handle >= 0 && IsDecisionNode(handle)))) return false;
+  return event == kOnEvidenceSet || !AnyPropagatedEvidence();
+}
+
+bool VRK_network::FindingReachesImplied(int handle) {
+  return IsValidHandle(handle) && (AnyPropagatedEvidence() || IsInfluenceDiagramCached()) &&
+         evidenceAncestors_.WouldReachImpliedOrDecision(*this, evidenceFree_, handle);
+}
+
+void VRK_network::TableMayChange(int handle) { certainTables_.Forget(*this, handle); }
+
+void VRK_network::AllTablesMayChange() { certainTables_.ForgetAll(); }
+
+// ---- The record of evidence removed arcs need (pending_relevance.h) --------------
+
+void VRK_network::StartEvidenceHistory() {
+  history_.Begin(GetSlotCount());
+  pending_.historyKnown = true;
+  // Without evidence now or cleared since, there is none to find: a
+  // network edited without evidence pays only for what its walks reach.
+  if (evidenceFree_ && pending_.cleared.empty()) return;
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
+    if (CountsAsEvidence(slots_[h]->GetValue()->EvidenceFlags())) AddToEvidenceHistory(h);
+  for (int h : pending_.cleared)
+    if (IsValidHandle(h)) AddToEvidenceHistory(h);
+}
+
+void VRK_network::AddToEvidenceHistory(int handle) {
+  try {
+    // A change that may yet be refused keeps what it adds.
+    auto add = [this](int h) {
+      if (!history_.FirstVisitGrowing(h)) return false;
+      if (journal_.Open()) journal_.NoteHistory(h);
+      return true;
+    };
+    if (!add(handle)) return;
+    std::vector<int> stack{handle};
+    while (!stack.empty()) {
+      const VRK_node* node = GetNode(stack.back());
+      stack.pop_back();
+      if (node == nullptr) continue;
+      const VRK_intArray& parents = node->Parents();
+      for (int i = 0; i < parents.GetSize(); i++)
+        if (add(parents[i])) stack.push_back(parents[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    // Every removal then walks on to the parent: more values stale, which
+    // only costs an update.
+    pending_.historyPartial = true;
+  }
+}
+
+bool VRK_network::InEvidenceHistory(int handle) {
+  return pending_.historyPartial || CountsAsEvidence(slots_[handle]->GetValue()->EvidenceFlags()) ||
+         history_.Visited(handle);
+}
+
+// ---- Memory run out ---------------------------------------------------------------
+
+void VRK_network::TakeAllForStale() noexcept {
+  // What the bookkeeping knew may be half updated: it is found afresh.
+  certainTables_.ForgetAll();
+  evidenceAncestors_.Forget();
+  // Propagated evidence may follow from evidence that is gone: it goes too
+  // (the evidence it followed from still holds all it said).
+  for (VRK_node* node : slots_)
+    if (node != nullptr)
+      node->GetValue()->TakeForStale(VRK_nodeDef::IsDecisionType(node->GetType()) ||
+                                     node->GetTemporalType() == VRK_node::kPlate);
+}

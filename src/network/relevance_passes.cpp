@@ -1,0 +1,401 @@
+// The relevance pass each kind of change owes: what it derives by
+// deterministic propagation, what it refuses, and the walk it notes (or
+// walks at once) to mark the values it makes stale (relevance_walk.h).
+//
+//   finding pass       evidence set (RelevanceOnEvidenceSet): an outcome
+//                      the parents' evidence makes impossible is refused;
+//                      propagation from the node derives the outcomes the
+//                      finding implies, and a contradiction refuses the
+//                      finding; the walk starts from the node and from the
+//                      nodes given evidence.
+//   cleared pass       evidence cleared
+//   redefinition pass  a table, the outcomes or a new arc of a node
+//   removal pass       an arc into a node removed; its walk is noted before
+//                      the arc goes (NoteArcRemoval) and the pass follows
+//   immediate pass     UpdateRelevance: walked at once, by itself
+//     These four derive the propagated evidence afresh; the walk starts
+//     from the node and from every node whose implied outcome changed.
+//   network-wide       likelihoods, evidence of equation nodes and
+//                      interventions make every value without evidence
+//                      stale; evidence in a later slice every value
+//                      connected to the node.
+//
+// A pass joins the notes of the reasoning owed while that marks what
+// walking it at once marks (CanDeferRelevance); otherwise the notes are
+// walked first and the pass with them. Memory running out on the way
+// takes every value for stale (relevance_guard.h).
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
+#include "foundation/id_array.h"
+#include "foundation/logger.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/relevance_guard.h"
+
+namespace {
+
+// The evidence flags that nodes had before the changes logged, per handle
+// (-1 for the nodes not logged); the first entry of a node is its oldest.
+std::vector<int> FlagsBefore(const std::vector<std::pair<int, int>>& log, int slots) {
+  std::vector<int> before(static_cast<size_t>(slots), -1);
+  for (const auto& entry : log)
+    if (entry.first >= 0 && entry.first < slots && before[static_cast<size_t>(entry.first)] < 0)
+      before[static_cast<size_t>(entry.first)] = entry.second & ~VRK_nodeVal::kValid;
+  return before;
+}
+
+// The nodes whose implied outcome differs between two sorted lists of
+// (handle, outcome), in handle order.
+std::vector<int> ImpliedChanges(const std::vector<std::pair<int, int>>& before,
+                                const std::vector<std::pair<int, int>>& after) {
+  std::vector<int> changed;
+  size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && before[i].first < after[j].first)) {
+      changed.push_back(before[i++].first);
+    } else if (i == before.size() || after[j].first < before[i].first) {
+      changed.push_back(after[j++].first);
+    } else {
+      if (before[i].second != after[j].second) changed.push_back(before[i].first);
+      i++;
+      j++;
+    }
+  }
+  return changed;
+}
+
+// Logs the old flags of every evidence change in its bracket.
+class FlagLog {
+ public:
+  FlagLog(std::vector<std::pair<int, int>>*& slot, std::vector<std::pair<int, int>>* log)
+      : slot_(slot), saved_(slot) {
+    slot_ = log;
+  }
+  ~FlagLog() { slot_ = saved_; }
+  FlagLog(const FlagLog&) = delete;
+  FlagLog& operator=(const FlagLog&) = delete;
+
+ private:
+  std::vector<std::pair<int, int>>*& slot_;
+  std::vector<std::pair<int, int>>* saved_;
+};
+
+const int kNoMemory = -42;
+
+}  // namespace
+
+// ---- Propagated evidence derived afresh ---------------------------------------------
+
+std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
+  std::vector<std::pair<int, int>> implied;
+  for (int h : propagated_)
+    if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence())
+      implied.push_back({h, slots_[h]->GetValue()->GetEvidence()});
+  std::sort(implied.begin(), implied.end());
+  implied.erase(std::unique(implied.begin(), implied.end()), implied.end());
+  return implied;
+}
+
+void VRK_network::DeriveImpliedEvidence() {
+  // A copy: the propagation changes evidence, which the set follows.
+  const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
+  if (candidates.empty()) return;
+  std::vector<int> starts(candidates.begin(), candidates.end());
+  propagationStamps_.Begin(GetSlotCount());
+  for (int h : starts) PropagateEvidenceFrom(h);
+}
+
+// ---- The passes that derive afresh ----------------------------------------------------
+
+int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
+  if (!IsRelevanceOn()) return MissedChange(true);
+  if (GetNode(handle) == nullptr) return -2;
+  if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
+  if (kind == kImmediatePass) SettleRelevance();
+  std::vector<std::pair<int, int>> before = ImpliedOutcomes();
+  std::vector<std::pair<int, int>> log;
+  {
+    FlagLog logging(flagLog_, pending_.Any() ? &log : nullptr);
+    ClearAllPropagatedEvidence();
+    // With nothing propagated before, and nothing the propagation would act
+    // on now, deriving afresh derives nothing.
+    if (IsPropagationOn() && !evidenceFree_ && (!before.empty() || certainTables_.AnyWouldAct(*this)))
+      DeriveImpliedEvidence();
+  }
+  std::vector<int> changed = ImpliedChanges(before, ImpliedOutcomes());
+  // The walks owed went by the implied evidence as it was.
+  if (!changed.empty() && pending_.Any()) {
+    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
+    RunPendingRelevance(&overrides);
+  }
+  bool now = kind == kImmediatePass || !changed.empty() || !CanDeferRelevance(event, handle);
+  // A pass walked at once is walked as it always was, by itself.
+  if (now && kind != kClearedPass && pending_.Any()) RunPendingRelevance(nullptr);
+  if (kind == kClearedPass)
+    pending_.cleared.push_back(handle);
+  else if (now)
+    pending_.structural.push_back(handle);
+  else if (kind != kRemovalPass)
+    pending_.redefined.push_back(handle);
+  pending_.restarts.insert(pending_.restarts.end(), changed.begin(), changed.end());
+  if (now) RunPendingRelevance(nullptr);
+  return 0;
+}
+
+int VRK_network::UpdateRelevance(int handle) {
+  return Guarded(0, [&] { return RelevancePass(handle, kImmediatePass, 0); });
+}
+
+int VRK_network::RelevanceOnEvidenceCleared(int handle) {
+  return Guarded(0, [&] {
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceCleared)) return MissedChange(true);
+    VRK_node* node = GetNode(handle);
+    if (node == nullptr) return -2;
+    if (node->GetType() == VRK_nodeDef::kEquation) {
+      pending_.invalidateAll = true;
+      if (!CanDeferRelevance(kOnEvidenceCleared)) RunPendingRelevance(nullptr);
+      return 0;
+    }
+    // The node walks on as an observed node while its own value and the
+    // values beyond it become stale.
+    return RelevancePass(handle, kClearedPass, kOnEvidenceCleared);
+  });
+}
+
+int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
+  return Guarded(0, [&] {
+    // The outcomes of a node are dimensions of its children's tables too.
+    if (VRK_node* node = GetNode(handle)) {
+      TableMayChange(handle);
+      for (int i = 0; i < node->Children().GetSize(); i++) TableMayChange(node->Children()[i]);
+    }
+    if (!IsRelevanceOn() || !(kind & relevanceOptions_)) return MissedChange(true);
+    if (kind == kOnOutcomesChanged || kind == kOnTableChanged || kind == kOnEquationChanged)
+      return RelevancePass(handle, kRedefinitionPass, kind);
+    return 0;
+  });
+}
+
+int VRK_network::RelevanceOnArcAdded(int child) {
+  return Guarded(0, [&] {
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return MissedChange(true);
+    return RelevancePass(child, kRedefinitionPass, kOnArcAdded);
+  });
+}
+
+void VRK_network::BeforeArcAdded(int child) {
+  // An arc that joins no notes (relevance reasoning off for it, or walked
+  // at once) must not lead the walks owed where they did not go either.
+  bool owed = pending_.Any();
+  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child)))
+    RunPendingRelevance(nullptr);
+}
+
+int VRK_network::RelevanceOnArcRemoved(int child) {
+  return Guarded(0, [&] {
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcRemoved)) return MissedChange(true);
+    return RelevancePass(child, kImmediatePass, 0);
+  });
+}
+
+// ---- Removed arcs (pending_relevance.h) -----------------------------------------------
+
+bool VRK_network::NoteArcRemoval(int parent, int child) {
+  // In an influence diagram a node can be an ancestor of evidence through
+  // a decision, which walks do not climb: whether a removal's walk goes on
+  // to the parent is found as things are, by walking it at once.
+  if (!CanDeferRelevance(kOnArcRemoved, child) || IsInfluenceDiagramCached()) return false;
+  // The pass before the removal derives implied evidence afresh: when that
+  // could give or contradict an outcome, the removal is walked at once.
+  if (IsPropagationOn() && !evidenceFree_ && certainTables_.AnyWouldAct(*this)) return false;
+  // Notes that memory did not let the network take are walked at once.
+  return Guarded(0, [&] {
+           if (!pending_.historyKnown) StartEvidenceHistory();
+           pending_.arcsRemoved = true;
+           pending_.redefined.push_back(child);
+           // A walk from a decision never goes on to its parents.
+           if (InEvidenceHistory(child) && !IsDecisionNode(child)) pending_.climbs.push_back(parent);
+           return 1;
+         }) == 1;
+}
+
+void VRK_network::AfterNotedArcRemoval(int child) {
+  // Implied outcomes that the child's new table gives or takes away are
+  // found now; with them, the pass is walked at once as before.
+  Guarded(0, [&] { return RelevancePass(child, kRemovalPass, kOnArcRemoved); });
+}
+
+// ---- The finding pass -------------------------------------------------------------------
+
+int VRK_network::RelevanceOnEvidenceSet(int handle) {
+  int status = Guarded(kNoMemory, [&] { return FindingPass(handle); });
+  if (status == kNoMemory) {
+    // The finding is refused (and taken back): what it implies or
+    // contradicts could not be worked out.
+    try {
+      logger_->Error(kNoMemory, "Out of memory while working out what the finding implies");
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return status;
+}
+
+int VRK_network::FindingPass(int handle) {
+  VRK_node* node = GetNode(handle);
+  if (node == nullptr) return -2;
+  // New evidence takes no implied outcome away: what propagation derived
+  // still follows.
+  if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
+  if (node->GetType() == VRK_nodeDef::kEquation) {
+    pending_.invalidateAll = true;
+    if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
+    return 0;
+  }
+
+  // A controlled value is set from outside: its table does not apply.
+  const VRK_matrix* table =
+      node->GetValue()->IsControlled() ? nullptr : node->GetDefinition()->GetExpandedDefinition();
+  if (table != nullptr) {
+    VRK_intArray coordinates;
+    GetEvidenceCoordinates(handle, -1, coordinates);
+    if (table->AllItemsEqual(coordinates, 0.0) == 1) {
+      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+      int outcome = node->GetValue()->GetEvidence();
+      const char* outcomeId = ids != nullptr ? ids->Subscript(outcome) : nullptr;
+      return logger_->ErrorF(-2, "Outcome [%s] of node [%s] is impossible",
+                             outcomeId != nullptr ? outcomeId : "", node->GetId());
+    }
+  }
+
+  if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
+  int result = 0;
+  std::vector<std::pair<int, int>> log;
+  if (IsPropagationOn()) {
+    FlagLog logging(flagLog_, &log);
+    result = PropagateEvidence(handle);
+  }
+  // A contradiction refuses the finding, and the change is taken back with
+  // everything the propagation gave: there is nothing to walk.
+  if (result != 0) return result;
+  // Walks owed from other changes go by the evidence of the nodes they
+  // start from, which the propagation may just have given some: they are
+  // done first, seeing those nodes as they were.
+  if (!log.empty() && !pending_.OnlyFindings()) {
+    std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
+    RunPendingRelevance(&overrides);
+  }
+  pending_.set.push_back(handle);
+  // The walk starts from the nodes the propagation gave evidence to as
+  // well; over the evidence as it now is, that marks what a walk from this
+  // node over the evidence before the propagation marks (pending_relevance.h).
+  std::stable_sort(log.begin(), log.end(),
+                   [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+  for (size_t i = 0; i < log.size(); i++) {
+    int h = log[i].first;
+    if (i > 0 && log[i - 1].first == h) continue;
+    // The first entry of a node holds its flags before the propagation.
+    if (!(log[i].second & VRK_nodeVal::kPropagated) && IsValidHandle(h) &&
+        slots_[h]->GetValue()->HasPropagatedEvidence())
+      pending_.implied.push_back(h);
+  }
+  if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+  return 0;
+}
+
+// ---- Network-wide passes ----------------------------------------------------------------
+
+int VRK_network::InvalidateValuesIfRelevance() {
+  return Guarded(0, [&] {
+    // Propagation does not read virtual evidence.
+    if (!IsRelevanceOn()) return MissedChange(false);
+    ClearCliqueJoints();
+    pending_.invalidateAll = true;
+    if (!CanDeferRelevance(0)) RunPendingRelevance(nullptr);
+    return 0;
+  });
+}
+
+int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIfRelevance(); }
+
+int VRK_network::RelevanceOnIntervention(int handle) {
+  if (GetNode(handle) == nullptr) return -2;
+  return Guarded(kNoMemory, [&] {
+    ClearCliqueJoints();
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
+      // Findings derived through the node's old place among its causes go.
+      MissedChange(true);
+    } else {
+      // The walk from the node finds the decisions whose expected utilities
+      // it reaches.
+      pending_.set.push_back(handle);
+      // Without propagated evidence held, only the node's own outcome can
+      // give the propagation something to derive.
+      if (IsPropagationOn() && (AnyPropagatedEvidence() || PropagationWouldAct(handle))) {
+        // The node is cut off from its causes: what propagation derived
+        // through its table, or from the node up to them, no longer holds,
+        // and the findings are derived afresh with the cut in place, once
+        // the walks owed are done.
+        SettleRelevance();
+        ClearAllPropagatedEvidence();
+        DeriveImpliedEvidence();
+      }
+    }
+    // Setting a node from outside changes what its causes and everything
+    // connected to them believe: every other value without evidence is
+    // stale.
+    pending_.invalidateAll = true;
+    if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
+    return OnValueControlled();
+  });
+}
+
+int VRK_network::RelevanceOnTemporalEvidence(int handle) {
+  if (GetNode(handle) == nullptr) return -2;
+  return Guarded(0, [&] {
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
+    pending_.slices.push_back(handle);
+    if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
+    return 0;
+  });
+}
+
+// Evidence in a later slice reaches the other slices along temporal arcs,
+// which the walk does not follow, and the value of a plate node holds every
+// slice, so its own evidence in slice 0 does not keep it current.
+void VRK_network::InvalidateConnected(const std::vector<int>& starts) {
+  relevanceStamps_.Begin(GetSlotCount());
+  std::vector<int> stack;
+  auto reach = [&](int h) {
+    if (IsValidHandle(h) && relevanceStamps_.FirstVisit(h)) stack.push_back(h);
+  };
+  for (int h : starts) reach(h);
+  VRK_intArray orders, temporal;
+  std::vector<std::pair<int, int>> temporalChildren;
+  while (!stack.empty()) {
+    int h = stack.back();
+    stack.pop_back();
+    VRK_node* node = slots_[h];
+    bool plate = node->GetTemporalType() == VRK_node::kPlate;
+    if (!node->GetValue()->HasEvidence() || plate) node->GetValue()->MarkInvalid();
+    for (int i = 0; i < node->Parents().GetSize(); i++) reach(node->Parents()[i]);
+    for (int i = 0; i < node->Children().GetSize(); i++) reach(node->Children()[i]);
+    if (dbn_ == nullptr || !plate) continue;
+    orders.Flush();
+    dbn_->GetTemporalOrders(h, orders);
+    for (int k = 0; k < orders.GetSize(); k++) {
+      temporal.Flush();
+      dbn_->GetTemporalParents(h, orders[k], temporal);
+      for (int i = 0; i < temporal.GetSize(); i++) reach(temporal[i]);
+    }
+    temporalChildren.clear();
+    dbn_->GetTemporalChildren(h, temporalChildren);
+    for (const auto& child : temporalChildren) reach(child.first);
+  }
+}
