@@ -16,7 +16,9 @@
 #include "network/node.h"
 
 VRK_dbnImpl::VRK_dbnImpl(VRK_network* network)
-    : owner_(network), defNet_(new VRK_network()), scratchEquation_(new VRK_nodeEquation()) {}
+    : owner_(network), defNet_(new VRK_network()), scratchEquation_(new VRK_nodeEquation()) {
+  defNet_->SetTemporalOwner(owner_);
+}
 
 VRK_dbnImpl::VRK_dbnImpl(const VRK_dbnImpl& other, VRK_network* network)
     : owner_(network),
@@ -30,6 +32,7 @@ VRK_dbnImpl::VRK_dbnImpl(const VRK_dbnImpl& other, VRK_network* network)
       plateLeftWidth_(other.plateLeftWidth_),
       plateRightWidth_(other.plateRightWidth_),
       scratchEquation_(new VRK_nodeEquation()) {
+  defNet_->SetTemporalOwner(owner_);
   for (const auto& e : other.equations_)
     equations_[e.first].reset(new VRK_temporalEquations(*e.second));
   for (int i = 0; i < 4; i++) plateRect_[i] = other.plateRect_[i];

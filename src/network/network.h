@@ -339,6 +339,13 @@ class VRK_network {
   // Evidence of a plate node in a slice after the first changed: every
   // value without evidence, and every plate node's, is stale. 0.
   int RelevanceOnTemporalEvidence(int handle);
+  // The temporal structure around the node changed (its temporal type, a
+  // temporal arc at it): every value connected to it is stale, as above. 0.
+  int RelevanceOnTemporalChange(int handle);
+  // The network that keeps the temporal definitions of a dynamic network
+  // tells that network of every change of theirs (a table of a later slice
+  // changes the values of all slices).
+  void SetTemporalOwner(VRK_network* owner) { temporalOwner_ = owner; }
   int OnControlledValueCleared() { return 0; }
   int OnPropagatedEvidenceSet(int) { return 0; }
   int OnPropagatedEvidenceCleared(int) { return 0; }
@@ -754,6 +761,9 @@ class VRK_network {
   VRK_evidenceAncestors evidenceAncestors_;
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
+  // Whether some node has a temporal type other than contemporal; -1 unknown.
+  int dynamic_ = -1;
+  VRK_network* temporalOwner_ = nullptr;
   // Whether some value written by an influence-diagram solve may still be
   // valid, and whether some value may have indexing parents (a copy takes
   // the source's).
@@ -806,6 +816,11 @@ class VRK_network {
   bool FindingReachesImplied(int handle);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
+  // Whether some node is outside the contemporal part (a temporal plate).
+  // The walk follows neither temporal arcs nor evidence of later slices, and
+  // a plate node's value holds every slice: in such a network every change
+  // makes stale all it is connected to.
+  bool IsDynamicCached();
   // A node of the old type went or one of the new type came (-1: none).
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.

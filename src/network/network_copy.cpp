@@ -33,6 +33,7 @@ void VRK_network::ForgetContentBookkeeping() {
   certainTables_.ForgetAll();
   evidenceAncestors_.Forget();
   influenceDiagram_ = -1;
+  dynamic_ = -1;
   solvedValues_ = false;
   indexedValues_ = false;
 }

@@ -58,6 +58,9 @@ int VRK_network::SetNumberOfSlices(int count) {
   int status = GetDbnImpl()->SetSliceCount(count);
   if (status != 0) return status;
   InvalidateValues();
+  // A plate node's value holds a block per slice, evidence or not.
+  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
+    if (slots_[h]->GetTemporalType() == VRK_node::kPlate) slots_[h]->GetValue()->MarkInvalid();
   return 0;
 }
 
@@ -74,11 +77,18 @@ int VRK_network::TemporalArcExists(int parent, int child, int order) {
 }
 
 int VRK_network::AddTemporalArc(int parent, int child, int order) {
-  return GetDbnImpl()->AddTemporalArc(parent, child, order);
+  int status = GetDbnImpl()->AddTemporalArc(parent, child, order);
+  if (status == 0) RelevanceOnTemporalChange(child);
+  return status;
 }
 
 int VRK_network::RemoveTemporalArc(int parent, int child, int order) {
-  return GetDbnImpl()->RemoveTemporalArc(parent, child, order);
+  int status = GetDbnImpl()->RemoveTemporalArc(parent, child, order);
+  if (status != 0) return status;
+  // The two ends may no longer be connected.
+  RelevanceOnTemporalChange(parent);
+  RelevanceOnTemporalChange(child);
+  return 0;
 }
 
 int VRK_network::GetTemporalOrders(int handle, VRK_intArray& orders) {
@@ -120,7 +130,11 @@ int VRK_network::SetTemporalType(int handle, int type) {
   int status = GetDbnImpl()->SetNodeTemporalType(handle, type);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
+  // What it was connected to goes stale as it was, and again as it is.
+  RelevanceOnTemporalChange(handle);
   node->SetTemporalTypeField(type);
+  dynamic_ = type != VRK_node::kContemporal ? 1 : -1;
+  RelevanceOnTemporalChange(handle);
   cases_->OnTemporalTypeChanged(handle, old);
   return 0;
 }

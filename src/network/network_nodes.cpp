@@ -91,6 +91,7 @@ int VRK_network::DeleteNode(int handle) {
   if (node->IsTarget()) targetCount_--;
   DropValuesIndexedBy(handle);
   NoteNodeType(node->GetType(), -1);
+  if (node->GetTemporalType() != VRK_node::kContemporal) dynamic_ = -1;
   UnindexNode(handle);
   ValueGoing(node->GetValue());
   delete node;

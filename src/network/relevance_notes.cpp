@@ -80,6 +80,11 @@ bool VRK_network::IsInfluenceDiagramCached() {
   return influenceDiagram_ != 0;
 }
 
+bool VRK_network::IsDynamicCached() {
+  if (dynamic_ < 0) dynamic_ = IsDynamic();
+  return dynamic_ != 0;
+}
+
 void VRK_network::NoteNodeType(int oldType, int newType) {
   bool comes = newType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(newType);
   bool goes = oldType >= 0 && VRK_nodeDef::IsInfluenceDiagramType(oldType);

@@ -170,6 +170,9 @@ int VRK_network::RelevanceOnEvidenceCleared(int handle) {
 }
 
 int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
+  // A temporal definition changed: what it changes in the dynamic network
+  // is all the owner's temporal reasoning can tell.
+  if (temporalOwner_ != nullptr) temporalOwner_->InvalidateValuesIfRelevance();
   return Guarded(0, [&] {
     // The outcomes of a node are dimensions of its children's tables too.
     if (VRK_node* node = GetNode(handle)) {
@@ -362,6 +365,16 @@ int VRK_network::RelevanceOnTemporalEvidence(int handle) {
     if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
     pending_.slices.push_back(handle);
     if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
+    return 0;
+  });
+}
+
+int VRK_network::RelevanceOnTemporalChange(int handle) {
+  if (GetNode(handle) == nullptr) return -2;
+  return Guarded(0, [&] {
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnTableChanged)) return MissedChange(true);
+    pending_.slices.push_back(handle);
+    if (!CanDeferRelevance(kOnTableChanged)) RunPendingRelevance(nullptr);
     return 0;
   });
 }

@@ -211,14 +211,25 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
 }
 
 void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {
+  bool dynamic = IsDynamicCached();
   if (work.invalidateAll) {
     for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
       VRK_nodeVal* value = slots_[h]->GetValue();
       if (overrides != nullptr && static_cast<size_t>(h) < overrides->size() && (*overrides)[h] >= 0) continue;
-      if (!value->HasEvidence()) value->MarkInvalid();
+      if (!value->HasEvidence() || (dynamic && slots_[h]->GetTemporalType() == VRK_node::kPlate))
+        value->MarkInvalid();
     }
   }
-  if (!work.slices.empty()) InvalidateConnected(work.slices);
+  if (dynamic) {
+    // Temporal arcs and evidence of later slices are beyond the walk: what
+    // any change is connected to goes stale (the walk below still finds the
+    // decisions a change makes stale through a utility).
+    std::vector<int> starts;
+    for (const std::vector<int>* list : work.Lists()) starts.insert(starts.end(), list->begin(), list->end());
+    if (!starts.empty()) InvalidateConnected(starts);
+  } else if (!work.slices.empty()) {
+    InvalidateConnected(work.slices);
+  }
   if (!work.AnyWalk()) return;
   // Without evidence anywhere there are no ancestors of evidence to find: a
   // walk then costs the nodes it reaches (a network built arc by arc).
