@@ -821,6 +821,9 @@ class VRK_network {
   // a plate node's value holds every slice: in such a network every change
   // makes stale all it is connected to.
   bool IsDynamicCached();
+  // A slice change (option kOnEvidenceSet or kOnTableChanged) noted for the
+  // walk: what the node is connected to goes stale. 0, or -2 for no node.
+  int NoteSliceChange(int handle, int option);
   // A node of the old type went or one of the new type came (-1: none).
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.

@@ -359,22 +359,18 @@ int VRK_network::RelevanceOnIntervention(int handle) {
   });
 }
 
-int VRK_network::RelevanceOnTemporalEvidence(int handle) {
-  if (GetNode(handle) == nullptr) return -2;
-  return Guarded(0, [&] {
-    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) return MissedChange(false);
-    pending_.slices.push_back(handle);
-    if (!CanDeferRelevance(kOnEvidenceSet)) RunPendingRelevance(nullptr);
-    return 0;
-  });
-}
+int VRK_network::RelevanceOnTemporalEvidence(int handle) { return NoteSliceChange(handle, kOnEvidenceSet); }
 
-int VRK_network::RelevanceOnTemporalChange(int handle) {
+int VRK_network::RelevanceOnTemporalChange(int handle) { return NoteSliceChange(handle, kOnTableChanged); }
+
+int VRK_network::NoteSliceChange(int handle, int option) {
   if (GetNode(handle) == nullptr) return -2;
   return Guarded(0, [&] {
-    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnTableChanged)) return MissedChange(true);
+    // A change of the temporal model may take an implied outcome away;
+    // evidence of a later slice implies none.
+    if (!IsRelevanceOn() || !(relevanceOptions_ & option)) return MissedChange(option == kOnTableChanged);
     pending_.slices.push_back(handle);
-    if (!CanDeferRelevance(kOnTableChanged)) RunPendingRelevance(nullptr);
+    if (!CanDeferRelevance(option)) RunPendingRelevance(nullptr);
     return 0;
   });
 }
