@@ -23,6 +23,7 @@
 #ifndef TARSK_NETWORK_NETWORK_H
 #define TARSK_NETWORK_NETWORK_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -824,6 +825,8 @@ class VRK_network {
   // A slice change (option kOnEvidenceSet or kOnTableChanged) noted for the
   // walk: what the node is connected to goes stale. 0, or -2 for no node.
   int NoteSliceChange(int handle, int option);
+  // Calls visit with the other end of each temporal arc at the node.
+  void VisitTemporalNeighbours(int handle, const std::function<void(int)>& visit) const;
   // A node of the old type went or one of the new type came (-1: none).
   void NoteNodeType(int oldType, int newType);
   // (handle, outcome) of every node with propagated evidence, by handle.

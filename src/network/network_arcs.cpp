@@ -130,6 +130,9 @@ int VRK_network::RemoveArc(int parent, int child, int layer) {
     AfterNotedArcRemoval(child);
   else
     RelevanceOnArcRemoved(child);
+  // In a dynamic network every value connected to a change goes stale; the
+  // parent's side is no longer reached from the child.
+  if (IsDynamicCached()) RelevanceOnTemporalChange(parent);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // (created on first use by the forwarders that need one) and the container
 // of user-defined functions; and the operations that give many definitions
 // new parameters at once.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,16 +128,35 @@ int VRK_network::SetTemporalType(int handle, int type) {
   if (node == nullptr) return -2;
   int old = node->GetTemporalType();
   if (old == type) return 0;
+  // The change may drop the node's temporal arcs: what it was connected to
+  // through them is reached from their other ends.
+  std::vector<int> ends;
+  VisitTemporalNeighbours(handle, [&](int end) { ends.push_back(end); });
   int status = GetDbnImpl()->SetNodeTemporalType(handle, type);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
-  // What it was connected to goes stale as it was, and again as it is.
-  RelevanceOnTemporalChange(handle);
   node->SetTemporalTypeField(type);
   dynamic_ = type != VRK_node::kContemporal ? 1 : -1;
+  // Its value changes layout (a block per slice or one), evidence or not.
+  node->GetValue()->MarkInvalid();
   RelevanceOnTemporalChange(handle);
+  for (int end : ends) RelevanceOnTemporalChange(end);
   cases_->OnTemporalTypeChanged(handle, old);
   return 0;
+}
+
+void VRK_network::VisitTemporalNeighbours(int handle, const std::function<void(int)>& visit) const {
+  if (dbn_ == nullptr) return;
+  VRK_intArray orders, parents;
+  dbn_->GetTemporalOrders(handle, orders);
+  for (int k = 0; k < orders.GetSize(); k++) {
+    parents.Flush();
+    dbn_->GetTemporalParents(handle, orders[k], parents);
+    for (int i = 0; i < parents.GetSize(); i++) visit(parents[i]);
+  }
+  std::vector<std::pair<int, int>> children;
+  dbn_->GetTemporalChildren(handle, children);
+  for (const auto& child : children) visit(child.first);
 }
 
 // ---- User-defined functions ---------------------------------------------------

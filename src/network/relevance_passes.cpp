@@ -385,8 +385,6 @@ void VRK_network::InvalidateConnected(const std::vector<int>& starts) {
     if (IsValidHandle(h) && relevanceStamps_.FirstVisit(h)) stack.push_back(h);
   };
   for (int h : starts) reach(h);
-  VRK_intArray orders, temporal;
-  std::vector<std::pair<int, int>> temporalChildren;
   while (!stack.empty()) {
     int h = stack.back();
     stack.pop_back();
@@ -395,16 +393,6 @@ void VRK_network::InvalidateConnected(const std::vector<int>& starts) {
     if (!node->GetValue()->HasEvidence() || plate) node->GetValue()->MarkInvalid();
     for (int i = 0; i < node->Parents().GetSize(); i++) reach(node->Parents()[i]);
     for (int i = 0; i < node->Children().GetSize(); i++) reach(node->Children()[i]);
-    if (dbn_ == nullptr || !plate) continue;
-    orders.Flush();
-    dbn_->GetTemporalOrders(h, orders);
-    for (int k = 0; k < orders.GetSize(); k++) {
-      temporal.Flush();
-      dbn_->GetTemporalParents(h, orders[k], temporal);
-      for (int i = 0; i < temporal.GetSize(); i++) reach(temporal[i]);
-    }
-    temporalChildren.clear();
-    dbn_->GetTemporalChildren(h, temporalChildren);
-    for (const auto& child : temporalChildren) reach(child.first);
+    if (plate) VisitTemporalNeighbours(h, reach);
   }
 }

@@ -7,14 +7,18 @@
 // already made and updated once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -42,7 +46,9 @@ struct Dynamic {
     EXPECT_EQ(Def(x)->SetTemporalDefinition(1, std::vector<double>{0.7, 0.3, 0.2, 0.8}), 0);
     EXPECT_EQ(net.AddTemporalArc(x, w, 1), 0);
     EXPECT_EQ(Def(w)->SetTemporalDefinition(1, std::vector<double>{0.95, 0.05, 0.1, 0.9}), 0);
-    if (lastSliceEvidence) EXPECT_EQ(Val(y)->SetTemporalEvidence(2, 0), 0);
+    if (lastSliceEvidence) {
+      EXPECT_EQ(Val(y)->SetTemporalEvidence(2, 0), 0);
+    }
   }
   VRK_nodeDef* Def(int h) { return net.GetNode(h)->GetDefinition(); }
   VRK_nodeVal* Val(int h) { return net.GetNode(h)->GetValue(); }
@@ -105,6 +111,145 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
         std::vector<double> got = ValueOf(before.net, h), truth = ValueOf(fresh.net, h);
         ASSERT_EQ(got.size(), truth.size());
         for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], truth[i], 1e-12);
+      }
+    }
+  }
+}
+
+// Random plate networks of two to five binary nodes take random sequences of
+// changes: evidence of every slice (hard and virtual), tables of every
+// order, arcs and temporal arcs added and removed, temporal types, slice
+// counts, deleted nodes, updates, with relevance reasoning on or off. After
+// each accepted change every value still valid is the one a copy of the
+// network gives when all its values are computed afresh (with relevance off
+// only after an update: without one, values may be stale by design); after
+// each refused change the network is as it was.
+struct RandomDynamic {
+  std::mt19937 gen;
+  VRK_network net;
+  std::vector<int> nodes;
+
+  explicit RandomDynamic(unsigned seed) : gen(seed) {
+    int n = 3 + static_cast<int>(gen() % 3);
+    for (int i = 0; i < n; i++) nodes.push_back(AddCpt(net, ("N" + std::to_string(i)).c_str(), 2, {}, {0.5, 0.5}));
+    for (int i = 1; i < n; i++)
+      for (int j = 0; j < i; j++)
+        if (gen() % 3 == 0) {
+          EXPECT_EQ(net.AddArc(nodes[j], nodes[i]), 0);
+        }
+    for (int h : nodes) EXPECT_EQ(Def(h)->SetDefinition(Rows(Def(h)->GetDefinitionMatrix()->GetSize() / 2)), 0);
+    // Children first; a node with a contemporal child stays contemporal.
+    for (int i = n - 1; i >= 0; i--)
+      if (gen() % 4 != 0) net.SetTemporalType(nodes[i], VRK_node::kPlate);
+    EXPECT_EQ(net.SetNumberOfSlices(2 + static_cast<int>(gen() % 3)), 0);
+    if (gen() % 4 == 0) net.SetRelevanceOn(false);
+  }
+  VRK_nodeDef* Def(int h) { return net.GetNode(h)->GetDefinition(); }
+  VRK_nodeVal* Val(int h) { return net.GetNode(h)->GetValue(); }
+  int Slice() { return static_cast<int>(gen() % static_cast<unsigned>(net.GetNumberOfSlices())); }
+  int Outcome() { return static_cast<int>(gen() % 2); }
+  // Rows of two positive numbers that sum to 1.
+  std::vector<double> Rows(int count) {
+    std::vector<double> table;
+    for (int r = 0; r < count; r++) {
+      double p = 0.05 + 0.9 * static_cast<double>(gen() % 1000) / 1000.0;
+      table.push_back(p);
+      table.push_back(1 - p);
+    }
+    return table;
+  }
+  // One random change; its status, or 1 where none was tried.
+  int Change(int& kind) {
+    int a = nodes[gen() % nodes.size()], b = nodes[gen() % nodes.size()];
+    kind = static_cast<int>(gen() % 15);
+    switch (kind) {
+      case 0: return Val(a)->SetTemporalEvidence(Slice(), Outcome());
+      case 1: return Val(a)->ClearTemporalEvidence(Slice());
+      case 2: return Val(a)->SetEvidence(Outcome());
+      case 3: return Val(a)->ClearEvidence();
+      case 4: return net.AddTemporalArc(a, b, 1 + static_cast<int>(gen() % 2));
+      case 5: return net.RemoveTemporalArc(a, b, 1 + static_cast<int>(gen() % 2));
+      case 6: return Def(a)->SetDefinition(Rows(Def(a)->GetDefinitionMatrix()->GetSize() / 2));
+      case 7: {
+        VRK_intArray orders;
+        net.GetTemporalOrders(a, orders);
+        if (orders.GetSize() == 0) return 1;
+        int order = orders[static_cast<int>(gen() % static_cast<unsigned>(orders.GetSize()))];
+        return Def(a)->SetTemporalDefinition(order, Rows(Def(a)->GetTemporalDefinition(order)->GetSize() / 2));
+      }
+      case 8: return net.UpdateBeliefs();
+      case 9: return net.SetNumberOfSlices(2 + static_cast<int>(gen() % 3));
+      case 10: return net.SetTemporalType(a, static_cast<int>(gen() % 4));
+      case 11: return Val(a)->SetTemporalEvidence(Slice(), std::vector<double>{0.2 + 0.1 * (gen() % 5), 0.3});
+      case 12: {
+        int status = net.AddArc(a, b);
+        return status != 0 ? status : Def(b)->SetDefinition(Rows(Def(b)->GetDefinitionMatrix()->GetSize() / 2));
+      }
+      case 13: return net.RemoveArc(a, b);
+      default: {
+        if (gen() % 4 != 0 || nodes.size() <= 2) return 1;
+        int status = net.DeleteNode(a);
+        if (status == 0) nodes.erase(std::find(nodes.begin(), nodes.end(), a));
+        return status;
+      }
+    }
+  }
+};
+
+// What a refused change must leave as it was, as one text.
+std::string State(VRK_network& net) {
+  std::string out = std::to_string(net.GetNumberOfSlices()) + ";";
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_node* node = net.GetNode(h);
+    VRK_nodeVal* value = node->GetValue();
+    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " evidence " +
+           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " type " +
+           std::to_string(node->GetTemporalType()) + " slices";
+    for (int s = 1; s < net.GetNumberOfSlices(); s++)
+      out += " " + std::to_string(value->IsTemporalEvidence(s) ? value->GetTemporalEvidence(s) : -1);
+    VRK_intArray orders;
+    net.GetTemporalOrders(h, orders);
+    out += " orders " + std::to_string(orders.GetSize()) + " parents " + std::to_string(node->Parents().GetSize());
+    char number[32];
+    for (double v : ValueOf(net, h)) {
+      std::snprintf(number, sizeof number, " %.17g", v);
+      out += number;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
+  int findings = 0;
+  for (unsigned seed = 0; seed < 800 && findings < 5; seed++) {
+    RandomDynamic r(seed);
+    for (int step = 0; step < 25; step++) {
+      std::string before = State(r.net);
+      int kind = -1;
+      int status = r.Change(kind);
+      std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
+                          std::to_string(kind);
+      if (status != 0) {
+        if (status != 1 && State(r.net) != before) {
+          findings++;
+          ADD_FAILURE() << where << " was refused (" << status << ") but changed the network";
+        }
+        continue;
+      }
+      if (!r.net.IsRelevanceOn() && kind != 8) continue;
+      VRK_network fresh(r.net);
+      for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
+      if (fresh.UpdateBeliefs() != 0) continue;
+      for (int h : r.nodes) {
+        if (!r.Val(h)->IsValid()) continue;
+        std::vector<double> kept = ValueOf(r.net, h), truth = ValueOf(fresh, h);
+        bool same = kept.size() == truth.size();
+        for (size_t i = 0; same && i < kept.size(); i++) same = std::fabs(kept[i] - truth[i]) < 1e-9;
+        if (!same) {
+          findings++;
+          ADD_FAILURE() << where << ": " << r.net.GetNode(h)->GetId() << " valid but stale";
+        }
       }
     }
   }
