@@ -83,6 +83,9 @@ class VRK_matrix {
   // becomes uniform, any other row is multiplied by the reciprocal of its
   // sum. Always 0.
   int Normalize(double tolerance = 0.0);
+  // As Normalize, for rows of weights: a row holding a negative or
+  // non-finite number is no row of weights and keeps its numbers.
+  void NormalizeWeights(double tolerance);
   // The coordinate forms check IsValidCoordinates and set the caller's last
   // coordinate to 0; the index forms check the index. -2 on a bad argument.
   int NormalizeRow(VRK_intArray& coords);

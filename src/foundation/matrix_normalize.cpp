@@ -73,6 +73,17 @@ int VRK_matrix::Normalize(double tolerance) {
   return 0;
 }
 
+void VRK_matrix::NormalizeWeights(double tolerance) {
+  int n = LastSize();
+  if (n <= 0) return;
+  const double* p = items_.Items();
+  for (int start = 0; start + n <= items_.GetSize(); start += n) {
+    bool weights = true;
+    for (int i = 0; i < n && weights; i++) weights = std::isfinite(p[start + i]) && p[start + i] >= 0;
+    if (weights && std::fabs(RowSum(start) - 1.0) > tolerance) NormalizeRowAt(start);
+  }
+}
+
 int VRK_matrix::RowStart(int index) const { return index - index % LastSize(); }
 
 double VRK_matrix::RowSum(int start) const { return SumForward(items_.Items() + start, LastSize()); }

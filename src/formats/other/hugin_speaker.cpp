@@ -407,13 +407,17 @@ void VRK_huginSpeaker::FinishRead() {
     // A node with an added impossible state and no data is certain of its
     // one real state.
     if (tableRead_.count(h) == 0) single_.MakeCertain(*node);
-    // Rows that are distributions already keep their numbers: scaling a row
-    // whose decimals sum to 1 only up to rounding (0.3 0.6 0.1) would change
-    // every number in its last bits, and a written file would not read back
-    // as the network it was written from.
-    table->Normalize(kDistributionRounding);
+    // A row of the format holds weights, scaled to sum 1. Rows that are
+    // distributions already keep their numbers: scaling a row whose decimals
+    // sum to 1 only up to rounding (0.3 0.6 0.1) would change every number
+    // in its last bits, and a written file would not read back as the
+    // network it was written from. A row with a negative or non-finite
+    // number holds no weights and keeps what the file says: the check of
+    // the node's table then names the entry.
+    table->NormalizeWeights(kDistributionRounding);
   }
 }
+
 
 int VRK_huginSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 3, fileName);

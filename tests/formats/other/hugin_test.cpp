@@ -156,8 +156,9 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
   tarsk_test::ExpectBrokenFiles("net", cases);
 }
 
-// A row whose decimals sum to 1 up to rounding keeps its very numbers; the
-// format's other rows are weights, scaled here to sum 1 (expected values
+// A row whose decimals sum to 1 up to rounding keeps its very numbers, and
+// so does a row holding a negative number; the format's other rows are
+// weights, scaled here to sum 1 (expected values
 // worked out by hand).
 TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
   struct Case {
@@ -173,6 +174,10 @@ TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
       {"(3 1 4)", {0.375, 0.125, 0.5}},
       {"(0.25 0.25 0)", {0.5, 0.5, 0}},
       {"(0 0 0)", {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+      // No weights: scaled, -0.375 0.625 0.25 would read as -0.75 1.25 0.5, a
+      // table with other numbers than the file's; kept, the table's check
+      // names the negative entry.
+      {"(-0.375 0.625 0.25)", {-0.375, 0.625, 0.25}},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile("rows.net", std::string("net { }\nnode A { states = (\"x\" \"y\" \"z\"); }\n"
