@@ -362,11 +362,14 @@ class VRK_network {
   // ---- Values an influence-diagram solve wrote (solved_values.cpp) --------
   // A solve has just written values indexed by scenario nodes.
   void NoteSolvedValues() { solvedValues_ = indexedValues_ = true; }
-  // Marks invalid every decision value and every value with indexing
-  // parents. The walks of relevance reasoning treat the scenario nodes as
-  // unobserved, but such a value is a belief given them: a change the walk
-  // does not reach can alter it (the parent of an observation below it), and
-  // evidence on a scenario node changes which nodes index it.
+  // After a change, marks invalid every value the last solve wrote (every
+  // value without evidence). The walks of relevance reasoning treat the
+  // scenario nodes as unobserved, but a solved value is a belief or an
+  // expected utility given them: a change the walk does not reach can alter
+  // it (the parent of an observation below it), evidence on a scenario node
+  // changes which nodes index it, a new arc into a decision makes new
+  // scenario nodes, and a decision is indexed by what was seen before every
+  // earlier decision, connected to it or not.
   void InvalidateSolvedValues();
   // Every value indexed by the node loses its indexing parents and becomes
   // invalid: the node's outcomes changed or the node goes, and the table no

@@ -212,6 +212,9 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
 
 void VRK_network::WalkOwed(const VRK_pendingRelevance& work, const std::vector<int>* overrides) {
   bool dynamic = IsDynamicCached();
+  // A change an influence-diagram solve answered for: every solved value
+  // goes (solved_values.cpp); the walk still derives what evidence needs.
+  if (work.Any() && IsInfluenceDiagramCached()) InvalidateSolvedValues();
   if (work.invalidateAll) {
     for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h)) {
       VRK_nodeVal* value = slots_[h]->GetValue();

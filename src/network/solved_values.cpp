@@ -14,9 +14,7 @@ void VRK_network::InvalidateSolvedValues() {
   for (VRK_node* node : slots_) {
     if (node == nullptr) continue;
     VRK_nodeVal* value = node->GetValue();
-    if (value->HasEvidence()) continue;
-    if (VRK_nodeDef::IsDecisionType(node->GetType()) || value->GetIndexingParents().GetSize() > 0)
-      value->MarkInvalid();
+    if (!value->HasEvidence()) value->MarkInvalid();
   }
 }
 

@@ -5,13 +5,16 @@
 // whose table no longer fits its indexing parents must not be read at all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
+#include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -195,6 +198,178 @@ TEST(SolvedValues, AChangeTakenBackLeavesSolvedValuesWatched) {
   EXPECT_TRUE(IsValid(g.net, g.h));
   ASSERT_EQ(g.net.GetNode(g.d1)->GetValue()->SetEvidence(0), 0);
   EXPECT_FALSE(IsValid(g.net, g.h));
+}
+
+// A new informational arc makes a new scenario node, and every value that
+// depends on it is indexed by it: C1 | C0 = (0.9, 0.1), (0.2, 0.8) under C0
+// (0.6, 0.4) was solved as one distribution (0.62, 0.38); once D observes C0
+// it is (0.9, 0.1) and (0.2, 0.8) per outcome of C0, though no arc at C1
+// changed. The old value must not stay valid with its old layout.
+TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
+  VRK_network net;
+  int c0 = AddNode(net, VRK_nodeDef::kCpt, "C0", 2, {}, {0.6, 0.4});
+  int c1 = AddNode(net, VRK_nodeDef::kCpt, "C1", 2, {c0}, {0.9, 0.1, 0.2, 0.8});
+  int d = AddNode(net, VRK_nodeDef::kDecision, "D", 2);
+  AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d}, {1, 2});
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ExpectNear(ValueOf(net, c1), {0.62, 0.38}, 1e-12);
+  ASSERT_EQ(net.AddArc(c0, d), 0);
+  EXPECT_FALSE(IsValid(net, c1));
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(IndexingOf(net, c1), std::vector<int>{c0});
+  ExpectNear(ValueOf(net, c1), {0.9, 0.1, 0.2, 0.8}, 1e-12);
+}
+
+// Random small diagrams (two to four chance nodes, one or two decisions in
+// order, a utility) take random sequences of changes: evidence on chance
+// nodes and decisions, virtual evidence, tables and utilities, arcs added
+// and removed, outcomes added, updates. After each accepted change every
+// value still valid, with its indexing parents, is the one a copy of the
+// diagram gives when solved afresh; after each refused change (an update
+// that fails aside) the diagram is as it was.
+struct RandomDiagram {
+  std::mt19937 gen;
+  VRK_network net;
+  std::vector<int> chance, decisions, all;
+  int utility = -1;
+
+  explicit RandomDiagram(unsigned seed) : gen(seed) {
+    int chanceCount = 2 + static_cast<int>(gen() % 3), decisionCount = 1 + static_cast<int>(gen() % 2);
+    for (int i = 0; i < chanceCount + decisionCount; i++) {
+      bool decision = static_cast<int>(decisions.size()) < decisionCount &&
+                      (gen() % 2 == 0 || static_cast<int>(chance.size()) >= chanceCount);
+      std::string id = (decision ? "D" : "C") + std::to_string(i);
+      int h = AddNode(net, decision ? VRK_nodeDef::kDecision : VRK_nodeDef::kCpt, id.c_str(), 2);
+      for (int p : all) {
+        if (gen() % 3 == 0) {
+          EXPECT_EQ(net.AddArc(p, h), 0);
+        }
+      }
+      (decision ? decisions : chance).push_back(h);
+      all.push_back(h);
+    }
+    for (size_t i = 1; i < decisions.size(); i++) net.AddArc(decisions[i - 1], decisions[i]);
+    utility = AddNode(net, VRK_nodeDef::kUtility, "U", 0);
+    for (int p : all) {
+      if (gen() % 2 == 0) {
+        EXPECT_EQ(net.AddArc(p, utility), 0);
+      }
+    }
+    if (net.GetNode(utility)->Parents().GetSize() == 0) {
+      EXPECT_EQ(net.AddArc(decisions[0], utility), 0);
+    }
+    all.push_back(utility);
+    for (int h : chance) EXPECT_EQ(Redefine(h), 0);
+    EXPECT_EQ(Redefine(utility), 0);
+  }
+  VRK_nodeDef* Def(int h) { return net.GetNode(h)->GetDefinition(); }
+  VRK_nodeVal* Val(int h) { return net.GetNode(h)->GetValue(); }
+  // Random utilities, or random rows (some entries 0) that sum to 1.
+  int Redefine(int h) {
+    int size = Def(h)->GetDefinitionMatrix()->GetSize();
+    std::vector<double> table;
+    if (h == utility) {
+      for (int i = 0; i < size; i++) table.push_back(static_cast<double>(gen() % 11));
+      return Def(h)->SetDefinition(table);
+    }
+    int k = Def(h)->GetNumberOfOutcomes();
+    for (int r = 0; r < size / k; r++) {
+      std::vector<double> row;
+      double sum = 0;
+      for (int j = 0; j < k; j++) {
+        row.push_back(gen() % 5 == 0 ? 0.0 : 0.1 + static_cast<double>(gen() % 100) / 100.0);
+        sum += row.back();
+      }
+      if (sum == 0) row[0] = sum = 1;
+      for (double x : row) table.push_back(x / sum);
+    }
+    return Def(h)->SetDefinition(table);
+  }
+  // One random change (kind 9 is the update); its status.
+  int Change(int& kind) {
+    int c = chance[gen() % chance.size()], d = decisions[gen() % decisions.size()];
+    int x = all[gen() % all.size()], y = all[gen() % all.size()];
+    kind = static_cast<int>(gen() % 12);
+    switch (kind) {
+      case 0: return Val(c)->SetEvidence(static_cast<int>(gen() % static_cast<unsigned>(Def(c)->GetNumberOfOutcomes())));
+      case 1: return Val(c)->ClearEvidence();
+      case 2: return Val(d)->SetEvidence(static_cast<int>(gen() % 2));
+      case 3: return Val(d)->ClearEvidence();
+      case 4: return Redefine(c);
+      case 5: return Redefine(utility);
+      case 6: {
+        int status = net.AddArc(x, y);
+        return status != 0 || y == utility || net.GetNode(y)->GetType() == VRK_nodeDef::kDecision ? status : Redefine(y);
+      }
+      case 7: return net.RemoveArc(x, y);
+      case 8: return Def(c)->AddOutcome(("o" + std::to_string(gen() % 1000)).c_str());
+      case 9: return net.UpdateBeliefs();
+      case 10: return Val(c)->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(Def(c)->GetNumberOfOutcomes()), 0.5));
+      default: return net.ClearAllEvidence();
+    }
+  }
+};
+
+std::string Shortest(double x) {
+  char buffer[VRK_SHORTEST_TEXT_SIZE];
+  VRK_formatShortest(buffer, x);
+  return buffer;
+}
+
+// What a refused change must leave as it was, as one text.
+std::string State(VRK_network& net) {
+  std::string out;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    VRK_node* node = net.GetNode(h);
+    VRK_nodeVal* value = node->GetValue();
+    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " flags " +
+           std::to_string(value->EvidenceFlags()) + " evidence " +
+           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " parents " +
+           std::to_string(node->Parents().GetSize()) + " value";
+    for (double v : ValueOf(net, h)) out += " " + Shortest(v);
+    out += " indexed by";
+    for (int i : IndexingOf(net, h)) out += " " + std::to_string(i);
+    out += " table";
+    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
+    for (int i = 0; table != nullptr && i < table->GetSize(); i++) out += " " + Shortest(table->GetItem(i));
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(SolvedValues, RandomChangesLeaveNoStaleValueValid) {
+  int findings = 0;
+  for (unsigned seed = 0; seed < 1000 && findings < 5; seed++) {
+    RandomDiagram r(seed);
+    for (int step = 0; step < 20; step++) {
+      std::string before = State(r.net);
+      int kind = -1;
+      int status = r.Change(kind);
+      std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
+                          std::to_string(kind);
+      if (status != 0) {
+        // A failed update leaves no value valid; any other refusal, nothing changed.
+        if (kind != 9 && State(r.net) != before) {
+          findings++;
+          ADD_FAILURE() << where << " was refused (" << status << ") but changed the diagram";
+        }
+        continue;
+      }
+      VRK_network fresh(r.net);
+      for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
+      if (fresh.UpdateBeliefs() != 0) continue;
+      for (int h : r.all) {
+        if (!IsValid(r.net, h)) continue;
+        std::vector<double> kept = ValueOf(r.net, h), truth = ValueOf(fresh, h);
+        bool same = kept.size() == truth.size() && IndexingOf(r.net, h) == IndexingOf(fresh, h);
+        for (size_t i = 0; same && i < kept.size(); i++) same = std::fabs(kept[i] - truth[i]) < 1e-9;
+        if (!same) {
+          findings++;
+          ADD_FAILURE() << where << ": " << r.net.GetNode(h)->GetId() << " valid but stale";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
