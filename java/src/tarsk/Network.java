@@ -1201,7 +1201,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getNodeTemporalStdDev(String node);
     /**
-     * Tells whether a node's value is up to date with the evidence.
+     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario.
      *
      * @param node the node's handle
      * @return true when the value is valid
@@ -1210,7 +1210,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isValueValid(int node);
     /**
-     * Tells whether a node's value is up to date with the evidence.
+     * Tells whether a node's value is up to date with the evidence and the model. With relevance reasoning on, a change makes stale the values it can affect; in a dynamic network every value connected to the change through ordinary or temporal arcs (a change of a temporal table, every value), and in an influence diagram that was solved, every value without evidence, since a solved value answers for the whole scenario.
      *
      * @param node the node's identifier
      * @return true when the value is valid
