@@ -51,12 +51,18 @@ int VRK_network::GetEvidenceCoordinates(int handle, int outcome, VRK_intArray& o
   const VRK_intArray& parents = node->Parents();
   out.SetSize(parents.GetSize() + 1);
   for (int i = 0; i < parents.GetSize(); i++) {
-    const VRK_nodeVal* value = slots_[parents[i]]->GetValue();
-    int evidence = value->HasEvidence() ? value->GetEvidence() : -1;
+    const VRK_node* parent = slots_[parents[i]];
+    const VRK_nodeVal* value = parent->GetValue();
+    int evidence = value->HasEvidence() && SharesEvidenceSlice(*parent, *node) ? value->GetEvidence() : -1;
     out[i] = evidence >= 0 ? evidence : -1;
   }
   out[parents.GetSize()] = outcome >= 0 ? outcome : node->GetValue()->GetEvidence();
   return 0;
+}
+
+bool VRK_network::SharesEvidenceSlice(const VRK_node& parent, const VRK_node& child) const {
+  return !(parent.GetTemporalType() == VRK_node::kPlate && child.GetTemporalType() == VRK_node::kTerminal &&
+           GetNumberOfSlices() > 1);
 }
 
 int VRK_network::ClearAllEvidence() {

@@ -10,6 +10,10 @@
 // from one up to its parents. It does go down from it: its children still
 // depend on it.
 //
+// In a dynamic network the evidence of a plate node is of slice 0, and a
+// terminal child follows the last slice: the propagation does not cross
+// such an arc either way.
+//
 // The propagation follows a chain as deep as the network; it keeps its own
 // stack and takes nodes in the order a recursion would. Its visited set
 // starts empty in constant time, so a propagation costs what it reaches.
@@ -90,7 +94,8 @@ class VRK_evidencePropagation {
         return 0;
       }
       VRK_node* child = net_.GetNode(children[f.childIndex]);
-      const VRK_matrix* table = TakesPropagatedEvidence(child->GetType()) && !child->GetValue()->IsControlled()
+      const VRK_matrix* table = TakesPropagatedEvidence(child->GetType()) && !child->GetValue()->IsControlled() &&
+                                        net_.SharesEvidenceSlice(*node, *child)
                                     ? child->GetDefinition()->GetExpandedDefinition()
                                     : nullptr;
       int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
@@ -129,6 +134,7 @@ class VRK_evidencePropagation {
       VRK_node* parent = net_.GetNode(parents[k]);
       int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
       if (VRK_nodeDef::IsDecisionType(parent->GetType()) || outcomes < 1) return 0;
+      if (!net_.SharesEvidenceSlice(*parent, *node)) return 0;
       const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
       int possible = -1, count = 0;
       for (int j = 0; j < outcomes && count < 2; j++) {

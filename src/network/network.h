@@ -378,7 +378,14 @@ class VRK_network {
   int ClearAllPropagatedEvidence();
   int GetEvidenceNodes(VRK_intArray& out) const;
   void MarkAncestors(int handle);
+  // The outcome of each parent's evidence, -1 for none, then the given
+  // outcome (-1: the node's own evidence). A plate parent's evidence is of
+  // slice 0 and says nothing of a terminal child, which follows the last.
   int GetEvidenceCoordinates(int handle, int outcome, VRK_intArray& out) const;
+  // Whether the parent's evidence is about the same slice as the child's:
+  // not for a plate parent of a terminal node when there are several
+  // slices. Deterministic propagation does not cross such an arc.
+  bool SharesEvidenceSlice(const VRK_node& parent, const VRK_node& child) const;
   int ClearAllEvidence();
   int ClearAllDecisions();
   int IsThereAnyEvidence() const;

@@ -56,12 +56,20 @@ int VRK_network::UnrollNetwork(VRK_network& target, std::vector<int>& nodeMap) {
 }
 
 int VRK_network::SetNumberOfSlices(int count) {
+  bool severalBefore = GetNumberOfSlices() > 1;
   int status = GetDbnImpl()->SetSliceCount(count);
   if (status != 0) return status;
+  VRK_updateScope scope(this, true);
   InvalidateValues();
   // A plate node's value holds a block per slice, evidence or not.
   for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
     if (slots_[h]->GetTemporalType() == VRK_node::kPlate) slots_[h]->GetValue()->MarkInvalid();
+  // With one slice a terminal node follows slice 0, which plate evidence is
+  // about; with several it does not: what propagation derived across its
+  // arcs is derived afresh.
+  if (severalBefore != (GetNumberOfSlices() > 1))
+    for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
+      if (slots_[h]->GetTemporalType() == VRK_node::kTerminal) RelevanceOnDefinitionChange(h, kOnTableChanged);
   return 0;
 }
 
@@ -137,9 +145,11 @@ int VRK_network::SetTemporalType(int handle, int type) {
   VRK_updateScope scope(this, true);
   node->SetTemporalTypeField(type);
   dynamic_ = type != VRK_node::kContemporal ? 1 : -1;
-  // Its value changes layout (a block per slice or one), evidence or not.
+  // Its value changes layout (a block per slice or one), evidence or not,
+  // and the slice its parents' evidence is about may change: what
+  // propagation derived is derived afresh, as after a new table.
   node->GetValue()->MarkInvalid();
-  RelevanceOnTemporalChange(handle);
+  RelevanceOnDefinitionChange(handle, kOnTableChanged);
   for (int end : ends) RelevanceOnTemporalChange(end);
   cases_->OnTemporalTypeChanged(handle, old);
   return 0;

@@ -116,10 +116,11 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
   }
 }
 
-// Random plate networks of two to five binary nodes take random sequences of
-// changes: evidence of every slice (hard and virtual), tables of every
-// order, arcs and temporal arcs added and removed, temporal types, slice
-// counts, deleted nodes, updates, with relevance reasoning on or off. After
+// Random plate networks of three to five binary nodes, some deterministic,
+// take random sequences of changes: evidence of every slice (hard and
+// virtual), interventions, tables of every order, node types, arcs and
+// temporal arcs added and removed, temporal types, slice counts, deleted
+// nodes, updates, with relevance reasoning on or off. After
 // each accepted change every value still valid is the one a copy of the
 // network gives when all its values are computed afresh (with relevance off
 // only after an update: without one, values may be stale by design); after
@@ -138,6 +139,8 @@ struct RandomDynamic {
           EXPECT_EQ(net.AddArc(nodes[j], nodes[i]), 0);
         }
     for (int h : nodes) EXPECT_EQ(Def(h)->SetDefinition(Rows(Def(h)->GetDefinitionMatrix()->GetSize() / 2)), 0);
+    for (int h : nodes)
+      if (gen() % 3 == 0) net.GetNode(h)->ChangeType(VRK_nodeDef::kTruthTable);
     // Children first; a node with a contemporal child stays contemporal.
     for (int i = n - 1; i >= 0; i--)
       if (gen() % 4 != 0) net.SetTemporalType(nodes[i], VRK_node::kPlate);
@@ -161,7 +164,7 @@ struct RandomDynamic {
   // One random change; its status, or 1 where none was tried.
   int Change(int& kind) {
     int a = nodes[gen() % nodes.size()], b = nodes[gen() % nodes.size()];
-    kind = static_cast<int>(gen() % 15);
+    kind = static_cast<int>(gen() % 19);
     switch (kind) {
       case 0: return Val(a)->SetTemporalEvidence(Slice(), Outcome());
       case 1: return Val(a)->ClearTemporalEvidence(Slice());
@@ -186,6 +189,13 @@ struct RandomDynamic {
         return status != 0 ? status : Def(b)->SetDefinition(Rows(Def(b)->GetDefinitionMatrix()->GetSize() / 2));
       }
       case 13: return net.RemoveArc(a, b);
+      case 14: {
+        int type = net.GetNode(a)->GetType() == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt;
+        return net.GetNode(a)->ChangeType(type);
+      }
+      case 15: return Val(a)->ControlValue(Outcome());
+      case 16: return Val(a)->ClearControlledValue();
+      case 17: return Val(a)->SetVirtualEvidence(std::vector<double>{0.3, 0.9});
       default: {
         if (gen() % 4 != 0 || nodes.size() <= 2) return 1;
         int status = net.DeleteNode(a);
@@ -202,7 +212,8 @@ std::string State(VRK_network& net) {
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     VRK_node* node = net.GetNode(h);
     VRK_nodeVal* value = node->GetValue();
-    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " evidence " +
+    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " flags " +
+           std::to_string(value->EvidenceFlags()) + " node type " + std::to_string(node->GetType()) + " evidence " +
            std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " type " +
            std::to_string(node->GetTemporalType()) + " slices";
     for (int s = 1; s < net.GetNumberOfSlices(); s++)
@@ -231,7 +242,9 @@ TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
       std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
                           std::to_string(kind);
       if (status != 0) {
-        if (status != 1 && State(r.net) != before) {
+        // A failed update (impossible evidence) leaves no value valid; any
+        // other refusal, nothing changed.
+        if (status != 1 && kind != 8 && State(r.net) != before) {
           findings++;
           ADD_FAILURE() << where << " was refused (" << status << ") but changed the network";
         }
@@ -253,6 +266,37 @@ TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
       }
     }
   }
+}
+
+// A terminal node follows the last slice of its plate parent, whose
+// evidence is of slice 0: A (0.5, 0.5) with A -> A of order 1 ((0.9, 0.1),
+// (0.1, 0.9)), T copies A, three slices. A = 1 in slice 0 implies nothing
+// for T, and T = 0 is possible: P(A2 = 0 | A0 = 1) = 0.1 * 0.9 + 0.9 * 0.1
+// = 0.18. Given both, A1 is (0.09, 0.09) / 0.18 = (0.5, 0.5) and A2 is
+// (1, 0). With a single slice T follows slice 0, A = 1 implies T = 1 again.
+TEST(DynamicStaleness, PlateEvidenceSaysNothingOfATerminalChild) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int t = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "T", 2, {a}, {1, 0, 0, 1});
+  ASSERT_EQ(net.SetTemporalType(t, VRK_node::kTerminal), 0);
+  ASSERT_EQ(net.SetTemporalType(a, VRK_node::kPlate), 0);
+  ASSERT_EQ(net.AddTemporalArc(a, a, 1), 0);
+  ASSERT_EQ(net.GetNode(a)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{0.9, 0.1, 0.1, 0.9}), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+  ASSERT_EQ(net.GetNode(a)->GetValue()->SetEvidence(1), 0);
+  EXPECT_FALSE(net.GetNode(t)->GetValue()->HasEvidence());
+  ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(0), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  std::vector<double> expected = {0, 1, 0.5, 0.5, 1, 0}, got = ValueOf(net, a);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 1e-12) << i;
+
+  ASSERT_EQ(net.GetNode(t)->GetValue()->ClearEvidence(), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(1), 0);
+  ASSERT_TRUE(net.GetNode(t)->GetValue()->HasPropagatedEvidence());
+  EXPECT_EQ(net.GetNode(t)->GetValue()->GetEvidence(), 1);
+  ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+  EXPECT_FALSE(net.GetNode(t)->GetValue()->HasEvidence());
 }
 
 // Staleness stays with what a change is connected to: Z, apart from the
