@@ -188,7 +188,13 @@ int VRK_network::RelevanceOnDefinitionChange(int handle, int kind) {
 
 int VRK_network::RelevanceOnArcAdded(int child) {
   return Guarded(0, [&] {
-    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) return MissedChange(true);
+    if (!IsRelevanceOn() || !(relevanceOptions_ & kOnArcAdded)) {
+      // Propagation neither enters a decision nor leaves one for its
+      // parents: an arc into a decision (such as the one an influence-diagram
+      // solve adds to order two decisions) takes no derived finding away.
+      VRK_node* node = GetNode(child);
+      return MissedChange(node == nullptr || !VRK_nodeDef::IsDecisionType(node->GetType()));
+    }
     return RelevancePass(child, kRedefinitionPass, kOnArcAdded);
   });
 }

@@ -322,4 +322,25 @@ TEST(CooperSolver, WithTargetsOnlyTheTargetsAndConvertedNodesAreComputed) {
   EXPECT_FALSE(IsValid(g.net, z));
 }
 
+// The order arc a solve adds between two decisions takes no finding that
+// propagation derived: C = 1 makes T, which copies C, certainly 1, and T
+// keeps that finding through the solve that adds D1 -> D2.
+TEST(CooperSolver, TheOrderArcKeepsDerivedFindings) {
+  VRK_network net;
+  int c = AddNode(net, VRK_nodeDef::kCpt, "C", 2, {}, {0.4, 0.6});
+  int t = AddNode(net, VRK_nodeDef::kTruthTable, "T", 2, {c}, {1, 0, 0, 1});
+  int d1 = AddNode(net, VRK_nodeDef::kDecision, "D1", 2);
+  int d2 = AddNode(net, VRK_nodeDef::kDecision, "D2", 2);
+  AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d1, d2, t}, {1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  ASSERT_TRUE(net.GetNode(t)->GetValue()->HasPropagatedEvidence());
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  ASSERT_TRUE(Logged(net, "Temporal order assumed: node [D1] before node [D2]"));
+  EXPECT_TRUE(net.GetNode(t)->GetValue()->HasPropagatedEvidence());
+  EXPECT_EQ(net.GetNode(t)->GetValue()->GetEvidence(), 1);
+  // With T = 1: U(D1, D2) = 2, 4, 6, 8; D2 is indexed by D1.
+  EXPECT_EQ(IndexingOf(net, d2), std::vector<int>{d1});
+  ExpectNear(ValueOf(net, d2), {2, 4, 6, 8}, 1e-12);
+}
+
 }  // namespace cooper_solver_test

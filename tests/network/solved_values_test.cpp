@@ -5,6 +5,7 @@
 // whose table no longer fits its indexing parents must not be read at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -220,10 +221,10 @@ TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
   ExpectNear(ValueOf(net, c1), {0.9, 0.1, 0.2, 0.8}, 1e-12);
 }
 
-// Random small diagrams (two to four chance nodes, one or two decisions in
-// order, a utility) take random sequences of changes: evidence on chance
-// nodes and decisions, virtual evidence, tables and utilities, arcs added
-// and removed, outcomes added, updates. After each accepted change every
+// Random small diagrams (two to four chance nodes, one or two decisions, a
+// utility) take random sequences of changes: evidence on chance nodes and
+// decisions, virtual evidence, interventions, tables and utilities, node
+// types, arcs added and removed, outcomes added, deleted nodes, updates. After each accepted change every
 // value still valid, with its indexing parents, is the one a copy of the
 // diagram gives when solved afresh; after each refused change (an update
 // that fails aside) the diagram is as it was.
@@ -285,11 +286,12 @@ struct RandomDiagram {
     }
     return Def(h)->SetDefinition(table);
   }
-  // One random change (kind 9 is the update); its status.
+  // One random change (kind 9 is the update); its status, or 1 where none
+  // was tried.
   int Change(int& kind) {
     int c = chance[gen() % chance.size()], d = decisions[gen() % decisions.size()];
     int x = all[gen() % all.size()], y = all[gen() % all.size()];
-    kind = static_cast<int>(gen() % 12);
+    kind = static_cast<int>(gen() % 16);
     switch (kind) {
       case 0: return Val(c)->SetEvidence(static_cast<int>(gen() % static_cast<unsigned>(Def(c)->GetNumberOfOutcomes())));
       case 1: return Val(c)->ClearEvidence();
@@ -305,7 +307,22 @@ struct RandomDiagram {
       case 8: return Def(c)->AddOutcome(("o" + std::to_string(gen() % 1000)).c_str());
       case 9: return net.UpdateBeliefs();
       case 10: return Val(c)->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(Def(c)->GetNumberOfOutcomes()), 0.5));
-      default: return net.ClearAllEvidence();
+      case 11: return net.ClearAllEvidence();
+      case 12: return Val(c)->ControlValue(static_cast<int>(gen() % 2));
+      case 13: return Val(c)->ClearControlledValue();
+      case 14: {
+        int type = net.GetNode(c)->GetType() == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt;
+        return net.GetNode(c)->ChangeType(type);
+      }
+      default: {
+        if (chance.size() <= 1) return 1;
+        int status = net.DeleteNode(c);
+        if (status == 0) {
+          chance.erase(std::find(chance.begin(), chance.end(), c));
+          all.erase(std::find(all.begin(), all.end(), c));
+        }
+        return status;
+      }
     }
   }
 };
@@ -349,7 +366,7 @@ TEST(SolvedValues, RandomChangesLeaveNoStaleValueValid) {
                           std::to_string(kind);
       if (status != 0) {
         // A failed update leaves no value valid; any other refusal, nothing changed.
-        if (kind != 9 && State(r.net) != before) {
+        if (kind != 9 && status != 1 && State(r.net) != before) {
           findings++;
           ADD_FAILURE() << where << " was refused (" << status << ") but changed the diagram";
         }
