@@ -162,6 +162,11 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
     for (int k = 0; k < count; k++) {
       int r = ReadNumber(values[k]);
       if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
+      // The values are cumulative probabilities: one outside 0 to 1 beyond
+      // the rounding of its decimals is damage, not a value to bring in.
+      if (values[k] < -kDistributionRounding || values[k] > 1 + kDistributionRounding)
+        return ReportErrorF(-2, "ERROR: Node (\"%s\") has the noisy value %.17g, outside 0 to 1", node->GetId(),
+                            values[k]);
       values[k] = Clamp01(values[k]);
     }
     return 0;
@@ -206,9 +211,15 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
         parameters[row * n + j] = j == 1 ? 1 - values[n - 2] : values[n - j] - values[n - j - 1];
     }
   }
+  // Cumulative values that fall give negative differences: damage. Within
+  // the rounding of decimals a difference is 0.
+  for (int i = 0; i < parameters.GetSize(); i++) {
+    if (parameters[i] < -kDistributionRounding)
+      return ReportErrorF(-2, "ERROR: Node (\"%s\") has cumulative noisy values that decrease", node->GetId());
+    parameters[i] = Clamp01(parameters[i]);
+  }
   // The rows of the parents' outcomes sum to more than 1 and are scaled;
   // the leak row sums to 1 but for rounding and keeps its numbers.
-  for (int i = 0; i < parameters.GetSize(); i++) parameters[i] = Clamp01(parameters[i]);
   parameters.Normalize(kDistributionRounding);
   r = ci->SetParameters(parameters);
   return r ? ReportErrorF(r, "ERROR: Couldn't set the parameters of node (\"%s\")", node->GetId()) : 0;

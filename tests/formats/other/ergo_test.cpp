@@ -114,6 +114,13 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"2\n2 2\n0\n1 2\n/* Probabilities */\n2 0.5 0.5\n4 0.5 0.5 0.5 0.5\n", -2,
        "(line 4) : ERROR: Couldn't Add Arc From Parent Node (\"Node1\")"},
       {"1\n2\n0\n/* Names */\nA\n", -2, "ERROR: The file has no Probabilities section"},
+      // A cumulative noisy value outside 0 to 1 is damage, not clamped.
+      {"1\n3\n0\n/* Probabilities */\n0\n0.1 1.3\n", -2,
+       "(line 6) : ERROR: Node (\"Node0\") has the noisy value 1.3, outside 0 to 1"},
+      {"1\n3\n0\n/* Probabilities */\n0\n-0.2 0.3\n", -2,
+       "(line 6) : ERROR: Node (\"Node0\") has the noisy value -0.20000000000000001, outside 0 to 1"},
+      {"1\n3\n0\n/* Probabilities */\n0\n0.4 0.3\n", -2,
+       "(line 6) : ERROR: Node (\"Node0\") has cumulative noisy values that decrease"},
       {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5 0.5\n/* Names */\nA\n", -127,
        "(line 5) : ERROR: The last section ends before the end of the file; the file is damaged"},
   };
