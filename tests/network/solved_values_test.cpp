@@ -224,9 +224,11 @@ TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
 // Random small diagrams (two to four chance nodes, one or two decisions, a
 // utility) take random sequences of changes: evidence on chance nodes and
 // decisions, virtual evidence, interventions, tables and utilities, node
-// types, arcs added and removed, outcomes added, deleted nodes, updates. After each accepted change every
+// types, arcs added and removed, outcomes added, deleted nodes, updates,
+// relevance reasoning and propagation switched off and on. After each accepted change every
 // value still valid, with its indexing parents, is the one a copy of the
-// diagram gives when solved afresh; after each refused change (an update
+// diagram gives when solved afresh (with relevance reasoning off only after
+// an update: without one, values may be stale by design); after each refused change (an update
 // that fails aside) the diagram is as it was.
 struct RandomDiagram {
   std::mt19937 gen;
@@ -291,7 +293,7 @@ struct RandomDiagram {
   int Change(int& kind) {
     int c = chance[gen() % chance.size()], d = decisions[gen() % decisions.size()];
     int x = all[gen() % all.size()], y = all[gen() % all.size()];
-    kind = static_cast<int>(gen() % 16);
+    kind = static_cast<int>(gen() % 18);
     switch (kind) {
       case 0: return Val(c)->SetEvidence(static_cast<int>(gen() % static_cast<unsigned>(Def(c)->GetNumberOfOutcomes())));
       case 1: return Val(c)->ClearEvidence();
@@ -314,6 +316,8 @@ struct RandomDiagram {
         int type = net.GetNode(c)->GetType() == VRK_nodeDef::kCpt ? VRK_nodeDef::kTruthTable : VRK_nodeDef::kCpt;
         return net.GetNode(c)->ChangeType(type);
       }
+      case 16: net.SetRelevanceOn(!net.IsRelevanceOn()); return 0;
+      case 17: net.SetPropagationOn(!net.IsPropagationOn()); return 0;
       default: {
         if (chance.size() <= 1) return 1;
         int status = net.DeleteNode(c);
@@ -372,6 +376,7 @@ TEST(SolvedValues, RandomChangesLeaveNoStaleValueValid) {
         }
         continue;
       }
+      if (!r.net.IsRelevanceOn() && kind != 9) continue;
       VRK_network fresh(r.net);
       for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
       if (fresh.UpdateBeliefs() != 0) continue;
