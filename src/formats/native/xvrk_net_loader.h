@@ -83,6 +83,9 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void ReportError(const char* message, const char* argument);
   // Fatal error built from a printf format.
   void ReportErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A table the node refused: the message the format names, then why (the
+  // count the node needs beside the count the file holds, or the code).
+  void ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given, int status);
 
   // ---- Binding factories (xvrk_reader.cpp) --------------------------------
   Binding* AddBinding(const char* name, Callback start = nullptr, Callback end = nullptr,

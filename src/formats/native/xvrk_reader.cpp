@@ -17,6 +17,7 @@
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/header.h"
 #include "foundation/logger.h"
+#include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "foundation/user_properties.h"
 #include "network/algorithm_settings.h"
@@ -60,6 +61,18 @@ void XmlNetLoader::ReportErrorF(const char* format, ...) {
   vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   XmlReader::ReportError(buffer);
+}
+
+void XmlNetLoader::ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given,
+                                      int status) {
+  const VRK_node* node = network_->GetNode(currentNode_);
+  const char* id = node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
+  const VRK_matrix* table = definition != nullptr ? definition->GetDefinitionMatrix() : nullptr;
+  if (table != nullptr && static_cast<size_t>(table->GetSize()) != given)
+    ReportErrorF("%s: node '%s' needs %d number%s, the list holds %zu", message, id, table->GetSize(),
+                 table->GetSize() == 1 ? "" : "s", given);
+  else
+    ReportErrorF("%s: node '%s' refused its %zu numbers (code %d)", message, id, given, status);
 }
 
 int XmlNetLoader::LookUpNode(const char* id) const {

@@ -84,7 +84,8 @@ void XmlNetLoader::OnIntervalStart(IXmlReader&) {
 // ---- Definition handlers ----------------------------------------------------------
 
 void XmlNetLoader::SetWeights(IXmlReader&) {
-  if (currentDefinition_->SetDefinition(numbers_) != 0) ReportError("SetWeights failed");
+  int status = currentDefinition_->SetDefinition(numbers_);
+  if (status != 0) ReportTableRefusal("SetWeights failed", currentDefinition_, numbers_.size(), status);
 }
 
 // One expression per configuration of the decision parents. Installing them

@@ -337,11 +337,13 @@ void XmlNetLoader::OnResultingStateToken(IXmlReader&) {
 // ---- Definition handlers ----------------------------------------------------------
 
 void XmlNetLoader::SetProbabilities(IXmlReader&) {
-  if (currentDefinition_->SetDefinition(numbers_) != 0) ReportError("SetProbabilities failed");
+  int status = currentDefinition_->SetDefinition(numbers_);
+  if (status != 0) ReportTableRefusal("SetProbabilities failed", currentDefinition_, numbers_.size(), status);
 }
 
 void XmlNetLoader::SetUtilities(IXmlReader&) {
-  if (currentDefinition_->SetDefinition(numbers_) != 0) ReportError("SetUtilities failed");
+  int status = currentDefinition_->SetDefinition(numbers_);
+  if (status != 0) ReportTableRefusal("SetUtilities failed", currentDefinition_, numbers_.size(), status);
 }
 
 void XmlNetLoader::SetResultingStates(IXmlReader&) {

@@ -380,9 +380,16 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (!hasTable_)
       return Fatal(std::string("DEFINITION of node '") + NameOf(current_) + "' has no TABLE");
     int status = single_.SetTable(*node, values_);
-    if (status != 0)
+    if (status != 0) {
+      // The code alone does not say which numbers are wrong.
+      long long needed = single_.FileTableSize(*node);
+      std::string why = needed != static_cast<long long>(values_.size())
+                            ? " (it needs " + std::to_string(needed) + " numbers, the table holds " +
+                                  std::to_string(values_.size()) + ")"
+                            : "";
       return Fatal(std::string("Can't set definition for node '") + NameOf(current_) +
-                   "', error code: " + std::to_string(status));
+                   "', error code: " + std::to_string(status) + why);
+    }
     defined_.insert(current_);
   }
 

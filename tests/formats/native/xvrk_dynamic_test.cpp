@@ -226,7 +226,7 @@ TEST(XvrkDynamic, ErrorsOfTheSection) {
       {"<dynamic numslices=\"3\"><cpt id=\"p\" order=\"1\"><parents>c</parents><probabilities>1 0 0 1</probabilities></cpt></dynamic>",
        "AddTemporalArc failed"},
       {"<dynamic numslices=\"3\"><cpt id=\"p\" order=\"1\"><parents>p</parents><probabilities>1 0</probabilities></cpt></dynamic>",
-       "SetProbabilities failed"},
+       "SetProbabilities failed: node 'p' needs 4 numbers, the list holds 2"},
   };
   for (const Case& k : cases) {
     VRK_network net;

@@ -318,7 +318,7 @@ std::vector<BadDocument> BadDocuments() {
       {"WeightCount",
        NodesDocument("<utility id=\"u\"><utilities>1</utilities></utility>\n<mau id=\"m\"><parents>u</parents>"
                      "<weights>1 2</weights>\n</mau>"),
-       5, 0, "SetWeights failed"},
+       5, 0, "SetWeights failed: node 'm' needs 1 number, the list holds 2"},
       {"ExpressionCount",
        NodesDocument(std::string(kDecision) + "<maux id=\"m\"><parents>d</parents><expression>1</expression>\n</maux>"),
        4, 0, "Invalid number of expressions: 1, expected 2"},

@@ -125,7 +125,7 @@ TEST(XmlbifRead, BrokenDocumentsAreRefusedWithLocatedMessages) {
       {"unknown given", ab + "<DEFINITION><FOR>b</FOR><GIVEN>c</GIVEN><TABLE>1</TABLE></DEFINITION>\n",
        "Can't find parent node 'c'"},
       {"short table", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5</TABLE></DEFINITION>\n",
-       "Error at 6, 42 while loading %s: Can't set definition for node 'a', error code: -4"},
+       "Error at 6, 42 while loading %s: Can't set definition for node 'a', error code: -4 (it needs 2 numbers, the table holds 1)"},
       {"bad number", ab + "<DEFINITION><FOR>a</FOR><TABLE>0.5x 0.5</TABLE></DEFINITION>\n",
        "Invalid definition table element: '0.5x'"},
       {"no table", ab + "<DEFINITION><FOR>a</FOR></DEFINITION>\n", "DEFINITION of node 'a' has no TABLE"},
