@@ -85,6 +85,8 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void ReportErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // A table the node refused: the message the format names, then why (the
   // count the node needs beside the count the file holds, or the code).
+  // The identifier of the node being read ("" for none).
+  const char* CurrentId() const;
   void ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given, int status);
 
   // ---- Binding factories (xvrk_reader.cpp) --------------------------------

@@ -63,10 +63,14 @@ void XmlNetLoader::ReportErrorF(const char* format, ...) {
   XmlReader::ReportError(buffer);
 }
 
+const char* XmlNetLoader::CurrentId() const {
+  const VRK_node* node = network_->GetNode(currentNode_);
+  return node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
+}
+
 void XmlNetLoader::ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given,
                                       int status) {
-  const VRK_node* node = network_->GetNode(currentNode_);
-  const char* id = node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
+  const char* id = CurrentId();
   const VRK_matrix* table = definition != nullptr ? definition->GetDefinitionMatrix() : nullptr;
   if (table != nullptr && static_cast<size_t>(table->GetSize()) != given)
     ReportErrorF("%s: node '%s' needs %d number%s, the list holds %zu", message, id, table->GetSize(),

@@ -224,7 +224,13 @@ bool XmlNetLoader::ApplyOutcomes() {
       status = def->SetNumberOfOutcomes(ids);
     }
     if (status != 0) {
-      ReportError("SetNumberOfOutcomes failed");
+      // A discrete node needs two outcomes at least.
+      if (count < 2)
+        ReportErrorF("SetNumberOfOutcomes failed: node '%s' has %zu state%s, and needs 2 at least", CurrentId(), count,
+                     count == 1 ? "" : "s");
+      else
+        ReportErrorF("SetNumberOfOutcomes failed: node '%s' refused its %zu states (code %d)", CurrentId(), count,
+                     status);
       return false;
     }
   }
@@ -236,14 +242,16 @@ bool XmlNetLoader::ApplyOutcomes() {
   for (int index : faultStates_) def->SetFaultOutcome(index, true);
   if (intervals_.empty()) {
     if (!pointValues_.empty() && def->SetPointValues(pointValues_) != 0) {
-      ReportError("SetPointValues failed");
+      ReportErrorF("SetPointValues failed: node '%s' has %zu states and %zu point values", CurrentId(), count,
+                   pointValues_.size());
       return false;
     }
   } else if (!pointValues_.empty()) {
     ReportError("Intervals and point values cannot be defined for the same node");
     return false;
   } else if (def->SetIntervals(intervals_, allEmpty) != 0) {
-    ReportError("SetIntervals failed");
+    ReportErrorF("SetIntervals failed: node '%s' has %zu states and needs %zu bounds in ascending order, the list "
+                 "holds %zu", CurrentId(), count, count + 1, intervals_.size());
     return false;
   }
   return true;
