@@ -329,7 +329,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getNodeType(String node);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood; evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's handle
      * @param typeCode the new type code, one of {@link NodeType}
@@ -339,7 +339,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeType(int node, int typeCode);
     /**
-     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood; evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
+     * Changes a node's type, converting its definition where it can; arcs that the new type cannot have (for example from a utility node) are deleted. The node keeps its evidence as it was: an observation or intervention when the new type still has that outcome, virtual evidence when it has one outcome per likelihood (a utility, multi-attribute utility or equation node has no outcomes, and the evidence goes); evidence propagated to the node stays propagated, derived again from the evidence it follows from under the new definition (and gone when that no longer implies it). A refusal leaves the network as it was.
      *
      * @param node the node's identifier
      * @param typeCode the new type code, one of {@link NodeType}
