@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/random_changes.h"
 
 namespace dynamic_staleness_test {
 
@@ -125,7 +126,7 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
 // network gives when all its values are computed afresh (with relevance off
 // only after an update: without one, values may be stale by design); after
 // each refused change the network is as it was.
-struct RandomDynamic {
+struct RandomDynamic : tarsk_test::ChangeSequence {
   std::mt19937 gen;
   VRK_network net;
   std::vector<int> nodes;
@@ -161,8 +162,9 @@ struct RandomDynamic {
     }
     return table;
   }
-  // One random change; its status, or 1 where none was tried.
-  int Change(int& kind) {
+  VRK_network& Network() override { return net; }
+  bool IsUpdate(int kind) const override { return kind == 8; }
+  int Change(int& kind) override {
     int a = nodes[gen() % nodes.size()], b = nodes[gen() % nodes.size()];
     kind = static_cast<int>(gen() % 19);
     switch (kind) {
@@ -206,66 +208,8 @@ struct RandomDynamic {
   }
 };
 
-// What a refused change must leave as it was, as one text.
-std::string State(VRK_network& net) {
-  std::string out = std::to_string(net.GetNumberOfSlices()) + ";";
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    VRK_node* node = net.GetNode(h);
-    VRK_nodeVal* value = node->GetValue();
-    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " flags " +
-           std::to_string(value->EvidenceFlags()) + " node type " + std::to_string(node->GetType()) + " evidence " +
-           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " type " +
-           std::to_string(node->GetTemporalType()) + " slices";
-    for (int s = 1; s < net.GetNumberOfSlices(); s++)
-      out += " " + std::to_string(value->IsTemporalEvidence(s) ? value->GetTemporalEvidence(s) : -1);
-    VRK_intArray orders;
-    net.GetTemporalOrders(h, orders);
-    out += " orders " + std::to_string(orders.GetSize()) + " parents " + std::to_string(node->Parents().GetSize());
-    char number[32];
-    for (double v : ValueOf(net, h)) {
-      std::snprintf(number, sizeof number, " %.17g", v);
-      out += number;
-    }
-    out += "\n";
-  }
-  return out;
-}
-
 TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
-  int findings = 0;
-  for (unsigned seed = 0; seed < 800 && findings < 5; seed++) {
-    RandomDynamic r(seed);
-    for (int step = 0; step < 25; step++) {
-      std::string before = State(r.net);
-      int kind = -1;
-      int status = r.Change(kind);
-      std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
-                          std::to_string(kind);
-      if (status != 0) {
-        // A failed update (impossible evidence) leaves no value valid; any
-        // other refusal, nothing changed.
-        if (status != 1 && kind != 8 && State(r.net) != before) {
-          findings++;
-          ADD_FAILURE() << where << " was refused (" << status << ") but changed the network";
-        }
-        continue;
-      }
-      if (!r.net.IsRelevanceOn() && kind != 8) continue;
-      VRK_network fresh(r.net);
-      for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
-      if (fresh.UpdateBeliefs() != 0) continue;
-      for (int h : r.nodes) {
-        if (!r.Val(h)->IsValid()) continue;
-        std::vector<double> kept = ValueOf(r.net, h), truth = ValueOf(fresh, h);
-        bool same = kept.size() == truth.size();
-        for (size_t i = 0; same && i < kept.size(); i++) same = std::fabs(kept[i] - truth[i]) < 1e-9;
-        if (!same) {
-          findings++;
-          ADD_FAILURE() << where << ": " << r.net.GetNode(h)->GetId() << " valid but stale";
-        }
-      }
-    }
-  }
+  tarsk_test::ExpectNoStaleValueValid(800, 25, [](unsigned seed) { return std::make_unique<RandomDynamic>(seed); });
 }
 
 // A terminal node follows the last slice of its plate parent, whose

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "support/influence_diagrams.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
+#include "support/random_changes.h"
 
 namespace solved_values_test {
 
@@ -231,7 +233,7 @@ TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
 // reasoning off only after an update: without one, values may be stale by
 // design); after each refused change (a failed update aside) the diagram is
 // as it was.
-struct RandomDiagram {
+struct RandomDiagram : tarsk_test::ChangeSequence {
   std::mt19937 gen;
   VRK_network net;
   std::vector<int> chance, decisions, all;
@@ -289,9 +291,9 @@ struct RandomDiagram {
     }
     return Def(h)->SetDefinition(table);
   }
-  // One random change (kind 9 is the update); its status, or 1 where none
-  // was tried.
-  int Change(int& kind) {
+  VRK_network& Network() override { return net; }
+  bool IsUpdate(int kind) const override { return kind == 9; }
+  int Change(int& kind) override {
     int c = chance[gen() % chance.size()], d = decisions[gen() % decisions.size()];
     int x = all[gen() % all.size()], y = all[gen() % all.size()];
     kind = static_cast<int>(gen() % 18);
@@ -332,67 +334,8 @@ struct RandomDiagram {
   }
 };
 
-std::string Shortest(double x) {
-  char buffer[VRK_SHORTEST_TEXT_SIZE];
-  VRK_formatShortest(buffer, x);
-  return buffer;
-}
-
-// What a refused change must leave as it was, as one text.
-std::string State(VRK_network& net) {
-  std::string out;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    VRK_node* node = net.GetNode(h);
-    VRK_nodeVal* value = node->GetValue();
-    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " flags " +
-           std::to_string(value->EvidenceFlags()) + " evidence " +
-           std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " parents " +
-           std::to_string(node->Parents().GetSize()) + " value";
-    for (double v : ValueOf(net, h)) out += " " + Shortest(v);
-    out += " indexed by";
-    for (int i : IndexingOf(net, h)) out += " " + std::to_string(i);
-    out += " table";
-    const VRK_matrix* table = node->GetDefinition()->GetDefinitionMatrix();
-    for (int i = 0; table != nullptr && i < table->GetSize(); i++) out += " " + Shortest(table->GetItem(i));
-    out += "\n";
-  }
-  return out;
-}
-
 TEST(SolvedValues, RandomChangesLeaveNoStaleValueValid) {
-  int findings = 0;
-  for (unsigned seed = 0; seed < 1000 && findings < 5; seed++) {
-    RandomDiagram r(seed);
-    for (int step = 0; step < 20; step++) {
-      std::string before = State(r.net);
-      int kind = -1;
-      int status = r.Change(kind);
-      std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
-                          std::to_string(kind);
-      if (status != 0) {
-        // A failed update leaves no value valid; any other refusal, nothing changed.
-        if (kind != 9 && status != 1 && State(r.net) != before) {
-          findings++;
-          ADD_FAILURE() << where << " was refused (" << status << ") but changed the diagram";
-        }
-        continue;
-      }
-      if (!r.net.IsRelevanceOn() && kind != 9) continue;
-      VRK_network fresh(r.net);
-      for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
-      if (fresh.UpdateBeliefs() != 0) continue;
-      for (int h : r.all) {
-        if (!IsValid(r.net, h)) continue;
-        std::vector<double> kept = ValueOf(r.net, h), truth = ValueOf(fresh, h);
-        bool same = kept.size() == truth.size() && IndexingOf(r.net, h) == IndexingOf(fresh, h);
-        for (size_t i = 0; same && i < kept.size(); i++) same = std::fabs(kept[i] - truth[i]) < 1e-9;
-        if (!same) {
-          findings++;
-          ADD_FAILURE() << where << ": " << r.net.GetNode(h)->GetId() << " valid but stale";
-        }
-      }
-    }
-  }
+  tarsk_test::ExpectNoStaleValueValid(1000, 20, [](unsigned seed) { return std::make_unique<RandomDiagram>(seed); });
 }
 
 }  // namespace
