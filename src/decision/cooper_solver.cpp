@@ -212,18 +212,16 @@ int VRK_CooperSolver::PrepareUtilityNode() {
 // runs see, and those arcs carry no influence to find.
 
 void VRK_CooperSolver::SetQuietly(int d) {
-  int options = workingCopy.GetRelevanceOptions();
-  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceSet);
+  vrk_decision::RelevanceOptionsKeeper options(workingCopy);
+  workingCopy.SetRelevanceOptions(workingCopy.GetRelevanceOptions() & ~VRK_network::kOnEvidenceSet);
   workingCopy.GetNode(d)->GetValue()->SetEvidence(0);
-  workingCopy.SetRelevanceOptions(options);
 }
 
 void VRK_CooperSolver::ReleaseQuietly(int d) {
   if (!HasEvidence(workingCopy, d)) return;
-  int options = workingCopy.GetRelevanceOptions();
-  workingCopy.SetRelevanceOptions(options & ~VRK_network::kOnEvidenceCleared);
+  vrk_decision::RelevanceOptionsKeeper options(workingCopy);
+  workingCopy.SetRelevanceOptions(workingCopy.GetRelevanceOptions() & ~VRK_network::kOnEvidenceCleared);
   workingCopy.GetNode(d)->GetValue()->ClearEvidence();
-  workingCopy.SetRelevanceOptions(options);
 }
 
 // Exactly the given candidates instantiated, the others free.

@@ -8,18 +8,23 @@
 #include "network/node.h"
 #include "network/update_scope.h"
 
+void VRK_network::MarkValuesStale(bool plates, int except) {
+  for (int h = 0; h < GetSlotCount(); h++) {
+    VRK_node* node = slots_[h];
+    if (node == nullptr || h == except) continue;
+    VRK_nodeVal* value = node->GetValue();
+    if (!value->HasEvidence() || (plates && node->GetTemporalType() == VRK_node::kPlate)) value->MarkInvalid();
+  }
+}
+
 int VRK_network::InvalidateValues() {
   ClearCliqueJoints();
-  for (VRK_node* node : slots_)
-    if (node != nullptr && !node->GetValue()->HasEvidence()) node->GetValue()->MarkInvalid();
+  MarkValuesStale(false);
   return 0;
 }
 
 int VRK_network::InvalidateOtherValues(int handle) {
-  for (int h = 0; h < GetSlotCount(); h++) {
-    VRK_node* node = slots_[h];
-    if (node != nullptr && h != handle && !node->GetValue()->HasEvidence()) node->GetValue()->MarkInvalid();
-  }
+  MarkValuesStale(false, handle);
   return 0;
 }
 

@@ -358,6 +358,10 @@ class VRK_network {
   bool PropagationWouldAct(int handle);
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
+  // Marks stale every value without evidence but the one of `except`, and
+  // with `plates` every plate node's too (its value holds every slice, its
+  // evidence only the first).
+  void MarkValuesStale(bool plates, int except = -1);
   void InvalidateDecisionValues();
   // ---- Values an influence-diagram solve wrote (solved_values.cpp) --------
   // A solve has just written values indexed by scenario nodes.

@@ -60,10 +60,8 @@ int VRK_network::SetNumberOfSlices(int count) {
   int status = GetDbnImpl()->SetSliceCount(count);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
-  InvalidateValues();
   // A plate node's value holds a block per slice, evidence or not.
-  for (int h = GetFirstNode(); h >= 0; h = GetNextNode(h))
-    if (slots_[h]->GetTemporalType() == VRK_node::kPlate) slots_[h]->GetValue()->MarkInvalid();
+  InvalidateStaleValues();
   // With one slice a terminal node follows slice 0, which plate evidence is
   // about; with several it does not: what propagation derived across its
   // arcs is derived afresh.

@@ -29,11 +29,7 @@ void VRK_network::RepairMissedChanges() {
 
 void VRK_network::InvalidateStaleValues() {
   ClearCliqueJoints();
-  for (VRK_node* node : slots_) {
-    if (node == nullptr) continue;
-    VRK_nodeVal* value = node->GetValue();
-    if (!value->HasEvidence() || node->GetTemporalType() == VRK_node::kPlate) value->MarkInvalid();
-  }
+  MarkValuesStale(true);
 }
 
 void VRK_network::SetRelevanceOn(bool on) {

@@ -11,11 +11,7 @@
 void VRK_network::InvalidateSolvedValues() {
   if (!solvedValues_) return;
   solvedValues_ = false;
-  for (VRK_node* node : slots_) {
-    if (node == nullptr) continue;
-    VRK_nodeVal* value = node->GetValue();
-    if (!value->HasEvidence()) value->MarkInvalid();
-  }
+  MarkValuesStale(false);
 }
 
 // Only solves index values: a network never solved pays nothing here, and

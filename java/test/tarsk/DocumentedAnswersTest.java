@@ -371,11 +371,7 @@ public class DocumentedAnswersTest {
             data.addIntVariable("A", -1);
             data.addIntVariable("B", -1);
             int[][] rows = {{0, 0}, {0, 0}, {0, 1}};
-            for (int r = 0; r < rows.length; r++) {
-                data.addEmptyRecord();
-                data.setInt(0, r, rows[r][0]);
-                data.setInt(1, r, rows[r][1]);
-            }
+            Nets.addIntRecords(data, rows);
             em.setRandomizeParameters(false);
             em.setEqSampleSize(0);
             em.learn(data, net, new tarsk.learning.DataMatch[] {new tarsk.learning.DataMatch(0, 0),

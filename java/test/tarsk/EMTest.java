@@ -63,11 +63,7 @@ public class EMTest {
         data.addIntVariable("B", -1);
         data.addIntVariable("unused", -1);
         int[][] rows = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 0}, {1, 1}, {1, 1}};
-        for (int r = 0; r < rows.length; r++) {
-            data.addEmptyRecord();
-            data.setInt(0, r, rows[r][0]);
-            data.setInt(1, r, rows[r][1]);
-        }
+        Nets.addIntRecords(data, rows);
         return data.matchNetwork(net);
     }
 

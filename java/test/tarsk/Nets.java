@@ -41,6 +41,17 @@ final class Nets {
         return node(net, CPT, id, outcomes, parents, table);
     }
 
+    /** Appends one record per row, each cell the int of its column (the missing code included). */
+    static void addIntRecords(tarsk.learning.DataSet data, int[][] rows) {
+        for (int[] row : rows) {
+            int r = data.getRecordCount();
+            data.addEmptyRecord();
+            for (int c = 0; c < row.length; c++) {
+                data.setInt(c, r, row[c]);
+            }
+        }
+    }
+
     static String[] ids(String... ids) {
         return ids;
     }

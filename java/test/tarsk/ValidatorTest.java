@@ -45,11 +45,7 @@ public class ValidatorTest {
         data.addIntVariable("C", -1);
         data.addIntVariable("E", -1);
         int[][] rows = {{0, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 2}, {1, -1}, {-1, 0}};
-        for (int r = 0; r < rows.length; r++) {
-            data.addEmptyRecord();
-            data.setInt(0, r, rows[r][0]);
-            data.setInt(1, r, rows[r][1]);
-        }
+        Nets.addIntRecords(data, rows);
         DataMatch[] matching = {new DataMatch(0, net.getNode("C")), new DataMatch(1, net.getNode("E"))};
         validator = new Validator(net, data, matching);
     }
@@ -68,11 +64,7 @@ public class ValidatorTest {
         data.addIntVariable("C", -1);
         data.addIntVariable("E", -1);
         int[][] rows = {{1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 2}, {0, 2}, {1, 1}};
-        for (int r = 0; r < rows.length; r++) {
-            data.addEmptyRecord();
-            data.setInt(0, r, rows[r][0]);
-            data.setInt(1, r, rows[r][1]);
-        }
+        Nets.addIntRecords(data, rows);
         validator = new Validator(net, data, new DataMatch[] {new DataMatch(0, 0), new DataMatch(1, 1)});
         validator.addClassNode("C");
         Path log = Files.createTempFile("tarsk-validator", ".log");

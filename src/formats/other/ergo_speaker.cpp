@@ -18,6 +18,7 @@
 #include "foundation/identifiers.h"
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
+#include "foundation/number_text.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -164,9 +165,11 @@ int VRK_ergoSpeaker::ReadNoisyParameters(int handle) {
       if (r) return ReportErrorF(r, "ERROR: '%s' : Expecting a number", Found(*this, r));
       // The values are cumulative probabilities: one outside 0 to 1 beyond
       // the rounding of its decimals is damage, not a value to bring in.
-      if (values[k] < -kDistributionRounding || values[k] > 1 + kDistributionRounding)
-        return ReportErrorF(-2, "ERROR: Node (\"%s\") has the noisy value %.17g, outside 0 to 1", node->GetId(),
-                            values[k]);
+      if (values[k] < -kDistributionRounding || values[k] > 1 + kDistributionRounding) {
+        char number[VRK_SHORTEST_TEXT_SIZE];
+        VRK_formatShortest(number, values[k]);
+        return ReportErrorF(-2, "ERROR: Node (\"%s\") has the noisy value %s, outside 0 to 1", node->GetId(), number);
+      }
       values[k] = Clamp01(values[k]);
     }
     return 0;

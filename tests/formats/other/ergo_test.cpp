@@ -118,7 +118,7 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"1\n3\n0\n/* Probabilities */\n0\n0.1 1.3\n", -2,
        "(line 6) : ERROR: Node (\"Node0\") has the noisy value 1.3, outside 0 to 1"},
       {"1\n3\n0\n/* Probabilities */\n0\n-0.2 0.3\n", -2,
-       "(line 6) : ERROR: Node (\"Node0\") has the noisy value -0.20000000000000001, outside 0 to 1"},
+       "(line 6) : ERROR: Node (\"Node0\") has the noisy value -0.2, outside 0 to 1"},
       {"1\n3\n0\n/* Probabilities */\n0\n0.4 0.3\n", -2,
        "(line 6) : ERROR: Node (\"Node0\") has cumulative noisy values that decrease"},
       {"1\n2\n0\n/* Probabilities */\n2 0.5 0.5 0.5\n/* Names */\nA\n", -127,
