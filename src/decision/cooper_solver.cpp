@@ -1,6 +1,8 @@
 #include "decision/cooper_solver.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <string>
 
 #include "decision/solver_scopes.h"
 #include "definitions/expected_utility.h"
@@ -21,6 +23,24 @@ namespace {
 
 // The algorithm's code for evidence of probability 0.
 const int kImpossible = -43;
+
+// Sends what the working copy logs into a capture for the life of the scope
+// and back to the solved network's Logger on every way out, also when a run
+// throws.
+class LogInto {
+ public:
+  LogInto(VRK_network& copy, VRK_logger& capture, VRK_logger* home) : logger_(copy.GetLogger()), home_(home) {
+    capture.Flush();
+    logger_->Redirect(&capture);
+  }
+  ~LogInto() { logger_->Redirect(home_); }
+  LogInto(const LogInto&) = delete;
+  LogInto& operator=(const LogInto&) = delete;
+
+ private:
+  VRK_logger* logger_;
+  VRK_logger* home_;
+};
 
 }  // namespace
 
@@ -131,6 +151,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   }
   relevance.Restore();
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
+  LikelihoodsAsChildren();
 
   FindIndexingParents();
   RemoveMauNodes();
@@ -142,6 +163,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 
   PrepareScenarioPositions();
   evaluatedScenarios = 0;
+  size_t configurations = 1;
+  for (int k = 0; k < scenarioNodes.GetSize(); k++)
+    configurations *= static_cast<size_t>(workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes());
+  evaluated.assign(configurations, 0);
   impossibleSeen = false;
   int status = EvaluateScenarios(0);
   // A decision as first scenario node hides the failure of every scenario
@@ -166,6 +191,39 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (!utilitiesSpecified) InvalidateDecisions();
   if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
   return 0;
+}
+
+// Likelihoods on a node go when the node gets an outcome, as every scenario
+// node does in turn: in the working copy each node's likelihoods become a
+// child observed in its first outcome, with the likelihoods (scaled to at
+// most 1) as the chance of that outcome. The beliefs and expected utilities
+// are the same, and the likelihoods count in every scenario.
+void VRK_CooperSolver::LikelihoodsAsChildren() {
+  VRK_intArray all;
+  workingCopy.GetAllNodes(all);
+  std::vector<double> likelihoods;
+  for (int i = 0; i < all.GetSize(); i++) {
+    int x = all[i];
+    VRK_nodeVal* value = workingCopy.GetNode(x)->GetValue();
+    if (!value->HasVirtualEvidence() || value->GetVirtualEvidence(likelihoods) != 0 || likelihoods.empty()) continue;
+    double most = *std::max_element(likelihoods.begin(), likelihoods.end());
+    if (!(most > 0)) continue;
+    std::string id = std::string(workingCopy.GetNode(x)->GetId()) + "_likelihoods";
+    int child = workingCopy.AddNode(VRK_nodeDef::kCpt, id.c_str());
+    if (child < 0) child = workingCopy.AddNode(VRK_nodeDef::kCpt, nullptr);
+    if (child < 0 || workingCopy.AddArc(x, child) != 0) continue;
+    std::vector<double> table;
+    for (double l : likelihoods) {
+      table.push_back(l / most);
+      table.push_back(1 - l / most);
+    }
+    if (workingCopy.GetNode(child)->GetDefinition()->SetDefinition(table) != 0) {
+      workingCopy.DeleteNode(child);
+      continue;
+    }
+    value->ClearVirtualEvidence();
+    workingCopy.GetNode(child)->GetValue()->SetEvidence(0);
+  }
 }
 
 void VRK_CooperSolver::CollectUtilityNodes(const VRK_network& from) {
@@ -272,8 +330,12 @@ void VRK_CooperSolver::FindIndexingParents() {
   int saved = workingCopy.GetRelevanceOptions();
   workingCopy.SetRelevanceOptions(0);
   CutInformationArcs();
-  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
+  // The tests only look at the structure: a first outcome the evidence rules
+  // out is no conflict to report, and no propagation may refuse it.
+  VRK_logger quiet;
+  LogInto capture(workingCopy, quiet, network->GetLogger());
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kPropagationOn);
+  for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->SetEvidence(0);
   workingCopy.SetAutoUpdate(false);
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
@@ -418,11 +480,11 @@ void VRK_CooperSolver::PrepareScenarioPositions() {
 // kept back for the case that every configuration turns out impossible.
 int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
   OnBeforeEvaluation(marginalOnly);
-  VRK_logger* logger = workingCopy.GetLogger();
-  runLog.Flush();
-  logger->Redirect(&runLog);
-  int status = workingCopy.RunBNAlgorithm();
-  logger->Redirect(network->GetLogger());
+  int status;
+  {
+    LogInto capture(workingCopy, runLog, network->GetLogger());
+    status = workingCopy.RunBNAlgorithm();
+  }
   OnAfterEvaluation(marginalOnly);
   if (status == kImpossible) {
     impossibleSeen = true;
@@ -459,27 +521,58 @@ int VRK_CooperSolver::EvaluateScenarios(int depth) {
       // scenario: the first one evaluated gives them.
       if (evaluatedScenarios == 0) StoreUnindexedValues();
       evaluatedScenarios++;
+      evaluated[static_cast<size_t>(ScenarioIndex(scenarioStates))] = 1;
       StoreIndexedValues();
     }
     return status;
   }
   int x = scenarioNodes[depth];
-  VRK_nodeVal* value = workingCopy.GetNode(x)->GetValue();
   int outcomes = workingCopy.GetNode(x)->GetDefinition()->GetNumberOfOutcomes();
   for (int i = 0; i < outcomes; i++) {
-    if (value->SetEvidence(i) != 0) continue;
+    // The scenario nodes below still hold the outcomes of the previous
+    // branch: with them the evidence could rule out an outcome of x that
+    // other outcomes below allow.
+    ReleaseFrom(depth + 1);
+    if (!SetScenarioOutcome(x, i)) continue;
     scenarioStates[depth] = i;
     int status = EvaluateScenarios(depth + 1);
     if (status != 0 && status != -5 && status != kImpossible) return status;
   }
   if (TypeOf(*network, x) == VRK_nodeDef::kDecision) return 0;
-  value->ClearEvidence();
+  // x's belief is given the scenario nodes before it only: the decisions
+  // after it count as uniform chance nodes, not as the last choice tried.
+  ReleaseFrom(depth);
   int status = EvaluateScenario(true);
   if (status == 0) StoreValue(x);
   // Below the first scenario node an impossible marginal run means that the
   // scenario above is impossible, and the caller passes it over; at the top
   // it means that the evidence is.
   return status;
+}
+
+// What is left instantiated may be impossible on its own (the outcome above
+// changes next): a conflict found on the way is no news.
+void VRK_CooperSolver::ReleaseFrom(int depth) {
+  VRK_logger quiet;
+  LogInto capture(workingCopy, quiet, network->GetLogger());
+  for (int k = depth; k < scenarioNodes.GetSize(); k++) {
+    VRK_nodeVal* value = workingCopy.GetNode(scenarioNodes[k])->GetValue();
+    if (value->HasRealEvidence()) value->ClearEvidence();
+  }
+}
+
+// Instantiates x; a refusal (the evidence rules the outcome out) is kept
+// back like the complaint of an impossible run.
+bool VRK_CooperSolver::SetScenarioOutcome(int x, int outcome) {
+  int status;
+  {
+    LogInto capture(workingCopy, runLog, network->GetLogger());
+    status = workingCopy.GetNode(x)->GetValue()->SetEvidence(outcome);
+  }
+  if (status == 0) return true;
+  impossibleSeen = true;
+  impossibleLog = runLog;
+  return false;
 }
 
 void VRK_CooperSolver::StoreValue(int h) {
@@ -543,6 +636,30 @@ void VRK_CooperSolver::ComputeMauValues() {
     static_cast<VRK_mauExpectedUtility*>(node->GetValue())->Compute();
     node->GetValue()->MarkValid();
   }
+  if (network->IsValidHandle(utilityNode) && TypeOf(*network, utilityNode) == VRK_nodeDef::kMau)
+    UndefineUnevaluated(*network->GetNode(utilityNode)->GetValue()->GetMatrix());
+}
+
+// Row-major over the scenario nodes, the first outermost.
+size_t VRK_CooperSolver::ScenarioIndex(const VRK_intArray& states) const {
+  size_t index = 0;
+  for (int k = 0; k < scenarioNodes.GetSize(); k++)
+    index = index * static_cast<size_t>(workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes()) +
+            static_cast<size_t>(states[k]);
+  return index;
+}
+
+// The utility that drives the policies, a sum of utilities each indexed by
+// the scenario nodes it depends on, has a number in every cell although some
+// configurations never happened: those take no part in the induction.
+void VRK_CooperSolver::UndefineUnevaluated(VRK_matrix& table) const {
+  int n = scenarioNodes.GetSize();
+  if (table.GetNumberOfDimensions() != n + 1) return;
+  VRK_intArray at;
+  for (int cell = 0; cell < table.GetSize(); cell++) {
+    table.IndexToCoordinates(cell, at);
+    if (!evaluated[ScenarioIndex(at)]) table[cell] = VRK_UNDEFINED_VALUE;
+  }
 }
 
 void VRK_CooperSolver::MaximizeOverDimension(VRK_matrix& m, int dimension) {
@@ -588,6 +705,7 @@ void VRK_CooperSolver::ComputePolicies() {
       }
       *value->GetMatrix() = m;
       value->MarkValid();
+      written[static_cast<size_t>(x)] = 1;
       MaximizeOverDimension(m, last);
       m.RemoveDimension(last);
       continue;
@@ -653,16 +771,28 @@ void VRK_CooperSolver::ValidateValues() {
   const VRK_intArray& order = workingCopy.GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
+    VRK_node* node = network->GetNode(h);
+    if (node == nullptr) continue;  // a node of the working copy only
     const VRK_nodeVal* copy = workingCopy.GetNode(h)->GetValue();
     if (!copy->HasEvidence() && !written[static_cast<size_t>(h)]) continue;
-    VRK_node* node = network->GetNode(h);
-    if (node == nullptr) continue;
     // A decision the utility does not depend on gets no policy: its table
     // holds nothing worth reading, so it stays invalid.
     if (VRK_nodeDef::IsDecisionType(node->GetType()) && !node->GetValue()->HasEvidence() && !IsScenarioNode(h))
       continue;
+    if (node->GetValue()->HasEvidence() && node->GetValue()->GetIndexingParents().GetSize() == 0)
+      WriteIndicator(*node->GetValue());
     node->GetValue()->MarkValid();
   }
+}
+
+// The value of a node the evidence fixes, real or implied, is that outcome
+// for certain, not a belief the algorithm rounded.
+void VRK_CooperSolver::WriteIndicator(VRK_nodeVal& value) {
+  VRK_matrix* table = value.GetMatrix();
+  int evidence = value.GetEvidence();
+  if (table == nullptr || table->GetNumberOfDimensions() != 1 || evidence < 0 || evidence >= table->GetSize()) return;
+  table->FillWith(0.0);
+  (*table)[evidence] = 1.0;
 }
 
 void VRK_CooperSolver::InvalidateDecisions() {

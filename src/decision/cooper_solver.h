@@ -19,6 +19,7 @@
 #ifndef TARSK_DECISION_COOPER_SOLVER_H
 #define TARSK_DECISION_COOPER_SOLVER_H
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -26,6 +27,7 @@
 #include "network/network.h"
 
 class VRK_matrix;
+class VRK_nodeVal;
 
 class VRK_CooperSolver {
  public:
@@ -66,6 +68,7 @@ class VRK_CooperSolver {
  private:
   int PrepareUtilityNode();
   void CollectUtilityNodes(const VRK_network& from);
+  void LikelihoodsAsChildren();
   void FindIndexingParents();
   void CutInformationArcs();
   void FindScenarioNodes();
@@ -80,6 +83,8 @@ class VRK_CooperSolver {
   void ConvertWorkingCopy();
   int EvaluateScenario(bool marginalOnly);
   int EvaluateScenarios(int depth);
+  void ReleaseFrom(int depth);
+  bool SetScenarioOutcome(int x, int outcome);
   void PrepareScenarioPositions();
   void ForwardRunLog(const VRK_logger& log);
   void StoreValue(int h);
@@ -87,10 +92,13 @@ class VRK_CooperSolver {
   void StoreUnindexedValues();
   void RescaleExpectedUtilities();
   void ComputeMauValues();
+  size_t ScenarioIndex(const VRK_intArray& states) const;
+  void UndefineUnevaluated(VRK_matrix& table) const;
   void ComputePolicies();
   static void MaximizeOverDimension(VRK_matrix& m, int dimension);
   static void ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& beliefs, const VRK_intArray& map);
   void ValidateValues();
+  static void WriteIndicator(VRK_nodeVal& value);
   void InvalidateDecisions();
   bool IsScenarioNode(int h) const;
 
@@ -118,6 +126,9 @@ class VRK_CooperSolver {
   // once the solve ends: cells of configurations that were not evaluated
   // keep the undefined marker).
   std::vector<char> written;
+  // Per configuration of the scenario nodes (ScenarioIndex), whether it was
+  // evaluated: the others were impossible given the evidence.
+  std::vector<char> evaluated;
   // What the algorithm logged in the run under way, and in the last run
   // that found its configuration impossible: such a run only means that the
   // configuration's cells keep the undefined marker, and its complaint is

@@ -12,6 +12,13 @@
 using vrk_decision::RelevanceOptionsKeeper;
 using vrk_decision::TypeOf;
 
+namespace {
+
+// The algorithm's code for evidence of probability 0.
+const int kImpossibleEvidence = -43;
+
+}  // namespace
+
 VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 
 int VRK_shachterSolver::Solve(VRK_network& net) {
@@ -178,14 +185,29 @@ void VRK_shachterSolver::ConvertToChanceNodes() {
   }
 }
 
+// The posterior of a choice given the evidence and the first outcome of the
+// merged utility is proportional to its chance given the evidence times its
+// expected normalised utility. When every configuration the evidence allows
+// has the lowest utility, that outcome is impossible and all such choices
+// are equally good: the choice is then the most probable one given the
+// evidence alone, which is one the evidence allows.
 int VRK_shachterSolver::ChooseBestPolicy() {
-  workingCopy.GetNode(mergedUtilityNode)->GetValue()->SetEvidence(0);
   if (decisions.GetSize() == 0) return -2;
+  VRK_nodeVal* utility = workingCopy.GetNode(mergedUtilityNode)->GetValue();
+  // The user's evidence is checked first, so that a failure names the
+  // user's nodes and a later failure can only come from the utility.
+  if (int status = workingCopy.RunBNAlgorithm()) return status;
+  utility->SetEvidence(0);
   int choice = -1;
   for (int i = decisions.GetSize() - 1; i >= 0; i--) {
     int d = decisions[i];
+    int status = workingCopy.RunBNAlgorithm();
+    if (status == kImpossibleEvidence && utility->HasRealEvidence()) {
+      utility->ClearEvidence();
+      status = workingCopy.RunBNAlgorithm();
+    }
     // A failed run leaves no posterior to choose from.
-    if (int status = workingCopy.RunBNAlgorithm()) return status;
+    if (status != 0) return status;
     const VRK_nodeVal* value = workingCopy.GetNode(d)->GetValue();
     if (!value->IsValid()) return -2;
     const VRK_matrix& posterior = *value->GetMatrix();

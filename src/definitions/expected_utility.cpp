@@ -52,13 +52,16 @@ int VRK_expectedUtility::Rescale(double a, double b, double c, double d) {
     lo = std::min(lo, a);
     hi = std::max(hi, b);
   }
+  double* items = table_.GetItems().Items();
   if (hi == lo || c == d) {
-    table_.FillWith(d);
+    // Cells without a value (configurations that never happen) keep the
+    // marker here too.
+    for (int i = 0; i < table_.GetSize(); i++)
+      if (items[i] != VRK_UNDEFINED_VALUE) items[i] = d;
     return 0;
   }
   if (c == lo && d == hi) return 0;
   double scale = (d - c) / (hi - lo);
-  double* items = table_.GetItems().Items();
   for (int i = 0; i < table_.GetSize(); i++)
     if (items[i] != VRK_UNDEFINED_VALUE) items[i] = (items[i] - lo) * scale + c;
   return 0;

@@ -407,7 +407,7 @@ void CheckHonest(Diagram& g, const std::string& context) {
 
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   int solved = 0, markers = 0, failures = 0, staleChecks = 0;
-  for (unsigned seed = 1; seed <= 300; seed++) {
+  for (unsigned seed = 1; seed <= 2000; seed++) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Diagram g;

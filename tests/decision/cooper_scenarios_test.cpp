@@ -201,6 +201,155 @@ TEST(CooperScenarios, TheAssumedOrderLinksDecisionsOnly) {
   ExpectCells(net, u, {4, 0, 0, 8});
 }
 
+// Diagrams in which the evidence rules out some configurations of the
+// decisions: every choice the evidence allows is valued, whatever the branch
+// before it tried, and every cell of a ruled-out configuration holds the
+// undefined marker, with one utility node or several. Each case names the
+// expected policy tables of D0 and D1 (D1 indexed by D0), worked out by hand.
+struct RuledOutCase {
+  const char* name;
+  // Builds the diagram on the network, sets its evidence; answers D0, D1 (or
+  // -1) and the nodes whose expected utilities are checked in `utilities`.
+  void (*build)(VRK_network& net, int& d0, int& d1, std::vector<int>& checked);
+  std::vector<double> d0;
+  std::vector<double> d1;
+  std::vector<std::vector<double>> utilities;
+};
+
+// D0 -> D1; C(D0, D1) with rows (0.5, 0.5) except (D0 = 1, D1 = 1) = (1, 0);
+// C = 1 observed rules out (1, 1) alone.
+void BuildRuledOutPair(VRK_network& net, int& d0, int& d1) {
+  d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+  d1 = AddWithOutcomes(net, 17, "D1", {}, {d0});
+  int c = AddNode(net, 18, "C", 2, {d0, d1}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+}
+
+const RuledOutCase kRuledOutCases[] = {
+    // U(D0, D1) = (0, 0, 10, 0): (1, 0) is possible and worth 10.
+    {"one utility",
+     [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
+       BuildRuledOutPair(net, d0, d1);
+       checked.push_back(AddNode(net, 8, "U", 0, {d0, d1}, {0, 0, 10, 0}));
+     },
+     {0, 10},
+     {0, 0, 10, X},
+     {{0, 0, 10, X}}},
+    // U0(D1) = (0, 10), U1(D0) = (0, 0): D0 = 1 allows only D1 = 0, worth 0;
+    // D0 = 0 allows D1 = 1, worth 10.
+    {"two utilities",
+     [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
+       BuildRuledOutPair(net, d0, d1);
+       checked.push_back(AddNode(net, 8, "U0", 0, {d1}, {0, 10}));
+       checked.push_back(AddNode(net, 8, "U1", 0, {d0}, {0, 0}));
+     },
+     {10, 0},
+     {0, 10, 0, X},
+     {{0, 10}, {0, 0}}},
+    // D0 (a0, a1, a2) -> D1 (b0, b1); C0 (s0, s1, s2 observed) with parents
+    // (D0, D1): s2 only at (a2, b0), with 0.379. U0(D1) = (-17, -4): only
+    // (a2, b0) is possible, worth -17.
+    {"one possible configuration",
+     [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
+       d0 = AddWithOutcomes(net, 17, "D0", {"a0", "a1", "a2"}, {});
+       d1 = AddWithOutcomes(net, 17, "D1", {"b0", "b1"}, {d0});
+       int c0 = AddWithOutcomes(net, 18, "C0", {"s0", "s1", "s2"}, {d0, d1});
+       ASSERT_EQ(net.GetNode(c0)->GetDefinition()->SetDefinition(
+                     {0.5, 0.5, 0, 0.679, 0.321, 0, 0.5, 0.5, 0, 0.2, 0.8, 0, 0.3, 0.321, 0.379, 0.5, 0.5, 0}),
+                 0);
+       ASSERT_EQ(net.GetNode(c0)->GetValue()->SetEvidence(2), 0);
+       checked.push_back(AddNode(net, 8, "U0", 0, {d1}, {-17, -4}));
+     },
+     {X, X, -17},
+     {X, X, X, X, -17, X},
+     {{X, X, X, X, -17, X}}},
+    // A (1, 0) -> D, U(A, D) = (15, 15, 15, 15): A = 1 never happens, and a
+    // table of equal utilities keeps the marker there as any other does.
+    {"constant utility",
+     [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
+       int a = AddNode(net, 18, "A", 2, {}, {1, 0});
+       d0 = AddWithOutcomes(net, 17, "D", {}, {a});
+       d1 = -1;
+       checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, {15, 15, 15, 15}));
+     },
+     {15, 15, X, X},
+     {},
+     {{15, 15, X, X}}},
+    {"nearly constant utility",
+     [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
+       int a = AddNode(net, 18, "A", 2, {}, {1, 0});
+       d0 = AddWithOutcomes(net, 17, "D", {}, {a});
+       d1 = -1;
+       checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, {15, 15, 15, 16}));
+     },
+     {15, 15, X, X},
+     {},
+     {{15, 15, X, X}}},
+};
+
+TEST(CooperScenarios, EveryChoiceTheEvidenceAllowsIsValued) {
+  for (const RuledOutCase& c : kRuledOutCases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int d0 = -1, d1 = -1;
+    std::vector<int> checked;
+    c.build(net, d0, d1, checked);
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+    // Ruled-out configurations are no failure and leave no complaint.
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << net.GetLogger()->GetErrorMessage(0);
+    EXPECT_TRUE(IsValid(net, d0));
+    ExpectCells(net, d0, c.d0);
+    if (d1 >= 0) {
+      EXPECT_TRUE(IsValid(net, d1));
+      EXPECT_EQ(IndexingOf(net, d1), std::vector<int>{d0});
+      ExpectCells(net, d1, c.d1);
+    }
+    for (size_t i = 0; i < checked.size(); i++) ExpectCells(net, checked[i], c.utilities[i]);
+  }
+}
+
+// An observation before the decision: C0 (0, 1), C1 | C0 = (0.72, 0.28),
+// (1, 0); D0 sees C0 and C1; U0(D0, C1) = (1, 2, 3, 4), U1(D0) = (0, 5).
+// Only (C0, C1) = (1, 0) happens: D0 = 0 is worth U0(0, 0) + U1(0) = 1, D0 =
+// 1 is worth 3 + 5 = 8; every other cell is undefined, also where the
+// utilities, each indexed by fewer nodes, have a number.
+TEST(CooperScenarios, SeveralUtilitiesLeaveImpossibleObservationsUndefined) {
+  VRK_network net;
+  int c0 = AddNode(net, 18, "C0", 2, {}, {0, 1});
+  int c1 = AddNode(net, 18, "C1", 2, {c0}, {0.72, 0.28, 1, 0});
+  int d0 = AddWithOutcomes(net, 17, "D0", {}, {c0, c1});
+  AddNode(net, 8, "U0", 0, {d0, c1}, {1, 2, 3, 4});
+  AddNode(net, 8, "U1", 0, {d0}, {0, 5});
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(IndexingOf(net, d0), (std::vector<int>{c0, c1}));
+  ExpectCells(net, d0, {X, X, X, X, 1, 8, X, X});
+}
+
+// C0 (0, 1), C1 (0.125, 0.875), C2 | C0, C1 = (1, 0 | 5/9, 4/9 | 2/9, 7/9 |
+// 0, 1); C1 = 0 and C2 = 1 observed imply C0 = 1. Its value is that outcome
+// exactly, in the plain network and in the diagram with D (seeing C1) and
+// U(C0, C1, D) = (1, ..., 8): D is worth U(1, 0, D) = (5, 6).
+TEST(CooperScenarios, AnOutcomeTheEvidenceImpliesIsExact) {
+  for (bool diagram : {false, true}) {
+    SCOPED_TRACE(diagram ? "diagram" : "plain network");
+    VRK_network net;
+    int c0 = AddNode(net, 18, "C0", 2, {}, {0, 1});
+    int c1 = AddNode(net, 18, "C1", 2, {}, {0.125, 0.875});
+    AddNode(net, 18, "C2", 2, {c0, c1}, {1, 0, 5.0 / 9, 4.0 / 9, 2.0 / 9, 7.0 / 9, 0, 1});
+    ASSERT_EQ(net.GetNode(c1)->GetValue()->SetEvidence(0), 0);
+    ASSERT_EQ(net.GetNode(net.FindNode("C2"))->GetValue()->SetEvidence(1), 0);
+    int d = -1;
+    if (diagram) {
+      d = AddWithOutcomes(net, 17, "D", {}, {c1});
+      AddNode(net, 8, "U", 0, {c0, c1, d}, {1, 2, 3, 4, 5, 6, 7, 8});
+    }
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_TRUE(IsValid(net, c0));
+    EXPECT_EQ(ValueOf(net, c0), (std::vector<double>{0, 1}));
+    if (diagram) ExpectCells(net, d, {5, 6});
+  }
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test
