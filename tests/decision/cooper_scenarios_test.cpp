@@ -350,6 +350,52 @@ TEST(CooperScenarios, AnOutcomeTheEvidenceImpliesIsExact) {
   }
 }
 
+// D0 -> D1 <- C, C (0.5, 0.5), U(D0, C) = (10, 0, 0, 10); likelihoods on C,
+// which is seen before D1. (1, 0.25): P(C) = (0.8, 0.2), D0 = (8, 2). (1, 0):
+// C = 0 for sure, D0 = (10, 0), and U's cells for C = 1 are undefined.
+TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
+  struct Case {
+    std::vector<double> likelihoods, c, d0, u;
+  };
+  const Case cases[] = {
+      {{1, 0.25}, {0.8, 0.2}, {8, 2}, {10, 0, 0, 10}},
+      {{0.5, 0.125}, {0.8, 0.2}, {8, 2}, {10, 0, 0, 10}},
+      {{1, 0}, {1, 0}, {10, 0}, {10, X, 0, X}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.likelihoods));
+    VRK_network net;
+    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+    int c = AddNode(net, 18, "C", 2, {}, {0.5, 0.5});
+    AddWithOutcomes(net, 17, "D1", {}, {d0, c});
+    int u = AddNode(net, 8, "U", 0, {d0, c}, {10, 0, 0, 10});
+    ASSERT_EQ(net.GetNode(c)->GetValue()->SetVirtualEvidence(k.likelihoods), 0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
+    EXPECT_TRUE(IsValid(net, c));
+    EXPECT_TRUE(net.GetNode(c)->GetValue()->HasVirtualEvidence());
+    ExpectCells(net, c, k.c);
+    ExpectCells(net, d0, k.d0);
+    EXPECT_EQ(IndexingOf(net, u), (std::vector<int>{d0, c}));
+    ExpectCells(net, u, k.u);
+    // The same with the best-policy solver: D0 = 0 is best in both.
+    net.SetDefaultIDAlgorithm(1);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectCells(net, d0, {1, 0});
+  }
+  // Likelihoods that rule out the only possible outcome: no configuration
+  // is possible, and the solve fails.
+  VRK_network net;
+  int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+  int c = AddNode(net, 18, "C", 2, {}, {1, 0});
+  AddWithOutcomes(net, 17, "D1", {}, {d0, c});
+  AddNode(net, 8, "U", 0, {d0, c}, {10, 0, 0, 10});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
+  EXPECT_EQ(net.UpdateBeliefs(), -43);
+  EXPECT_FALSE(IsValid(net, d0));
+  EXPECT_FALSE(IsValid(net, c));
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test
