@@ -186,6 +186,9 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (addedUtilityNode) {
     net.DeleteNode(utilityNode);
     addedUtilityNode = false;
+    // Deleting a node is a change after which the solved values would go
+    // stale: the note that they answer to later changes is taken again.
+    net.NoteSolvedValues();
   }
   ValidateValues();
   if (!utilitiesSpecified) InvalidateDecisions();

@@ -396,6 +396,30 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   EXPECT_FALSE(IsValid(net, c));
 }
 
+// D0 -> D1, T a truth table copying D1, U(D0, D1) = (0, 10, 5, 0), with or
+// without a second utility U1(D1) = (0, 0). After a solve, T = 0 forces D1
+// = 0: every solved value goes stale, and the next update gives D0 = (0, 5)
+// (D1 = 1 is ruled out) and D1's cells for D1 = 1 undefined.
+TEST(CooperScenarios, EvidenceAfterASolveMakesTheSolvedValuesStale) {
+  for (bool second : {false, true}) {
+    SCOPED_TRACE(second ? "two utilities" : "one utility");
+    VRK_network net;
+    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
+    int d1 = AddWithOutcomes(net, 17, "D1", {}, {d0});
+    int t = AddNode(net, 20, "T", 2, {d1}, {1, 0, 0, 1});
+    int u = AddNode(net, 8, "U", 0, {d0, d1}, {0, 10, 5, 0});
+    int u1 = second ? AddNode(net, 8, "U1", 0, {d1}, {0, 0}) : -1;
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectCells(net, d0, {10, 5});
+    ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(0), 0);
+    for (int h : {d0, d1, u, u1})
+      if (h >= 0) EXPECT_FALSE(IsValid(net, h)) << net.GetNode(h)->GetId();
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectCells(net, d0, {0, 5});
+    ExpectCells(net, d1, {0, X, 5, X});
+  }
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test
