@@ -164,3 +164,50 @@ TEST(ShachterSolver, AllDecisionsMadeIsAnError) {
 }
 
 }  // namespace shachter_solver_test
+
+namespace shachter_solver_test {
+
+// D0 (three choices); C1 | D0 = (0.789, 0.211), (0, 1), (0, 1); U0(D0) =
+// (0, 10, 20). C1 = 0 rules out every choice but the first, worth the
+// lowest utility: the first is recommended all the same. With C1 = 0
+// impossible whatever the choice (likelihoods (1, 0) on C1, which the
+// network takes), the solve fails and names only the user's nodes.
+TEST(ShachterSolver, EvidenceThatAllowsOnlyTheWorstChoicesStillRecommends) {
+  struct Case {
+    std::vector<double> c1;
+    std::vector<double> choice;  // empty: the solve fails
+  };
+  const Case cases[] = {
+      {{0.789, 0.211, 0, 1, 0, 1}, {1, 0, 0}},
+      // a1 (10) is allowed beside a0 and better.
+      {{0.789, 0.211, 0.5, 0.5, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0, 1, 0, 1}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.c1));
+    VRK_network net;
+    int d0 = AddNode(net, 17, "D0", 3);
+    int c1 = AddNode(net, 18, "C1", 2, {d0}, k.c1);
+    AddNode(net, 8, "U0", 0, {d0}, {0, 10, 20});
+    if (k.choice.empty())
+      ASSERT_EQ(net.GetNode(c1)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 0}), 0);
+    else
+      ASSERT_EQ(net.GetNode(c1)->GetValue()->SetEvidence(0), 0);
+    int status = Solve(net);
+    if (!k.choice.empty()) {
+      ASSERT_EQ(status, 0) << net.GetLogger()->GetLastErrorMessage();
+      ExpectNear(ValueOf(net, d0), k.choice, 0);
+      continue;
+    }
+    EXPECT_EQ(status, -43);
+    EXPECT_FALSE(net.GetNode(d0)->GetValue()->IsValid());
+    VRK_logger* log = net.GetLogger();
+    EXPECT_STREQ(log->GetLastErrorMessage(), "Error when running Shachter's algorithm");
+    for (int i = 0; i < log->GetNumberOfErrors(); i++) {
+      std::string message = log->GetErrorMessage(i);
+      EXPECT_EQ(message.find("Node"), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace shachter_solver_test
