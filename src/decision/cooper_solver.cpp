@@ -310,7 +310,11 @@ bool VRK_CooperSolver::Affects(int h, int d) {
 }
 
 // Every decision's, also one the user has made: its evidence would
-// otherwise join the nodes observed before it as a collider does.
+// otherwise join the nodes observed before it as a collider does. The
+// decisions become the uniform chance roots the runs see before the tests:
+// the relevance reasoning stops at a decision reached from below (a choice
+// is no effect of what follows it), but a decision that is no scenario node
+// is free in the runs, and what is seen below it tells of it.
 void VRK_CooperSolver::CutInformationArcs() {
   VRK_intArray all;
   workingCopy.GetAllNodes(all);
@@ -319,6 +323,7 @@ void VRK_CooperSolver::CutInformationArcs() {
     if (TypeOf(workingCopy, d) != VRK_nodeDef::kDecision) continue;
     VRK_intArray parents = workingCopy.GetNode(d)->Parents();
     for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], d);
+    workingCopy.GetNode(d)->ChangeType(VRK_nodeDef::kCpt);
   }
 }
 
@@ -372,12 +377,15 @@ bool VRK_CooperSolver::GrowScenarioNodes() {
     int c = candidates[i];
     if (scenarioNodes.FindPosition(c) < 0 && Affects(utilityNode, c)) found.Add(c);
   }
-  // The chance scenario nodes from the last: each is free with everything
-  // after it, when the earlier candidates are tested on it.
+  // The scenario nodes from the last: each is free with everything after
+  // it, when the earlier candidates are tested on it. A free decision is a
+  // uniform chance node; when its posterior depends on an earlier
+  // observation, evidence below the decision rules its choices in or out
+  // (or weighs them) differently after each outcome of that observation,
+  // and the best choice may change with it.
   for (int s = scenarioNodes.GetSize() - 1; s >= 0; s--) {
     int x = scenarioNodes[s];
     ReleaseQuietly(x);
-    if (TypeOf(workingCopy, x) == VRK_nodeDef::kDecision) continue;
     for (int i = 0; i < candidates.GetSize() && candidates[i] != x; i++) {
       int c = candidates[i];
       if (scenarioNodes.FindPosition(c) < 0 && found.FindPosition(c) < 0 && Affects(x, c)) found.Add(c);
@@ -445,7 +453,7 @@ void VRK_CooperSolver::ConvertWorkingCopy() {
       ConvertUtilityNode(workingCopy, h);
     } else if (type == VRK_nodeDef::kDecision) {
       node->ChangeType(VRK_nodeDef::kCpt);
-    } else if (!IsScenarioNode(h)) {
+    } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h)) {
       continue;
     }
     if (targets && !workingCopy.IsTarget(h)) workingCopy.SetTarget(h, true);

@@ -4,11 +4,16 @@
 // before each decision (nothing pruned), every belief and expected utility
 // against the enumerated conditional given its scenario, impossible
 // configurations holding the undefined marker. Between solves the evidence
-// changes, and whatever a value still claims to be valid must be what a new
-// update gives.
+// changes (hard evidence anywhere, also below a decision, likelihoods and
+// interventions), and whatever a value still claims to be valid must be what
+// a new update gives. Diagrams have one or two utility nodes. Where the
+// best-policy solver answers for a single decision, its choice is checked
+// against the rule it follows: the largest chance of the evidence given the
+// choice times the choice's expected normalised utility.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <random>
@@ -44,8 +49,12 @@ struct Model {
   };
   std::vector<Node> nodes;
   std::vector<int> decisions;  // indices, in order
-  int utility = -1;
-  std::vector<bool> belowDecision;  // a descendant of some decision
+  std::vector<int> utilities;  // indices
+  // The evidence of the moment, refreshed from the network after each
+  // change: likelihoods per node (empty: none), and whether the node's
+  // outcome is set from outside (its own table then does not apply).
+  std::vector<std::vector<double>> likelihoods;
+  std::vector<bool> controlled;
 };
 
 // Outcome per node index, -1 free.
@@ -74,8 +83,9 @@ double Sum(const Model& m, const Assignment& fixed, const std::function<double(c
     double w = 1;
     for (size_t i = 0; i < m.nodes.size() && w != 0; i++) {
       const Model::Node& n = m.nodes[i];
-      if (n.type == 18) w *= n.table[static_cast<size_t>(Row(m, n, full) * n.outcomes + full[i])];
+      if (n.type == 18 && !m.controlled[i]) w *= n.table[static_cast<size_t>(Row(m, n, full) * n.outcomes + full[i])];
       if (n.type == 17 && fixed[i] < 0) w /= n.outcomes;
+      if (!m.likelihoods[i].empty()) w *= m.likelihoods[i][static_cast<size_t>(full[i])];
     }
     if (w != 0) total += w * f(full);
     size_t k = 0;
@@ -93,12 +103,23 @@ double Mass(const Model& m, const Assignment& fixed) {
   return Sum(m, fixed, [](const std::vector<int>&) { return 1.0; });
 }
 
-// E[U | fixed]; false when the fixed outcomes have probability 0.
-bool ExpectedUtility(const Model& m, const Assignment& fixed, double& out) {
+// The utility of a configuration: of one utility node, or (-1) the sum of
+// them all.
+double Utility(const Model& m, int which, const std::vector<int>& full) {
+  double total = 0;
+  for (int k : m.utilities) {
+    const Model::Node& u = m.nodes[static_cast<size_t>(k)];
+    if (which < 0 || which == k) total += u.table[static_cast<size_t>(Row(m, u, full))];
+  }
+  return total;
+}
+
+// E[U | fixed] of one utility node or of their sum; false when the fixed
+// outcomes have probability 0.
+bool ExpectedUtility(const Model& m, const Assignment& fixed, double& out, int which = -1) {
   double z = Mass(m, fixed);
   if (z == 0) return false;
-  const Model::Node& u = m.nodes[static_cast<size_t>(m.utility)];
-  out = Sum(m, fixed, [&](const std::vector<int>& full) { return u.table[static_cast<size_t>(Row(m, u, full))]; }) / z;
+  out = Sum(m, fixed, [&](const std::vector<int>& full) { return Utility(m, which, full); }) / z;
   return true;
 }
 
@@ -160,6 +181,18 @@ struct Diagram {
     const VRK_nodeVal* v = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue();
     return v->HasEvidence() ? v->GetEvidence() : -1;
   }
+  void RefreshEvidence() {
+    model.likelihoods.assign(model.nodes.size(), std::vector<double>());
+    model.controlled.assign(model.nodes.size(), false);
+    for (size_t i = 0; i < model.nodes.size(); i++) {
+      const VRK_nodeVal* v = net.GetNode(model.nodes[i].handle)->GetValue();
+      if (model.nodes[i].type == 8) continue;
+      model.controlled[i] = v->IsControlled();
+      if (v->HasVirtualEvidence()) {
+        EXPECT_EQ(v->GetVirtualEvidence(model.likelihoods[i]), 0);
+      }
+    }
+  }
   Assignment EvidenceAssignment() const {
     Assignment a(model.nodes.size(), -1);
     for (size_t i = 0; i < model.nodes.size(); i++)
@@ -198,8 +231,8 @@ struct Diagram {
 
 // A random diagram: chance nodes and one or two decisions in a random
 // creation order (arcs only go forward, the decisions are linked in order),
-// a utility over up to three of them. Tables hold zeros, so that some
-// configurations are impossible.
+// one or two utilities over up to three of them each. Tables hold zeros, so
+// that some configurations are impossible.
 void Build(Diagram& g, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int chance = 2 + pick(3), decisions = 1 + pick(2);
@@ -213,7 +246,7 @@ void Build(Diagram& g, std::mt19937& rng) {
     n.outcomes = 2 + (pick(3) == 0 ? 1 : 0);
     for (size_t p = 0; p < i; p++) {
       bool lastDecision = n.type == 17 && !m.decisions.empty() && static_cast<int>(p) == m.decisions.back();
-      if (lastDecision || (m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40)
+      if (lastDecision || ((m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40))
         if (n.parents.size() < 2 || lastDecision) n.parents.push_back(static_cast<int>(p));
     }
     if (n.type == 18) {
@@ -232,33 +265,36 @@ void Build(Diagram& g, std::mt19937& rng) {
     // Arcs come one by one below: the builder takes only a fixed list.
     n.handle = AddNode(g.net, n.type, id.c_str(), n.outcomes, {}, {});
     for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
-    if (!table.empty()) EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
+    if (!table.empty()) {
+      EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
+    }
     if (n.type == 17) m.decisions.push_back(static_cast<int>(i));
     g.indexOf[n.handle] = static_cast<int>(i);
     m.nodes.push_back(n);
   }
-  Model::Node u;
-  u.type = 8;
-  u.outcomes = 1;
-  std::vector<int> all(m.nodes.size());
-  for (size_t i = 0; i < all.size(); i++) all[i] = static_cast<int>(i);
-  std::shuffle(all.begin(), all.end(), rng);
-  int count = 1 + pick(3);
-  u.parents.assign(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
-  std::sort(u.parents.begin(), u.parents.end());
-  int rows = 1;
-  for (int p : u.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
-  for (int r = 0; r < rows; r++) u.table.push_back(pick(21) - 5);
-  u.handle = AddNode(g.net, 8, "U", 0, {}, {});
-  for (int p : u.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, u.handle), 0);
-  EXPECT_EQ(g.net.GetNode(u.handle)->GetDefinition()->SetDefinition(u.table), 0);
-  m.utility = static_cast<int>(m.nodes.size());
-  g.indexOf[u.handle] = m.utility;
-  m.nodes.push_back(u);
-  m.belowDecision.assign(m.nodes.size(), false);
-  for (size_t i = 0; i < m.nodes.size(); i++)
-    for (int p : m.nodes[i].parents)
-      if (m.nodes[static_cast<size_t>(p)].type == 17 || m.belowDecision[static_cast<size_t>(p)]) m.belowDecision[i] = true;
+  size_t chanceAndDecisions = m.nodes.size();
+  int utilities = pick(3) == 0 ? 2 : 1;
+  for (int k = 0; k < utilities; k++) {
+    Model::Node u;
+    u.type = 8;
+    u.outcomes = 1;
+    std::vector<int> all(chanceAndDecisions);
+    for (size_t i = 0; i < all.size(); i++) all[i] = static_cast<int>(i);
+    std::shuffle(all.begin(), all.end(), rng);
+    int count = 1 + pick(3);
+    u.parents.assign(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
+    std::sort(u.parents.begin(), u.parents.end());
+    int rows = 1;
+    for (int p : u.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
+    for (int r = 0; r < rows; r++) u.table.push_back(pick(21) - 5);
+    u.handle = AddNode(g.net, 8, k == 0 ? "U" : "U1", 0, {}, {});
+    for (int p : u.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, u.handle), 0);
+    EXPECT_EQ(g.net.GetNode(u.handle)->GetDefinition()->SetDefinition(u.table), 0);
+    m.utilities.push_back(static_cast<int>(m.nodes.size()));
+    g.indexOf[u.handle] = m.utilities.back();
+    m.nodes.push_back(u);
+  }
+  g.RefreshEvidence();
 }
 
 std::string Where(const Assignment& a) {
@@ -270,10 +306,11 @@ std::string Where(const Assignment& a) {
 // One cell against its enumerated value: equal where defined; the undefined
 // marker where no configuration it stands for is possible.
 void ExpectCell(double cell, bool defined, double value, bool anyDefined, const std::string& what) {
-  if (defined)
+  if (defined) {
     EXPECT_NEAR(cell, value, kTolerance) << what;
-  else if (!anyDefined)
+  } else if (!anyDefined) {
     EXPECT_EQ(cell, VRK_UNDEFINED_VALUE) << what;
+  }
 }
 
 // Every value of a solved diagram against the enumeration.
@@ -281,7 +318,17 @@ void CheckSolved(Diagram& g, const std::string& context) {
   const Model& m = g.model;
   Assignment evidence = g.EvidenceAssignment();
   std::vector<int> order = g.DecisionOrder();
-  std::vector<int> scenario = g.IndexingOf(m.utility);
+  // The scenario nodes, in decision order: every node some value is
+  // indexed by, and the decisions that got a policy.
+  std::vector<int> scenario;
+  for (int x : order) {
+    bool used = m.nodes[static_cast<size_t>(x)].type == 17 && g.IsValid(x);
+    for (size_t i = 0; i < m.nodes.size() && !used; i++) {
+      std::vector<int> indexing = g.IndexingOf(static_cast<int>(i));
+      used = std::find(indexing.begin(), indexing.end(), x) != indexing.end();
+    }
+    if (used) scenario.push_back(x);
+  }
 
   // Decisions: the backward induction over every node observed before them.
   for (size_t k = 0; k < order.size(); k++) {
@@ -310,7 +357,10 @@ void CheckSolved(Diagram& g, const std::string& context) {
       }
       for (size_t c = 0; c < values.size(); c++) {
         if (valid) {
-          if (defined[c]) EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance) << context << " policy of " << d << Where(a) << " choice " << c;
+          if (defined[c]) {
+            EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance)
+                << context << " policy of " << d << Where(a) << " choice " << c;
+          }
         } else if (defined[c] && defined[0]) {
           // No policy: the choice must not matter.
           EXPECT_NEAR(values[c], values[0], kTolerance) << context << " decision " << d << " without policy" << Where(a);
@@ -352,7 +402,7 @@ void CheckSolved(Diagram& g, const std::string& context) {
       for (int p : indexing) key.push_back(a[static_cast<size_t>(p)]);
       if (n.type == 8) {
         double eu = 0;
-        bool defined = ExpectedUtility(m, a, eu);
+        bool defined = ExpectedUtility(m, a, eu, h);
         ExpectCell(g.Cell(h, a, 0), defined, eu, true, what + " utility" + Where(a));
         cellDefined[key] = cellDefined[key] || defined;
         return;
@@ -405,8 +455,72 @@ void CheckHonest(Diagram& g, const std::string& context) {
   }
 }
 
+// With one decision without evidence whose parents all have evidence, the
+// best-policy solver recommends the choice c of the largest P(e | c) times
+// c's expected utility above the lowest one the summed utility table holds
+// (the posterior of c given the first outcome of the normalised utility);
+// when that is 0 for every choice, the most probable choice given e. Ties
+// and near-ties are passed over. Answers whether a choice was compared.
+bool CheckBestPolicy(Diagram& g, const std::string& context) {
+  const Model& m = g.model;
+  int d = -1;
+  for (int k : m.decisions)
+    if (g.Evidence(k) < 0) {
+      if (d >= 0) return false;
+      d = k;
+    }
+  if (d < 0) return false;
+  const Model::Node& decision = m.nodes[static_cast<size_t>(d)];
+  bool solvable = true;
+  for (int p : decision.parents) solvable = solvable && g.Evidence(p) >= 0;
+  VRK_network copy;
+  copy.Copy(g.net, 0);
+  copy.SetDefaultIDAlgorithm(1);
+  int status = copy.UpdateBeliefs();
+  if (!solvable) {
+    EXPECT_EQ(status, -2) << context << " best policy";
+    return false;
+  }
+  EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
+  if (status != 0) return false;
+  // The lowest utility of the summed table, over every configuration of the
+  // utilities' parents.
+  std::vector<int> parents;
+  for (int u : m.utilities)
+    for (int p : m.nodes[static_cast<size_t>(u)].parents)
+      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+  double lowest = 0;
+  bool first = true;
+  ForEach(m, parents, Assignment(m.nodes.size(), 0), [&](const Assignment& a) {
+    double u = Utility(m, -1, a);
+    if (first || u < lowest) lowest = u;
+    first = false;
+  });
+  Assignment evidence = g.EvidenceAssignment();
+  std::vector<double> score, chance;
+  for (int c = 0; c < decision.outcomes; c++) {
+    Assignment fixed = evidence;
+    fixed[static_cast<size_t>(d)] = c;
+    chance.push_back(Mass(m, fixed));
+    score.push_back(Sum(m, fixed, [&](const std::vector<int>& full) { return Utility(m, -1, full) - lowest; }));
+  }
+  double top = *std::max_element(score.begin(), score.end());
+  const std::vector<double>& by = top > 1e-12 ? score : chance;
+  top = *std::max_element(by.begin(), by.end());
+  int best = -1, near = 0;
+  for (int c = 0; c < decision.outcomes; c++) {
+    if (by[static_cast<size_t>(c)] == top) best = c;
+    if (top - by[static_cast<size_t>(c)] < 1e-9 * (1 + std::abs(top))) near++;
+  }
+  if (near > 1) return false;
+  std::vector<double> oneHot(static_cast<size_t>(decision.outcomes), 0.0);
+  oneHot[static_cast<size_t>(best)] = 1;
+  EXPECT_EQ(ValueOf(copy, decision.handle), oneHot) << context << " best policy of " << d;
+  return true;
+}
+
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
-  int solved = 0, markers = 0, failures = 0, staleChecks = 0;
+  int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0;
   for (unsigned seed = 1; seed <= 2000; seed++) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -416,19 +530,31 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
     for (int step = 0; step < 8; step++) {
       std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step);
       if (step > 0) {
-        // An evidence change: on a chance node no decision acts on (a node
-        // below a decision would be seen before the decision is made), or
-        // on a decision.
-        int i = pick(static_cast<int>(m.nodes.size()) - 1);
-        VRK_nodeVal* value = g.net.GetNode(m.nodes[static_cast<size_t>(i)].handle)->GetValue();
-        if (value->HasEvidence() && pick(2) == 0) {
+        // An evidence change on a chance node or a decision: cleared, an
+        // outcome, likelihoods or an intervention.
+        int i = pick(static_cast<int>(m.nodes.size() - m.utilities.size()));
+        const Model::Node& n = m.nodes[static_cast<size_t>(i)];
+        VRK_nodeVal* value = g.net.GetNode(n.handle)->GetValue();
+        int action = pick(6);
+        int outcome = pick(n.outcomes);
+        std::string which = std::to_string(i);
+        if ((value->HasEvidence() || value->HasVirtualEvidence()) && action < 2) {
           value->ClearEvidence();
-          context += " cleared " + std::to_string(i);
-        } else if (!m.belowDecision[static_cast<size_t>(i)] || m.nodes[static_cast<size_t>(i)].type == 17) {
-          int outcome = pick(m.nodes[static_cast<size_t>(i)].outcomes);
+          context += " cleared " + which;
+        } else if (n.type == 18 && action == 2) {
+          std::vector<double> likelihoods(static_cast<size_t>(n.outcomes));
+          for (double& l : likelihoods) l = pick(4) / 4.0;
+          likelihoods[static_cast<size_t>(outcome)] = 1;
+          int status = value->SetVirtualEvidence(likelihoods);
+          context += " likelihoods " + which + " (" + std::to_string(status) + ")";
+        } else if (n.type == 18 && action == 3) {
+          int status = value->ControlValue(outcome);
+          context += " intervention " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
+        } else {
           int status = value->SetEvidence(outcome);
-          context += " set " + std::to_string(i) + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
+          context += " set " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
         }
+        g.RefreshEvidence();
         if (pick(2) == 0) {
           CheckHonest(g, context + " without update");
           staleChecks++;
@@ -441,12 +567,14 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
         EXPECT_EQ(status, -43) << context;
         EXPECT_EQ(Mass(m, g.EvidenceAssignment()), 0.0) << context;
         for (const Model::Node& n : m.nodes)
-          if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence())
+          if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence()) {
             EXPECT_FALSE(g.net.GetNode(n.handle)->GetValue()->IsValid()) << context;
+          }
         failures++;
         continue;
       }
       CheckSolved(g, context);
+      bestPolicyChecks += CheckBestPolicy(g, context) ? 1 : 0;
       if (::testing::Test::HasFailure()) return;
       solved++;
       for (const Model::Node& n : m.nodes)
@@ -461,6 +589,7 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   EXPECT_GT(markers, 100);
   EXPECT_GT(staleChecks, 400);
   EXPECT_GT(failures, 0);
+  EXPECT_GT(bestPolicyChecks, 1000);
 }
 
 }  // namespace

@@ -413,7 +413,9 @@ TEST(CooperScenarios, EvidenceAfterASolveMakesTheSolvedValuesStale) {
     ExpectCells(net, d0, {10, 5});
     ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(0), 0);
     for (int h : {d0, d1, u, u1})
-      if (h >= 0) EXPECT_FALSE(IsValid(net, h)) << net.GetNode(h)->GetId();
+      if (h >= 0) {
+        EXPECT_FALSE(IsValid(net, h)) << net.GetNode(h)->GetId();
+      }
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     ExpectCells(net, d0, {0, 5});
     ExpectCells(net, d1, {0, X, 5, X});
