@@ -173,9 +173,16 @@ public final class Algorithm {
     /**
      * Influence diagrams: the best-policy solver, a recommended choice for the first decision without
      * evidence. That decision's value holds one entry per choice: 1 at the recommended choice, 0 at the
-     * others; the later decisions get no valid value. Each later decision is fixed to one choice whatever is
-     * observed before it, so where later decisions follow observations the recommendation can differ from
-     * the first choice of Cooper's policy.
+     * others; the later decisions get no valid value. It is no backward induction: from the last decision
+     * to the first, each is fixed to the choice that is most probable given the evidence and the best
+     * utility, one choice whatever is observed before it, so where later decisions follow observations
+     * (a test whose outcome a later decision would use) the recommendation can differ from the first choice
+     * of Cooper's policy. With evidence below the decision, each choice is weighed by the chance of that
+     * evidence given the choice: the recommendation is the choice of the largest P(e | choice) times its
+     * expected utility above the lowest one the utilities can sum to, which can also differ from Cooper's
+     * choice. When every configuration the evidence allows has that lowest utility, the choices the evidence
+     * allows are equally good and the most probable one given the evidence is recommended; the update fails
+     * with -43 only when the evidence itself is impossible.
      *
      * <p>It needs evidence on every parent of the first decision without evidence (the nodes observed
      * before it); otherwise {@link Network#updateBeliefs()} is refused with code -2 and a message that names

@@ -25,7 +25,15 @@
  * depends on, its indexing parents ({@link tarsk.Network#getValueIndexingParents(int)}, the first slowest):
  * the beliefs of a chance node, the expected utility of a utility node, and for a decision the expected
  * utility of each choice (the best later choices taken, the later observations averaged), the choices
- * fastest. A decision that no utility depends on gets no policy: its value stays invalid.
+ * fastest. A decision gets a policy exactly when it is a scenario node: when the expected utility
+ * depends on it, directly, through an observation made before a later decision, or through evidence below
+ * a later decision that rules that decision's choices in or out; its choices are then valued even where
+ * they are all worth the same. Any other decision gets no policy: its value stays invalid. The belief of
+ * an observation made before a decision is given the scenario nodes before it, the later decisions taken
+ * as uniformly random (not as any particular choice), so it does not depend on the order in which choices
+ * are tried. Likelihoods (virtual evidence) and interventions count in every configuration, as other
+ * evidence does; an outcome that the evidence implies is written as certain (1 and 0, not a rounded
+ * belief).
  *
  * <p>A configuration that has probability 0 given the evidence (an observation that its own parents rule
  * out, a choice that the evidence contradicts) has no belief and no expected utility: its cells hold the
@@ -38,7 +46,9 @@
  *
  * <p>The values of a solved diagram are beliefs given the scenario, which changes that leave the values of
  * a Bayesian network alone can alter. With relevance reasoning on, every change of evidence, of a table or
- * of an arc makes the decision values and every value with indexing parents invalid until the next update.
+ * of an arc that the network takes makes every value without evidence invalid until the next update, with
+ * one utility node or several; the values with evidence stay valid (one cell per outcome, 1 at the
+ * outcome), and a refused change changes nothing.
  * A change of an indexing node's outcomes, or its deletion, makes the values it indexes invalid and drops it
  * from their indexing parents, whatever the relevance setting.
  *
