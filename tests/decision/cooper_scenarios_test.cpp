@@ -422,6 +422,26 @@ TEST(CooperScenarios, EvidenceAfterASolveMakesTheSolvedValuesStale) {
   }
 }
 
+// C (0.5, 0.5) is seen before D; E | C, D with P(E = 1) = 0.2, 0.6 (C = 0,
+// D = 0, 1) and 0.8, 0.4 (C = 1), E = 1 observed; U(D) = (0, 10). C's
+// belief takes D as uniformly random, not as the choice tried last:
+// P(C = 0 | E = 1) = 0.5 * (0.2 + 0.6) / 2 / (0.5 * (0.2 + 0.6 + 0.8 + 0.4) /
+// 2) = 0.4 (with D = 1 it would be 0.6). E depends on D and C together, so
+// C is a scenario node and D's policy is indexed by it.
+TEST(CooperScenarios, AnEarlierObservationTakesALaterDecisionAsUniform) {
+  VRK_network net;
+  int c = AddNode(net, 18, "C", 2, {}, {0.5, 0.5});
+  int d = AddWithOutcomes(net, 17, "D", {}, {c});
+  int e = AddNode(net, 18, "E", 2, {c, d}, {0.8, 0.2, 0.4, 0.6, 0.2, 0.8, 0.6, 0.4});
+  AddNode(net, 8, "U", 0, {d}, {0, 10});
+  ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0);
+  EXPECT_EQ(IndexingOf(net, c), std::vector<int>{});
+  ExpectCells(net, c, {0.4, 0.6});
+  EXPECT_EQ(IndexingOf(net, d), std::vector<int>{c});
+  ExpectCells(net, d, {0, 10, 0, 10});
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test
