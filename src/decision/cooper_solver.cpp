@@ -220,12 +220,20 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
       table.push_back(l / most);
       table.push_back(1 - l / most);
     }
-    if (workingCopy.GetNode(child)->GetDefinition()->SetDefinition(table) != 0) {
+    // A child that cannot be observed (the node's own evidence gets no
+    // likelihood) goes again: the node is then no scenario node, and its
+    // likelihoods, left in place, make every run fail as they should.
+    int status = workingCopy.GetNode(child)->GetDefinition()->SetDefinition(table);
+    if (status == 0) {
+      VRK_logger quiet;
+      LogInto capture(workingCopy, quiet, network->GetLogger());
+      status = workingCopy.GetNode(child)->GetValue()->SetEvidence(0);
+    }
+    if (status != 0) {
       workingCopy.DeleteNode(child);
       continue;
     }
     value->ClearVirtualEvidence();
-    workingCopy.GetNode(child)->GetValue()->SetEvidence(0);
   }
 }
 
@@ -412,7 +420,8 @@ void VRK_CooperSolver::IndexValues() {
   VRK_intArray topological = workingCopy.GetPartialOrder();
   for (int i = 0; i < topological.GetSize(); i++) {
     int h = topological[i];
-    if (h == utilityNode || HasEvidence(workingCopy, h) || HasEvidence(*network, h)) continue;
+    if (h == utilityNode || network->GetNode(h) == nullptr || HasEvidence(workingCopy, h) || HasEvidence(*network, h))
+      continue;
     parents.Flush();
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision)
       for (int k = 0; k < scenarioNodes.GetSize(); k++)
