@@ -225,6 +225,15 @@ void BuildRuledOutPair(VRK_network& net, int& d0, int& d1) {
   ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
 }
 
+// A (1, 0) -> D (seeing A), U(A, D) with the given table; no second
+// decision.
+void BuildNeverSeen(VRK_network& net, int& d0, int& d1, std::vector<int>& checked, const std::vector<double>& u) {
+  int a = AddNode(net, 18, "A", 2, {}, {1, 0});
+  d0 = AddWithOutcomes(net, 17, "D", {}, {a});
+  d1 = -1;
+  checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, u));
+}
+
 const RuledOutCase kRuledOutCases[] = {
     // U(D0, D1) = (0, 0, 10, 0): (1, 0) is possible and worth 10.
     {"one utility",
@@ -267,20 +276,14 @@ const RuledOutCase kRuledOutCases[] = {
     // table of equal utilities keeps the marker there as any other does.
     {"constant utility",
      [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
-       int a = AddNode(net, 18, "A", 2, {}, {1, 0});
-       d0 = AddWithOutcomes(net, 17, "D", {}, {a});
-       d1 = -1;
-       checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, {15, 15, 15, 15}));
+       BuildNeverSeen(net, d0, d1, checked, {15, 15, 15, 15});
      },
      {15, 15, X, X},
      {},
      {{15, 15, X, X}}},
     {"nearly constant utility",
      [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
-       int a = AddNode(net, 18, "A", 2, {}, {1, 0});
-       d0 = AddWithOutcomes(net, 17, "D", {}, {a});
-       d1 = -1;
-       checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, {15, 15, 15, 16}));
+       BuildNeverSeen(net, d0, d1, checked, {15, 15, 15, 16});
      },
      {15, 15, X, X},
      {},
@@ -394,6 +397,18 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   EXPECT_EQ(net.UpdateBeliefs(), -43);
   EXPECT_FALSE(IsValid(net, d0));
   EXPECT_FALSE(IsValid(net, c));
+
+  // Likelihoods that give no chance to the outcome other evidence implies
+  // (B copies A, B = 1 observed, A's likelihoods (1, 0)) fail the same way.
+  VRK_network implied;
+  int a = AddNode(implied, 18, "A", 2, {}, {0.5, 0.5});
+  int b = AddNode(implied, 18, "B", 2, {a}, {1, 0, 0, 1});
+  int d = AddWithOutcomes(implied, 17, "D", {}, {});
+  AddNode(implied, 8, "U", 0, {a, d}, {1, 2, 3, 4});
+  ASSERT_EQ(implied.GetNode(b)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(implied.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 0}), 0);
+  EXPECT_EQ(implied.UpdateBeliefs(), -43);
+  EXPECT_FALSE(IsValid(implied, d));
 }
 
 // D0 -> D1, T a truth table copying D1, U(D0, D1) = (0, 10, 5, 0), with or
