@@ -573,6 +573,9 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
         failures++;
         continue;
       }
+      // A solve succeeds only where the evidence, likelihoods included, is
+      // possible.
+      EXPECT_GT(Mass(m, g.EvidenceAssignment()), 0.0) << context;
       CheckSolved(g, context);
       bestPolicyChecks += CheckBestPolicy(g, context) ? 1 : 0;
       if (::testing::Test::HasFailure()) return;
