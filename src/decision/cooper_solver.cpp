@@ -211,7 +211,8 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
     if (!value->HasVirtualEvidence() || value->GetVirtualEvidence(likelihoods) != 0 || likelihoods.empty()) continue;
     double most = *std::max_element(likelihoods.begin(), likelihoods.end());
     if (!(most > 0)) continue;
-    std::string id = std::string(workingCopy.GetNode(x)->GetId()) + "_likelihoods";
+    const char* own = workingCopy.GetNode(x)->GetId();
+    std::string id = std::string(own != nullptr ? own : "") + "_likelihoods";
     int child = workingCopy.AddNode(VRK_nodeDef::kCpt, id.c_str());
     if (child < 0) child = workingCopy.AddNode(VRK_nodeDef::kCpt, nullptr);
     if (child < 0 || workingCopy.AddArc(x, child) != 0) continue;
