@@ -229,10 +229,10 @@ struct Diagram {
   }
 };
 
-// A random diagram: chance nodes and one or two decisions in a random
-// creation order (arcs only go forward, the decisions are linked in order),
-// one or two utilities over up to three of them each. Tables hold zeros, so
-// that some configurations are impossible.
+// A random diagram: chance nodes (CPTs and truth tables) and one or two
+// decisions in a random creation order (arcs only go forward, the
+// decisions are linked in order), one or two utilities over up to three of
+// them each. Tables hold zeros, so that some configurations are impossible.
 void Build(Diagram& g, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int chance = 2 + pick(3), decisions = 1 + pick(2);
@@ -249,13 +249,19 @@ void Build(Diagram& g, std::mt19937& rng) {
       if (lastDecision || ((m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40))
         if (n.parents.size() < 2 || lastDecision) n.parents.push_back(static_cast<int>(p));
     }
+    // Some chance nodes with parents are truth tables: one outcome per
+    // row, which the oracle reads as any other table.
+    bool truthTable = n.type == 18 && !n.parents.empty() && pick(5) == 0;
     if (n.type == 18) {
       int rows = 1;
       for (int p : n.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
       for (int r = 0; r < rows; r++) {
         std::vector<double> row(static_cast<size_t>(n.outcomes));
         double sum = 0;
-        for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
+        if (truthTable)
+          sum = row[static_cast<size_t>(pick(n.outcomes))] = 1;
+        else
+          for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
         if (sum == 0) sum = row[static_cast<size_t>(pick(n.outcomes))] = 1;
         for (double x : row) n.table.push_back(x / sum);
       }
@@ -263,7 +269,7 @@ void Build(Diagram& g, std::mt19937& rng) {
     std::string id = (n.type == 17 ? "D" : "C") + std::to_string(i);
     std::vector<double> table = n.table;
     // Arcs come one by one below: the builder takes only a fixed list.
-    n.handle = AddNode(g.net, n.type, id.c_str(), n.outcomes, {}, {});
+    n.handle = AddNode(g.net, truthTable ? 20 : n.type, id.c_str(), n.outcomes, {}, {});
     for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
     if (!table.empty()) {
       EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
