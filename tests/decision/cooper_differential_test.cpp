@@ -22,11 +22,14 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "definitions/noisy_max.h"
+#include "foundation/rand_gen.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/noisy_max_oracle.h"
 
 namespace cooper_differential_test {
 
@@ -229,7 +232,7 @@ struct Diagram {
   }
 };
 
-// A random diagram: chance nodes (CPTs and truth tables) and one or two
+// A random diagram: chance nodes (CPTs, truth tables, noisy-MAX) and one or two
 // decisions in a random creation order (arcs only go forward, the
 // decisions are linked in order), one or two utilities over up to three of
 // them each. Tables hold zeros, so that some configurations are impossible.
@@ -251,8 +254,11 @@ void Build(Diagram& g, std::mt19937& rng) {
     }
     // Some chance nodes with parents are truth tables: one outcome per
     // row, which the oracle reads as any other table.
-    bool truthTable = n.type == 18 && !n.parents.empty() && pick(5) == 0;
-    if (n.type == 18) {
+    // Others are noisy-MAX nodes with random parameters, whose table the
+    // oracle takes from an enumeration of the causes.
+    int kind = n.type == 18 && !n.parents.empty() ? pick(5) : -1;
+    bool truthTable = kind == 0, noisyMax = kind == 1;
+    if (n.type == 18 && !noisyMax) {
       int rows = 1;
       for (int p : n.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
       for (int r = 0; r < rows; r++) {
@@ -269,8 +275,14 @@ void Build(Diagram& g, std::mt19937& rng) {
     std::string id = (n.type == 17 ? "D" : "C") + std::to_string(i);
     std::vector<double> table = n.table;
     // Arcs come one by one below: the builder takes only a fixed list.
-    n.handle = AddNode(g.net, truthTable ? 20 : n.type, id.c_str(), n.outcomes, {}, {});
+    n.handle = AddNode(g.net, truthTable ? 20 : noisyMax ? 146 : n.type, id.c_str(), n.outcomes, {}, {});
     for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
+    if (noisyMax) {
+      VRK_noisyMAX* def = static_cast<VRK_noisyMAX*>(g.net.GetNode(n.handle)->GetDefinition());
+      VRK_randGen generator(static_cast<int>(rng() % 100000));
+      EXPECT_EQ(def->Randomize(generator), 0);
+      n.table = tarsk_test::NoisyMaxByEnumeration(*def);
+    }
     if (!table.empty()) {
       EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
     }
