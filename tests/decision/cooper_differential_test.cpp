@@ -184,6 +184,21 @@ struct Diagram {
     const VRK_nodeVal* v = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue();
     return v->HasEvidence() ? v->GetEvidence() : -1;
   }
+  // Per node, what the user set: the outcome (-1 none), whether it is an
+  // intervention, and the likelihoods.
+  std::vector<std::vector<double>> UserEvidence() const {
+    std::vector<std::vector<double>> out;
+    for (const Model::Node& n : model.nodes) {
+      const VRK_nodeVal* v = net.GetNode(n.handle)->GetValue();
+      std::vector<double> state = {static_cast<double>(v->HasRealEvidence() ? v->GetEvidence() : -1),
+                                   v->IsControlled() ? 1.0 : 0.0};
+      std::vector<double> likelihoods;
+      if (v->HasVirtualEvidence() && v->GetVirtualEvidence(likelihoods) == 0)
+        state.insert(state.end(), likelihoods.begin(), likelihoods.end());
+      out.push_back(state);
+    }
+    return out;
+  }
   void RefreshEvidence() {
     model.likelihoods.assign(model.nodes.size(), std::vector<double>());
     model.controlled.assign(model.nodes.size(), false);
@@ -556,6 +571,7 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
         int action = pick(6);
         int outcome = pick(n.outcomes);
         std::string which = std::to_string(i);
+        std::vector<std::vector<double>> before = g.UserEvidence();
         if ((value->HasEvidence() || value->HasVirtualEvidence()) && action < 2) {
           value->ClearEvidence();
           context += " cleared " + which;
@@ -573,6 +589,16 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
           context += " set " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
         }
         g.RefreshEvidence();
+        // A change of the user's evidence makes every solved value without
+        // evidence stale, with one utility node or several.
+        if (g.UserEvidence() != before) {
+          for (const Model::Node& k : m.nodes) {
+            const VRK_nodeVal* v = g.net.GetNode(k.handle)->GetValue();
+            if (!v->HasEvidence()) {
+              EXPECT_FALSE(v->IsValid()) << context << " node " << k.handle;
+            }
+          }
+        }
         if (pick(2) == 0) {
           CheckHonest(g, context + " without update");
           staleChecks++;
