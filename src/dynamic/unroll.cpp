@@ -20,6 +20,7 @@
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
+#include "equations/eq_net_sampler.h"
 #include "equations/expression.h"
 #include "foundation/matrix.h"
 #include "network/controlled_values.h"
@@ -374,12 +375,51 @@ void CollectEquationSlices(const VRK_network& owner, int handle, const std::vect
   out.SetSliceSampleCounts(counts);
 }
 
+// Evidence that forward sampling cannot honour sends the unrolled network
+// to the discretized update. An equation node without intervals of its own
+// would then be cut into the two halves of its bounds, and its slices would
+// read those halves' midpoints whatever the equations say: refuse instead,
+// naming the nodes that need intervals. Constants keep their one value and
+// need none. -19 logged, or 0.
+int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  std::string missing;
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+    const VRK_node* node = owner.GetNode(h);
+    // Influence diagrams refuse equation nodes by themselves.
+    if (VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) return 0;
+    if (node->GetType() != VRK_nodeDef::kEquation ||
+        static_cast<const VRK_equation*>(node->GetDefinition())->HasDiscIntervals())
+      continue;
+    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
+    bool plate = at != map.begin() + n && *at == h;
+    bool constant = true;
+    for (int s = 0; s < (plate ? S : 1) && constant; s++) {
+      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+      constant = static_cast<const VRK_equation*>(unrolled.GetNode(copy)->GetDefinition())->GetEquation().IsConstant();
+    }
+    if (constant) continue;
+    missing += missing.empty() ? "" : ", ";
+    missing += node->GetId();
+  }
+  if (missing.empty()) return 0;
+  VRK_eqNetSampler sampler(&unrolled);
+  if (sampler.Prepare()) return 0;
+  std::string message =
+      "The evidence of this dynamic network needs the discretized update, and these equation nodes have no "
+      "discretization intervals: " +
+      missing;
+  return owner.GetLogger()->Error(-19, message.c_str());
+}
+
 }  // namespace
 
 int VRK_dbnImpl::UpdateBeliefs() {
   VRK_network unrolled;
   std::vector<int> map;
   int status = Unroll(unrolled, map);
+  if (status != 0) return status;
+  status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   status = unrolled.UpdateBeliefs();
   if (status != 0) return status;
