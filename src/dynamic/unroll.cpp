@@ -412,6 +412,37 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
   return owner.GetLogger()->Error(-19, message.c_str());
 }
 
+// The solved copies' values are indexed by the decisions and observations
+// before them. A plate node's value holds one block per slice and cannot name
+// the slice copies (nor other indexing parents) its blocks would depend on;
+// nor can a node outside the plate name a slice copy. Such a solution is
+// refused rather than cut down to the first configuration: -2 logged, naming
+// the first node and its indexing parents; 0 when every value can be shown.
+int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
+    bool plate = at != map.begin() + n && *at == h;
+    for (int s = 0; s < (plate ? S : 1); s++) {
+      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+      const VRK_nodeVal* value = unrolled.GetNode(copy)->GetValue();
+      const VRK_intArray& parents = value->GetIndexingParents();
+      if (!value->IsValid() || parents.GetSize() == 0) continue;
+      bool shown = !plate;
+      for (int k = 0; k < parents.GetSize() && shown; k++)
+        shown = owner.IsValidHandle(parents[k]) && owner.GetTemporalType(parents[k]) != VRK_node::kPlate;
+      if (shown) continue;
+      std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
+                            std::to_string(s) + " depends on the decisions and observations before it (";
+      for (int k = 0; k < parents.GetSize(); k++)
+        message += (k > 0 ? ", " : "") + std::string(unrolled.GetNode(parents[k])->GetId());
+      message += "), which the values of a dynamic network cannot index: solve the unrolled network instead";
+      return owner.GetLogger()->Error(-2, message.c_str());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int VRK_dbnImpl::UpdateBeliefs() {
@@ -422,6 +453,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
   status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   status = unrolled.UpdateBeliefs();
+  if (status != 0) return status;
+  status = CheckIndexedValues(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   int S = sliceCount_;
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
@@ -437,6 +470,12 @@ int VRK_dbnImpl::UpdateBeliefs() {
       } else if (IsEquation(*owner_, h) && !static_cast<VRK_equationEvaluation*>(w)->HasDiscretizedValue()) {
         static_cast<VRK_equationEvaluation*>(target)->SetSamples(static_cast<VRK_equationEvaluation*>(w)->GetSamples());
       } else {
+        // Indexing parents outside the plate are the owner's own nodes.
+        const VRK_intArray& indexing = w->GetIndexingParents();
+        if (indexing.GetSize() > 0 || target->GetIndexingParents().GetSize() > 0) {
+          target->ClearIndexingParents();
+          for (int k = 0; k < indexing.GetSize(); k++) target->AddIndexingParent(indexing[k]);
+        }
         *target->GetMatrix() = *w->GetMatrix();
         target->MarkValid();
       }
