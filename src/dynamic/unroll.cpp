@@ -495,7 +495,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
       CollectEquationSlices(*owner_, h, slices, *target);
       continue;
     }
-    int K = owner_->GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    // A utility node has no outcomes and one expected utility per slice.
+    int K = std::max(owner_->GetNode(h)->GetDefinition()->GetNumberOfOutcomes(), 1);
     VRK_matrix table;
     int sizes[2] = {S, K};
     table.Setup(sizes, 2);

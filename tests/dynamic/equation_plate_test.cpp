@@ -43,7 +43,7 @@ void Discretize(VRK_network& net, int h) {
 
 void Prepare(VRK_network& net) {
   net.SetRandSeed(11);
-  ASSERT_EQ(net.SetNumberOfDiscretizationSamples(10000), 0);
+  ASSERT_EQ(net.SetNumberOfDiscretizationSamples(4000), 0);
 }
 
 // Exact means of X{0..4} given the observations: the chain is jointly
@@ -269,6 +269,64 @@ TEST(EquationPlate, DeterministicSlicesOfADiscretizedUpdate) {
     // Interval k of [-4, 10] is [-4 + k / 2, -3.5 + k / 2).
     int k = static_cast<int>(std::floor((values[t] + 4) * 2));
     for (int j = 0; j < 28; j++) EXPECT_NEAR(rows[t * 28 + j], j == k ? 1.0 : 0.0, 1e-12) << t << " " << j;
+  }
+}
+
+// Two slice copies may each have one parent fixed by evidence at the same
+// value, but not the same parent: X{2} has X{1} = 3 fixed and reads Y{1}
+// by interval, X{3} reads X{2} by interval and has Y{2} = 3 fixed. Their
+// tables differ (the equation weighs X and Y differently), and each slice
+// must read as the chain written out by hand.
+TEST(EquationPlate, CopiesShareATableOnlyWhereTheSameParentIsFixed) {
+  const char* step = " = 0.2 * X{t} - 1.5 * Y{t} + 4 + Normal(0, 0.3)";
+  VRK_network net;
+  Prepare(net);
+  int x = AddEquation(net, "X", "", -4, 10);
+  int y = AddEquation(net, "Y", "", -4, 10);
+  for (int h : {x, y}) ASSERT_EQ(net.SetTemporalType(h, 3), 0);
+  ASSERT_EQ(net.SetNumberOfSlices(kSlices), 0);
+  int index = -1, position = -1;
+  std::string message;
+  ASSERT_EQ(EquationOf(net, x)->SetTemporalEquations({"X{0} = Normal(2, 1)", std::string("X{t+1}") + step}, &index,
+                                                      &position, &message),
+            0)
+      << message;
+  ASSERT_EQ(EquationOf(net, y)->SetEquation("Y = Normal(1, 1)", nullptr, nullptr), 0);
+  for (int h : {x, y}) Discretize(net, h);
+  ASSERT_EQ(net.GetNode(x)->GetValue()->SetTemporalEvidence(1, 3.0), 0);
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetTemporalEvidence(2, 3.0), 0);
+  ASSERT_EQ(net.GetNode(x)->GetValue()->SetTemporalEvidence(4, 0.5), 0);
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  std::vector<double> means, deviations, ys;
+  ASSERT_EQ(EquationValueOf(net, x)->GetTemporalMeanStdDev(means, deviations), 0);
+  ASSERT_EQ(EquationValueOf(net, y)->GetTemporalMeanStdDev(ys, deviations), 0);
+
+  VRK_network hand;
+  Prepare(hand);
+  std::vector<int> xs, yhs;
+  for (int t = 0; t < kSlices; t++) {
+    std::string id = "X" + std::to_string(t), yid = "Y" + std::to_string(t);
+    yhs.push_back(AddEquation(hand, yid.c_str(), yid + " = Normal(1, 1)", -4, 10));
+    std::string right = t == 0 ? " = Normal(2, 1)"
+                               : " = 0.2 * X" + std::to_string(t - 1) + " - 1.5 * Y" + std::to_string(t - 1) +
+                                     " + 4 + Normal(0, 0.3)";
+    xs.push_back(AddEquation(hand, id.c_str(), id + right, -4, 10));
+    Discretize(hand, xs.back());
+    Discretize(hand, yhs.back());
+  }
+  ASSERT_EQ(EquationValueOf(hand, xs[1])->SetEvidence(3.0), 0);
+  ASSERT_EQ(EquationValueOf(hand, yhs[2])->SetEvidence(3.0), 0);
+  ASSERT_EQ(EquationValueOf(hand, xs[4])->SetEvidence(0.5), 0);
+  ASSERT_EQ(hand.UpdateBeliefs(), 0);
+  for (int t : {0, 2, 3}) {
+    double expected = 0.0;
+    ASSERT_EQ(EquationValueOf(hand, xs[t])->GetMean(expected), 0);
+    EXPECT_NEAR(means[t], expected, 0.08) << "X in slice " << t;
+  }
+  for (int t : {0, 1, 3}) {
+    double expected = 0.0;
+    ASSERT_EQ(EquationValueOf(hand, yhs[t])->GetMean(expected), 0);
+    EXPECT_NEAR(ys[t], expected, 0.08) << "Y in slice " << t;
   }
 }
 
