@@ -20,6 +20,7 @@
 #include "dynamic/temporal_equations.h"
 #include "equations/equation_def.h"
 #include "equations/equation_value.h"
+#include "equations/eq_net_sampler.h"
 #include "equations/expression.h"
 #include "foundation/matrix.h"
 #include "network/controlled_values.h"
@@ -374,6 +375,74 @@ void CollectEquationSlices(const VRK_network& owner, int handle, const std::vect
   out.SetSliceSampleCounts(counts);
 }
 
+// Evidence that forward sampling cannot honour sends the unrolled network
+// to the discretized update. An equation node without intervals of its own
+// would then be cut into the two halves of its bounds, and its slices would
+// read those halves' midpoints whatever the equations say: refuse instead,
+// naming the nodes that need intervals. Constants keep their one value and
+// need none. -19 logged, or 0.
+int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  std::string missing;
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+    const VRK_node* node = owner.GetNode(h);
+    // Influence diagrams refuse equation nodes by themselves.
+    if (VRK_nodeDef::IsInfluenceDiagramType(node->GetType())) return 0;
+    if (node->GetType() != VRK_nodeDef::kEquation ||
+        static_cast<const VRK_equation*>(node->GetDefinition())->HasDiscIntervals())
+      continue;
+    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
+    bool plate = at != map.begin() + n && *at == h;
+    bool constant = true;
+    for (int s = 0; s < (plate ? S : 1) && constant; s++) {
+      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+      constant = static_cast<const VRK_equation*>(unrolled.GetNode(copy)->GetDefinition())->GetEquation().IsConstant();
+    }
+    if (constant) continue;
+    missing += missing.empty() ? "" : ", ";
+    missing += node->GetId();
+  }
+  if (missing.empty()) return 0;
+  VRK_eqNetSampler sampler(&unrolled);
+  if (sampler.Prepare()) return 0;
+  std::string message =
+      "The evidence of this dynamic network needs the discretized update, and these equation nodes have no "
+      "discretization intervals: " +
+      missing;
+  return owner.GetLogger()->Error(-19, message.c_str());
+}
+
+// The solved copies' values are indexed by the decisions and observations
+// before them. A plate node's value holds one block per slice and cannot name
+// the slice copies (nor other indexing parents) its blocks would depend on;
+// nor can a node outside the plate name a slice copy. Such a solution is
+// refused rather than cut down to the first configuration: -2 logged, naming
+// the first node and its indexing parents; 0 when every value can be shown.
+int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
+    bool plate = at != map.begin() + n && *at == h;
+    for (int s = 0; s < (plate ? S : 1); s++) {
+      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+      const VRK_nodeVal* value = unrolled.GetNode(copy)->GetValue();
+      const VRK_intArray& parents = value->GetIndexingParents();
+      if (!value->IsValid() || parents.GetSize() == 0) continue;
+      bool shown = !plate;
+      for (int k = 0; k < parents.GetSize() && shown; k++)
+        shown = owner.IsValidHandle(parents[k]) && owner.GetTemporalType(parents[k]) != VRK_node::kPlate;
+      if (shown) continue;
+      std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
+                            std::to_string(s) + " depends on the decisions and observations before it (";
+      for (int k = 0; k < parents.GetSize(); k++)
+        message += (k > 0 ? ", " : "") + std::string(unrolled.GetNode(parents[k])->GetId());
+      message += "), which the values of a dynamic network cannot index: solve the unrolled network instead";
+      return owner.GetLogger()->Error(-2, message.c_str());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int VRK_dbnImpl::UpdateBeliefs() {
@@ -381,7 +450,11 @@ int VRK_dbnImpl::UpdateBeliefs() {
   std::vector<int> map;
   int status = Unroll(unrolled, map);
   if (status != 0) return status;
+  status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
+  if (status != 0) return status;
   status = unrolled.UpdateBeliefs();
+  if (status != 0) return status;
+  status = CheckIndexedValues(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   int S = sliceCount_;
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
@@ -397,6 +470,12 @@ int VRK_dbnImpl::UpdateBeliefs() {
       } else if (IsEquation(*owner_, h) && !static_cast<VRK_equationEvaluation*>(w)->HasDiscretizedValue()) {
         static_cast<VRK_equationEvaluation*>(target)->SetSamples(static_cast<VRK_equationEvaluation*>(w)->GetSamples());
       } else {
+        // Indexing parents outside the plate are the owner's own nodes.
+        const VRK_intArray& indexing = w->GetIndexingParents();
+        if (indexing.GetSize() > 0 || target->GetIndexingParents().GetSize() > 0) {
+          target->ClearIndexingParents();
+          for (int k = 0; k < indexing.GetSize(); k++) target->AddIndexingParent(indexing[k]);
+        }
         *target->GetMatrix() = *w->GetMatrix();
         target->MarkValid();
       }
@@ -416,7 +495,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
       CollectEquationSlices(*owner_, h, slices, *target);
       continue;
     }
-    int K = owner_->GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    // A utility node has no outcomes and one expected utility per slice.
+    int K = std::max(owner_->GetNode(h)->GetDefinition()->GetNumberOfOutcomes(), 1);
     VRK_matrix table;
     int sizes[2] = {S, K};
     table.Setup(sizes, 2);

@@ -87,6 +87,15 @@ bool SameSnapshot(const std::vector<VRK_fixedParent>& a, const std::vector<VRK_f
   return true;
 }
 
+// Both snapshots fix the parents at the same positions of their parent lists.
+bool SameFixedPositions(const std::vector<VRK_fixedParent>& a, const VRK_intArray& aParents,
+                        const std::vector<VRK_fixedParent>& b, const VRK_intArray& bParents) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (aParents.FindPosition(a[i].handle) != bParents.FindPosition(b[i].handle)) return false;
+  return true;
+}
+
 // The plate node a slice copy was made from: the number before the blank of
 // its "VRK_PLATE_NODE" property; -1 when the node is no slice copy.
 int PlateNodeOf(const VRK_node* node) {
@@ -317,8 +326,12 @@ const VRK_matrix* VRK_equation::FindSharedCpt() {
       sampler.reset(new VRK_cptSampler(this));
       if (sampler->Prepare(true) != 0) return nullptr;
     }
-    // Different copies have different parents; only the fixed values count.
-    if (SameSnapshot(*candidate->snapshot_, sampler->Snapshot(), false)) return candidate->cpt_.get();
+    // Different copies have different parents: the fixed values count, and
+    // which of the parents (by position) each one fixes, since the others
+    // are the table's dimensions.
+    if (SameSnapshot(*candidate->snapshot_, sampler->Snapshot(), false) &&
+        SameFixedPositions(*candidate->snapshot_, candidate->GetParents(), sampler->Snapshot(), GetParents()))
+      return candidate->cpt_.get();
   }
   return nullptr;
 }

@@ -180,8 +180,13 @@ void VRK_nodeEquation::PatchExtFunctions(const VRK_extFunctionContainer* contain
 
 void VRK_nodeEquation::UpdateFlags() {
   bool deterministic = (left_ == nullptr || left_->IsDeterministic()) && (right_ == nullptr || right_->IsDeterministic());
+  // A random equation is never a constant, whatever it was before a patcher
+  // rewrote it: a constant one is read once and cuts its node off from its
+  // children, which would freeze a draw (the slice-0 equation of a plate
+  // node, installed over the node's default "x = 0", is such a case).
   if (!deterministic) {
     random_ = true;
+    constant_ = false;
     return;
   }
   random_ = false;

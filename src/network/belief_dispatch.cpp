@@ -7,6 +7,7 @@
 
 #include "decision/cooper_solver.h"
 #include "decision/shachter_solver.h"
+#include "decision/value_of_info.h"
 #include "decision/voi_engine.h"
 #include "definitions/disc_val.h"
 #include "definitions/node_def.h"
@@ -179,6 +180,15 @@ int VRK_network::SetAutoUpdate(bool on) {
 }
 
 int VRK_network::ValueOfInfoUpdate(VRK_valueOfInfo& request) {
+  // The computation adds arcs from the observed nodes into the decision of a
+  // copy of the network: in a dynamic network they would be repeated in
+  // every slice, and the result could not name the slice copies it depends
+  // on. Such a network is refused; its unrolled form takes the request.
+  if (const VRK_network* source = request.GetNetwork())
+    for (int h = source->GetFirstNode(); h >= 0; h = source->GetNextNode(h))
+      if (source->GetNode(h)->GetTemporalType() == VRK_node::kPlate)
+        return source->GetLogger()->Error(
+            -2, "Value of information can't be computed on a dynamic network: compute it on the unrolled network");
   VRK_voiEngine engine;
   return engine.Compute(request);
 }

@@ -215,8 +215,8 @@ TEST(NodeEquation, PatchersRewriteBothSidesAndFlagsFollow) {
   e.ApplyPatcher(patcher);
   EXPECT_EQ(Text(e), "y=Uniform(0,1)");
   EXPECT_TRUE(e.IsRandom());
-  // A random equation keeps its constant flag as it was.
-  EXPECT_TRUE(e.IsConstant());
+  // A random equation is no constant, even where it replaced one.
+  EXPECT_FALSE(e.IsConstant());
 }
 
 }  // namespace
