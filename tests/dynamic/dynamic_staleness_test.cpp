@@ -123,7 +123,7 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
 // take random sequences of changes: evidence of every slice (hard and
 // virtual), interventions, tables of every order, node types, arcs and
 // temporal arcs added and removed, temporal types, slice counts, deleted
-// and added nodes, updates, with relevance reasoning on or off, one to four
+// and added nodes, updates, with relevance reasoning on or off, one to six
 // changes between reads. At each read every value still valid is the one a
 // copy of the network gives when all its values are computed afresh (with
 // relevance off only right after an update: without one, values may be

@@ -80,7 +80,7 @@ void ExpectNoStaleValueValid(unsigned seeds, int steps,
     std::mt19937 reads(seed ^ 0x5bd1e995u);
     int step = 0;
     while (step < steps) {
-      int batch = 1 + static_cast<int>(reads() % 4);
+      int batch = 1 + static_cast<int>(reads() % 6);
       std::string where;
       bool compare = false;
       for (int k = 0; k < batch && step < steps; k++, step++) {

@@ -1,5 +1,5 @@
 // Random sequences of changes checked for stale values: at each read of
-// validity, one to four changes after the last, every value still valid
+// validity, one to six changes after the last, every value still valid
 // (with its indexing parents) must be the one a copy of the network gives
 // when all its values are computed afresh, and after each refused change
 // the network must be as it was.
@@ -40,11 +40,12 @@ std::string NetworkStateText(VRK_network& network, bool withValidity = true);
 
 // Runs `seeds` sequences of `steps` changes each and reports, as test
 // failures, the first few stale values, wrong answers and refusals that
-// changed something. Validity is read after one to four changes at a time,
+// changed something. Validity is read after one to six changes at a time,
 // so that changes wait unwalked as they do in a program that reads seldom;
 // a refusal after the first change since a read is checked against
-// everything but validity. With relevance reasoning off, values are compared only
-// right after an update: without one they may be stale by design.
+// everything but validity. With relevance reasoning off, values are
+// compared only right after an update: without one they may be stale by
+// design.
 void ExpectNoStaleValueValid(unsigned seeds, int steps,
                              const std::function<std::unique_ptr<ChangeSequence>(unsigned seed)>& make);
 
