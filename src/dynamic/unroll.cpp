@@ -239,6 +239,12 @@ bool IsValueEvidence(const VRK_nodeVal* value) {
   return disc != nullptr && disc->IsValueEvidence();
 }
 
+int EnterVirtualEvidence(const VRK_nodeVal& from, VRK_nodeVal& to) {
+  std::vector<double> likelihoods;
+  from.GetVirtualEvidence(likelihoods);
+  return to.SetVirtualEvidence(likelihoods);
+}
+
 }  // namespace
 
 // The copy carried the evidence over with the owner's value states; entered
@@ -262,16 +268,16 @@ int VRK_dbnUnroller::EnterOwnEvidence() {
       from->GetContEvidence(x);
       status = to->SetEvidence(x);
     } else if (from->HasPropagatedEvidence()) {
-      continue;
+      // The outcome follows from other evidence and is derived again in the
+      // copy; a virtual finding of the node is a finding of its own.
+      if (from->HasVirtualEvidence()) status = EnterVirtualEvidence(*from, *to);
     } else if (from->HasEvidence() && IsValueEvidence(from)) {
       from->GetContEvidence(x);
       status = to->SetEvidence(x);
     } else if (from->HasEvidence()) {
       status = to->SetEvidence(from->GetEvidence());
     } else if (from->GetFlags() & VRK_nodeVal::kVirtual) {
-      std::vector<double> likelihoods;
-      from->GetVirtualEvidence(likelihoods);
-      status = to->SetVirtualEvidence(likelihoods);
+      status = EnterVirtualEvidence(*from, *to);
     }
     if (status != 0) return Fail(status, std::string("the evidence of ") + owner_.GetNode(h)->GetId() + " was refused");
   }

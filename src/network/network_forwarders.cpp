@@ -11,6 +11,7 @@
 #include "dynamic/dbn_impl.h"
 #include "equations/ext_function_container.h"
 #include "equations/ext_function_installer.h"
+#include "foundation/matrix.h"
 #include "network/case_library.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -141,14 +142,32 @@ int VRK_network::SetTemporalType(int handle, int type) {
   int status = GetDbnImpl()->SetNodeTemporalType(handle, type);
   if (status != 0) return status;
   VRK_updateScope scope(this, true);
+  // The walks owed are done while the network is as it was: a network no
+  // longer dynamic would walk them without the reach of later slices.
+  SettleRelevance();
+  // A node leaving the plate leaves its evidence of later slices behind
+  // too, which made the values connected to it what they are.
+  bool laterEvidenceGoes = old == VRK_node::kPlate && dbn_->HasTemporalEvidence(handle);
   node->SetTemporalTypeField(type);
   dynamic_ = type != VRK_node::kContemporal ? 1 : -1;
   // Its value changes layout (a block per slice or one), evidence or not,
   // and the slice its parents' evidence is about may change: what
-  // propagation derived is derived afresh, as after a new table.
-  node->GetValue()->MarkInvalid();
+  // propagation derived is derived afresh, as after a new table. An update
+  // outside the plate leaves an observed value as its evidence made it:
+  // the value of a node leaving the plate with evidence is made so here.
+  VRK_nodeVal* value = node->GetValue();
+  VRK_matrix* table = value->GetMatrix();
+  if (old == VRK_node::kPlate && value->HasEvidence() && node->GetType() != VRK_nodeDef::kEquation &&
+      table != nullptr && value->GetEvidence() >= 0) {
+    value->ResetValueTable(*table);
+    (*table)[value->GetEvidence()] = 1.0;
+    value->MarkValid();
+  } else {
+    value->MarkInvalid();
+  }
   RelevanceOnDefinitionChange(handle, kOnTableChanged);
   for (int end : ends) RelevanceOnTemporalChange(end);
+  if (laterEvidenceGoes) RelevanceOnTemporalEvidence(handle);
   cases_->OnTemporalTypeChanged(handle, old);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Adding and deleting nodes.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
@@ -72,6 +73,16 @@ int VRK_network::DeleteNode(int handle) {
   // when that stays exact (pending_relevance.h); otherwise the walks owed
   // are done first, and each removal is walked at once.
   if (!CanDeferRelevance(kOnArcRemoved) || IsInfluenceDiagramCached()) SettleRelevance();
+  // A plate node may be the last that makes the network dynamic, and walks
+  // owed from it need its temporal arcs: the walks owed are done while the
+  // network is as it was.
+  if (node->GetTemporalType() != VRK_node::kContemporal) SettleRelevance();
+  // Its temporal arcs go with it, without a removal of their own: what they
+  // connected is reached from their other ends.
+  std::vector<int> temporalEnds;
+  VisitTemporalNeighbours(handle, [&](int end) {
+    if (end != handle) temporalEnds.push_back(end);
+  });
   // With automatic updating, the update runs once the node is gone, not after
   // each of its arcs: an influence-diagram solve in between may add arcs
   // (the assumed order of decisions), also to this node.
@@ -101,6 +112,7 @@ int VRK_network::DeleteNode(int handle) {
   // Removing the arcs above may have computed the order again, with this node.
   InvalidatePartialOrder();
   if (handle < firstFree_) firstFree_ = handle;
+  for (int end : temporalEnds) RelevanceOnTemporalChange(end);
   if (pending_.Any()) pending_.nodesDeleted = true;
   cases_->OnNodeDeleted(handle);
   return 0;

@@ -346,14 +346,15 @@ int VRK_network::RelevanceOnIntervention(int handle) {
       pending_.set.push_back(handle);
       // Without propagated evidence held, only the node's own outcome can
       // give the propagation something to derive.
-      if (IsPropagationOn() && (AnyPropagatedEvidence() || PropagationWouldAct(handle))) {
+      if (AnyPropagatedEvidence() || (IsPropagationOn() && PropagationWouldAct(handle))) {
         // The node is cut off from its causes: what propagation derived
         // through its table, or from the node up to them, no longer holds,
         // and the findings are derived afresh with the cut in place, once
-        // the walks owed are done.
+        // the walks owed are done (none with propagation off, which still
+        // leaves no derived finding that may no longer hold).
         SettleRelevance();
         ClearAllPropagatedEvidence();
-        DeriveImpliedEvidence();
+        if (IsPropagationOn()) DeriveImpliedEvidence();
       }
     }
     // Setting a node from outside changes what its causes and everything

@@ -18,11 +18,13 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "dynamic/dbn_impl.h"
 #include "foundation/int_array.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/enumeration_oracle.h"
 #include "support/random_changes.h"
 
 namespace dynamic_staleness_test {
@@ -121,11 +123,13 @@ TEST(DynamicStaleness, NoChangeLeavesAStaleValueValid) {
 // take random sequences of changes: evidence of every slice (hard and
 // virtual), interventions, tables of every order, node types, arcs and
 // temporal arcs added and removed, temporal types, slice counts, deleted
-// nodes, updates, with relevance reasoning on or off. After
-// each accepted change every value still valid is the one a copy of the
-// network gives when all its values are computed afresh (with relevance off
-// only after an update: without one, values may be stale by design); after
-// each refused change the network is as it was.
+// and added nodes, updates, with relevance reasoning on or off, one to six
+// changes between reads. At each read every value still valid is the one a
+// copy of the network gives when all its values are computed afresh (with
+// relevance off only right after an update: without one, values may be
+// stale by design), and the copy's values are those found by enumerating
+// the joint distribution of the unrolled network; after each refused
+// change the network is as it was.
 struct RandomDynamic : tarsk_test::ChangeSequence {
   std::mt19937 gen;
   VRK_network net;
@@ -166,7 +170,7 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
   bool IsUpdate(int kind) const override { return kind == 8; }
   int Change(int& kind) override {
     int a = nodes[gen() % nodes.size()], b = nodes[gen() % nodes.size()];
-    kind = static_cast<int>(gen() % 19);
+    kind = static_cast<int>(gen() % 20);
     switch (kind) {
       case 0: return Val(a)->SetTemporalEvidence(Slice(), Outcome());
       case 1: return Val(a)->ClearTemporalEvidence(Slice());
@@ -198,14 +202,72 @@ struct RandomDynamic : tarsk_test::ChangeSequence {
       case 15: return Val(a)->ControlValue(Outcome());
       case 16: return Val(a)->ClearControlledValue();
       case 17: return Val(a)->SetVirtualEvidence(std::vector<double>{0.3, 0.9});
-      default: {
-        if (gen() % 4 != 0 || nodes.size() <= 2) return 1;
+      case 18: {
+        if (gen() % 2 != 0 || nodes.size() <= 2) return 1;
         int status = net.DeleteNode(a);
         if (status == 0) nodes.erase(std::find(nodes.begin(), nodes.end(), a));
         return status;
       }
+      default: {
+        // A new node, maybe in a deleted node's slot, below a and in the
+        // plate when a is.
+        if (gen() % 2 != 0 || nodes.size() >= 6) return 1;
+        int h = net.AddNode(VRK_nodeDef::kCpt, ("M" + std::to_string(added++)).c_str());
+        if (h < 0) return h;
+        nodes.push_back(h);
+        if (gen() % 2 == 0 && net.AddArc(a, h) == 0) {
+          EXPECT_EQ(Def(h)->SetDefinition(Rows(Def(h)->GetDefinitionMatrix()->GetSize() / 2)), 0);
+        }
+        if (net.GetNode(a)->GetTemporalType() == VRK_node::kPlate) net.SetTemporalType(h, VRK_node::kPlate);
+        return 0;
+      }
     }
   }
+  // The values of the copy against the posteriors of the unrolled network
+  // found by enumeration: a plate node's value holds a row per slice.
+  std::string CheckAnswers(VRK_network& fresh, int updated) override {
+    // Enumeration does not cut an intervention off from its causes.
+    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h))
+      if (fresh.GetNode(h)->GetValue()->IsControlled()) return "";
+    VRK_network unrolled;
+    std::vector<int> map;
+    bool dynamic = fresh.IsDynamic() != 0;
+    if (dynamic && fresh.UnrollNetwork(unrolled, map) != 0) return "";
+    VRK_network& joint = dynamic ? unrolled : fresh;
+    double configurations = 1;
+    for (int h = joint.GetFirstNode(); h >= 0; h = joint.GetNextNode(h))
+      configurations *= joint.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+    if (configurations > 4096) return "";
+    std::vector<std::vector<double>> posteriors;
+    double probability = 0;
+    int status = tarsk_test::EnumeratePosteriors(joint, posteriors, &probability);
+    if (status != 0 && status != -43) return "";
+    if ((status == 0) != (updated == 0))
+      return "update " + std::to_string(updated) + " where the evidence has probability " +
+             std::to_string(probability);
+    if (status != 0) return "";
+    std::vector<int> plate;
+    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h))
+      if (fresh.GetNode(h)->GetTemporalType() == VRK_node::kPlate) plate.push_back(h);
+    for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) {
+      std::vector<double> got = ValueOf(fresh, h), expected;
+      auto at = std::find(plate.begin(), plate.end(), h);
+      if (!dynamic || at == plate.end()) {
+        expected = posteriors[static_cast<size_t>(h)];
+      } else {
+        size_t i = static_cast<size_t>(at - plate.begin());
+        for (size_t s = 0; s < static_cast<size_t>(fresh.GetNumberOfSlices()); s++) {
+          const std::vector<double>& row = posteriors[static_cast<size_t>(map[s * plate.size() + i])];
+          expected.insert(expected.end(), row.begin(), row.end());
+        }
+      }
+      bool same = got.size() == expected.size();
+      for (size_t k = 0; same && k < got.size(); k++) same = std::fabs(got[k] - expected[k]) < 1e-9;
+      if (!same) return std::string(fresh.GetNode(h)->GetId()) + " differs from enumeration of the joint";
+    }
+    return "";
+  }
+  int added = 0;
 };
 
 TEST(DynamicStaleness, RandomChangesLeaveNoStaleValueValid) {
@@ -252,6 +314,119 @@ TEST(DynamicStaleness, AnUnconnectedValueStaysValid) {
   EXPECT_FALSE(d.Val(d.x)->IsValid());
   EXPECT_FALSE(d.Val(d.y)->IsValid());
   EXPECT_TRUE(d.Val(d.z)->IsValid());
+}
+
+void ExpectValue(VRK_network& net, int h, const std::vector<double>& expected) {
+  std::vector<double> got = ValueOf(net, h);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], expected[i], 1e-12) << "cell " << i;
+}
+
+// A and B plate nodes (0.5, 0.5), three slices, joined only by the temporal
+// arc A -> B of order 1 ((0.9, 0.1), (0.2, 0.8)); B = 0 seen in slice 2.
+// Slice 1 of A is then 0.5 * 0.9 / (0.5 * 0.9 + 0.5 * 0.2) = 9/11, the
+// other slices stay (0.5, 0.5). Deleting B takes that evidence away: A is
+// stale and (0.5, 0.5) in every slice, also when other changes were made
+// before the deletion without the network being read in between.
+TEST(DynamicStaleness, DeletingANodeJoinedOnlyByTemporalArcsMakesItsNeighboursStale) {
+  using Before = std::function<int(VRK_network&, int a, int b)>;
+  const std::vector<std::pair<std::string, Before>> cases = {
+      {"deletion alone", [](VRK_network&, int, int) { return 0; }},
+      {"B seen in slice 1 first",
+       [](VRK_network& net, int, int b) { return net.GetNode(b)->GetValue()->SetTemporalEvidence(1, 1); }},
+      {"B's temporal table changed first",
+       [](VRK_network& net, int, int b) {
+         return net.GetNode(b)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{0.5, 0.5, 0.4, 0.6});
+       }},
+      {"A's table changed and changed back first",
+       [](VRK_network& net, int a, int) {
+         VRK_nodeDef* def = net.GetNode(a)->GetDefinition();
+         int status = def->SetDefinition(std::vector<double>{0.1, 0.9});
+         return status != 0 ? status : def->SetDefinition(std::vector<double>{0.5, 0.5});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = AddCpt(net, "B", 2, {}, {0.5, 0.5});
+    for (int h : {a, b}) ASSERT_EQ(net.SetTemporalType(h, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    ASSERT_EQ(net.AddTemporalArc(a, b, 1), 0);
+    ASSERT_EQ(net.GetNode(b)->GetDefinition()->SetTemporalDefinition(1, std::vector<double>{0.9, 0.1, 0.2, 0.8}), 0);
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetTemporalEvidence(2, 0), 0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectValue(net, a, {0.5, 0.5, 9.0 / 11, 2.0 / 11, 0.5, 0.5});
+
+    ASSERT_EQ(c.second(net, a, b), 0);
+    ASSERT_EQ(net.DeleteNode(b), 0);
+    EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectValue(net, a, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  }
+}
+
+// A (0.5, 0.5) -> B ((0.9, 0.1), (0.2, 0.8)), B a plate node of three
+// slices seen B = 0 in slice 1: A is 0.45 / 0.55 = (9/11, 2/11). B leaving
+// the plate leaves that evidence behind, so A is stale and (0.5, 0.5)
+// after the next update, whether or not another plate node keeps the
+// network dynamic, and whether or not other changes wait to be walked.
+TEST(DynamicStaleness, LeavingThePlateWithLaterEvidenceMakesAncestorsStale) {
+  for (int type : {VRK_node::kContemporal, VRK_dbnImpl::kAnchor, VRK_node::kTerminal}) {
+    for (bool otherPlate : {false, true}) {
+      for (bool otherChange : {false, true}) {
+        SCOPED_TRACE("type " + std::to_string(type) + (otherPlate ? ", another plate node" : "") +
+                     (otherChange ? ", another change first" : ""));
+        VRK_network net;
+        int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+        int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+        int d = AddCpt(net, "D", 2, {}, {0.3, 0.7});
+        ASSERT_EQ(net.SetTemporalType(b, VRK_node::kPlate), 0);
+        if (otherPlate) {
+          ASSERT_EQ(net.SetTemporalType(d, VRK_node::kPlate), 0);
+        }
+        ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+        ASSERT_EQ(net.GetNode(b)->GetValue()->SetTemporalEvidence(1, 0), 0);
+        ASSERT_EQ(net.UpdateBeliefs(), 0);
+        ExpectValue(net, a, {9.0 / 11, 2.0 / 11});
+
+        if (otherChange) {
+          ASSERT_EQ(net.GetNode(d)->GetDefinition()->SetDefinition(std::vector<double>{0.6, 0.4}), 0);
+        }
+        ASSERT_EQ(net.SetTemporalType(b, type), 0);
+        EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
+        ASSERT_EQ(net.UpdateBeliefs(), 0);
+        ExpectValue(net, a, {0.5, 0.5});
+      }
+    }
+  }
+}
+
+// An update outside the plate leaves an observed value as its evidence
+// made it: a node leaving the plate with evidence gets that value back at
+// once, rather than a stale row per slice no update replaces. A (0.5, 0.5)
+// -> B ((0.9, 0.1), (0.2, 0.8)), B plate of three slices seen B = 1 in
+// slice 0: A is 0.05 / 0.45 = (1/9, 8/9) before and after.
+TEST(DynamicStaleness, ANodeLeavingThePlateWithEvidenceHoldsItsEvidence) {
+  for (int type : {VRK_node::kContemporal, VRK_dbnImpl::kAnchor, VRK_node::kTerminal}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+    ASSERT_EQ(net.SetTemporalType(b, VRK_node::kPlate), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(1), 0);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ExpectValue(net, a, {1.0 / 9, 8.0 / 9});
+
+    ASSERT_EQ(net.SetTemporalType(b, type), 0);
+    EXPECT_TRUE(net.GetNode(b)->GetValue()->IsValid());
+    ExpectValue(net, b, {0, 1});
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    EXPECT_TRUE(net.GetNode(b)->GetValue()->IsValid());
+    ExpectValue(net, b, {0, 1});
+    ExpectValue(net, a, {1.0 / 9, 8.0 / 9});
+  }
 }
 
 }  // namespace

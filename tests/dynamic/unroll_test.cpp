@@ -147,6 +147,72 @@ TEST(Unroll, TemporalEvidenceOfKindOneIsEnteredAsTheOutcome) {
   EXPECT_EQ(u.GetNode(map[5])->GetValue()->GetEvidence(), 2);
 }
 
+// A virtual finding is the node's own, also when propagation gives the node
+// an outcome. C (contemporal, prior (0, 1)) -> X1, X2 and X1 -> X2, plate
+// nodes of two slices; X1 | C is (1, 0), (0.1, 0.9); X2 is State1 whenever
+// C is. X1 = 1 in slice 0 (which makes C and X2 certain, so X2 holds
+// propagated evidence) and the likelihoods (0.7, 0.3) on X2 in slice 0:
+// the evidence has probability 0.9 * 0.3 = 0.27; likelihoods (0.7, 0) make
+// it impossible: probability 0, and the update fails. The same with
+// relevance reasoning off (nothing is propagated) and with the two findings
+// entered the other way round.
+TEST(Unroll, AVirtualFindingOfANodeWithPropagatedEvidenceCounts) {
+  struct Case {
+    std::vector<double> likelihoods;
+    double probability;  // < 0: impossible
+  };
+  for (const Case& c : {Case{{0.7, 0.3}, 0.27}, Case{{0.7, 0}, -1}}) {
+    for (bool relevance : {true, false}) {
+      for (bool virtualFirst : {false, true}) {
+        SCOPED_TRACE(std::string(c.probability < 0 ? "impossible" : "possible") +
+                     (relevance ? ", relevance on" : ", relevance off") +
+                     (virtualFirst ? ", virtual finding first" : ""));
+        VRK_network net;
+        net.SetRelevanceOn(relevance);
+        int cause = AddCpt(net, "C", 2, {}, {0, 1});
+        int x1 = AddCpt(net, "X1", 2, {cause}, {1, 0, 0.1, 0.9});
+        int x2 = AddCpt(net, "X2", 2, {cause, x1}, {0.6, 0.4, 0.3, 0.7, 0, 1, 0, 1});
+        ASSERT_EQ(net.SetTemporalType(x2, VRK_node::kPlate), 0);
+        ASSERT_EQ(net.SetTemporalType(x1, VRK_node::kPlate), 0);
+        ASSERT_EQ(net.SetNumberOfSlices(2), 0);
+        VRK_nodeVal* v1 = net.GetNode(x1)->GetValue();
+        VRK_nodeVal* v2 = net.GetNode(x2)->GetValue();
+        if (virtualFirst) {
+          ASSERT_EQ(v2->SetVirtualEvidence(c.likelihoods), 0);
+        }
+        ASSERT_EQ(v1->SetEvidence(1), 0);
+        if (!virtualFirst) {
+          ASSERT_EQ(v2->SetVirtualEvidence(c.likelihoods), 0);
+        }
+        EXPECT_EQ(v2->HasPropagatedEvidence(), relevance);
+
+        double probability = -1;
+        int status = net.ProbEvidence(&probability, false);
+        if (c.probability < 0) {
+          // Impossible evidence has probability 0 (or no probability at all).
+          if (status == 0) {
+            EXPECT_EQ(probability, 0);
+          }
+          EXPECT_NE(net.UpdateBeliefs(), 0);
+          continue;
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(probability, c.probability, 1e-12);
+        ASSERT_EQ(net.UpdateBeliefs(), 0);
+        // Slice 1 follows C = 1: X1 (0.1, 0.9), X2 State1.
+        std::vector<double> expected1 = {0, 1, 0.1, 0.9}, expected2 = {0, 1, 0, 1};
+        std::vector<double> got1 = tarsk_test::ValueOf(net, x1), got2 = tarsk_test::ValueOf(net, x2);
+        ASSERT_EQ(got1.size(), expected1.size());
+        ASSERT_EQ(got2.size(), expected2.size());
+        for (size_t i = 0; i < expected1.size(); i++) {
+          EXPECT_NEAR(got1[i], expected1[i], 1e-12) << "X1 cell " << i;
+          EXPECT_NEAR(got2[i], expected2[i], 1e-12) << "X2 cell " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace unroll_test

@@ -117,6 +117,18 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(Val(net, "B")->ControlValue(1), 0);
        },
        {{"C", 1}}, 0.7, 0, {{"A", {1, 0}}, {"B", {0, 1}}, {"C", {0, 1}}}},
+      // The same with propagation switched off after A's finding: C's
+      // implied 0 no longer holds, and nothing derives C = 1 in its place.
+      {"an intervention takes away an implied outcome with propagation off",
+       [](VRK_network& net) {
+         CopyOf(net, {0.7, 0.3});
+         AddNode(net, VRK_nodeDef::kTruthTable, "C", 2, {net.FindNode("B")}, {1, 0, 0, 1});
+         EXPECT_EQ(Val(net, "A")->SetEvidence(0), 0);
+         EXPECT_TRUE(Val(net, "C")->HasPropagatedEvidence());
+         net.SetPropagationOn(false);
+         EXPECT_EQ(Val(net, "B")->ControlValue(1), 0);
+       },
+       {}, 0.7, 0, {{"A", {1, 0}}, {"B", {0, 1}}, {"C", {0, 1}}}},
 
       // B = 1 implies A = 1; C's observation counts once with it:
       // P(e) = P(A = 1) P(C = 1 | A = 1) = 0.7 * 0.8.

@@ -227,12 +227,12 @@ TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
 // utility) take random sequences of changes: evidence on chance nodes and
 // decisions, virtual evidence, interventions, tables and utilities, node
 // types, arcs added and removed, outcomes added, deleted nodes, updates,
-// relevance reasoning and propagation switched off and on. After each
-// accepted change every value still valid, with its indexing parents, is
-// the one a copy of the diagram gives when solved afresh (with relevance
-// reasoning off only after an update: without one, values may be stale by
-// design); after each refused change (a failed update aside) the diagram is
-// as it was.
+// relevance reasoning and propagation switched off and on, one to six
+// changes between reads. At each read every value still valid, with its
+// indexing parents, is the one a copy of the diagram gives when solved
+// afresh (with relevance reasoning off only right after an update: without
+// one, values may be stale by design); after each refused change (a failed
+// update aside) the diagram is as it was.
 struct RandomDiagram : tarsk_test::ChangeSequence {
   std::mt19937 gen;
   VRK_network net;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
@@ -38,13 +39,14 @@ bool SameValue(VRK_network& kept, VRK_network& fresh, int h) {
 
 }  // namespace
 
-std::string NetworkStateText(VRK_network& network) {
+std::string NetworkStateText(VRK_network& network, bool withValidity) {
   std::string out = "slices " + std::to_string(network.GetNumberOfSlices()) + "\n";
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
     VRK_nodeVal* value = node->GetValue();
-    out += std::to_string(h) + " valid " + std::to_string(value->IsValid()) + " flags " +
-           std::to_string(value->EvidenceFlags()) + " evidence " +
+    out += std::to_string(h);
+    if (withValidity) out += " valid " + std::to_string(value->IsValid());
+    out += " flags " + std::to_string(value->EvidenceFlags()) + " evidence " +
            std::to_string(value->HasEvidence() ? value->GetEvidence() : -1) + " type " +
            std::to_string(node->GetType()) + " temporal type " + std::to_string(node->GetTemporalType()) +
            " slices";
@@ -73,23 +75,43 @@ void ExpectNoStaleValueValid(unsigned seeds, int steps,
   for (unsigned seed = 0; seed < seeds && findings < 5; seed++) {
     std::unique_ptr<ChangeSequence> run = make(seed);
     VRK_network& net = run->Network();
-    for (int step = 0; step < steps; step++) {
-      std::string before = NetworkStateText(net);
-      int kind = -1;
-      int status = run->Change(kind);
-      std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
-                          std::to_string(kind);
-      if (status != 0) {
-        if (status != 1 && !run->IsUpdate(kind) && NetworkStateText(net) != before) {
-          findings++;
-          ADD_FAILURE() << where << " was refused (" << status << ") but changed the network";
+    // How many changes go between two reads of validity (the sequence's own
+    // choices stay as they were).
+    std::mt19937 reads(seed ^ 0x5bd1e995u);
+    int step = 0;
+    while (step < steps) {
+      int batch = 1 + static_cast<int>(reads() % 6);
+      std::string where;
+      bool compare = false;
+      for (int k = 0; k < batch && step < steps; k++, step++) {
+        // Validity is read only before the first change: reading it would
+        // walk what the changes before owe.
+        std::string before = NetworkStateText(net, k == 0);
+        int kind = -1;
+        int status = run->Change(kind);
+        where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", change " +
+                std::to_string(kind) + " (change " + std::to_string(k + 1) + " since the last read)";
+        if (status != 0) {
+          if (status != 1 && !run->IsUpdate(kind) && NetworkStateText(net, k == 0) != before) {
+            findings++;
+            ADD_FAILURE() << where << " was refused (" << status << ") but changed the network";
+          }
+          continue;
         }
-        continue;
+        // With relevance reasoning off values are compared only right after
+        // an update.
+        compare = net.IsRelevanceOn() || run->IsUpdate(kind);
       }
-      if (!net.IsRelevanceOn() && !run->IsUpdate(kind)) continue;
+      if (!compare) continue;
       VRK_network fresh(net);
       for (int h = fresh.GetFirstNode(); h >= 0; h = fresh.GetNextNode(h)) fresh.GetNode(h)->GetValue()->MarkInvalid();
-      if (fresh.UpdateBeliefs() != 0) continue;
+      int updated = fresh.UpdateBeliefs();
+      std::string answers = run->CheckAnswers(fresh, updated);
+      if (!answers.empty()) {
+        findings++;
+        ADD_FAILURE() << where << ": " << answers;
+      }
+      if (updated != 0) continue;
       for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
         if (!net.GetNode(h)->GetValue()->IsValid() || SameValue(net, fresh, h)) continue;
         findings++;
