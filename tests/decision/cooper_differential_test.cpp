@@ -213,7 +213,7 @@ void Build(Diagram& g, std::mt19937& rng) {
     n.outcomes = 2 + (pick(3) == 0 ? 1 : 0);
     for (size_t p = 0; p < i; p++) {
       bool lastDecision = n.type == 17 && !m.decisions.empty() && static_cast<int>(p) == m.decisions.back();
-      if (lastDecision || (m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40)
+      if (lastDecision || ((m.nodes[p].type == 18 || n.type == 18) && pick(100) < 40))
         if (n.parents.size() < 2 || lastDecision) n.parents.push_back(static_cast<int>(p));
     }
     if (n.type == 18) {
@@ -232,7 +232,9 @@ void Build(Diagram& g, std::mt19937& rng) {
     // Arcs come one by one below: the builder takes only a fixed list.
     n.handle = AddNode(g.net, n.type, id.c_str(), n.outcomes, {}, {});
     for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
-    if (!table.empty()) EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
+    if (!table.empty()) {
+      EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(table), 0);
+    }
     if (n.type == 17) m.decisions.push_back(static_cast<int>(i));
     g.indexOf[n.handle] = static_cast<int>(i);
     m.nodes.push_back(n);
@@ -270,10 +272,11 @@ std::string Where(const Assignment& a) {
 // One cell against its enumerated value: equal where defined; the undefined
 // marker where no configuration it stands for is possible.
 void ExpectCell(double cell, bool defined, double value, bool anyDefined, const std::string& what) {
-  if (defined)
+  if (defined) {
     EXPECT_NEAR(cell, value, kTolerance) << what;
-  else if (!anyDefined)
+  } else if (!anyDefined) {
     EXPECT_EQ(cell, VRK_UNDEFINED_VALUE) << what;
+  }
 }
 
 // Every value of a solved diagram against the enumeration.
@@ -310,7 +313,10 @@ void CheckSolved(Diagram& g, const std::string& context) {
       }
       for (size_t c = 0; c < values.size(); c++) {
         if (valid) {
-          if (defined[c]) EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance) << context << " policy of " << d << Where(a) << " choice " << c;
+          if (defined[c]) {
+            EXPECT_NEAR(g.Cell(d, a, static_cast<int>(c)), values[c], kTolerance)
+                << context << " policy of " << d << Where(a) << " choice " << c;
+          }
         } else if (defined[c] && defined[0]) {
           // No policy: the choice must not matter.
           EXPECT_NEAR(values[c], values[0], kTolerance) << context << " decision " << d << " without policy" << Where(a);
@@ -441,8 +447,9 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
         EXPECT_EQ(status, -43) << context;
         EXPECT_EQ(Mass(m, g.EvidenceAssignment()), 0.0) << context;
         for (const Model::Node& n : m.nodes)
-          if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence())
+          if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence()) {
             EXPECT_FALSE(g.net.GetNode(n.handle)->GetValue()->IsValid()) << context;
+          }
         failures++;
         continue;
       }
