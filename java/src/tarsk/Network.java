@@ -141,7 +141,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getSampleCount();
     /**
-     * Sets how many samples the sampling algorithms draw. A count below 1 is ignored: the count stays as it was.
+     * Sets how many samples the sampling algorithms draw. A count below 1 is ignored without an exception: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -155,7 +155,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getDiscretizationSampleCount();
     /**
-     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored: the count stays as it was.
+     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored without an exception: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -218,7 +218,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNoisyDecompositionLimit(int value);
     /**
-     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12); other codes, negative ones included, are ignored and the algorithm stays as it was.
+     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12). Other codes, negative ones included, are ignored without an exception: the algorithm stays as it was, as {@link #getBayesianAlgorithm()} then tells.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -232,7 +232,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getBayesianAlgorithm();
     /**
-     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}; other codes are ignored and the algorithm stays as it was.
+     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}. Other codes are ignored without an exception: the algorithm stays as it was, as {@link #getInfluenceDiagramAlgorithm()} then tells.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -3485,12 +3485,12 @@ public class Network extends Wrapper {
     /**
      * Gets the number of time slices of a dynamic network.
      *
-     * @return the slice count; 0 for a network that has no dynamic part
+     * @return the slice count; 0 for a network that has no dynamic part (the first {@link #setSliceCount(int)} gives it one, of 10 slices when the count given is below 1)
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getSliceCount();
     /**
-     * Sets the number of time slices of a dynamic network, giving the network a dynamic part when it has none. A count below 1 is ignored: the count stays as it was (10 for a new dynamic part).
+     * Sets the number of time slices of a dynamic network; fewer slices drop the evidence of the slices beyond. A network without a dynamic part gets one, of 10 slices, whatever the count. A count below 1 is then ignored without an exception: the count stays as it was, so that {@code setSliceCount(0)} on a network without a dynamic part leaves it one of 10 slices ({@link #getSliceCount()} answers 10 where it answered 0).
      *
      * @param count the slice count, 1 or more
      * @throws TARSKException when this object was closed
