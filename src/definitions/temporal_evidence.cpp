@@ -72,8 +72,9 @@ int VRK_nodeVal::RefuseNotPlate(const char* action, int slice) const {
   const VRK_node* node = GetNetwork()->GetNode(GetHandle());
   const char* id = node != nullptr ? node->GetId() : nullptr;
   return GetNetwork()->GetLogger()->ErrorF(
-      -51, "Cannot %s slice %d of node '%s': it is a %s node, and only plate nodes have evidence per slice", action,
-      slice, id != nullptr ? id : "", VRK_dbnImpl::TemporalTypeText(GetNetwork()->GetTemporalType(GetHandle())));
+      -51, "Cannot %s slice %d of node '%s': it is %s node, and only plate nodes have evidence per slice", action,
+      slice, id != nullptr ? id : "",
+      VRK_dbnImpl::TemporalTypeWithArticle(GetNetwork()->GetTemporalType(GetHandle())));
 }
 
 int VRK_nodeVal::SetTemporalEvidence(int slice, int outcome) {

@@ -1,5 +1,8 @@
 #include "definitions/truth_table.h"
 
+#include <vector>
+
+#include "definitions/table_entries.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
@@ -62,5 +65,44 @@ int VRK_truthTable::ResetOutcomesInTable() {
   Table().FillWith(0.0);
   double* items = Table().GetItems().Items();
   for (int start = 0; start + n <= Table().GetSize(); start += n) items[start] = 1.0;
+  return 0;
+}
+
+int VRK_truthTable::AddParentOutcome(int parent, int position) {
+  int d = FindParent(parent);
+  if (d < 0) return d;
+  int status = VRK_insertTableEntry(Table(), d, position);
+  if (status != 0) return status;
+  // The new entry's block of rows in each configuration of the parents
+  // before it: all zeros so far.
+  int n = Table().GetSizeOfDimension(Table().GetNumberOfDimensions() - 1);
+  long long outer = 1, inner = 1;
+  for (int i = 0; i < d; i++) outer *= Table().GetSizeOfDimension(i);
+  for (int i = d + 1; i < Table().GetNumberOfDimensions(); i++) inner *= Table().GetSizeOfDimension(i);
+  long long size = Table().GetSizeOfDimension(d);
+  double* items = Table().GetItems().Items();
+  for (long long o = 0; o < outer; o++) {
+    long long base = (o * size + position) * inner;
+    for (long long start = 0; start + n <= inner; start += n) items[base + start] = 1.0;
+  }
+  return 0;
+}
+
+int VRK_truthTable::RemoveOutcomeFromTable(int position) {
+  int n = Table().GetSizeOfDimension(Table().GetNumberOfDimensions() - 1);  // still with the outcome
+  std::vector<int> named;
+  const double* old = Table().GetItems().Items();
+  if (position >= 0 && position < n)
+    for (int start = 0, row = 0; start + n <= Table().GetSize(); start += n, row++)
+      if (old[start + position] == 1.0) named.push_back(row);
+  int status = VRK_cpt::RemoveOutcomeFromTable(position);
+  if (status != 0) return status;
+  double* items = Table().GetItems().Items();
+  for (int row : named) {
+    double* left = items + static_cast<long long>(row) * (n - 1);
+    bool one = false;
+    for (int j = 0; j < n - 1 && !one; j++) one = left[j] == 1.0;
+    if (!one) left[0] = 1.0;
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // VRK_truthTable: the table of a deterministic node, a CPT whose rows hold a
-// single 1.0. Its own operations keep the rows deterministic; the generic
-// table setters store whatever they are given.
+// single 1.0. Its own operations and the outcome edits of the node and of
+// its parents keep the rows deterministic; the generic table setters store
+// whatever they are given.
 #ifndef TARSK_DEFINITIONS_TRUTH_TABLE_H
 #define TARSK_DEFINITIONS_TRUTH_TABLE_H
 
@@ -18,6 +19,14 @@ class VRK_truthTable : public VRK_cpt {
   const char* GetTypeName() const override { return "TRUTHTABLE"; }
   int MakeUniform() override { return -51; }
   int Randomize(VRK_randGen& generator) override;
+  // The rows of a new parent outcome name the first outcome, as the rows of
+  // a new truth table do (a CPT makes them uniform, which no truth table
+  // row can be).
+  int AddParentOutcome(int parent, int position) override;
+  // A row that named the removed outcome names the first outcome left (a
+  // CPT's row just loses the outcome's share, which would leave a truth
+  // table row of zeros).
+  int RemoveOutcomeFromTable(int position) override;
   int ResetOutcomesInTable() override;
   // The native XML document names each row's resulting state by its
   // identifier, so a truth table never has blank outcome identifiers.

@@ -132,6 +132,16 @@ const char* VRK_dbnImpl::TemporalTypeText(int type) {
   }
 }
 
+const char* VRK_dbnImpl::TemporalTypeWithArticle(int type) {
+  switch (type) {
+    case kContemporal: return "a contemporal";
+    case kAnchor: return "an anchor";
+    case kTerminal: return "a terminal";
+    case kPlate: return "a plate";
+    default: return "an unknown";
+  }
+}
+
 std::string VRK_dbnImpl::NodeText(int handle) const {
   const VRK_node* node = owner_->GetNode(handle);
   const char* id = node != nullptr ? node->GetId() : nullptr;
@@ -165,9 +175,9 @@ int VRK_dbnImpl::SetNodeTemporalType(int handle, int type) {
     return -1;
   };
   auto refuse = [&](int neighbour, bool isParent, const char* rule) {
-    return logger->ErrorF(-2, "Node %s cannot become a %s node: its %s %s is a %s node, and %s", id.c_str(),
-                          TemporalTypeText(type), isParent ? "parent" : "child", NodeText(neighbour).c_str(),
-                          TemporalTypeText(TypeOf(neighbour)), rule);
+    return logger->ErrorF(-2, "Node %s cannot become %s node: its %s %s is %s node, and %s", id.c_str(),
+                          TemporalTypeWithArticle(type), isParent ? "parent" : "child", NodeText(neighbour).c_str(),
+                          TemporalTypeWithArticle(TypeOf(neighbour)), rule);
   };
   const char* fromPlate = "a plate node's children must be plate or terminal nodes";
   const char* fromTerminal = "a terminal node's children must be terminal nodes";

@@ -67,6 +67,8 @@ class VRK_dbnImpl {
   int SetNodeTemporalType(int handle, int type);
   // "contemporal", "anchor", "terminal", "plate".
   static const char* TemporalTypeText(int type);
+  // The same with its article, as messages say it: "a plate", "an anchor".
+  static const char* TemporalTypeWithArticle(int type);
   void SetPlateLayout(const int rect[4], int leftWidth, int rightWidth);
   void GetPlateLayout(int rect[4], int& leftWidth, int& rightWidth) const;
 

@@ -252,8 +252,8 @@ int VRK_dbnImpl::CheckTemporalArcEnds(const char* verb, int parent, int child, i
     return logger->ErrorF(-2, "Cannot %s %s of order %d: a temporal order is 1 or more", verb, arc.c_str(), order);
   for (int end : {parent, child})
     if (!IsPlate(end))
-      return logger->ErrorF(-2, "Cannot %s %s: node %s is a %s node, and temporal arcs join plate nodes only",
-                            verb, arc.c_str(), NodeText(end).c_str(), TemporalTypeText(TypeOf(end)));
+      return logger->ErrorF(-2, "Cannot %s %s: node %s is %s node, and temporal arcs join plate nodes only",
+                            verb, arc.c_str(), NodeText(end).c_str(), TemporalTypeWithArticle(TypeOf(end)));
   return 0;
 }
 

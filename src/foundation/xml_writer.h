@@ -76,6 +76,11 @@ class XmlWriter : public IXmlWriter {
   // 'state' holds the control character U+0007, which no XML document can
   // hold". A saver then refuses the whole document.
   const std::string& UnwritableText() const { return unwritable_; }
+  // Notes a part the document cannot hold as it is (said after the
+  // subject, as above) unless one was noted before: the saver refuses it.
+  void NoteUnwritable(const std::string& why) {
+    if (unwritable_.empty()) unwritable_ = (subject_.empty() ? std::string() : subject_ + ": ") + why;
+  }
 
   // Appends text with the five XML entities, and tab, carriage return and
   // line feed as the character references "&#9;", "&#13;" and "&#10;", which

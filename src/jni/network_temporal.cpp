@@ -37,7 +37,7 @@ VRK_network* NetworkWithNode(JNIEnv* env, jobject self, jint node) {
 std::string TemporalQueryRefusal(const VRK_network* net, int node, int order, const char* what) {
   int type = net->GetTemporalType(node);
   if (type != VRK_dbnImpl::kPlate)
-    return "Node '" + NodeIdText(net->GetNode(node)) + "' is a " + VRK_dbnImpl::TemporalTypeText(type) +
+    return "Node '" + NodeIdText(net->GetNode(node)) + "' is " + VRK_dbnImpl::TemporalTypeWithArticle(type) +
            " node: only plate nodes have " + what;
   if (order <= 0) return "Temporal order " + std::to_string(order) + " asked for: a temporal order is 1 or more";
   return std::string();

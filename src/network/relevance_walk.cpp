@@ -203,9 +203,10 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
     VRK_pendingRelevance work;
     std::swap(work, pending_);
     WalkOwed(work, overrides);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     // Memory ran out on the way: every value the walk could have reached is
-    // taken for stale, which only costs an update.
+    // taken for stale, which only costs an update. Nothing else is caught:
+    // a fault of the walk itself must not pass for a shortage of memory.
     TakeAllForStale();
   }
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "definitions/cpt.h"
 #include "definitions/truth_table.h"
+#include "foundation/int_array.h"
 #include "foundation/rand_gen.h"
 #include "foundation/string_array.h"
 #include "network/network.h"
@@ -160,6 +163,92 @@ TEST(TruthTable, RandomizeKeepsRowsDeterministic) {
       ones += v == 1.0;
     }
     EXPECT_EQ(ones, 1);
+  }
+}
+
+// The outcome each row of a truth table names, -1 for a row that is not
+// one outcome (a single 1.0, 0.0 elsewhere).
+std::vector<int> RowOutcomes(VRK_network& net, int h) {
+  std::vector<double> items = TableOf(net, h);
+  const int n = Def(net, h)->GetNumberOfOutcomes();
+  std::vector<int> out;
+  for (size_t start = 0; start + n <= items.size(); start += n) {
+    int named = -1, ones = 0, zeros = 0;
+    for (int j = 0; j < n; j++) {
+      if (items[start + j] == 1.0) named = j, ones++;
+      zeros += items[start + j] == 0.0;
+    }
+    out.push_back(ones == 1 && zeros == n - 1 ? named : -1);
+  }
+  return out;
+}
+
+// t, with outcomes t0 t1 t2 over the parents p (p0 p1) and q (q0 q1),
+// names t2, t1, t0, t2 for (p0 q0), (p0 q1), (p1 q0), (p1 q1). After each
+// edit every row is still one outcome: the rows of a new parent outcome
+// name the first outcome, as a new truth table's rows do, and a row whose
+// outcome is removed names the first outcome left.
+TEST(TruthTable, OutcomeEditsKeepEveryRowOneOutcome) {
+  struct Case {
+    const char* name;
+    std::function<int(VRK_network&, int p, int q, int t)> edit;
+    std::vector<int> dimensions;
+    std::vector<int> rows;
+  };
+  auto ids = [](std::initializer_list<const char*> list) {
+    VRK_stringArray a;
+    for (const char* id : list) a.Add(id);
+    return a;
+  };
+  auto map = [](std::initializer_list<int> list) {
+    VRK_intArray a;
+    for (int i : list) a.Add(i);
+    return a;
+  };
+  const std::vector<Case> cases = {
+      {"an outcome inserted into the first parent", [](VRK_network& net, int p, int, int) {
+         return Def(net, p)->InsertOutcome(1, "x");
+       }, {3, 2, 3}, {2, 1, 0, 0, 0, 2}},
+      {"an outcome inserted first into the last parent", [](VRK_network& net, int, int q, int) {
+         return Def(net, q)->InsertOutcome(0, "y");
+       }, {2, 3, 3}, {0, 2, 1, 0, 0, 2}},
+      {"a parent's outcomes set anew with a new one between",
+       [&](VRK_network& net, int p, int, int) {
+         return Def(net, p)->ChangeOrderOfOutcomesWithAddAndRemove(ids({"p1", "z", "p0"}), map({1, -1, 0}));
+       }, {3, 2, 3}, {0, 2, 0, 0, 2, 1}},
+      {"a parent's outcome count raised", [](VRK_network& net, int p, int, int) {
+         return Def(net, p)->SetNumberOfOutcomes(4);
+       }, {4, 2, 3}, {2, 1, 0, 2, 0, 0, 0, 0}},
+      {"the node's last outcome removed", [](VRK_network& net, int, int, int t) {
+         return Def(net, t)->RemoveOutcome(2);
+       }, {2, 2, 2}, {0, 1, 0, 0}},
+      {"the node's first outcome removed", [](VRK_network& net, int, int, int t) {
+         return Def(net, t)->RemoveOutcome(0);
+       }, {2, 2, 2}, {1, 0, 0, 1}},
+      {"the node's outcomes set anew, all new", [&](VRK_network& net, int, int, int t) {
+         return Def(net, t)->ChangeOrderOfOutcomesWithAddAndRemove(ids({"n0", "n1"}), map({-1, -1}));
+       }, {2, 2, 2}, {0, 0, 0, 0}},
+      // t1 goes: its row names t0, the first left, which then moves last.
+      {"the node's outcomes set anew, one dropped and the others swapped", [&](VRK_network& net, int, int, int t) {
+         return Def(net, t)->ChangeOrderOfOutcomesWithAddAndRemove(ids({"t2", "t0"}), map({2, 0}));
+       }, {2, 2, 2}, {0, 1, 1, 0}},
+      // Without children the count is set at once: every row starts anew.
+      {"the node's outcome count lowered", [](VRK_network& net, int, int, int t) {
+         return Def(net, t)->SetNumberOfOutcomes(2);
+       }, {2, 2, 2}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int p = tarsk_test::AddWithOutcomes(net, 18, "p", {"p0", "p1"}, {});
+    int q = tarsk_test::AddWithOutcomes(net, 18, "q", {"q0", "q1"}, {});
+    int t = tarsk_test::AddWithOutcomes(net, 20, "t", {"t0", "t1", "t2"}, {p, q});
+    VRK_intArray states;
+    for (int s : {2, 1, 0, 2}) states.Add(s);
+    ASSERT_EQ(Cpt(net, t)->SetResultingStates(states), 0);
+    ASSERT_EQ(c.edit(net, p, q, t), 0);
+    EXPECT_EQ(DimensionsOf(net, t), c.dimensions);
+    EXPECT_EQ(RowOutcomes(net, t), c.rows);
   }
 }
 

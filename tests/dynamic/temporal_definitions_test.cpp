@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -223,6 +225,50 @@ TEST(TemporalTypes, RulesOfChange) {
   ASSERT_EQ(net.RemoveTemporalArc(y, y, 1), 0);
   EXPECT_EQ(net.SetTemporalType(y, 0), 0);  // without temporal arcs
   EXPECT_EQ(net.SetTemporalType(x, 1), 0);
+}
+
+// Refusals name the temporal types with their articles ("an anchor node",
+// "a plate node"), here in C (contemporal) -> A (anchor) -> P (plate) -> R
+// (terminal).
+TEST(TemporalTypes, RefusalsSayTheTypeWithItsArticle) {
+  struct Case {
+    const char* name;
+    std::function<int(VRK_network&)> refused;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the anchor's parent made a plate node",
+       [](VRK_network& net) { return net.SetTemporalType(net.FindNode("C"), 3); },
+       "Node 'C' cannot become a plate node: its child 'A' is an anchor node, and a plate node's children must be "
+       "plate or terminal nodes"},
+      {"the plate's child made an anchor",
+       [](VRK_network& net) { return net.SetTemporalType(net.FindNode("R"), 1); },
+       "Node 'R' cannot become an anchor node: its parent 'P' is a plate node, and a plate node's children must be "
+       "plate or terminal nodes"},
+      {"a temporal arc from the anchor",
+       [](VRK_network& net) { return net.AddTemporalArc(net.FindNode("A"), net.FindNode("P"), 1); },
+       "Cannot add the temporal arc from 'A' to 'P': node 'A' is an anchor node, and temporal arcs join plate "
+       "nodes only"},
+      {"evidence in slice 1 of the anchor",
+       [](VRK_network& net) { return net.GetNode(net.FindNode("A"))->GetValue()->SetTemporalEvidence(1, 0); },
+       "Cannot set the evidence of slice 1 of node 'A': it is an anchor node, and only plate nodes have evidence "
+       "per slice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int contemporal = AddCpt(net, "C", 2);
+    int anchor = AddCpt(net, "A", 2, {contemporal});
+    int plate = AddCpt(net, "P", 2, {anchor});
+    int terminal = AddCpt(net, "R", 2, {plate});
+    ASSERT_EQ(net.SetTemporalType(anchor, 1), 0);
+    ASSERT_EQ(net.SetTemporalType(terminal, 2), 0);
+    ASSERT_EQ(net.SetTemporalType(plate, 3), 0);
+    ASSERT_EQ(net.SetNumberOfSlices(3), 0);
+    EXPECT_NE(c.refused(net), 0);
+    ASSERT_GT(net.GetLogger()->GetNumberOfErrors(), 0);
+    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.message);
+  }
 }
 
 TEST(TemporalTypes, NewPartDefaultsAndSliceCount) {

@@ -55,8 +55,9 @@ TEST(WeightScale, StartsAtOneAndRisesForLargeWeights) {
   // An ordinary first weight keeps the scale 1: sums hold the weights.
   EXPECT_EQ(scale.Place(Scaled(0.25), rescale), 0.25);
   EXPECT_EQ(rescale, 1.0);
-  // A weight 2^500 times larger raises the scale to it: the sums so far
-  // shrink by 2^-501 (0.75 x 2^500 = 1.5 x 2^499 ... normalized 0.75 x 2^501).
+  // A weight 2^500 times larger (0.75 x 2^500: mantissa 0.75, exponent 500)
+  // raises the scale to 2^500: the sums so far shrink by 2^-500, and the
+  // weight is placed as 0.75.
   EXPECT_EQ(scale.Place(Scaled(0.75, 500), rescale), 0.75);
   EXPECT_EQ(rescale, std::ldexp(1.0, -500));
   // Later weights are placed on it.

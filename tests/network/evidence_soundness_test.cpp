@@ -322,9 +322,10 @@ TEST(EvidenceSoundness, HandWorkedSequences) {
       EXPECT_NEAR(p, c.probability, 1e-12) << (chainRuleOnly ? "chain rule" : "junction trees");
     }
     EXPECT_EQ(net.UpdateBeliefs(), c.update);
-    if (c.update == -43)
+    if (c.update == -43) {
       EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find("All potential entries are zeros"),
                 std::string::npos);
+    }
     for (const auto& expected : c.posteriors) {
       int h = net.FindNode(expected.first.c_str());
       ASSERT_TRUE(net.GetNode(h)->GetValue()->IsValid()) << expected.first;

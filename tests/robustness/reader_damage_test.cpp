@@ -216,9 +216,12 @@ TEST(ReaderDamage, DeletedLinesFailOrReadWhole) {
                             lines[i].find("NAMESTATES = (") != std::string::npos ||
                             lines[i].find("data = (") != std::string::npos ||
                             lines[i].find("PROBABILITIES = (") != std::string::npos;
-      if (optional && difference.rfind("outcomes of", 0) != 0 && difference.rfind("table of", 0) != 0)
+      if (optional && difference.rfind("outcomes of", 0) != 0 && difference.rfind("table of", 0) != 0) {
         EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
-      if (!optional) EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      }
+      if (!optional) {
+        EXPECT_EQ(difference, "") << what << "\n" << LogText(net);
+      }
       EXPECT_EQ(CountArcs(net), CountArcs(asia)) << what;
     }
     EXPECT_GT(failed, 0) << file.extension;

@@ -67,9 +67,9 @@ public class Network extends Wrapper {
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; or, in the XML formats (xvrk, qvrk, bif), a text holding a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), such as "Node 'a': its text in the element 'comment' holds the control character U+0007, which no XML document can hold; the file was left as it was"; the message names the node (or the network, a case, a submodel or a text box) and the reason, and the file is left as it was
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteFile") when the extension names no format the engine writes ("Unknown File Format: " followed by the file and the extensions known, as {@link #readFile(String)} says), or the format cannot hold the network: a node the Netica, Hugin, MSBN or Ergo format has no place for (equation and multi-attribute utility nodes, decisions and utilities in the Ergo format, temporal nodes, diagnosis types, observation costs) or whose identifiers or texts it would not read back, or KI files, which are only read; or, in the XML formats (xvrk, qvrk, bif), a text holding a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), such as "Node 'a': its text in the element 'comment' holds the control character U+0007, which no XML document can hold; the file was left as it was"; or, in the native XML format, a truth table row that is not one outcome (a single 1, zeros elsewhere), which the format, naming one outcome per row, would write as another ("Node 'T': row 1 of its truth table is (0.5, 0.5), not one outcome, and the format names one outcome per row; the file was left as it was"); the message names the node (or the network, a case, a submodel or a text box) and the reason, and the file is left as it was
      * @throws TARSKException with code -30 ("TARSK error -30 in function WriteFile") when an identifier holds characters the native text format takes in no identifier (bytes outside ASCII letters, digits and '_'), named in the message
-     * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs), named in the message; the file is left as it was
+     * @throws TARSKException with code -51 ("TARSK error -51 in function WriteFile") when the format has no place for a node of the network (the native text format and temporal nodes, and truth table rows that are not one outcome; XMLBIF and nodes other than probability and truth tables, decisions and utilities, temporal nodes, diagnosis types, observation costs), named in the message; the file is left as it was
      * @throws TARSKException with code -101 ("TARSK error -101 in function WriteFile") when writing the file failed (a full disk); the file was left as it was
      * @throws TARSKException with code -103 ("TARSK error -103 in function WriteFile") when the file cannot be created or written; the message says why
      */
@@ -79,7 +79,7 @@ public class Network extends Wrapper {
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF); the message names the node (or the network, a case, a submodel or a text box), the element and the character
+     * @throws TARSKException with code -2 ("TARSK error -2 in function WriteString") when a text of the network holds a character that no XML document can hold (a control character other than tab, carriage return and line feed, U+FFFE or U+FFFF), or a truth table row is not one outcome (a single 1, zeros elsewhere), which the format, naming one outcome per row, would write as another; the message names the node (or the network, a case, a submodel or a text box) and the element and character, or the row
      * @throws TARSKException with code -42 ("TARSK error -42 in function WriteString") when memory for the text ran out (the message names the node being written, how long the text had grown and the memory left)
      */
     public synchronized native String writeString();
@@ -142,7 +142,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getSampleCount();
     /**
-     * Sets how many samples the sampling algorithms draw. A count below 1 is ignored: the count stays as it was.
+     * Sets how many samples the sampling algorithms draw. A count below 1 is ignored without an exception: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -156,7 +156,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getDiscretizationSampleCount();
     /**
-     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored: the count stays as it was.
+     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored without an exception: the count stays as it was.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -219,7 +219,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNoisyDecompositionLimit(int value);
     /**
-     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12); other codes, negative ones included, are ignored and the algorithm stays as it was.
+     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12). Other codes, negative ones included, are ignored without an exception: the algorithm stays as it was, as {@link #getBayesianAlgorithm()} then tells.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -233,7 +233,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getBayesianAlgorithm();
     /**
-     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}; other codes are ignored and the algorithm stays as it was.
+     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}. Other codes are ignored without an exception: the algorithm stays as it was, as {@link #getInfluenceDiagramAlgorithm()} then tells.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -654,7 +654,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getOutcomeCount(String node);
     /**
-     * Adds an outcome after the last one; the definitions of the node and its children grow to match.
+     * Adds an outcome after the last one; the definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
      *
      * @param node the node's handle
      * @param id the new outcome's identifier
@@ -666,7 +666,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(int node, String id);
     /**
-     * Adds an outcome after the last one; the definitions of the node and its children grow to match.
+     * Adds an outcome after the last one; the definitions of the node and its children grow to match: the new outcome has probability 0 in the node's table, a child's probability table gives the new parent outcome uniform rows, and a child's truth table gives it rows naming the child's first outcome, as a new truth table does.
      *
      * @param node the node's identifier
      * @param id the new outcome's identifier
@@ -678,7 +678,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void addOutcome(String node, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
      *
      * @param node the node's handle
      * @param position the new outcome's index, from 0
@@ -692,7 +692,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(int node, int position, String id);
     /**
-     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match.
+     * Inserts an outcome before the one at the position (at the outcome count: after the last); the definitions of the node and its children grow to match, as {@link #addOutcome(int, String)} says.
      *
      * @param node the node's identifier
      * @param position the new outcome's index, from 0
@@ -706,7 +706,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void insertOutcome(String node, int position, String id);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -718,7 +718,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(int node, int outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -730,7 +730,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, int outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -742,7 +742,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(int node, String outcome);
     /**
-     * Deletes an outcome; the definitions of the node and its children shrink to match.
+     * Deletes an outcome; the definitions of the node and its children shrink to match. A probability table's rows lose the outcome's share, not normalized again; a truth table's rows that named the outcome name the first outcome left.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -754,7 +754,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void deleteOutcome(String node, String outcome);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along. Repeated identifiers are numbered (two "x" become "x" and "x0").
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0").
      *
      * @param node the node's handle
      * @param ids the outcome identifiers, in their new order
@@ -767,7 +767,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setOutcomes(int node, String[] ids, int[] map);
     /**
-     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along. Repeated identifiers are numbered (two "x" become "x" and "x0").
+     * Replaces a node's outcomes at once: reorders, renames, adds and removes them, carrying the definitions along as {@link #addOutcome(int, String)} and {@link #deleteOutcome(int, int)} do (outcomes are removed before new ones are added, so a truth table row that named a removed outcome names the first outcome kept (in the old order), or the first new one when none is kept). Repeated identifiers are numbered (two "x" become "x" and "x0").
      *
      * @param node the node's identifier
      * @param ids the outcome identifiers, in their new order
@@ -1042,7 +1042,7 @@ public class Network extends Wrapper {
      */
     public synchronized native double[] getIntervals(String node);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked.
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).
      *
      * @param node the node's handle
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -1053,7 +1053,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeDefinition(int node, double[] table);
     /**
-     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked.
+     * Sets a node's definition table: probabilities of a chance node, the outcome table of a deterministic node (1 for the outcome taken), utilities of a utility node, weights of a multi-attribute utility node, the parameters of a noisy-MAX node. The numbers are stored as they are: nothing is normalized or checked (the update reads a deterministic node's row that is not one outcome, a single 1 and zeros elsewhere, as probabilities, and the native formats, which name one outcome per row, refuse to write it).
      *
      * @param node the node's identifier
      * @param table the definition table: one block per configuration of the parents, parents in parent order with the last parent varying fastest, and the node's own outcomes fastest of all
@@ -3486,12 +3486,12 @@ public class Network extends Wrapper {
     /**
      * Gets the number of time slices of a dynamic network.
      *
-     * @return the slice count; 0 for a network that has no dynamic part
+     * @return the slice count; 0 for a network that has no dynamic part (the first {@link #setSliceCount(int)} gives it one, of 10 slices when the count given is below 1)
      * @throws TARSKException when this object was closed
      */
     public synchronized native int getSliceCount();
     /**
-     * Sets the number of time slices of a dynamic network, giving the network a dynamic part when it has none. A count below 1 is ignored: the count stays as it was (10 for a new dynamic part).
+     * Sets the number of time slices of a dynamic network; fewer slices drop the evidence of the slices beyond. A network without a dynamic part gets one, of 10 slices, whatever the count. A count below 1 is then ignored without an exception: the count stays as it was, so that {@code setSliceCount(0)} on a network without a dynamic part leaves it one of 10 slices ({@link #getSliceCount()} answers 10 where it answered 0).
      *
      * @param count the slice count, 1 or more
      * @throws TARSKException when this object was closed

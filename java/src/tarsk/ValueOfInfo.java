@@ -217,23 +217,23 @@ public class ValueOfInfo extends Wrapper {
      */
     public synchronized native String getPointOfViewId();
     /**
-     * Lists the nodes that index the table of values, slowest first.
+     * Lists the nodes that index the table of values, slowest first (those of the last successful {@link #update()}, as {@link #getValues()} says).
      *
      * @return their handles
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native int[] getIndexingNodes();
     /**
-     * Lists the nodes that index the table of values, slowest first.
+     * Lists the nodes that index the table of values, slowest first (those of the last successful {@link #update()}, as {@link #getValues()} says).
      *
      * @return their identifiers
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native String[] getIndexingNodeIds();
     /**
-     * Gets the values of information computed by the last update.
+     * Gets the values of information computed by the last successful {@link #update()}: they are not computed here, and stay as they were when the request or the network changes or an update fails (an empty array before the first successful update, and once an indexing node is deleted). Update again for values of the request as it is.
      *
-     * @return the table of values, the last indexing node fastest; empty before an update
+     * @return the table of values, the last indexing node fastest, the indexing nodes those of {@link #getIndexingNodes()}; an empty array before the first successful update
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native double[] getValues();

@@ -150,6 +150,29 @@ public class DocumentedAnswersTest {
         }
     }
 
+    /**
+     * Settings that cannot take effect are ignored without an exception, as their comments say: an
+     * unknown algorithm code, and a slice count below 1, which still gives a network without a
+     * dynamic part one of 10 slices.
+     */
+    @Test
+    public void settingsThatCannotTakeEffectAreIgnored() {
+        try (Network net = new Network()) {
+            net.setBayesianAlgorithm(Algorithm.LOOPY_PROPAGATION);
+            net.setBayesianAlgorithm(99);
+            net.setBayesianAlgorithm(-1);
+            assertEquals(Algorithm.LOOPY_PROPAGATION, net.getBayesianAlgorithm());
+            net.setInfluenceDiagramAlgorithm(7);
+            assertEquals(0, net.getInfluenceDiagramAlgorithm());
+            assertEquals(0, net.getSliceCount());
+            net.setSliceCount(0);
+            assertEquals(10, net.getSliceCount());
+            net.setSliceCount(4);
+            net.setSliceCount(-3);
+            assertEquals(4, net.getSliceCount());
+        }
+    }
+
     @Test
     public void emptyTextsAndMarkers() {
         try (Network net = new Network()) {

@@ -76,6 +76,29 @@ public class ValueOfInfoTest extends NetworkFixture {
         }
     }
 
+    /**
+     * The values are those of the last successful update: a change of the request or a failed
+     * update leaves them (21, C seen before D) until the next update succeeds (0, nothing seen).
+     */
+    @Test
+    public void valuesStayThoseOfTheLastSuccessfulUpdate() {
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.addNode("C");
+            voi.setDecision("D");
+            voi.update();
+            assertArrayEquals(d(21), voi.getValues(), EPS);
+            voi.removeNode("C");
+            assertArrayEquals(d(21), voi.getValues(), EPS);
+            net.setNodeDefinition("U", d(100, Double.NaN, 10, 10));
+            failsWithCode(-4, "TARSK error -4 in function Update. \nNode 'U': row 1 of its utility table holds a NaN "
+                          + "entry", voi::update);
+            assertArrayEquals(d(21), voi.getValues(), EPS);
+            net.setNodeDefinition("U", d(100, -20, 10, 10));
+            voi.update();
+            assertArrayEquals(d(0), voi.getValues(), EPS);
+        }
+    }
+
     @Test
     public void refusalsNameTheNode() {
         try (ValueOfInfo voi = new ValueOfInfo(net)) {

@@ -120,6 +120,13 @@ int VRK_vrkWriter::CheckNode(const VRK_node& node) {
     return net_->GetLogger()->ErrorF(
         -51, "Cannot write node '%s': the native text format cannot hold %s definitions yet", id,
         def->GetTypeName());
+  if (def->GetType() == VRK_nodeDef::kTruthTable) {
+    std::string fault = VRK_truthRowFault(*def->GetDefinitionMatrix(), "truth table");
+    if (!fault.empty())
+      return net_->GetLogger()->ErrorF(
+          -51, "Cannot write node '%s': %s, and the native text format names one outcome per row", id,
+          fault.c_str());
+  }
   // The format has statements for diagnosis types and observation costs,
   // none for temporal types, temporal arcs or slices: writing a dynamic
   // network would lose them silently.

@@ -13,6 +13,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/truth_table.h"
 #include "definitions/utility.h"
+#include "formats/native/written_outcome_ids.h"
 #include "formats/native/xvrk_network_saver.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
@@ -94,14 +95,16 @@ void XmlNetworkSaver::VisitCpt(VRK_cpt& definition) {
   WriteNodeHeader(definition, "cpt", "probabilities", true);
 }
 
-// For each configuration of the parents the first outcome whose probability
-// is exactly 1, or the first outcome when none is.
+// For each configuration of the parents the outcome its row names. A row
+// that names none would come back as another row: the document is refused.
 void XmlNetworkSaver::VisitTruthTable(VRK_truthTable& definition) {
   WriteNodeHeader(definition, "deterministic", nullptr, true);
   const VRK_matrix* table = definition.GetDefinitionMatrix();
   const VRK_idArray* ids = (temporalMode_ ? *nodeDefinition_ : definition).GetOutcomeIds();
   int outcomes = ids->GetSize();
   if (table == nullptr || outcomes <= 0) return;
+  std::string fault = VRK_truthRowFault(*table, temporalMode_ ? "temporal truth table" : "truth table");
+  if (!fault.empty()) NoteUnwritable(fault + ", and the format names one outcome per row");
   int configurations = table->GetSize() / outcomes;
   std::vector<const char*> states(static_cast<size_t>(configurations));
   const double* items = table->GetItems().Items();

@@ -16,8 +16,9 @@ namespace {
 
 bool IsEquation(const VRK_node* node) { return node->GetDefinition()->GetType() == VRK_nodeDef::kEquation; }
 
+// "a plate", "an anchor".
 const char* TemporalTypeOf(const VRK_node* node) {
-  return VRK_dbnImpl::TemporalTypeText(node->GetNetwork()->GetTemporalType(node->GetHandle()));
+  return VRK_dbnImpl::TemporalTypeWithArticle(node->GetNetwork()->GetTemporalType(node->GetHandle()));
 }
 
 bool IsPlate(const VRK_node* node) { return node->GetNetwork()->GetTemporalType(node->GetHandle()) == VRK_node::kPlate; }
@@ -80,7 +81,7 @@ std::string NoMomentsReason(const VRK_node* node, bool perSlice) {
   const VRK_nodeDef* def = node->GetDefinition();
   const VRK_nodeVal* value = node->GetValue();
   if (perSlice && !IsPlate(node))
-    return "Node '" + NodeIdText(node) + "' is a " + TemporalTypeOf(node) +
+    return "Node '" + NodeIdText(node) + "' is " + TemporalTypeOf(node) +
            " node: only plate nodes have a value per slice";
   if (!perSlice && IsPlate(node))
     return "Node '" + NodeIdText(node) +

@@ -74,6 +74,15 @@ std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network
     if (m.column < 0 || m.column >= data.GetNumberOfVariables())
       return entry + "column " + std::to_string(m.column) + ", but the data set has " +
              std::to_string(data.GetNumberOfVariables()) + " columns";
+    // A matching holds handles only. A column may feed a node of another
+    // name, but not one other than the node that bears its identifier: that
+    // matching was made for another network, whose handles name other nodes.
+    const std::string& id = data.GetVariableId(m.column);
+    int named = network.FindNode(id.c_str());
+    if (named >= 0 && named != m.node)
+      return entry + "column '" + id + "' for node '" + network.GetNode(m.node)->GetId() + "', but node '" + id +
+             "' of the network bears the column's identifier: the matching was made for another network; match "
+             "the data set to this network";
   }
   return std::string();
 }
@@ -94,7 +103,8 @@ bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, con
     *why = "Column '" + data.GetVariableId(match.column) + "' no longer fits node '" + node->GetId() + "': its " +
            std::to_string(names.size()) + " states are not the node's " +
            std::to_string(outcomes != nullptr ? outcomes->GetSize() : 0) +
-           " outcomes (changed since the matching); match the data set to the network again";
+           " outcomes (changed since the matching, or matched to another network); match the data set to the "
+           "network again";
   return fits;
 }
 

@@ -42,16 +42,21 @@ struct VRK_dataMatchPlan {
 // hold the codes they were read with.
 void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan);
 
-// Empty when every match names a live node and an existing column; else
-// which entry does not ("entry 2 of the matching names column 7, but the data
-// set has 3 columns"), for the learners that read matches without checks.
+// Empty when every match names a live node and an existing column, and no
+// column is matched to a node other than the one that bears its identifier
+// (a matching holds handles, which name other nodes in another network);
+// else which entry does not ("entry 2 of the matching names column 7, but
+// the data set has 3 columns"), for the learners that read matches without
+// checks.
 std::string VRK_badMatchText(const VRK_dataset& data, const VRK_network& network,
                              const std::vector<VRK_dataMatch>& matching);
 
 // Whether a match made earlier still fits: a named discrete column holds
 // outcome indices of its node only while its state names are the node's
 // outcome identifiers, in order; an outcome added, deleted or renamed since
-// the matching changes what the cells mean. False with the reason in *why.
+// the matching changes what the cells mean, and a matching made for another
+// network names nodes whose outcomes may differ. False with the reason in
+// *why.
 // (A column without names, or a continuous one, fits as far as this test
 // can tell.)
 bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatch& match,

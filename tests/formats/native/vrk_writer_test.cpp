@@ -334,6 +334,22 @@ TEST(VrkWriter, TemporalNodesAreRefusedBeforeWriting) {
   EXPECT_EQ(ReadWholeFile(path), "previous content");
 }
 
+// RESULTINGSTATES names one outcome per row: a truth table row that is
+// none would read back as another row, so the file is refused before it
+// changes, naming the node and the row.
+TEST(VrkWriter, ATruthTableRowThatIsNotOneOutcomeIsRefusedBeforeWriting) {
+  VRK_network net;
+  int a = AddWithOutcomes(net, VRK_nodeDef::kCpt, "A", {}, {});
+  int t = AddWithOutcomes(net, VRK_nodeDef::kTruthTable, "T", {"t", "f"}, {a});
+  ASSERT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 0.5, 0.5}), 0);
+  std::string path = WriteTempFile("inexact.vrk", "previous content");
+  EXPECT_EQ(WriteVrk(net, path), -51);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            Entries{"-51|Cannot write node 'T': row 1 of its truth table is (0.5, 0.5), not one outcome, and the "
+                    "native text format names one outcome per row"});
+  EXPECT_EQ(ReadWholeFile(path), "previous content");
+}
+
 // A text longer than the readers take back is never cut: the file is
 // refused, naming the node (or the network) that holds the text, and the
 // file on disk stays as it was.

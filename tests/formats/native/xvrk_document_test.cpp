@@ -409,12 +409,45 @@ TEST(Writing, NodesInPartialOrderWithTheirAttributesStatesAndTables) {
             "</tarsk>\n");
 }
 
-TEST(Writing, ATruthTableColumnWithoutAnExactOneWritesTheFirstOutcome) {
-  VRK_network net;
-  int h = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "T", 3);
-  ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(Numbers{0.5, 0.5, 0}), 0);
-  std::string text = WriteXvrk(net, VRK_noXmlExtension());
-  EXPECT_NE(text.find("<resultingstates>State0</resultingstates>"), std::string::npos);
+// The document names one outcome per row of a truth table: a row that is
+// none (left by the generic table setter) would come back as another row,
+// so the document is refused naming the node and the row. A row naming one
+// outcome is written whatever the sign of its zeros.
+TEST(Writing, ATruthTableRowThatIsNotOneOutcomeIsRefused) {
+  struct Case {
+    Numbers row;
+    const char* refusal;  // null: written, naming the outcome below
+    const char* named;
+  };
+  const Case cases[] = {
+      {{0.5, 0.5, 0}, "Node 'T': row 1 of its truth table is (0.5, 0.5, 0), not one outcome", nullptr},
+      {{1, 1, 0}, "Node 'T': row 1 of its truth table is (1, 1, 0), not one outcome", nullptr},
+      {{0, 0, 0}, "Node 'T': row 1 of its truth table is (0, 0, 0), not one outcome", nullptr},
+      {{0, std::nan(""), 1}, "Node 'T': row 1 of its truth table is (0, nan, 1), not one outcome", nullptr},
+      {{-0.0, 0, 1}, nullptr, "State0 State2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal != nullptr ? c.refusal : c.named);
+    VRK_network net;
+    int p = tarsk_test::AddNode(net, VRK_nodeDef::kCpt, "P", 2);
+    int h = tarsk_test::AddNode(net, VRK_nodeDef::kTruthTable, "T", 3, {p});
+    Numbers table = {1, 0, 0};
+    table.insert(table.end(), c.row.begin(), c.row.end());
+    ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(table), 0);
+    int status = 0;
+    std::string text = WriteXvrk(net, VRK_noXmlExtension(), &status);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(text.find(std::string("<resultingstates>") + c.named + "</resultingstates>"), std::string::npos)
+          << text;
+      continue;
+    }
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(LoggedEntries(net),
+              (std::vector<std::pair<int, std::string>>{
+                  {-2, std::string(c.refusal) + ", and the format names one outcome per row"}}));
+  }
 }
 
 TEST(Writing, CostsAreWrittenWithTheNotAvailableMarkerAndOnlyForNodesThatHaveThem) {

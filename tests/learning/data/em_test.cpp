@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +232,87 @@ TEST(Em, RefusedRequests) {
   EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "EM: node 'U' is of unsupported type");
   (void)u;
+}
+
+// A matching holds node handles. One made for another network, whose
+// handles name other nodes or whose nodes have other outcomes, is refused
+// with a message and leaves the network as it was; a column bound by hand
+// to a node of another name is learned from. Rain holds 4 yes and 2 no, so
+// Rain = (2/3, 1/3) wherever the column feeds it.
+TEST(Em, AMatchingMadeForAnotherNetworkIsRefused) {
+  auto rainData = [] {
+    VRK_dataset data;
+    data.AddIntVariable("Rain");
+    EXPECT_EQ(data.SetStateNames(0, {"yes", "no"}), 0);
+    data.SetNumberOfRecords(6);
+    for (int r = 0; r < 6; r++) data.SetInt(0, r, r < 4 ? 0 : 1);
+    return data;
+  };
+  // The network learned: WetGrass first, so that handle 0 is not Rain.
+  auto target = [](VRK_network& net) {
+    int wet = tarsk_test::AddWithOutcomes(net, 18, "WetGrass", {"yes", "no"}, {});
+    int rain = tarsk_test::AddWithOutcomes(net, 18, "Rain", {"yes", "no"}, {});
+    EXPECT_EQ(net.AddArc(rain, wet), 0);
+    return rain;
+  };
+  struct Case {
+    const char* name;
+    // Builds the network the matching is made for (null: hand-made, column
+    // 0 to Rain) and renames the column when asked.
+    std::function<void(VRK_network&)> matchedNetwork;
+    const char* columnId;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"another network whose handle 0 is Rain",
+       [](VRK_network& other) {
+         int rain = tarsk_test::AddWithOutcomes(other, 18, "Rain", {"yes", "no"}, {});
+         int wet = tarsk_test::AddWithOutcomes(other, 18, "WetGrass", {"yes", "no"}, {});
+         EXPECT_EQ(other.AddArc(rain, wet), 0);
+       },
+       "Rain", -2,
+       "EM: entry 0 of the matching names column 'Rain' for node 'WetGrass', but node 'Rain' of the network "
+       "bears the column's identifier: the matching was made for another network; match the data set to this "
+       "network"},
+      {"another network whose Rain has other outcomes",
+       [](VRK_network& other) {
+         tarsk_test::AddWithOutcomes(other, 18, "WetGrass", {"yes", "no"}, {});
+         tarsk_test::AddWithOutcomes(other, 18, "Rain", {"no", "yes"}, {});
+       },
+       "Rain", -2,
+       "EM: Column 'Rain' no longer fits node 'Rain': its 2 states are not the node's 2 outcomes (changed since "
+       "the matching, or matched to another network); match the data set to the network again"},
+      {"this network", target, "Rain", 0, nullptr},
+      {"a column of another name bound by hand", nullptr, "rained_today", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int rain = target(net);
+    VRK_dataset data = rainData();
+    ASSERT_EQ(data.SetVariableId(0, c.columnId), 0);
+    std::vector<VRK_dataMatch> matches = {VRK_dataMatch{rain, 0, 0}};
+    if (c.matchedNetwork) {
+      VRK_network other;
+      c.matchedNetwork(other);
+      std::string error;
+      ASSERT_EQ(data.MatchNetwork(other, matches, error), 0) << error;
+    }
+    std::vector<double> before = TableOf(net, rain);
+    VRK_em em;
+    EXPECT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), c.status);
+    if (c.status != 0) {
+      ASSERT_GT(net.GetLogger()->GetNumberOfErrors(), 0);
+      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.message);
+      EXPECT_EQ(TableOf(net, rain), before);
+      continue;
+    }
+    std::vector<double> learned = TableOf(net, rain);
+    ASSERT_EQ(learned.size(), 2u);
+    EXPECT_NEAR(learned[0], 2.0 / 3, 1e-12);
+    EXPECT_NEAR(learned[1], 1.0 / 3, 1e-12);
+  }
 }
 
 // Expected family counts over the network's own evidence: the joint of each

@@ -385,7 +385,8 @@ TEST(Validator, MatchingThatNoLongerFitsIsRefused) {
   ASSERT_EQ(validator.Test(nullptr), 0);
   ASSERT_EQ(fx.net.GetNode(fx.c)->GetDefinition()->RemoveOutcome(1), 0);
   const std::string message = "Column 'C' no longer fits node 'C': its 3 states are not the node's 2 outcomes "
-                              "(changed since the matching); match the data set to the network again";
+                              "(changed since the matching, or matched to another network); match the data set to "
+                              "the network again";
   EXPECT_EQ(validator.Test(nullptr), -2);
   EXPECT_EQ(fx.net.GetLogger()->GetLastErrorMessage(), message);
   VRK_em em;

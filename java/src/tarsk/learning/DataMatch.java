@@ -15,6 +15,10 @@ package tarsk.learning;
  *     em.learn(data, net, new DataMatch[] {new DataMatch(0, rain)}, (int[]) null);
  * }
  * }</pre>
+ * A match holds the node's handle, not its identifier: a matching made for another network names
+ * other nodes in this one. The learners, the validator and the instance counts refuse it where it
+ * shows: a column matched to a node other than the one that bears the column's identifier, or a
+ * column whose state names are not its node's outcomes in order.
  */
 public class DataMatch {
     /** The index of the data set column. */

@@ -157,12 +157,12 @@ public class EM extends Wrapper {
      *
      * @param data the data set
      * @param net the network
-     * @param matching the columns matched to nodes (see {@code DataSet.matchNetwork})
+     * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
      * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
      * @throws tarsk.TARSKException when no node has one of the fixed identifiers ("Invalid node identifier: 'X'")
-     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's, or a match names a column or node that does not exist
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
@@ -172,11 +172,11 @@ public class EM extends Wrapper {
      *
      * @param data the data set
      * @param net the network
-     * @param matching the columns matched to nodes (see {@code DataSet.matchNetwork})
+     * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
      * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
-     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's, or a match names a column or node that does not exist
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
      */
