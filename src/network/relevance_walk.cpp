@@ -1,5 +1,6 @@
 #include "network/relevance_walk.h"
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -205,9 +206,17 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
     WalkOwed(work, overrides);
   } catch (const std::bad_alloc&) {
     // Memory ran out on the way: every value the walk could have reached is
-    // taken for stale, which only costs an update. Nothing else is caught:
-    // a fault of the walk itself must not pass for a shortage of memory.
+    // taken for stale, which only costs an update.
     TakeAllForStale();
+  } catch (const std::exception& fault) {
+    // A fault of the walk itself must not pass for a shortage of memory, nor
+    // end the process that hosts the engine: it is logged as the fault it
+    // is, and the values are taken for stale so that none answers wrongly.
+    TakeAllForStale();
+    try {
+      if (logger_ != nullptr) logger_->ErrorF(-1, "Internal fault in relevance reasoning: %s", fault.what());
+    } catch (const std::bad_alloc&) {
+    }
   }
 }
 
