@@ -66,6 +66,7 @@ public class ValueOfInfo extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the network has no utility node ("Value of information can't be computed without utility nodes" in the network's log)
      * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when the request has no decision: none was chosen, or it was deleted ("Value of information needs a decision and a point of view")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function Update") when an observation is the decision or lies below it, so that it cannot be known before the decision (an arc from it to the decision would close a cycle); the message names it ("Node 'X' cannot be observed before decision 'D': it is the decision or lies below it, and an arc from it to the decision would close a cycle")
      * @throws TARSKException with code -4 ("TARSK error -4 in function Update") when a table of the network holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row
      * @throws TARSKException with code -43 ("TARSK error -43 in function Update") when the network's evidence is impossible; other codes of {@link Network#updateBeliefs()} when the diagram cannot be solved
      */
