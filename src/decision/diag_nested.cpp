@@ -133,7 +133,7 @@ int VRK_diagNetwork::UpdateNested(unsigned code) {
       row = nestedSession_->testResults_[static_cast<size_t>(at)];
     } else {
       row.node = unperformed_[i];
-      row.strength = -1.0;
+      row.strength = row.measure = -1.0;
       row.value = -1.0;
     }
     testResults_[static_cast<size_t>(i)] = row;

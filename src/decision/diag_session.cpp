@@ -13,6 +13,8 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
+#include "foundation/log_capture.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "inference/evidence_saver.h"
@@ -197,7 +199,7 @@ int VRK_diagNetwork::FindMostLikelyFault() {
   bool stale = false;
   for (const VRK_diagFault& fault : faults_)
     if (!IsValidValue(network_, fault.node)) stale = true;
-  if (stale) UpdateFaultBeliefs();
+  if (stale && UpdateFaultBeliefs() != 0) return beliefStatus_;
   double best = -1.0;
   int result = -2;
   for (size_t i = 0; i < faults_.size(); i++) {
@@ -211,10 +213,10 @@ int VRK_diagNetwork::FindMostLikelyFault() {
   return result;
 }
 
-void VRK_diagNetwork::GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict,
-                                             double low, double high) {
-  UpdateFaultBeliefs();
+int VRK_diagNetwork::GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict, double low,
+                                            double high) {
   out.clear();
+  if (int status = UpdateFaultBeliefs()) return status;
   for (size_t i = 0; i < faults_.size(); i++) {
     double p = ReadFaultProbability(faults_[i]);
     bool keep = strict ? (low < p && p < high) : (low <= p && p <= high);
@@ -225,6 +227,7 @@ void VRK_diagNetwork::GetFaultsByProbability(std::vector<VRK_diagFaultProbabilit
     if (a.node != b.node) return a.node < b.node;
     return a.outcome < b.outcome;
   });
+  return 0;
 }
 
 // ---- Pursued faults --------------------------------------------------------------
@@ -340,41 +343,30 @@ int VRK_diagNetwork::ReleaseObservation(int node) {
 
 // ---- Beliefs and ranking -------------------------------------------------------------
 
-int VRK_diagNetwork::UpdateFaultBeliefs() {
+// Every fault's value gets its posterior. With the d-separation option the
+// update once targeted only faults above an observed test and left the
+// others invalid, yet a fault shares evidence with a test through common
+// causes too, and the results read those values as probabilities: the
+// option now only skips tests in rankings, and the network's own relevance
+// reasoning leaves out what the evidence cannot reach.
+int VRK_diagNetwork::ComputeFaultBeliefs() {
   if (nestedSession_ != nullptr) return UpdateNestedFaultBeliefs();
   VRK_evidenceSaver saver(network_, true);
   network_->ClearAllTargets();
   network_->InvalidateValues();
-  if (dSep) {
-    std::vector<char> marked(static_cast<size_t>(network_->GetSlotCount()), 0);
-    bool observed = false;
-    VRK_intArray ancestors;
-    for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
-      VRK_node* node = network_->GetNode(h);
-      if (node->GetDiagType() != VRK_node::kDiagObservation || !HasEvidence(node)) continue;
-      observed = true;
-      network_->GetAncestors(h, ancestors);
-      for (int i = 0; i < ancestors.GetSize(); i++) marked[static_cast<size_t>(ancestors[i])] = 1;
-    }
-    if (observed) {
-      bool any = false;
-      auto isMarked = [&](int node) { return node < static_cast<int>(marked.size()) && marked[static_cast<size_t>(node)]; };
-      for (const VRK_diagFault& fault : faults_)
-        if (isMarked(fault.node)) {
-          network_->SetTarget(fault.node, true);
-          any = true;
-        }
-      if (!any && !faults_.empty()) network_->SetTarget(faults_[0].node, true);
-      int status = network_->UpdateBeliefs();
-      for (const VRK_diagFault& fault : faults_) {
-        VRK_node* node = network_->GetNode(fault.node);
-        if (node != nullptr && !isMarked(fault.node)) node->GetValue()->MarkInvalid();
-      }
-      return status;
-    }
-  }
   for (const VRK_diagFault& fault : faults_) network_->SetTarget(fault.node, true);
   return network_->UpdateBeliefs();
+}
+
+int VRK_diagNetwork::UpdateFaultBeliefs() {
+  VRK_logCapture capture;
+  beliefStatus_ = ComputeFaultBeliefs();
+  beliefFailure_.clear();
+  if (beliefStatus_ == 0) return 0;
+  for (const std::string& message : capture.Messages())
+    beliefFailure_ += (beliefFailure_.empty() ? "" : "\n") + message;
+  if (beliefFailure_.empty()) beliefFailure_ = VRK_logger::DefaultText(beliefStatus_);
+  return beliefStatus_;
 }
 
 int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {

@@ -54,15 +54,25 @@ class VRK_diagNetwork {
   int GetFaultProbability(int index, double& probability) const;
   // The most probable fault (ties keep the lower index); -2 without faults.
   // Fault beliefs are brought up to date first when some fault value is
-  // stale; a fault whose value stays invalid counts as probability 0.
+  // stale; when they cannot be computed the update's status (negative) is
+  // returned and GetFaultBeliefStatus says why: no fault is picked from
+  // tables that hold nothing.
   int FindMostLikelyFault();
-  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict, double low,
-                              double high);
-  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict) {
-    GetFaultsByProbability(out, strict, 0.0, 1.0);
+  // Updates the fault beliefs and fills the list; 0, or the status of a
+  // failed update with the list left empty.
+  int GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict, double low, double high);
+  int GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, bool strict) {
+    return GetFaultsByProbability(out, strict, 0.0, 1.0);
   }
-  void GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, double low, double high) {
-    GetFaultsByProbability(out, false, low, high);
+  int GetFaultsByProbability(std::vector<VRK_diagFaultProbability>& out, double low, double high) {
+    return GetFaultsByProbability(out, false, low, high);
+  }
+  // The status of the last fault-belief update (0 before the first), with
+  // the messages it logged when it failed. Every fault probability depends
+  // on it: the bindings refuse to hand out results while it is not 0.
+  int GetFaultBeliefStatus(std::string& why) const {
+    why = beliefFailure_;
+    return beliefStatus_;
   }
 
   // ---- Pursued faults ----------------------------------------------------------
@@ -83,6 +93,9 @@ class VRK_diagNetwork {
   int ReleaseObservation(int node);
 
   // ---- Beliefs and ranking -------------------------------------------------------
+  // Updates the posterior of every fault node (the d-separation option
+  // plays no part: it only skips tests in rankings); the update's status,
+  // also kept for GetFaultBeliefStatus.
   int UpdateFaultBeliefs();
   int Update(unsigned code);
   int UpdateTestStrengths();
@@ -130,6 +143,7 @@ class VRK_diagNetwork {
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();
   void ClearResultRows();
+  int ComputeFaultBeliefs();
   // The probability of a fault from its node's value table (no validity check).
   double ReadFaultProbability(const VRK_diagFault& fault) const;
   bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
@@ -160,6 +174,8 @@ class VRK_diagNetwork {
   unsigned singleCode_ = VRK_diagCodes::kDefaultSingle;
   unsigned multiCode_ = VRK_diagCodes::kDefaultMulti;
   bool savedAutoUpdate_ = false;
+  int beliefStatus_ = 0;
+  std::string beliefFailure_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
 };

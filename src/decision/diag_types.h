@@ -30,6 +30,10 @@ struct VRK_diagTestResult {
   static constexpr int kSkipNotBelowFault = -2;
   int node = 0;
   double strength = 0.0;
+  // The measure the row was rated by, before its cost is weighed in: the
+  // strength also where the strength field holds -1 (0x800 and the
+  // multi-fault measures), so callers need not undo the cost.
+  double measure = 0.0;
   double cost = 0.0;
   double value = 0.0;
   int probabilitiesAt = -1;

@@ -229,6 +229,7 @@ void VRK_diagRanker::StoreTestResult(int node, int posteriorsAt, int probabiliti
   row.probabilitiesAt = probabilitiesAt;
   row.outcomeMeasuresAt = outcomeMeasuresAt;
   row.strength = strengthGiven ? strength : -1.0;
+  row.measure = strength;
   if (cost < 0 && !adapter_->NegativeCostRanksFirst()) {
     row.cost = 0.0;
     row.value = strength;
@@ -247,14 +248,15 @@ void VRK_diagRanker::StoreTestResult(int node, int posteriorsAt, int probabiliti
 void VRK_diagRanker::StoreSkippedTest(int marker) {
   VRK_diagTestResult row;
   row.node = marker;
-  if (marker == VRK_diagTestResult::kSkipNoCost) row.strength = row.cost = row.value = VRK_NOT_AVAILABLE;
+  if (marker == VRK_diagTestResult::kSkipNoCost)
+    row.strength = row.measure = row.cost = row.value = VRK_NOT_AVAILABLE;
   adapter_->AddTestResult(row, false);
 }
 
 void VRK_diagRanker::StorePerformedResult(int node, double a, double b) {
   VRK_diagTestResult row;
   row.node = node;
-  row.strength = row.value = std::fabs(a - b);
+  row.strength = row.measure = row.value = std::fabs(a - b);
   adapter_->AddTestResult(row, true);
 }
 
@@ -278,13 +280,25 @@ void VRK_diagRanker::StoreRatedTests(
     adapter_->AppendResultValues(q.data(), n);
     all.clear();
     measures.clear();
+    // An outcome of probability 0 is not tried: it leaves the faults at
+    // their priors. Tried, it could reach an update that does not notice the
+    // contradiction (a test whose outcome other evidence implies, copied as
+    // evidence, then replaced) and answer posteriors of nothing.
+    const VRK_nodeVal* testValue = second_.GetNode(test)->GetValue();
+    int held = testValue->HasEvidence() ? testValue->GetEvidence() : -1;
     for (int i = 0; i < n; i++) {
-      SetEvidence(second_, test, i);
-      std::vector<double> R = posteriors(second_.UpdateBeliefs() == 0);
+      std::vector<double> R;
+      if (q[static_cast<size_t>(i)] > 0) {
+        SetEvidence(second_, test, i);
+        R = posteriors(second_.UpdateBeliefs() == 0);
+        ClearEvidence(second_, test);
+      } else {
+        R = posteriors(false);
+      }
       measures.push_back(measure(R));
       all.insert(all.end(), R.begin(), R.end());
-      ClearEvidence(second_, test);
     }
+    if (held >= 0) SetEvidence(second_, test, held);
     adapter_->AppendResultValues(all.data(), static_cast<int>(all.size()));
     adapter_->AppendResultValues(measures.data(), n);
     StoreTestResult(test, C + n, C, C + n + static_cast<int>(all.size()), strengthGiven, strength(q, all, measures),
@@ -311,7 +325,7 @@ void VRK_diagRanker::StorePerformedRatings(const std::function<double(bool)>& me
     ClearEvidence(second_, w);
     VRK_diagTestResult row;
     row.node = w;
-    row.strength = row.value = measure(second_.UpdateBeliefs() == 0);
+    row.strength = row.measure = row.value = measure(second_.UpdateBeliefs() == 0);
     adapter_->AddTestResult(row, true);
     SetEvidence(second_, w, outcome);
   }

@@ -34,6 +34,7 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   // be 0 whatever they are worth (also when the decision was deleted).
   if (req.GetDecision() < 0 || req.GetPointOfView() < 0)
     return source->GetLogger()->Error(-2, "Value of information needs a decision and a point of view");
+  if (int status = CheckObservedNodes(*source)) return status;
   int status;
   {
     // The copy's messages are not the caller's: a capture of the call sees
@@ -44,6 +45,27 @@ int VRK_voiEngine::Compute(VRK_valueOfInfo& req) {
   }
   if (status != 0) ForwardMessages(*source);
   return status;
+}
+
+// An observation is valued by an arc from it to the decision. For the
+// decision itself or a node below it that arc would close a cycle and is
+// not added, and the value would be 0 whatever the node is worth: refused.
+int VRK_voiEngine::CheckObservedNodes(VRK_network& source) {
+  VRK_intArray below;
+  if (source.GetDescendants(request->GetDecision(), below) != 0) return -2;
+  below.Add(request->GetDecision());
+  const VRK_intArray& observed = request->GetNodes();
+  for (int i = 0; i < observed.GetSize(); i++) {
+    if (below.FindPosition(observed[i]) < 0) continue;
+    const char* id = source.GetNode(observed[i])->GetId();
+    const char* decision = source.GetNode(request->GetDecision())->GetId();
+    return source.GetLogger()->ErrorF(
+        -2,
+        "Node '%s' cannot be observed before decision '%s': it is the decision or lies below it, and an arc from it "
+        "to the decision would close a cycle",
+        id != nullptr ? id : "", decision != nullptr ? decision : "");
+  }
+  return 0;
 }
 
 int VRK_voiEngine::Run() {

@@ -28,6 +28,8 @@ class VRK_voiEngine {
 
  private:
   int Run();
+  // -2, logged, when an observed node is the decision or below it.
+  int CheckObservedNodes(VRK_network& source);
   int FindUtilityNode();
   void AddAuxiliaryDecision(int pointOfView);
   // Solves the working copy; the auxiliary decision's indexing parents and

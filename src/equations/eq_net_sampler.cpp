@@ -53,6 +53,11 @@ struct VRK_eqNetSampler::NodeRecord {
   int state = -1;
   std::vector<int> counts;
   std::vector<double> firstInvalidInputs;
+  // Equation nodes: values that were not numbers, and values outside the
+  // bounds that outlier rejection dropped, for the report of a node left
+  // without valid samples.
+  long long notNumbers = 0;
+  long long outside = 0;
   // Discrete nodes: outcome count, expanded table and its items, each
   // outcome's value.
   int outcomes = 0;
@@ -252,14 +257,19 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
       if (r.fixed || (skipping && TestBit(skip, r.handle))) continue;
       if (r.expression != nullptr) {
         double x = r.expression->EvaluateSigned(&context);
-        if (!reject || (std::isfinite(x) && x >= r.lower && x <= r.upper)) {
+        bool finite = std::isfinite(x);
+        if (!finite) {
+          r.notNumbers++;
+          if (!r.parentIndices.empty() && r.firstInvalidInputs.empty())
+            for (int index : r.parentIndices) r.firstInvalidInputs.push_back(values[index]);
+        }
+        if (!reject || (finite && x >= r.lower && x <= r.upper)) {
           values[r.contextIndex] = x;
           r.value->AddSample(x);
-          if (r.needsState) r.state = std::isfinite(x) ? r.definition->FindInterval(x) : -1;
+          if (r.needsState) r.state = finite ? r.definition->FindInterval(x) : -1;
           continue;
         }
-        if (!std::isfinite(x) && !r.parentIndices.empty() && r.firstInvalidInputs.empty())
-          for (int index : r.parentIndices) r.firstInvalidInputs.push_back(values[index]);
+        if (finite) r.outside++;
         // Nothing below a rejected value is drawn in this pass.
         const std::vector<uint64_t>& below = GetDescendants(r.handle);
         for (size_t w = 0; w < skip.size(); w++) skip[w] |= below[w];
@@ -293,6 +303,26 @@ int VRK_eqNetSampler::Sample(VRK_progress*) {
   return logged ? -5 : 0;
 }
 
+namespace {
+
+// Why an equation node got no valid sample, after ": ".
+template <class Record>
+std::string SamplesLostText(const Record& r) {
+  std::string text = ": ";
+  if (r.notNumbers == 0 && r.outside == 0) return text + "no value was computed, as a node above it had none";
+  if (r.outside == 0) return text + "every value its equation gave was not a number (NaN or infinite)";
+  std::string bounds = " lay outside its bounds ";
+  VRK_appendDouble(bounds, r.lower);
+  bounds += " to ";
+  VRK_appendDouble(bounds, r.upper);
+  bounds += ", which outlier rejection drops";
+  if (r.notNumbers == 0) return text + "every value its equation gave" + bounds;
+  return text + "of the values its equation gave, " + std::to_string(r.notNumbers) +
+         " were not numbers (NaN or infinite) and " + std::to_string(r.outside) + bounds;
+}
+
+}  // namespace
+
 void VRK_eqNetSampler::Finish(std::vector<NodeRecord>& records, bool& logged) {
   for (NodeRecord& r : records) {
     bool failed = false;
@@ -315,6 +345,7 @@ void VRK_eqNetSampler::Finish(std::vector<NodeRecord>& records, bool& logged) {
     }
     if (!failed) continue;
     std::string message = std::string("No valid samples were generated for node ") + r.node->GetId();
+    if (r.value != nullptr) message += SamplesLostText(r);
     if (!r.firstInvalidInputs.empty()) {
       message += ". First invalid sample generated with the following inputs:";
       const VRK_intArray& parents = r.node->Parents();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "definitions/saved_evidence.h"
 #include "definitions/value_state.h"
@@ -9,6 +10,7 @@
 #include "foundation/discretized_stats.h"
 #include "foundation/double_array.h"
 #include "foundation/logger.h"
+#include "foundation/number_text.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/update_scope.h"
@@ -91,11 +93,48 @@ void VRK_equationEvaluation::DropChildCptsOfRoot() const {
   if (def != nullptr && def->GetType() == VRK_nodeDef::kEquation) static_cast<VRK_equation*>(def)->DropChildrenCpts();
 }
 
+// A discretized node answers through its intervals: a number beyond their
+// span would silently count as the interval at that end (or, beyond the
+// bounds of a function that cannot reach it, as a possible value), so it is
+// refused as for a chance node with intervals. A node without intervals
+// takes any finite number: the sampler uses it as it is.
 int VRK_equationEvaluation::CheckContEvidence(double value) const {
-  if (std::isfinite(value)) return 0;
   const char* id = GetNodeDefinition()->GetNodeId();
-  return GetNetwork()->GetLogger()->ErrorF(-4, "Evidence for node '%s' is %g: it must be a finite number",
-                                           id != nullptr ? id : "", value);
+  if (!std::isfinite(value))
+    return GetNetwork()->GetLogger()->ErrorF(-4, "Evidence for node '%s' is %g: it must be a finite number",
+                                             id != nullptr ? id : "", value);
+  const VRK_nodeDef* def = GetNodeDefinition();
+  if (def->GetType() != VRK_nodeDef::kEquation) return 0;
+  std::vector<double> bounds;
+  static_cast<const VRK_equation*>(def)->GetDiscBounds(bounds);
+  if (bounds.size() < 2 || (value >= bounds.front() && value <= bounds.back())) return 0;
+  std::string text = "The number ";
+  VRK_appendShortest(text, value);
+  text += " lies outside the intervals of node '" + std::string(id != nullptr ? id : "") + "', which span ";
+  VRK_appendShortest(text, bounds.front());
+  text += " to ";
+  VRK_appendShortest(text, bounds.back());
+  return GetNetwork()->GetLogger()->Error(-2, text.c_str());
+}
+
+// A value with evidence is valid at once, and belief updating leaves it
+// alone (an observed node's value is its evidence), so what it holds must
+// be the evidence itself: the indicator of the evidence's interval where it
+// holds interval probabilities, else the single value. Tables with a row
+// per slice belong to the dynamic update.
+void VRK_equationEvaluation::ShowEvidence() {
+  const VRK_nodeDef* def = GetNodeDefinition();
+  if (IsPlateNode() || def == nullptr || def->GetType() != VRK_nodeDef::kEquation) return;
+  const VRK_equation* equation = static_cast<const VRK_equation*>(def);
+  int n = equation->GetNumberOfIntervals();
+  if (HasDiscretizedValue() && discretized_.GetNumberOfDimensions() == 1 && n > 0) {
+    discretized_.CleanUp();
+    discretized_.AddDimension(n);
+    discretized_.FillWith(0.0);
+    discretized_[equation->FindInterval(evidence_)] = 1.0;
+    return;
+  }
+  SetSingleValue(evidence_);
 }
 
 int VRK_equationEvaluation::SetEvidence(double value) {
@@ -109,6 +148,7 @@ int VRK_equationEvaluation::SetEvidence(double value) {
   RemoveFlags(kPropagated);
   AddFlags(kEvidence);
   DropChildCptsOfRoot();
+  ShowEvidence();
   MarkValid();
   return GetNetwork()->RelevanceOnEvidenceSet(GetHandle());
 }
@@ -126,8 +166,9 @@ int VRK_equationEvaluation::ClearEvidence() {
 int VRK_equationEvaluation::SetPropagatedEvidence(double value) {
   NoteChange(true);
   AddFlags(kEvidence | kPropagated);
-  MarkValid();
   evidence_ = value;
+  ShowEvidence();
+  MarkValid();
   return GetNetwork()->OnPropagatedEvidenceSet(GetHandle());
 }
 

@@ -30,7 +30,8 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   int GetContEvidence(double& value) const override;
   int SetEvidence(double value) override;
   // A NaN or an infinity would run through every sample of the node's
-  // descendants: refused with -4 and a message.
+  // descendants: refused with -4 and a message; a number outside the span
+  // of the node's intervals, when it has some, with -2 and a message.
   int CheckContEvidence(double value) const override;
   int SetEvidence(int outcome) override { return SetEvidence(static_cast<double>(outcome)); }
   int ClearEvidence() override;
@@ -84,6 +85,8 @@ class VRK_equationEvaluation : public VRK_nodeVal {
   // Drops the discretized CPT of every equation child of a root node, whose
   // evidence those tables are sampled with.
   void DropChildCptsOfRoot() const;
+  // Makes what the value holds show its evidence (see the definition).
+  void ShowEvidence();
   int DiscretizedMoments(const double* probabilities, double* mean, double* stdDev) const;
   // GetMean and GetStdDev: either output may be null.
   int ValueMoments(double* mean, double* stdDev) const;

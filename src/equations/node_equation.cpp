@@ -88,8 +88,15 @@ int VRK_nodeEquation::Parse(const std::string& text, int* errorPosition, std::st
       VRK_expression::Parse(text, errorPosition, errorText, positions != nullptr ? &map : nullptr, container);
   if (root == nullptr) return -2;
   if (root->GetKind() != VRK_expression::kEQ) {
+    // "y = c ? a : b" reads as "(y = c) ? a : b": the conditional binds
+    // loosest of all, so its '=' is a comparison inside the condition.
+    bool conditional = root->GetKind() == VRK_expression::kConditional &&
+                       static_cast<VRK_operatorConditional*>(root)->GetCondition()->GetKind() == VRK_expression::kEQ;
     delete root;
-    if (errorText != nullptr) *errorText = "Toplevel '=' sign missing in equation";
+    if (errorText != nullptr)
+      *errorText = conditional ? "Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the "
+                                 "conditional needs parentheses, as in y = (c ? a : b)"
+                               : "Toplevel '=' sign missing in equation";
     return -3;
   }
   VRK_binaryOperator* equals = static_cast<VRK_binaryOperator*>(root);

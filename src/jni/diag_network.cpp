@@ -63,6 +63,18 @@ const VRK_diagFault& CheckedFault(const VRK_diagNetwork* session, int index) {
   return session->GetFault(index);
 }
 
+// A session whose last fault-belief update failed has no probabilities to
+// hand out: every fault would read 0 (or a stale number) and the most
+// likely fault would be the first. Its results are refused with the
+// update's reason until an update succeeds.
+void RaiseIfBeliefsFailed(const VRK_diagNetwork* session) {
+  std::string why;
+  int status = session->GetFaultBeliefStatus(why);
+  if (status != 0)
+    ThrowEngineError("UpdateFaultBeliefs", status,
+                     "The faults' probabilities could not be computed at the session's last update: " + why);
+}
+
 // The fault's probability when its value is valid, else the fallback.
 double FaultProbability(const VRK_diagNetwork* session, int index, double fallback) {
   double p;
@@ -160,8 +172,8 @@ jobject BuildResults(JNIEnv* env, const VRK_diagNetwork* session) {
   std::vector<ObservationRecord> observations;
   for (int i = 0; i < unperformed.GetSize(); i++) {
     VRK_diagTestResult row = static_cast<size_t>(i) < rows.size() ? rows[static_cast<size_t>(i)] : VRK_diagTestResult();
-    observations.push_back({unperformed[i], row.strength >= 0.0 || std::isnan(row.strength) ? row.strength : row.value,
-                            row.cost, row.value, {row.probabilitiesAt, row.posteriorsAt, row.outcomeMeasuresAt}});
+    observations.push_back({unperformed[i], row.measure, row.cost, row.value,
+                            {row.probabilitiesAt, row.posteriorsAt, row.outcomeMeasuresAt}});
   }
   std::vector<FaultRecord> faults;
   for (int i = 0; i < session->GetNumberOfFaults(); i++) {
@@ -205,6 +217,8 @@ JNIEXPORT jlong JNICALL Java_tarsk_DiagNetwork_createNative(JNIEnv* env, jobject
   return Guard(env, [&] {
     HoldMonitors(env, {{net, LockRank::kNetwork}});
     std::unique_ptr<VRK_diagNetwork> session(new VRK_diagNetwork(GetNetworkPeer(env, net)));
+    // Without computable fault probabilities nothing is pursued (the index
+    // is then negative and refused); the calls that read results say why.
     session->UpdateFaultBeliefs();
     session->SetPursuedFault(session->FindMostLikelyFault());
     return reinterpret_cast<jlong>(session.release());
@@ -273,7 +287,12 @@ JNIEXPORT jintArray JNICALL Java_tarsk_DiagNetwork_getPursuedFaults(JNIEnv* env,
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_findMostLikelyFault(JNIEnv* env, jobject self) {
-  return Guard(env, [&] { return static_cast<jint>(Session(env, self)->FindMostLikelyFault()); });
+  return Guard(env, [&] {
+    VRK_diagNetwork* session = Session(env, self);
+    int index = session->FindMostLikelyFault();
+    RaiseIfBeliefsFailed(session);
+    return static_cast<jint>(index);
+  });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_DiagNetwork_getFaultCount(JNIEnv* env, jobject self) {
@@ -285,6 +304,7 @@ JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_getFault(JNIEnv* env, jobject s
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
     const VRK_diagFault& f = CheckedFault(session, fault);
+    RaiseIfBeliefsFailed(session);
     bool pursued = session->GetPursuedFaults().FindPosition(fault) >= 0;
     return NewJavaObject(env, "tarsk/FaultInfo", "(IIIDZ)V", static_cast<jint>(fault), static_cast<jint>(f.node),
                          static_cast<jint>(f.outcome), FaultProbability(session, fault, 0.0),

@@ -133,6 +133,15 @@ TEST(BadTables, DiagnosisRefusesFaultBeliefsAndRanking) {
       EXPECT_STREQ(c.net.GetLogger()->GetLastErrorMessage(), bad.message);
       double p = -1;
       EXPECT_EQ(session.GetFaultProbability(0, p), -4);
+      // No fault is picked and no list is made from tables that hold
+      // nothing: the session keeps the failure and its reason.
+      std::string why;
+      EXPECT_EQ(session.GetFaultBeliefStatus(why), -4);
+      EXPECT_NE(why.find(bad.message), std::string::npos) << why;
+      EXPECT_EQ(session.FindMostLikelyFault(), -4);
+      std::vector<VRK_diagFaultProbability> list;
+      EXPECT_EQ(session.GetFaultsByProbability(list, false), -4);
+      EXPECT_TRUE(list.empty());
       for (unsigned code : {0x800u, 0x101u}) {
         VRK_intArray pursued;
         pursued.Add(0);
@@ -143,6 +152,12 @@ TEST(BadTables, DiagnosisRefusesFaultBeliefsAndRanking) {
         EXPECT_STREQ(c.net.GetLogger()->GetLastErrorMessage(), bad.message);
         EXPECT_TRUE(session.GetTestResults().empty());
       }
+      if (nested) continue;  // the discretized copy keeps the table it was made with
+      // A mended table clears the failure at the next update.
+      ASSERT_EQ(c.net.GetNode(c.tub)->GetDefinition()->SetDefinition(std::vector<double>{0.05, 0.95, 0.01, 0.99}), 0);
+      EXPECT_EQ(session.FindMostLikelyFault(), session.FindFault(c.net.FindNode("lung"), 0));
+      EXPECT_EQ(session.GetFaultBeliefStatus(why), 0);
+      EXPECT_TRUE(why.empty());
     }
   }
 }

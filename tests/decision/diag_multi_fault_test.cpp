@@ -11,6 +11,7 @@
 #include "decision/diag_measures.h"
 #include "decision/diag_session.h"
 #include "definitions/node_val.h"
+#include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
 #include "support/equation_helpers.h"
@@ -201,6 +202,30 @@ TEST(MultiFaultRanking, JointEntropyEqualsIndependentEntropyWhileTheFaultsStayIn
   EXPECT_NEAR(j[0].value, i[0].value, 1e-12);
   EXPECT_NEAR(j[1].value, i[1].value, 1e-12);
   EXPECT_GT(std::fabs(j[2].value - i[2].value), 1e-4);
+}
+
+// With a cost, the value is the measure less alpha (2 here) times the cost,
+// and the row still carries the measure itself: the value the same test has
+// without a cost, which the tests above check against enumeration.
+TEST(MultiFaultRanking, TheMeasureOfARowIsTheValueBeforeTheCost) {
+  for (unsigned code : {0x101u, 0x102u, 0x103u, 0x104u, 0x105u, 0x41u, 0x81u, 0x0cu, 0x14u, 0x24u, 0x0au, 0x12u, 0x22u}) {
+    SCOPED_TRACE(code);
+    TwoFaults plain, costly;
+    tarsk_test::SetCosts(costly.net, costly.ta, {0.1});
+    tarsk_test::SetCosts(costly.net, costly.tb, {0.25});
+    costly.net.GetUserProperties().AddProperty("DIAG_alphaValue", "2");
+    Ranked a(plain, code), b(costly, code);
+    const auto& withoutCost = a.session.GetTestResults();
+    const auto& withCost = b.session.GetTestResults();
+    ASSERT_EQ(withoutCost.size(), withCost.size());
+    const double costs[] = {0.1, 0.25, 0.0};
+    for (size_t i = 0; i < withCost.size(); i++) {
+      EXPECT_NEAR(withoutCost[i].measure, withoutCost[i].value, 1e-15);
+      EXPECT_NEAR(withCost[i].measure, withoutCost[i].value, 1e-12) << "test " << withCost[i].node;
+      EXPECT_NEAR(withCost[i].value, withoutCost[i].value - 2 * costs[i], 1e-12) << "test " << withCost[i].node;
+      EXPECT_EQ(withCost[i].strength, -1.0);
+    }
+  }
 }
 
 // Code 0x0a is also the value that asks for the stored code. A session over a

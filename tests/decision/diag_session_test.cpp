@@ -179,11 +179,13 @@ TEST(DiagSession, FaultsByProbability) {
   for (const VRK_diagFaultProbability& f : list) EXPECT_NE(f.faultIndex, 2);
 }
 
-TEST(DiagSession, DSepLeavesFaultsAboveNoObservationInvalid) {
+// d-separation skips tests in rankings only: B, above no observed test,
+// still gets its posterior (its prior 0.6, D being uniform in B) and A its
+// posterior given X = 0.
+TEST(DiagSession, DSepLeavesEveryFaultItsPosterior) {
   TwoFaultNodes n;
   VRK_diagNetwork session(&n.net);
   session.dSep = true;
-  // No observation yet (D's default is one: drop it): every fault is updated.
   ASSERT_EQ(session.ReleaseObservation(n.d), 0);
   ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
   double p;
@@ -191,8 +193,10 @@ TEST(DiagSession, DSepLeavesFaultsAboveNoObservationInvalid) {
   EXPECT_EQ(session.GetFaultProbability(2, p), 0);
   ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
   ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
-  EXPECT_EQ(session.GetFaultProbability(0, p), 0);
-  EXPECT_EQ(session.GetFaultProbability(2, p), -4);
+  ASSERT_EQ(session.GetFaultProbability(0, p), 0);
+  EXPECT_NEAR(p, 0.18 / 0.38, 1e-12);
+  ASSERT_EQ(session.GetFaultProbability(2, p), 0);
+  EXPECT_NEAR(p, 0.6, 1e-12);
   EXPECT_EQ(n.net.GetNumberOfTargets(), 0);  // the targets are put back
 }
 

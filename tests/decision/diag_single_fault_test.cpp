@@ -106,6 +106,8 @@ TEST(SingleFaultRanking, ValueIsStrengthLessAlphaTimesCost) {
     const VRK_diagTestResult& row = session.GetTestResults()[0];
     EXPECT_EQ(row.cost, c.costField);
     EXPECT_NEAR(row.value, c.value, 1e-12);
+    // What the row was rated by stays the strength, whatever the cost.
+    EXPECT_NEAR(row.measure, strength, 1e-12);
   }
 }
 

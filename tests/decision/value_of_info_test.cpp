@@ -152,6 +152,38 @@ TEST(ValueOfInfo, RefusalsKeepThePreviousResult) {
   EXPECT_EQ(other.GetValues().GetSize(), 0);
 }
 
+// A node below the decision (X depends on D1, D2 sees X) or the decision
+// itself cannot be known before it: the arc that would value it would close
+// a cycle, so the request is refused naming the node, and the result of the
+// last computation stays.
+TEST(ValueOfInfo, NodesBelowTheDecisionAreRefused) {
+  tarsk_test::TestAndActDiagram g;
+  struct Case {
+    int node;
+    const char* message;
+  } cases[] = {
+      {g.x, "Node 'X' cannot be observed before decision 'D1': it is the decision or lies below it, and an arc from "
+            "it to the decision would close a cycle"},
+      {g.d2, "Node 'D2' cannot be observed before decision 'D1': it is the decision or lies below it, and an arc "
+             "from it to the decision would close a cycle"},
+      {g.d1, "Node 'D1' cannot be observed before decision 'D1': it is the decision or lies below it, and an arc "
+             "from it to the decision would close a cycle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    VRK_valueOfInfo request(&g.net);
+    ASSERT_EQ(request.SetDecision(g.d1), 0);
+    ASSERT_EQ(request.AddNode(g.h), 0);
+    ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0);
+    std::vector<double> kept = ItemsOf(request.GetValues());
+    ASSERT_EQ(request.AddNode(c.node), 0);
+    g.net.GetLogger()->Flush();
+    EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -2);
+    EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(), c.message);
+    EXPECT_EQ(ItemsOf(request.GetValues()), kept);
+  }
+}
+
 // The best-policy solver gives no expected utilities; the computation
 // solves with Cooper's algorithm whatever the network selects.
 TEST(ValueOfInfo, SameValueWhateverInfluenceDiagramAlgorithm) {

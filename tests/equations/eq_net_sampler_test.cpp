@@ -219,8 +219,8 @@ TEST(EquationSampler, NodesWithoutValidSamplesAreReported) {
     EXPECT_EQ(net.UpdateBeliefs(), -5);
     ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
     EXPECT_STREQ(net.GetLogger()->GetErrorMessage(0),
-                 "No valid samples were generated for node Y. First invalid sample generated with the following "
-                 "inputs: X=-1 Z=0");
+                 "No valid samples were generated for node Y: every value its equation gave was not a number (NaN "
+                 "or infinite). First invalid sample generated with the following inputs: X=-1 Z=0");
     EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1), "No valid samples were generated for node c");
     EXPECT_FALSE(net.GetNode(y)->GetValue()->IsValid());
     EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
@@ -235,9 +235,35 @@ TEST(EquationSampler, NodesWithoutValidSamplesAreReported) {
     net.GetLogger()->Flush();
     EXPECT_EQ(net.UpdateBeliefs(), -5);
     ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
-    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(0), "No valid samples were generated for node Y");
+    // The values were not numbers, as the message says; X's first drawn
+    // value, between -2 and -1, follows.
+    const std::string first = net.GetLogger()->GetErrorMessage(0);
+    const std::string head =
+        "No valid samples were generated for node Y: every value its equation gave was not a number (NaN or "
+        "infinite). First invalid sample generated with the following inputs: X=-1";
+    EXPECT_EQ(first.substr(0, head.size()), head) << first;
     EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1), "No valid samples were generated for node c");
     EXPECT_TRUE(net.GetNode(net.FindNode("X"))->GetValue()->IsValid());
+  }
+  {
+    // With outlier rejection, values beyond the bounds are told apart from
+    // those that are no numbers; a child of a node without values got none.
+    VRK_network net;
+    net.SetNumberOfSamples(40);
+    net.SetOutlierRejection(true);
+    AddEquation(net, "X", "X = Uniform(-2, 2)", -2, 2);
+    AddEquation(net, "Y", "Y = If(X < 0, Sqrt(X), 5 + X)", -1, 1);
+    AddEquation(net, "W", "W = Y + 1", -5, 5);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(net.UpdateBeliefs(), -5);
+    ASSERT_EQ(net.GetLogger()->GetNumberOfErrors(), 2);
+    const std::string y = net.GetLogger()->GetErrorMessage(0);
+    const std::string head = "No valid samples were generated for node Y: of the values its equation gave, ";
+    EXPECT_EQ(y.substr(0, head.size()), head) << y;
+    EXPECT_NE(y.find(" were not numbers (NaN or infinite) and "), std::string::npos) << y;
+    EXPECT_NE(y.find(" lay outside its bounds -1 to 1, which outlier rejection drops"), std::string::npos) << y;
+    EXPECT_STREQ(net.GetLogger()->GetErrorMessage(1),
+                 "No valid samples were generated for node W: no value was computed, as a node above it had none");
   }
 }
 
@@ -291,18 +317,29 @@ std::vector<std::vector<double>> Enumerate(const std::vector<int>& sizes, const 
   return marginals;
 }
 
+// x = Normal(0, 1) and y, an equation in x, both on [-n, n] in n equal
+// intervals, discretized with 2000 samples a row.
+struct NoisyCopy {
+  NoisyCopy(unsigned seed, int n, const char* yEquation) {
+    net.SetRandSeed(seed);
+    net.SetNumberOfDiscretizationSamples(2000);
+    x = AddEquation(net, "x", "x = Normal(0, 1)", -n, n);
+    y = AddEquation(net, "y", yEquation, -n, n);
+    EXPECT_EQ(EquationOf(net, x)->SetUniformDiscIntervals(n), 0);
+    EXPECT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(n), 0);
+  }
+  VRK_network net;
+  int x = -1, y = -1;
+};
+
 // Evidence below a node that varies cannot be honoured by forward sampling:
 // the network runs its Bayesian-network algorithm on the discretized
 // equation nodes instead, and gets the posteriors the discretized tables
 // imply.
 TEST(EquationSampler, UnsupportedEvidenceFallsBackToTheDiscretizedNetwork) {
-  VRK_network net;
-  net.SetRandSeed(5);
-  net.SetNumberOfDiscretizationSamples(2000);
-  int x = AddEquation(net, "x", "x = Normal(0, 1)", -3, 3);
-  int y = AddEquation(net, "y", "y = x + Normal(0, 0.5)", -3, 3);
-  ASSERT_EQ(EquationOf(net, x)->SetUniformDiscIntervals(3), 0);
-  ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(3), 0);
+  NoisyCopy pair(5, 3, "y = x + Normal(0, 0.5)");
+  VRK_network& net = pair.net;
+  int x = pair.x, y = pair.y;
   int c = AddCpt(net, "c", 2, {x}, {0.8, 0.2, 0.5, 0.5, 0.1, 0.9});
   ASSERT_EQ(EquationValueOf(net, y)->SetEvidence(0.7), 0);
   {
@@ -329,6 +366,88 @@ TEST(EquationSampler, UnsupportedEvidenceFallsBackToTheDiscretizedNetwork) {
   EXPECT_EQ(EquationValueOf(net, x)->GetMean(mean), 0);
   // Interval midpoints -2, 0 and 2 weighted by the posterior.
   EXPECT_NEAR(mean, -2 * px[0] + 2 * px[2], 1e-12);
+}
+
+// An observed equation node's value is its evidence at once and after every
+// update: each new number (also one set after the evidence was cleared)
+// moves the indicator to its interval, while x and a discrete child of y,
+// stale after each change, get the posteriors enumerated over the
+// discretized tables with y in that interval.
+TEST(EquationSampler, AnObservedNodesValueFollowsEachNewNumber) {
+  NoisyCopy pair(7, 4, "y = x + Normal(0, 1)");
+  VRK_network& net = pair.net;
+  int x = pair.x, y = pair.y;
+  int c = AddCpt(net, "c", 2, {y}, {0.9, 0.1, 0.6, 0.4, 0.3, 0.7, 0.1, 0.9});
+  VRK_equationEvaluation* value = EquationValueOf(net, y);
+  struct Step {
+    double number;
+    bool clearFirst;
+    int interval;
+  } steps[] = {{-3, false, 0}, {3, false, 3}, {-1, true, 1}, {0.5, false, 2}, {3.9, true, 3}, {-4, false, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.number);
+    if (step.clearFirst) {
+      ASSERT_EQ(value->ClearEvidence(), 0);
+      EXPECT_FALSE(value->IsValid());
+    }
+    bool updatedBefore = value->HasDiscretizedValue();
+    ASSERT_EQ(value->SetEvidence(step.number), 0);
+    std::vector<double> indicator(4, 0.0);
+    indicator[static_cast<size_t>(step.interval)] = 1.0;
+    double mean = 0;
+    // Valid before any update, showing the new number.
+    EXPECT_TRUE(value->IsValid());
+    ASSERT_EQ(value->GetMean(mean), 0);
+    EXPECT_EQ(mean, step.number);
+    if (updatedBefore) {
+      EXPECT_EQ(ItemsOf(value->GetMatrix()), indicator);
+    }
+    EXPECT_FALSE(EquationValueOf(net, x)->IsValid());
+    EXPECT_FALSE(net.GetNode(c)->GetValue()->IsValid());
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    ASSERT_TRUE(value->HasDiscretizedValue());
+    EXPECT_EQ(ItemsOf(value->GetMatrix()), indicator);
+    ASSERT_EQ(value->GetMean(mean), 0);
+    EXPECT_EQ(mean, step.number);
+    std::vector<Factor> factors = {{{0}, EquationOf(net, x)->GetCachedCpt()},
+                                   {{0, 1}, EquationOf(net, y)->GetCachedCpt()},
+                                   {{1, 2}, net.GetNode(c)->GetDefinition()->GetDefinitionMatrix()}};
+    ASSERT_NE(factors[0].table, nullptr);
+    ASSERT_NE(factors[1].table, nullptr);
+    std::vector<std::vector<double>> expected = Enumerate({4, 4, 2}, factors, 1, step.interval);
+    std::vector<double> px = ItemsOf(EquationValueOf(net, x)->GetMatrix());
+    std::vector<double> pc = ValueOf(net, c);
+    ASSERT_EQ(px.size(), 4u);
+    ASSERT_EQ(pc.size(), 2u);
+    for (size_t i = 0; i < 4; i++) EXPECT_NEAR(px[i], expected[0][i], 1e-9) << i;
+    for (size_t i = 0; i < 2; i++) EXPECT_NEAR(pc[i], expected[2][i], 1e-9) << i;
+  }
+}
+
+// Without the discretized network (a root observed, its child sampled) the
+// observed node's value is the number itself, before and after each update.
+TEST(EquationSampler, AnObservedRootShowsEachNewNumber) {
+  VRK_network net;
+  net.SetRandSeed(3);
+  int x = AddEquation(net, "x", "x = Normal(0, 1)", -4, 4);
+  int y = AddEquation(net, "y", "y = 2 * x", -8, 8);
+  for (double number : {0.5, -2.0, 3.25}) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(EquationValueOf(net, x)->SetEvidence(number), 0);
+    double v = 0;
+    for (int read = 0; read < 2; read++) {
+      EXPECT_TRUE(EquationValueOf(net, x)->IsValid());
+      ASSERT_EQ(EquationValueOf(net, x)->GetSingleValue(v), 0);
+      EXPECT_EQ(v, number);
+      EXPECT_EQ(EquationValueOf(net, x)->GetSampleMean(), number);
+      EXPECT_FALSE(EquationValueOf(net, x)->HasDiscretizedValue());
+      if (read == 0) {
+        ASSERT_EQ(net.UpdateBeliefs(), 0);
+      }
+    }
+    ASSERT_EQ(EquationValueOf(net, y)->GetSingleValue(v), 0);
+    EXPECT_EQ(v, 2 * number);
+  }
 }
 
 // A constant equation parent is held at its value: it is no dimension of its

@@ -47,6 +47,16 @@ TEST_F(EquationTextTest, ValidationMessagesAndPositions) {
       {"", nullptr, "Equation cannot be empty.", 0},
       {"x=a", "a", "Alternate id is already used by another node in the network", 0},
       {"x + 1", nullptr, "Toplevel '=' sign missing in equation", 0},
+      // The conditional binds loosest, so its condition took the '='.
+      {"x = a < 0 ? -a : 2*a", nullptr,
+       "Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs "
+       "parentheses, as in y = (c ? a : b)",
+       0},
+      {"x = (a < 0 ? -a : 2*a) ? 1 : 2", nullptr,
+       "Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs "
+       "parentheses, as in y = (c ? a : b)",
+       0},
+      {"a < 0 ? 1 : 2", nullptr, "Toplevel '=' sign missing in equation", 0},
       {"y = 3", nullptr, "Can't solve equation for 'x'", 0},
       {"x = x + 1", nullptr, "Can't solve equation for 'x'", 0},
       {"2*x = a", nullptr, "Can't solve equation for 'x'", 0},

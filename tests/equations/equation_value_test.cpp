@@ -202,6 +202,45 @@ TEST_F(EquationValueTest, DiscretizedValue) {
   EXPECT_EQ(items, std::vector<double>({0, 1}));
 }
 
+// A discretized node counts a number by its interval, so a number beyond
+// the intervals' span is refused as for a chance node with intervals, and
+// the evidence held stays; a node without intervals takes any finite number.
+TEST_F(EquationValueTest, NumbersBeyondTheIntervalsAreRefused) {
+  int y = AddEquation(net, "y", "y = x + Normal(0, 1)", -4, 4);
+  ASSERT_EQ(EquationOf(net, y)->SetUniformDiscIntervals(4), 0);
+  int q = AddEquation(net, "q", "q = x ^ 2", 0, 4);
+  ASSERT_EQ(EquationOf(net, q)->SetDiscIntervals(Intervals({1, 4}), 0, 4), 0);
+  struct Case {
+    int node;
+    double number;
+    int status;
+    const char* message;
+  } cases[] = {
+      {y, 100, -2, "The number 100 lies outside the intervals of node 'y', which span -4 to 4"},
+      {y, -4.5, -2, "The number -4.5 lies outside the intervals of node 'y', which span -4 to 4"},
+      {y, -4, 0, nullptr},
+      {y, 4, 0, nullptr},
+      {q, -0.5, -2, "The number -0.5 lies outside the intervals of node 'q', which span 0 to 4"},
+      {q, 0, 0, nullptr},
+      {x, 5, 0, nullptr},  // no intervals: the sampler takes it as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    VRK_equationEvaluation* v = EquationValueOf(net, c.node);
+    ASSERT_EQ(v->SetEvidence(0.0), 0);
+    net.GetLogger()->Flush();
+    EXPECT_EQ(v->CheckContEvidence(c.number), c.status);
+    EXPECT_EQ(v->SetEvidence(c.number), c.status);
+    double held = -1;
+    ASSERT_EQ(v->GetContEvidence(held), 0);
+    EXPECT_EQ(held, c.status == 0 ? c.number : 0.0);
+    if (c.message != nullptr) {
+      EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.message);
+    }
+    ASSERT_EQ(v->ClearEvidence(), 0);
+  }
+}
+
 TEST_F(EquationValueTest, TemporalListsNeedAPlateNode) {
   EXPECT_EQ(value->CheckTemporalEvidenceLists({}, {{0, 1.5}, {-1, 2}}, {}), -51);
 }

@@ -4,7 +4,7 @@ package tarsk;
  * A diagnosis session over a network: the faults (outcomes of target nodes marked as faults) with
  * their posterior probabilities, the faults pursued, the observations made and the ranking of the
  * tests not yet performed by how much they would tell about the pursued faults. The session starts
- * by pursuing the most likely fault. The network must stay open while this object is in use, and
+ * by pursuing the most likely fault (none when the faults' probabilities cannot be computed). The network must stay open while this object is in use, and
  * its automatic updating is off while the session lives. The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
  * another's place, read anew or given other outcomes, every call but {@link #restart()} is refused
@@ -95,14 +95,14 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void setMultiFaultAlgorithm(int code);
     /**
-     * Tells whether ranking skips the tests that cannot influence the pursued faults.
+     * Tells whether rankings skip the tests that lie below no pursued fault's node (see {@link #setDSep(boolean)}).
      *
-     * @return true when it does
+     * @return true when they do
      * @throws TARSKException when this object or its network was closed
      */
     public synchronized native boolean getDSep();
     /**
-     * Switches skipping the tests that cannot influence the pursued faults.
+     * Switches skipping, in rankings, every test that is not a descendant of the node of a pursued fault. The rule looks at the arcs only: a test that shares a cause with a fault (both children of one node) can tell about it, yet lies below no fault's node and is skipped all the same. A skipped test stays in the ranking, with its three measures 0 and no details, among the tests of value 0. The faults' probabilities are their posteriors whether this is on or off.
      *
      * @param on true to switch it on, false to switch it off
      * @throws TARSKException when this object or its network was closed
@@ -139,10 +139,11 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int[] getPursuedFaults();
     /**
-     * Finds the fault with the largest posterior probability.
+     * Finds the fault with the largest posterior probability; the faults' probabilities are updated first when they are out of date.
      *
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed, for example a table that holds no distribution; the message gives the update's reason ("The faults' probabilities could not be computed at the session's last update: Node 'F': row 0 of its probability table sums to 0.6 instead of 1"), and the code is the update's ({@link Network#updateBeliefs()})
      */
     public synchronized native int findMostLikelyFault();
     /**
@@ -153,12 +154,13 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getFaultCount();
     /**
-     * Gets a fault with its posterior probability (0 while the fault node's value is not valid).
+     * Gets a fault with its posterior probability as the session's last update computed it (0 while the fault node's value is not valid, as after a change of evidence not yet updated).
      *
      * @param fault the fault's index in the session's list of faults, from 0
      * @return the fault
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when the index is outside the list of faults ("Invalid fault index 5; valid indices are 0..3")
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the session's last update could not compute the faults' probabilities; the message gives its reason, as for {@link #findMostLikelyFault()}, until an update succeeds
      */
     public synchronized native FaultInfo getFault(int fault);
     /**

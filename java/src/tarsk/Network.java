@@ -93,11 +93,11 @@ public class Network extends Wrapper {
      */
     public synchronized native String writeMinString();
     /**
-     * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) needs evidence on every parent of the first decision without evidence. Read the results with {@link #getNodeValue(int)}.
+     * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) needs evidence on every parent of the first decision without evidence. Read the results with {@link #getNodeValue(int)}. Equation nodes answered through their discretization may hold rows that no sample filled, spread evenly over the intervals and logged ({@link #setNodeEquationDiscretization(int, DiscretizationInterval[])} says what they do to posteriors).
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node; the update computes no value: in a Bayesian network a value valid before stays valid, a node with evidence showing its outcome and a node the evidence cannot reach keeping its posterior, while an influence diagram's values are all invalid); with Cooper's algorithm ({@link Algorithm#ID_COOPER}), every configuration of the decisions and the observations made before them has probability 0 given the evidence, likelihoods included (one that is impossible while others are not is no failure: its cells hold the undefined-value marker, see {@link #getNodeValue(int)}); with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), the evidence is impossible whatever the choices, and the message names only the network's own nodes
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams."), or the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) is asked for a first decision without evidence some of whose parents have none; the message names the decision and those parents ("Can't solve this network using best policy algorithm: it recommends a choice for the first decision without evidence, 'Umbrella', only when every node observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."); or a dynamic influence diagram's solution indexes a value by decisions and observations a dynamic network cannot name (every value of a plate node that depends on the decisions and observations before it, and a value outside the plate that depends on slice copies): the message names the first such node, its slice and what it depends on ("The value of D in slice 0 depends on the decisions and observations before it (O), which the values of a dynamic network cannot index: solve the unrolled network instead"), and {@link #unroll()} gives the network whose update holds them all
-     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence; with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node)
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence; with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node); with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds; the message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5")
      * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, and the message says which and why: the clique table entries beyond the clique-weight limit (the network property VRK_CLUSTERING_INITIAL_THRESHOLD), with their bytes at 8 each and the largest clique's nodes; the memory the update would keep beyond what the system can give; a clique of more than 30 nodes, naming the node whose elimination makes it; or a network property VRK_TRIANG_HEUR that names no elimination criterion
      * @throws TARSKException with code -19 ("TARSK error -19 in function UpdateBeliefs") when a dynamic network's evidence needs the update on the discretized equation nodes (forward sampling cannot honour evidence below a node that varies, nor virtual evidence), and an equation node that is not a constant has no discretization intervals of its own; the message names those nodes ("The evidence of this dynamic network needs the discretized update, and these equation nodes have no discretization intervals: X, Z"). A static network, and the network {@link #unroll()} returns, would split such a node into the two halves of its bounds instead
      */
@@ -128,7 +128,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getRandSeed();
     /**
-     * Sets the seed of the sampling algorithms' random generator; the same seed gives the same samples.
+     * Sets the seed of the sampling algorithms' random generator; the same seed gives the same samples. An equation node's table already discretized keeps the samples it was drawn with: it is drawn again only when the node's equation, bounds or intervals change, or those of an equation parent.
      *
      * @param value the seed
      * @throws TARSKException when this object was closed
@@ -156,7 +156,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getDiscretizationSampleCount();
     /**
-     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored without an exception: the count stays as it was.
+     * Sets how many samples are drawn per parent configuration when an equation node is discretized. A count below 1 is ignored without an exception: the count stays as it was. A table already discretized is not drawn again with the new count until the node's equation, bounds or intervals change, or those of an equation parent.
      *
      * @param value the sample count, 1 or more
      * @throws TARSKException when this object was closed
@@ -4128,7 +4128,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or equation is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong; the conditional binds more loosely than '=', so a conditional right side needs parentheses ("... Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs parentheses, as in y = (c ? a : b)")
      */
     public synchronized native void setNodeEquation(int node, String equation);
     /**
@@ -4241,7 +4241,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed or equation is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEquation") when the text is not a valid equation, or names a node that cannot be a parent; the message ends in "Invalid equation, error at position 4: " and what is wrong; the conditional binds more loosely than '=', so a conditional right side needs parentheses ("... Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs parentheses, as in y = (c ? a : b)")
      */
     public synchronized native void setNodeEquation(String node, String equation);
     /**
@@ -4365,7 +4365,7 @@ public class Network extends Wrapper {
      */
     public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(int node);
     /**
-     * Discretizes an equation node into intervals of equal width between its bounds.
+     * Discretizes an equation node into intervals of equal width between its bounds. Rows that no sample fills are spread evenly, as {@link #setNodeEquationDiscretization(int, DiscretizationInterval[])} says.
      *
      * @param node the node's handle
      * @param count the number of intervals
@@ -4377,7 +4377,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationUniformDiscretization(int node, int count);
     /**
-     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization.
+     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization. When, for a configuration of the parents' intervals, no sample of the equation is a number within the node's bounds (the square root of a parent interval below 0, values always beyond the bounds), that row of the node's discretized table is spread evenly over its intervals, and the update logs "Discretization problem in node y: ... CPT configs with no valid samples: 2 of 4" in the network's log (see {@link #redirectLog(String)}). Such a row does not rule that parent configuration out: with evidence on the node, the parents keep some probability on values the equation cannot map to it (with y = Sqrt(x) observed, x keeps probability below 0).
      *
      * @param node the node's handle
      * @param intervals the intervals in ascending order of their upper bounds, or null for none
@@ -4392,14 +4392,14 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(int node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at a node: an equation node takes it as it is, a discrete node with intervals the outcome of the interval that holds it.
+     * Observes a number at a node: a discrete node with intervals takes the outcome of the interval that holds it; an equation node takes it as it is where the update samples the network, but where the update answers through the node's discretization (evidence below an equation node that varies, or a discrete child; then {@link #isValueDiscretized(int)} tells true) only the interval that holds the number counts, so that two numbers of one interval give the same posteriors. An equation node with intervals takes only a number within their span; one without intervals takes any finite number (should an update then give it intervals, a number beyond its bounds counts as the interval at that end). The node's value shows the number at once and after every update: it is valid, its mean is the number, and when it holds interval probabilities they are 1 at the number's interval.
      *
      * @param node the node's handle
      * @param value the number observed
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node, or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node (for an equation node with intervals: outside their span, "The number 100 lies outside the intervals of node 'y', which span -4 to 4"), or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set (as {@link #setEvidence(int, int)})
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")
@@ -4450,7 +4450,7 @@ public class Network extends Wrapper {
      */
     public synchronized native DiscretizationInterval[] getNodeEquationDiscretization(String node);
     /**
-     * Discretizes an equation node into intervals of equal width between its bounds.
+     * Discretizes an equation node into intervals of equal width between its bounds. Rows that no sample fills are spread evenly, as {@link #setNodeEquationDiscretization(int, DiscretizationInterval[])} says.
      *
      * @param node the node's identifier
      * @param count the number of intervals
@@ -4462,7 +4462,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationUniformDiscretization(String node, int count);
     /**
-     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization.
+     * Sets the intervals an equation node is discretized into, between its bounds (the last interval ends at the upper bound, whatever its element says); an empty array or null removes the discretization. When, for a configuration of the parents' intervals, no sample of the equation is a number within the node's bounds (the square root of a parent interval below 0, values always beyond the bounds), that row of the node's discretized table is spread evenly over its intervals, and the update logs "Discretization problem in node y: ... CPT configs with no valid samples: 2 of 4" in the network's log (see {@link #redirectLog(String)}). Such a row does not rule that parent configuration out: with evidence on the node, the parents keep some probability on values the equation cannot map to it (with y = Sqrt(x) observed, x keeps probability below 0).
      *
      * @param node the node's identifier
      * @param intervals the intervals in ascending order of their upper bounds, or null for none
@@ -4477,14 +4477,14 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNodeEquationDiscretization(String node, DiscretizationInterval[] intervals);
     /**
-     * Observes a number at a node: an equation node takes it as it is, a discrete node with intervals the outcome of the interval that holds it.
+     * Observes a number at a node: a discrete node with intervals takes the outcome of the interval that holds it; an equation node takes it as it is where the update samples the network, but where the update answers through the node's discretization (evidence below an equation node that varies, or a discrete child; then {@link #isValueDiscretized(int)} tells true) only the interval that holds the number counts, so that two numbers of one interval give the same posteriors. An equation node with intervals takes only a number within their span; one without intervals takes any finite number (should an update then give it intervals, a number beyond its bounds counts as the interval at that end). The node's value shows the number at once and after every update: it is valid, its mean is the number, and when it holds interval probabilities they are 1 at the number's interval.
      *
      * @param node the node's identifier
      * @param value the number observed
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -3 ("TARSK error -3 in function SetEvidence") when a discrete node has no intervals
-     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node, or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function SetEvidence") when the number lies in no interval of the node (for an equation node with intervals: outside their span, "The number 100 lies outside the intervals of node 'y', which span -4 to 4"), or, with relevance reasoning on, its interval's outcome has probability 0 given the node's parents' evidence ("Outcome [x] of node [X] is impossible")
      * @throws TARSKException with code -26 ("TARSK error -26 in function SetEvidence") when the interval's outcome contradicts the evidence already set (as {@link #setEvidence(int, int)})
      * @throws TARSKException with code -51 ("TARSK error -51 in function SetEvidence") when the node's value takes no evidence (decision and utility nodes)
      * @throws TARSKException with code -4 ("TARSK error -4 in function SetEvidence") when an equation node is given NaN or an infinity ("Evidence for node 'X' is nan: it must be a finite number")

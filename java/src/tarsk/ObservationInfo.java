@@ -22,16 +22,20 @@ public class ObservationInfo {
     /** The handle of the test node. */
     public final int node;
     /**
-     * The strength of the test: how much performing it is expected to tell about the pursued faults.
-     * Under the measures 0x800 and 0x101 it is signed: negative when the outcome that changes the
-     * pursued faults' probabilities most lowers them.
+     * The strength of the test: how much performing it is expected to tell about the pursued faults,
+     * by the session's measure and before the cost is weighed in, under every measure. Under the
+     * measures 0x800 and 0x101 it is signed: negative when the outcome that changes the pursued
+     * faults' probabilities most lowers them. A skipped test has 0 (see
+     * {@link DiagNetwork#setDSep(boolean)}); one whose cost is not available has the not-available
+     * marker 2<sup>-1020</sup> in all three measures.
      */
     public final double measure1;
     /** The cost of performing the test. */
     public final double measure2;
     /**
-     * The value of the test, strength minus the weighted cost, which orders the tests: by its
-     * absolute value, largest first.
+     * The value of the test, strength minus the weighted cost ({@link #measure1} less the network's
+     * alpha, the property DIAG_alphaValue, times a positive {@link #measure2}), which orders the
+     * tests: by its absolute value, largest first.
      */
     public final double measure3;
     /** The probability of each outcome of the test, or null. */

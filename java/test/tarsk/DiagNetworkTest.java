@@ -60,7 +60,7 @@ public class DiagNetworkTest extends NetworkFixture {
         assertEquals(1, results.observations.length);
         ObservationInfo t = results.observations[0];
         assertEquals(net.getNode("T"), t.node);
-        // Code 0x800: no strength of its own, so the first measure is the value.
+        // Code 0x800: the strength is the largest change; without a cost it is also the value.
         assertEquals(F_IF_POS - 0.1, t.measure3, EPS);
         assertEquals(F_IF_POS - 0.1, t.measure1, EPS);
         assertEquals(0.0, t.measure2, 0.0);
@@ -173,20 +173,47 @@ public class DiagNetworkTest extends NetworkFixture {
         assertEquals(2, obs.length);
         assertEquals(net.getNode("T2"), obs[0].node);
         assertEquals(F_IF_POS - 0.1 - 1.0, obs[0].measure3, EPS);  // about -0.77 before +0.23
+        assertEquals(F_IF_POS - 0.1, obs[0].measure1, EPS);  // the strength, before the cost
+        assertEquals(1.0, obs[0].measure2, 0.0);
         assertEquals(net.getNode("T"), obs[1].node);
     }
 
+    /** d-separation skips tests in rankings only: G, which no test sees, keeps its posterior. */
     @Test
-    public void aFaultLeftInvalidSortsLastWithTheUnreadMarker() {
+    public void withDSepEveryFaultHasItsPosterior() {
         diag.setDSep(true);
         diag.setPursuedFault(0);
-        diag.instantiateObservation("T", "pos");  // evidence below F only: G is not updated
+        diag.instantiateObservation("T", "pos");
         FaultInfo[] faults = diag.update().faults;
         assertEquals(0, faults[0].index);
         assertEquals(F_IF_POS, faults[0].probability, EPS);
         assertEquals(1, faults[1].index);
-        assertEquals(5 * Double.MIN_NORMAL, faults[1].probability, 0.0);
-        assertEquals(0.0, diag.getFault(1).probability, 0.0);
+        assertEquals(0.3, faults[1].probability, EPS);
+        assertEquals(0.3, diag.getFault(1).probability, EPS);
+    }
+
+    /**
+     * A session whose last update could not compute the faults' probabilities hands out none of them, saying
+     * why, until an update succeeds.
+     */
+    @Test
+    public void noFaultResultsAfterAFailedUpdate() {
+        diag.close();
+        net.setNodeDefinition("F", d(0.3, 0.3));
+        diag = new DiagNetwork(net);
+        assertEquals(-2, diag.getPursuedFault());  // nothing to pick the most likely fault from
+        diag.setPursuedFault(0);
+        String why = "Node 'F': row 0 of its probability table sums to 0.6 instead of 1";
+        failsWithCode(-4, "TARSK error -4 in function UpdateTestStrengths. \n" + why, () -> diag.update());
+        String refused = "TARSK error -4 in function UpdateFaultBeliefs. \nThe faults' probabilities could not be "
+            + "computed at the session's last update: " + why;
+        failsWithCode(-4, refused, () -> diag.findMostLikelyFault());
+        failsWithCode(-4, refused, () -> diag.getFault(1));
+        net.setNodeDefinition("F", d(0.1, 0.9));
+        failsWithCode(-4, refused, () -> diag.getFault(1));  // no update since
+        assertEquals(1, diag.findMostLikelyFault());
+        assertEquals(0.3, diag.getFault(1).probability, EPS);
+        assertEquals(0.1, diag.getFault(0).probability, EPS);
     }
 
     @Test

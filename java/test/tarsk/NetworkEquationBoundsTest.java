@@ -66,6 +66,18 @@ public class NetworkEquationBoundsTest extends NetworkFixture {
         n.updateBeliefs();
         assertArrayEquals(d(0, 1), n.getNodeValue("D"), 1e-9);
         assertArrayEquals(d(0.1, 0.9), n.getNodeValue("A"), 1e-9);
+        // A number beyond the intervals' span is refused; the evidence stays.
+        failsWithCode(-2, "TARSK error -2 in function SetEvidence. \nThe number 100 lies outside the intervals of node "
+                      + "'y', which span 0 to 5", () -> n.setContEvidence("y", 100));
+        assertEquals(4.0, n.getContEvidence("y"), 0);
+        // Another number moves the value to its interval at once and after the update.
+        n.setContEvidence("y", 1.0);
+        assertTrue(n.isValueValid("y"));
+        assertArrayEquals(d(1, 0), n.getNodeValue("y"), 0);
+        assertEquals(1.0, n.getNodeMean("y"), 0);
+        n.updateBeliefs();
+        assertArrayEquals(d(1, 0), n.getNodeValue("y"), 0);
+        assertArrayEquals(d(1, 0), n.getNodeValue("D"), 1e-9);
     }
 
     @Test

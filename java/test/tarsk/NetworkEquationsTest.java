@@ -69,6 +69,12 @@ public class NetworkEquationsTest extends NetworkFixture {
                 "TARSK error -2 in function SetEquation. \nInvalid equation, error at position "));
         assertEquals("x=a+b", n.getNodeEquation("x"));
         assertArrayEquals(ids("a", "b"), n.getParentIds("x"));
+        // The conditional binds loosest: without parentheses its condition takes the '='.
+        failsWithCode(-2, "TARSK error -2 in function SetEquation. \nInvalid equation, error at position 0: "
+                + "Toplevel '=' sign missing in equation: '?:' binds more loosely than '=', so the conditional needs "
+                + "parentheses, as in y = (c ? a : b)", () -> n.setNodeEquation("x", "x = a < 0 ? -a : 2*a"));
+        n.setNodeEquation("x", "x = (a < 0 ? -a : 2*a)");
+        assertArrayEquals(ids("a"), n.getParentIds("x"));
     }
 
     @Test

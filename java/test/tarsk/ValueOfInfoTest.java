@@ -43,6 +43,23 @@ public class ValueOfInfoTest extends NetworkFixture {
         assertArrayEquals(d(100, 10, -20, 10), net.getNodeValue("D"), EPS);
     }
 
+    /** A node below the decision cannot be known before it: refused, naming it, rather than valued 0. */
+    @Test
+    public void aNodeBelowTheDecisionIsRefused() {
+        Nets.cpt(net, "E", ids("e1", "e2"), ids("D"), d(0.9, 0.1, 0.2, 0.8));
+        try (ValueOfInfo voi = new ValueOfInfo(net)) {
+            voi.setDecision("D");
+            voi.addNode("E");
+            failsWithCode(-2, "TARSK error -2 in function Update. \nNode 'E' cannot be observed before decision 'D': "
+                + "it is the decision or lies below it, and an arc from it to the decision would close a cycle",
+                () -> voi.update());
+            voi.removeNode("E");
+            voi.addNode("C");
+            voi.update();
+            assertArrayEquals(d(21), voi.getValues(), EPS);
+        }
+    }
+
     @Test
     public void aSessionValuesTheObservation() {
         try (ValueOfInfo voi = new ValueOfInfo(net)) {

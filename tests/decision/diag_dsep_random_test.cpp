@@ -1,0 +1,290 @@
+// Random diagnosis sessions with d-separation on, against enumeration of the
+// joint distribution: after several observations are made or taken back
+// between reads, every fault's probability is its posterior (also for faults
+// that share evidence with a test only through a common cause), the sorted
+// fault list and the most likely fault follow those posteriors, and a
+// ranking rates exactly the tests below a pursued fault's node, with the
+// probabilities and posteriors enumeration gives, and leaves the others in
+// the list with zeros.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "decision/diag_session.h"
+#include "definitions/disc_def.h"
+#include "definitions/node_val.h"
+#include "network/node.h"
+#include "support/diag_networks.h"
+#include "support/enumeration_oracle.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+
+namespace diag_dsep_random_test {
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+typedef std::vector<std::pair<int, int>> Evidence;
+
+// Posteriors of every node under the session's evidence and more, by
+// enumeration over a copy; empty when the evidence is impossible.
+std::vector<std::vector<double>> Posteriors(const VRK_network& net, const Evidence& more) {
+  VRK_network scratch(net);
+  for (const auto& e : more)
+    if (scratch.GetNode(e.first)->GetValue()->SetEvidence(e.second) != 0) return {};
+  std::vector<std::vector<double>> posteriors;
+  if (tarsk_test::EnumeratePosteriors(scratch, posteriors, nullptr) != 0) return {};
+  return posteriors;
+}
+
+// The nodes below any of the given nodes, by walking children.
+std::vector<char> Below(const VRK_network& net, const std::vector<int>& from) {
+  std::vector<char> below(static_cast<size_t>(net.GetSlotCount()), 0);
+  std::vector<int> stack;
+  for (int node : from) stack.push_back(node);
+  while (!stack.empty()) {
+    int node = stack.back();
+    stack.pop_back();
+    const VRK_intArray& children = net.GetNode(node)->Children();
+    for (int i = 0; i < children.GetSize(); i++)
+      if (!below[static_cast<size_t>(children[i])]) {
+        below[static_cast<size_t>(children[i])] = 1;
+        stack.push_back(children[i]);
+      }
+  }
+  return below;
+}
+
+struct Shape {
+  int nodes;
+  int maxParents;
+  int maxOutcomes;
+  double deterministicShare;
+};
+
+// One random session: fault nodes and tests among the nodes, d-separation on.
+class RandomSession {
+ public:
+  RandomSession(unsigned seed, const Shape& shape) : rng_(seed) {
+    handles_ = tarsk_test::MakeRandomNetwork(
+        net_, rng_, tarsk_test::MakeShape(shape.nodes, shape.maxParents, shape.maxOutcomes, shape.deterministicShare, 0));
+    for (int h : handles_) {
+      int role = Draw(3);  // a fault node, a test, or neither
+      if (role == 0) {
+        VRK_node* node = net_.GetNode(h);
+        node->SetDiagType(VRK_node::kDiagTarget);
+        VRK_discDef* def = dynamic_cast<VRK_discDef*>(node->GetDefinition());
+        int n = def->GetNumberOfOutcomes();
+        def->SetFaultOutcome(Draw(n), true);
+        if (n > 2 && Draw(2) == 0) def->SetFaultOutcome(Draw(n), true);
+      } else if (role == 1) {
+        tarsk_test::MakeTest(net_, h);
+      }
+    }
+    sample_ = tarsk_test::ForwardSample(net_, handles_, rng_);
+  }
+
+  int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  // Makes or takes back an observation at random; the outcomes come from one
+  // forward sample, so the evidence stays possible.
+  void RandomChange(VRK_diagNetwork& session) {
+    std::vector<int> tests, observed;
+    for (int h : handles_) {
+      const VRK_node* node = net_.GetNode(h);
+      if (node->GetDiagType() != VRK_node::kDiagObservation) continue;
+      (node->GetValue()->HasEvidence() ? observed : tests).push_back(h);
+    }
+    if (!observed.empty() && (tests.empty() || Draw(3) == 0)) {
+      int h = observed[static_cast<size_t>(Draw(static_cast<int>(observed.size())))];
+      if (!net_.GetNode(h)->GetValue()->HasPropagatedEvidence()) {
+        EXPECT_EQ(session.ReleaseObservation(h), 0);
+      }
+      return;
+    }
+    if (tests.empty()) return;
+    int h = tests[static_cast<size_t>(Draw(static_cast<int>(tests.size())))];
+    // Evidence already implied by other evidence is refused (-4): skip it.
+    int status = session.InstantiateObservation(h, sample_[static_cast<size_t>(h)]);
+    EXPECT_TRUE(status == 0 || status == -4) << status;
+  }
+
+  // Fault probabilities, the sorted list and the most likely fault against
+  // the enumerated posteriors.
+  void CheckFaults(VRK_diagNetwork& session) {
+    std::vector<std::vector<double>> post = Posteriors(net_, {});
+    ASSERT_FALSE(post.empty());
+    auto exact = [&](int index) {
+      const VRK_diagFault& f = session.GetFault(index);
+      return post[static_cast<size_t>(f.node)][static_cast<size_t>(f.outcome)];
+    };
+    int best = session.FindMostLikelyFault();
+    if (session.GetNumberOfFaults() == 0) {
+      EXPECT_EQ(best, -2);
+      return;
+    }
+    ASSERT_GE(best, 0);
+    double top = 0;
+    for (int i = 0; i < session.GetNumberOfFaults(); i++) top = std::max(top, exact(i));
+    EXPECT_NEAR(exact(best), top, kTol);
+    for (int i = 0; i < session.GetNumberOfFaults(); i++) {
+      double p = -1;
+      ASSERT_EQ(session.GetFaultProbability(i, p), 0) << "fault " << i;
+      EXPECT_NEAR(p, exact(i), kTol) << "fault " << i;
+    }
+    std::vector<VRK_diagFaultProbability> list;
+    ASSERT_EQ(session.GetFaultsByProbability(list, false), 0);
+    ASSERT_EQ(list.size(), static_cast<size_t>(session.GetNumberOfFaults()));
+    for (size_t i = 0; i < list.size(); i++) {
+      EXPECT_NEAR(list[i].probability, exact(list[i].faultIndex), kTol);
+      if (i > 0) {
+        EXPECT_GE(list[i - 1].probability, list[i].probability);
+      }
+    }
+  }
+
+  // Pursues one or several faults and ranks; rows of tests below a pursued
+  // fault's node are checked against enumeration, the others are zeros.
+  void CheckRanking(VRK_diagNetwork& session) {
+    int faults = session.GetNumberOfFaults();
+    if (faults == 0) return;
+    VRK_intArray pursued;
+    pursued.Add(Draw(faults));
+    if (faults > 1 && Draw(2) == 0) {
+      int other = Draw(faults);
+      if (other != pursued[0]) pursued.Add(other);
+    }
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+    std::vector<int> faultNodes;
+    std::vector<std::pair<int, int>> pursuedFaults;
+    for (int i = 0; i < pursued.GetSize(); i++) {
+      const VRK_diagFault& f = session.GetFault(pursued[i]);
+      faultNodes.push_back(f.node);
+      pursuedFaults.push_back({f.node, f.outcome});
+    }
+    bool oneNode = std::all_of(faultNodes.begin(), faultNodes.end(), [&](int n) { return n == faultNodes[0]; });
+    // One fault node: the largest change of a pursued probability (0x800;
+    // 0x200 when several outcomes of the node are pursued, not checked
+    // here); several: the distance family's largest change (0x101).
+    bool largestChange = pursued.GetSize() == 1 || !oneNode;
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const VRK_intArray& tests = session.GetUnperformedObservations();
+    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+    const std::vector<double>& values = session.GetResultValues();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(tests.GetSize()));
+    std::vector<char> below = Below(net_, faultNodes);
+    std::vector<std::vector<double>> prior = Posteriors(net_, {});
+    for (int r = 0; r < tests.GetSize(); r++) {
+      int t = tests[r];
+      const VRK_diagTestResult& row = rows[static_cast<size_t>(r)];
+      SCOPED_TRACE(testing::Message() << "test " << t);
+      if (!below[static_cast<size_t>(t)]) {
+        EXPECT_EQ(row.node, VRK_diagTestResult::kSkipNotBelowFault);
+        EXPECT_EQ(row.strength, 0.0);
+        EXPECT_EQ(row.cost, 0.0);
+        EXPECT_EQ(row.value, 0.0);
+        continue;
+      }
+      EXPECT_EQ(row.node, t);
+      const std::vector<double>& q = prior[static_cast<size_t>(t)];
+      ASSERT_GE(row.probabilitiesAt, 0);
+      ASSERT_GE(row.posteriorsAt, 0);
+      double best = 0;
+      std::vector<double> changes;
+      for (size_t i = 0; i < q.size(); i++) {
+        EXPECT_NEAR(values[static_cast<size_t>(row.probabilitiesAt) + i], q[i], kTol);
+        std::vector<std::vector<double>> after = Posteriors(net_, {{t, static_cast<int>(i)}});
+        for (size_t j = 0; j < pursuedFaults.size(); j++) {
+          size_t node = static_cast<size_t>(pursuedFaults[j].first), outcome = static_cast<size_t>(pursuedFaults[j].second);
+          // An impossible outcome leaves the faults at their priors.
+          double v = after.empty() ? prior[node][outcome] : after[node][outcome];
+          EXPECT_NEAR(values[static_cast<size_t>(row.posteriorsAt) + i * pursuedFaults.size() + j], v, kTol);
+          double d = v - prior[node][outcome];
+          changes.push_back(d);
+          if (std::fabs(d) > std::fabs(best) + 1e-12) best = d;
+        }
+      }
+      // Changes of equal size and opposite sign (two faults that move
+      // together) leave the sign to rounding: only the size is checked then.
+      bool tie = std::any_of(changes.begin(), changes.end(), [&](double d) {
+        return d * best < 0 && std::fabs(std::fabs(d) - std::fabs(best)) < 1e-9;
+      });
+      if (largestChange) {
+        EXPECT_NEAR(tie ? std::fabs(row.value) : row.value, tie ? std::fabs(best) : best, 1e-9);
+      }
+    }
+  }
+
+  VRK_network& Net() { return net_; }
+
+ private:
+  std::mt19937 rng_;
+  VRK_network net_;
+  std::vector<int> handles_;
+  std::vector<int> sample_;
+};
+
+const Shape kShapes[] = {
+    {4, 2, 2, 0.0},
+    {6, 2, 3, 0.0},
+    {7, 3, 3, 0.15},
+    {8, 3, 2, 0.2},
+};
+
+void RunSeeds(unsigned first, unsigned count) {
+  for (const Shape& shape : kShapes)
+    for (unsigned seed = first; seed < first + count; seed++) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << shape.nodes << " nodes");
+      RandomSession random(seed, shape);
+      VRK_diagNetwork session(&random.Net());
+      session.dSep = true;
+      for (int round = 0; round < 4; round++) {
+        // Several changes between reads.
+        int changes = 1 + random.Draw(3);
+        for (int c = 0; c < changes; c++) random.RandomChange(session);
+        random.CheckFaults(session);
+        random.CheckRanking(session);
+        if (testing::Test::HasFailure()) return;
+      }
+    }
+}
+
+TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) { RunSeeds(1, 40); }
+
+// G -> F, G -> O, F -> T; F a fault, O and T tests. O = 1 tells about F
+// only through G: P(G = 0 | O = 1) = 0.05 / 0.5 = 0.1, so
+// P(F = 1 | O = 1) = 0.1 * 0.1 + 0.9 * 0.8 = 0.73, with d-separation on or off.
+TEST(DiagDSepRandom, AFaultThatSharesACauseWithTheEvidenceGetsItsPosterior) {
+  for (bool dSep : {false, true}) {
+    SCOPED_TRACE(dSep);
+    VRK_network net;
+    int g = tarsk_test::AddCpt(net, "G", 2, {}, {0.5, 0.5});
+    int f = tarsk_test::AddCpt(net, "F", 2, {g}, {0.9, 0.1, 0.2, 0.8});
+    int o = tarsk_test::AddCpt(net, "O", 2, {g}, {0.9, 0.1, 0.1, 0.9});
+    int t = tarsk_test::AddCpt(net, "T", 2, {f}, {0.8, 0.2, 0.3, 0.7});
+    tarsk_test::MakeFaultNode(net, f, {1});
+    tarsk_test::MakeTest(net, o);
+    tarsk_test::MakeTest(net, t);
+    VRK_diagNetwork session(&net);
+    session.dSep = dSep;
+    ASSERT_EQ(session.InstantiateObservation(o, 1), 0);
+    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+    double p = -1;
+    ASSERT_EQ(session.GetFaultProbability(0, p), 0);
+    EXPECT_NEAR(p, 0.73, 1e-12);
+    std::vector<VRK_diagFaultProbability> list;
+    ASSERT_EQ(session.GetFaultsByProbability(list, false), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].probability, 0.73, 1e-12);
+    EXPECT_EQ(session.FindMostLikelyFault(), 0);
+  }
+}
+
+}  // namespace
+
+}  // namespace diag_dsep_random_test
