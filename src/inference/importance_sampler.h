@@ -158,6 +158,8 @@ class VRK_importanceSampler {
   // when either becomes 0.
   template <class Ratio, class Evidence>
   void Draw(Ratio& ratio, Evidence& evidence);
+  // Adds a sample at its current outcomes with its weight on the scale.
+  void AddScaled(VRK_weightScale& scale, const VRK_scaledWeight& weight);
   // Normalizes and writes every node's summed weights (SampleAndWrite).
   int WritePosteriors();
   // Node i's rows after a stage: each row that the stage reached moves

@@ -492,17 +492,23 @@ TEST(AdaptiveImportanceLearning, PoorStageLearnsEveryRowReached) {
 // parent of evidence. The finding changes every row plainly: P(a | e) is
 // about (0.54, 0.46), both rows of P(b | a, e) put about 0.55 and 0.42 on
 // b = 1 and 2; and the uniform start draws b better than its own rows
-// (effective share 0.61 against 0.23).
+// (effective share 0.61 against 0.23). A second table of b makes the
+// finding nearly impossible unless a = 1 and b = 2 (the `rare` chain).
 struct LearningChain {
-  LearningChain() {
+  explicit LearningChain(bool rare = false) {
+    if (rare) {
+      const double b[2][3] = {{0.8, 0.199, 0.001}, {0.6, 0.3, 0.1}}, c[3] = {0.0, 1e-4, 1.0};
+      std::copy(&b[0][0], &b[0][0] + 6, &pb[0][0]);
+      std::copy(c, c + 3, pc);
+    }
     a = AddCpt(net, "a", 2, {}, {pa[0], pa[1]});
     b = AddCpt(net, "b", 3, {a}, {pb[0][0], pb[0][1], pb[0][2], pb[1][0], pb[1][1], pb[1][2]});
     c = AddCpt(net, "c", 2, {b}, {1 - pc[0], pc[0], 1 - pc[1], pc[1], 1 - pc[2], pc[2]});
     EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   }
   const double pa[2] = {0.7, 0.3};
-  const double pb[2][3] = {{0.8, 0.15, 0.05}, {0.6, 0.3, 0.1}};
-  const double pc[3] = {0.005, 0.4, 0.9};  // P(c = 1 | b)
+  double pb[2][3] = {{0.8, 0.15, 0.05}, {0.6, 0.3, 0.1}};
+  double pc[3] = {0.005, 0.4, 0.9};  // P(c = 1 | b)
   VRK_network net;
   int a, b, c;
 };
@@ -514,82 +520,94 @@ struct LearningChain {
 // the own rows would have (sum r x sum w L < N x sum w^2, with r the
 // sample's ratio of own rows to tables and L its evidence factor), every row
 // is the own row; otherwise each row reached moves towards its counts when
-// the stage had fewer than 10 effective samples or the row's test says the
-// evidence changed it, and is the own row when not.
+// the stage's samples count for little (an effective share (sum w)^2 / (N
+// sum w^2) below a quarter) or the row's test says the evidence changed it,
+// and is the own row when not. The plain chain's stages have an effective
+// share near 0.6; the rare chain's first stage about 0.1, so it learns
+// every row its samples reached.
 TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
-  LearningChain n;
-  n.net.SetRandSeed(12);
-  EngineOnSubnet run(n.net);
-  VRK_importanceSampler& engine = run.engine;
-  int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
-  engine.HeuristicStart();
-  std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
-  const std::vector<double> ownA = {0.7, 0.3}, ownB = {0.8, 0.15, 0.05, 0.6, 0.3, 0.1};
-  ExpectItemsNear(Items(run.Importance(n.a)), qa);
-  ExpectItemsNear(Items(run.Importance(n.b)), qb);
-  const double margin = std::log(100.0 * 3);  // three rows learn: a's and b's two
-  double rate = 0.4;
-  int learnedStages = 0;
-  for (int stage = 0; stage < 3; stage++) {
-    std::vector<double> ca(2, 0.0), cb(6, 0.0), sa(2, 0.0), sb(6, 0.0);
-    double ratios = 0, sum = 0, squares = 0, cross = 0;
-    const int samples = 300;
-    for (int s = 0; s < samples; s++) {
-      double w = engine.Learn(engine.DrawScaledSample());
-      int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
-      size_t fb = static_cast<size_t>(3 * x + y);
-      double r = n.pa[x] * n.pb[x][y] / (qa[static_cast<size_t>(x)] * qb[fb]);
-      double expected = r * n.pc[y];
-      ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
-      ca[static_cast<size_t>(x)] += expected;
-      cb[fb] += expected;
-      sa[static_cast<size_t>(x)] += expected * expected;
-      sb[fb] += expected * expected;
-      ratios += r;
-      sum += expected;
-      squares += expected * expected;
-      cross += expected * n.pc[y];
-    }
-    std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
-    std::vector<double> squaresA = engine.Squares(ia), squaresB = engine.Squares(ib);
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(squaresA[e], sa[e], 1e-12 * sa[e]);
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(squaresB[e], sb[e], 1e-12 * sb[e]);
-    EXPECT_NEAR(engine.Stage().EffectiveSamples(), sum * sum / squares, 1e-9 * sum * sum / squares);
-    engine.ReviseAll();
-    bool tablesBetter = ratios * cross >= samples * squares;
-    bool exploring = sum * sum / squares < 10;
-    auto revise = [&](std::vector<double>& q, const std::vector<double>& c,
-                      const std::vector<double>& c2, const std::vector<double>& own, size_t n) {
-      if (!tablesBetter) {
-        q = own;
-        return;
+  int exploringStages = 0, testedStages = 0;
+  for (bool rare : {false, true}) {
+    SCOPED_TRACE(rare ? "rare chain" : "plain chain");
+    LearningChain n(rare);
+    n.net.SetRandSeed(12);
+    EngineOnSubnet run(n.net);
+    VRK_importanceSampler& engine = run.engine;
+    int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
+    engine.HeuristicStart();
+    std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
+    const std::vector<double> ownA = {0.7, 0.3}, ownB(&n.pb[0][0], &n.pb[0][0] + 6);
+    ExpectItemsNear(Items(run.Importance(n.a)), qa);
+    ExpectItemsNear(Items(run.Importance(n.b)), qb);
+    const double margin = std::log(100.0 * 3);  // three rows learn: a's and b's two
+    double rate = 0.4;
+    int learnedStages = 0;
+    for (int stage = 0; stage < 3; stage++) {
+      std::vector<double> ca(2, 0.0), cb(6, 0.0), sa(2, 0.0), sb(6, 0.0);
+      double ratios = 0, sum = 0, squares = 0, cross = 0;
+      const int samples = 300;
+      for (int s = 0; s < samples; s++) {
+        double w = engine.Learn(engine.DrawScaledSample());
+        int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
+        size_t fb = static_cast<size_t>(3 * x + y);
+        double r = n.pa[x] * n.pb[x][y] / (qa[static_cast<size_t>(x)] * qb[fb]);
+        double expected = r * n.pc[y];
+        ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
+        ca[static_cast<size_t>(x)] += expected;
+        cb[fb] += expected;
+        sa[static_cast<size_t>(x)] += expected * expected;
+        sb[fb] += expected * expected;
+        ratios += r;
+        sum += expected;
+        squares += expected * expected;
+        cross += expected * n.pc[y];
       }
-      for (size_t r = 0; r < q.size(); r += n) {
-        double s = 0;
-        for (size_t k = 0; k < n; k++) s += c[r + k];
-        if (s == 0) continue;
-        if (!exploring &&
-            !VRK_evidenceChangedRow(&c[r], &c2[r], &own[r], static_cast<int>(n), margin)) {
-          for (size_t k = 0; k < n; k++) q[r + k] = own[r + k];
-          continue;
+      std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
+      std::vector<double> squaresA = engine.Squares(ia), squaresB = engine.Squares(ib);
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(squaresA[e], sa[e], 1e-12 * sa[e]);
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(squaresB[e], sb[e], 1e-12 * sb[e]);
+      EXPECT_NEAR(engine.Stage().EffectiveSamples(), sum * sum / squares, 1e-9 * sum * sum / squares);
+      EXPECT_NEAR(engine.Stage().EffectiveShare(), sum * sum / (samples * squares), 1e-9);
+      engine.ReviseAll();
+      bool tablesBetter = ratios * cross >= samples * squares;
+      bool exploring = sum * sum / (samples * squares) < 0.25;
+      if (tablesBetter) (exploring ? exploringStages : testedStages)++;
+      auto revise = [&](std::vector<double>& q, const std::vector<double>& c,
+                        const std::vector<double>& c2, const std::vector<double>& own, size_t n) {
+        if (!tablesBetter) {
+          q = own;
+          return;
         }
-        for (size_t k = 0; k < n; k++)
-          q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
-      }
-    };
-    revise(qa, ca, sa, ownA, 2);
-    revise(qb, cb, sb, ownB, 3);
-    if (tablesBetter && qb != ownB) learnedStages++;
-    std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
-    rate *= 0.9;
-    EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
+        for (size_t r = 0; r < q.size(); r += n) {
+          double s = 0;
+          for (size_t k = 0; k < n; k++) s += c[r + k];
+          if (s == 0) continue;
+          if (!exploring &&
+              !VRK_evidenceChangedRow(&c[r], &c2[r], &own[r], static_cast<int>(n), margin)) {
+            for (size_t k = 0; k < n; k++) q[r + k] = own[r + k];
+            continue;
+          }
+          for (size_t k = 0; k < n; k++)
+            q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
+        }
+      };
+      revise(qa, ca, sa, ownA, 2);
+      revise(qb, cb, sb, ownB, 3);
+      if (tablesBetter && qb != ownB) learnedStages++;
+      std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
+      rate *= 0.9;
+      EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
+    }
+    // The finding changes every row plainly: the stages learn.
+    EXPECT_EQ(learnedStages, 3);
   }
-  // The finding changes every row plainly: the stages learn.
-  EXPECT_EQ(learnedStages, 3);
+  // Both ways of revising ran.
+  EXPECT_GE(exploringStages, 1);
+  EXPECT_GE(testedStages, 1);
 }
 
 // After the whole training of an update the learned rows lie where the

@@ -357,10 +357,10 @@ TEST(LearningSamplers, LongChainsStayWithTheExactPosteriors) {
 
 // A cause a and 800 observed effects, 401 at outcome 1 and 399 at 0, each
 // with P(1 | a) = 0.1 and 0.9 for a = 0 and 1: every sample weighs about
-// 0.09^400 (1e-418), below the smallest double, and likelihood weighting
-// finds no useful sample. The learning samplers keep their weights as a
-// mantissa and a power of two: P(a = 1 | e) = 0.9^2 / (0.9^2 + 0.1^2) =
-// 81 / 82 by hand (prior 0.5; the evidence favours a = 1 by (0.9 / 0.1)^2).
+// 0.09^400 (1e-418), below the smallest double. Every sampler keeps its
+// weights as a mantissa and a power of two: P(a = 1 | e) = 0.9^2 / (0.9^2 +
+// 0.1^2) = 81 / 82 by hand (prior 0.5; the evidence favours a = 1 by
+// (0.9 / 0.1)^2).
 TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
   VRK_network net;
   int a = tarsk_test::AddCpt(net, "a", 2, {}, {0.5, 0.5});
@@ -371,9 +371,7 @@ TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
   }
   net.SetNumberOfSamples(2000);
   net.SetRandSeed(3);
-  net.SetDefaultBNAlgorithm(3);
-  EXPECT_EQ(net.UpdateBeliefs(), -5);
-  for (unsigned code : {4u, 7u}) {
+  for (unsigned code : {3u, 4u, 6u, 7u, 8u}) {
     net.SetDefaultBNAlgorithm(code);
     ASSERT_EQ(net.UpdateBeliefs(), 0) << code;
     // 5 standard errors of 2000 samples of the posterior.

@@ -78,8 +78,13 @@ public final class Algorithm {
     public static final int CLUSTERING = 0;
     /**
      * Sampling: logic (rejection) sampling. Every node is drawn from its own table, and a sample
-     * in which an observed node draws another outcome than its evidence is rejected: about the
-     * sample count times the probability of the evidence are kept. With unlikely evidence the answer
+     * in which an observed node draws another outcome than its evidence is rejected. Each part of
+     * the network that the evidence leaves independent of the others (each relevant sub-network) is
+     * sampled on its own, so each part keeps about the sample count times the probability of its own
+     * findings: where the evidence splits into such parts that is far more than the sample count
+     * times the probability of the whole evidence (on andes with findings of probability 6e-9 it
+     * answered every seed at 100,000 samples), and where it does not, as when every finding hangs
+     * from one connected part, that is all it keeps. With unlikely evidence in one part the answer
      * can rest on one sample, or on none, and then {@link Network#updateBeliefs()} fails with -5: on
      * alarm with four findings of probability 1e-5, 100,000 samples keep about one.
      */
@@ -92,10 +97,10 @@ public final class Algorithm {
      * evidence does not gather the weight on few samples; when it does, a few samples carry nearly
      * all the weight: under the unlikely findings of the table above its error was 1.5 (hailfinder)
      * to 15 (water) times that of adaptive importance sampling on nine of the ten networks, and 0.6
-     * times on barley. A weight is one double: where the evidence factors of a sample multiply
-     * below the smallest double (hundreds of observations of moderate probability in one connected
-     * part) every sample weighs 0 and the update fails with -5, while self-importance and adaptive
-     * importance sampling, which keep their weights as a mantissa and a power of two, answer.
+     * times on barley. Like every sampler here it keeps each sample's weight as a mantissa and a
+     * power of two: where the evidence factors of a sample multiply below the smallest double
+     * (hundreds of observations of moderate probability in one connected part) the weights keep
+     * their ratios and the answer is as good as for any other evidence.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
@@ -124,6 +129,10 @@ public final class Algorithm {
      * own evidence sets of the table above and 1.2 to 43 times under their unlikely findings.
      * Observed nodes with many parents also make every sample slow (8 times likelihood weighting on
      * hailfinder).
+     * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
+     * at 1,000 and 10,000 samples on every seed, and under unlikely findings on munin1. On long
+     * chains it does not converge: on x0 &rarr; x1 &rarr; ... with a finding at the last node, its
+     * posterior of x0 was 0 or 1 at every length.
      * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
      * have nearly flat priors.
      */
@@ -150,7 +159,11 @@ public final class Algorithm {
      * is no convergence test, and the count cannot be set from Java), then takes each node's belief
      * as its posterior. Exact only on singly connected networks whose messages cross the network
      * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
-     * evidence set one posterior was 0.35 off (mean error 0.026).
+     * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when a
+     * node's every outcome gets probability 0 under the evidence and the messages (impossible
+     * evidence), {@link Network#updateBeliefs()} fails with -5 "Loopy propagation found no beliefs
+     * for some of nodes: every outcome has probability 0 under the evidence and the messages
+     * passed."
      */
     public static final int LOOPY_PROPAGATION = 9;
     /** Exact: the second clustering engine. */
