@@ -487,6 +487,42 @@ TEST(AdaptiveImportanceLearning, PoorStageLearnsEveryRowReached) {
   ExpectItemsNear(Items(run.Importance(x)), expected);
 }
 
+// Tables that draw no useful sample: a -> b -> c with c observed at 1,
+// impossible when b = 0, and b's importance rows made to draw b = 0 alone.
+// Every sample from them weighs 0; the last step then draws from the
+// nodes' own tables and answers: P(b = 0 | e) = 0 and P(a | e)
+// proportional to P(a) (0.3 P(b = 1 | a) + 0.9 P(b = 2 | a)).
+TEST(AdaptiveImportanceLearning, FallsBackToTheOwnTablesWhenNoSampleIsUseful) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2, {}, {0.7, 0.3});
+  int b = AddCpt(net, "b", 3, {a}, {0.8, 0.15, 0.05, 0.6, 0.3, 0.1});
+  int c = AddCpt(net, "c", 2, {b}, {1, 0, 0.7, 0.3, 0.1, 0.9});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  const int samples = 20000;
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(6);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  ASSERT_GE(run.IndexOf(b), 0);
+  ASSERT_GE(run.IndexOf(a), 0);
+  auto drawOnlyZero = [&] {
+    double* q = run.Importance(b).GetItems().Items();
+    for (int k = 0; k < 6; k++) q[k] = k % 3 == 0 ? 1.0 : 0.0;
+  };
+  drawOnlyZero();
+  engine.ResetPosteriors();
+  ASSERT_EQ(engine.SampleAndWriteScaled(), -5);  // those tables alone answer nothing
+  drawOnlyZero();
+  engine.ResetPosteriors();
+  ASSERT_EQ(engine.SampleWithFallback(), 0);
+  EXPECT_EQ(tarsk_test::ValueOf(net, b)[0], 0.0);
+  double e0 = 0.7 * (0.3 * 0.15 + 0.9 * 0.05), e1 = 0.3 * (0.3 * 0.3 + 0.9 * 0.1);
+  double a0 = e0 / (e0 + e1);
+  // Likelihood weighting's draws: P(e) = 0.117 of the samples count.
+  EXPECT_NEAR(tarsk_test::ValueOf(net, a)[0], a0, 5 * std::sqrt(a0 * (1 - a0) / (samples * (e0 + e1))));
+  EXPECT_EQ(Items(run.Importance(b)), (std::vector<double>{0.8, 0.15, 0.05, 0.6, 0.3, 0.1}));
+}
+
 // a -> b -> c with c observed at 1: a and b learn, a from its heuristic
 // start (no entry below 0.1: its own table), b from the uniform start of a
 // parent of evidence. The finding changes every row plainly: P(a | e) is
@@ -641,7 +677,7 @@ TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) 
   }
   for (int seed : {1, 2, 3}) {
     n.net.SetRandSeed(seed);
-    n.net.SetNumberOfSamples(1000);
+    n.net.SetNumberOfSamples(25000);  // the longest training
     EngineOnSubnet run(n.net);
     ASSERT_EQ(run.engine.RunAdaptive(), 0);
     std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
@@ -662,11 +698,14 @@ TEST(SamplingSchedule, NumberOfDraws) {
   };
   // Chain a -> b -> c, all probabilities positive; c observed in the rows
   // that say so. Backward sampling draws b from c's slice and then a from
-  // b's: two draws per sample, none forward.
+  // b's: two draws per sample, none forward. Adaptive importance sampling
+  // trains on as many samples as it counts, at least 2,500 (and at most
+  // 25,000), and not at all without evidence, where no table learns.
   for (Row row :
        {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
         Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
-        Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
+        Row{7, true, 2L * (2500 + samples)}, Row{7, false, 3L * samples}, Row{8, true, 2L * samples},
+        Row{9, true, 0}}) {
     VRK_network net;
     int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
     int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
@@ -682,6 +721,25 @@ TEST(SamplingSchedule, NumberOfDraws) {
     for (long k = 0; k < row.draws; k++) expected.Uniform01();
     EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << "code " << row.code;
     (void)a;
+  }
+  // Above 2,500 samples the training grows with the sample count, up to
+  // 25,000.
+  for (int count : {4000, 30000}) {
+    VRK_network net;
+    int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
+    int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
+    int c = AddCpt(net, "c", 2, {b}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
+    ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    net.SetNumberOfSamples(count);
+    net.SetRandSeed(31);
+    net.SetDefaultBNAlgorithm(7);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    VRK_randGen expected(31);
+    long draws = 2L * (count + (count < 25000 ? count : 25000));
+    for (long k = 0; k < draws; k++) expected.Uniform01();
+    EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << count << " samples";
+    (void)a;
+    (void)b;
   }
 }
 

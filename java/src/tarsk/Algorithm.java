@@ -140,16 +140,17 @@ public final class Algorithm {
     /**
      * Sampling: adaptive importance sampling (after Cheng and Druzdzel's AIS-BN): the sampling
      * tables of the ancestors of the evidence start from a heuristic adjustment of their own tables
-     * and learn the posterior conditionals in ten stages of 2,500 training samples; then the sample
-     * count is drawn from them. A stage whose tables drew worse than the nodes' own tables would
+     * and learn the posterior conditionals in ten stages of training samples, as many in all as the
+     * sample count but at least 2,500 and at most 25,000 (none without evidence, where no table
+     * learns); then the sample count is drawn from them. A stage whose tables drew worse than the nodes' own tables would
      * have puts them back; otherwise a stage whose samples count for little (effective share below
      * a quarter) learns every row they reached, and any other stage only the rows its samples show
      * the evidence changed, the rest going back to the own rows. The samples are drawn from the last
      * stage's tables unless an earlier stage's, or the own tables, drew clearly better. With the
      * evidence sets of the table above its error ranged from 0.07 (water, unlikely findings) to 1.58
      * (barley, unlikely findings) times that of likelihood weighting, and was at most 1.09 times it
-     * elsewhere. The training samples come on top of the sample count, so small sample counts cost
-     * relatively more.
+     * elsewhere. The training samples come on top of the sample count, so an update costs about
+     * twice what likelihood weighting's does, and 3.5 times at 1,000 samples.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */
