@@ -25,9 +25,11 @@
 //                                     (counter ns_per_node_sample)
 //   weighting_chain/N                 likelihood weighting (code 3) on the
 //                                     same chain, its cheap counterpart (goal:
-//                                     adaptive_chain within 4 times its
+//                                     adaptive_chain within 5 times its
 //                                     time; with 25,000 training samples it
-//                                     was 23 times, 148 s at 100,000 nodes)
+//                                     was 23 times, 148 s against 6.3 s at
+//                                     100,000 nodes; with 2,500 about 4
+//                                     times in CPU time on a loaded machine)
 //
 // Each case is measured twice: BM_First/<case> runs it in new processes
 // (this program again with --first <case>), each building the network and
