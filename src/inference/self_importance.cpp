@@ -38,12 +38,16 @@ const int kRevisionInterval = 100;
 // drawn below this, every row they reached learns.
 const double kExploreBelow = 0.25;
 // Tables learned while exploring are measured against the own rows over
-// windows of this many samples, and given up when the own rows would have
-// had this many times their effective share: the tables change every 100
-// samples, and early ones, learned from a handful of samples, may draw
-// somewhat worse before they draw far better; tables that spread the
-// weights draw worse by orders of magnitude.
-const int kWindow = 1000;
+// windows of this many samples (each set of tables, as they change every
+// 100 samples), and given up when the own rows would have had this many
+// times their effective share: early tables, learned from a handful of
+// samples, may draw somewhat worse before they draw far better; tables that
+// spread the weights draw worse by orders of magnitude. A longer window let
+// such tables draw that long: with 1,000, self-importance sampling on
+// barley under three findings was 4 times worse than likelihood weighting at
+// 500 samples and 5 times at 1,000. When they are given up, the samples
+// drawn from the own rows before exploring count again.
+const int kWindow = 100;
 const double kClearlyWorse = 4;
 
 // The learning state of one sub-network.
@@ -65,6 +69,10 @@ struct Learning : VRK_sampleRunExtra {
   bool started = false;      // a revision has seen a useful sample
   bool restart = false;      // the posterior's sums restart at the next useful sample
   VRK_learningStage window;  // the samples since the window began
+  // The posterior's sums from the own rows, set aside when exploring
+  // restarted them: given back when exploring is abandoned.
+  std::vector<double> ownWeights;
+  double ownTotal = 0;
 };
 
 class SelfImportance : public VRK_samplingFrame {
@@ -153,6 +161,10 @@ class SelfImportance : public VRK_samplingFrame {
     if (!(w > 0)) return;  // far below the samples before it
     if (learning.restart) {
       learning.restart = false;
+      if (!learning.abandoned) {
+        learning.ownWeights = run.weights;
+        learning.ownTotal = run.total;
+      }
       run.total = 0;
       for (double& sum : run.weights) sum = 0;
     }
@@ -180,6 +192,8 @@ class SelfImportance : public VRK_samplingFrame {
     learning.total *= factor;
     learning.squaredTotal *= factor * factor;
     for (double& w : run.weights) w *= factor;
+    learning.ownTotal *= factor;
+    for (double& w : learning.ownWeights) w *= factor;
     for (size_t i = 0; i < run.records.size(); i++) {
       VRK_sampleRecord& x = run.records[i];
       if (x.revision == nullptr) continue;
@@ -200,15 +214,29 @@ class SelfImportance : public VRK_samplingFrame {
   // stay). Exploring tables are measured against the own rows
   // (learning_stage.h) over every window of kWindow samples; when they drew
   // clearly worse, exploring ends for good: every row is the own row again
-  // and the posterior's sums restart. Once not exploring, every row learned while
+  // and the posterior's sums go back to those of the samples drawn from the
+  // own rows before exploring (restart, when there were none). Once not
+  // exploring, every row learned while
   // exploring is tested, and from then on each row reached.
   static void Revise(VRK_sampleRun& run, Learning& learning) {
     bool useful = learning.total > 0;
     if (learning.window.Samples() >= kWindow) {
       if (learning.window.OwnRowsShare() > kClearlyWorse * learning.window.EffectiveShare()) {
         learning.abandoned = true;
-        learning.restart = true;
         MarkEveryRow(run, learning, true);
+        // The samples drawn from the own rows before exploring count again
+        // beside those drawn from them from now on (they still do when no
+        // learned table drew a useful sample); without any, the sums
+        // restart at the next useful sample.
+        if (learning.restart) {
+          learning.restart = false;
+        } else if (learning.ownTotal > 0) {
+          run.weights = learning.ownWeights;
+          run.total = learning.ownTotal;
+          learning.restart = false;
+        } else {
+          learning.restart = true;
+        }
       }
       learning.window.Clear();
     }

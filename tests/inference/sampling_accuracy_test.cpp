@@ -439,89 +439,135 @@ TEST(LearningSamplers, UnlikelyFindingsOnMildew) {
   }
 }
 
-// ---- Many findings drawn from the network ---------------------------------------------
+// ---- Findings of our own making ------------------------------------------------------
+
+struct FindingSet {
+  const char* network;
+  double pe;
+  std::vector<std::pair<const char*, const char*>> findings;
+};
 
 // Thirty findings at the outcomes of one configuration drawn from the
 // network (as reference evidence sets are made, with three times the
 // findings): hailfinder's of probability 1.5e-11, pathfinder's 1.1e-7.
-// Adaptive importance sampling must answer on every seed where likelihood
-// weighting answers, and on the means over the seeds be no worse than
-// twice its error (at 10,000 samples hailfinder's were 0.0018 and 0.0028,
-// pathfinder's 0.0103 and 0.0011). Exact posteriors from the junction tree.
-TEST(AdaptiveImportance, AnswersWhereLikelihoodWeightingAnswers) {
-  struct Set {
-    const char* network;
-    double pe;
-    std::vector<std::pair<const char*, const char*>> findings;
-  };
-  const Set sets[] = {
-      {"hailfinder", 1.4983e-11,
-       {{"RHRatio", "MoistMDryL"}, {"CompPlFcst", "DecCapIncIns"}, {"InsChange", "Decreasing"},
-        {"AMDewptCalPl", "Stability"}, {"MountainFcst", "SIG"}, {"AreaMeso_ALS", "Neutral"},
-        {"RaoContMoist", "Neutral"}, {"PlainsFcst", "XNIL"}, {"MorningBound", "Strong"},
-        {"LoLevMoistAd", "Negative"}, {"MvmtFeatures", "StrongFront"}, {"CombMoisture", "Neutral"},
-        {"WindFieldMt", "Westerly"}, {"N34StarFcst", "XNIL"}, {"InsInMt", "Weak"},
-        {"WndHodograph", "Other"}, {"QGVertMotion", "Neutral"}, {"ScnRelPlFcst", "K"},
-        {"CombClouds", "Clear"}, {"ScenRel3_4", "ACEFK"}, {"R5Fcst", "SIG"},
-        {"IRCloudCover", "Clear"}, {"SfcWndShfDis", "None"}, {"OutflowFrMt", "None"},
-        {"MeanRH", "Dry"}, {"SubjVertMo", "Neutral"}, {"InsSclInScen", "LessUnstable"},
-        {"AMInstabMt", "Weak"}, {"Scenario", "K"}, {"WindAloft", "NWQuad"}}},
-      {"pathfinder", 1.05102e-7,
-       {{"F63", "Absent"}, {"F106", "None_similar"}, {"F15", "Absent"},
-        {"F48", "Mod_abund_clear"}, {"F19", "Present___5__"}, {"F78", "No"}, {"F59", "Absent"},
-        {"F89", "Absent"}, {"F82", "Numerous__51_90__"}, {"F104", "x21_50"}, {"F64", "Absent"},
-        {"F96", "Other"}, {"F74", "Part_greatly_obliterated"}, {"F32", "Absent"},
-        {"F23", "Absent"}, {"F68", "Absent"}, {"F52", "Absent"}, {"F30", "Uniform_mild_mod_exp"},
-        {"F81", "Striking___90__"}, {"F9", "Absent"}, {"F28", "Negative"}, {"F86", "Absent"},
-        {"F41", "Present"}, {"F76", "Slight"}, {"F103", "Almost_all_well_def"},
-        {"F101", "Most_thick___10_cells_"}, {"F31", "Absent"}, {"F54", "Absent"},
-        {"F80", "Present"}, {"F65", "Absent"}}},
-  };
-  for (const Set& set : sets) {
-    SCOPED_TRACE(set.network);
-    VRK_network net;
-    ASSERT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/" + set.network + ".xvrk"),
+const FindingSet kDrawnHailfinder = {
+    "hailfinder", 1.4983e-11,
+    {{"RHRatio", "MoistMDryL"}, {"CompPlFcst", "DecCapIncIns"}, {"InsChange", "Decreasing"},
+     {"AMDewptCalPl", "Stability"}, {"MountainFcst", "SIG"}, {"AreaMeso_ALS", "Neutral"},
+     {"RaoContMoist", "Neutral"}, {"PlainsFcst", "XNIL"}, {"MorningBound", "Strong"},
+     {"LoLevMoistAd", "Negative"}, {"MvmtFeatures", "StrongFront"}, {"CombMoisture", "Neutral"},
+     {"WindFieldMt", "Westerly"}, {"N34StarFcst", "XNIL"}, {"InsInMt", "Weak"},
+     {"WndHodograph", "Other"}, {"QGVertMotion", "Neutral"}, {"ScnRelPlFcst", "K"},
+     {"CombClouds", "Clear"}, {"ScenRel3_4", "ACEFK"}, {"R5Fcst", "SIG"},
+     {"IRCloudCover", "Clear"}, {"SfcWndShfDis", "None"}, {"OutflowFrMt", "None"},
+     {"MeanRH", "Dry"}, {"SubjVertMo", "Neutral"}, {"InsSclInScen", "LessUnstable"},
+     {"AMInstabMt", "Weak"}, {"Scenario", "K"}, {"WindAloft", "NWQuad"}}};
+const FindingSet kDrawnPathfinder = {
+    "pathfinder", 1.05102e-7,
+    {{"F63", "Absent"}, {"F106", "None_similar"}, {"F15", "Absent"},
+     {"F48", "Mod_abund_clear"}, {"F19", "Present___5__"}, {"F78", "No"}, {"F59", "Absent"},
+     {"F89", "Absent"}, {"F82", "Numerous__51_90__"}, {"F104", "x21_50"}, {"F64", "Absent"},
+     {"F96", "Other"}, {"F74", "Part_greatly_obliterated"}, {"F32", "Absent"},
+     {"F23", "Absent"}, {"F68", "Absent"}, {"F52", "Absent"}, {"F30", "Uniform_mild_mod_exp"},
+     {"F81", "Striking___90__"}, {"F9", "Absent"}, {"F28", "Negative"}, {"F86", "Absent"},
+     {"F41", "Present"}, {"F76", "Slight"}, {"F103", "Almost_all_well_def"},
+     {"F101", "Most_thick___10_cells_"}, {"F31", "Absent"}, {"F54", "Absent"},
+     {"F80", "Present"}, {"F65", "Absent"}}};
+// Three findings on barley of probability 0.023 together, in tables of
+// hundreds of rows: few samples reach each row, so learning from the first
+// few hundred samples does not pay.
+const FindingSet kBarleyThree = {
+    "barley", 0.0226657, {{"tkv", "x42_5_45"}, {"udb", "x40_50"}, {"bgbyg", "x4_0_4_5"}}};
+
+// A network with a finding set, its exact posteriors from the junction tree,
+// and the mean absolute error of its current values over every outcome of
+// every unobserved node.
+struct WithFindings {
+  explicit WithFindings(const FindingSet& set) {
+    EXPECT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/" + set.network + ".xvrk"),
               0);
     for (const auto& f : set.findings) {
       int h = net.FindNode(f.first);
-      ASSERT_GE(h, 0) << f.first;
+      EXPECT_GE(h, 0) << f.first;
+      if (h < 0) return;
       int outcome = net.GetNode(h)->GetDefinition()->GetOutcomeIds()->FindPosition(f.second);
-      ASSERT_EQ(net.GetNode(h)->GetValue()->SetEvidence(outcome), 0) << f.first;
+      EXPECT_EQ(net.GetNode(h)->GetValue()->SetEvidence(outcome), 0) << f.first;
     }
     double pe = 0;
-    ASSERT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_EQ(net.ProbEvidence(&pe, false), 0);
     EXPECT_NEAR(pe, set.pe, 1e-4 * set.pe);
     net.SetDefaultBNAlgorithm(0);
-    ASSERT_EQ(net.UpdateBeliefs(), 0);
-    std::vector<std::vector<double>> exact(static_cast<size_t>(net.GetSlotCount()));
+    ok = net.UpdateBeliefs() == 0;
+    exact.resize(static_cast<size_t>(net.GetSlotCount()));
     for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
       exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
-    auto error = [&]() {
-      double sum = 0;
-      int entries = 0;
-      for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-        if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
-        std::vector<double> p = tarsk_test::ValueOf(net, h);
-        for (size_t k = 0; k < p.size(); k++, entries++)
-          sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
-      }
-      return sum / entries;
-    };
-    net.SetNumberOfSamples(10000);
+  }
+  double Error() {
+    double sum = 0;
+    int entries = 0;
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+      if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+      std::vector<double> p = tarsk_test::ValueOf(net, h);
+      for (size_t k = 0; k < p.size(); k++, entries++)
+        sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
+    }
+    return sum / entries;
+  }
+  VRK_network net;
+  std::vector<std::vector<double>> exact;
+  bool ok = false;
+};
+
+// Adaptive importance sampling must answer on every seed where likelihood
+// weighting answers, and on the means over the seeds be no worse than
+// twice its error (at 10,000 samples hailfinder's were 0.0018 and 0.0028,
+// pathfinder's 0.0103 and 0.0011).
+TEST(AdaptiveImportance, AnswersWhereLikelihoodWeightingAnswers) {
+  for (const FindingSet* set : {&kDrawnHailfinder, &kDrawnPathfinder}) {
+    SCOPED_TRACE(set->network);
+    WithFindings n(*set);
+    ASSERT_TRUE(n.ok);
+    n.net.SetNumberOfSamples(10000);
     double weightingErrors = 0, adaptiveErrors = 0;
     for (int seed = 1; seed <= 4; seed++) {
-      net.SetRandSeed(seed);
-      net.SetDefaultBNAlgorithm(3);
-      int weighting = net.UpdateBeliefs();
-      if (weighting == 0) weightingErrors += error();
-      net.SetDefaultBNAlgorithm(7);
-      int adaptive = net.UpdateBeliefs();
+      n.net.SetRandSeed(seed);
+      n.net.SetDefaultBNAlgorithm(3);
+      int weighting = n.net.UpdateBeliefs();
+      if (weighting == 0) weightingErrors += n.Error();
+      n.net.SetDefaultBNAlgorithm(7);
+      int adaptive = n.net.UpdateBeliefs();
       if (weighting == 0) {
         ASSERT_EQ(adaptive, 0) << "seed " << seed;
       }
-      if (adaptive == 0) adaptiveErrors += error();
+      if (adaptive == 0) adaptiveErrors += n.Error();
     }
     EXPECT_LT(adaptiveErrors, 2 * weightingErrors);
+  }
+}
+
+// Self-importance sampling at 500 to 2,000 samples, where its learned
+// tables have little to learn from: its mean error over the seeds 1 to 10
+// stays within 1.5 times likelihood weighting's (barley at 500 samples:
+// 0.025 against 0.021; it was 0.093 while tables learned from a handful of
+// samples drew 1,000 samples before they were measured).
+TEST(SelfImportance, NearLikelihoodWeightingAtSmallSampleCounts) {
+  for (const FindingSet* set : {&kBarleyThree, &kDrawnHailfinder, &kDrawnPathfinder}) {
+    SCOPED_TRACE(set->network);
+    WithFindings n(*set);
+    ASSERT_TRUE(n.ok);
+    for (int samples : {500, 1000, 2000}) {
+      n.net.SetNumberOfSamples(samples);
+      double errors[2] = {0, 0};
+      for (int seed = 1; seed <= 10; seed++) {
+        n.net.SetRandSeed(seed);
+        for (int c = 0; c < 2; c++) {
+          n.net.SetDefaultBNAlgorithm(c == 0 ? 3 : 4);
+          ASSERT_EQ(n.net.UpdateBeliefs(), 0) << samples << " samples, seed " << seed;
+          errors[c] += n.Error();
+        }
+      }
+      EXPECT_LT(errors[1], 1.5 * errors[0]) << samples << " samples";
+    }
   }
 }
 
