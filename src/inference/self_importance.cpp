@@ -20,6 +20,7 @@
 // Weights are kept as a mantissa and a power of two (scaled_weight.h): a
 // sample of a network of many thousands of nodes multiplies that many
 // factors.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,16 +39,19 @@ const int kRevisionInterval = 100;
 // drawn below this, every row they reached learns.
 const double kExploreBelow = 0.25;
 // Tables learned while exploring are measured against the own rows over
-// windows of this many samples (each set of tables, as they change every
-// 100 samples), and given up when the own rows would have had this many
-// times their effective share: early tables, learned from a handful of
-// samples, may draw somewhat worse before they draw far better; tables that
-// spread the weights draw worse by orders of magnitude. A longer window let
-// such tables draw that long: with 1,000, self-importance sampling on
-// barley under three findings was 4 times worse than likelihood weighting at
-// 500 samples and 5 times at 1,000. When they are given up, the samples
-// drawn from the own rows before exploring count again.
-const int kWindow = 100;
+// windows of a twentieth of the sample count, from 100 to 1,000 samples,
+// and given up when the own rows would have had kClearlyWorse times their
+// effective share: early tables, learned from a handful of samples, may
+// draw somewhat worse before they draw far better, and a large sample count
+// can wait for them (on andes and water under unlikely findings, at 100,000
+// samples, windows of 100 left the error 1.8 and 2.3 times that of windows
+// of 1,000); a small one cannot: with windows of 1,000, self-importance
+// sampling on barley under three findings was 4 times worse than likelihood
+// weighting at 500 samples and 5 times at 1,000. Tables that spread the
+// weights draw worse by orders of magnitude. When the tables are given up,
+// the samples drawn from the own rows before exploring count again.
+const int kShortestWindow = 100;
+const int kLongestWindow = 1000;
 const double kClearlyWorse = 4;
 
 // The learning state of one sub-network.
@@ -69,6 +73,7 @@ struct Learning : VRK_sampleRunExtra {
   bool started = false;      // a revision has seen a useful sample
   bool restart = false;      // the posterior's sums restart at the next useful sample
   VRK_learningStage window;  // the samples since the window began
+  int windowLength = 0;
   // The posterior's sums from the own rows, set aside when exploring
   // restarted them: given back when exploring is abandoned.
   std::vector<double> ownWeights;
@@ -112,6 +117,7 @@ class SelfImportance : public VRK_samplingFrame {
       rows += size / record.outcomeCount;
     }
     learning->margin = VRK_rowTestMargin(rows);
+    learning->windowLength = std::min(kLongestWindow, std::max(kShortestWindow, network_->GetNumberOfSamples() / 20));
     run.extra = std::move(learning);
   }
 
@@ -212,7 +218,7 @@ class SelfImportance : public VRK_samplingFrame {
   // few to count beside what the learned tables draw, and one of them can
   // outweigh thousands of those (should no useful sample follow, they
   // stay). Exploring tables are measured against the own rows
-  // (learning_stage.h) over every window of kWindow samples; when they drew
+  // (learning_stage.h) over every window of windowLength samples; when they drew
   // clearly worse, exploring ends for good: every row is the own row again
   // and the posterior's sums go back to those of the samples drawn from the
   // own rows before exploring (restart, when there were none). Once not
@@ -220,7 +226,7 @@ class SelfImportance : public VRK_samplingFrame {
   // exploring is tested, and from then on each row reached.
   static void Revise(VRK_sampleRun& run, Learning& learning) {
     bool useful = learning.total > 0;
-    if (learning.window.Samples() >= kWindow) {
+    if (learning.window.Samples() >= learning.windowLength) {
       if (learning.window.OwnRowsShare() > kClearlyWorse * learning.window.EffectiveShare()) {
         learning.abandoned = true;
         MarkEveryRow(run, learning, true);

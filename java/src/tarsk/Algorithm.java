@@ -112,10 +112,11 @@ public final class Algorithm {
      * (their effective share below a quarter) every row they reach learns, and the estimate then
      * starts afresh with the samples the learned tables draw, unless those draw clearly worse than
      * the own rows (measured on each set of learned tables, and then the samples drawn from the own
-     * rows before count again). At small sample counts, where learning has little to learn from,
-     * its error stays near that of likelihood weighting: on barley under three findings of
-     * probability 0.023, 0.025 against 0.021 at 500 samples and 0.016 against 0.015 at 1,000, over
-     * the seeds 1 to 10. With the evidence sets of the table above its error was at most 1.04 times that
+     * rows before count again). At small sample counts learning has little to learn from: on barley
+     * under three findings of probability 0.023 its mean error over the seeds 1 to 200 was 0.032
+     * against likelihood weighting's 0.021 at 500 samples, 0.017 against 0.015 at 1,000 and 0.011
+     * against 0.011 at 2,000; below 1,000 samples prefer likelihood weighting. With the evidence
+     * sets of the table above its error was at most 1.04 times that
      * of likelihood weighting (barley, unlikely findings) and down to a twelfth of it (water,
      * unlikely findings). On mildew with five findings of probability 1e-9, where likelihood
      * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
