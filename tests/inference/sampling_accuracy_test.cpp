@@ -380,6 +380,20 @@ TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
   }
 }
 
+// The mean absolute error of the network's values over every outcome of
+// every unobserved node, against exact posteriors by handle.
+double MeanAbsoluteError(VRK_network& net, const std::vector<std::vector<double>>& exact) {
+  double sum = 0;
+  int entries = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+    std::vector<double> p = tarsk_test::ValueOf(net, h);
+    for (size_t k = 0; k < p.size(); k++, entries++)
+      sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
+  }
+  return sum / entries;
+}
+
 // ---- Unlikely findings on mildew ------------------------------------------------------
 
 // mildew with five findings of probability 1e-9 together: udbytte, dm_4,
@@ -410,18 +424,7 @@ TEST(LearningSamplers, UnlikelyFindingsOnMildew) {
     exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
   int dm2 = net.FindNode("dm_2");
   ASSERT_NEAR(exact[static_cast<size_t>(dm2)][23], 0.0270, 0.00005);
-  // The mean absolute error over every outcome of every unobserved node.
-  auto error = [&]() {
-    double sum = 0;
-    int entries = 0;
-    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-      if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
-      std::vector<double> p = tarsk_test::ValueOf(net, h);
-      for (size_t k = 0; k < p.size(); k++, entries++)
-        sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
-    }
-    return sum / entries;
-  };
+  auto error = [&]() { return MeanAbsoluteError(net, exact); };
   net.SetNumberOfSamples(100000);
   for (int seed = 1; seed <= 3; seed++) {
     net.SetRandSeed(seed);
@@ -502,17 +505,7 @@ struct WithFindings {
     for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
       exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
   }
-  double Error() {
-    double sum = 0;
-    int entries = 0;
-    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-      if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
-      std::vector<double> p = tarsk_test::ValueOf(net, h);
-      for (size_t k = 0; k < p.size(); k++, entries++)
-        sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
-    }
-    return sum / entries;
-  }
+  double Error() { return MeanAbsoluteError(net, exact); }
   VRK_network net;
   std::vector<std::vector<double>> exact;
   bool ok = false;
