@@ -71,7 +71,8 @@ package tarsk;
  * <tr><td>chain of 5,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.31</td><td>1.29</td></tr>
  * <tr><td>chain of 10,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.32</td><td>1.30</td></tr>
  * </table>
- * On the chain of 40,000 nodes at 1,000 samples the errors were 16.7, 15.2 and 12.9 thousandths.
+ * On the chain of 40,000 nodes at 1,000 samples the errors were 16.7, 15.2 and 15.4 thousandths
+ * (adaptive importance sampling had 12.9 when it trained on 25,000 samples, at 7 times the cost).
  */
 public final class Algorithm {
     /** Exact: junction-tree clustering (the default). */
