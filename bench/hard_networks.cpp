@@ -18,11 +18,18 @@
 //                                     pairwise factor (1,560 nodes, 8.6 x 10^8
 //                                     entries), code 0
 //   adaptive_chain/N                  adaptive importance sampling (code 7,
-//                                     1,000 samples after its 25,000 training
-//                                     samples) on a binary chain of N nodes;
-//                                     its cost per sample should grow
-//                                     linearly with N (counter
-//                                     ns_per_node_sample)
+//                                     1,000 samples after its 2,500 training
+//                                     samples) on a binary chain of N nodes
+//                                     whose last node is observed; its cost
+//                                     per sample should grow linearly with N
+//                                     (counter ns_per_node_sample)
+//   weighting_chain/N                 likelihood weighting (code 3) on the
+//                                     same chain, its cheap counterpart (goal:
+//                                     adaptive_chain within 5 times its
+//                                     time; with 25,000 training samples it
+//                                     was 23 times, 148 s against 6.3 s at
+//                                     100,000 nodes; with 2,500 about 4
+//                                     times in CPU time on a loaded machine)
 //
 // Each case is measured twice: BM_First/<case> runs it in new processes
 // (this program again with --first <case>), each building the network and
@@ -68,13 +75,14 @@ std::vector<Case> Cases() {
       {"default_factor60", 0, [](VRK_network& n) { tarsk_bench::MakeFactorNetwork(n, 60, 195, 60, 6); }, 0});
   cases.push_back({"default_grid20", 0, [](VRK_network& n) { tarsk_bench::MakeFactorGrid(n, 20); }, 0});
   for (int nodes : {5000, 20000, 100000})
-    cases.push_back({"adaptive_chain/" + std::to_string(nodes), 7,
-                     [nodes](VRK_network& n) {
-                       tarsk_bench::MakeChain(n, nodes);
-                       n.SetNumberOfSamples(1000);
-                       n.SetRandSeed(3);
-                     },
-                     static_cast<double>(nodes) * (25000 + 1000)});
+    for (unsigned code : {7u, 3u})
+      cases.push_back({(code == 7 ? "adaptive_chain/" : "weighting_chain/") + std::to_string(nodes), code,
+                       [nodes](VRK_network& n) {
+                         tarsk_bench::MakeChain(n, nodes, nodes);  // the last node observed
+                         n.SetNumberOfSamples(1000);
+                         n.SetRandSeed(3);
+                       },
+                       static_cast<double>(nodes) * ((code == 7 ? 2500 : 0) + 1000)});
   return cases;
 }
 
@@ -155,7 +163,8 @@ void BM_Warm(benchmark::State& state, const Case* c) {
 void Register() {
   for (const char* name :
        {"decomposition_chain/100000", "decomposition_chain_evidence/100000", "default_factor60", "default_grid20",
-        "adaptive_chain/5000", "adaptive_chain/20000", "adaptive_chain/100000"}) {
+        "adaptive_chain/5000", "adaptive_chain/20000", "adaptive_chain/100000", "weighting_chain/5000",
+        "weighting_chain/20000", "weighting_chain/100000"}) {
     tarsk_bench::RegisterFirstAndWarm(name, BM_First, BM_Warm, Find(name));
   }
 }

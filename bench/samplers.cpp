@@ -38,7 +38,17 @@
 //   failures   updates that failed (-5); their seeds count no error
 //   log10_pe   log10 of the probability of the evidence
 // Adaptive importance sampling also runs at 10,000 and 1,000,000 samples,
-// to show its error falling as samples grow.
+// to show its error falling as samples grow. A third evidence set, "drawn"
+// (see DrawnFindings), observes 30 nodes of hailfinder, pathfinder and
+// munin1 at a configuration drawn from the network, for likelihood
+// weighting, self-importance and adaptive importance sampling at 1,000,
+// 10,000 and 100,000 samples; self-importance and likelihood weighting also
+// run at 500, 1,000 and 2,000 samples with the own sets of barley, mildew
+// and water. Measured (mae in thousandths, seeds 1 to 10): hailfinder drawn
+// at 10,000 samples 1.8 (3), 2.8 (7); pathfinder 10.3 (3), 1.1 (7); barley
+// under tkv, udb and bgbyg (P(e) 0.023) at 500 samples 21 (3) and 25 (4),
+// where self-importance had 93 before it measured its learned tables every
+// 100 samples at small sample counts.
 //
 // Long chains (BM_Accuracy/chain<n>/last/...): binary nodes x0 -> x1 -> ...
 // with P(x0) = (0.6, 0.4), every other row (0.9, 0.1) or (0.2, 0.8), and one
@@ -202,7 +212,11 @@ void BM_Update(benchmark::State& state, const char* name, unsigned code, bool ev
       break;
     }
   }
-  double samples = code == 9 ? 0 : net.GetNumberOfSamples() + (code == 7 ? 25000 : 0);
+  // Adaptive importance sampling trains on as many samples as it counts,
+  // 2,500 to 25,000, and not at all without evidence.
+  int count = net.GetNumberOfSamples();
+  double training = code == 7 && evidence ? std::min(25000, std::max(2500, count)) : 0;
+  double samples = code == 9 ? 0 : count + training;
   double updates = static_cast<double>(state.iterations());
   state.counters["samples_per_s"] =
       benchmark::Counter(samples * updates, benchmark::Counter::kIsRate);
@@ -289,6 +303,32 @@ bool UnlikelyFindings(VRK_network& net, std::string& findings) {
   return pe < kTarget;
 }
 
+// Findings as reference evidence sets are made, with more of them: one
+// configuration drawn from the network (logic sampling with one sample and
+// seed 1 leaves each node's value at its drawn outcome), and 30 nodes,
+// chosen in an order shuffled with seed 1, observed at their drawn
+// outcomes (hailfinder's have probability 1.5e-11, pathfinder's 1.1e-7).
+bool DrawnFindings(VRK_network& net, std::string& findings) {
+  net.SetDefaultBNAlgorithm(1);
+  net.SetNumberOfSamples(1);
+  net.SetRandSeed(1);
+  net.InvalidateValues();
+  if (net.UpdateBeliefs() != 0) return false;
+  std::vector<std::vector<double>> drawn = Beliefs(net);
+  std::vector<int> handles;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) handles.push_back(h);
+  std::mt19937 rng(1);
+  std::shuffle(handles.begin(), handles.end(), rng);
+  for (size_t i = 0; i < handles.size() && i < 30; i++) {
+    const std::vector<double>& p = drawn[static_cast<size_t>(handles[i])];
+    int k = static_cast<int>(std::max_element(p.begin(), p.end()) - p.begin());
+    if (net.GetNode(handles[i])->GetValue()->SetEvidence(k) != 0) return false;
+    findings += std::string(findings.empty() ? "" : " ") + net.GetNode(handles[i])->GetId() + "=" +
+                net.GetNode(handles[i])->GetDefinition()->GetOutcomeIds()->Subscript(k);
+  }
+  return true;
+}
+
 // The chain of `nodes` binary nodes with its finding x(n-1) = 1, and its
 // exact posteriors by forward-backward: alpha_i = P(x_i) forward, beta_i =
 // P(x(n-1) = 1 | x_i) backward, the posterior proportional to their product.
@@ -343,6 +383,8 @@ Reference& AccuracyReference(const std::string& name, const std::string& evidenc
     if (!ReadEvidence(net, base + ".evidence-a.txt") ||
         !ReadMarginals(net, base + ".marginals-a.txt", ref.exact))
       return ref;
+  } else if (evidence == "drawn") {
+    if (!DrawnFindings(net, ref.findings) || !ExactBeliefs(net, ref.exact)) return ref;
   } else if (!UnlikelyFindings(net, ref.findings) || !ExactBeliefs(net, ref.exact)) {
     return ref;
   }
@@ -423,6 +465,31 @@ bool RegisterAll() {
             ->Unit(benchmark::kSecond);
       }
     }
+  // Thirty findings drawn from the network: adaptive importance sampling
+  // beside likelihood weighting (it must answer wherever likelihood
+  // weighting does: counter failures), and self-importance at small sample
+  // counts.
+  for (const char* network : {"hailfinder", "pathfinder", "munin1"})
+    for (unsigned code : {3u, 4u, 7u})
+      for (int samples : {1000, 10000, 100000}) {
+        std::string name = std::string("BM_Accuracy/") + network + "/drawn/code" +
+                           std::to_string(code) + "/samples:" + std::to_string(samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, std::string(network),
+                                     std::string("drawn"), code, samples)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+      }
+  // Self-importance at small sample counts beside likelihood weighting.
+  for (const char* network : {"barley", "mildew", "water"})
+    for (unsigned code : {3u, 4u})
+      for (int samples : {500, 1000, 2000}) {
+        std::string name = std::string("BM_Accuracy/") + network + "/a/code" + std::to_string(code) +
+                           "/samples:" + std::to_string(samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Accuracy, std::string(network),
+                                     std::string("a"), code, samples)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+      }
   struct ChainRun {
     int nodes;
     int samples;

@@ -3,7 +3,8 @@
 // reasoning in large Bayesian networks", JAIR 13. The importance tables of
 // the evidence ancestors start from a heuristic adjustment of their tables
 // (small probabilities raised to a threshold, parents of observed nodes
-// uniform over their possible outcomes), learn from 25000 training samples
+// uniform over their possible outcomes), learn from training samples (as
+// many as the sample count, 2,500 to 25,000; none without evidence)
 // in ten stages of a shrinking learning rate, and the network's sample count
 // of samples is then drawn from them.
 //
@@ -49,11 +50,19 @@
 #include <cstdint>
 
 #include "inference/changed_rows.h"
+#include "inference/subnet_adapter.h"
 
 namespace {
 
-const int kTrainingSamples = 25000;
-const int kRevisionInterval = 2500;
+// Training: ten stages of as many samples in all as the sample count, but
+// no fewer than 2,500 and no more than 25,000. Training samples cost what
+// the counted ones cost, and a fixed 25,000 made a small sample count 26
+// times as dear as likelihood weighting's (148 s against 6 s for 1,000
+// samples of a chain of 100,000 nodes); so the training grows with the
+// samples it serves, and stages of 250 samples still measure their tables.
+const int kStages = 10;
+const int kLeastTraining = 2500;
+const int kMostTraining = 25000;
 // The published schedule 0.4 (0.14 / 0.4)^(k / 10) for stages k = 0 .. 9,
 // whose step is 0.9003 (the nine revisions take its first nine rates).
 const double kInitialLearningRate = 0.4;
@@ -82,15 +91,44 @@ int VRK_importanceSampler::RunAdaptive() {
   bestTables_.clear();
   bestShare_ = lastShare_ = ownShares_ = 0;
   ownStages_ = 0;
-  for (int s = 1; s <= kTrainingSamples; s++) {
+  // Without evidence no node learns: every table stays the own one.
+  int stage = learners_.empty() ? 0 : TrainingSamples(adapter_->GetNumberOfSamples()) / kStages;
+  int training = stage * kStages;
+  for (int s = 1; s <= training; s++) {
     Learn(DrawScaledSample());
-    if (s % kRevisionInterval != 0) continue;
+    if (s % stage != 0) continue;
     KeepIfBest();
     // The last stage measures the tables of the last revision.
-    if (s < kTrainingSamples) ReviseAll();
+    if (s < training) ReviseAll();
   }
   UseBestTables();
+  return SampleWithFallback();
+}
+
+// Tables learned from few useful samples can lead every sample into a
+// region where the evidence is impossible: a revised row keeps a tenth of
+// the node's own row, but over a hundred learning nodes that leaves the
+// configurations likelihood weighting finds a chance of 10^-100. When no
+// sample drawn from the chosen tables is useful, the samples are drawn
+// again from the nodes' own tables, as likelihood weighting draws them.
+int VRK_importanceSampler::SampleWithFallback() {
+  int status = SampleAndWriteScaled();
+  if (status == 0 || learners_.empty()) return status;
+  UseOwnTables();
+  ResetPosteriors();
   return SampleAndWriteScaled();
+}
+
+void VRK_importanceSampler::UseOwnTables() {
+  for (int i : learners_) {
+    const VRK_matrix& own = *Node(i).cpt;
+    std::copy(own.GetItems().Items(), own.GetItems().Items() + own.GetSize(),
+              Node(i).importance->GetItems().Items());
+  }
+}
+
+int VRK_importanceSampler::TrainingSamples(int sampleCount) {
+  return std::min(kMostTraining, std::max(kLeastTraining, sampleCount));
 }
 
 void VRK_importanceSampler::KeepIfBest() {
@@ -205,11 +243,7 @@ void VRK_importanceSampler::ReviseAll() {
   if (!stage_.TablesBeatOwnRows()) {
     // The stage's tables drew worse than the nodes' own rows would have:
     // every row starts again from the own row.
-    for (int i : learners_) {
-      const VRK_matrix& own = *Node(i).cpt;
-      std::copy(own.GetItems().Items(), own.GetItems().Items() + own.GetSize(),
-                Node(i).importance->GetItems().Items());
-    }
+    UseOwnTables();
   } else {
     bool exploring = stage_.EffectiveShare() < kExploreBelow;
     for (int i : learners_) ReviseTable(i, exploring);

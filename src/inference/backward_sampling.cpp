@@ -49,7 +49,7 @@ class BackwardSampling : public VRK_samplingFrame {
       records[i].outcome = records[i].evidence;
       records[i].mark = 0;
     }
-    double w = 1;
+    VRK_scaledWeight w;
     for (int i = 0; i < count; i++) {
       VRK_sampleRecord* x = &records[i];
       if (x->evidence < 0 || x->parentCount == 0 || x->mark == kWalked) continue;
@@ -67,18 +67,17 @@ class BackwardSampling : public VRK_samplingFrame {
         double u = generator_->Uniform01();
         x.outcome = VRK_drawFromCumulative(x.cumulative + r, x.outcomeCount, u, x.searchable);
       } else if (x.mark != kWalked) {
-        w *= x.table[r + x.outcome];
-        if (w == 0) return;
+        w.Multiply(x.table[r + x.outcome]);
+        if (w.IsZero()) return;
       }
     }
-    run.total += w;
-    for (int i = 0; i < count; i++) records[i].weights[records[i].outcome] += w;
+    AddWeighted(run, w);
   }
 
  private:
   // One step of a walk at x; false when the weight became 0 (the sample
   // ends and adds nothing).
-  bool DrawParentsFromSlice(VRK_sampleRun& run, VRK_sampleRecord& x, double& w) {
+  bool DrawParentsFromSlice(VRK_sampleRun& run, VRK_sampleRecord& x, VRK_scaledWeight& w) {
     const VRK_sampleRecord* records = run.records.data();
     int p = x.parentCount;
     bool unassigned = false;
@@ -120,8 +119,8 @@ class BackwardSampling : public VRK_samplingFrame {
       double scale = 1 / s;
       for (int k = 0; k < size; k++) slice[k] *= scale;
     }
-    w *= s;
-    if (w == 0) return false;
+    w.Multiply(s);
+    if (w.IsZero()) return false;
     double u = generator_->Uniform01();
     double c = 0;
     int chosen = -1;

@@ -8,6 +8,7 @@
 #include "definitions/node_val.h"
 #include "inference/clique_engine.h"
 #include "inference/clustering.h"
+#include "inference/product_range.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_jointree_adapter.h"
@@ -214,10 +215,14 @@ void VRK_cliqueEngine::Collect(Separator& s) {
   }
   int* map = s.indexMap.data();
   double* p = parent.potential.GetItems().Items();
+  double largest = 0;
   WalkStrided(parent.outcomeCounts.Items(), strides.Items(), parent.memberCount, [&](int i, int k) {
     map[i] = k;
     p[i] *= sep[k];
+    if (p[i] > largest) largest = p[i];
   });
+  // A clique with many children multiplies many messages.
+  VRK_bringIntoRange(p, parent.potential.GetSize(), largest);
 }
 
 void VRK_cliqueEngine::Distribute(Separator& s) {
@@ -247,6 +252,7 @@ void VRK_cliqueEngine::Distribute(Separator& s) {
   int size = child.potential.GetSize();
   for (int j = 0; j < size; j += m)
     for (int k = 0; k < m; k++) c[j + k] *= ratio[k];
+  VRK_keepInRange(c, size);
 }
 
 // ---- Posteriors ---------------------------------------------------------------

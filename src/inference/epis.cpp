@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "inference/importance_sampler.h"
+#include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
 
@@ -21,8 +22,10 @@ int VRK_importanceSampler::RunEpis() {
     const double* lambdaIn = x->lambdaIn.GetItems().Items();
     for (int m = 0; m < n; m++) x->importanceLambda[m] = x->evidenceVector[m];
     if (!x->IsObserved())
-      for (int k = 0; k < x->childCount; k++)
+      for (int k = 0; k < x->childCount; k++) {
         for (int m = 0; m < n; m++) x->importanceLambda[m] *= lambdaIn[k * n + m];
+        VRK_keepInRange(x->importanceLambda.Items(), n);
+      }
   }
   for (auto& x : nodes_) {
     int n = x->outcomeCount;

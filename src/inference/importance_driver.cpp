@@ -14,7 +14,8 @@ namespace {
 
 typedef int (VRK_importanceSampler::*RunOperation)();
 
-int RunOnEverySubnet(VRK_network* network, RunOperation run) {
+// `failure`: the message of a refusal.
+int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure) {
   network->InvalidateValues();
   network->ReseedRandGen();
   VRK_randGen* generator = network->GetRandGen();
@@ -25,7 +26,7 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run) {
   // An impossible observation cut off from every other node fails the update
   // before anything is sampled, as a sub-network without a useful sample
   // would when met.
-  if (VRK_reportImpossibleObservations(network, *list)) return -5;
+  if (VRK_reportImpossibleObservations(network, *list, failure)) return -5;
   for (int i = 0; i < list->GetSize(); i++) {
     VRK_subnetAdapter adapter((*list)[i], generator);
     int status;
@@ -36,7 +37,7 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run) {
       status = (engine.*run)();
       engine.ReleaseTables();
     }
-    if (status < 0) return network->GetLogger()->Error(-5, VRK_kNoUsefulSamples);
+    if (status < 0) return network->GetLogger()->Error(-5, failure);
     DeleteSubnetAt(&list, i);
   }
   return 0;
@@ -45,13 +46,13 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run) {
 }  // namespace
 
 int VRK_network::UpdateBeliefsAdaptiveImportance() {
-  return RunOnEverySubnet(this, &VRK_importanceSampler::RunAdaptive);
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunAdaptive, VRK_kNoUsefulSamples);
 }
 
 int VRK_network::UpdateBeliefsEpis() {
-  return RunOnEverySubnet(this, &VRK_importanceSampler::RunEpis);
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunEpis, VRK_kNoUsefulSamples);
 }
 
 int VRK_network::UpdateBeliefsLoopyPropagation() {
-  return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation);
+  return RunOnEverySubnet(this, &VRK_importanceSampler::RunLoopyPropagation, VRK_kNoLoopyBeliefs);
 }

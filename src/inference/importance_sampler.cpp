@@ -280,11 +280,28 @@ void VRK_importanceSampler::AddToPosteriors(double w) {
     if (draw[i].evidence < 0) weights[draw[i].weights + outcomes[i]] += w;
 }
 
+void VRK_importanceSampler::AddScaled(VRK_weightScale& scale, const VRK_scaledWeight& weight) {
+  double rescale;
+  double w = scale.Place(weight, rescale);
+  if (rescale != 1)
+    for (double& sum : weights_) sum *= rescale;
+  AddToPosteriors(w);
+}
+
+// The weight is kept as a mantissa and a power of two, multiplied in the
+// order of a plain double: weights in a double's range come out as they
+// would in one, and the products of many findings, far below the smallest
+// double, keep their ratios.
 int VRK_importanceSampler::SampleAndWrite() {
   ClearCounts();
   RefreshDrawTables();
+  VRK_weightScale scale;
   int samples = adapter_->GetNumberOfSamples();
-  for (int s = 0; s < samples; s++) AddToPosteriors(DrawSample());
+  for (int s = 0; s < samples; s++) {
+    VRK_scaledWeight w;
+    Draw(w, w);
+    AddScaled(scale, w);
+  }
   return WritePosteriors();
 }
 
@@ -293,13 +310,7 @@ int VRK_importanceSampler::SampleAndWriteScaled() {
   RefreshDrawTables();
   VRK_weightScale scale;
   int samples = adapter_->GetNumberOfSamples();
-  for (int s = 0; s < samples; s++) {
-    double rescale;
-    double w = scale.Place(DrawScaledSample().Weight(), rescale);
-    if (rescale != 1)
-      for (double& sum : weights_) sum *= rescale;
-    AddToPosteriors(w);
-  }
+  for (int s = 0; s < samples; s++) AddScaled(scale, DrawScaledSample().Weight());
   return WritePosteriors();
 }
 

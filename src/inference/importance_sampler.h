@@ -116,12 +116,18 @@ class VRK_importanceSampler {
   ScaledSample DrawScaledSample();
   // SampleAndWrite with such samples, summed on a scale of their own.
   int SampleAndWriteScaled();
+  // SampleAndWriteScaled, and when no sample was useful, again from the
+  // nodes' own tables (adaptive importance sampling's last step).
+  int SampleWithFallback();
 
   // Adaptive importance sampling: the heuristic start of every node
   // (HeuristicStart), then learning in stages: every training sample is
   // learned from (Learn), and at the end of each stage ReviseAll revises
   // the tables. HeuristicStart and ReviseAll refresh the draw tables.
   void HeuristicStart();
+  // The training samples drawn before `sampleCount` samples, in ten stages
+  // (none where no node learns).
+  static int TrainingSamples(int sampleCount);
   void InitImportance(int i, bool uniform);
   // Adds a training sample to the stage: its weight, on the stage's scale,
   // to the learning counts of the unobserved evidence ancestors at the
@@ -158,6 +164,8 @@ class VRK_importanceSampler {
   // when either becomes 0.
   template <class Ratio, class Evidence>
   void Draw(Ratio& ratio, Evidence& evidence);
+  // Adds a sample at its current outcomes with its weight on the scale.
+  void AddScaled(VRK_weightScale& scale, const VRK_scaledWeight& weight);
   // Normalizes and writes every node's summed weights (SampleAndWrite).
   int WritePosteriors();
   // Node i's rows after a stage: each row that the stage reached moves
@@ -169,6 +177,8 @@ class VRK_importanceSampler {
   // stage's tables unless those or the own rows would clearly do better.
   void KeepIfBest();
   void UseBestTables();
+  // Every learning node's importance table made its own table.
+  void UseOwnTables();
 
   // What a sample reads of node i, and where its tables start in the pools.
   struct DrawNode {

@@ -15,21 +15,20 @@ class LikelihoodWeighting : public VRK_samplingFrame {
   void DrawSample(VRK_sampleRun& run, int) override {
     VRK_sampleRecord* records = run.records.data();
     int count = run.Size();
-    double w = 1;
+    VRK_scaledWeight w;
     for (int i = 0; i < count; i++) {
       VRK_sampleRecord& x = records[i];
       int r = x.RowStart(records);
       if (x.evidence >= 0) {
         x.outcome = x.evidence;
-        w *= x.table[r + x.evidence];
-        if (w == 0) return;
+        w.Multiply(x.table[r + x.evidence]);
+        if (w.IsZero()) return;
       } else {
         double u = generator_->Uniform01();
         x.outcome = VRK_drawFromCumulative(x.cumulative + r, x.outcomeCount, u, x.searchable);
       }
     }
-    run.total += w;
-    for (int i = 0; i < count; i++) records[i].weights[records[i].outcome] += w;
+    AddWeighted(run, w);
   }
 };
 

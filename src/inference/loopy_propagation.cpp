@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "inference/importance_sampler.h"
+#include "inference/product_range.h"
 #include "inference/subnet_adapter.h"
 #include "network/algorithm_settings.h"
 
@@ -78,8 +79,10 @@ int VRK_importanceSampler::NodeStep(int i, bool epis) {
   const double* lambdaIn = x.lambdaIn.GetItems().Items();
   for (int m = 0; m < n; m++) x.lambda[m] = x.evidenceVector[m];
   if (!x.IsObserved())
-    for (int k = 0; k < c; k++)
+    for (int k = 0; k < c; k++) {
       for (int m = 0; m < n; m++) x.lambda[m] *= lambdaIn[k * n + m];
+      VRK_keepInRange(x.lambda.Items(), n);
+    }
 
   const double* cpt = x.cpt->GetItems().Items();
   int configs = x.Configurations();

@@ -6,6 +6,7 @@
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
 #include "inference/definition_hooks.h"
+#include "inference/product_range.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -262,6 +263,7 @@ void VRK_polytree::LambdaProduct(int x, int skipChild) {
     if (c == skipChild) continue;
     const double* m = At(r.lambdaMessages + static_cast<size_t>(c) * static_cast<size_t>(n));
     for (int i = 0; i < n; i++) lambda[i] *= m[i];
+    VRK_keepInRange(lambda, n);
   }
 }
 

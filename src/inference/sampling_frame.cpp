@@ -90,6 +90,18 @@ void VRK_samplingFrame::BuildRun(VRK_sampleRun& run, VRK_subnet* subnet) {
   }
 }
 
+void VRK_samplingFrame::AddWeighted(VRK_sampleRun& run, const VRK_scaledWeight& weight) {
+  double rescale;
+  double w = run.scale.Place(weight, rescale);
+  if (rescale != 1) {
+    run.total *= rescale;
+    for (double& sum : run.weights) sum *= rescale;
+  }
+  if (!(w > 0)) return;  // far below the samples before it
+  run.total += w;
+  for (VRK_sampleRecord& x : run.records) x.weights[x.outcome] += w;
+}
+
 bool VRK_samplingFrame::Finish(VRK_sampleRun& run) {
   bool counted = CountsSamples();
   if (counted ? run.accepted == 0 : !(run.total != 0)) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "inference/cumulative_rows.h"
+#include "inference/scaled_weight.h"
 
 class VRK_matrix;
 class VRK_network;
@@ -71,6 +72,8 @@ struct VRK_sampleRun {
   std::vector<VRK_sampleRecord> records;
   int accepted = 0;        // logic sampling
   double total = 0;        // the others
+  // The scale of `total` and `weights` (AddWeighted).
+  VRK_weightScale scale;
   std::vector<int> links;  // parent positions and strides of every record
   std::vector<double> cumulative;
   std::vector<double> weights;
@@ -106,6 +109,13 @@ class VRK_samplingFrame {
   virtual void DrawAll(int sampleCount);
   // One sample of one sub-network.
   virtual void DrawSample(VRK_sampleRun& run, int index) = 0;
+  // Adds a useful sample, every record at its current outcome, with its
+  // weight kept as a mantissa and a power of two: the weight of a sample is
+  // a product of one factor per node, and under many findings it lies far
+  // below the smallest double although the evidence is possible. The sums
+  // live on the run's scale; weights in a double's range are summed as they
+  // are.
+  static void AddWeighted(VRK_sampleRun& run, const VRK_scaledWeight& weight);
 
   VRK_network* network_;
   VRK_randGen* generator_ = nullptr;

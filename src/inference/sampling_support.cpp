@@ -5,8 +5,13 @@
 
 const char* const VRK_kNoUsefulSamples = "No useful samples have been generated for some of nodes.";
 
-bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list) {
+const char* const VRK_kNoLoopyBeliefs =
+    "Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under "
+    "the evidence and the messages passed.";
+
+bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list,
+                                      const char* message) {
   int count = list.ImpossibleObservations().GetSize();
-  for (int i = 0; i < count; i++) network->GetLogger()->Error(-5, VRK_kNoUsefulSamples);
+  for (int i = 0; i < count; i++) network->GetLogger()->Error(-5, message);
   return count > 0;
 }

@@ -7,10 +7,13 @@ class VRK_network;
 class VRK_subnetList;
 
 extern const char* const VRK_kNoUsefulSamples;
+// Loopy propagation draws no samples: its refusal says what it met.
+extern const char* const VRK_kNoLoopyBeliefs;
 
-// Logs -5 with VRK_kNoUsefulSamples once for every observation the list
-// reports as impossible and cut off from every other node (nothing of it is
-// left to sample); true when there was one.
-bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list);
+// Logs -5 with the message once for every observation the list reports as
+// impossible and cut off from every other node (nothing of it is left to
+// sample or propagate); true when there was one.
+bool VRK_reportImpossibleObservations(VRK_network* network, const VRK_subnetList& list,
+                                      const char* message = VRK_kNoUsefulSamples);
 
 #endif

@@ -20,6 +20,7 @@
 // Weights are kept as a mantissa and a power of two (scaled_weight.h): a
 // sample of a network of many thousands of nodes multiplies that many
 // factors.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,12 +39,19 @@ const int kRevisionInterval = 100;
 // drawn below this, every row they reached learns.
 const double kExploreBelow = 0.25;
 // Tables learned while exploring are measured against the own rows over
-// windows of this many samples, and given up when the own rows would have
-// had this many times their effective share: the tables change every 100
-// samples, and early ones, learned from a handful of samples, may draw
-// somewhat worse before they draw far better; tables that spread the
-// weights draw worse by orders of magnitude.
-const int kWindow = 1000;
+// windows of a twentieth of the sample count, from 100 to 1,000 samples,
+// and given up when the own rows would have had kClearlyWorse times their
+// effective share: early tables, learned from a handful of samples, may
+// draw somewhat worse before they draw far better, and a large sample count
+// can wait for them (on andes and water under unlikely findings, at 100,000
+// samples, windows of 100 left the error 1.8 and 2.3 times that of windows
+// of 1,000); a small one cannot: with windows of 1,000, self-importance
+// sampling on barley under three findings was 4 times worse than likelihood
+// weighting at 500 samples and 5 times at 1,000. Tables that spread the
+// weights draw worse by orders of magnitude. When the tables are given up,
+// the samples drawn from the own rows before exploring count again.
+const int kShortestWindow = 100;
+const int kLongestWindow = 1000;
 const double kClearlyWorse = 4;
 
 // The learning state of one sub-network.
@@ -65,6 +73,11 @@ struct Learning : VRK_sampleRunExtra {
   bool started = false;      // a revision has seen a useful sample
   bool restart = false;      // the posterior's sums restart at the next useful sample
   VRK_learningStage window;  // the samples since the window began
+  int windowLength = 0;
+  // The posterior's sums from the own rows, set aside when exploring
+  // restarted them: given back when exploring is abandoned.
+  std::vector<double> ownWeights;
+  double ownTotal = 0;
 };
 
 class SelfImportance : public VRK_samplingFrame {
@@ -104,6 +117,7 @@ class SelfImportance : public VRK_samplingFrame {
       rows += size / record.outcomeCount;
     }
     learning->margin = VRK_rowTestMargin(rows);
+    learning->windowLength = std::min(kLongestWindow, std::max(kShortestWindow, network_->GetNumberOfSamples() / 20));
     run.extra = std::move(learning);
   }
 
@@ -153,6 +167,10 @@ class SelfImportance : public VRK_samplingFrame {
     if (!(w > 0)) return;  // far below the samples before it
     if (learning.restart) {
       learning.restart = false;
+      if (!learning.abandoned) {
+        learning.ownWeights = run.weights;
+        learning.ownTotal = run.total;
+      }
       run.total = 0;
       for (double& sum : run.weights) sum = 0;
     }
@@ -180,6 +198,8 @@ class SelfImportance : public VRK_samplingFrame {
     learning.total *= factor;
     learning.squaredTotal *= factor * factor;
     for (double& w : run.weights) w *= factor;
+    learning.ownTotal *= factor;
+    for (double& w : learning.ownWeights) w *= factor;
     for (size_t i = 0; i < run.records.size(); i++) {
       VRK_sampleRecord& x = run.records[i];
       if (x.revision == nullptr) continue;
@@ -198,17 +218,31 @@ class SelfImportance : public VRK_samplingFrame {
   // few to count beside what the learned tables draw, and one of them can
   // outweigh thousands of those (should no useful sample follow, they
   // stay). Exploring tables are measured against the own rows
-  // (learning_stage.h) over every window of kWindow samples; when they drew
+  // (learning_stage.h) over every window of windowLength samples; when they drew
   // clearly worse, exploring ends for good: every row is the own row again
-  // and the posterior's sums restart. Once not exploring, every row learned while
+  // and the posterior's sums go back to those of the samples drawn from the
+  // own rows before exploring (restart, when there were none). Once not
+  // exploring, every row learned while
   // exploring is tested, and from then on each row reached.
   static void Revise(VRK_sampleRun& run, Learning& learning) {
     bool useful = learning.total > 0;
-    if (learning.window.Samples() >= kWindow) {
+    if (learning.window.Samples() >= learning.windowLength) {
       if (learning.window.OwnRowsShare() > kClearlyWorse * learning.window.EffectiveShare()) {
         learning.abandoned = true;
-        learning.restart = true;
         MarkEveryRow(run, learning, true);
+        // The samples drawn from the own rows before exploring count again
+        // beside those drawn from them from now on (they still do when no
+        // learned table drew a useful sample); without any, the sums
+        // restart at the next useful sample.
+        if (learning.restart) {
+          learning.restart = false;
+        } else if (learning.ownTotal > 0) {
+          run.weights = learning.ownWeights;
+          run.total = learning.ownTotal;
+          learning.restart = false;
+        } else {
+          learning.restart = true;
+        }
       }
       learning.window.Clear();
     }

@@ -487,22 +487,64 @@ TEST(AdaptiveImportanceLearning, PoorStageLearnsEveryRowReached) {
   ExpectItemsNear(Items(run.Importance(x)), expected);
 }
 
+// Tables that draw no useful sample: a -> b -> c with c observed at 1,
+// impossible when b = 0, and b's importance rows made to draw b = 0 alone.
+// Every sample from them weighs 0; the last step then draws from the
+// nodes' own tables and answers: P(b = 0 | e) = 0 and P(a | e)
+// proportional to P(a) (0.3 P(b = 1 | a) + 0.9 P(b = 2 | a)).
+TEST(AdaptiveImportanceLearning, FallsBackToTheOwnTablesWhenNoSampleIsUseful) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2, {}, {0.7, 0.3});
+  int b = AddCpt(net, "b", 3, {a}, {0.8, 0.15, 0.05, 0.6, 0.3, 0.1});
+  int c = AddCpt(net, "c", 2, {b}, {1, 0, 0.7, 0.3, 0.1, 0.9});
+  ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+  const int samples = 20000;
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(6);
+  EngineOnSubnet run(net);
+  VRK_importanceSampler& engine = run.engine;
+  ASSERT_GE(run.IndexOf(b), 0);
+  ASSERT_GE(run.IndexOf(a), 0);
+  auto drawOnlyZero = [&] {
+    double* q = run.Importance(b).GetItems().Items();
+    for (int k = 0; k < 6; k++) q[k] = k % 3 == 0 ? 1.0 : 0.0;
+  };
+  drawOnlyZero();
+  engine.ResetPosteriors();
+  ASSERT_EQ(engine.SampleAndWriteScaled(), -5);  // those tables alone answer nothing
+  drawOnlyZero();
+  engine.ResetPosteriors();
+  ASSERT_EQ(engine.SampleWithFallback(), 0);
+  EXPECT_EQ(tarsk_test::ValueOf(net, b)[0], 0.0);
+  double e0 = 0.7 * (0.3 * 0.15 + 0.9 * 0.05), e1 = 0.3 * (0.3 * 0.3 + 0.9 * 0.1);
+  double a0 = e0 / (e0 + e1);
+  // Likelihood weighting's draws: P(e) = 0.117 of the samples count.
+  EXPECT_NEAR(tarsk_test::ValueOf(net, a)[0], a0, 5 * std::sqrt(a0 * (1 - a0) / (samples * (e0 + e1))));
+  EXPECT_EQ(Items(run.Importance(b)), (std::vector<double>{0.8, 0.15, 0.05, 0.6, 0.3, 0.1}));
+}
+
 // a -> b -> c with c observed at 1: a and b learn, a from its heuristic
 // start (no entry below 0.1: its own table), b from the uniform start of a
 // parent of evidence. The finding changes every row plainly: P(a | e) is
 // about (0.54, 0.46), both rows of P(b | a, e) put about 0.55 and 0.42 on
 // b = 1 and 2; and the uniform start draws b better than its own rows
-// (effective share 0.61 against 0.23).
+// (effective share 0.61 against 0.23). A second table of b makes the
+// finding nearly impossible unless a = 1 and b = 2 (the `rare` chain).
 struct LearningChain {
-  LearningChain() {
+  explicit LearningChain(bool rare = false) {
+    if (rare) {
+      const double b[2][3] = {{0.8, 0.199, 0.001}, {0.6, 0.3, 0.1}}, c[3] = {0.0, 1e-4, 1.0};
+      std::copy(&b[0][0], &b[0][0] + 6, &pb[0][0]);
+      std::copy(c, c + 3, pc);
+    }
     a = AddCpt(net, "a", 2, {}, {pa[0], pa[1]});
     b = AddCpt(net, "b", 3, {a}, {pb[0][0], pb[0][1], pb[0][2], pb[1][0], pb[1][1], pb[1][2]});
     c = AddCpt(net, "c", 2, {b}, {1 - pc[0], pc[0], 1 - pc[1], pc[1], 1 - pc[2], pc[2]});
     EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   }
   const double pa[2] = {0.7, 0.3};
-  const double pb[2][3] = {{0.8, 0.15, 0.05}, {0.6, 0.3, 0.1}};
-  const double pc[3] = {0.005, 0.4, 0.9};  // P(c = 1 | b)
+  double pb[2][3] = {{0.8, 0.15, 0.05}, {0.6, 0.3, 0.1}};
+  double pc[3] = {0.005, 0.4, 0.9};  // P(c = 1 | b)
   VRK_network net;
   int a, b, c;
 };
@@ -514,82 +556,94 @@ struct LearningChain {
 // the own rows would have (sum r x sum w L < N x sum w^2, with r the
 // sample's ratio of own rows to tables and L its evidence factor), every row
 // is the own row; otherwise each row reached moves towards its counts when
-// the stage had fewer than 10 effective samples or the row's test says the
-// evidence changed it, and is the own row when not.
+// the stage's samples count for little (an effective share (sum w)^2 / (N
+// sum w^2) below a quarter) or the row's test says the evidence changed it,
+// and is the own row when not. The plain chain's stages have an effective
+// share near 0.6; the rare chain's first stage about 0.1, so it learns
+// every row its samples reached.
 TEST(AdaptiveImportanceLearning, StagesReplayedByHand) {
-  LearningChain n;
-  n.net.SetRandSeed(12);
-  EngineOnSubnet run(n.net);
-  VRK_importanceSampler& engine = run.engine;
-  int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
-  engine.HeuristicStart();
-  std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
-  const std::vector<double> ownA = {0.7, 0.3}, ownB = {0.8, 0.15, 0.05, 0.6, 0.3, 0.1};
-  ExpectItemsNear(Items(run.Importance(n.a)), qa);
-  ExpectItemsNear(Items(run.Importance(n.b)), qb);
-  const double margin = std::log(100.0 * 3);  // three rows learn: a's and b's two
-  double rate = 0.4;
-  int learnedStages = 0;
-  for (int stage = 0; stage < 3; stage++) {
-    std::vector<double> ca(2, 0.0), cb(6, 0.0), sa(2, 0.0), sb(6, 0.0);
-    double ratios = 0, sum = 0, squares = 0, cross = 0;
-    const int samples = 300;
-    for (int s = 0; s < samples; s++) {
-      double w = engine.Learn(engine.DrawScaledSample());
-      int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
-      size_t fb = static_cast<size_t>(3 * x + y);
-      double r = n.pa[x] * n.pb[x][y] / (qa[static_cast<size_t>(x)] * qb[fb]);
-      double expected = r * n.pc[y];
-      ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
-      ca[static_cast<size_t>(x)] += expected;
-      cb[fb] += expected;
-      sa[static_cast<size_t>(x)] += expected * expected;
-      sb[fb] += expected * expected;
-      ratios += r;
-      sum += expected;
-      squares += expected * expected;
-      cross += expected * n.pc[y];
-    }
-    std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
-    std::vector<double> squaresA = engine.Squares(ia), squaresB = engine.Squares(ib);
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(squaresA[e], sa[e], 1e-12 * sa[e]);
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(squaresB[e], sb[e], 1e-12 * sb[e]);
-    EXPECT_NEAR(engine.Stage().EffectiveSamples(), sum * sum / squares, 1e-9 * sum * sum / squares);
-    engine.ReviseAll();
-    bool tablesBetter = ratios * cross >= samples * squares;
-    bool exploring = sum * sum / squares < 10;
-    auto revise = [&](std::vector<double>& q, const std::vector<double>& c,
-                      const std::vector<double>& c2, const std::vector<double>& own, size_t n) {
-      if (!tablesBetter) {
-        q = own;
-        return;
+  int exploringStages = 0, testedStages = 0;
+  for (bool rare : {false, true}) {
+    SCOPED_TRACE(rare ? "rare chain" : "plain chain");
+    LearningChain n(rare);
+    n.net.SetRandSeed(12);
+    EngineOnSubnet run(n.net);
+    VRK_importanceSampler& engine = run.engine;
+    int ia = run.IndexOf(n.a), ib = run.IndexOf(n.b);
+    engine.HeuristicStart();
+    std::vector<double> qa = {0.7, 0.3}, qb(6, 1 / 3.0);
+    const std::vector<double> ownA = {0.7, 0.3}, ownB(&n.pb[0][0], &n.pb[0][0] + 6);
+    ExpectItemsNear(Items(run.Importance(n.a)), qa);
+    ExpectItemsNear(Items(run.Importance(n.b)), qb);
+    const double margin = std::log(100.0 * 3);  // three rows learn: a's and b's two
+    double rate = 0.4;
+    int learnedStages = 0;
+    for (int stage = 0; stage < 3; stage++) {
+      std::vector<double> ca(2, 0.0), cb(6, 0.0), sa(2, 0.0), sb(6, 0.0);
+      double ratios = 0, sum = 0, squares = 0, cross = 0;
+      const int samples = 300;
+      for (int s = 0; s < samples; s++) {
+        double w = engine.Learn(engine.DrawScaledSample());
+        int x = engine.GetOutcome(ia), y = engine.GetOutcome(ib);
+        size_t fb = static_cast<size_t>(3 * x + y);
+        double r = n.pa[x] * n.pb[x][y] / (qa[static_cast<size_t>(x)] * qb[fb]);
+        double expected = r * n.pc[y];
+        ASSERT_NEAR(w, expected, 1e-12 * expected) << "stage " << stage << " sample " << s;
+        ca[static_cast<size_t>(x)] += expected;
+        cb[fb] += expected;
+        sa[static_cast<size_t>(x)] += expected * expected;
+        sb[fb] += expected * expected;
+        ratios += r;
+        sum += expected;
+        squares += expected * expected;
+        cross += expected * n.pc[y];
       }
-      for (size_t r = 0; r < q.size(); r += n) {
-        double s = 0;
-        for (size_t k = 0; k < n; k++) s += c[r + k];
-        if (s == 0) continue;
-        if (!exploring &&
-            !VRK_evidenceChangedRow(&c[r], &c2[r], &own[r], static_cast<int>(n), margin)) {
-          for (size_t k = 0; k < n; k++) q[r + k] = own[r + k];
-          continue;
+      std::vector<double> countsA = engine.Counts(ia), countsB = engine.Counts(ib);
+      std::vector<double> squaresA = engine.Squares(ia), squaresB = engine.Squares(ib);
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(countsA[e], ca[e], 1e-12 * ca[e]);
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(countsB[e], cb[e], 1e-12 * cb[e]);
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(squaresA[e], sa[e], 1e-12 * sa[e]);
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(squaresB[e], sb[e], 1e-12 * sb[e]);
+      EXPECT_NEAR(engine.Stage().EffectiveSamples(), sum * sum / squares, 1e-9 * sum * sum / squares);
+      EXPECT_NEAR(engine.Stage().EffectiveShare(), sum * sum / (samples * squares), 1e-9);
+      engine.ReviseAll();
+      bool tablesBetter = ratios * cross >= samples * squares;
+      bool exploring = sum * sum / (samples * squares) < 0.25;
+      if (tablesBetter) (exploring ? exploringStages : testedStages)++;
+      auto revise = [&](std::vector<double>& q, const std::vector<double>& c,
+                        const std::vector<double>& c2, const std::vector<double>& own, size_t n) {
+        if (!tablesBetter) {
+          q = own;
+          return;
         }
-        for (size_t k = 0; k < n; k++)
-          q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
-      }
-    };
-    revise(qa, ca, sa, ownA, 2);
-    revise(qb, cb, sb, ownB, 3);
-    if (tablesBetter && qb != ownB) learnedStages++;
-    std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
-    for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
-    for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
-    rate *= 0.9;
-    EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
+        for (size_t r = 0; r < q.size(); r += n) {
+          double s = 0;
+          for (size_t k = 0; k < n; k++) s += c[r + k];
+          if (s == 0) continue;
+          if (!exploring &&
+              !VRK_evidenceChangedRow(&c[r], &c2[r], &own[r], static_cast<int>(n), margin)) {
+            for (size_t k = 0; k < n; k++) q[r + k] = own[r + k];
+            continue;
+          }
+          for (size_t k = 0; k < n; k++)
+            q[r + k] = 0.9 * ((1 - rate) * q[r + k] + rate * c[r + k] / s) + 0.1 * own[r + k];
+        }
+      };
+      revise(qa, ca, sa, ownA, 2);
+      revise(qb, cb, sb, ownB, 3);
+      if (tablesBetter && qb != ownB) learnedStages++;
+      std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
+      for (size_t e = 0; e < 2; e++) EXPECT_NEAR(gotA[e], qa[e], 1e-12) << "stage " << stage;
+      for (size_t e = 0; e < 6; e++) EXPECT_NEAR(gotB[e], qb[e], 1e-12) << "stage " << stage;
+      rate *= 0.9;
+      EXPECT_NEAR(engine.GetLearningRate(), rate, 1e-15);
+    }
+    // The finding changes every row plainly: the stages learn.
+    EXPECT_EQ(learnedStages, 3);
   }
-  // The finding changes every row plainly: the stages learn.
-  EXPECT_EQ(learnedStages, 3);
+  // Both ways of revising ran.
+  EXPECT_GE(exploringStages, 1);
+  EXPECT_GE(testedStages, 1);
 }
 
 // After the whole training of an update the learned rows lie where the
@@ -623,7 +677,7 @@ TEST(AdaptiveImportanceLearning, LearnedTablesApproachThePosteriorConditionals) 
   }
   for (int seed : {1, 2, 3}) {
     n.net.SetRandSeed(seed);
-    n.net.SetNumberOfSamples(1000);
+    n.net.SetNumberOfSamples(25000);  // the longest training
     EngineOnSubnet run(n.net);
     ASSERT_EQ(run.engine.RunAdaptive(), 0);
     std::vector<double> gotA = Items(run.Importance(n.a)), gotB = Items(run.Importance(n.b));
@@ -644,11 +698,14 @@ TEST(SamplingSchedule, NumberOfDraws) {
   };
   // Chain a -> b -> c, all probabilities positive; c observed in the rows
   // that say so. Backward sampling draws b from c's slice and then a from
-  // b's: two draws per sample, none forward.
+  // b's: two draws per sample, none forward. Adaptive importance sampling
+  // trains on as many samples as it counts, at least 2,500 (and at most
+  // 25,000), and not at all without evidence, where no table learns.
   for (Row row :
        {Row{1, false, 3L * samples}, Row{3, true, 2L * samples}, Row{5, true, 2L * samples},
         Row{4, true, 2L * samples}, Row{6, true, 2L * samples}, Row{6, false, 3L * samples},
-        Row{7, true, 2L * (25000 + samples)}, Row{8, true, 2L * samples}, Row{9, true, 0}}) {
+        Row{7, true, 2L * (2500 + samples)}, Row{7, false, 3L * samples}, Row{8, true, 2L * samples},
+        Row{9, true, 0}}) {
     VRK_network net;
     int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
     int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
@@ -664,6 +721,25 @@ TEST(SamplingSchedule, NumberOfDraws) {
     for (long k = 0; k < row.draws; k++) expected.Uniform01();
     EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << "code " << row.code;
     (void)a;
+  }
+  // Above 2,500 samples the training grows with the sample count, up to
+  // 25,000.
+  for (int count : {4000, 30000}) {
+    VRK_network net;
+    int a = AddCpt(net, "a", 2, {}, {0.4, 0.6});
+    int b = AddCpt(net, "b", 3, {a}, {0.2, 0.3, 0.5, 0.6, 0.3, 0.1});
+    int c = AddCpt(net, "c", 2, {b}, {0.7, 0.3, 0.4, 0.6, 0.1, 0.9});
+    ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+    net.SetNumberOfSamples(count);
+    net.SetRandSeed(31);
+    net.SetDefaultBNAlgorithm(7);
+    ASSERT_EQ(net.UpdateBeliefs(), 0);
+    VRK_randGen expected(31);
+    long draws = 2L * (count + (count < 25000 ? count : 25000));
+    for (long k = 0; k < draws; k++) expected.Uniform01();
+    EXPECT_EQ(net.GetRandGen()->Uniform01(), expected.Uniform01()) << count << " samples";
+    (void)a;
+    (void)b;
   }
 }
 

@@ -357,10 +357,10 @@ TEST(LearningSamplers, LongChainsStayWithTheExactPosteriors) {
 
 // A cause a and 800 observed effects, 401 at outcome 1 and 399 at 0, each
 // with P(1 | a) = 0.1 and 0.9 for a = 0 and 1: every sample weighs about
-// 0.09^400 (1e-418), below the smallest double, and likelihood weighting
-// finds no useful sample. The learning samplers keep their weights as a
-// mantissa and a power of two: P(a = 1 | e) = 0.9^2 / (0.9^2 + 0.1^2) =
-// 81 / 82 by hand (prior 0.5; the evidence favours a = 1 by (0.9 / 0.1)^2).
+// 0.09^400 (1e-418), below the smallest double. Every sampler keeps its
+// weights as a mantissa and a power of two: P(a = 1 | e) = 0.9^2 / (0.9^2 +
+// 0.1^2) = 81 / 82 by hand (prior 0.5; the evidence favours a = 1 by
+// (0.9 / 0.1)^2).
 TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
   VRK_network net;
   int a = tarsk_test::AddCpt(net, "a", 2, {}, {0.5, 0.5});
@@ -371,15 +371,27 @@ TEST(LearningSamplers, WeightsBelowTheRangeOfADouble) {
   }
   net.SetNumberOfSamples(2000);
   net.SetRandSeed(3);
-  net.SetDefaultBNAlgorithm(3);
-  EXPECT_EQ(net.UpdateBeliefs(), -5);
-  for (unsigned code : {4u, 7u}) {
+  for (unsigned code : {3u, 4u, 6u, 7u, 8u}) {
     net.SetDefaultBNAlgorithm(code);
     ASSERT_EQ(net.UpdateBeliefs(), 0) << code;
     // 5 standard errors of 2000 samples of the posterior.
     double p = 81.0 / 82;
     EXPECT_NEAR(tarsk_test::ValueOf(net, a)[1], p, 5 * std::sqrt(p * (1 - p) / 2000)) << code;
   }
+}
+
+// The mean absolute error of the network's values over every outcome of
+// every unobserved node, against exact posteriors by handle.
+double MeanAbsoluteError(VRK_network& net, const std::vector<std::vector<double>>& exact) {
+  double sum = 0;
+  int entries = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
+    std::vector<double> p = tarsk_test::ValueOf(net, h);
+    for (size_t k = 0; k < p.size(); k++, entries++)
+      sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
+  }
+  return sum / entries;
 }
 
 // ---- Unlikely findings on mildew ------------------------------------------------------
@@ -412,18 +424,7 @@ TEST(LearningSamplers, UnlikelyFindingsOnMildew) {
     exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
   int dm2 = net.FindNode("dm_2");
   ASSERT_NEAR(exact[static_cast<size_t>(dm2)][23], 0.0270, 0.00005);
-  // The mean absolute error over every outcome of every unobserved node.
-  auto error = [&]() {
-    double sum = 0;
-    int entries = 0;
-    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-      if (net.GetNode(h)->GetValue()->HasEvidence()) continue;
-      std::vector<double> p = tarsk_test::ValueOf(net, h);
-      for (size_t k = 0; k < p.size(); k++, entries++)
-        sum += std::fabs(p[k] - exact[static_cast<size_t>(h)][k]);
-    }
-    return sum / entries;
-  };
+  auto error = [&]() { return MeanAbsoluteError(net, exact); };
   net.SetNumberOfSamples(100000);
   for (int seed = 1; seed <= 3; seed++) {
     net.SetRandSeed(seed);
@@ -438,6 +439,128 @@ TEST(LearningSamplers, UnlikelyFindingsOnMildew) {
     double learnedError = error();
     EXPECT_LT(learnedError, 0.04) << "seed " << seed;
     EXPECT_LT(learnedError, weightingError / 2) << "seed " << seed;
+  }
+}
+
+// ---- Findings of our own making ------------------------------------------------------
+
+struct FindingSet {
+  const char* network;
+  double pe;
+  std::vector<std::pair<const char*, const char*>> findings;
+};
+
+// Thirty findings at the outcomes of one configuration drawn from the
+// network (as reference evidence sets are made, with three times the
+// findings): hailfinder's of probability 1.5e-11, pathfinder's 1.1e-7.
+const FindingSet kDrawnHailfinder = {
+    "hailfinder", 1.4983e-11,
+    {{"RHRatio", "MoistMDryL"}, {"CompPlFcst", "DecCapIncIns"}, {"InsChange", "Decreasing"},
+     {"AMDewptCalPl", "Stability"}, {"MountainFcst", "SIG"}, {"AreaMeso_ALS", "Neutral"},
+     {"RaoContMoist", "Neutral"}, {"PlainsFcst", "XNIL"}, {"MorningBound", "Strong"},
+     {"LoLevMoistAd", "Negative"}, {"MvmtFeatures", "StrongFront"}, {"CombMoisture", "Neutral"},
+     {"WindFieldMt", "Westerly"}, {"N34StarFcst", "XNIL"}, {"InsInMt", "Weak"},
+     {"WndHodograph", "Other"}, {"QGVertMotion", "Neutral"}, {"ScnRelPlFcst", "K"},
+     {"CombClouds", "Clear"}, {"ScenRel3_4", "ACEFK"}, {"R5Fcst", "SIG"},
+     {"IRCloudCover", "Clear"}, {"SfcWndShfDis", "None"}, {"OutflowFrMt", "None"},
+     {"MeanRH", "Dry"}, {"SubjVertMo", "Neutral"}, {"InsSclInScen", "LessUnstable"},
+     {"AMInstabMt", "Weak"}, {"Scenario", "K"}, {"WindAloft", "NWQuad"}}};
+const FindingSet kDrawnPathfinder = {
+    "pathfinder", 1.05102e-7,
+    {{"F63", "Absent"}, {"F106", "None_similar"}, {"F15", "Absent"},
+     {"F48", "Mod_abund_clear"}, {"F19", "Present___5__"}, {"F78", "No"}, {"F59", "Absent"},
+     {"F89", "Absent"}, {"F82", "Numerous__51_90__"}, {"F104", "x21_50"}, {"F64", "Absent"},
+     {"F96", "Other"}, {"F74", "Part_greatly_obliterated"}, {"F32", "Absent"},
+     {"F23", "Absent"}, {"F68", "Absent"}, {"F52", "Absent"}, {"F30", "Uniform_mild_mod_exp"},
+     {"F81", "Striking___90__"}, {"F9", "Absent"}, {"F28", "Negative"}, {"F86", "Absent"},
+     {"F41", "Present"}, {"F76", "Slight"}, {"F103", "Almost_all_well_def"},
+     {"F101", "Most_thick___10_cells_"}, {"F31", "Absent"}, {"F54", "Absent"},
+     {"F80", "Present"}, {"F65", "Absent"}}};
+// Three findings on barley of probability 0.023 together, in tables of
+// hundreds of rows: few samples reach each row, so learning from the first
+// few hundred samples does not pay.
+const FindingSet kBarleyThree = {
+    "barley", 0.0226657, {{"tkv", "x42_5_45"}, {"udb", "x40_50"}, {"bgbyg", "x4_0_4_5"}}};
+
+// A network with a finding set, its exact posteriors from the junction tree,
+// and the mean absolute error of its current values over every outcome of
+// every unobserved node.
+struct WithFindings {
+  explicit WithFindings(const FindingSet& set) {
+    EXPECT_EQ(tarsk_test::ReadXvrkFile(net, std::string(TARSK_TEST_DATA) + "/" + set.network + ".xvrk"),
+              0);
+    for (const auto& f : set.findings) {
+      int h = net.FindNode(f.first);
+      EXPECT_GE(h, 0) << f.first;
+      if (h < 0) return;
+      int outcome = net.GetNode(h)->GetDefinition()->GetOutcomeIds()->FindPosition(f.second);
+      EXPECT_EQ(net.GetNode(h)->GetValue()->SetEvidence(outcome), 0) << f.first;
+    }
+    double pe = 0;
+    EXPECT_EQ(net.ProbEvidence(&pe, false), 0);
+    EXPECT_NEAR(pe, set.pe, 1e-4 * set.pe);
+    net.SetDefaultBNAlgorithm(0);
+    ok = net.UpdateBeliefs() == 0;
+    exact.resize(static_cast<size_t>(net.GetSlotCount()));
+    for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+      exact[static_cast<size_t>(h)] = tarsk_test::ValueOf(net, h);
+  }
+  double Error() { return MeanAbsoluteError(net, exact); }
+  VRK_network net;
+  std::vector<std::vector<double>> exact;
+  bool ok = false;
+};
+
+// Adaptive importance sampling must answer on every seed where likelihood
+// weighting answers, and on the means over the seeds be no worse than
+// twice its error (at 10,000 samples hailfinder's were 0.0018 and 0.0028,
+// pathfinder's 0.0103 and 0.0011).
+TEST(AdaptiveImportance, AnswersWhereLikelihoodWeightingAnswers) {
+  for (const FindingSet* set : {&kDrawnHailfinder, &kDrawnPathfinder}) {
+    SCOPED_TRACE(set->network);
+    WithFindings n(*set);
+    ASSERT_TRUE(n.ok);
+    n.net.SetNumberOfSamples(10000);
+    double weightingErrors = 0, adaptiveErrors = 0;
+    for (int seed = 1; seed <= 4; seed++) {
+      n.net.SetRandSeed(seed);
+      n.net.SetDefaultBNAlgorithm(3);
+      int weighting = n.net.UpdateBeliefs();
+      if (weighting == 0) weightingErrors += n.Error();
+      n.net.SetDefaultBNAlgorithm(7);
+      int adaptive = n.net.UpdateBeliefs();
+      if (weighting == 0) {
+        ASSERT_EQ(adaptive, 0) << "seed " << seed;
+      }
+      if (adaptive == 0) adaptiveErrors += n.Error();
+    }
+    EXPECT_LT(adaptiveErrors, 2 * weightingErrors);
+  }
+}
+
+// Self-importance sampling at 500 to 2,000 samples, where its learned
+// tables have little to learn from: its mean error over the seeds 1 to 10
+// stays within 1.5 times likelihood weighting's (barley at 500 samples:
+// 0.025 against 0.021; it was 0.093 while tables learned from a handful of
+// samples drew 1,000 samples before they were measured).
+TEST(SelfImportance, NearLikelihoodWeightingAtSmallSampleCounts) {
+  for (const FindingSet* set : {&kBarleyThree, &kDrawnHailfinder, &kDrawnPathfinder}) {
+    SCOPED_TRACE(set->network);
+    WithFindings n(*set);
+    ASSERT_TRUE(n.ok);
+    for (int samples : {500, 1000, 2000}) {
+      n.net.SetNumberOfSamples(samples);
+      double errors[2] = {0, 0};
+      for (int seed = 1; seed <= 10; seed++) {
+        n.net.SetRandSeed(seed);
+        for (int c = 0; c < 2; c++) {
+          n.net.SetDefaultBNAlgorithm(c == 0 ? 3 : 4);
+          ASSERT_EQ(n.net.UpdateBeliefs(), 0) << samples << " samples, seed " << seed;
+          errors[c] += n.Error();
+        }
+      }
+      EXPECT_LT(errors[1], 1.5 * errors[0]) << samples << " samples";
+    }
   }
 }
 

@@ -29,6 +29,11 @@ using tarsk_test::ValueOf;
 const unsigned kSamplers[] = {1, 3, 4, 5, 6, 7, 8};
 const unsigned kForwardSamplers[] = {1, 3, 4, 5, 6};
 const char* const kNoUsefulSamples = "No useful samples have been generated for some of nodes.";
+// Loopy propagation draws no samples and says so.
+const char* const kNoLoopyBeliefs =
+    "Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under "
+    "the evidence and the messages passed.";
+const char* Refusal(unsigned code) { return code == 9 ? kNoLoopyBeliefs : kNoUsefulSamples; }
 
 std::string Code(unsigned code) { return "code " + std::to_string(code); }
 
@@ -245,10 +250,11 @@ struct TwoParts {
     EXPECT_EQ(net.GetNode(y)->GetValue()->SetEvidence(2), 0);
     net.SetRelevanceOn(true);
   }
-  int Messages() const {
+  // The refusals logged with the code's message.
+  int Messages(unsigned code) const {
     int count = 0;
     for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
-      if (std::string(net.GetLogger()->GetErrorMessage(i)) == kNoUsefulSamples) count++;
+      if (std::string(net.GetLogger()->GetErrorMessage(i)) == Refusal(code)) count++;
     return count;
   }
   VRK_network net;
@@ -263,7 +269,7 @@ TEST(ImpossibleEvidence, ForwardSamplersReportThePartAndSolveTheOthers) {
       TwoParts n(impossibleFirst);
       n.net.SetDefaultBNAlgorithm(code);
       EXPECT_EQ(n.net.UpdateBeliefs(), -5) << Code(code);
-      EXPECT_EQ(n.Messages(), 1) << Code(code);
+      EXPECT_EQ(n.Messages(code), 1) << Code(code);
       EXPECT_EQ(n.net.GetLogger()->GetLastError(), -5);
       EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
       ASSERT_TRUE(n.net.GetNode(n.u)->GetValue()->IsValid()) << Code(code);
@@ -280,7 +286,7 @@ TEST(ImpossibleEvidence, ImportanceEngineStopsAtThePart) {
       TwoParts n(impossibleFirst);
       n.net.SetDefaultBNAlgorithm(code);
       EXPECT_EQ(n.net.UpdateBeliefs(), -5) << Code(code);
-      EXPECT_EQ(n.Messages(), 1) << Code(code);
+      EXPECT_EQ(n.Messages(code), 1) << Code(code);
       EXPECT_FALSE(n.net.GetNode(n.x)->GetValue()->IsValid()) << Code(code);
       EXPECT_EQ(n.net.GetNode(n.u)->GetValue()->IsValid(), !impossibleFirst) << Code(code);
       if (!impossibleFirst) {
@@ -302,7 +308,7 @@ TEST(ImpossibleEvidence, ObservationCutOffFromEverythingElse) {
     net.SetRelevanceOn(true);
     net.SetDefaultBNAlgorithm(code);
     EXPECT_EQ(net.UpdateBeliefs(), -5) << Code(code);
-    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kNoUsefulSamples) << Code(code);
+    EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), Refusal(code)) << Code(code);
     (void)s;
   }
 }
@@ -399,7 +405,7 @@ TEST(LoopyPropagation, ImpossibleObservationFailsTheUpdate) {
   net.SetRelevanceOn(true);
   net.SetDefaultBNAlgorithm(9);
   EXPECT_EQ(net.UpdateBeliefs(), -5);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kNoUsefulSamples);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), kNoLoopyBeliefs);
   EXPECT_FALSE(net.GetNode(a)->GetValue()->IsValid());
 }
 

@@ -71,15 +71,21 @@ package tarsk;
  * <tr><td>chain of 5,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.31</td><td>1.29</td></tr>
  * <tr><td>chain of 10,000</td><td>last node 1</td><td>0.3</td><td>1.67</td><td>1.32</td><td>1.30</td></tr>
  * </table>
- * On the chain of 40,000 nodes at 1,000 samples the errors were 16.7, 15.2 and 12.9 thousandths.
+ * On the chain of 40,000 nodes at 1,000 samples the errors were 16.7, 15.2 and 15.4 thousandths
+ * (adaptive importance sampling had 12.9 when it trained on 25,000 samples, at 7 times the cost).
  */
 public final class Algorithm {
     /** Exact: junction-tree clustering (the default). */
     public static final int CLUSTERING = 0;
     /**
      * Sampling: logic (rejection) sampling. Every node is drawn from its own table, and a sample
-     * in which an observed node draws another outcome than its evidence is rejected: about the
-     * sample count times the probability of the evidence are kept. With unlikely evidence the answer
+     * in which an observed node draws another outcome than its evidence is rejected. Each part of
+     * the network that the evidence leaves independent of the others (each relevant sub-network) is
+     * sampled on its own, so each part keeps about the sample count times the probability of its own
+     * findings: where the evidence splits into such parts that is far more than the sample count
+     * times the probability of the whole evidence (on andes with findings of probability 6e-9 it
+     * answered every seed at 100,000 samples), and where it does not, as when every finding hangs
+     * from one connected part, that is all it keeps. With unlikely evidence in one part the answer
      * can rest on one sample, or on none, and then {@link Network#updateBeliefs()} fails with -5: on
      * alarm with four findings of probability 1e-5, 100,000 samples keep about one.
      */
@@ -92,10 +98,10 @@ public final class Algorithm {
      * evidence does not gather the weight on few samples; when it does, a few samples carry nearly
      * all the weight: under the unlikely findings of the table above its error was 1.5 (hailfinder)
      * to 15 (water) times that of adaptive importance sampling on nine of the ten networks, and 0.6
-     * times on barley. A weight is one double: where the evidence factors of a sample multiply
-     * below the smallest double (hundreds of observations of moderate probability in one connected
-     * part) every sample weighs 0 and the update fails with -5, while self-importance and adaptive
-     * importance sampling, which keep their weights as a mantissa and a power of two, answer.
+     * times on barley. Like every sampler here it keeps each sample's weight as a mantissa and a
+     * power of two: where the evidence factors of a sample multiply below the smallest double
+     * (hundreds of observations of moderate probability in one connected part) the weights keep
+     * their ratios and the answer is as good as for any other evidence.
      */
     public static final int LIKELIHOOD_WEIGHTING = 3;
     /**
@@ -106,7 +112,12 @@ public final class Algorithm {
      * changed it, and stays the node's own row elsewhere; while the samples so far count for little
      * (their effective share below a quarter) every row they reach learns, and the estimate then
      * starts afresh with the samples the learned tables draw, unless those draw clearly worse than
-     * the own rows. With the evidence sets of the table above its error was at most 1.04 times that
+     * the own rows (measured on each set of learned tables, and then the samples drawn from the own
+     * rows before count again). At small sample counts learning has little to learn from: on barley
+     * under three findings of probability 0.023 its mean error over the seeds 1 to 200 was 0.032
+     * against likelihood weighting's 0.021 at 500 samples, 0.017 against 0.015 at 1,000 and 0.011
+     * against 0.011 at 2,000; below 1,000 samples prefer likelihood weighting. With the evidence
+     * sets of the table above its error was at most 1.04 times that
      * of likelihood weighting (barley, unlikely findings) and down to a twelfth of it (water,
      * unlikely findings). On mildew with five findings of probability 1e-9, where likelihood
      * weighting keeps a handful of 100,000 samples, its mean absolute error was 0.004 to 0.028 over
@@ -124,6 +135,10 @@ public final class Algorithm {
      * own evidence sets of the table above and 1.2 to 43 times under their unlikely findings.
      * Observed nodes with many parents also make every sample slow (8 times likelihood weighting on
      * hailfinder).
+     * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
+     * at 1,000 and 10,000 samples on every seed, and under unlikely findings on munin1. On long
+     * chains it does not converge: on x0 &rarr; x1 &rarr; ... with a finding at the last node, its
+     * posterior of x0 was 0 or 1 at every length.
      * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
      * have nearly flat priors.
      */
@@ -131,16 +146,17 @@ public final class Algorithm {
     /**
      * Sampling: adaptive importance sampling (after Cheng and Druzdzel's AIS-BN): the sampling
      * tables of the ancestors of the evidence start from a heuristic adjustment of their own tables
-     * and learn the posterior conditionals in ten stages of 2,500 training samples; then the sample
-     * count is drawn from them. A stage whose tables drew worse than the nodes' own tables would
+     * and learn the posterior conditionals in ten stages of training samples, as many in all as the
+     * sample count but at least 2,500 and at most 25,000 (none without evidence, where no table
+     * learns); then the sample count is drawn from them. A stage whose tables drew worse than the nodes' own tables would
      * have puts them back; otherwise a stage whose samples count for little (effective share below
      * a quarter) learns every row they reached, and any other stage only the rows its samples show
      * the evidence changed, the rest going back to the own rows. The samples are drawn from the last
      * stage's tables unless an earlier stage's, or the own tables, drew clearly better. With the
      * evidence sets of the table above its error ranged from 0.07 (water, unlikely findings) to 1.58
      * (barley, unlikely findings) times that of likelihood weighting, and was at most 1.09 times it
-     * elsewhere. The training samples come on top of the sample count, so small sample counts cost
-     * relatively more.
+     * elsewhere. The training samples come on top of the sample count, so an update costs about
+     * twice what likelihood weighting's does, and 3.5 times at 1,000 samples.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */
@@ -150,7 +166,11 @@ public final class Algorithm {
      * is no convergence test, and the count cannot be set from Java), then takes each node's belief
      * as its posterior. Exact only on singly connected networks whose messages cross the network
      * within those iterations; elsewhere the beliefs can be far off: on alarm with its reference
-     * evidence set one posterior was 0.35 off (mean error 0.026).
+     * evidence set one posterior was 0.35 off (mean error 0.026). It draws no samples: when a
+     * node's every outcome gets probability 0 under the evidence and the messages (impossible
+     * evidence), {@link Network#updateBeliefs()} fails with -5 "Loopy propagation found no beliefs
+     * for some of nodes: every outcome has probability 0 under the evidence and the messages
+     * passed."
      */
     public static final int LOOPY_PROPAGATION = 9;
     /** Exact: the second clustering engine. */

@@ -1,0 +1,109 @@
+// Evidence whose probability lies far below the smallest double although it
+// is possible: every algorithm answers it right or refuses it as a failed
+// update, never with a confident wrong answer.
+//
+// The star: a root r (0.5, 0.5) with 1,500 children, each P(c = s0 | r) =
+// 0.6 for r = s0 and 0.4 for r = s1; 751 children observed at s0 and 749 at
+// s1. P(e) is about 1e-460, and each sample's weight (0.6^751 x 0.4^749 or
+// the other way round, about 2^-1540) is below every double, subnormals
+// included. P(r = s0 | e) = 1 / (1 + (0.4 / 0.6)^2) = 9/13.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "definitions/node_val.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/network_builder.h"
+
+namespace tiny_evidence_test {
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::ValueOf;
+
+const int kObservedS0 = 751, kObservedS1 = 749;
+
+// The posterior of r from the log-likelihoods, independent of any engine.
+double StarPosterior() {
+  double s0 = kObservedS0 * std::log(0.6) + kObservedS1 * std::log(0.4);
+  double s1 = kObservedS0 * std::log(0.4) + kObservedS1 * std::log(0.6);
+  return 1 / (1 + std::exp(s1 - s0));
+}
+
+// `s0First`: the children observed at s0 come first in handle order, else
+// last.
+struct Star {
+  explicit Star(bool s0First) {
+    r = AddCpt(net, "r", 2, {}, {0.5, 0.5});
+    int count = kObservedS0 + kObservedS1;
+    for (int i = 0; i < count; i++) {
+      std::string id = "c" + std::to_string(i);
+      int c = AddCpt(net, id.c_str(), 2, {r}, {0.6, 0.4, 0.4, 0.6});
+      bool atS0 = s0First ? i < kObservedS0 : i >= kObservedS1;
+      EXPECT_EQ(net.GetNode(c)->GetValue()->SetEvidence(atS0 ? 0 : 1), 0);
+    }
+    net.SetNumberOfSamples(10000);
+    net.SetRandSeed(1);
+  }
+  VRK_network net;
+  int r;
+};
+
+TEST(TinyEvidence, StarIsAnsweredRightOrRefusedByEveryAlgorithm) {
+  const double expected = StarPosterior();
+  ASSERT_NEAR(expected, 9.0 / 13.0, 1e-12);
+  // A sampler's answer from 10,000 samples: r is drawn from its prior (or
+  // from learned tables), so the share of s0 draws varies by about 0.005,
+  // and the answer, 2.25 n0 / (2.25 n0 + n1), by about 0.0043.
+  const double samplerTolerance = 0.025;
+  struct Case {
+    unsigned code;
+    bool exact;    // answers to rounding
+    bool refuses;  // refuses -5: no sample survives
+  };
+  const Case cases[] = {
+      {0, true, false},  {1, false, true},  {2, true, false},  {3, false, false}, {4, false, false},
+      {5, false, false}, {6, false, false}, {7, false, false}, {8, false, false}, {9, true, false},
+      {10, true, false}, {11, true, false}, {12, true, false},
+  };
+  for (bool s0First : {true, false}) {
+    Star star(s0First);
+    for (const Case& c : cases) {
+      std::string label = "code " + std::to_string(c.code) + (s0First ? ", s0 first" : ", s1 first");
+      star.net.SetDefaultBNAlgorithm(c.code);
+      star.net.InvalidateValues();
+      star.net.GetLogger()->Flush();
+      int status = star.net.UpdateBeliefs();
+      if (c.refuses) {
+        EXPECT_EQ(status, -5) << label;
+        EXPECT_FALSE(star.net.GetNode(star.r)->GetValue()->IsValid()) << label;
+        continue;
+      }
+      ASSERT_EQ(status, 0) << label << ": " << star.net.GetLogger()->GetLastErrorMessage();
+      ASSERT_TRUE(star.net.GetNode(star.r)->GetValue()->IsValid()) << label;
+      std::vector<double> p = ValueOf(star.net, star.r);
+      ASSERT_EQ(p.size(), 2u) << label;
+      EXPECT_NEAR(p[0], expected, c.exact ? 1e-9 : samplerTolerance) << label;
+      EXPECT_NEAR(p[0] + p[1], 1.0, 1e-12) << label;
+    }
+  }
+}
+
+// The probability of the evidence is below the smallest double and reads
+// 0; the update still answers.
+TEST(TinyEvidence, ProbabilityOfEvidenceBelowADoubleReadsZero) {
+  Star star(true);
+  double probability = -1;
+  EXPECT_EQ(star.net.ProbEvidence(&probability, false), 0);
+  EXPECT_EQ(probability, 0.0);
+  ASSERT_EQ(star.net.UpdateBeliefs(), 0);
+  EXPECT_NEAR(ValueOf(star.net, star.r)[0], 9.0 / 13.0, 1e-9);
+}
+
+}  // namespace
+
+}  // namespace tiny_evidence_test
