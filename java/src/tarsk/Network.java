@@ -102,7 +102,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void updateBeliefs();
     /**
-     * Computes the probability of the evidence now set: observations, virtual evidence (each contributing the likelihood of its node) and evidence of later slices; impossible evidence has probability 0, also when relevance reasoning is off and did not refuse it. A controlled value ({@link #setControlledValue(int, int)}) is no observation: it contributes no factor, its node cut off from its parents. The evidence, targets and settings are left as they were.
+     * Computes the probability of the evidence now set: observations, virtual evidence (each contributing the likelihood of its node, its likelihoods first scaled to sum 1: with a prior of (0.5, 0.5), likelihoods (0.2, 0.9) give 0.5, not 0.55) and evidence of later slices; impossible evidence has probability 0, also when relevance reasoning is off and did not refuse it. A controlled value ({@link #setControlledValue(int, int)}) is no observation: it contributes no factor, its node cut off from its parents. The evidence, targets and settings are left as they were.
      *
      * @return the probability of the evidence, from 0 to 1
      * @throws TARSKException when this object was closed
