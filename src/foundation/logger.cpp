@@ -55,7 +55,8 @@ void VRK_loggerFileRedirect::Log(int code, const char* text) {
   fflush(stream_.get());
 }
 
-VRK_logger::VRK_logger(const VRK_logger& other) : codes_(other.codes_), messages_(other.messages_) {
+VRK_logger::VRK_logger(const VRK_logger& other)
+    : codes_(other.codes_), messages_(other.messages_), dropped_(other.dropped_) {
   CopyRedirect(other);
 }
 
@@ -63,6 +64,7 @@ VRK_logger& VRK_logger::operator=(const VRK_logger& other) {
   if (this == &other) return *this;
   codes_ = other.codes_;
   messages_ = other.messages_;
+  dropped_ = other.dropped_;
   DropRedirect();
   CopyRedirect(other);
   return *this;
@@ -97,6 +99,13 @@ int VRK_logger::Log(int code, const char* text, const char* prefix) {
   if (redirect_) {
     VRK_logCapture::Forwarding forwarding;
     redirect_->Log(code, text);
+    return code;
+  }
+  if (codes_.size() >= static_cast<size_t>(kMaxKept)) {
+    // The last slot holds the latest entry; the one it held is counted.
+    codes_.back() = code;
+    messages_.back() = text;
+    dropped_++;
     return code;
   }
   codes_.push_back(code);
@@ -140,6 +149,11 @@ const char* VRK_logger::GetErrorMessage(int index) const {
 void VRK_logger::Flush() {
   codes_.clear();
   messages_.clear();
+  // The kept messages' memory goes back too: a log that once held many long
+  // messages must not hold their room for the network's life.
+  codes_.shrink_to_fit();
+  messages_.shrink_to_fit();
+  dropped_ = 0;
 }
 
 void VRK_logger::Redirect(VRK_logger* target) {

@@ -59,6 +59,11 @@ class VRK_logger {
  public:
   // Longest recorded text built from a prefix or a printf format.
   static const int kMaxText = 2041;
+  // Entries kept at most: the first kMaxKept - 1 and the latest, so that the
+  // last error stays readable; the others are only counted (a hostile file
+  // can make a reader warn millions of times). Redirected entries are not
+  // kept, so this bounds nothing there.
+  static const int kMaxKept = 1000;
 
   VRK_logger() = default;
   VRK_logger(const VRK_logger& other);
@@ -70,7 +75,13 @@ class VRK_logger {
   int ErrorF(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
   int ErrorV(int code, const char* format, va_list args);
 
+  // The entries kept (at most kMaxKept).
   int GetNumberOfErrors() const { return static_cast<int>(codes_.size()); }
+  // Entries recorded since the last Flush but not kept.
+  long long GetNumberOfDropped() const { return dropped_; }
+  // Entries recorded since the last Flush, kept or not: grows with every
+  // entry, so callers can tell whether an operation logged anything.
+  long long GetNumberLogged() const { return static_cast<long long>(codes_.size()) + dropped_; }
   int GetLastError() const { return codes_.empty() ? 0 : codes_.back(); }
   const char* GetLastErrorMessage() const;
   int GetError(int index) const;
@@ -93,6 +104,7 @@ class VRK_logger {
 
   std::vector<int> codes_;
   std::vector<std::string> messages_;
+  long long dropped_ = 0;
   VRK_loggerRedirect* redirect_ = nullptr;
   bool ownsRedirect_ = false;
 };

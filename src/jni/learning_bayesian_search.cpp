@@ -118,8 +118,16 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_BayesianSearch_learn(JNIEnv* env, 
   });
 }
 
+// Greedy thick thinning has no seed setter: its restarts take this fixed
+// seed, so that the same data give the same network on every call.
+constexpr int kGreedyThickThinningSeed = 1;
+
 JNIEXPORT jlong JNICALL Java_tarsk_learning_GreedyThickThinning_createNative(JNIEnv* env, jobject) {
-  return Guard(env, [&] { return reinterpret_cast<jlong>(new VRK_bayesianSearch()); });
+  return Guard(env, [&] {
+    auto* options = new VRK_bayesianSearch();
+    options->randSeed = kGreedyThickThinningSeed;
+    return reinterpret_cast<jlong>(options);
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_learning_GreedyThickThinning_deleteNative(JNIEnv* env, jclass, jlong peer) {

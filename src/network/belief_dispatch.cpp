@@ -38,7 +38,7 @@ int VRK_network::UpdateBeliefs() {
   SettleRelevance();
   RunningFlag running(updateRunning_);
   tableRefusal_.clear();
-  const int logged = logger_->GetNumberOfErrors();
+  const long long logged = logger_->GetNumberLogged();
   int status;
   // The update is run from destructors of update scopes and from the Java
   // entry points: an exceptional condition inside an algorithm becomes a
@@ -53,7 +53,7 @@ int VRK_network::UpdateBeliefs() {
     status = logger_->Error(-1, e.what(), "Belief update failed: ");
   }
   // -42 always says what did not fit.
-  if (status == -42 && logger_->GetNumberOfErrors() == logged)
+  if (status == -42 && logger_->GetNumberLogged() == logged)
     logger_->Error(-42, tableRefusal_.empty() ? "Out of memory while updating beliefs" : tableRefusal_.c_str());
   if (listener_ != nullptr) listener_->BeliefsUpdated(this, status);
   return status;

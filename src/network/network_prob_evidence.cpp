@@ -42,7 +42,7 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   }
   int status = CheckProbabilityTables();
   if (status != 0) return status;
-  const int logged = logger_->GetNumberOfErrors();
+  const long long logged = logger_->GetNumberLogged();
   bool ok = false;
   try {
     VRK_evidenceSnapshot snapshot(*this, false);
@@ -57,7 +57,7 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   }
   if (ok) return 0;
   // Each road that failed normally logged why; a bare code says nothing.
-  if (logger_->GetNumberOfErrors() == logged) logger_->Error(-42, "The probability of evidence could not be computed");
+  if (logger_->GetNumberLogged() == logged) logger_->Error(-42, "The probability of evidence could not be computed");
   return -42;
 }
 

@@ -198,6 +198,36 @@ TEST(Logger, CopyKeepsEntries) {
   EXPECT_EQ(copy.GetNumberOfErrors(), 2);
 }
 
+// A log that is told far more than it keeps holds the first entries and the
+// latest one, and counts the rest; a copy keeps the count, Flush clears it.
+TEST(Logger, KeepsABoundedNumberOfEntriesAndCountsTheRest) {
+  const int kept = VRK_logger::kMaxKept;
+  const struct {
+    int logged;
+    int expectKept;
+    long long expectDropped;
+  } cases[] = {{kept - 1, kept - 1, 0}, {kept, kept, 0}, {kept + 1, kept, 1}, {3 * kept + 7, kept, 2 * kept + 7}};
+  for (const auto& c : cases) {
+    VRK_logger log;
+    for (int i = 0; i < c.logged; i++) log.Error(-(i % 7) - 1, ("entry " + std::to_string(i)).c_str());
+    SCOPED_TRACE(c.logged);
+    ASSERT_EQ(log.GetNumberOfErrors(), c.expectKept);
+    EXPECT_EQ(log.GetNumberOfDropped(), c.expectDropped);
+    EXPECT_EQ(log.GetNumberLogged(), c.logged);
+    EXPECT_STREQ(log.GetErrorMessage(0), "entry 0");
+    EXPECT_STREQ(log.GetErrorMessage(c.expectKept - 2), ("entry " + std::to_string(c.expectKept - 2)).c_str());
+    EXPECT_STREQ(log.GetLastErrorMessage(), ("entry " + std::to_string(c.logged - 1)).c_str());
+    EXPECT_EQ(log.GetLastError(), -((c.logged - 1) % 7) - 1);
+    VRK_logger copy(log);
+    EXPECT_EQ(copy.GetNumberLogged(), c.logged);
+    log.Flush();
+    EXPECT_EQ(log.GetNumberLogged(), 0);
+    log.Error(-4, "after");
+    EXPECT_EQ(log.GetNumberOfErrors(), 1);
+    EXPECT_STREQ(log.GetErrorMessage(0), "after");
+  }
+}
+
 TEST(Logger, LegacyLogWarnsOnce) {
   VRK_logger& a = VRK_errorH();
   VRK_logger& b = VRK_errorH();

@@ -20,6 +20,9 @@ class FakeJniEnv : public JNIEnv {
     table_.Throw = &Throw;
     table_.ExceptionCheck = &ExceptionCheck;
     table_.ExceptionClear = &ExceptionClear;
+    table_.ExceptionOccurred = &ExceptionOccurred;
+    table_.IsInstanceOf = &IsInstanceOf;
+    table_.CallObjectMethodV = &CallObjectMethodV;
     table_.GetMethodID = &GetMethodID;
     table_.GetStaticMethodID = &GetStaticMethodID;
     table_.NewObjectV = &NewObjectV;
@@ -72,6 +75,10 @@ class FakeJniEnv : public JNIEnv {
     return reinterpret_cast<jobject>(&names_.back());
   }
   bool failFindClass = false;
+  // The pending exception is a java.lang.OutOfMemoryError (what a JNI
+  // allocation leaves when the Java heap is full); an exception thrown
+  // afterwards replaces it.
+  bool pendingOutOfMemory = false;
 
  private:
   static FakeJniEnv* Self(JNIEnv* env) {
@@ -90,12 +97,26 @@ class FakeJniEnv : public JNIEnv {
     self->throwNewCalls++;
     self->thrownBytes = message;
     self->pending = true;
+    self->pendingOutOfMemory = false;
     return 0;
   }
-  static jint Throw(JNIEnv* env, jthrowable) {
-    Self(env)->pending = true;
+  static jint Throw(JNIEnv* env, jthrowable throwable) {
+    FakeJniEnv* self = Self(env);
+    self->pending = true;
+    self->pendingOutOfMemory = reinterpret_cast<char*>(throwable) == &self->outOfMemoryTag_;
     return 0;
   }
+  static jthrowable ExceptionOccurred(JNIEnv* env) {
+    FakeJniEnv* self = Self(env);
+    if (!self->pending) return nullptr;
+    return reinterpret_cast<jthrowable>(self->pendingOutOfMemory ? &self->outOfMemoryTag_ : &self->otherThrowableTag_);
+  }
+  // Only an out-of-memory throwable is an instance of anything asked about.
+  static jboolean IsInstanceOf(JNIEnv* env, jobject object, jclass) {
+    return reinterpret_cast<char*>(object) == &Self(env)->outOfMemoryTag_ ? JNI_TRUE : JNI_FALSE;
+  }
+  // Methods answer null (a throwable without a message).
+  static jobject CallObjectMethodV(JNIEnv*, jobject, jmethodID, va_list) { return nullptr; }
   static jboolean ExceptionCheck(JNIEnv* env) { return Self(env)->pending ? JNI_TRUE : JNI_FALSE; }
   static void ExceptionClear(JNIEnv* env) { Self(env)->pending = false; }
   static jmethodID GetMethodID(JNIEnv* env, jclass, const char*, const char*) {
@@ -151,6 +172,8 @@ class FakeJniEnv : public JNIEnv {
 
   JNINativeInterface_ table_;
   char classTag_ = 0;
+  char outOfMemoryTag_ = 0;
+  char otherThrowableTag_ = 0;
   std::deque<std::u16string> strings_;
   std::deque<jlong> peers_;
   std::deque<char> names_;

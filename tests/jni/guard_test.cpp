@@ -79,6 +79,49 @@ TEST(Guard, PendingJavaExceptionIsKept) {
   EXPECT_EQ(fake.throwNewCalls, 0);
 }
 
+// A JNI allocation that the Java heap refused leaves an OutOfMemoryError
+// pending, whether the body then throws or returns what it got: Java gets
+// the engine's -42 instead, and any other pending exception stays as it was.
+TEST(Guard, JavaHeapExhaustionBecomesTheEnginesMemoryError) {
+  const std::u16string head =
+      u"TARSK error -42 in function native method. \nOut of memory in the native method: the Java heap cannot hold "
+      u"what the call makes";
+  const struct {
+    bool throws;
+    bool outOfMemory;
+  } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.throws) + " " + std::to_string(c.outOfMemory));
+    FakeJniEnv fake;
+    jint result = Guard(fake.env(), [&]() -> jint {
+      fake.pending = true;
+      fake.pendingOutOfMemory = c.outOfMemory;
+      if (c.throws) throw JavaExceptionPending();
+      return 5;
+    });
+    EXPECT_EQ(result, c.throws ? 0 : 5);
+    EXPECT_TRUE(fake.pending);
+    EXPECT_FALSE(fake.pendingOutOfMemory);
+    EXPECT_EQ(fake.throwNewCalls, 0);
+    if (c.outOfMemory) {
+      EXPECT_EQ(fake.thrownCode, -42);
+      EXPECT_EQ(fake.thrownText, head);
+    } else {
+      EXPECT_EQ(fake.thrownCode, 0);
+      EXPECT_TRUE(fake.thrownText.empty());
+    }
+  }
+  // When even the engine's exception cannot be made, the Java error stays.
+  FakeJniEnv fake;
+  Guard(fake.env(), [&] {
+    fake.pending = true;
+    fake.pendingOutOfMemory = true;
+    fake.failFindClass = true;
+  });
+  EXPECT_TRUE(fake.pending);
+  EXPECT_EQ(fake.thrownCode, 0);
+}
+
 TEST(Guard, MissingExceptionClassLeavesItsJavaError) {
   FakeJniEnv fake;
   fake.failFindClass = true;

@@ -4,9 +4,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "jni/fake_jni_env.h"
+#include "jni/glue/arg_checks.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
@@ -66,7 +68,8 @@ TEST_F(NetworkChecks, OutcomeIndices) {
 }
 
 TEST_F(NetworkChecks, Slices) {
-  EXPECT_EQ(Refusal([&] { CheckSlice(&net, 0); }), "Slice index must be less than slice count, which is set to 0");
+  EXPECT_EQ(Refusal([&] { CheckSlice(&net, 0); }),
+            "Slice index must be less than slice count, which is set to 0: the network has no dynamic part");
   EXPECT_EQ(Refusal([&] { CheckSlice(&net, -3); }), "Slice cannot be negative");
 }
 
@@ -77,13 +80,36 @@ TEST_F(NetworkChecks, IdentifiersAreConvertedAndReleased) {
   EXPECT_EQ(Refusal([&] { NodeIdToHandle(env, &net, S(u"R\u00e9gen")); }), "Invalid node identifier: 'R\xC3\xA9gen'");
   EXPECT_EQ(OutcomeIdToIndex(env, &net, 0, S(u"State1")), 1);
   EXPECT_EQ(Refusal([&] { OutcomeIdToIndex(env, &net, 0, S(u"State2")); }),
-            "Invalid outcome identifier 'State2' for node 'Rain'");
+            "Invalid outcome identifier 'State2' for node 'Rain', valid identifiers are 'State0', 'State1'");
   // A null identifier is refused before the handle is looked at.
   EXPECT_EQ(Refusal([&] { OutcomeIdToIndex(env, &net, 99, nullptr); }), "Invalid outcome identifier: null");
   EXPECT_EQ(Refusal([&] { OutcomeIdToIndex(env, &net, 99, S(u"State0")); }), "Invalid node handle: 99");
   EXPECT_EQ(Refusal([&] { OutcomeIdToIndex(env, &net, 3, S(u"State0")); }),
-            "Invalid outcome identifier 'State0' for node 'Worth'");
+            "Invalid outcome identifier 'State0' for node 'Worth', which has no outcomes");
   EXPECT_EQ(fake.charsHeld, 0);
+}
+
+// An unknown outcome identifier names the node's outcomes, a long list cut
+// after the first kMaxNamedOutcomes with the count of all of them.
+TEST(OutcomeIdRefusal, NamesTheValidIdentifiers) {
+  std::vector<std::string> many;
+  std::string first20;
+  for (int k = 0; k < 25; k++) {
+    many.push_back("s" + std::to_string(k));
+    if (k < 20) first20 += (k > 0 ? ", 's" : "'s") + std::to_string(k) + "'";
+  }
+  std::vector<std::string> exactly20(many.begin(), many.begin() + 20);
+  std::vector<std::string> none;
+  const struct {
+    const std::vector<std::string>* valid;
+    std::string tail;
+  } cases[] = {{nullptr, ""},
+               {&none, ", which has no outcomes"},
+               {&exactly20, ", valid identifiers are " + first20},
+               {&many, ", valid identifiers are " + first20 + ", ... (25 in all)"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Refusal([&] { ThrowInvalidOutcomeId("x", "N", c.valid); }),
+              "Invalid outcome identifier 'x' for node 'N'" + c.tail);
 }
 
 TEST_F(NetworkChecks, DefinitionAndValueKinds) {

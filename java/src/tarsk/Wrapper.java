@@ -32,7 +32,10 @@ import java.util.function.LongConsumer;
  *
  * <p>Loading this class loads the native library: from the absolute path in the system property
  * {@value #LIBRARY_PROPERTY} when it is set, otherwise with {@code System.loadLibrary("tarsk")}
- * (which searches {@code java.library.path}).
+ * (which searches {@code java.library.path}). When the library cannot be loaded, the first use of
+ * any class of the package throws an {@link UnsatisfiedLinkError} whose message gives the virtual
+ * machine's reason and how to name the library:
+ * {@code java -Dtarsk.library=/path/to/libtarsk.so ...}.
  */
 public abstract class Wrapper implements AutoCloseable {
     /** System property holding the absolute path of libtarsk.so. */
@@ -45,12 +48,29 @@ public abstract class Wrapper implements AutoCloseable {
 
     static {
         String path = System.getProperty(LIBRARY_PROPERTY);
-        if (path != null && !path.isEmpty()) {
-            System.load(path);
-        } else {
-            System.loadLibrary("tarsk");
+        try {
+            if (path != null && !path.isEmpty()) {
+                System.load(path);
+            } else {
+                System.loadLibrary("tarsk");
+            }
+        } catch (UnsatisfiedLinkError e) {
+            throw libraryNotLoaded(path, e);
         }
         VERSION = staticInitNative();
+    }
+
+    /** The loader's error with what to do about it: the property that names the library. */
+    private static UnsatisfiedLinkError libraryNotLoaded(String path, UnsatisfiedLinkError cause) {
+        String hint = path != null && !path.isEmpty()
+            ? "the system property " + LIBRARY_PROPERTY + " names " + path + ", which could not be loaded; "
+                + "give the absolute path of libtarsk.so"
+            : "the library was looked for in java.library.path; give its absolute path with -D"
+                + LIBRARY_PROPERTY + "=/path/to/libtarsk.so";
+        UnsatisfiedLinkError error = new UnsatisfiedLinkError(
+            "Cannot load the tarsk library (" + cause.getMessage() + "): " + hint);
+        error.initCause(cause);
+        return error;
     }
 
     /** Address of the native peer; 0 before creation and after {@link #close()}. */

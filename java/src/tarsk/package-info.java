@@ -52,6 +52,14 @@
  * A change of an indexing node's outcomes, or its deletion, makes the values it indexes invalid and drops it
  * from their indexing parents, whatever the relevance setting.
  *
+ * <h2 id="dynamic-networks">Dynamic networks</h2>
+ *
+ * <p>A dynamic network is updated through its unrolled form: the value of a plate node in slice t
+ * (one block per slice, see {@link tarsk.Network#getNodeValue(int)}) is its smoothed belief, given the
+ * evidence of every slice, later ones included. A filtered belief, given the evidence up to slice t
+ * only, is the value in slice t after an update with no evidence entered in the slices after t; a
+ * prediction for slice t + k is the value in that slice after the same update.
+ *
  * <h2 id="failures">Failures</h2>
  *
  * <p>Every failure of a native method, of every class of {@code tarsk} and {@code tarsk.learning},
@@ -92,7 +100,7 @@
  * <tr><td>-26</td><td>(none)</td><td>evidence contradicts evidence already set: another outcome of the node is implied by it, or through deterministic nodes the new evidence implies an outcome that other evidence rules out</td></tr>
  * <tr><td>-30</td><td>ILLEGAL IDENTIFIER</td><td>an identifier names nothing it should: a validator's node that is no class node or has no column, a learner's class variable that is not in the data set</td></tr>
  * <tr><td>-32</td><td>DUPLICATED IDENTIFIER</td><td>an identifier or item is taken already: the new identifier of a renamed node ({@link tarsk.Network#setNodeId(int, String)}; a new node's is -2), a data-set variable, a class node, a cost arc, a label of a discretization interval</td></tr>
- * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, or why the triangulation failed) and how much memory was left; memory that runs out outside the engine's operations names the Java method as the operation; the probability of evidence answers it for every failure</td></tr>
+ * <tr><td>-42</td><td>OUT OF MEMORY</td><td>tables or a junction tree would not fit in memory, or a junction tree cannot be built; the message says what (the entries and bytes needed and the largest clique, or why the triangulation failed) and how much memory was left; memory that runs out outside the engine's operations names the Java method as the operation, and so does a result or argument copy the Java heap cannot hold (a native method never throws the virtual machine's OutOfMemoryError: "Out of memory in Network.writeString: the Java heap cannot hold what the call makes (Java heap space)"); the probability of evidence answers it for every failure</td></tr>
  * <tr><td>-43</td><td>(none)</td><td>the evidence is impossible: every configuration that agrees with it has probability 0</td></tr>
  * <tr><td>-51</td><td>WRONG NODE TYPE</td><td>the node's type does not allow the operation: outcomes of a utility node, evidence on a node outside the temporal plate, an arc between types that cannot be joined, a file format without a place for the node</td></tr>
  * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>

@@ -27,12 +27,19 @@ final class ChildJvm {
     }
 
     static Result run(List<String> options, Class<?> main) throws IOException, InterruptedException {
+        return run(options, main, System.getProperty(Wrapper.LIBRARY_PROPERTY));
+    }
+
+    /** The same with another library path; null sets no library property. */
+    static Result run(List<String> options, Class<?> main, String library) throws IOException, InterruptedException {
         List<String> command = new ArrayList<>();
         command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
         command.addAll(options);
-        command.addAll(Arrays.asList("-Xcheck:jni", "-Djava.awt.headless=true",
-            "-D" + Wrapper.LIBRARY_PROPERTY + "=" + System.getProperty(Wrapper.LIBRARY_PROPERTY),
-            "-cp", System.getProperty("java.class.path"), main.getName()));
+        command.addAll(Arrays.asList("-Xcheck:jni", "-Djava.awt.headless=true"));
+        if (library != null) {
+            command.add("-D" + Wrapper.LIBRARY_PROPERTY + "=" + library);
+        }
+        command.addAll(Arrays.asList("-cp", System.getProperty("java.class.path"), main.getName()));
         Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
         String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         return new Result(child.waitFor(), output);

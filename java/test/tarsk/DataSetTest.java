@@ -217,7 +217,7 @@ public class DataSetTest {
         String[] lines = child.output.split("\n");
         assertEquals(child.output, 4, lines.length);
         assertEquals("before: continuous 0.0 0.5 1.0 * 2.0 2.5 3.0 3.5 []", lines[0]);
-        assertEquals("refused: java.lang.OutOfMemoryError", lines[1]);
+        assertEquals("refused: -42 TARSK error -42 in function discretize. ", lines[1]);
         assertEquals("after: continuous 0.0 0.5 1.0 * 2.0 2.5 3.0 3.5 []", lines[2]);
         // Still a column like any other: (3.5 - 0) / 2 is the edge.
         assertEquals("then: [1.75] discrete 0 0 0 * 1 1 1 1 []", lines[3]);

@@ -32,6 +32,8 @@ public final class DiscretizeInSmallHeap {
             try {
                 data.discretize(0, 1, 20_000_000, "");
                 System.out.println("discretized");
+            } catch (TARSKException e) {
+                System.out.println("refused: " + e.getErrorCode() + " " + e.getMessage().split("\n")[0]);
             } catch (OutOfMemoryError e) {
                 System.out.println("refused: " + e.getClass().getName());
             }

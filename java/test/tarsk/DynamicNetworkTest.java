@@ -118,7 +118,8 @@ public class DynamicNetworkTest extends NetworkFixture {
         try (Network plain = new Network()) {
             Nets.cpt(plain, "X", ids("a", "b"), ids(), d(0.5, 0.5));
             assertEquals(0, plain.getSliceCount());
-            fails("Slice index must be less than slice count, which is set to 0", () -> plain.isTemporalEvidence(0, 0));
+            fails("Slice index must be less than slice count, which is set to 0: the network has no dynamic part",
+                () -> plain.isTemporalEvidence(0, 0));
         }
         hmm(3);
         fails("Slice cannot be negative", () -> net.setTemporalEvidence(1, -1, 0));

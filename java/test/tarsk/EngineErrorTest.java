@@ -2,6 +2,7 @@ package tarsk;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertThrows;
+import static org.junit.Assert.assertTrue;
 
 import java.nio.charset.StandardCharsets;
 import org.junit.After;
@@ -120,6 +121,31 @@ public class EngineErrorTest {
         assertEquals("Unknown native exception", e.getMessage());
     }
 
+    /**
+     * Results the Java heap cannot hold fail as every other failure does: a TARSKException -42
+     * named after the Java method, never an OutOfMemoryError; the network stays usable.
+     */
+    @Test
+    public void resultsTheJavaHeapCannotHoldAreTarskExceptions() throws Exception {
+        ChildJvm.Result child = ChildJvm.run(java.util.Arrays.asList("-Xmx8m"), ResultsInSmallHeap.class);
+        assertEquals(child.output, 0, child.status);
+        String[] lines = child.output.split("\n");
+        assertEquals(child.output, 5, lines.length);
+        String[][] expected = {
+            {"getNodeDefinition", "Network.getNodeDefinition"},
+            {"getNodeDefinitionById", "Network.getNodeDefinition"},
+            {"writeString", "Network.writeString"},
+            {"writeMinString", "Network.writeMinString"},
+        };
+        for (int i = 0; i < expected.length; i++) {
+            String method = expected[i][1].substring("Network.".length());
+            String head = expected[i][0] + " -42 TARSK error -42 in function " + method + ".  Out of memory in "
+                + expected[i][1] + ": the Java heap cannot hold what the call makes";
+            assertTrue(child.output, lines[i].startsWith(head));
+        }
+        assertEquals("getOutcomeCount ok", lines[4]);
+    }
+
     @Test
     public void argumentChecksGiveTheirExactMessages() {
         Object[][] cases = {
@@ -128,7 +154,7 @@ public class EngineErrorTest {
             {1, 2, 2, "Invalid outcome index 2 for node 'Rain', valid indices are 0..1"},
             {1, -1, 2, "Invalid outcome index -1 for node 'Rain', valid indices are 0..1"},
             {2, -1, 5, "Slice cannot be negative"},
-            {2, 0, 0, "Slice index must be less than slice count, which is set to 0"},
+            {2, 0, 0, "Slice index must be less than slice count, which is set to 0: the network has no dynamic part"},
             {2, 5, 5, "Slice index must be less than slice count, which is set to 5"},
             {3, 0, 0, "Invalid node identifier: null"},
             {3, 1, 0, "Invalid node identifier: 'Cloudy'"},

@@ -126,7 +126,8 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         fails("Invalid outcome index 2 for node 'A', valid indices are 0..1", () -> net.deleteOutcome(a, 2));
         fails("Invalid outcome index -1 for node 'A', valid indices are 0..1", () -> net.setOutcomeId(a, -1, "x"));
         fails("Invalid outcome index 5 for node 'A', valid indices are 0..1", () -> net.getOutcomeId("A", 5));
-        fails("Invalid outcome identifier 'x' for node 'A'", () -> net.deleteOutcome("A", "x"));
+        fails("Invalid outcome identifier 'x' for node 'A', valid identifiers are 'State0', 'State1'",
+            () -> net.deleteOutcome("A", "x"));
         // A taken identifier is refused, not replaced by a generated one.
         fails("Outcome identifier 'State0' is already used by node 'A'", () -> net.addOutcome(a, "State0"));
         fails("Outcome identifier 'State1' is already used by node 'A'", () -> net.insertOutcome("A", 0, "State1"));

@@ -155,7 +155,8 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         e = assertThrows(TARSKException.class, () -> net.getDefaultOutcome("U"));
         assertTrue(e.getMessage(), e.getMessage().startsWith("Node U has invalid definition type: "));
         fails("Invalid outcome index 2 for node 'A', valid indices are 0..1", () -> net.isFaultOutcome(a, 2));
-        fails("Invalid outcome identifier 'zz' for node 'A'", () -> net.setFaultOutcome("A", "zz", true));
+        fails("Invalid outcome identifier 'zz' for node 'A', valid identifiers are 'a0', 'a1'",
+            () -> net.setFaultOutcome("A", "zz", true));
     }
 
     @Test

@@ -66,8 +66,10 @@ public class NetworkEvidenceTest extends NetworkFixture {
         chain();
         fails("Invalid outcome index 3 for node 'C', valid indices are 0..2", () -> net.setEvidence(2, 3));
         fails("Invalid outcome index -1 for node 'A', valid indices are 0..1", () -> net.setEvidence("A", -1));
-        fails("Invalid outcome identifier 'high' for node 'A'", () -> net.setEvidence("A", "high"));
-        fails("Invalid outcome identifier 'high' for node 'A'", () -> net.setEvidence(0, "high"));
+        fails("Invalid outcome identifier 'high' for node 'A', valid identifiers are 'a0', 'a1'",
+            () -> net.setEvidence("A", "high"));
+        fails("Invalid outcome identifier 'high' for node 'A', valid identifiers are 'a0', 'a1'",
+            () -> net.setEvidence(0, "high"));
         // A null outcome identifier is refused before the node handle is looked at.
         fails("Invalid outcome identifier: null", () -> net.setEvidence(99, (String) null));
         fails("Invalid node identifier: 'Z'", () -> net.setEvidence("Z", (String) null));

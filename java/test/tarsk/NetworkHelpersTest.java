@@ -19,7 +19,8 @@ public class NetworkHelpersTest extends NetworkFixture {
 
     @Test
     public void slicesNeedADynamicPart() {
-        fails("Slice index must be less than slice count, which is set to 0", () -> probe.checkSlice(net, 0));
+        fails("Slice index must be less than slice count, which is set to 0: the network has no dynamic part",
+                () -> probe.checkSlice(net, 0));
         fails("Slice cannot be negative", () -> probe.checkSlice(net, -1));
     }
 

@@ -236,6 +236,46 @@ public class StructureLearningTest {
     }
 
     /**
+     * Greedy thick thinning has no seed setter: its restarts take a fixed seed, so two learners
+     * (and two calls of one) give the same network from the same data. Six ternary variables, each
+     * a noisy copy of up to two earlier ones, so that the 19 random restarts end in different places.
+     */
+    @Test
+    public void greedyThickThinningGivesTheSameNetworkOnEveryCall() {
+        for (int v = 0; v < 6; v++) {
+            data.addIntVariable("v" + v, -1);
+            data.setStateNames(v, new String[] {"a", "b", "c"});
+        }
+        Random rng = new Random(11);
+        for (int r = 0; r < 300; r++) {
+            data.addEmptyRecord();
+            int[] x = new int[6];
+            for (int v = 0; v < 6; v++) {
+                int copied = v == 0 ? rng.nextInt(3) : (x[v - 1] + (v >= 2 ? x[v - 2] : 0)) % 3;
+                x[v] = rng.nextDouble() < 0.3 ? rng.nextInt(3) : copied;
+                data.setInt(v, r, x[v]);
+            }
+        }
+        String first = null;
+        for (int run = 0; run < 3; run++) {
+            try (GreedyThickThinning gtt = new GreedyThickThinning()) {
+                for (int call = 0; call < 2; call++) {
+                    try (Network net = gtt.learn(data)) {
+                        StringBuilder arcs = new StringBuilder();
+                        for (int v = 0; v < 6; v++) {
+                            arcs.append(java.util.Arrays.toString(net.getParentIds("v" + v)));
+                        }
+                        if (first == null) {
+                            first = arcs.toString();
+                        }
+                        assertEquals(first, arcs.toString());
+                    }
+                }
+            }
+        }
+    }
+
+    /**
      * Integer codes without state names: the network of PC's pattern gives every node one outcome
      * per code, named after it as greedy thick thinning names them, matching takes each code to
      * the outcome of its name (also codes from 1 or with gaps), and EM learns from the data.

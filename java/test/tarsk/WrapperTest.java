@@ -15,6 +15,25 @@ public class WrapperTest {
         assertEquals("2.4.0", Wrapper.staticInitNative());
     }
 
+    /** A library that cannot be loaded says how to name it, whichever way it was looked for. */
+    @Test
+    public void aLibraryThatCannotBeLoadedNamesTheProperty() throws Exception {
+        String[][] cases = {
+            // library property, JVM options, what the message says after the JVM's reason
+            {null, "-Djava.library.path=/nonexistent", "): the library was looked for in java.library.path; "
+                + "give its absolute path with -Dtarsk.library=/path/to/libtarsk.so"},
+            {"/nonexistent/libtarsk.so", "-Dunused=1", "): the system property tarsk.library names "
+                + "/nonexistent/libtarsk.so, which could not be loaded; give the absolute path of libtarsk.so"},
+        };
+        for (String[] c : cases) {
+            ChildJvm.Result child = ChildJvm.run(java.util.Arrays.asList(c[1]), LoadLibraryProbe.class, c[0]);
+            assertEquals(child.output, 0, child.status);
+            assertTrue(child.output, child.output.startsWith(
+                "java.lang.UnsatisfiedLinkError Cannot load the tarsk library ("));
+            assertTrue(child.output, child.output.trim().endsWith(c[2]));
+        }
+    }
+
     @Test
     public void closedObjectRefusesNativeCallsWithAClearMessage() {
         GlueProbe probe = new GlueProbe();

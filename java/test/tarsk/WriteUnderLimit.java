@@ -11,12 +11,15 @@ package tarsk;
 public final class WriteUnderLimit {
     private WriteUnderLimit() {}
 
-    private static void report(String what, Runnable write) {
+    /** Runs the call and prints its name and "ok", the code and message, or another throwable's class. */
+    static void report(String what, Runnable write) {
         try {
             write.run();
             System.out.println(what + " ok");
         } catch (TARSKException e) {
             System.out.println(what + " " + e.getErrorCode() + " " + e.getMessage().replace('\n', ' '));
+        } catch (Throwable e) {
+            System.out.println(what + " " + e.getClass().getName());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "jni/glue/arg_checks.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "foundation/identifiers.h"
@@ -20,7 +21,8 @@ void CheckSliceInRange(int slice, int sliceCount) {
   if (slice < 0) throw std::invalid_argument("Slice cannot be negative");
   if (slice >= sliceCount)
     throw std::invalid_argument("Slice index must be less than slice count, which is set to " +
-                                std::to_string(sliceCount));
+                                std::to_string(sliceCount) +
+                                (sliceCount == 0 ? ": the network has no dynamic part" : ""));
 }
 
 void ThrowInvalidNodeId(const char* id) {
@@ -28,10 +30,18 @@ void ThrowInvalidNodeId(const char* id) {
   throw std::invalid_argument("Invalid node identifier: '" + std::string(id) + "'");
 }
 
-void ThrowInvalidOutcomeId(const char* id, const char* nodeId) {
+void ThrowInvalidOutcomeId(const char* id, const char* nodeId, const std::vector<std::string>* valid) {
   if (!id) throw std::invalid_argument("Invalid outcome identifier: null");
-  throw std::invalid_argument("Invalid outcome identifier '" + std::string(id) + "' for node '" +
-                              std::string(nodeId ? nodeId : "") + "'");
+  std::string text =
+      "Invalid outcome identifier '" + std::string(id) + "' for node '" + std::string(nodeId ? nodeId : "") + "'";
+  if (valid != nullptr && valid->empty()) text += ", which has no outcomes";
+  if (valid != nullptr && !valid->empty()) {
+    text += ", valid identifiers are ";
+    size_t shown = std::min(valid->size(), static_cast<size_t>(kMaxNamedOutcomes));
+    for (size_t k = 0; k < shown; k++) text += (k > 0 ? ", '" : "'") + (*valid)[k] + "'";
+    if (shown < valid->size()) text += ", ... (" + std::to_string(valid->size()) + " in all)";
+  }
+  throw std::invalid_argument(text);
 }
 
 std::string CheckIdentifier(JNIEnv* env, jstring id, const char* parameter) {

@@ -4,7 +4,10 @@
 // then returns the default result: 0, false, 0.0, null, or nothing. Guard
 // also opens the call's log capture, so that an engine error raised in the
 // body carries the messages the engine logged during the call, and leaves the
-// monitors the body entered (monitor_scope.h) on every way out.
+// monitors the body entered (monitor_scope.h) on every way out. A Java heap
+// that cannot hold what the body makes (a JNI allocation left an
+// OutOfMemoryError pending) becomes the same -42 TARSKException as the
+// engine's own memory failures, named after the Java method.
 //
 //   JNIEXPORT jint JNICALL Java_tarsk_Network_getNodeCount(JNIEnv* env, jobject self) {
 //     return Guard(env, [&] { return GetNetworkPeer(env, self)->GetNodeCount(); });
@@ -39,10 +42,19 @@ auto Guard(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
   MonitorScope monitors(env);
   VRK_logCapture messages;
   try {
-    return body();
+    if constexpr (std::is_void_v<Result>) {
+      body();
+      ReplaceJavaOutOfMemory(env);
+      return;
+    } else {
+      Result result = body();
+      ReplaceJavaOutOfMemory(env);
+      return result;
+    }
   } catch (...) {
     TranslateCurrentException(env);
   }
+  ReplaceJavaOutOfMemory(env);
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 

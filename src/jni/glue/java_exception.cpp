@@ -48,6 +48,57 @@ void ThrowJavaMessage(JNIEnv* env, const char* message) {
 
 void ThrowJavaError(JNIEnv* env, const std::exception& e) { ThrowJavaMessage(env, e.what()); }
 
+namespace {
+
+// The message of a Throwable, empty when it has none or cannot be read.
+// Leaves no Java exception pending.
+std::string ThrowableMessage(JNIEnv* env, jthrowable throwable) {
+  std::string text;
+  jclass cls = env->FindClass("java/lang/Throwable");
+  jmethodID getMessage = cls != nullptr ? env->GetMethodID(cls, "getMessage", "()Ljava/lang/String;") : nullptr;
+  jstring message =
+      getMessage != nullptr ? static_cast<jstring>(env->CallObjectMethod(throwable, getMessage)) : nullptr;
+  if (message != nullptr && !env->ExceptionCheck()) {
+    const char* chars = env->GetStringUTFChars(message, nullptr);
+    if (chars != nullptr) {
+      text = chars;
+      env->ReleaseStringUTFChars(message, chars);
+    }
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (message != nullptr) env->DeleteLocalRef(message);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+  return text;
+}
+
+}  // namespace
+
+void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
+  if (!env->ExceptionCheck()) return;
+  jthrowable pending = env->ExceptionOccurred();
+  env->ExceptionClear();
+  jclass oom = env->FindClass("java/lang/OutOfMemoryError");
+  bool outOfMemory = oom != nullptr && env->IsInstanceOf(pending, oom);
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (oom != nullptr) env->DeleteLocalRef(oom);
+  if (outOfMemory) {
+    try {
+      std::string detail = ThrowableMessage(env, pending);
+      std::string method, where = RunningNativeMethod(env, nullptr, &method);
+      std::string text = "Out of memory in " + (where.empty() ? std::string("the native method") : where) +
+                         ": the Java heap cannot hold what the call makes";
+      if (!detail.empty()) text += " (" + detail + ")";
+      ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42, text));
+    } catch (...) {
+      // The message could not be built: the Java exception stays as it was.
+    }
+  }
+  // Whatever could not be replaced is given back as it came (a failed
+  // replacement may itself have left an exception: that one stands).
+  if (!env->ExceptionCheck()) env->Throw(pending);
+  env->DeleteLocalRef(pending);
+}
+
 void TranslateCurrentException(JNIEnv* env) noexcept {
   try {
     try {

@@ -31,6 +31,13 @@ void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // not valid UTF-8 become U+FFFD, so Java always gets a readable message.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
+// When the pending Java exception is an OutOfMemoryError (a JNI call could
+// not allocate in the Java heap), replaces it by a tarsk.TARSKException -42
+// naming the running Java method; any other pending exception stays. When
+// even that exception cannot be made, the OutOfMemoryError stays. Never
+// throws.
+void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
+
 // Inside a catch block: turns the exception being handled into a pending Java
 // exception (unless one is pending already). Never throws.
 void TranslateCurrentException(JNIEnv* env) noexcept;

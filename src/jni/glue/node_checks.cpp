@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
@@ -79,7 +80,11 @@ int OutcomeIdToIndex(JNIEnv* env, const VRK_network* net, int handle, jstring id
   std::string text = JavaStringToUtf8(env, id);
   const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
   int index = ids ? ids->FindPosition(text.c_str()) : -2;
-  if (index < 0) ThrowInvalidOutcomeId(text.c_str(), node->GetId());
+  if (index < 0) {
+    std::vector<std::string> valid;
+    for (int k = 0; ids != nullptr && k < ids->GetSize(); k++) valid.emplace_back((*ids)[k]);
+    ThrowInvalidOutcomeId(text.c_str(), node->GetId(), &valid);
+  }
   return index;
 }
 

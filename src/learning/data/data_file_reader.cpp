@@ -176,11 +176,18 @@ bool VRK_datasetReader::Fail(const std::string& message) {
   return false;
 }
 
+std::string VRK_datasetReader::ReadErrorText() const {
+  std::string text = "Error while reading the data file";
+  if (readErrno_ != 0) text += std::string(": ") + std::strerror(readErrno_);
+  return text;
+}
+
 bool VRK_datasetReader::Fill() {
   size_t got = std::fread(chunk_.data(), 1, kChunk, file_);
   if (got < kChunk) {
     eof_ = true;
     readError_ = std::ferror(file_) != 0;
+    if (readError_) readErrno_ = errno;
   }
   if (!modeKnown_ && got > 0) {
     // Lines end in line feeds (a carriage return before one is dropped),
@@ -426,12 +433,12 @@ bool VRK_datasetReader::ReadHeader() {
 }
 
 bool VRK_datasetReader::Read() {
-  if (!ReadHeader()) return readError_ ? Fail("Error while reading the data file") : false;
+  if (!ReadHeader()) return readError_ ? Fail(ReadErrorText()) : false;
   while (ReadLine())
     if (!ReadRecord()) return false;
   if (failed()) return false;
   // A read that stops on an error must not pass for the end of the file.
-  if (readError_) return Fail("Error while reading the data file");
+  if (readError_) return Fail(ReadErrorText());
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
   data_.records_ = columns_.empty() ? 0 : records_;
   return true;
@@ -651,6 +658,14 @@ void VRK_datasetReader::FinishColumn(int c) {
 
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
   FILE* file = std::fopen(path, "rt");
+  // A folder opens for reading on this system and fails only at the first
+  // read: refuse it here with the reason, as any other path that is no file.
+  struct stat opened;
+  if (file != nullptr && fstat(fileno(file), &opened) == 0 && S_ISDIR(opened.st_mode)) {
+    std::fclose(file);
+    file = nullptr;
+    errno = EISDIR;
+  }
   if (file == nullptr) {
     if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + std::strerror(errno);
     return -103;

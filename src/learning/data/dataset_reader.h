@@ -44,6 +44,8 @@ class VRK_datasetReader {
   bool failed() const { return !error_.empty(); }
   // The next chunk of the file; false at its end.
   bool Fill();
+  // "Error while reading the data file" and the system's reason, when known.
+  std::string ReadErrorText() const;
   // The end of the line that starts there, within length bytes; null when
   // the chunk holds none.
   char* FindLineEnd(char* start, size_t length) const;
@@ -84,6 +86,7 @@ class VRK_datasetReader {
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   bool readError_ = false;
+  int readErrno_ = 0;  // the system's reason for the read error
   bool modeKnown_ = false;
   bool crLines_ = false;       // carriage returns alone end lines as well
   bool skipLineFeed_ = false;  // a carriage return ended the last chunk

@@ -80,9 +80,17 @@ int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callba
     if (!greedyThickThinning) {
       HillClimb(0);
     } else {
-      HillClimb((1u << VRK_bsArcConstraints::Reverse) | (1u << VRK_bsArcConstraints::Delete));
-      ResetMoveCache();
-      HillClimb((1u << VRK_bsArcConstraints::Add) | (1u << VRK_bsArcConstraints::Reverse));
+      // Thinning can make an addition worth while again and thickening a
+      // deletion: the phases alternate until one of them changes nothing,
+      // which leaves no single addition or deletion that raises the score.
+      // Each applied move raises the score, so the loop ends.
+      const unsigned onlyAdd = (1u << VRK_bsArcConstraints::Reverse) | (1u << VRK_bsArcConstraints::Delete);
+      const unsigned onlyDelete = (1u << VRK_bsArcConstraints::Add) | (1u << VRK_bsArcConstraints::Reverse);
+      HillClimb(onlyAdd);
+      for (bool thinning = true;; thinning = !thinning) {
+        ResetMoveCache();
+        if (HillClimb(thinning ? onlyDelete : onlyAdd) == 0) break;
+      }
     }
     if (callback != nullptr) {
       VRK_network copy(*network_, 0);
@@ -138,7 +146,7 @@ void VRK_bsSearch::ResetMoveCache() {
 
 bool VRK_bsSearch::EvaluateMove(int i, int j) {
   int kind = (structure_[j][i] > 0 ? 1 : 0) + (structure_[i][j] > 0 ? 2 : 0);
-  if (!constraints_.IsOperationAllowed(i, j, kind)) return false;
+  if ((excluded_ & (1u << kind)) != 0 || !constraints_.IsOperationAllowed(i, j, kind)) return false;
   std::set<int> parents = families_[j]->GetParents();
   Family second;
   if (kind == VRK_bsArcConstraints::Delete)
@@ -168,7 +176,9 @@ void VRK_bsSearch::ClearEvaluatedRow(int row, const std::set<int>& parents, int 
   evaluated_[row][other] = 0;
 }
 
-void VRK_bsSearch::HillClimb(unsigned excluded) {
+int VRK_bsSearch::HillClimb(unsigned excluded) {
+  excluded_ = excluded;
+  int moves = 0;
   totalScore_ = 0;
   for (int j = 0; j < n_; j++) totalScore_ += families_[j]->Score();
   for (;;) {
@@ -184,12 +194,13 @@ void VRK_bsSearch::HillClimb(unsigned excluded) {
         evaluated_[i][j] = EvaluateMove(i, j) ? 1 : 0;
       }
       valid_[j] = 1;
-      if (bestGains_[j] > stepGain && bestKinds_[j] < 3 && (excluded & (1u << bestKinds_[j])) == 0) {
+      if (bestGains_[j] > stepGain && bestKinds_[j] < 3) {
         stepGain = bestGains_[j];
         bestNode = j;
       }
     }
-    if (!(stepGain > 0) || bestNode < 0) return;
+    if (!(stepGain > 0) || bestNode < 0) return moves;
+    moves++;
     int j = bestNode, i = bestOther_[j], kind = bestKinds_[j];
     families_[j].reset(new VRK_bsFamilyScore(*candidates_[j]));
     valid_[j] = 0;

@@ -3,7 +3,9 @@
 // empty structure (the first, without marks) or a random one, and applies the
 // best single-arc addition, reversal or deletion until nothing improves; in
 // greedy thick thinning mode it first only adds arcs, then only deletes
-// them. A per-child cache of the best move with its ready-made families and
+// them, and goes on alternating until neither phase finds a move that raises
+// the score, so that the result is a local optimum for single additions and
+// deletions. A per-child cache of the best move with its ready-made families and
 // a bit per evaluated move limit the work after each move to what changed.
 // Node k is the k-th live node of the network and column k of the data.
 #ifndef TARSK_LEARNING_STRUCTURE_BS_SEARCH_H
@@ -52,8 +54,10 @@ class VRK_bsSearch {
   const Structure& GetBestStructure() const { return bestStructure_; }
 
   void SetStructure(const Structure& structure);
-  // excluded: bit per move kind that may not be applied.
-  void HillClimb(unsigned excluded);
+  // excluded: bit per move kind that may not be applied; such moves are not
+  // even ranked, so a child whose best move is excluded still offers its best
+  // allowed one. Answers the number of moves applied.
+  int HillClimb(unsigned excluded);
   bool EvaluateMove(int i, int j);
   void ResetMoveCache();
   // 0, or the first refusal of an arc (logged by the network).
@@ -75,6 +79,7 @@ class VRK_bsSearch {
   double priorLinkProbability_;
   [[maybe_unused]] int randSeed_;  // the start structures take the seed themselves
   int maxSearchTime_;
+  unsigned excluded_ = 0;  // the move kinds the current climb leaves out
   double totalScore_ = 0;
   double bestScore_;
   int bestIteration_ = -1;

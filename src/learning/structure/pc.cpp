@@ -49,7 +49,9 @@ std::string CheckData(const VRK_dataset& data) {
     for (int v = 0; v < n; v++) {
       bool missing = data.IsDiscrete(v) ? data.Int(v, r) == data.GetMissingInt(v)
                                         : data.IsMissingFloat(v, r, data.GetMissingFloat(v));
-      if (missing) return "PC: missing values not allowed";
+      // The first missing cell, so that it can be found in the file.
+      if (missing)
+        return "PC: missing values not allowed; variable: " + data.GetVariableId(v) + ", record: " + std::to_string(r);
     }
   // The count tree indexes its tables by the cells.
   for (int v = 0; v < n; v++)

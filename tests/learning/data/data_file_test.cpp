@@ -620,11 +620,16 @@ TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
   EXPECT_EQ(data.ReadFile(missing.c_str(), nullptr, &error), -103);
   EXPECT_EQ(error, "Can't open data file: " + missing + ": No such file or directory");
   EXPECT_EQ(Dump(data), before);
-  // A stream that fails while it is read (a folder opens but cannot be read)
-  // is an error, never an empty or cut-short file.
+  // A folder opens for reading but cannot be read: refused with the reason,
+  // never read as an empty or cut-short file.
   std::string folder = ::testing::TempDir();
   EXPECT_EQ(data.ReadFile(folder.c_str(), nullptr, &error), -103);
-  EXPECT_EQ(error, "Error while reading the data file");
+  EXPECT_EQ(error, "Can't open data file: " + folder + ": Is a directory");
+  EXPECT_EQ(Dump(data), before);
+  // A file that opens and fails at its first read (address 0 of this
+  // process's memory is not mapped): the system's reason is given.
+  EXPECT_EQ(data.ReadFile("/proc/self/mem", nullptr, &error), -103);
+  EXPECT_EQ(error, "Error while reading the data file: Input/output error");
   EXPECT_EQ(Dump(data), before);
 
   std::string target = WriteTempFile("target.txt", "old content\n");

@@ -215,7 +215,7 @@ TEST(MissingCells, NodeCreationAndStructureLearnersSeeMissingCells) {
     VRK_pattern pattern;
     std::string error;
     EXPECT_EQ(VRK_pc::Learn(VRK_pc(), data, pattern, nullptr, &error), -1) << file.name;
-    EXPECT_EQ(error, "PC: missing values not allowed") << file.name;
+    EXPECT_EQ(error, "PC: missing values not allowed; variable: B, record: 1") << file.name;
   }
 }
 

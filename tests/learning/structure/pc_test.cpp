@@ -185,7 +185,7 @@ TEST(PcLearner, KnowledgeTimeAndRefusals) {
       {mixed, "PC: a mix of continuous and discrete variables is not allowed"},
       {tarsk_test::MakeDiscreteData({"a", "b", "c"}, {{0, 0, 0}, {1, 1, 1}, {0, 1, 0}}),
        "PC: constant not allowed: a b"},
-      {missing, "PC: missing values not allowed"},
+      {missing, "PC: missing values not allowed; variable: b, record: 1"},
       {outside, "PC: values outside the states not allowed; variable: b"},
       {VRK_dataset(), "PC: too few data points"},
   };

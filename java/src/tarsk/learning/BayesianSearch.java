@@ -23,7 +23,12 @@ public class BayesianSearch extends Wrapper {
     /** Written by the native side after a successful learn. */
     private double lastScore;
 
-    /** Makes a Bayesian search learner with its default settings. */
+    /**
+     * Makes a Bayesian search learner with its default settings: at most 5 parents, 20 restarts,
+     * arc probability 0.1 in the random start structures, equivalent sample size 50 and arc
+     * probability 0.001 in the score's prior, seed 0 (from the clock, so that runs differ), no time
+     * limit and no background knowledge.
+     */
     public BayesianSearch() {
         attach(createNative(), BayesianSearch::deleteNative);
     }
@@ -46,7 +51,7 @@ public class BayesianSearch extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the largest number of parents a learned node may have.
+     * Sets the largest number of parents a learned node may have (5 by default).
      *
      * @param value the number of parents
      * @throws tarsk.TARSKException when this object was closed
@@ -60,7 +65,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getMaxParents();
     /**
-     * Sets a limit on the search's time; the best result so far is returned when it passes.
+     * Sets a limit on the search's time (none by default); the best result so far is returned when it passes.
      *
      * @param value the limit in seconds, 0 for none
      * @throws tarsk.TARSKException when this object was closed
@@ -74,7 +79,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getMaxSearchTime();
     /**
-     * Sets the seed of the search's random choices.
+     * Sets the seed of the search's random choices (0 by default).
      *
      * @param value the seed
      * @throws tarsk.TARSKException when this object was closed
@@ -88,7 +93,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getRandSeed();
     /**
-     * Sets the number of restarts of the search.
+     * Sets the number of restarts of the search (20 by default).
      *
      * @param value the number of restarts
      * @throws tarsk.TARSKException when this object was closed
@@ -102,7 +107,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getIterationCount();
     /**
-     * Sets the equivalent sample size of the score's prior.
+     * Sets the equivalent sample size of the score's prior (50 by default).
      *
      * @param value the sample size
      * @throws tarsk.TARSKException when this object was closed
@@ -116,7 +121,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getPriorSampleSize();
     /**
-     * Sets the probability of an arc in the random start structures.
+     * Sets the probability of an arc in the random start structures (0.1 by default).
      *
      * @param value the probability, from 0 to 1
      * @throws tarsk.TARSKException when this object was closed
@@ -130,7 +135,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native double getLinkProbability();
     /**
-     * Sets the prior probability of an arc in the structure prior.
+     * Sets the prior probability of an arc in the structure prior (0.001 by default).
      *
      * @param value the probability, from 0 to 1
      * @throws tarsk.TARSKException when this object was closed

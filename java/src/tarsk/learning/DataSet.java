@@ -201,7 +201,7 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void setStateNames(int variable, String[] names);
     /**
-     * Reads the data set from a delimited text file (tab, comma, semicolon or space, whichever comes first in the first line; double-quoted fields), replacing its contents. A failed read leaves the data set as it was.
+     * Reads the data set from a delimited text file (tab, comma, semicolon or space, whichever comes first in the first line; double-quoted fields), replacing its contents. A column of text becomes a discrete variable whose states are its distinct texts in alphabetical order (the byte order of their UTF-8), not in the order they first appear: cells low, high, medium give the states high, low, medium, and the nodes a learner makes from the column keep that order (a yes/no column gives a node with the outcomes no, yes). A failed read leaves the data set as it was.
      *
      * @param path the file's path
      * @param missingValueToken the text that marks a missing cell in the file ("*" when null)

@@ -5,7 +5,7 @@ import tarsk.Wrapper;
 /**
  * Parameter learning with expectation maximization: learns the tables of an existing network from
  * a data set whose columns are matched to its nodes, also with missing cells. After a successful
- * learn, {@link #getLastScore()} gives the log-likelihood of the data.
+ * learn, {@link #getLastScore()} gives the log-likelihood of the data (of EM's last pass, see there).
  *
  * <p>Learning the chest clinic's tables from records of patients (read, match, learn):
  * <pre>{@code
@@ -52,7 +52,9 @@ public class EM extends Wrapper {
     }
 
     /**
-     * The log-likelihood of the data under the parameters the last successful learn found.
+     * The log-likelihood of the data that the last successful learn computed. Where EM iterates
+     * (missing cells, nodes without a column) it is that of its last pass, under the tables the pass started
+     * from, not under the returned tables, which the pass went on to re-estimate.
      *
      * @return the log-likelihood
      */
@@ -153,7 +155,7 @@ public class EM extends Wrapper {
      */
     public synchronized native boolean getAutoSlices();
     /**
-     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood.
+     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate.
      *
      * @param data the data set
      * @param net the network
@@ -168,7 +170,7 @@ public class EM extends Wrapper {
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
-     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood.
+     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate.
      *
      * @param data the data set
      * @param net the network

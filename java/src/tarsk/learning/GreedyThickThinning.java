@@ -4,8 +4,12 @@ import tarsk.Wrapper;
 
 /**
  * The greedy thick thinning structure learner: adds the arcs that raise the score most, then takes
- * away those whose removal raises it, honouring background knowledge; it learns the tables of the
- * structure found.
+ * away those whose removal raises it, and alternates until neither helps, honouring background
+ * knowledge; it learns the tables of the structure found. Its score is BDeu with an equivalent
+ * sample size of 50 and a structure prior of arc probability 0.001; it runs 20 restarts from start
+ * structures drawn with a fixed seed, so that the same data give the same network (see
+ * {@link #learn(DataSet)}). Only the parent limit (5 by default) and the background knowledge can be
+ * set.
  * <pre>{@code
  * try (DataSet data = new DataSet(); GreedyThickThinning learner = new GreedyThickThinning()) {
  *     data.readFile("patients.txt", null, -1, Float.NaN, true);
@@ -17,7 +21,7 @@ import tarsk.Wrapper;
  * }</pre>
  */
 public class GreedyThickThinning extends Wrapper {
-    /** Makes a greedy thick thinning learner with its default settings. */
+    /** Makes a greedy thick thinning learner with its default settings: at most 5 parents, no background knowledge. */
     public GreedyThickThinning() {
         attach(createNative(), GreedyThickThinning::deleteNative);
     }
@@ -31,7 +35,7 @@ public class GreedyThickThinning extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the largest number of parents a learned node may have.
+     * Sets the largest number of parents a learned node may have (5 by default).
      *
      * @param value the number of parents
      * @throws tarsk.TARSKException when this object was closed
@@ -59,7 +63,7 @@ public class GreedyThickThinning extends Wrapper {
      */
     public native void setBkKnowledge(BkKnowledge knowledge);
     /**
-     * Learns a network's structure and parameters from a data set by greedy thick thinning.
+     * Learns a network's structure and parameters from a data set by greedy thick thinning: from 20 start structures (the empty one and 19 random ones, each arc present with probability 0.1; with background knowledge 20 random ones that honour it) it adds the arc that raises the score most until none does, then deletes the arc whose removal raises it most until none does, and goes on alternating until neither phase changes the structure; the best of the 20 results is returned. No single arc addition or deletion within the parent limit and the background knowledge raises its score, the BDeu score with an equivalent sample size of 50 and a structure prior in which each arc has the probability 0.001 (these have no setters). The random start structures are drawn with a fixed seed, so the same data set gives the same network on every call; another order of its columns can end at another local optimum.
      *
      * @param data the data set
      * @return the learned network; close it when done

@@ -46,12 +46,13 @@ public class NaiveBayes extends Wrapper {
      */
     public synchronized native String getClassVariableId();
     /**
-     * Learns a naive Bayes network from a data set; the data set is left as it was.
+     * Learns a naive Bayes network from a data set; the data set is left as it was. Missing values are allowed: with any missing cell the tables are learned by EM from uniform tables, otherwise they are counted.
      *
      * @param data the data set
      * @return the learned network; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
-     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the class variable is not set or is not a variable of the data set, or the data set is not one the learner can take (missing values, continuous variables, too few records)
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: fewer than 3 records or 2 variables, a variable with a single value, or discrete and continuous variables mixed
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the class variable is not set or is not a variable of the data set
      */
     public native tarsk.Network learn(DataSet data);
     // </generated natives>

@@ -18,7 +18,11 @@ import tarsk.Wrapper;
  * }</pre>
  */
 public class PC extends Wrapper {
-    /** Makes a PC learner with its default settings. */
+    /**
+     * Makes a PC learner with its default settings: significance 0.05, conditioning sets of at most
+     * 8 variables (fewer for discrete data with few records, see {@link #setMaxAdjacency(int)}), no
+     * time limit and no background knowledge.
+     */
     public PC() {
         attach(createNative(), PC::deleteNative);
     }
@@ -32,7 +36,7 @@ public class PC extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets the largest conditioning set of the independence tests.
+     * Sets the largest conditioning set of the independence tests (8 by default). For discrete data, tested with G-squared, the sets are also held to trunc(log2(0.2 N) - 2) variables for N records whatever this says (5 for 1,000 records, 1 for 40, none below 40), so that each test has records enough; continuous data, tested with Fisher's z, have only this limit.
      *
      * @param value the set size
      * @throws tarsk.TARSKException when this object was closed
@@ -60,7 +64,7 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxSearchTime();
     /**
-     * Sets the significance level of the independence tests.
+     * Sets the significance level of the independence tests (0.05 by default).
      *
      * @param value the level, for example 0.05
      * @throws tarsk.TARSKException when this object was closed
@@ -93,7 +97,7 @@ public class PC extends Wrapper {
      * @param data the data set
      * @return the learned pattern; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
-     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: too few records, missing values, or discrete and continuous variables mixed
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: fewer than 3 records or 2 variables, discrete and continuous variables mixed, a constant column ("PC: constant not allowed: a b" names them all), or a missing value ("PC: missing values not allowed; variable: b, record: 1" names the first)
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the counts would need more memory than allowed
      */
     public native Pattern learn(DataSet data);

@@ -106,7 +106,7 @@ public class Validator extends Wrapper {
      */
     public native void leaveOneOut(EM em);
     /**
-     * Validates by k-fold cross validation: the records are shuffled and split into folds; each fold is predicted by parameters learned from the others. Records that cannot be evaluated are left out of every result, and counted in the network's log, as {@link #test()} tells.
+     * Validates by k-fold cross validation: the records are shuffled (with a negative seed they keep their order) and split into folds of consecutive records; each fold is predicted by parameters learned from the others. Records that cannot be evaluated are left out of every result, and counted in the network's log, as {@link #test()} tells.
      *
      * @param em the parameter learning to run on each fold
      * @param foldCount the number of folds (2 or more)
@@ -117,7 +117,7 @@ public class Validator extends Wrapper {
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function KFold") when the matching names a node or a column that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network)
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function KFold") when a matched or class node is no longer in the network: deleted, replaced by a node that took its handle, or the network read anew ("The matched node 'X' is no longer in the network (deleted, replaced or read anew since it was given to the validator); make the validator anew")
      * @throws tarsk.TARSKException with code -52 ("TARSK error -52 in function KFold") when a class node is matched to a continuous column
-     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function KFold") when the fold count is below 2, or above half the record count without being the record count
+     * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function KFold") when the fold count is below 2, or above half the record count without being the record count (leave-one-out): "Invalid fold count 6: with 10 records the count lies between 2 and 5, or is 10 (leave-one-out)"; with fewer than 4 records only the record count is taken
      * @throws tarsk.TARSKException when the codes of {@link EM#learn(DataSet, tarsk.Network, DataMatch[], int[])} when learning fails on a fold
      */
     public native void kFold(EM em, int foldCount, int randomSeed);

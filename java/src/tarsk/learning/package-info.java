@@ -16,6 +16,12 @@
  * }
  * }</pre>
  *
+ * <p>A column of text read by {@link tarsk.learning.DataSet#readFile} becomes a discrete variable
+ * whose states are its texts in alphabetical order, not in the order they first appear (low, high,
+ * medium become high, low, medium), and every learner makes its nodes' outcomes in that order: a
+ * learned node of a yes/no column has the outcomes no, yes. Index outcomes by identifier, or code
+ * the column as numbers 0, 1, ... in the order wanted.
+ *
  * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
  * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
  * messages name a record of a data set by its index, counted from 0 as
