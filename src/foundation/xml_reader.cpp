@@ -92,7 +92,10 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
 bool XmlReader::ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) {
   if (!text) text = "";
   XmlInputStringStream input(text, text + strlen(text));
-  return Parse(&input, root, errors);
+  inputEncoding_ = "UTF-8";
+  bool ok = Parse(&input, root, errors);
+  inputEncoding_ = nullptr;
+  return ok;
 }
 
 bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) {
@@ -102,7 +105,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
     if (errors) errors->OnError("The XML reader is already parsing", 0, 0);
     return false;
   }
-  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_Parser parser = XML_ParserCreate(inputEncoding_);
   if (!parser) {
     aborted_ = true;
     if (errors) errors->OnError("Out of memory", 0, 0);

@@ -57,7 +57,10 @@ class XmlReader : public IXmlReader {
   // error handler as "Can't open file <path>: <system's reason>" at 0, 0. True when the whole
   // document was read without a fatal error.
   bool Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) override;
-  // Parses a NUL-terminated text.
+  // Parses a NUL-terminated text of the engine's own encoding, UTF-8: a text
+  // in memory is decoded already, so an encoding its XML declaration names
+  // (that of the file it once came from) is ignored rather than applied to
+  // it a second time.
   bool ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) override;
   bool Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) override;
 
@@ -118,6 +121,9 @@ class XmlReader : public IXmlReader {
   XML_ParserStruct* parser_ = nullptr;
   bool aborted_ = false;
   IXmlErrorHandler* errors_ = nullptr;
+  // The encoding the next parse reads its input in whatever the document
+  // declares; null lets the declaration (or UTF-8) decide.
+  const char* inputEncoding_ = nullptr;
 };
 
 #endif

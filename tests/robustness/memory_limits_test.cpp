@@ -86,8 +86,9 @@ TEST(MemoryLimits, AHostileDeclarationIsRefusedQuicklyWithBoundedMemory) {
 }
 
 // The text format adds the arcs before it reads the table: the table that
-// would grow to 16 GB (2 * 10^9 entries) is weighed against the memory
-// available first.
+// would grow to 16 GB (1000^3 * 2 = 2 * 10^9 entries) is held against what
+// the file can give first, and refused with its size before any arc is
+// added.
 TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   std::string text = "net N\n{\n";
   std::string states, probabilities;
@@ -105,8 +106,9 @@ TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
     if (tarsk_test::ReadVrkText(net, text) != -127) return 2;
     std::vector<std::string> log = tarsk_test::LogEntries(*net.GetLogger());
     for (const std::string& entry : log)
-      if (StartsWith(entry, "-42|Can't add arc, exception: A table needs 16.0 GB, but only ") &&
-          entry.find(" of memory is available") != std::string::npos)
+      if (StartsWith(entry, "-127|(line 6) : ERROR: Node (\"c\") with 3 parents would have a table of "
+                            "2000000000 entries (16.0 GB), but the file of ") &&
+          entry.find(" bytes cannot give so many numbers; the file is damaged") != std::string::npos)
         return 0;
     return 3;
   });

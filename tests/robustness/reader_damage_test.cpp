@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -531,9 +532,10 @@ TEST(ReaderDamage, ForeignTextIsRefusedByEveryReader) {
   }
 }
 
-// Three parents of 1,300 outcomes give a table of 4.4e9 items, more than a
-// table may hold on any machine: the third arc is refused for lack of
-// memory, and with it the read.
+// Three parents of 1,300 outcomes give a table of 1300^3 * 2 = 4,394,000,000
+// entries (35.2 GB), more than a table may hold on any machine, and more
+// numbers than a file of some 30 KB can give: the read fails before any of
+// the three arcs builds a table.
 TEST(ReaderDamage, AParentTableBeyondMemoryFailsTheRead) {
   const int kStates = 1300;
   std::string names, quoted, probabilities;
@@ -559,9 +561,9 @@ TEST(ReaderDamage, AParentTableBeyondMemoryFailsTheRead) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"big.dne", dne, "Can't create arc from [P2] to [C]"},
-      {"big.net", net, "ERROR: Couldn't add arc from parent node (\"P2\")"},
-      {"big.dsc", dsc, "ERROR: Couldn't add arc from parent node (\"P2\")"},
+      {"big.dne", dne, "ERROR: Node (\"C\") with 3 parents would have a table of 4394000000 entries (35.2 GB)"},
+      {"big.net", net, "ERROR: Node (\"C\") with 3 parents would have a table of 4394000000 entries (35.2 GB)"},
+      {"big.dsc", dsc, "ERROR: Node (\"C\") with 3 parents would have a table of 4394000000 entries (35.2 GB)"},
   };
   for (const auto& c : cases) {
     std::string path = WriteTempFile(c.file, c.text);
@@ -575,12 +577,123 @@ TEST(ReaderDamage, AParentTableBeyondMemoryFailsTheRead) {
       if (tarsk_test::WriteXvrk(net) != before) return 3;
       const std::string log = LogText(net);
       if (log.find(c.message) == std::string::npos) return 4;
-      if (log.find("-42 ") == std::string::npos) return 5;
-      if (log.find("ERROR: Node 'C' could not be read whole: not enough memory") == std::string::npos) return 6;
+      if (log.find("ERROR: Node 'C' could not be read whole; the file is damaged") == std::string::npos) return 6;
+      if (net.GetNumberOfNodes() != 1) return 7;
       return 0;
     });
     ASSERT_TRUE(child.exited) << c.file << " signal " << child.signal;
     EXPECT_EQ(child.status, 0) << c.file;
+  }
+}
+
+// A word put before the keyword of a node's states ("x states = ...", or a
+// character that is no word) left the statement unreadable: passed over, the
+// node kept the two outcomes it was made with and the file read as a
+// success. Every text reader refuses the node, naming it and the line.
+TEST(ReaderDamage, AStatesStatementBehindAStrayWordFailsTheRead) {
+  const struct {
+    const char* extension;
+    const char* text;  // %s: what stands before the keyword, on line 2
+  } formats[] = {
+      {"net", "net { }\nnode A { label = \"A\"; %s states = (\"low\" \"high\"); }\n"
+              "potential (A) { data = (0.2 0.8); }\n"},
+      {"dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE; %s states = (low, high); parents = ();\n"
+              "probs = (0.2, 0.8); };\n};\n"},
+      {"dsc", "belief network \"n\"\nnode A { %s type : discrete [ 2 ] = { \"low\", \"high\" }; }\n"
+              "probability ( A ) {\n 0.2, 0.8;\n}\n"},
+      {"vrk", "net N\n{ node A { TYPE = CPT; PARENTS = (); DEFINITION = { %s NAMESTATES = (low, high); "
+              "PROBABILITIES = (0.2, 0.8); }; };\n};\n"},
+  };
+  for (const auto& format : formats) {
+    for (const char* stray : {"x", "$", "(", "#", "@"}) {
+      char text[512];
+      std::snprintf(text, sizeof text, format.text, stray);
+      const std::string what = std::string(format.extension) + " with '" + stray + "'";
+      VRK_network net;
+      Kept(net);
+      const std::string before = tarsk_test::WriteXvrk(net);
+      const std::string path = WriteTempFile(std::string("stray.") + format.extension, text);
+      EXPECT_EQ(net.ReadFile(path.c_str()), -127) << what << "\n" << LogText(net);
+      EXPECT_EQ(tarsk_test::WriteXvrk(net), before) << what;
+      EXPECT_NE(LogText(net).find("(line 2) : ERROR: Node 'A' could not be read whole"), std::string::npos)
+          << what << "\n" << LogText(net);
+    }
+  }
+}
+
+// A native text file in which one identifier holds a character no identifier
+// takes ("dy#sp" for dysp in asia) logged two errors and read as a success,
+// with a node "dy" and the arc from dysp's parents lost. It fails with the
+// first error's code and leaves the network as it was.
+TEST(ReaderDamage, ANativeTextReadThatLogsAnErrorFails) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  const std::string path = TempFilePath("asia_damaged.vrk");
+  ASSERT_EQ(asia.WriteFile(path.c_str()), 0) << LogText(asia);
+  std::string text = ReadWholeFile(path);
+  const size_t at = text.find("ID = dysp;");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* damaged : {"ID = dy#sp;", "ID = dy sp;", "ID = dysp x;"}) {
+    std::string changed = text;
+    changed.replace(at, std::string("ID = dysp;").size(), damaged);
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    const int status = net.ReadFile(WriteTempFile("asia_damaged.vrk", changed).c_str());
+    EXPECT_LT(status, 0) << damaged;
+    EXPECT_EQ(status, net.GetLogger()->GetError(0)) << damaged << "\n" << LogText(net);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before) << damaged;
+  }
+}
+
+// A file of a few kilobytes that gives one node 64 binary parents would make
+// a table of 2^65 entries. The readers added the arcs one by one, building
+// the node's table anew at each, until memory ran out (11 s and 0.8 GB for
+// the Hugin file). The table the parents make is held against the file
+// first: the read fails at once, naming the node and its table, and leaves
+// the network as it was. (The time is in bench/hostile_parent_lists.cpp.)
+TEST(ReaderDamage, ParentsWhoseTableTheFileCannotGiveFailAtOnce) {
+  const struct {
+    const char* extension;
+    const char* one;        // the text naming P0 as C's only parent
+    const char* separator;  // between the names; null: the text once per parent
+  } formats[] = {
+      {"net", "potential (C | P0)", " "},   {"dsc", "probability (C | P0)", " "},
+      {"dne", "parents = (P0);", ", "},      {"vrk", "PARENTS = (P0);", ", "},
+      {"bif", "<GIVEN>P0</GIVEN>", nullptr},
+  };
+  VRK_network source;
+  for (int i = 0; i < 64; i++) tarsk_test::AddCpt(source, ("P" + std::to_string(i)).c_str(), 2, {}, {0.5, 0.5});
+  tarsk_test::AddCpt(source, "C", 2, {source.FindNode("P0")}, {0.5, 0.5, 0.5, 0.5});
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.extension);
+    const std::string path = TempFilePath(std::string("hostile.") + format.extension);
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+    std::string text = ReadWholeFile(path);
+    const std::string one = format.one;
+    const size_t at = text.find(one);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string list;
+    for (int i = 0; i < 64; i++) {
+      std::string name = "P" + std::to_string(i);
+      if (format.separator == nullptr) {
+        list += std::string(one).replace(one.find("P0"), 2, name);
+      } else {
+        list += (i > 0 ? format.separator : "") + name;
+      }
+    }
+    text.replace(at, one.size(), format.separator == nullptr ? list : std::string(one).replace(one.find("P0"), 2, list));
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_LT(net.ReadFile(WriteTempFile(std::string("hostile.") + format.extension, text).c_str()), 0);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+    // 2 * 2^64 entries, beyond the 2^50 the count stops at.
+    EXPECT_NE(LogText(net).find("Node (\"C\") with 64 parents would have a table of more than 1125899906842624 "
+                                "entries, but the file of " + std::to_string(text.size()) +
+                                " bytes cannot give so many numbers"),
+              std::string::npos)
+        << LogText(net);
   }
 }
 

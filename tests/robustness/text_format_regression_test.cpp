@@ -63,6 +63,8 @@ namespace {
 
 // A submodel block named s2 whose HEADER gives it the identifier of s1 made
 // two submodels with one identifier; the second was lost on the next read.
+// The refused identifier is an error, which fails the read: the network
+// stays as it was.
 TEST(TextFormatRegression, SubmodelHeaderCannotTakeAnotherSubmodelsIdentifier) {
   const char* text =
       "net X\n{\n"
@@ -71,21 +73,14 @@ TEST(TextFormatRegression, SubmodelHeaderCannotTakeAnotherSubmodelsIdentifier) {
       " node n\n {\n  TYPE = CPT;\n  HEADER = { ID = n; NAME = \"n\"; };\n  PARENTS = ();\n"
       "  DEFINITION = { NAMESTATES = (a, b); PROBABILITIES = (0.5, 0.5); };\n };\n};\n";
   VRK_network network;
-  ASSERT_EQ(ReadVrkText(network, text), 0);
+  ASSERT_EQ(ReadVrkText(network, text), -32);
   VRK_submodelSet& set = *network.GetSubmodelSet();
-  EXPECT_GE(set.FindSubmodel("s1"), 0);
-  EXPECT_GE(set.FindSubmodel("s2"), 0);
-  EXPECT_GE(network.FindNode("n"), 0);
+  EXPECT_LT(set.FindSubmodel("s1"), 0);
+  EXPECT_LT(set.FindSubmodel("s2"), 0);
+  EXPECT_EQ(network.GetNumberOfNodes(), 0);
   std::vector<std::string> log = tarsk_test::LogEntries(*network.GetLogger());
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "-32|(line 9) : ERROR: (\"s1\") : Duplicate Submodel ID");
-
-  int written = -1;
-  std::string again = WriteVrkText(network, &written);
-  ASSERT_EQ(written, 0);
-  VRK_network back;
-  ASSERT_EQ(ReadVrkText(back, again), 0);
-  EXPECT_EQ(back.GetSubmodelSet()->GetSubmodelCount(), set.GetSubmodelCount());
 }
 
 }  // namespace

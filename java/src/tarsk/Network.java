@@ -44,18 +44,19 @@ public class Network extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Reads a network from a file, replacing this network's contents. The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was.
+     * Reads a network from a file, replacing this network's contents. The format follows the file's extension, in any case: xvrk or qvrk (the native XML format), vrk (the native text format), and the other tools' formats where they are built. A failed read leaves the network as it was. A read that succeeds has lost nothing; where a file leaves something out that its format lets default (a node's states in the Netica and Hugin formats, its table in those and the native text format, the names and state labels of an Ergo file that ends at a section's end) or names a state twice (renamed, e.g. x2), the reader fills it in and says so in a warning that names the node and the line. Negative or other invalid numbers in a table are kept as the file gives them, in every format; the update then refuses the table naming the entry.
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
      * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads; the message names the file and lists the extensions ("Unknown File Format: the extension '.txt' of 'net.txt' names no format; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and .dxp, in any case (.dxp for reading only)")
      * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message says why ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"), or a native XML file is not a network document; the message names the line and column and what is wrong
      * @throws TARSKException with code -102 ("TARSK error -102 in function ReadFile") when a file of a text format is empty
-     * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format); the message names the line
+     * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format), or gives a node parents whose table it cannot hold the numbers of ("Node ("C") with 64 parents would have a table of more than 1125899906842624 entries, but the file of 2048 bytes cannot give so many numbers; the file is damaged"); the message names the line
+     * @throws TARSKException when the native text format (vrk) fails with the code of the first error it reported (a statement it does not know, -127; a node it cannot find, -2; ...), after reporting every one with its line
      */
     public synchronized native void readFile(String path);
     /**
-     * Reads a network in the native XML format from a text, replacing this network's contents. A failed read leaves the network as it was.
+     * Reads a network in the native XML format from a text, replacing this network's contents. The text is read as the characters it holds: an encoding that its XML declaration names (that of a file it came from) is ignored. A failed read leaves the network as it was.
      *
      * @param text the text
      * @throws TARSKException when this object was closed or text is null
@@ -63,7 +64,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void readString(String text);
     /**
-     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them). The native XML format (xvrk, qvrk) keeps everything, every text byte for byte. The other formats drop what they have no place for and what leaves the model alone, and nothing else: the native text format (vrk) drops the saved cases and the algorithm settings other than the sample count; every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings, default outcomes, outcome labels and outcome descriptions, and besides: Netica (dne) nothing more; Hugin (net) the network's identifier, name and description, node descriptions, and the interval bounds and point values of discrete nodes (node positions keep their arrangement but the layout as a whole may move); MSBN (dsc) the network's identifier and description, node descriptions and user properties, interval bounds and point values; Ergo (erg) the network's identifier, name and description, node names, descriptions and user properties (a node reads back named and described by its identifier), interval bounds and point values; XMLBIF (bif) node descriptions and user properties, interval bounds and point values. The file is replaced only by a whole file: a refused or failed write leaves it as it was.
+     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them). The native XML format (xvrk, qvrk) keeps everything, every text byte for byte, except an empty network description, which is written as none and reads back as null. The other formats drop what they have no place for and what leaves the model alone, and nothing else: the native text format (vrk) drops the saved cases and the algorithm settings other than the sample count; every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings, default outcomes, outcome labels and outcome descriptions, and besides: Netica (dne) nothing more; Hugin (net) the network's identifier, name and description, node descriptions, and the interval bounds and point values of discrete nodes (node positions keep their arrangement but the layout as a whole may move); MSBN (dsc) the network's identifier and description, node descriptions and user properties, interval bounds and point values; Ergo (erg) the network's identifier, name and description, node names, descriptions and user properties (a node reads back named and described by its identifier), interval bounds and point values; XMLBIF (bif) node descriptions and user properties, interval bounds and point values. Where a format needs a text the network leaves empty, reading the file back fills in a default: a network with an empty name written in Netica (dne) reads back named "Unnamed", and a node with an empty name written in Netica (dne) or Hugin (net) reads back named by its identifier. The file is replaced only by a whole file: a refused or failed write leaves it as it was.
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
@@ -75,7 +76,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void writeFile(String path);
     /**
-     * Writes the network in the native XML format, with its layout.
+     * Writes the network in the native XML format, with its layout. It keeps what {@link #writeFile(String)} keeps in that format: every text byte for byte, except an empty network description, which reads back as null.
      *
      * @return the XML text
      * @throws TARSKException when this object was closed

@@ -50,6 +50,7 @@ int VRK_fileFormat::GetLineNumber() const {
 int VRK_fileFormat::ReportError(int code, const char* text) {
   if (code == 0) return 0;
   if (tokenizer_ == nullptr) return network_->GetLogger()->Error(code, text);
+  if (code < 0 && code != kWarningCode && firstReportedError_ == 0) firstReportedError_ = code;
   char prefix[32];
   snprintf(prefix, sizeof prefix, "(line %d) : ", tokenizer_->GetLineNumber());
   return network_->GetLogger()->Error(code, text, prefix);
@@ -63,6 +64,7 @@ int VRK_fileFormat::ReportErrorF(int code, const char* format, ...) {
   if (tokenizer_ == nullptr) {
     r = network_->GetLogger()->ErrorV(code, format, args);
   } else {
+    if (code < 0 && code != kWarningCode && firstReportedError_ == 0) firstReportedError_ = code;
     std::string prefixed = "(line " + std::to_string(tokenizer_->GetLineNumber()) + ") : ";
     prefixed += format;
     r = network_->GetLogger()->ErrorV(code, prefixed.c_str(), args);

@@ -46,6 +46,9 @@ class VRK_fileFormat {
   // taken as a distribution that keeps its numbers (readers that scale rows
   // leave such a row alone, so that a written file reads back bit for bit).
   static constexpr double kDistributionRounding = 1e-9;
+  // The code of a warning: the reader filled in or renamed something and
+  // says so; the read still succeeds.
+  static constexpr int kWarningCode = -100;
 
   explicit VRK_fileFormat(VRK_network* network);
   // Closes the output file and deletes the tokenizer.
@@ -216,6 +219,9 @@ class VRK_fileFormat {
   void SetCurrentNode(const std::string& id) { currentNode_ = id; }
   const std::string& GetCurrentNode() const { return currentNode_; }
   bool IsDamaged() const { return damage_.Any(); }
+  // The code of the first error (any negative code but a warning's)
+  // reported through this speaker while it read; 0 while there was none.
+  int FirstReportedError() const { return firstReportedError_; }
   // A file whose first token does not begin the format's network (what
   // names that beginning, e.g. "a net block") holds no network: logs "ERROR:
   // The file does not begin with <what>" with the line, deletes the
@@ -272,6 +278,7 @@ class VRK_fileFormat {
   VRK_readDamage damage_;
   std::string currentNode_;
   const char* const* nodeKeywords_ = nullptr;
+  int firstReportedError_ = 0;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/native/declared_table.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/vrk_speaker.h"
 #include "foundation/documentation.h"
@@ -47,6 +48,7 @@ int VRK_vrkReader::Read(const char* path) {
   s_.SetTokenizer(new VRK_tokenizer(VRK_vrkSpeaker::kVariant, net_->GetLogger()));
   int r = s_.GetTokenizer()->OpenFile(path);
   if (r) return r;
+  fileBytes_ = VRK_fileBytes(path);
   // A file that does not begin with the net block holds no network: taking
   // it for an empty one would pass a damaged or foreign file for a read.
   if (s_.TokenIs("net") != 1) return s_.RefuseForeignFile("a net block");

@@ -134,6 +134,8 @@ class VRK_vrkReader {
   VRK_network* net_;
   // The network's identifier while the body of the file is read.
   std::string networkId_;
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
   // DOCUMENTATION blocks read so far in the current node's EXTRA_DEFINITION.
   int outcomeDocCounter_ = 0;
   // Set by a TYPE statement naming NOISY_OR or NOISY_AND; every TYPE
@@ -163,6 +165,8 @@ class VRK_vrkReader {
   bool outcomeStatement_ = false;
   // The node block being read held a DEFINITION block.
   bool definitionRead_ = false;
+  // The node's block gave its probabilities.
+  bool probabilitiesRead_ = false;
   void CheckDefinitionBlock(const VRK_node& node);
 };
 

@@ -5,6 +5,8 @@
 #include "definitions/cpt.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/vrk_reader.h"
 #include "formats/native/vrk_speaker.h"
@@ -71,7 +73,7 @@ int VRK_vrkReader::NodeBlock() {
     return r;
   }
   bool unknown = false;
-  definitionRead_ = false;
+  definitionRead_ = probabilitiesRead_ = false;
   nodeDepth_ = depth_ + 1;
   Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
@@ -84,6 +86,11 @@ int VRK_vrkReader::NodeBlock() {
   if (unknown && !definitionRead_) {
     s_.NoteDamage();
     Report(-127, "%s", VRK_fileFormat::LostToUnknownText("Node '" + id + "'", "definition").c_str());
+  } else if (!probabilitiesRead_ && !s_.IsDamaged() && s_.FirstReportedError() == 0 &&
+             net_->GetNode(handle)->GetType() == VRK_nodeDef::kCpt) {
+    // Only a read that may still succeed says what it filled in.
+    Report(VRK_fileFormat::kWarningCode, "%s",
+           VRK_defaultTableWarning("Node '" + id + "'", "PROBABILITIES", false).c_str());
   }
   s_.SetCurrentNode("");
   return 0;
@@ -212,8 +219,14 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
   VRK_stringArray ids;
   r = s_.ReadIdentifierList(ids);
   if (r) return r;
+  std::vector<int> parents;
+  for (int i = 0; i < ids.GetSize(); i++) parents.push_back(net_->FindNode(ids[i]));
+  // The table the parents make is held against the file before any arc
+  // builds it.
+  const std::string oversized = VRK_oversizedTableText(*net_, node.GetHandle(), parents, fileBytes_);
+  if (!oversized.empty()) return Report(-127, "ERROR: %s", oversized.c_str());
   for (int i = 0; i < ids.GetSize(); i++) {
-    int status = net_->AddArc(net_->FindNode(ids[i]), node.GetHandle(), 0);
+    int status = net_->AddArc(parents[i], node.GetHandle(), 0);
     if (status) {
       // The node would lose a parent the file gives it.
       s_.NoteDamage(status);
@@ -249,7 +262,10 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
   }
   VRK_doubleArray values;
   int r = NumberListStatement("PROBABILITIES", values);
-  if (r != -129) return r ? r : s_.ReportError(SetProbabilities(node, values), nullptr);
+  if (r != -129) {
+    probabilitiesRead_ = true;
+    return r ? r : s_.ReportError(SetProbabilities(node, values), nullptr);
+  }
   VRK_stringArray names;
   r = IdListStatement("RESULTINGSTATES", names);
   if (r != -129) {

@@ -9,7 +9,13 @@
 
 int VRK_vrkSpeaker::ReadFile(const char* fileName) {
   VRK_vrkReader reader(*this);
-  return reader.Read(fileName);
+  int r = reader.Read(fileName);
+  // Every message of this reader is an error: a statement it could not read
+  // as written may have held anything (a damaged header field, a parent
+  // named by a damaged identifier). Damage gets its located summary from the
+  // verdict; any other error fails the read with its own code.
+  if (r == 0 && !IsDamaged()) r = FirstReportedError();
+  return r;
 }
 
 int VRK_vrkSpeaker::WriteFile(const char* fileName) {

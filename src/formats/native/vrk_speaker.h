@@ -23,7 +23,9 @@ class VRK_vrkSpeaker : public VRK_fileFormat {
     SetNodeKeywords(kNodeWords);
   }
   // 0, -103 when the file cannot be opened, -102 for an empty file, or the
-  // code of a broken net header; every other problem is logged and skipped.
+  // code of a broken net header; every other problem is logged and the
+  // reading goes on, but a read that logged an error fails with the first
+  // error's code (or the damage verdict's, when it lost part of the network).
   int ReadFile(const char* fileName) override;
   // 0, -103 when the file cannot be opened, -101 when writing failed, or the
   // code of a network the format cannot hold (logged, nothing written).

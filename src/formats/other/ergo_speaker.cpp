@@ -8,6 +8,7 @@
 #include "definitions/ci_def.h"
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
@@ -109,6 +110,8 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   // names line lost makes the labels the nodes' names).
   bool any = false;
   bool probabilities = false;
+  bool names = false;
+  bool labels = false;
   while (TokenIs("/") == 1) {
     r = MatchToken(kPunct, "/");
     if (r == 0) r = MatchToken(kPunct, "*");
@@ -128,8 +131,14 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
         r = ReadProbabilities();
         probabilities = true;
         break;
-      case 1: r = ReadNames(); break;
-      case 2: r = ReadLabels(); break;
+      case 1:
+        r = ReadNames();
+        names = true;
+        break;
+      case 2:
+        r = ReadLabels();
+        labels = true;
+        break;
       case 3: r = ReadCenters(); break;
       default: r = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
     }
@@ -141,6 +150,19 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   // What stands after the last section was never read: the damage ended
   // the sections early.
   NoteAnyTextAfterEnd("The last section");
+  // A file cut at the end of a section reads; but the nodes and states of
+  // the sections it lost keep the identifiers they were made with.
+  if (count > 0 && !IsDamaged()) {
+    const std::string first = network->GetNode(nodes_.front())->GetId();
+    const std::string last = network->GetNode(nodes_.back())->GetId();
+    const std::string nodes = count == 1 ? "node " + first : "nodes " + first + " to " + last;
+    if (!names)
+      ReportErrorF(kWarning, "WARNING: The file has no Names section; its %s keep the identifiers they were made with",
+                   nodes.c_str());
+    if (!labels)
+      ReportErrorF(kWarning, "WARNING: The file has no Labels section; the states of its %s keep the identifiers they "
+                   "were made with (State0, State1, ...)", nodes.c_str());
+  }
   DeleteTokenizer();
   return 0;
 }
@@ -348,6 +370,11 @@ int VRK_ergoSpeaker::ReadLabels() {
     }
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
+    std::vector<std::string> words;
+    for (int k = 0; k < texts.GetSize(); k++) words.push_back(texts[k]);
+    const std::string renamed = VRK_renamedOutcomesWarning(
+        std::string("Node (\"") + network->GetNode(handle)->GetId() + "\")", words, ids);
+    if (!renamed.empty()) ReportError(kWarning, renamed.c_str());
     if (single_.IsPadded(handle)) ids.AddUniqueId(VRK_singleOutcomes::kAddedOutcome, -1);
     int r = def->RenameOutcomes(ids);
     if (r) return ReportErrorF(r, "ERROR: Couldn't rename the states of node (\"%s\")",

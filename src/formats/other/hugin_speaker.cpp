@@ -7,6 +7,8 @@
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
@@ -143,12 +145,18 @@ int VRK_huginSpeaker::ReadNet() {
 int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
   VRK_node* node = GetNetwork()->GetNode(handle);
   std::string name;
+  // A statement whose head is not "name =" cannot be told from a damaged
+  // states or label statement ("x states = (...)", "$ states = (...)"):
+  // passed over, it would leave the node with made-up outcomes.
   int r = ReadIdentifier(name);
-  if (r) return r;
+  if (r) {
+    if (LookAhead() != 0) return r;
+    return ReportErrorF(Structural(-127), "ERROR: '%s' : Unknown Node Statement", TokenText());
+  }
   // A node (or potential) inside this node's block: lines swapped, or the
   // block not closed before the next.
   if (IsNodeKeyword(name.c_str()) && TokenIs("=") != 1) return NodeInsideBlock(name.c_str());
-  r = Expect(kPunct, "=");
+  r = Structural(Expect(kPunct, "="));
   if (r) return r;
   if (name == "label") {
     std::string text;
@@ -174,6 +182,11 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     if (nodeType_ == kUtility) return 0;
     VRK_idArray ids;
     VRK_makeIdArray(texts, ids);
+    std::vector<std::string> names;
+    for (int i = 0; i < texts.GetSize(); i++) names.push_back(texts[i]);
+    const std::string renamed =
+        VRK_renamedOutcomesWarning(std::string("Node (\"") + node->GetId() + "\")", names, ids);
+    if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
     if (single_.Pad(*this, *node, ids, nodeType_ == kDecision) != 0) {
       refused_ = true;
       return kRefused;
@@ -260,6 +273,10 @@ int VRK_huginSpeaker::ReadNode() {
   // may have lost them to a damaged keyword.
   if (r == 0 && !hasStates_ && skippedList_ && nodeType_ != kUtility)
     NoteLostToUnknown(std::string("Node (\"") + node->GetId() + "\")", "states", "an attribute");
+  else if (r == 0 && !hasStates_ && nodeType_ != kUtility && !IsDamaged())
+    ReportError(kWarningCode,
+                VRK_defaultStatesWarning(std::string("Node (\"") + node->GetId() + "\")", *node->GetDefinition())
+                    .c_str());
   const char* label = node->Header().GetName();
   if (label == nullptr || label[0] == '\0') node->Header().SetName(name.c_str());
   // Numbered and interval nodes give their states' values.
@@ -325,16 +342,26 @@ int VRK_huginSpeaker::ReadPotential() {
   parts_.NoteSecondPart(handle);
   if (AtNodeName()) return Refuse(child.c_str(), "Undirected arcs not (yet) supported");
   MatchToken(kPunct, "|");
+  std::vector<std::string> parentNames;
+  std::vector<int> parents;
   while (AtNodeName()) {
     std::string parent;
     r = ReadNodeName(parent);
     if (r) return r;
-    int p = FindNamed(parent);
+    parents.push_back(FindNamed(parent));
+    parentNames.push_back(parent);
+  }
+  // The table the parents make is held against the file before any arc
+  // builds it.
+  const std::string oversized = VRK_oversizedTableText(*network, handle, parents, fileBytes_);
+  if (!oversized.empty()) return ReportErrorF(Structural(-127), "ERROR: %s", oversized.c_str());
+  for (size_t i = 0; i < parents.size(); i++) {
+    int p = parents[i];
     int status = p < 0 ? p : network->AddArc(p, handle, 0);
     if (status != 0) {
       // The node would lose a parent, and its table the parent's dimension.
       NoteDamage(status);
-      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parentNames[i].c_str());
     }
   }
   r = Expect(kPunct, ")");
@@ -370,8 +397,13 @@ int VRK_huginSpeaker::ReadPotential() {
   r = ExpectCloseBrace();
   // A potential may come without data; but one holding a statement that is
   // not known may have lost its data to a damaged keyword.
-  if (r == 0 && unknown && !data && network->GetNode(handle)->GetType() != kDecision)
+  const int type = network->GetNode(handle)->GetType();
+  if (r == 0 && unknown && !data && type != kDecision)
     NoteLostToUnknown("The potential of node (\"" + child + "\")", "data");
+  else if (r == 0 && !data && type != kDecision && !IsDamaged())
+    ReportError(kWarningCode,
+                VRK_defaultTableWarning("The potential of node (\"" + child + "\")", "data", type == kUtility)
+                    .c_str());
   SetCurrentNode("");
   return r;
 }
@@ -422,6 +454,7 @@ void VRK_huginSpeaker::FinishRead() {
 int VRK_huginSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 3, fileName);
   if (r) return r;
+  fileBytes_ = VRK_fileBytes(fileName);
   // Nodes and potentials stand only at the top of the file.
   static const char* const kNodeWords[] = {"node",       "discrete", "decision", "utility",  "continuous",
                                            "function",   "instance", "potential", nullptr};

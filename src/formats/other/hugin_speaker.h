@@ -66,6 +66,8 @@ class VRK_huginSpeaker : public VRK_fileFormat {
   // was read.
   VRK_singleOutcomes single_;
   std::unordered_set<int> tableRead_;
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
   // Every node's block and whether its potential was read.
   VRK_nodeParts parts_;
   // Names as written in the file (K01.00) to handles, for names that are

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
@@ -220,15 +221,25 @@ int VRK_microsoftSpeaker::ReadObject() {
   const bool noChoice = type == kDecision && single_.IsPadded(handle);
   if (!noChoice && node->GetType() != type && node->ChangeType(type) != 0)
     return ReportError(-127, "ERROR: Unknown Node Type");
+  std::vector<std::string> parentNames;
+  std::vector<int> parents;
   while (TokenIsIdentifier() == 1) {
     std::string parent;
     ReadIdentifier(parent);
-    int p = network->FindNode(parent.c_str());
+    parents.push_back(network->FindNode(parent.c_str()));
+    parentNames.push_back(parent);
+  }
+  // The table the parents make is held against the file before any arc
+  // builds it.
+  const std::string oversized = VRK_oversizedTableText(*network, handle, parents, fileBytes_);
+  if (!oversized.empty()) return ReportErrorF(Structural(-127), "ERROR: %s", oversized.c_str());
+  for (size_t i = 0; i < parents.size(); i++) {
+    int p = parents[i];
     int status = p < 0 ? p : network->AddArc(p, handle, 0);
     if (status != 0) {
       // The node would lose a parent, and its table the parent's dimension.
       NoteDamage(status);
-      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parent.c_str());
+      ReportErrorF(status, "ERROR: Couldn't add arc from parent node (\"%s\")", parentNames[i].c_str());
     }
   }
   r = Expect(kPunct, ")");
@@ -283,6 +294,7 @@ int VRK_microsoftSpeaker::ReadObject() {
 int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 4, fileName);
   if (r) return r;
+  fileBytes_ = VRK_fileBytes(fileName);
   // A node or its table stands only at the top of the file.
   static const char* const kNodeWords[] = {"node", "probability", "utility", "information", nullptr};
   SetNodeKeywords(kNodeWords);

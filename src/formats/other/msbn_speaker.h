@@ -53,6 +53,8 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   // Every node's block and whether its object was read.
   VRK_nodeParts parts_;
   VRK_singleOutcomes single_;
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
 };
 
 #endif

@@ -13,6 +13,8 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "equations/equation_def.h"
+#include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
@@ -352,6 +354,7 @@ int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
 int VRK_neticaSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
+  fileBytes_ = VRK_fileBytes(fileName);
   // The format's words in any case are those words.
   SetCaseSensitive(false);
   SetNodeKeywords(VRK_neticaNodeWords());
@@ -671,12 +674,24 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = single_.PadCounted(*this, *node, node->GetType() == kDecision, record.line);
     } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
       r = def->SetNumberOfOutcomes(record.numstates);
+    } else if (record.numstates < 0 || record.numstates > kMaxCountedOutcomes) {
+      // A count the engine does not build outcomes for by count alone is
+      // damage: read as some other count, the node's table would not be
+      // the file's.
+      return LostAt(record, -2,
+                    "ERROR: '" + std::to_string(record.numstates) + "' : Invalid number of states of node [" +
+                        record.name + "]: a count alone gives from 1 to " +
+                        std::to_string(kMaxCountedOutcomes) + " states");
     } else if (record.stateTitles.size() >= 2) {
       r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
+    } else {
+      ReportAt(record.line, kWarning, VRK_defaultStatesWarning("Node [" + record.name + "]", *def));
     }
   } else {
     VRK_idArray ids;
     VRK_makeIdArray(record.states, ids);
+    const std::string renamed = VRK_renamedOutcomesWarning("Node [" + record.name + "]", record.states, ids);
+    if (!renamed.empty()) ReportAt(record.line, kWarning, renamed);
     r = single_.Pad(*this, *node, ids, node->GetType() == kDecision, record.line);
     if (r == 0) r = def->SetNumberOfOutcomes(ids);
     if (r == 0 && !levels.empty()) {
@@ -735,6 +750,8 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
   bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
   if (items.empty()) {
     if (type == kCpt) def->MakeUniform();
+    if (!IsDamaged())
+      ReportAt(record.line, kWarning, VRK_defaultTableWarning("Node [" + record.name + "]", "table", type == kUtility));
     single_.MakeCertain(*node);
     return 0;
   }
@@ -913,6 +930,16 @@ int VRK_neticaSpeaker::BuildNetwork() {
   std::vector<bool> arcsComplete(records_.size(), true);
   for (size_t i = 0; i < records_.size(); i++) {
     if (handles[i] < 0) continue;
+    // The table the parents make is held against the file before any arc
+    // builds it.
+    std::vector<int> parents;
+    for (const std::string& parent : records_[i]->parents) parents.push_back(network->FindNode(parent.c_str()));
+    const std::string oversized = VRK_oversizedTableText(*network, handles[i], parents, fileBytes_);
+    if (!oversized.empty()) {
+      LostAt(*records_[i], -127, "ERROR: " + oversized);
+      arcsComplete[i] = false;
+      continue;
+    }
     for (const std::string& parent : records_[i]->parents) {
       int p = network->FindNode(parent.c_str());
       int r = p < 0 ? p : network->AddArc(p, handles[i], 0);

@@ -139,6 +139,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   bool CompleteShortRows(const VRK_node& node, const NodeRecord& record, std::vector<double>& table) const;
 
   bool refused_ = false;
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
   // The messages of the statements being read, innermost last.
   struct Message {
     int code;

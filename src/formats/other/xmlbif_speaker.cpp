@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/native/single_outcomes.h"
 #include "formats/other/other_format_output.h"
@@ -119,6 +121,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   // native XML reader refuses it, instead of being gathered into memory.
   bool Load(const char* path) {
     SetContext(path, network_->GetLogger());
+    fileBytes_ = VRK_fileBytes(path);
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
       std::string message = std::string("Can't open file ") + path + ": " + std::strerror(errno);
@@ -323,6 +326,12 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (varType_ == kUtility) return;
     VRK_idArray outcomes;
     VRK_makeIdArray(outcomeNames_, outcomes);
+    const std::string renamed = VRK_renamedOutcomesWarning("Node '" + name + "'", outcomeNames_, outcomes);
+    if (!renamed.empty()) {
+      int line = 0, column = 0;
+      GetPosition(&line, &column);
+      network_->GetLogger()->ErrorF(kWarningCode, "(line %d) : %s", line, renamed.c_str());
+    }
     if (varType_ == kDecision && outcomes.GetSize() == 1)
       return Fatal("Decision '" + name + "' has a single option, which is not supported");
     single_.Pad(speaker_, *node, outcomes);
@@ -335,6 +344,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     current_ = -1;
     values_.clear();
     hasTable_ = false;
+    givens_.clear();
   }
 
   void ForEnd(IXmlReader&) {
@@ -348,14 +358,26 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     if (current_ < 0) return Fatal("GIVEN '" + Text() + "' stands before the FOR of its DEFINITION");
     auto it = names_.find(Text());
     if (it == names_.end()) return Fatal("Can't find parent node '" + Text() + "'");
-    // Files list a decision's information parents again in a second
-    // DEFINITION; an arc already there is no contradiction.
-    VRK_node* node = network_->GetNode(current_);
-    if (node->GetType() == kDecision && node->Parents().FindPosition(it->second) >= 0) return;
-    int status = network_->AddArc(it->second, current_, 0);
-    if (status != 0)
-      Fatal("Can't add arc from '" + Text() + "' to '" + NameOf(current_) +
-            "', error code: " + std::to_string(status));
+    // The arcs wait for the end of the definition: the table the parents
+    // make is held against the file before any arc builds it.
+    givens_.emplace_back(it->second, Text());
+  }
+
+  void AddGivenArcs() {
+    std::vector<int> parents;
+    for (const auto& given : givens_) parents.push_back(given.first);
+    const std::string oversized = VRK_oversizedTableText(*network_, current_, parents, fileBytes_);
+    if (!oversized.empty()) return Fatal(oversized);
+    for (const auto& given : givens_) {
+      // Files list a decision's information parents again in a second
+      // DEFINITION; an arc already there is no contradiction.
+      VRK_node* node = network_->GetNode(current_);
+      if (node->GetType() == kDecision && node->Parents().FindPosition(given.first) >= 0) continue;
+      int status = network_->AddArc(given.first, current_, 0);
+      if (status != 0)
+        return Fatal("Can't add arc from '" + given.second + "' to '" + NameOf(current_) +
+                     "', error code: " + std::to_string(status));
+    }
   }
 
   void TableStart(IXmlReader&) {
@@ -374,6 +396,8 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
 
   void DefinitionEnd(IXmlReader&) {
     if (current_ < 0) return Fatal("DEFINITION without FOR");
+    AddGivenArcs();
+    if (IsAborted()) return;
     VRK_node* node = network_->GetNode(current_);
     // A decision's definition is its list of information parents.
     if (node->GetType() == kDecision) return;
@@ -411,6 +435,9 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   int posX_ = 0;
   int posY_ = 0;
   int current_ = -1;
+  // The parents the definition names (handle and name as written).
+  std::vector<std::pair<int, std::string>> givens_;
+  long long fileBytes_ = -1;
   bool hasTable_ = false;
   std::vector<double> values_;
   std::unordered_map<std::string, int> names_;

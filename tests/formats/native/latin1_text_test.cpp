@@ -69,3 +69,41 @@ TEST(Latin1Text, TheXmlWriterNeverWritesADocumentItsReaderRefuses) {
 }
 
 }  // namespace latin1_text_test
+
+namespace latin1_text_test {
+
+// A text in memory is decoded already (a Java string, handed over as UTF-8):
+// the encoding its XML declaration names, that of the file it may once have
+// come from, must not decode it a second time. Before, "été 中" read from a
+// text declaring ISO-8859-1 came back as "Ã©tÃ© ä¸­". A file is still read in
+// the encoding it declares.
+TEST(Latin1Text, ATextIsReadAsTheUtf8ItIsWhateverItsDeclarationSays) {
+  const std::string name = "\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD";  // été 中
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2);
+  ASSERT_EQ(net.GetNode(a)->Header().SetName(name.c_str()), 0);
+  ASSERT_EQ(net.Header().SetComment(name.c_str()), 0);
+  const std::string written = tarsk_test::WriteXvrk(net);
+  const std::string utf8Declaration = "encoding=\"UTF-8\"";
+  ASSERT_NE(written.find(utf8Declaration), std::string::npos);
+  for (const char* declared : {"encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"", "encoding=\"US-ASCII\"",
+                               "encoding=\"UTF-16\"", "encoding=\"windows-1252\""}) {
+    SCOPED_TRACE(declared);
+    std::string text = written;
+    text.replace(text.find(utf8Declaration), utf8Declaration.size(), declared);
+    VRK_network back;
+    ASSERT_EQ(back.ReadString(text.c_str()), 0) << back.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(Text(back.GetNode(back.FindNode("a"))->Header().GetName()), name);
+    EXPECT_EQ(Text(back.Header().GetComment()), name);
+    EXPECT_EQ(tarsk_test::WriteXvrk(back), written);
+  }
+  // The same bytes in a file declaring ISO-8859-1 are Latin-1: each byte one
+  // character, as the file says. "\xC3\xA9" is then "Ã©" (U+00C3 U+00A9).
+  std::string text = written;
+  text.replace(text.find(utf8Declaration), utf8Declaration.size(), "encoding=\"ISO-8859-1\"");
+  VRK_network fromFile;
+  ASSERT_EQ(fromFile.ReadFile(WriteTempFile("declared_latin1.xvrk", text).c_str()), 0);
+  EXPECT_EQ(Text(fromFile.GetNode(fromFile.FindNode("a"))->Header().GetName()).substr(0, 4), "\xC3\x83\xC2\xA9");
+}
+
+}  // namespace latin1_text_test

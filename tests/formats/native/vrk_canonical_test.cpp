@@ -154,7 +154,7 @@ TEST(VrkCanonical, EveryKindReadsBackAndWritesTheSameFile) {
 
 const char kOneParent[] =
     "net N {\n"
-    " node P { DEFINITION = { NAMESTATES = (t, f); }; };\n"
+    " node P { DEFINITION = { NAMESTATES = (t, f); PROBABILITIES = (0.5, 0.5); }; };\n"
     " node M { TYPE = %s; PARENTS = (P); DEFINITION = { NAMESTATES = (yes, no);\n"
     "  PROBABILITIES = (%s); }; };\n"
     "};\n";
@@ -210,8 +210,8 @@ TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
 TEST(VrkCanonical, Strengths) {
   const char* text =
       "net N {\n"
-      " node P { };\n"
-      " node Q { DEFINITION = { NAMESTATES = (a, b, c); }; };\n"
+      " node P { DEFINITION = { PROBABILITIES = (0.5, 0.5); }; };\n"
+      " node Q { DEFINITION = { NAMESTATES = (a, b, c); PROBABILITIES = (0.2, 0.3, 0.5); }; };\n"
       " node M { TYPE = NOISY_MAX; PARENTS = (P, Q); DEFINITION = { STRENGTHS = (%s); }; };\n"
       "};\n";
   char file[512];

@@ -107,15 +107,19 @@ TEST(VrkDamage, FailsWithALocatedMessageAndTheNetworkUnchanged) {
   }
 }
 
-// An unknown statement is skipped with a warning and the rest is read.
-TEST(VrkDamage, UnknownStatementsStayWarnings) {
+// An unknown statement is reported and passed over, and the rest of the
+// file is read for its messages; but a read that logged an error fails
+// with the first error's code and leaves the network as it was.
+TEST(VrkDamage, AnUnknownStatementFailsTheReadWithItsCode) {
   VRK_network net;
-  ASSERT_EQ(ReadVrkText(net, Replaced("   TYPE = CPT;\n   PARENTS = (a);", "   TYPE = CPT;\n   COLOUR = 5;\n   PARENTS = (a);")), 0);
+  tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+  const std::string before = tarsk_test::WriteXvrk(net);
+  EXPECT_EQ(ReadVrkText(net, Replaced("   TYPE = CPT;\n   PARENTS = (a);", "   TYPE = CPT;\n   COLOUR = 5;\n   PARENTS = (a);")), -127);
   EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-127|(line 17) : ERROR: 'COLOUR' : Unknown Node Statement"});
-  EXPECT_EQ(net.GetNumberOfNodes(), 2);
-  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("b")), (std::vector<double>{0.9, 0.1, 0.2, 0.8}));
+  EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
   ASSERT_EQ(ReadVrkText(net, kGood), 0);
   EXPECT_EQ(net.GetNumberOfNodes(), 2);
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("b")), (std::vector<double>{0.9, 0.1, 0.2, 0.8}));
 }
 
 // A file that opens but cannot be read names the path and the reason.

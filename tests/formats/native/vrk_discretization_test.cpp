@@ -135,9 +135,9 @@ TEST(VrkDiscretization, HandWrittenStatements) {
                         "net N {\n"
                         " node a { DEFINITION = { NAMESTATES = (x, y);\n"
                         "   POINT_VALUES = (\"1\", \"2\");\n"
-                        "   INTERVALS = (\"-1.5e1\", \"+0\", \"2E2\"); }; };\n"
+                        "   INTERVALS = (\"-1.5e1\", \"+0\", \"2E2\"); PROBABILITIES = (0.5, 0.5); }; };\n"
                         " node b { DEFINITION = { INTERVALS = (\"0\", \"1\", \"2\");\n"
-                        "   POINT_VALUES = (\" 4\", \"-inf\"); }; };\n"
+                        "   POINT_VALUES = (\" 4\", \"-inf\"); PROBABILITIES = (0.5, 0.5); }; };\n"
                         "};\n"),
             0);
   EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});

@@ -274,12 +274,13 @@ class VrkBrokenEquations : public ::testing::TestWithParam<BrokenFile> {};
 
 // Each fault is reported with its line. A node that cannot be read as the
 // file says fails the read, which leaves the network as it was; a user
-// function of the network that cannot be set is reported and the rest read.
+// function of the network that cannot be set is reported, the rest read for
+// its messages, and the read fails with the function's code.
 TEST_P(VrkBrokenEquations, AreReportedWithTheirLines) {
   const BrokenFile& c = GetParam();
   VRK_network net;
   const bool inANode = std::string(c.name) != "FunctionDefinition";
-  ASSERT_EQ(ReadVrkText(net, c.text), inANode ? -127 : 0);
+  ASSERT_EQ(ReadVrkText(net, c.text), inANode ? -127 : -4);
   Entries log = LogEntries(*net.GetLogger());
   if (inANode) {
     ASSERT_EQ(log.size(), c.log.size() + 1) << c.text;
@@ -287,7 +288,7 @@ TEST_P(VrkBrokenEquations, AreReportedWithTheirLines) {
     log.pop_back();
     EXPECT_EQ(net.GetNumberOfNodes(), 0);
   } else {
-    EXPECT_GE(net.FindNode("g"), 0);
+    EXPECT_EQ(net.GetNumberOfNodes(), 0);
   }
   EXPECT_EQ(log, c.log) << c.text;
 }

@@ -3,7 +3,6 @@
 // rest of the network is read.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
+#include "support/xvrk_io.h"
 
 namespace vrk_reader_test {
 
@@ -311,17 +311,17 @@ TEST(VrkReader, BrokenNetHeaderFailsTheRead) {
   }
 }
 
-// ---- Broken statements: reported, skipped, and the rest is read --------------------------------
+// ---- Broken statements: reported and skipped; the rest is read for its messages, and the read
+// fails with the first error's code, leaving the network as it was --------------------------------
 
 struct BrokenFile {
   const char* name;
   const char* text;
   Entries log;
-  std::function<void(VRK_network&)> check;
-  int status = 0;  // a damaged file fails and leaves the network as it was
+  int status;  // the first error's code (or the damage verdict's)
 };
 
-TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
+TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
   const BrokenFile cases[] = {
       {"net statements",
        "net N\n"
@@ -337,12 +337,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
         "-127|(line 4) : ERROR: 'CREATION' : Unknown Net Field",
         "-127|(line 6) : ERROR: 'x' : Integer expected",
         "-127|(line 7) : ERROR: 'FOO' : Unknown Header Statement",
-        "-127|(line 7) : ERROR: '12' : Identifier expected"},
-       [](VRK_network& net) {
-         EXPECT_EQ(net.GetNumberOfSamples(), 700);
-         EXPECT_EQ(Text(net.Header().GetName()), "n");
-         EXPECT_EQ(Node(net, "a").GetType(), VRK_nodeDef::kDecision);
-       }},
+        "-127|(line 7) : ERROR: '12' : Identifier expected"}, -127},
       {"node statements",
        "net N\n"
        "{\n"
@@ -373,19 +368,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
         "-127|(line 13) : ERROR: (\"YES\") : int Expected",
         "-127|(line 14) : ERROR: 'FOO' : Unknown Screen Information Statement",
         "-127|(line 14) : ERROR: 'BAR' : Unknown Rectangle Statement",
-        "-127|(line 15) : ERROR: '1' : Identifier expected"},
-       [](VRK_network& net) {
-         VRK_node& a = Node(net, "a");
-         EXPECT_EQ(a.GetType(), VRK_nodeDef::kCpt);
-         // The header without identifier changed nothing.
-         EXPECT_EQ(Text(a.Header().GetName()), "a");
-         EXPECT_EQ(OutcomeIdsOf(net, a.GetHandle()), (Strings{"s1", "s2", "s3"}));
-         EXPECT_EQ(net.IsTarget(a.GetHandle()), 0);
-         EXPECT_EQ(a.Header().GetScreenInfo().centerX, 5);
-         EXPECT_EQ(Text(a.Header().GetUserProperties().GetId(0)), "ok");
-         EXPECT_EQ(ParentsOf(net, "b"), Handles(net, {"a"}));
-         EXPECT_EQ(tarsk_test::DimensionsOf(net, net.FindNode("b")), (std::vector<int>{3, 2}));
-       }},
+        "-127|(line 15) : ERROR: '1' : Identifier expected"}, -127},
       {"duplicate node",
        "net N\n"
        "{\n"
@@ -396,7 +379,6 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        {"-2|Cannot add node 'a': the identifier is already used by another node",
         "-2|(line 4) : ERROR: Couldn't Create Node (\"a\")",
         "-127|(line 4) : ERROR: Node 'a' could not be read whole; the file is damaged"},
-       [](VRK_network& net) { EXPECT_EQ(net.GetNumberOfNodes(), 0); },
        -127},
       {"text box with three coordinates",
        "net N\n"
@@ -405,11 +387,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " NUMSAMPLES = 42;\n"
        " node a { TYPE = LIST; };\n"
        "};\n",
-       {"-2|(line 3) : ERROR: Wrong Number Of Screen Coordinates"},
-       [](VRK_network& net) {
-         EXPECT_EQ(net.GetNumberOfSamples(), 42);
-         EXPECT_GE(net.FindNode("a"), 0);
-       }},
+       {"-2|(line 3) : ERROR: Wrong Number Of Screen Coordinates"}, -2},
       {"observation costs",
        "net N\n"
        "{\n"
@@ -423,17 +401,13 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " };\n"
        " NUMSAMPLES = 9;\n"
        "};\n",
-       {"-2|(line 7) : ERROR: Couldn't Find Node (\"zz\")",
+       {"-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+        "-100|(line 4) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform",
+        "-2|(line 7) : ERROR: Couldn't Find Node (\"zz\")",
         "-2|(line 8) : ERROR: Couldn't add cost arc from node [qq] to node [b]",
         "-32|The cost arc from 'a' to 'b' already exists",
         "-32|(line 8) : ERROR: Couldn't add cost arc from node [a] to node [b]",
-        "-127|(line 8) : ERROR: 'FOO' : Unknown Cost Statement"},
-       [](VRK_network& net) {
-         const VRK_intArray& costParents = Node(net, "b").GetCostParents();
-         ASSERT_EQ(costParents.GetSize(), 1);
-         EXPECT_EQ(costParents[0], net.FindNode("a"));
-         EXPECT_EQ(net.GetNumberOfSamples(), 9);
-       }},
+        "-127|(line 8) : ERROR: 'FOO' : Unknown Cost Statement"}, -2},
       {"submodels",
        "net N\n"
        "{\n"
@@ -448,16 +422,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
         "-2|(line 5) : ERROR: (\"s9\") : Unknown Submodel",
         "-127|(line 5) : ERROR: 'FOO' : Unknown Submodel Statement",
         "-127|(line 5) : ERROR: 'TYPE' : Unknown Submodel Statement",
-        "-2|(line 7) : ERROR: (\"s4\") : Unknown Submodel"},
-       [](VRK_network& net) {
-         const VRK_submodelSet& set = *net.GetSubmodelSet();
-         EXPECT_EQ(set.GetSubmodelCount(), 5);
-         EXPECT_EQ(Text(set.GetSubmodel(set.FindSubmodel("s1"))->header.GetName()), "one");
-         EXPECT_EQ(set.GetSubmodel(set.FindSubmodel("s1"))->backgroundColor, 0xFFFFFF);
-         EXPECT_EQ(set.GetParent(set.FindSubmodel("s2")), VRK_submodelSet::kMain);
-         EXPECT_EQ(set.GetParent(set.FindSubmodel("s3")), set.FindSubmodel("s2"));
-         EXPECT_EQ(Node(net, "a").GetSubmodel(), set.FindSubmodel("s3"));
-       }},
+        "-2|(line 7) : ERROR: (\"s4\") : Unknown Submodel"}, -2},
       {"costs of the wrong size",
        "net N\n"
        "{\n"
@@ -469,12 +434,10 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        "  node a { COSTS = (1, 2); };\n"
        "  node a { COSTS = (4); }; };\n"
        "};\n",
-       {"-4|(line 5) : INVALID VALUE", "-4|(line 6) : INVALID VALUE"},
-       [](VRK_network& net) {
-         EXPECT_EQ(Node(net, "b").GetCost().GetSize(), 2);
-         EXPECT_EQ(Node(net, "b").GetCost().GetItem(0), 0.0);
-         EXPECT_EQ(Node(net, "a").GetCost().GetItem(0), 4.0);
-       }},
+       {"-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+        "-100|(line 4) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform", "-4|(line 5) : INVALID VALUE",
+        "-4|(line 6) : INVALID VALUE"},
+       -4},
       {"integers beyond the int range",
        "net N\n"
        "{\n"
@@ -483,13 +446,7 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        " node a { TYPE = LIST; SCREEN = { POSITION = { CENTER_X = -2147483649; CENTER_Y = -2147483648; }; }; };\n"
        "};\n",
        {"-2|(line 3) : ERROR: '2147483648' : Integer out of range -2147483648 to 2147483647",
-        "-2|(line 5) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647"},
-       [](VRK_network& net) {
-         EXPECT_EQ(net.GetNumberOfSamples(), 10000);
-         EXPECT_EQ(net.GetSubmodelSet()->GetSubmodel(VRK_submodelSet::kMain)->backgroundColor, 2147483647);
-         EXPECT_EQ(Node(net, "a").Header().GetScreenInfo().centerX, 0);
-         EXPECT_EQ(Node(net, "a").Header().GetScreenInfo().centerY, -2147483647 - 1);
-       }},
+        "-2|(line 5) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647"}, -2},
       {"file cut off inside a node block",
        "net N\n"
        "{\n"
@@ -501,15 +458,16 @@ TEST(VrkReader, BrokenFilesAreReportedAndTheRestIsRead) {
        {"-127|(line 5) : ERROR: End of File : Expecting '}'", "-111|NO MORE TOKENS",
         "-111|NO MORE TOKENS", "-127|(line 5) : ERROR: End of File : Expecting '}'",
         "-111|NO MORE TOKENS", "-128|(line 5) : ERROR: The file ends inside a block; it is incomplete"},
-       [](VRK_network& net) { EXPECT_EQ(net.GetNumberOfNodes(), 0); },
        -128},
   };
   for (const BrokenFile& c : cases) {
     SCOPED_TRACE(c.name);
     VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+    const std::string before = tarsk_test::WriteXvrk(net);
     EXPECT_EQ(ReadVrkText(net, c.text), c.status);
     EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
-    c.check(net);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
   }
 }
 
@@ -533,7 +491,7 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
   // Prefixes of a complete file, and the file with one structural character
   // removed or replaced: each read ends, leaves the network out of
   // its reading state, and either succeeds or fails with a syntax error or
-  // as incomplete.
+  // as incomplete, or with the code of the first error it logged.
   const std::string full = kComplete;
   std::vector<std::string> inputs;
   for (size_t n = 1; n < full.size(); n += 29) inputs.push_back(full.substr(0, n));
@@ -549,7 +507,9 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
   for (const std::string& text : inputs) {
     VRK_network net;
     int status = ReadVrkText(net, text, "garbled.vrk");
-    EXPECT_TRUE(status == 0 || status == -127 || status == -128) << status << " for\n" << text;
+    EXPECT_LE(status, 0) << text;
+    // A failed read (with the first error's code) leaves the network empty.
+    if (status != 0) EXPECT_EQ(net.GetNumberOfNodes(), 0) << status << " for\n" << text;
     EXPECT_EQ(net.GetReadFlags(), 0);
   }
 }
@@ -565,7 +525,7 @@ TEST(VrkReader, StatementEdgeCases) {
                         " node c { HEADER = { ID = d; NAME = \"renamed\"; }; };\n"
                         " node e { };\n"
                         " node f { EXTRA_DEFINITION = { FAULT_LABELS = (\"x\", \"y\", \"z\");\n"
-                        "   FAULT_STATES = (0, 1, 1, 1); DEFAULT_STATE = 5; }; };\n"
+                        "   FAULT_STATES = (0, 1, 1, 1); DEFAULT_STATE = 1; }; };\n"
                         "}"),
             0);
   // Keywords inside blocks are matched ignoring case.
@@ -583,7 +543,19 @@ TEST(VrkReader, StatementEdgeCases) {
   const VRK_discDef& f = Disc(net, "f");
   EXPECT_EQ(Text(f.GetOutcomeLabel(1)), "y");
   EXPECT_TRUE(f.IsFaultOutcome(1));
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-2|(line 7) : OUT OF RANGE"});
+  EXPECT_EQ(f.GetDefaultOutcome(), 1);
+  // Every CPT without PROBABILITIES is uniform, and the read says so.
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            (Entries{"-100|(line 2) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+                     "-100|(line 3) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform",
+                     "-100|(line 4) : WARNING: Node 'c' has no PROBABILITIES; its table is uniform",
+                     "-100|(line 5) : WARNING: Node 'e' has no PROBABILITIES; its table is uniform",
+                     "-100|(line 7) : WARNING: Node 'f' has no PROBABILITIES; its table is uniform"}));
+  // A default state beyond the outcomes is an error, which fails the read.
+  VRK_network other;
+  EXPECT_EQ(ReadVrkText(other, "net N {\n node f { EXTRA_DEFINITION = {\n DEFAULT_STATE = 5; }; };\n}"), -2);
+  EXPECT_EQ(LogEntries(*other.GetLogger()), Entries{"-2|(line 3) : OUT OF RANGE"});
+  EXPECT_EQ(other.GetNumberOfNodes(), 0);
 }
 
 TEST(VrkReader, OutcomeStatementsOfNodesWithoutOutcomes) {

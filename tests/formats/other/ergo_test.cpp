@@ -201,7 +201,7 @@ TEST(ErgoRead, NamesGiveIdentifiersThatStayApart) {
     const std::string written = c.names[0] + " " + c.names[1] + " " + c.names[2];
     std::string path = WriteTempFile(
         "names.erg", "3\n2 2 2\n0 0 0\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n2 0.5 0.5\n/* Names */\n" +
-                         written + "\n");
+                         written + "\n/* Labels */\na b\na b\na b\n");
     VRK_network net;
     ASSERT_EQ(net.ReadFile(path.c_str()), 0) << written << "\n" << LogText(net);
     std::vector<std::string> ids, names;

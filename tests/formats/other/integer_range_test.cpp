@@ -110,7 +110,8 @@ std::pair<int, int> MainColours(const VRK_network& net) {
 
 TEST(IntegerRange, TheEndsOfTheIntRangeAreReadExactly) {
   const std::vector<EndsCase> cases = {
-      {"ends.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nA\n/* Centers */\n2147483647 -2147483648\n",
+      {"ends.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nA\n/* Labels */\na b\n/* Centers */\n2147483647 "
+       "-2147483648\n",
        CentreOfA},
       {"ends.dxp", KiWithPosition("2147483647", "-2147483648"), CentreOfA},
       {"ends.dsc", MsbnWithPosition("2147483647", "-2147483648"), CentreOfA},

@@ -1,0 +1,30 @@
+#include "formats/native/filled_in.h"
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+#include "foundation/identifiers.h"
+
+std::string VRK_defaultStatesWarning(const std::string& subject, const VRK_nodeDef& definition) {
+  std::string text = "WARNING: " + subject + " has no states; it keeps the states it was made with (";
+  const VRK_idArray* ids = definition.GetOutcomeIds();
+  for (int i = 0; ids != nullptr && i < ids->GetSize(); i++) text += std::string(i > 0 ? ", " : "") + (*ids)[i];
+  return text + ")";
+}
+
+std::string VRK_defaultTableWarning(const std::string& subject, const char* what, bool utility) {
+  return "WARNING: " + subject + " has no " + what + "; its table is " +
+         (utility ? "all 0" : "uniform");
+}
+
+std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,
+                                       const VRK_idArray& ids) {
+  std::string renamed;
+  for (size_t i = 0; i < names.size() && static_cast<int>(i) < ids.GetSize(); i++) {
+    std::string own = names[i];
+    VRK_makeValidId(own, 'x');
+    if (own == ids[static_cast<int>(i)]) continue;
+    renamed += std::string(renamed.empty() ? "" : ", ") + "'" + names[i] + "' becomes '" + ids[static_cast<int>(i)] + "'";
+  }
+  if (renamed.empty()) return renamed;
+  return "WARNING: " + subject + " lists a state name twice (or names that become one identifier); " + renamed;
+}

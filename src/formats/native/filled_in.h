@@ -1,0 +1,32 @@
+// What a reader fills in where a file says nothing, or renames where it says
+// one thing twice. Such a file still reads (formats let a node's states or
+// table default, and other tools write repeated state names), but the network
+// then holds what the file did not give: the reader logs a warning that names
+// the node and the line, so that damage that deleted a statement, or a name
+// that does not come back as written, does not pass unseen.
+//
+// The texts below begin with "WARNING: "; subject names the node the way the
+// format's other messages do (e.g. Node ("A") or Node [A]). A reader logs them
+// with the warning code, VRK_fileFormat::kWarningCode, after "(line N) : ".
+#ifndef TARSK_FORMATS_NATIVE_FILLED_IN_H
+#define TARSK_FORMATS_NATIVE_FILLED_IN_H
+
+#include <string>
+#include <vector>
+
+class VRK_idArray;
+class VRK_nodeDef;
+
+// The node was given no states: it keeps the two it was made with.
+std::string VRK_defaultStatesWarning(const std::string& subject, const VRK_nodeDef& definition);
+
+// The node was given no table: its table is uniform (utilities: all 0).
+std::string VRK_defaultTableWarning(const std::string& subject, const char* what, bool utility);
+
+// Empty when every identifier is its name, or the name made valid on its
+// own; otherwise the warning that lists each name that clashed with an
+// earlier one and the identifier it was given instead.
+std::string VRK_renamedOutcomesWarning(const std::string& subject, const std::vector<std::string>& names,
+                                       const VRK_idArray& ids);
+
+#endif

@@ -1,0 +1,147 @@
+// Files that leave a node's states or table out, Ergo files that end at a
+// section's end, and repeated state names read as before; but the reader says
+// what it filled in or renamed, in a warning that names the node and the
+// line, so that a deleted statement does not pass unseen. A count of states
+// beyond what a count alone may give is damage, and so is a node whose parents
+// would make a table the file cannot give.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "foundation/id_array.h"
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/format_corpus.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+#include "support/vrk_io.h"
+#include "support/xvrk_io.h"
+
+namespace filled_in_warnings_test {
+
+namespace {
+
+using tarsk_test::LogEntries;
+using tarsk_test::LogText;
+using Entries = std::vector<std::string>;
+using Strings = std::vector<std::string>;
+
+Strings OutcomesOf(const VRK_network& net, const char* id) {
+  Strings out;
+  const VRK_idArray* ids = net.GetNode(net.FindNode(id))->GetDefinition()->GetOutcomeIds();
+  for (int i = 0; ids != nullptr && i < ids->GetSize(); i++) out.push_back((*ids)[i]);
+  return out;
+}
+
+struct Case {
+  const char* file;
+  std::string text;
+  Entries log;  // every message, in order
+  const char* node;
+  Strings outcomes;  // of that node, as read
+};
+
+TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
+  const std::vector<Case> cases = {
+      // Hugin: no states, no data, a state name given twice.
+      {"no_states.net", "net { }\nnode A { label = \"A\"; }\npotential (A) { data = (0.2 0.8); }\n",
+       {"-100|(line 2) : WARNING: Node (\"A\") has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      {"no_data.net", "net { }\nnode A { states = (\"lo\" \"hi\"); }\npotential (A) { }\n",
+       {"-100|(line 3) : WARNING: The potential of node (\"A\") has no data; its table is uniform"},
+       "A",
+       {"lo", "hi"}},
+      {"twice.net", "net { }\nnode A { states = (\"a\" \"b\" \"a\"); }\npotential (A) { data = (0.2 0.3 0.5); }\n",
+       {"-100|(line 2) : WARNING: Node (\"A\") lists a state name twice (or names that become one identifier); "
+        "'a' becomes 'x2'"},
+       "A",
+       {"a", "b", "x2"}},
+      // Netica: no states and no table, a state name given twice.
+      {"no_states.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE; parents = (); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] has no states; it keeps the states it was made with (State0, State1)",
+        "-100|(line 2) : WARNING: Node [A] has no table; its table is uniform"},
+       "A",
+       {"State0", "State1"}},
+      {"twice.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (a, a_b, a); parents = ();\n"
+       "probs = (0.2, 0.3, 0.5); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] lists a state name twice (or names that become one identifier); "
+        "'a' becomes 'x2'"},
+       "A",
+       {"a", "a_b", "x2"}},
+      // XMLBIF: a state name given twice.
+      {"twice.bif",
+       "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
+       "<NAME>A</NAME>\n<OUTCOME>x</OUTCOME>\n<OUTCOME>x</OUTCOME>\n</VARIABLE>\n"
+       "<DEFINITION>\n<FOR>A</FOR>\n<TABLE>0.4 0.6</TABLE>\n</DEFINITION>\n</NETWORK>\n</BIF>\n",
+       {"-100|(line 9) : WARNING: Node 'A' lists a state name twice (or names that become one identifier); "
+        "'x' becomes 'x2'"},
+       "A",
+       {"x", "x2"}},
+      // Ergo: cut after the Probabilities section, and after the Names.
+      {"cut.erg", "2\n2 2\n0\n1 1\n/* Probabilities */\n2 0.5 0.5\n4 0.9 0.1 0.2 0.8\n",
+       {"-100|(line 7) : WARNING: The file has no Names section; its nodes Node0 to Node1 keep the identifiers they "
+        "were made with",
+        "-100|(line 7) : WARNING: The file has no Labels section; the states of its nodes Node0 to Node1 keep the "
+        "identifiers they were made with (State0, State1, ...)"},
+       "Node1",
+       {"State0", "State1"}},
+      {"cut_after_names.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n",
+       {"-100|(line 7) : WARNING: The file has no Labels section; the states of its node Rain keep the identifiers "
+        "they were made with (State0, State1, ...)"},
+       "Rain",
+       {"State0", "State1"}},
+      {"labels_twice.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n/* Labels */\nyes yes\n",
+       {"-100|(line 9) : WARNING: Node (\"Rain\") lists a state name twice (or names that become one identifier); "
+        "'yes' becomes 'x2'"},
+       "Rain",
+       {"yes", "x2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile(WriteTempFile(c.file, c.text).c_str()), 0) << LogText(net);
+    EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
+    if (!c.outcomes.empty()) EXPECT_EQ(OutcomesOf(net, c.node), c.outcomes);
+  }
+}
+
+// Netica's numstates gives a node its states by count alone, up to a
+// thousand: a larger (or negative) count is damage, which fails the read
+// naming node and line, where it used to give the node two states.
+TEST(FilledInWarnings, ANeticaCountOfStatesBeyondTheCapFailsTheRead) {
+  for (int count : {2, 1000, 1001, 5000, -3}) {
+    SCOPED_TRACE(count);
+    std::string probs = "1";
+    for (int i = 1; i < count; i++) probs += ", 0";
+    const std::string text = "bnet N {\nnode A { kind = NATURE; discrete = TRUE; numstates = " +
+                             std::to_string(count) + "; parents = ();\nprobs = (" + probs + "); };\n};\n";
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+    const std::string before = tarsk_test::WriteXvrk(net);
+    const int status = net.ReadFile(WriteTempFile("count.dne", text).c_str());
+    if (count >= 2 && count <= 1000) {
+      ASSERT_EQ(status, 0) << LogText(net);
+      EXPECT_EQ(net.GetNode(net.FindNode("A"))->GetDefinition()->GetNumberOfOutcomes(), count);
+      EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+    } else {
+      EXPECT_EQ(status, -127);
+      EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+      // First the count, last the verdict; between them the table that
+      // does not fit the two states the node was left with.
+      Entries log = LogEntries(*net.GetLogger());
+      ASSERT_GE(log.size(), 2u) << LogText(net);
+      EXPECT_EQ(log.front(), "-2|(line 2) : ERROR: '" + std::to_string(count) +
+                                 "' : Invalid number of states of node [A]: a count alone gives from 1 to 1000 states");
+      EXPECT_EQ(log.back(), "-127|(line 2) : ERROR: Node 'A' could not be read whole; the file is damaged");
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace filled_in_warnings_test
