@@ -509,7 +509,9 @@ TEST(VrkReader, CutAndGarbledFilesAreReadWithoutHarm) {
     int status = ReadVrkText(net, text, "garbled.vrk");
     EXPECT_LE(status, 0) << text;
     // A failed read (with the first error's code) leaves the network empty.
-    if (status != 0) EXPECT_EQ(net.GetNumberOfNodes(), 0) << status << " for\n" << text;
+    if (status != 0) {
+      EXPECT_EQ(net.GetNumberOfNodes(), 0) << status << " for\n" << text;
+    }
     EXPECT_EQ(net.GetReadFlags(), 0);
   }
 }

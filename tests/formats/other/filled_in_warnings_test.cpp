@@ -106,7 +106,9 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
     VRK_network net;
     ASSERT_EQ(net.ReadFile(WriteTempFile(c.file, c.text).c_str()), 0) << LogText(net);
     EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
-    if (!c.outcomes.empty()) EXPECT_EQ(OutcomesOf(net, c.node), c.outcomes);
+    if (!c.outcomes.empty()) {
+      EXPECT_EQ(OutcomesOf(net, c.node), c.outcomes);
+    }
   }
 }
 
