@@ -165,7 +165,8 @@ TEST(ExpectedUtility, Rescaling) {
       {{0.2, 0.7}, 0, 1, 0, 1, {0.2, 0.7}},
       {{0.2, 1.5}, 0, 1, 10, 30, {10 + 0.2 * 20 / 1.5, 30}},
       {{0.2, kUndefined, 1}, 0, 1, 10, 30, {14, kUndefined, 30}},
-      {{0.4, kUndefined}, 0, 1, 5, 5, {5, 5}},
+      // A constant table keeps the marker of configurations never evaluated.
+      {{0.4, kUndefined}, 0, 1, 5, 5, {5, kUndefined}},
       {{2, 4}, 3, 3, 0, 1, {0, 1}},
   };
   VRK_network net;
