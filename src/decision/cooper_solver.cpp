@@ -1,6 +1,7 @@
 #include "decision/cooper_solver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <string>
 
@@ -202,6 +203,7 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 // most 1) as the chance of that outcome. The beliefs and expected utilities
 // are the same, and the likelihoods count in every scenario.
 void VRK_CooperSolver::LikelihoodsAsChildren() {
+  likelihoodChildren.clear();
   VRK_intArray all;
   workingCopy.GetAllNodes(all);
   std::vector<double> likelihoods;
@@ -234,6 +236,8 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
       workingCopy.DeleteNode(child);
       continue;
     }
+    const char* childId = workingCopy.GetNode(child)->GetId();
+    if (childId != nullptr) likelihoodChildren.emplace_back(childId, std::string("likelihoods of ") + (own != nullptr ? own : ""));
     value->ClearVirtualEvidence();
   }
 }
@@ -519,8 +523,23 @@ int VRK_CooperSolver::EvaluateScenario(bool marginalOnly) {
 void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
   // The entries were noted for the caller's capture when they were logged.
   VRK_logCapture::Forwarding forwarding;
-  for (int i = 0; i < log.GetNumberOfErrors(); i++)
-    network->GetLogger()->Log(log.GetError(i), log.GetErrorMessage(i));
+  for (int i = 0; i < log.GetNumberOfErrors(); i++) {
+    const char* message = log.GetErrorMessage(i);
+    std::string text = message != nullptr ? message : "";
+    auto identifierChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (const auto& child : likelihoodChildren) {
+      // Whole identifiers only ("A_likelihoods", not part of a longer one).
+      const std::string& from = child.first;
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+        bool whole = (at == 0 || !identifierChar(text[at - 1])) &&
+                     (at + from.size() == text.size() || !identifierChar(text[at + from.size()]));
+        if (!whole) continue;
+        text.replace(at, from.size(), child.second);
+        at += child.second.size() - 1;
+      }
+    }
+    network->GetLogger()->Log(log.GetError(i), message != nullptr ? text.c_str() : nullptr);
+  }
 }
 
 int VRK_CooperSolver::EvaluateScenarios(int depth) {

@@ -20,6 +20,8 @@
 #define TARSK_DECISION_COOPER_SOLVER_H
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -136,6 +138,10 @@ class VRK_CooperSolver {
   VRK_logger runLog;
   VRK_logger impossibleLog;
   bool impossibleSeen = false;
+  // The children that carry likelihoods in the working copy, each with the
+  // node whose likelihoods it carries: messages passed on to the caller name
+  // that node, never a node the caller did not make.
+  std::vector<std::pair<std::string, std::string>> likelihoodChildren;
 };
 
 #endif

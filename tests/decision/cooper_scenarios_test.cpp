@@ -409,6 +409,18 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   ASSERT_EQ(implied.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 0}), 0);
   EXPECT_EQ(implied.UpdateBeliefs(), -43);
   EXPECT_FALSE(IsValid(implied, d));
+  // The refusal names the caller's nodes only: the likelihoods are named as
+  // those of their node, not by a node the solver made for them.
+  bool namesLikelihoods = false;
+  for (VRK_network* n : {&net, &implied}) {
+    const VRK_logger* log = n->GetLogger();
+    for (int i = 0; i < log->GetNumberOfErrors(); i++) {
+      std::string message = log->GetErrorMessage(i) != nullptr ? log->GetErrorMessage(i) : "";
+      EXPECT_EQ(message.find("_likelihoods"), std::string::npos) << message;
+      if (message.find("likelihoods of ") != std::string::npos) namesLikelihoods = true;
+    }
+  }
+  EXPECT_TRUE(namesLikelihoods);
 }
 
 // D0 -> D1, T a truth table copying D1, U(D0, D1) = (0, 10, 5, 0), with or
