@@ -218,17 +218,6 @@ void VRK_importanceSampler::ClearCounts() {
   std::fill(squares_.begin(), squares_.end(), 0.0);
 }
 
-namespace {
-
-// The weight of EPIS sampling: one double, as every earlier update had it.
-struct PlainWeight {
-  double value = 1;
-  void Multiply(double factor) { value *= factor; }
-  bool IsZero() const { return value == 0; }
-};
-
-}  // namespace
-
 template <class Ratio, class Evidence>
 void VRK_importanceSampler::Draw(Ratio& ratio, Evidence& evidence) {
   int* outcomes = outcomes_.data();
@@ -255,12 +244,6 @@ void VRK_importanceSampler::Draw(Ratio& ratio, Evidence& evidence) {
     }
     if (ratio.IsZero() || evidence.IsZero()) return;
   }
-}
-
-double VRK_importanceSampler::DrawSample() {
-  PlainWeight w;
-  Draw(w, w);
-  return w.value;
 }
 
 VRK_scaledWeight VRK_importanceSampler::ScaledSample::Weight() const { return ratio.Times(evidence); }

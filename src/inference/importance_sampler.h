@@ -96,9 +96,6 @@ class VRK_importanceSampler {
   // Steps shared by the runs.
   void ResetPosteriors();
   void ClearCounts();
-  // Weight of a new sample; the sample stops at the first factor that makes
-  // it 0 (later nodes keep their outcomes of the sample before).
-  double DrawSample();
   void AddToPosteriors(double w);
   // The network's sample count of weighted samples, posteriors normalized
   // and written. -5 when a node's weights sum to 0: the nodes before it are
