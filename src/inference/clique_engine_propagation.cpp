@@ -250,9 +250,13 @@ void VRK_cliqueEngine::Distribute(Separator& s) {
   }
   double* c = child.potential.GetItems().Items();
   int size = child.potential.GetSize();
+  double largest = 0;
   for (int j = 0; j < size; j += m)
-    for (int k = 0; k < m; k++) c[j + k] *= ratio[k];
-  VRK_keepInRange(c, size);
+    for (int k = 0; k < m; k++) {
+      c[j + k] *= ratio[k];
+      if (c[j + k] > largest) largest = c[j + k];
+    }
+  VRK_bringIntoRange(c, size, largest);
 }
 
 // ---- Posteriors ---------------------------------------------------------------

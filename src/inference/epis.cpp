@@ -22,10 +22,7 @@ int VRK_importanceSampler::RunEpis() {
     const double* lambdaIn = x->lambdaIn.GetItems().Items();
     for (int m = 0; m < n; m++) x->importanceLambda[m] = x->evidenceVector[m];
     if (!x->IsObserved())
-      for (int k = 0; k < x->childCount; k++) {
-        for (int m = 0; m < n; m++) x->importanceLambda[m] *= lambdaIn[k * n + m];
-        VRK_keepInRange(x->importanceLambda.Items(), n);
-      }
+      for (int k = 0; k < x->childCount; k++) VRK_multiplyInRange(x->importanceLambda.Items(), lambdaIn + k * n, n);
   }
   for (auto& x : nodes_) {
     int n = x->outcomeCount;

@@ -79,10 +79,7 @@ int VRK_importanceSampler::NodeStep(int i, bool epis) {
   const double* lambdaIn = x.lambdaIn.GetItems().Items();
   for (int m = 0; m < n; m++) x.lambda[m] = x.evidenceVector[m];
   if (!x.IsObserved())
-    for (int k = 0; k < c; k++) {
-      for (int m = 0; m < n; m++) x.lambda[m] *= lambdaIn[k * n + m];
-      VRK_keepInRange(x.lambda.Items(), n);
-    }
+    for (int k = 0; k < c; k++) VRK_multiplyInRange(x.lambda.Items(), lambdaIn + k * n, n);
 
   const double* cpt = x.cpt->GetItems().Items();
   int configs = x.Configurations();

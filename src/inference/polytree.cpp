@@ -262,8 +262,7 @@ void VRK_polytree::LambdaProduct(int x, int skipChild) {
   for (int c = 0; c < static_cast<int>(r.children.size()); c++) {
     if (c == skipChild) continue;
     const double* m = At(r.lambdaMessages + static_cast<size_t>(c) * static_cast<size_t>(n));
-    for (int i = 0; i < n; i++) lambda[i] *= m[i];
-    VRK_keepInRange(lambda, n);
+    VRK_multiplyInRange(lambda, m, n);
   }
 }
 

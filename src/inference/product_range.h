@@ -19,10 +19,14 @@ inline void VRK_bringIntoRange(double* items, int n, double largest) {
   for (int i = 0; i < n; i++) items[i] = std::ldexp(items[i], -shift);
 }
 
-inline void VRK_keepInRange(double* items, int n) {
+// items[i] *= factors[i] for every i, brought into range: the largest entry
+// is found in the same pass as the product (once per message multiplied).
+inline void VRK_multiplyInRange(double* items, const double* factors, int n) {
   double largest = 0;
-  for (int i = 0; i < n; i++)
+  for (int i = 0; i < n; i++) {
+    items[i] *= factors[i];
     if (items[i] > largest) largest = items[i];
+  }
   VRK_bringIntoRange(items, n, largest);
 }
 
