@@ -150,13 +150,8 @@ int VRK_instanceCounts::GetCount(int handle, int configuration) const {
 
 int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset& data,
                                   const std::vector<VRK_dataMatch>& matching, std::string* why) {
-  int status = Init(network, why);
-  if (status != 0) return status;
-  // A count that stops at a refused record (or runs out of memory) keeps
-  // what it counted, but such counts stand behind nothing: they are not read
-  // for confidence intervals. They count as made once every record is in.
-  made = false;
-  // The cells below are read without checks.
+  // The cells below are read without checks. A matching refused here
+  // leaves the counts made before as they were.
   std::string bad = VRK_badMatchText(data, network, matching);
   if (!bad.empty()) {
     bad[0] = 'E';
@@ -166,6 +161,12 @@ int VRK_instanceCounts::Calculate(const VRK_network& network, const VRK_dataset&
     std::string reason;
     if (!VRK_matchStillFits(data, network, m, &reason)) return Refuse(why, -2, reason);
   }
+  int status = Init(network, why);
+  if (status != 0) return status;
+  // A count that stops at a refused record (or runs out of memory) keeps
+  // what it counted, but such counts stand behind nothing: they are not read
+  // for confidence intervals. They count as made once every record is in.
+  made = false;
   std::vector<int> column(counts.size(), -1);
   for (const VRK_dataMatch& m : matching) column[static_cast<size_t>(m.node)] = m.column;
   // The shortcut of a fully observed record needs a column for every node,

@@ -215,6 +215,34 @@ TEST(InstanceCounts, ConfidenceIntervalsRefuseCountsOfAnotherNetwork) {
   }
 }
 
+// A matching refused before any record is read leaves the counts made
+// before, and their standing for confidence intervals, as they were.
+TEST(InstanceCounts, RefusedMatchingKeepsEarlierCounts) {
+  TwoParents fx;
+  VRK_dataset data = DataOfRows({"A", "B", "C"}, {{0, 0, 0}, {0, 1, 1}});
+  struct Case {
+    const char* label;
+    std::vector<VRK_dataMatch> matching;
+  };
+  const Case cases[] = {
+      {"column beyond the data", {VRK_dataMatch{fx.a, 0, 9}}},
+      {"node that does not exist", {VRK_dataMatch{42, 0, 0}}},
+      {"column A for node B, which A's node bears", {VRK_dataMatch{fx.b, 0, 0}, VRK_dataMatch{fx.a, 0, 1}}},
+  };
+  VRK_intArray nodes;
+  nodes.Add(fx.c);
+  for (const Case& c : cases) {
+    VRK_instanceCounts counts;
+    ASSERT_EQ(counts.SetUniform(fx.net, 5), 0) << c.label;
+    std::string why;
+    EXPECT_EQ(counts.Calculate(fx.net, data, c.matching, &why), -2) << c.label;
+    EXPECT_FALSE(why.empty()) << c.label;
+    EXPECT_EQ(counts.GetCounts(), (Counts{{5}, {5}, {5, 5, 5, 5}})) << c.label;
+    std::vector<std::vector<std::pair<double, double>>> intervals;
+    EXPECT_EQ(fx.net.CalcConfidenceIntervals(nodes, counts, 20, intervals, 0.9), 0) << c.label;
+  }
+}
+
 // Counts never set, or a count that stopped at a refused record, stand
 // behind nothing and are not read.
 TEST(InstanceCounts, ConfidenceIntervalsRefuseUnfinishedCounts) {
