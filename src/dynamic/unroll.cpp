@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "definitions/disc_val.h"
 #include "definitions/node_def.h"
@@ -27,6 +28,24 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace {
+
+// An unroll map holds the plate nodes in handle order in its first n
+// entries and the copy of plate node i in slice s at entry s * n + i.
+// PlateIndexIn: the node's index among those n, -1 outside the plate.
+int PlateIndexIn(const std::vector<int>& map, int n, int handle) {
+  auto it = std::lower_bound(map.begin(), map.begin() + n, handle);
+  return it != map.begin() + n && *it == handle ? static_cast<int>(it - map.begin()) : -1;
+}
+
+// The node's copy in slice s, given its PlateIndexIn i: a node outside the
+// plate is its own copy.
+int SliceCopyIn(const std::vector<int>& map, int n, int i, int handle, int slice) {
+  return i < 0 ? handle : map[static_cast<size_t>(slice) * n + i];
+}
+
+}  // namespace
+
 class VRK_dbnUnroller {
  public:
   VRK_dbnUnroller(VRK_dbnImpl& dbn, VRK_network& target, std::vector<int>& map)
@@ -36,14 +55,8 @@ class VRK_dbnUnroller {
 
  private:
   // The index of a plate node among the first n map entries.
-  int PlateIndex(int handle) const {
-    auto it = std::lower_bound(map_.begin(), map_.begin() + n_, handle);
-    return it != map_.begin() + n_ && *it == handle ? static_cast<int>(it - map_.begin()) : -1;
-  }
-  int CopyIn(int handle, int slice) const {
-    int i = PlateIndex(handle);
-    return i < 0 ? handle : map_[static_cast<size_t>(slice) * n_ + i];
-  }
+  int PlateIndex(int handle) const { return PlateIndexIn(map_, n_, handle); }
+  int CopyIn(int handle, int slice) const { return SliceCopyIn(map_, n_, PlateIndex(handle), handle, slice); }
   int Fail(int status, const std::string& what) const {
     owner_.GetLogger()->Error(status, what.c_str(), "Unrolling failed: ");
     return status;
@@ -397,11 +410,10 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
     if (node->GetType() != VRK_nodeDef::kEquation ||
         static_cast<const VRK_equation*>(node->GetDefinition())->HasDiscIntervals())
       continue;
-    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
-    bool plate = at != map.begin() + n && *at == h;
+    int i = PlateIndexIn(map, n, h);
     bool constant = true;
-    for (int s = 0; s < (plate ? S : 1) && constant; s++) {
-      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+    for (int s = 0; s < (i >= 0 ? S : 1) && constant; s++) {
+      int copy = SliceCopyIn(map, n, i, h, s);
       constant = static_cast<const VRK_equation*>(unrolled.GetNode(copy)->GetDefinition())->GetEquation().IsConstant();
     }
     if (constant) continue;
@@ -427,10 +439,10 @@ int CheckDiscretizedUpdate(const VRK_network& owner, VRK_network& unrolled, cons
 int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
   for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
-    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
-    bool plate = at != map.begin() + n && *at == h;
+    int i = PlateIndexIn(map, n, h);
+    bool plate = i >= 0;
     for (int s = 0; s < (plate ? S : 1); s++) {
-      int copy = plate ? map[static_cast<size_t>(s) * n + static_cast<size_t>(at - map.begin())] : h;
+      int copy = SliceCopyIn(map, n, i, h, s);
       const VRK_nodeVal* value = unrolled.GetNode(copy)->GetValue();
       const VRK_intArray& parents = value->GetIndexingParents();
       if (!value->IsValid() || parents.GetSize() == 0) continue;
@@ -467,9 +479,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
   std::vector<VRK_nodeVal*> slices(S);
   for (int h = owner_->GetFirstNode(); h >= 0; h = owner_->GetNextNode(h)) {
     VRK_nodeVal* target = owner_->GetNode(h)->GetValue();
-    auto at = std::lower_bound(map.begin(), map.begin() + n, h);
-    bool plate = at != map.begin() + n && *at == h;
-    if (!plate) {
+    int i = PlateIndexIn(map, n, h);
+    if (i < 0) {
       VRK_nodeVal* w = unrolled.GetNode(h)->GetValue();
       if (!w->IsValid()) {
         target->MarkInvalid();
@@ -487,10 +498,9 @@ int VRK_dbnImpl::UpdateBeliefs() {
       }
       continue;
     }
-    int i = static_cast<int>(at - map.begin());
     bool valid = true;
     for (int s = 0; s < S; s++) {
-      slices[s] = unrolled.GetNode(map[static_cast<size_t>(s) * n + i])->GetValue();
+      slices[s] = unrolled.GetNode(SliceCopyIn(map, n, i, h, s))->GetValue();
       if (!slices[s]->IsValid()) valid = false;
     }
     if (!valid) {
