@@ -33,9 +33,10 @@ import java.util.function.LongConsumer;
  * <p>Loading this class loads the native library: from the absolute path in the system property
  * {@value #LIBRARY_PROPERTY} when it is set, otherwise with {@code System.loadLibrary("tarsk")}
  * (which searches {@code java.library.path}). When the library cannot be loaded, the first use of
- * any class of the package throws an {@link UnsatisfiedLinkError} whose message gives the virtual
- * machine's reason and how to name the library:
- * {@code java -Dtarsk.library=/path/to/libtarsk.so ...}.
+ * a class that holds engine objects (a subclass of this one) throws an {@link UnsatisfiedLinkError}
+ * whose message gives the virtual machine's reason and how to name the library:
+ * {@code java -Dtarsk.library=/path/to/libtarsk.so ...}; later uses throw the virtual machine's
+ * {@link NoClassDefFoundError}. Plain data classes such as {@link FaultInfo} need no library.
  */
 public abstract class Wrapper implements AutoCloseable {
     /** System property holding the absolute path of libtarsk.so. */
