@@ -461,12 +461,9 @@ void VRK_CooperSolver::ConvertWorkingCopy() {
   bool targets = network->GetNumberOfTargets() > 0;
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    VRK_node* node = workingCopy.GetNode(h);
-    int type = node->GetType();
-    if (type == VRK_nodeDef::kUtility) {
+    // The decisions are chance nodes already (CutInformationArcs).
+    if (TypeOf(workingCopy, h) == VRK_nodeDef::kUtility) {
       ConvertUtilityNode(workingCopy, h);
-    } else if (type == VRK_nodeDef::kDecision) {
-      node->ChangeType(VRK_nodeDef::kCpt);
     } else if (TypeOf(*network, h) != VRK_nodeDef::kDecision && !IsScenarioNode(h)) {
       continue;
     }

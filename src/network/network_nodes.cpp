@@ -71,12 +71,13 @@ int VRK_network::DeleteNode(int handle) {
   if (node == nullptr) return -2;
   // The arcs go one by one below, each removal noted for the walks owed
   // when that stays exact (pending_relevance.h); otherwise the walks owed
-  // are done first, and each removal is walked at once.
-  if (!CanDeferRelevance(kOnArcRemoved) || IsInfluenceDiagramCached()) SettleRelevance();
-  // A plate node may be the last that makes the network dynamic, and walks
-  // owed from it need its temporal arcs: the walks owed are done while the
-  // network is as it was.
-  if (node->GetTemporalType() != VRK_node::kContemporal) SettleRelevance();
+  // are done first, and each removal is walked at once. A node with a
+  // temporal type may be the last that makes the network dynamic, and walks
+  // owed from it need its temporal arcs: they too are done while the network
+  // is as it was.
+  if (!CanDeferRelevance(kOnArcRemoved) || IsInfluenceDiagramCached() ||
+      node->GetTemporalType() != VRK_node::kContemporal)
+    SettleRelevance();
   // Its temporal arcs go with it, without a removal of their own: what they
   // connected is reached from their other ends.
   std::vector<int> temporalEnds;

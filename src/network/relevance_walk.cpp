@@ -196,6 +196,19 @@ bool VRK_relevanceWalk::Enter(int n, bool fromChild, Frame& frame) {
   return true;
 }
 
+namespace {
+
+// Logging may itself fail for want of memory: the values are already taken
+// for stale, which is what matters.
+void LogWalkFault(VRK_logger* logger, const char* what) noexcept {
+  try {
+    if (logger != nullptr) logger->ErrorF(-1, "Internal fault in relevance reasoning: %s", what);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 // ---- Walking the notes ----------------------------------------------------------
 
 void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcept {
@@ -213,10 +226,12 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
     // end the process that hosts the engine: it is logged as the fault it
     // is, and the values are taken for stale so that none answers wrongly.
     TakeAllForStale();
-    try {
-      if (logger_ != nullptr) logger_->ErrorF(-1, "Internal fault in relevance reasoning: %s", fault.what());
-    } catch (const std::bad_alloc&) {
-    }
+    LogWalkFault(logger_, fault.what());
+  } catch (...) {
+    // The function is noexcept: anything else that escaped would end the
+    // process as surely as an uncaught fault.
+    TakeAllForStale();
+    LogWalkFault(logger_, "unknown exception");
   }
 }
 

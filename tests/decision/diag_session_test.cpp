@@ -179,6 +179,42 @@ TEST(DiagSession, FaultsByProbability) {
   for (const VRK_diagFaultProbability& f : list) EXPECT_NE(f.faultIndex, 2);
 }
 
+// A fault-belief update that fails (X's observed outcome made impossible)
+// leaves the evidence and the caller's targets as they were, and the
+// session keeps the failure until an update succeeds.
+TEST(DiagSession, AFailedFaultUpdateKeepsEvidenceAndTargets) {
+  for (bool dSep : {false, true}) {
+    SCOPED_TRACE(dSep);
+    TwoFaultNodes n;
+    VRK_diagNetwork session(&n.net);
+    session.dSep = dSep;
+    ASSERT_EQ(session.InstantiateObservation(n.x, 0), 0);
+    ASSERT_EQ(session.InstantiateObservation(n.y, 1), 0);
+    ASSERT_EQ(n.net.SetTarget(n.y, true), 0);
+    ASSERT_EQ(n.net.GetNode(n.x)->GetDefinition()->SetDefinition(std::vector<double>{0, 1, 0, 1, 0, 1}), 0);
+    auto evidence = [&n] {
+      std::vector<int> out;
+      for (int h : {n.a, n.b, n.x, n.y, n.d}) {
+        const VRK_nodeVal* value = n.net.GetNode(h)->GetValue();
+        out.push_back(value->HasEvidence() ? value->GetEvidence() : -1);
+      }
+      return out;
+    };
+    const std::vector<int> before = evidence();
+    EXPECT_EQ(before, (std::vector<int>{-1, -1, 0, 1, 1}));
+    int status = session.UpdateFaultBeliefs();
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(evidence(), before);
+    EXPECT_EQ(n.net.GetNumberOfTargets(), 1);
+    EXPECT_TRUE(n.net.IsTarget(n.y));
+    std::string why;
+    EXPECT_EQ(session.GetFaultBeliefStatus(why), status);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(session.FindMostLikelyFault(), status);
+    EXPECT_EQ(evidence(), before);
+  }
+}
+
 // d-separation skips tests in rankings only: B, above no observed test,
 // still gets its posterior (its prior 0.6, D being uniform in B) and A its
 // posterior given X = 0.

@@ -184,6 +184,57 @@ TEST(ValueOfInfo, NodesBelowTheDecisionAreRefused) {
   }
 }
 
+// What a refused request leaves behind: the network's evidence, values and
+// their validity as the last update made them, and the request's last result.
+TEST(ValueOfInfo, RefusalsChangeNothingInTheNetwork) {
+  struct Case {
+    const char* what;
+    int observed;  // the node asked for besides H: 0 X, 1 D2, 2 D1
+    bool decision;  // D1; without it only H is asked for
+  } cases[] = {
+      {"a node below the decision", 0, true},
+      {"a decision after the decision", 1, true},
+      {"the decision itself", 2, true},
+      {"no decision", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tarsk_test::TestAndActDiagram g;
+    ASSERT_EQ(g.net.GetNode(g.x)->GetValue()->SetEvidence(1), 0);
+    ASSERT_EQ(g.net.UpdateBeliefs(), 0) << g.net.GetLogger()->GetLastErrorMessage();
+    VRK_valueOfInfo request(&g.net);
+    std::vector<double> kept;
+    if (c.decision) {
+      ASSERT_EQ(request.SetDecision(g.d1), 0);
+      ASSERT_EQ(request.AddNode(g.h), 0);
+      ASSERT_EQ(g.net.ValueOfInfoUpdate(request), 0) << g.net.GetLogger()->GetLastErrorMessage();
+      kept = ItemsOf(request.GetValues());
+      ASSERT_FALSE(kept.empty());
+    }
+    ASSERT_TRUE(g.net.GetNode(g.ut)->GetValue()->IsValid());
+    auto state = [&g] {
+      std::vector<std::vector<double>> out;
+      for (int h = g.net.GetFirstNode(); h >= 0; h = g.net.GetNextNode(h)) {
+        const VRK_nodeVal* value = g.net.GetNode(h)->GetValue();
+        std::vector<double> row = {static_cast<double>(h), value->IsValid() ? 1.0 : 0.0,
+                                   value->HasEvidence() ? static_cast<double>(value->GetEvidence()) : -1.0};
+        if (value->IsValid()) {
+          std::vector<double> items = ItemsOf(*value->GetMatrix());
+          row.insert(row.end(), items.begin(), items.end());
+        }
+        out.push_back(row);
+      }
+      return out;
+    };
+    const auto before = state();
+    const int observed[] = {g.x, g.d2, g.d1};
+    ASSERT_EQ(request.AddNode(c.decision ? observed[c.observed] : g.h), 0);
+    EXPECT_EQ(g.net.ValueOfInfoUpdate(request), -2);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(ItemsOf(request.GetValues()), kept);
+  }
+}
+
 // The best-policy solver gives no expected utilities; the computation
 // solves with Cooper's algorithm whatever the network selects.
 TEST(ValueOfInfo, SameValueWhateverInfluenceDiagramAlgorithm) {
