@@ -1,7 +1,6 @@
 #include "formats/other/ergo_speaker.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 
@@ -56,9 +55,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   if (r) return r;
   // Every node takes two numbers of the file at least: a count beyond that
   // is damage, not a network.
-  std::error_code error;
-  uintmax_t bytes = std::filesystem::file_size(fileName, error);
-  if (count < 0 || (!error && static_cast<uintmax_t>(count) > bytes / 2))
+  if (count < 0 || (fileBytes_ >= 0 && count > fileBytes_ / 2))
     return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
   // An empty network: the count alone, or with its (empty) sections. A
   // count of 0 followed by the numbers of nodes is a damaged count, which
