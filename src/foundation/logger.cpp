@@ -99,6 +99,9 @@ int VRK_logger::Log(int code, const char* text, const char* prefix) {
   if (redirect_) {
     VRK_logCapture::Forwarding forwarding;
     redirect_->Log(code, text);
+    // Not kept here, but logged: callers that ask whether an operation
+    // logged anything must see it.
+    dropped_++;
     return code;
   }
   if (codes_.size() >= static_cast<size_t>(kMaxKept)) {

@@ -77,7 +77,8 @@ class VRK_logger {
 
   // The entries kept (at most kMaxKept).
   int GetNumberOfErrors() const { return static_cast<int>(codes_.size()); }
-  // Entries recorded since the last Flush but not kept.
+  // Entries recorded since the last Flush but not kept (beyond kMaxKept, or
+  // handed to a redirect).
   long long GetNumberOfDropped() const { return dropped_; }
   // Entries recorded since the last Flush, kept or not: grows with every
   // entry, so callers can tell whether an operation logged anything.

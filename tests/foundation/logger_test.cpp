@@ -85,6 +85,10 @@ TEST(Logger, RedirectToLogger) {
   ASSERT_EQ(target.GetNumberOfErrors(), 1);
   EXPECT_EQ(target.GetError(0), -2);
   EXPECT_STREQ(target.GetErrorMessage(0), "moved");
+  // The entry is not kept by the source, but it was logged there: a caller
+  // that asks whether an operation logged anything sees it.
+  EXPECT_EQ(source.GetNumberLogged(), 1);
+  EXPECT_EQ(target.GetNumberLogged(), 1);
 
   // Redirecting to itself keeps the current redirect.
   VRK_loggerRedirect* before = source.GetRedirect();

@@ -697,6 +697,54 @@ TEST(ReaderDamage, ParentsWhoseTableTheFileCannotGiveFailAtOnce) {
   }
 }
 
+// The same for the formats read by hand-built files only. The Ergo reader
+// makes its nodes noisy, whose table waits; it built the 2^65 entries when
+// the Probabilities section gave the node a table, before it compared the
+// size the file gives with the size the parents make, and failed with
+// "Table too large" naming no node. The KI reader held no table against the
+// file at all.
+TEST(ReaderDamage, ParentsWhoseTableTheFileCannotGiveFailAtOnceInReadOnlyFormats) {
+  std::string ergStates, ergParents, ergTables, ergList, ergNames, kiNodes, kiEntries, kiList;
+  for (int i = 0; i < 64; i++) {
+    const std::string id = "P" + std::to_string(i);
+    ergStates += "2 ";
+    ergParents += "0 ";
+    ergTables += "2 0.5 0.5\n";
+    ergList += " " + std::to_string(i + 1);
+    ergNames += id + " ";
+    kiNodes += "  standard " + id + " { type : discrete [ 2 ] = 3 D { standard a { NAME : \"a\"; } "
+               "standard b { NAME : \"b\"; } }; }\n";
+    kiEntries += "  standard " + id + " parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } }\n";
+    kiList += (i > 0 ? ", " : "") + id;
+  }
+  const struct {
+    const char* extension;
+    std::string text;
+  } formats[] = {
+      // C is node 65; its table size (2) is what a single parent would give.
+      {"erg", "65\n" + ergStates + "2\n" + ergParents + "64" + ergList + "\n/* Names */\n" + ergNames +
+                  "C\n/* Probabilities */\n" + ergTables + "2 0.5 0.5\n"},
+      {"dxp", "diagnostic network \"N\"\nkb { }\nnodes {\n" + kiNodes +
+                  "  standard C { type : discrete [ 2 ] = 3 D { standard a { NAME : \"a\"; } "
+                  "standard b { NAME : \"b\"; } }; }\n}\nnetwork {\n" +
+                  kiEntries + "  standard C parent ( " + kiList + " ) { PROB : { ( ) ; 0.5, 0.5 ; } }\n}\n"},
+  };
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.extension);
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(net.ReadFile(WriteTempFile(std::string("hostile.") + format.extension, format.text).c_str()), -127)
+        << LogText(net);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+    EXPECT_NE(LogText(net).find("Node (\"C\") with 64 parents would have a table of more than 1125899906842624 "
+                                "entries, but the file of " + std::to_string(format.text.size()) +
+                                " bytes cannot give so many numbers"),
+              std::string::npos)
+        << LogText(net);
+  }
+}
+
 }  // namespace
 
 }  // namespace reader_damage_test

@@ -51,6 +51,13 @@ std::string VRK_oversizedTableText(const VRK_network& network, int child, const 
   if (node == nullptr || node->GetType() == kDecision || node->GetType() == kEquation ||
       dynamic_cast<const VRK_lazyDef*>(node->GetDefinition()) != nullptr)
     return std::string();
+  return VRK_oversizedGivenTableText(network, child, parents, fileBytes);
+}
+
+std::string VRK_oversizedGivenTableText(const VRK_network& network, int child, const std::vector<int>& parents,
+                                        long long fileBytes) {
+  const VRK_node* node = network.GetNode(child);
+  if (node == nullptr) return std::string();
   const long long entries = VRK_declaredTableEntries(network, child, parents);
   if (entries < kLargeDeclaredEntries || fileBytes < 0 || entries <= fileBytes / 2) return std::string();
   const std::string size = entries >= kEntriesCap ? "more than " + std::to_string(kEntriesCap) + " entries"

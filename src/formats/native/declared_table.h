@@ -34,4 +34,10 @@ long long VRK_declaredTableEntries(const VRK_network& network, int child, const 
 std::string VRK_oversizedTableText(const VRK_network& network, int child, const std::vector<int>& parents,
                                    long long fileBytes);
 
+// As above for a node about to be given a table whatever it holds now (a
+// noisy node a file gives a table, which builds it over all its parents):
+// its type is not asked.
+std::string VRK_oversizedGivenTableText(const VRK_network& network, int child, const std::vector<int>& parents,
+                                        long long fileBytes);
+
 #endif

@@ -1,13 +1,13 @@
 #include "formats/other/ergo_speaker.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <unordered_set>
 
 #include "definitions/ci_def.h"
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
 #include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
@@ -49,14 +49,13 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   VRK_network* network = GetNetwork();
   int r = VRK_openTokenizer(*this, 2, fileName);
   if (r) return r;
+  fileBytes_ = VRK_fileBytes(fileName);
   int count = 0;
   r = ExpectInt(count, "the number of nodes");
   if (r) return r;
   // Every node takes two numbers of the file at least: a count beyond that
   // is damage, not a network.
-  std::error_code error;
-  uintmax_t bytes = std::filesystem::file_size(fileName, error);
-  if (count < 0 || (!error && static_cast<uintmax_t>(count) > bytes / 2))
+  if (count < 0 || (fileBytes_ >= 0 && count > fileBytes_ / 2))
     return ReportErrorF(-2, "ERROR: (\"%s\") : Invalid number of nodes", TokenText());
   // An empty network: the count alone, or with its (empty) sections. A
   // count of 0 followed by the numbers of nodes is a damaged count, which
@@ -262,7 +261,15 @@ int VRK_ergoSpeaker::ReadProbabilities() {
       if (r) return r;
       continue;
     }
-    if (node->GetType() != kCpt) node->ChangeType(kCpt);
+    // The nodes were made noisy, whose table waits until it is asked for;
+    // the table a file gives is built over all the parents at once, so it
+    // is held against the file before it is built.
+    if (node->GetType() != kCpt) {
+      const std::vector<int> parents(node->Parents().Items(), node->Parents().Items() + node->Parents().GetSize());
+      const std::string oversized = VRK_oversizedGivenTableText(*network, handle, parents, fileBytes_);
+      if (!oversized.empty()) return ReportErrorF(-127, "ERROR: %s", oversized.c_str());
+      node->ChangeType(kCpt);
+    }
     long long expected = single_.FileTableSize(*node);
     if (size != expected)
       return ReportErrorF(-2, "ERROR:'%d' : Invalid table size of node (\"%s\"), which needs %lld numbers", size,

@@ -39,6 +39,8 @@ class VRK_ergoSpeaker : public VRK_fileFormat {
   std::vector<int> nodes_;
   // Nodes of a single state, which get a second one.
   VRK_singleOutcomes single_;
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
 };
 
 #endif

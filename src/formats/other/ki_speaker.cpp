@@ -7,6 +7,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
+#include "formats/native/declared_table.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -105,6 +106,7 @@ int VRK_kiSpeaker::ReadFile(const char* fileName) {
   int r = VRK_openTokenizer(*this, 1, fileName);
   if (r) return r;
   outcomeLimit_ = VRK_listedOutcomeLimit(fileName);
+  fileBytes_ = VRK_fileBytes(fileName);
   // Any other text (or none) holds no network: read as an empty one, it
   // would empty the caller's network.
   if (TokenIs("diagnostic") != 1) return RefuseForeignFile("\"diagnostic network\"");
@@ -414,6 +416,12 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   if (r == 0) r = Expect(kPunct, ")");
   if (r) NoteDamage();
   if (r == 0) {
+    // The table the parents make is held against the file before any arc
+    // builds it.
+    std::vector<int> handles;
+    for (const std::string& parent : parents) handles.push_back(FindNamed(parent));
+    const std::string oversized = VRK_oversizedTableText(*network, handle, handles, fileBytes_);
+    if (!oversized.empty()) return ReportErrorF(Structural(-127), "ERROR: %s", oversized.c_str());
     for (const std::string& parent : parents) {
       int p = FindNamed(parent);
       int status = p < 0 ? p : network->AddArc(p, handle, 0);

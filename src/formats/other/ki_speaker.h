@@ -64,6 +64,8 @@ class VRK_kiSpeaker : public VRK_fileFormat {
   int FindNamed(const std::string& name) const;
   void PostProcess();
 
+  // The size of the file read, held against the tables its parents make.
+  long long fileBytes_ = -1;
   int observable_ = -1;
   int mandatory_ = -1;
   int hypothesis_ = -1;

@@ -940,11 +940,12 @@ int VRK_neticaSpeaker::BuildNetwork() {
       arcsComplete[i] = false;
       continue;
     }
-    for (const std::string& parent : records_[i]->parents) {
-      int p = network->FindNode(parent.c_str());
+    for (size_t k = 0; k < parents.size(); k++) {
+      int p = parents[k];
       int r = p < 0 ? p : network->AddArc(p, handles[i], 0);
       if (r) {
-        LostAt(*records_[i], r, "Can't create arc from [" + parent + "] to [" + records_[i]->name + "]");
+        LostAt(*records_[i], r,
+               "Can't create arc from [" + records_[i]->parents[k] + "] to [" + records_[i]->name + "]");
         arcsComplete[i] = false;
         break;
       }

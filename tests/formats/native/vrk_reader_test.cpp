@@ -10,6 +10,7 @@
 #include "definitions/node_def.h"
 #include "foundation/documentation.h"
 #include "foundation/header.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "foundation/screen_info.h"
@@ -469,6 +470,29 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
     EXPECT_EQ(LogEntries(*net.GetLogger()), c.log);
     EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
   }
+}
+
+// The log keeps a bounded number of entries; the read fails on the error it
+// logged all the same when that error is the 1,500th entry, behind 1,499
+// warnings of nodes without PROBABILITIES, and nodes after it warn no more.
+TEST(VrkReader, AnErrorBeyondTheKeptEntriesStillFailsTheRead) {
+  std::string text = "net N\n{\n";
+  for (int i = 0; i < 1499; i++) text += " node n" + std::to_string(i) + " { TYPE = CPT; };\n";
+  text += " node z { TYPE = LIST; SCREEN = { POSITION = { CENTER_X = -2147483649; CENTER_Y = 0; }; }; };\n";
+  for (int i = 0; i < 20; i++) text += " node m" + std::to_string(i) + " { TYPE = CPT; };\n";
+  text += "};\n";
+  VRK_network net;
+  tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+  const std::string before = tarsk_test::WriteXvrk(net);
+  EXPECT_EQ(ReadVrkText(net, text), -2);
+  EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+  const VRK_logger& log = *net.GetLogger();
+  EXPECT_EQ(log.GetNumberLogged(), 1500);
+  const int kept = VRK_logger::kMaxKept;
+  EXPECT_EQ(log.GetNumberOfErrors(), kept);
+  EXPECT_EQ(log.GetLastError(), -2);
+  EXPECT_STREQ(log.GetLastErrorMessage(),
+               "(line 1502) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647");
 }
 
 TEST(VrkReader, UnknownCharacterEndsTheRead) {

@@ -102,6 +102,8 @@ TEST(ErgoRead, BrokenFilesGiveLocatedMessages) {
       {"2\n2 2\n0\n1 3\n", -2, "(line 4) : ERROR: '3' : Parent number out of range 1 to 2"},
       {"2\n2 2\n0\n1 0\n", -2, "(line 4) : ERROR: '0' : Parent number out of range 1 to 2"},
       {"-1\n", -2, "(line 1) : ERROR: (\"-1\") : Invalid number of nodes"},
+      // Each node takes two numbers at least: 50 nodes need more than 6 bytes.
+      {"50\n2 2\n", -2, "(line 1) : ERROR: (\"50\") : Invalid number of nodes"},
       {"2\n2 2\n0\nx\n", -127, "(line 4) : ERROR: 'x' : Expecting the number of parents"},
       {"1\n2\n0\n", -2, "ERROR: The file has no sections"},
       {"1\n2\n0\n/* Foo */\n2 0.5 0.5\n", -127, "(line 4) : ERROR: (\"Foo\") : Unknown Section"},
