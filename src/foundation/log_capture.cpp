@@ -35,9 +35,14 @@ const VRK_logCapture* VRK_logCapture::Innermost() noexcept { return t_innermost;
 void VRK_logCapture::Note(const char* text) noexcept {
   if (t_innermost == nullptr || t_forwarding > 0) return;
   t_buffer.noted++;
-  if (t_buffer.kept.size() >= kMaxEntries) return;
   try {
-    t_buffer.kept.emplace_back(text != nullptr ? text : "");
+    if (t_buffer.kept.size() < kMaxEntries) {
+      t_buffer.kept.emplace_back(text != nullptr ? text : "");
+    } else {
+      // The last place holds the latest entry: a call that fails after a
+      // flood of warnings still shows the error it failed with.
+      t_buffer.kept.back() = text != nullptr ? text : "";
+    }
   } catch (...) {
     // Out of memory: the entry still counts as dropped.
   }

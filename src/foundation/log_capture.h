@@ -18,8 +18,10 @@
 
 class VRK_logCapture {
  public:
-  // Entries kept per thread; further ones are only counted, so that an
-  // operation logging a message per data record cannot exhaust memory.
+  // Entries kept per thread: the first ones and, in the last place, the
+  // latest; the others are only counted, so that an operation logging a
+  // message per data record cannot exhaust memory, and still shows the error
+  // it ends with.
   static constexpr std::size_t kMaxEntries = 1000;
 
   VRK_logCapture() noexcept;

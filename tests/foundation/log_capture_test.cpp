@@ -67,9 +67,13 @@ TEST(LogCapture, KeepsAThousandEntriesAndCountsTheRest) {
   Texts kept = inner.Messages();
   ASSERT_EQ(kept.size(), VRK_logCapture::kMaxEntries - 1);
   EXPECT_EQ(kept.front(), "record 0");
-  EXPECT_EQ(kept.back(), "record 998");
+  // The last place holds the latest entry: the error a call ends with after
+  // a flood of warnings is still seen.
+  EXPECT_EQ(kept[kept.size() - 2], "record 997");
+  EXPECT_EQ(kept.back(), "record 1099");
   EXPECT_EQ(inner.Dropped(), 101u);
   EXPECT_EQ(outer.Messages().size(), VRK_logCapture::kMaxEntries);
+  EXPECT_EQ(outer.Messages().back(), "record 1099");
   EXPECT_EQ(outer.Dropped(), 101u);
 }
 

@@ -82,8 +82,10 @@ public class EngineErrorTest {
         String[] lines = message.split("\n", -1);
         assertEquals(1 + 1000 + 1, lines.length);
         assertEquals("TARSK error -43 in function Learn. ", lines[0]);
-        assertEquals("record 999 skipped", lines[1000]);
-        assertEquals("(5 further messages not shown)", lines[1001]);
+        assertEquals("record 998 skipped", lines[999]);
+        assertEquals("(5 further messages not shown)", lines[1000]);
+        // The latest message, the one a call fails with, is still shown.
+        assertEquals("record 1004 skipped", lines[1001]);
         // The next call starts afresh.
         assertEquals("TARSK error -43 in function Learn. \nagain",
                 failureAfterLogging("Learn", -43, null, utf8("again")).getMessage());

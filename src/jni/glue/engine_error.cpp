@@ -1,5 +1,8 @@
 #include "jni/glue/engine_error.h"
 
+#include <string>
+#include <vector>
+
 #include "foundation/log_capture.h"
 
 namespace {
@@ -33,7 +36,13 @@ std::string CallLogText(const std::string& text) {
   const VRK_logCapture* capture = VRK_logCapture::Innermost();
   if (capture == nullptr) return std::string();
   std::string out;
-  for (std::string message : capture->Messages()) {
+  std::vector<std::string> messages = capture->Messages();
+  std::size_t dropped = capture->Dropped();
+  for (std::size_t i = 0; i < messages.size(); i++) {
+    std::string& message = messages[i];
+    // Past the cap the last message is the latest one: the count of those
+    // left out stands before it, where they were.
+    if (dropped > 0 && i + 1 == messages.size()) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
     // A message that ends its own line (a learner's data check) still takes
     // one line: the line breaks of the form come from here.
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
@@ -43,8 +52,7 @@ std::string CallLogText(const std::string& text) {
     out += '\n';
     out += message;
   }
-  std::size_t dropped = capture->Dropped();
-  if (dropped > 0) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
+  if (dropped > 0 && messages.empty()) out += "\n(" + std::to_string(dropped) + " further messages not shown)";
   return out;
 }
 
