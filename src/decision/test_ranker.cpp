@@ -230,17 +230,23 @@ void VRK_diagRanker::StoreTestResult(int node, int posteriorsAt, int probabiliti
   row.outcomeMeasuresAt = outcomeMeasuresAt;
   row.strength = strengthGiven ? strength : -1.0;
   row.measure = strength;
+  // The value weighs the size of the strength against the cost: a signed
+  // strength (the largest change of a fault's probability) tells as much
+  // whichever way it moves the fault, and subtracting a cost from a negative
+  // strength would make it larger in size, so that a costlier test ranked
+  // higher.
+  const double size = std::fabs(strength);
   if (cost < 0 && !adapter_->NegativeCostRanksFirst()) {
     row.cost = 0.0;
-    row.value = strength;
+    row.value = size;
   } else {
     row.cost = cost;
     if (cost > 0)
-      row.value = strength - adapter_->GetAlphaValue() * cost;
+      row.value = size - adapter_->GetAlphaValue() * cost;
     else if (cost < 0)
       row.value = DBL_MAX;
     else
-      row.value = strength;
+      row.value = size;
   }
   adapter_->AddTestResult(row, false);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decision/diag_rank_order.h"
 #include "decision/diag_session.h"
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
@@ -111,21 +112,6 @@ struct FaultRecord {
   bool pursued;
 };
 
-// Ordinary numbers first (by decreasing magnitude), then the unread marker,
-// the not-available marker and NaN.
-int MeasureClass(double x) {
-  if (std::isnan(x)) return 3;
-  if (x == VRK_NOT_AVAILABLE) return 2;
-  if (x == kUnreadProbability) return 1;
-  return 0;
-}
-
-bool ObservationBefore(const ObservationRecord& a, const ObservationRecord& b) {
-  int ca = MeasureClass(a.third), cb = MeasureClass(b.third);
-  if (ca != cb) return ca < cb;
-  return ca == 0 && std::fabs(a.third) > std::fabs(b.third);
-}
-
 // By decreasing probability (unread and NaN as -1), pursued faults first
 // among equals, then by node and outcome, which makes the order total.
 bool FaultBefore(const FaultRecord& a, const FaultRecord& b) {
@@ -183,7 +169,11 @@ jobject BuildResults(JNIEnv* env, const VRK_diagNetwork* session) {
   const VRK_intArray& pursued = session->GetPursuedFaults();
   for (int i = 0; i < pursued.GetSize(); i++)
     if (session->IsValidFaultIndex(pursued[i])) faults[static_cast<size_t>(pursued[i])].pursued = true;
-  std::sort(observations.begin(), observations.end(), ObservationBefore);
+  std::vector<double> values;
+  for (const ObservationRecord& r : observations) values.push_back(r.third);
+  std::vector<ObservationRecord> inOrder;
+  for (int at : VRK_diagRankOrder::Order(values)) inOrder.push_back(observations[static_cast<size_t>(at)]);
+  observations.swap(inOrder);
   std::sort(faults.begin(), faults.end(), FaultBefore);
 
   // The posteriors of a ranking cover the faults the ranking pursued: those

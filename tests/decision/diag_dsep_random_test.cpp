@@ -211,11 +211,13 @@ class RandomSession {
       }
       // Changes of equal size and opposite sign (two faults that move
       // together) leave the sign to rounding: only the size is checked then.
+      // The value is the size whatever the sign (no test has a cost here).
       bool tie = std::any_of(changes.begin(), changes.end(), [&](double d) {
         return d * best < 0 && std::fabs(std::fabs(d) - std::fabs(best)) < 1e-9;
       });
       if (largestChange) {
-        EXPECT_NEAR(tie ? std::fabs(row.value) : row.value, tie ? std::fabs(best) : best, 1e-9);
+        EXPECT_NEAR(tie ? std::fabs(row.measure) : row.measure, tie ? std::fabs(best) : best, 1e-9);
+        EXPECT_NEAR(row.value, std::fabs(best), 1e-9);
       }
     }
   }

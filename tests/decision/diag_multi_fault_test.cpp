@@ -146,7 +146,8 @@ TEST(MultiFaultRanking, DistanceFamilyRowsAndValues) {
         EXPECT_NEAR(values[static_cast<size_t>(at + 3 * outcomes + i)], d, 1e-12);
       }
       EXPECT_EQ(row.strength, -1.0);
-      EXPECT_NEAR(row.value, best, 1e-12);
+      EXPECT_NEAR(row.measure, best, 1e-12);
+      EXPECT_NEAR(row.value, std::fabs(best), 1e-12);
       at += 4 * outcomes;
     }
     EXPECT_EQ(static_cast<int>(r.session.GetResultValues().size()), at);

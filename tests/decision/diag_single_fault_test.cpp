@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "decision/diag_rank_order.h"
 #include "decision/diag_session.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
@@ -109,6 +110,81 @@ TEST(SingleFaultRanking, ValueIsStrengthLessAlphaTimesCost) {
     // What the row was rated by stays the strength, whatever the cost.
     EXPECT_NEAR(row.measure, strength, 1e-12);
   }
+}
+
+// F (0.3, 0.7), fault F = 1, with three tests of F: T1 (0.9, 0.1 | 0.1, 0.9)
+// free, T2 (0.7, 0.3 | 0.3, 0.7) at cost 0.4 and T3 (0.6, 0.4 | 0.4, 0.6)
+// free. By Bayes' rule: T1 = 0 (0.34) takes P(F = 1) to 0.07 / 0.34, T1 = 1
+// (0.66) to 0.63 / 0.66; T2 = 0 (0.42) to 0.5, T2 = 1 (0.58) to 0.49 / 0.58;
+// T3 = 0 (0.46) to 0.28 / 0.46, T3 = 1 (0.54) to 0.42 / 0.54. Each test's
+// largest change lowers the fault, so its strength under 0x800 is negative;
+// its size less the cost orders the tests, and T2's cost puts it last.
+TEST(SingleFaultRanking, ACostNeverRaisesATestsRank) {
+  struct Test {
+    double pos, post0, post1, cost;
+  };
+  const Test tests[] = {{0.34, 0.07 / 0.34, 0.63 / 0.66, 0.0},
+                        {0.42, 0.5, 0.49 / 0.58, 0.4},
+                        {0.46, 0.28 / 0.46, 0.42 / 0.54, 0.0}};
+  auto strength = [](unsigned code, const Test& t) {
+    if (code == 0x800) return std::fabs(t.post0 - 0.7) >= std::fabs(t.post1 - 0.7) ? t.post0 - 0.7 : t.post1 - 0.7;
+    double e = t.pos * H2(t.post0) + (1 - t.pos) * H2(t.post1);
+    return code == 0x400 ? std::fabs(e - H2(0.7)) : std::fabs(e - H2(0.7)) / H2(0.7);
+  };
+  EXPECT_NEAR(strength(0x800, tests[0]), -0.494118, 1e-6);
+  EXPECT_NEAR(strength(0x800, tests[1]), -0.2, 1e-12);
+  for (unsigned code : {0x800u, 0x400u, 0x200u}) {
+    SCOPED_TRACE(code);
+    VRK_network net;
+    int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+    std::vector<int> handles{AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.1, 0.9}),
+                             AddCpt(net, "T2", 2, {f}, {0.7, 0.3, 0.3, 0.7}),
+                             AddCpt(net, "T3", 2, {f}, {0.6, 0.4, 0.4, 0.6})};
+    tarsk_test::MakeFaultNode(net, f, {1});
+    for (int h : handles) MakeTest(net, h);
+    SetCosts(net, handles[1], {0.4});
+    VRK_diagNetwork session(&net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<double> values;
+    for (size_t i = 0; i < 3; i++) {
+      EXPECT_EQ(rows[i].node, handles[i]);
+      EXPECT_NEAR(rows[i].measure, strength(code, tests[i]), 1e-12) << i;
+      EXPECT_NEAR(rows[i].value, std::fabs(strength(code, tests[i])) - tests[i].cost, 1e-12) << i;
+      values.push_back(rows[i].value);
+    }
+    EXPECT_EQ(VRK_diagRankOrder::Order(values), (std::vector<int>{0, 2, 1}));
+  }
+}
+
+// F (0.5, 0.5) with two tests that move it from 0.5 to 0.1 or 0.9: the
+// largest change of each is +-0.4 and which sign wins is rounding's choice.
+// The mirror test T2 (0.1, 0.9 | 0.9, 0.1) tells exactly as much: both are
+// ties whatever their signs, kept in list order ahead of the weaker T3.
+TEST(SingleFaultRanking, TheSignRoundingGivesAStrengthDoesNotReorderTests) {
+  VRK_network net;
+  int f = AddCpt(net, "F", 2, {}, {0.5, 0.5});
+  int t3 = AddCpt(net, "T3", 2, {f}, {0.6, 0.4, 0.4, 0.6});
+  int t1 = AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.1, 0.9});
+  int t2 = AddCpt(net, "T2", 2, {f}, {0.1, 0.9, 0.9, 0.1});
+  tarsk_test::MakeFaultNode(net, f, {0});
+  for (int h : {t3, t1, t2}) MakeTest(net, h);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.SetPursuedFault(0), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+  ASSERT_EQ(rows.size(), 3u);
+  std::vector<double> values;
+  for (const VRK_diagTestResult& row : rows) values.push_back(row.value);
+  EXPECT_NEAR(std::fabs(rows[0].measure), 0.1, 1e-12);
+  EXPECT_NEAR(std::fabs(rows[1].measure), 0.4, 1e-12);
+  EXPECT_NEAR(std::fabs(rows[2].measure), 0.4, 1e-12);
+  EXPECT_NEAR(values[1], 0.4, 1e-12);
+  EXPECT_NEAR(values[2], 0.4, 1e-12);
+  EXPECT_EQ(VRK_diagRankOrder::Order(values), (std::vector<int>{1, 2, 0}));
 }
 
 TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {

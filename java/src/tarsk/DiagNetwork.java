@@ -72,7 +72,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getSingleFaultAlgorithm();
     /**
-     * Sets the measure that ranks tests when one fault is pursued: 0x200, the expected change of the entropy of the pursued fault (its outcome against the rest of its node's outcomes) relative to its prior entropy; 0x400, that expected change in bits; 0x800 (the default), the largest change of the pursued fault's probability over the test's outcomes, signed: negative when the outcome that changes it most lowers it. {@link #update()} ranks the tests by the absolute value of their value, so that a fall counts as much as a rise of the same size.
+     * Sets the measure that ranks tests when one fault is pursued: 0x200, the expected change of the entropy of the pursued fault (its outcome against the rest of its node's outcomes) relative to its prior entropy; 0x400, that expected change in bits; 0x800 (the default), the largest change of the pursued fault's probability over the test's outcomes, signed: negative when the outcome that changes it most lowers it. {@link #update()} ranks the tests by their value, the size of the strength less the weighted cost, so that a fall counts as much as a rise of the same size and a cost never raises a test.
      *
      * @param code the measure's code
      * @throws TARSKException when this object or its network was closed
@@ -87,7 +87,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int getMultiFaultAlgorithm();
     /**
-     * Sets the measure that ranks tests when faults of several nodes are pursued: 0x101 (the default), the largest change of a pursued fault's probability, signed; 0x102, the distance between the pursued faults' probabilities before and after, each list scaled to length 1 (and the distance divided by the square root of 2); 0x103, the cosine distance between them; 0x104, the mean absolute change; 0x105, the mean of the 0x102 and 0x104 measures; each of these for the test's outcome that gives the largest; 0x41 and 0x81, the expected change of a measure of how certain those probabilities are; 0x0a, 0x12 and 0x22, the expected change of the entropy of the faults' configurations, their nodes taken as independent, and 0x0c, 0x14 and 0x24 the same from their joint distribution, counting the configurations with at least one (0x08), exactly one (0x10) or every (0x20) fault node at a pursued fault. {@link #update()} ranks the tests by the absolute value of their value. Several pursued faults of one node are ranked with 0x200 whatever the code.
+     * Sets the measure that ranks tests when faults of several nodes are pursued: 0x101 (the default), the largest change of a pursued fault's probability, signed; 0x102, the distance between the pursued faults' probabilities before and after, each list scaled to length 1 (and the distance divided by the square root of 2); 0x103, the cosine distance between them; 0x104, the mean absolute change; 0x105, the mean of the 0x102 and 0x104 measures; each of these for the test's outcome that gives the largest; 0x41 and 0x81, the expected change of a measure of how certain those probabilities are; 0x0a, 0x12 and 0x22, the expected change of the entropy of the faults' configurations, their nodes taken as independent, and 0x0c, 0x14 and 0x24 the same from their joint distribution, counting the configurations with at least one (0x08), exactly one (0x10) or every (0x20) fault node at a pursued fault. {@link #update()} ranks the tests by their value, the size of the measure less the weighted cost. Several pursued faults of one node are ranked with 0x200 whatever the code.
      *
      * @param code the measure's code
      * @throws TARSKException when this object or its network was closed
@@ -251,7 +251,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void restart();
     /**
-     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by the absolute value of their value (the measure less the weighted cost, {@link ObservationInfo#measure3}), largest first: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}).
+     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by their value ({@link ObservationInfo#measure3}: the size of the measure less the network's weight of costs, the property DIAG_alphaValue, times the cost), largest first, so that a cost never raises a test: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Values that differ by rounding only are ties, which keep the order of {@link #getUnperformedObservations()}; tests whose cost is not available come last. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}).
      *
      * @return the ranked tests and the faults
      * @throws TARSKException when this object or its network was closed

@@ -33,9 +33,13 @@ public class ObservationInfo {
     /** The cost of performing the test. */
     public final double measure2;
     /**
-     * The value of the test, strength minus the weighted cost ({@link #measure1} less the network's
-     * alpha, the property DIAG_alphaValue, times a positive {@link #measure2}), which orders the
-     * tests: by its absolute value, largest first.
+     * The value of the test, which orders the tests, largest first: the size of the strength less
+     * the weighted cost (the absolute value of {@link #measure1} less the network's weight of costs,
+     * the property DIAG_alphaValue, default 1, times a positive {@link #measure2}). A signed strength
+     * counts by its size, so a test whose best outcome lowers a fault ranks as one that raises it as
+     * much, and a cost never raises a test: the value is negative when the weighted cost exceeds the
+     * strength. Values that differ by rounding only are ties, kept in the order of the tests not yet
+     * performed. A negative cost counts as none: {@link #measure2} is then 0.
      */
     public final double measure3;
     /** The probability of each outcome of the test, or null. */

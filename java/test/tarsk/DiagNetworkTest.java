@@ -160,8 +160,13 @@ public class DiagNetworkTest extends NetworkFixture {
         assertTrue(diag.isClosed());
     }
 
+    /**
+     * A cost never raises a test: T2 tells as much as T but costs 1, so its value is its strength
+     * less the cost, about -0.77, and it comes after T (+0.23). With the weight of costs
+     * (DIAG_alphaValue) at 0 the two tie, and ties keep the order of the unperformed tests.
+     */
     @Test
-    public void observationsComeByDecreasingMagnitudeOfTheirValue() {
+    public void aCostNeverRaisesATest() {
         diag.close();
         cpt(net, "T2", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
         net.setNodeDiagType("T2", 1);
@@ -171,11 +176,54 @@ public class DiagNetworkTest extends NetworkFixture {
         diag.setPursuedFault(0);
         ObservationInfo[] obs = diag.update().observations;
         assertEquals(2, obs.length);
-        assertEquals(net.getNode("T2"), obs[0].node);
-        assertEquals(F_IF_POS - 0.1 - 1.0, obs[0].measure3, EPS);  // about -0.77 before +0.23
-        assertEquals(F_IF_POS - 0.1, obs[0].measure1, EPS);  // the strength, before the cost
-        assertEquals(1.0, obs[0].measure2, 0.0);
-        assertEquals(net.getNode("T"), obs[1].node);
+        assertEquals(net.getNode("T"), obs[0].node);
+        assertEquals(F_IF_POS - 0.1, obs[0].measure3, EPS);
+        assertEquals(net.getNode("T2"), obs[1].node);
+        assertEquals(F_IF_POS - 0.1 - 1.0, obs[1].measure3, EPS);
+        assertEquals(F_IF_POS - 0.1, obs[1].measure1, EPS);  // the strength, before the cost
+        assertEquals(1.0, obs[1].measure2, 0.0);
+        assertEquals(new UserProperty("DIAG_alphaValue", "1").toString(), net.getUserProperties()[0].toString());
+
+        net.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "0.25")});
+        obs = diag.update().observations;
+        assertEquals(net.getNode("T"), obs[0].node);
+        assertEquals(F_IF_POS - 0.1 - 0.25, obs[1].measure3, EPS);
+        net.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "0")});
+        obs = diag.update().observations;
+        assertArrayEquals(new int[] {net.getNode("T"), net.getNode("T2")}, new int[] {obs[0].node, obs[1].node});
+        assertEquals(obs[0].measure3, obs[1].measure3, EPS);
+    }
+
+    /**
+     * F (0.3, 0.7), fault F = 1: T1 (0.9, 0.1 | 0.1, 0.9) free and T2 (0.7, 0.3 | 0.3, 0.7) at cost
+     * 0.4. Each test's largest change lowers P(F = 1): T1 = 0 takes it to 0.07 / 0.34, a change of
+     * -0.494, T2 = 0 to 0.5, -0.2. T1's value is 0.494, T2's 0.2 - 0.4 = -0.2: T1 comes first.
+     */
+    @Test
+    public void aSignedStrengthCountsByItsSizeLessTheCost() {
+        diag.close();
+        try (Network n = new Network()) {
+            cpt(n, "F", ids("ok", "faulty"), ids(), d(0.3, 0.7));
+            cpt(n, "T2", ids("a", "b"), ids("F"), d(0.7, 0.3, 0.3, 0.7));
+            cpt(n, "T1", ids("a", "b"), ids("F"), d(0.9, 0.1, 0.1, 0.9));
+            n.setNodeDiagType("F", 0);
+            n.setFaultOutcome("F", "faulty", true);
+            for (String t : ids("T1", "T2")) {
+                n.setNodeDiagType(t, 1);
+                n.setRanked(t, true);
+            }
+            n.setNodeCost("T2", d(0.4));
+            try (DiagNetwork session = new DiagNetwork(n)) {
+                ObservationInfo[] obs = session.update().observations;
+                assertEquals("T1", n.getNodeId(obs[0].node));
+                assertEquals(0.07 / 0.34 - 0.7, obs[0].measure1, EPS);
+                assertEquals(0.7 - 0.07 / 0.34, obs[0].measure3, EPS);
+                assertEquals("T2", n.getNodeId(obs[1].node));
+                assertEquals(-0.2, obs[1].measure1, EPS);
+                assertEquals(-0.2, obs[1].measure3, EPS);
+            }
+        }
+        diag = new DiagNetwork(net);
     }
 
     /** d-separation skips tests in rankings only: G, which no test sees, keeps its posterior. */

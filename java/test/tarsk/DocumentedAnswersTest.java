@@ -307,11 +307,12 @@ public class DocumentedAnswersTest {
      * T1 (P(pos | F) 0.9, P(pos | ok) 0.5): neg takes P(F) to 0.05 / 0.3, a change of -1/3;
      * T2 (0.1, 0.7): pos takes it to 0.05 / 0.4, -0.375;
      * T3 (0.5, 0.3): pos takes it to 0.25 / 0.4, +0.125.
-     * The tests come by absolute value: T2, T1, T3. With F and G pursued the measure 0x101 takes
-     * the largest signed change over both faults, and G does not move: the same values.
+     * The tests come by the size of that change (their value, none having a cost): T2, T1, T3.
+     * With F and G pursued the measure 0x101 takes the largest signed change over both faults,
+     * and G does not move: the same values.
      */
     @Test
-    public void testsAreRankedByTheAbsoluteValueOfASignedMeasure() {
+    public void testsAreRankedByTheSizeOfASignedMeasure() {
         try (Network net = new Network()) {
             Nets.cpt(net, "F", Nets.ids("faulty", "ok"), Nets.ids(), d(0.5, 0.5));
             Nets.cpt(net, "G", Nets.ids("broken", "fine"), Nets.ids(), d(0.3, 0.7));
@@ -335,7 +336,7 @@ public class DocumentedAnswersTest {
                 ObservationInfo[] ranked = diag.update().observations;
                 for (int i = 0; i < 3; i++) {
                     assertEquals(order[i], net.getNodeId(ranked[i].node));
-                    assertEquals(values[i], ranked[i].measure3, 1e-12);
+                    assertEquals(Math.abs(values[i]), ranked[i].measure3, 1e-12);
                     assertEquals(values[i], ranked[i].measure1, 1e-12);
                 }
                 diag.setPursuedFaults(new int[] {diag.getFaultIndex("F", "faulty"), diag.getFaultIndex("G", 0)});
@@ -343,7 +344,8 @@ public class DocumentedAnswersTest {
                 ranked = diag.update().observations;
                 for (int i = 0; i < 3; i++) {
                     assertEquals(order[i], net.getNodeId(ranked[i].node));
-                    assertEquals(values[i], ranked[i].measure3, 1e-12);
+                    assertEquals(Math.abs(values[i]), ranked[i].measure3, 1e-12);
+                    assertEquals(values[i], ranked[i].measure1, 1e-12);
                 }
             }
         }
