@@ -45,7 +45,8 @@ double RestrictedEntropy(const double* p, const std::vector<int>& K) {
     h += EntropyTerm(p[k]);
     mass += p[k];
   }
-  return h + EntropyTerm(1.0 - mass);
+  h += EntropyTerm(1.0 - mass);
+  return h < kCertainEntropy ? 0.0 : h;
 }
 
 namespace {

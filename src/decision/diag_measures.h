@@ -3,9 +3,13 @@
 // are in bits.
 //
 // Where a formula would divide by zero (a distance over vectors of which one
-// is all zeros) the measure is defined as 0: no probability mass to compare
-// means no measurable change, and a NaN would make the ranking order
-// meaningless.
+// is all zeros: a test outcome that rules out every pursued fault, or
+// faults that were all ruled out before) the measure is defined as 0, not
+// as a NaN: 0x102 and 0x103 compare the directions of the two vectors, and
+// no probability mass leaves no direction to compare; 0x105, the mean of
+// the 0x102 distance and the mean absolute change, then counts half of
+// that change. A NaN
+// would make the ranking order meaningless.
 #ifndef TARSK_DECISION_DIAG_MEASURES_H
 #define TARSK_DECISION_DIAG_MEASURES_H
 
@@ -18,8 +22,16 @@ double Log2(double x);
 double EntropyTerm(double x);
 
 // Entropy of the outcomes K of the distribution p, the rest of the mass
-// (1 - sum over K) counted as one more outcome.
+// (1 - sum over K) counted as one more outcome; 0 when it is below
+// kCertainEntropy.
 double RestrictedEntropy(const double* p, const std::vector<int>& K);
+
+// The entropy, in bits, below which a fault counts as certain. Rounding
+// leaves a probability of 1 as 0.9999999999999999, whose entropy of about
+// 6e-15 bits is noise: a change measured relative to it would rate tests
+// that cannot change anything, so such an entropy is taken as 0 (a
+// probability within about 2e-13 of 0 or 1).
+constexpr double kCertainEntropy = 1e-11;
 
 // Distance between prior u and posterior v of the pursued faults, by the low
 // bits of a 0x100 code: 1 signed largest change, 2 scaled Euclidean, 3

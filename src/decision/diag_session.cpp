@@ -199,9 +199,9 @@ int VRK_diagNetwork::FindMostLikelyFault() {
   bool stale = false;
   for (const VRK_diagFault& fault : faults_)
     if (!IsValidValue(network_, fault.node)) stale = true;
-  if (stale && UpdateFaultBeliefs() != 0) return beliefStatus_;
+  if (stale && UpdateFaultBeliefs() != 0) return kFaultBeliefsFailed;
   double best = -1.0;
-  int result = -2;
+  int result = kNoFaults;
   for (size_t i = 0; i < faults_.size(); i++) {
     const VRK_diagFault& fault = faults_[i];
     double p = IsValidValue(network_, fault.node) ? ReadFaultProbability(fault) : 0.0;

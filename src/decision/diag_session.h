@@ -52,11 +52,17 @@ class VRK_diagNetwork {
   int FindFault(int node, int outcome) const;
   // 0; -2 for an invalid index; -4 when the fault node's value is not valid.
   int GetFaultProbability(int index, double& probability) const;
-  // The most probable fault (ties keep the lower index); -2 without faults.
-  // Fault beliefs are brought up to date first when some fault value is
-  // stale; when they cannot be computed the update's status (negative) is
-  // returned and GetFaultBeliefStatus says why: no fault is picked from
-  // tables that hold nothing.
+  // What FindMostLikelyFault answers when there is no fault to pick, and
+  // when the fault beliefs cannot be computed. The update's own status may
+  // be any code, -2 among them, so it is not handed on: a caller tells "no
+  // faults" from "no beliefs" by these two alone.
+  static constexpr int kNoFaults = -2;
+  static constexpr int kFaultBeliefsFailed = -1;
+  // The most probable fault (ties keep the lower index); kNoFaults without
+  // faults. Fault beliefs are brought up to date first when some fault
+  // value is stale; when they cannot be computed kFaultBeliefsFailed is
+  // returned and GetFaultBeliefStatus gives the update's status and why:
+  // no fault is picked from tables that hold nothing.
   int FindMostLikelyFault();
   // Updates the fault beliefs and fills the list; 0, or the status of a
   // failed update with the list left empty.

@@ -138,7 +138,7 @@ TEST(BadTables, DiagnosisRefusesFaultBeliefsAndRanking) {
       std::string why;
       EXPECT_EQ(session.GetFaultBeliefStatus(why), -4);
       EXPECT_NE(why.find(bad.message), std::string::npos) << why;
-      EXPECT_EQ(session.FindMostLikelyFault(), -4);
+      EXPECT_EQ(session.FindMostLikelyFault(), VRK_diagNetwork::kFaultBeliefsFailed);
       std::vector<VRK_diagFaultProbability> list;
       EXPECT_EQ(session.GetFaultsByProbability(list, false), -4);
       EXPECT_TRUE(list.empty());

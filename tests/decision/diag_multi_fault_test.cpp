@@ -3,6 +3,7 @@
 // a test below each and a test below both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -120,6 +121,47 @@ struct Ranked {
   }
   VRK_diagNetwork session;
 };
+
+// A (0.2, 0.8) and B (0.4, 0.6), faults A = 0 and B = 0, and a test T that
+// can come out 0 only when neither fault holds: P(T = 0 | A = 1, B = 1) =
+// 0.5, 0 otherwise. T = 0 (0.24) rules out both faults, v = (0, 0), and
+// leaves no direction to compare: 0x102 and 0x103 count 0 for it and 0x105
+// half the mean absolute change, (0.2 + 0.4) / 4. T = 1 (0.76) scales both
+// by 1 / 0.76, the same direction: the mean absolute change is
+// (0.2 + 0.4) (1 / 0.76 - 1) / 2 and the direction measures 0.
+TEST(MultiFaultRanking, AnOutcomeThatRulesOutEveryPursuedFaultLeavesNoDirection) {
+  const double mean1 = 0.3 * (1 / 0.76 - 1);
+  struct Case {
+    unsigned code;
+    double measure0, measure1;
+  } cases[] = {
+      {0x102, 0.0, 0.0}, {0x103, 0.0, 0.0}, {0x104, 0.3, mean1}, {0x105, 0.15, 0.5 * mean1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.2, 0.8});
+    int b = AddCpt(net, "B", 2, {}, {0.4, 0.6});
+    int t = AddCpt(net, "T", 2, {a, b}, {0, 1, 0, 1, 0, 1, 0.5, 0.5});
+    MakeFaultNode(net, a, {0});
+    MakeFaultNode(net, b, {0});
+    MakeTest(net, t);
+    VRK_diagNetwork session(&net);
+    VRK_intArray pursued;
+    pursued.Add(session.FindFault(a, 0));
+    pursued.Add(session.FindFault(b, 0));
+    ASSERT_EQ(session.SetPursuedFaults(pursued), 0);
+    ASSERT_EQ(session.SetMultiFaultAlgorithm(c.code), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    const std::vector<double>& values = session.GetResultValues();
+    ASSERT_EQ(values.size(), 8u);
+    const std::vector<double> expected{0.24, 0.76, 0, 0, 0.2 / 0.76, 0.4 / 0.76, c.measure0, c.measure1};
+    for (size_t i = 0; i < 8; i++) EXPECT_NEAR(values[i], expected[i], 1e-12) << i;
+    EXPECT_NEAR(row.value, std::max(c.measure0, c.measure1), 1e-12);
+  }
+}
 
 TEST(MultiFaultRanking, DistanceFamilyRowsAndValues) {
   for (unsigned code : {0x101u, 0x102u, 0x103u, 0x104u, 0x105u}) {

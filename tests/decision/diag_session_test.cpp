@@ -128,6 +128,28 @@ TEST(DiagSession, ObservationsMoveBetweenPerformedAndUnperformed) {
   EXPECT_EQ(session.InstantiateObservation(n.x, 5), n.net.GetNode(n.x)->GetValue()->SetEvidence(5));
 }
 
+// "No faults" and "no fault beliefs" are told apart whatever code the
+// failed update had (here -4: the fault node's table holds no
+// distribution); the update's code and reason stay with the session.
+TEST(DiagSession, MostLikelyFaultTellsNoFaultsFromAFailedUpdate) {
+  VRK_network noFaults;
+  MakeTest(noFaults, AddCpt(noFaults, "T", 2, {}, {0.5, 0.5}));
+  VRK_diagNetwork empty(&noFaults);
+  EXPECT_EQ(empty.FindMostLikelyFault(), VRK_diagNetwork::kNoFaults);
+  EXPECT_EQ(VRK_diagNetwork::kNoFaults, -2);
+
+  OneFaultOneTest fx;
+  ASSERT_EQ(fx.net.GetNode(fx.fault)->GetDefinition()->SetDefinition(std::vector<double>{0.3, 0.3}), 0);
+  VRK_diagNetwork session(&fx.net);
+  EXPECT_EQ(session.FindMostLikelyFault(), VRK_diagNetwork::kFaultBeliefsFailed);
+  EXPECT_NE(VRK_diagNetwork::kFaultBeliefsFailed, VRK_diagNetwork::kNoFaults);
+  std::string why;
+  EXPECT_EQ(session.GetFaultBeliefStatus(why), -4);
+  EXPECT_NE(why.find("sums to 0.6"), std::string::npos) << why;
+  ASSERT_EQ(fx.net.GetNode(fx.fault)->GetDefinition()->SetDefinition(std::vector<double>{0.1, 0.9}), 0);
+  EXPECT_EQ(session.FindMostLikelyFault(), 0);
+}
+
 TEST(DiagSession, RestartClearsEvidenceAndSetsTheDefaultsAgain) {
   TwoFaultNodes n;
   VRK_diagNetwork session(&n.net);
@@ -210,7 +232,8 @@ TEST(DiagSession, AFailedFaultUpdateKeepsEvidenceAndTargets) {
     std::string why;
     EXPECT_EQ(session.GetFaultBeliefStatus(why), status);
     EXPECT_FALSE(why.empty());
-    EXPECT_EQ(session.FindMostLikelyFault(), status);
+    EXPECT_EQ(session.FindMostLikelyFault(), VRK_diagNetwork::kFaultBeliefsFailed);
+    EXPECT_EQ(session.GetFaultBeliefStatus(why), status);
     EXPECT_EQ(evidence(), before);
   }
 }

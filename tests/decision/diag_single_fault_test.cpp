@@ -4,6 +4,7 @@
 // worked by hand on the fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -185,6 +186,46 @@ TEST(SingleFaultRanking, TheSignRoundingGivesAStrengthDoesNotReorderTests) {
   EXPECT_NEAR(values[1], 0.4, 1e-12);
   EXPECT_NEAR(values[2], 0.4, 1e-12);
   EXPECT_EQ(VRK_diagRankOrder::Order(values), (std::vector<int>{1, 2, 0}));
+}
+
+// F (0.3, 0.7) with an observed child O, P(O = 0 | F = 0) = l and
+// P(O = 0 | F = 1) = 0.5, O = 0, and the test T (0.9, 0.1 | 0.1, 0.9). For
+// a tiny l F is certain: P(F = 0 | O = 0) = 0.3 l / (0.3 l + 0.35) and F = 1
+// is 1 or 0.9999999999999999. An entropy of that size is rounding noise,
+// taken as 0: whichever outcome is pursued, 0x200 and 0x400 rate T 0. With
+// l = 1e-6 F = 0 is unlikely, not certain, and T's strengths are those of
+// Bayes' rule.
+TEST(SingleFaultRanking, ACertainFaultGivesNoEntropyStrength) {
+  auto bits = [](double p) { return H2(p); };
+  for (double l : {1e-20, 1e-16, 1e-15, 1e-6}) {
+    for (int pursued : {0, 1}) {
+      for (unsigned code : {0x200u, 0x400u}) {
+        SCOPED_TRACE(testing::Message() << "l " << l << ", pursued " << pursued << ", code " << code);
+        VRK_network net;
+        int f = AddCpt(net, "F", 2, {}, {0.3, 0.7});
+        int o = AddCpt(net, "O", 2, {f}, {l, 1 - l, 0.5, 0.5});
+        int t = AddCpt(net, "T", 2, {f}, {0.9, 0.1, 0.1, 0.9});
+        tarsk_test::MakeFaultNode(net, f, {pursued});
+        MakeTest(net, t);
+        ASSERT_EQ(net.GetNode(o)->GetValue()->SetEvidence(0), 0);
+        VRK_diagNetwork session(&net);
+        ASSERT_EQ(session.SetPursuedFault(0), 0);
+        ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+        ASSERT_EQ(session.UpdateTestStrengths(), 0);
+        const VRK_diagTestResult& row = session.GetTestResults()[0];
+        double expected = 0;
+        if (l > 1e-12) {
+          double p0 = 0.3 * l / (0.3 * l + 0.35);
+          double pos = 0.9 * p0 + 0.1 * (1 - p0);
+          double e = pos * bits(0.9 * p0 / pos) + (1 - pos) * bits(0.1 * p0 / (1 - pos));
+          expected = code == 0x400 ? std::fabs(e - bits(p0)) : std::fabs(e - bits(p0)) / bits(p0);
+          ASSERT_GT(expected, 1e-6);
+        }
+        EXPECT_NEAR(row.strength, expected, 1e-9 * std::max(1.0, expected));
+        EXPECT_NEAR(row.value, expected, 1e-9 * std::max(1.0, expected));
+      }
+    }
+  }
 }
 
 TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
