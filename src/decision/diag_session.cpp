@@ -307,9 +307,26 @@ void VRK_diagNetwork::ClearResultRows() {
   performedResults_.clear();
 }
 
+// An observation is what a session's tests are made of: evidence on a fault
+// node would settle the very fault the session is to find, and neither kind
+// of node would join or leave the unperformed tests. Such evidence belongs
+// on the network itself, where it is meant as such.
+int VRK_diagNetwork::CheckObservationNode(const VRK_node* n) const {
+  if (n->GetDiagType() == VRK_node::kDiagObservation) return 0;
+  const char* id = n->GetId() != nullptr ? n->GetId() : "";
+  const char* role = n->GetDiagType() == VRK_node::kDiagTarget ? "a target, whose outcomes are the faults sought"
+                                                               : "auxiliary";
+  return network_->GetLogger()->ErrorF(
+      -51,
+      "Node '%s' is no observation of diagnosis (its diagnosis type is %d, %s): only nodes of type 1 are "
+      "instantiated as observations; set evidence on the network for any other node",
+      id, n->GetDiagType(), role);
+}
+
 int VRK_diagNetwork::InstantiateObservation(int node, int outcome) {
   VRK_node* n = network_->GetNode(node);
   if (n == nullptr) return -2;
+  if (int status = CheckObservationNode(n)) return status;
   if (n->GetType() == VRK_nodeDef::kEquation) return -51;
   if (n->GetValue()->HasPropagatedEvidence()) return -4;
   int status = n->GetValue()->SetEvidence(outcome);
@@ -322,6 +339,7 @@ int VRK_diagNetwork::InstantiateObservation(int node, int outcome) {
 int VRK_diagNetwork::InstantiateObservation(int node, double value) {
   VRK_node* n = network_->GetNode(node);
   if (n == nullptr) return -2;
+  if (int status = CheckObservationNode(n)) return status;
   if (n->GetType() != VRK_nodeDef::kEquation) return -51;
   int status = n->GetValue()->SetEvidence(value);
   if (status != 0) return status;

@@ -23,6 +23,7 @@
 class VRK_network;
 class VRK_diagRanker;
 class VRK_logger;
+class VRK_node;
 
 class VRK_diagNetwork {
  public:
@@ -92,6 +93,9 @@ class VRK_diagNetwork {
   // ---- Observations --------------------------------------------------------------
   const VRK_intArray& GetUnperformedObservations() const { return unperformed_; }
   bool MandatoriesInstantiated() const;
+  // Evidence on an observation (diagnosis type 1); -51, logged with the
+  // node's role, for a node of another type, and -51 for an outcome given
+  // to an equation node or a number to another.
   int InstantiateObservation(int node, int outcome);
   int InstantiateObservation(int node, double value);
   // Puts a ranked observation back on the unperformed list (once: a node
@@ -149,6 +153,8 @@ class VRK_diagNetwork {
   void InstantiateDefaultObservations();
   void CollectUnperformedObservations();
   void ClearResultRows();
+  // 0 for an observation node, else -51 logged naming the node's role.
+  int CheckObservationNode(const VRK_node* n) const;
   int ComputeFaultBeliefs();
   // The probability of a fault from its node's value table (no validity check).
   double ReadFaultProbability(const VRK_diagFault& fault) const;

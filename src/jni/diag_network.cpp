@@ -393,7 +393,10 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_instantiateObservation__II(JNIEnv*
     VRK_diagNetwork* session = Session(env, self);
     const VRK_node* n = CheckOutcomeIndex(session->GetNetwork(), node, outcome);
     int status = session->InstantiateObservation(node, static_cast<int>(outcome));
-    if (status == -51) ThrowEngineError("InstantiateObservation", status, TakesNoEvidenceText(n));
+    // A node of another diagnosis type is refused with the message the
+    // session logged (the call's log gives it).
+    if (status == -51 && n->GetDiagType() == VRK_node::kDiagObservation)
+      ThrowEngineError("InstantiateObservation", status, TakesNoEvidenceText(n));
     if (status == -4)
       ThrowEngineError("InstantiateObservation", status,
                        "The outcome of node '" + NodeIdText(n) + "' is implied by the evidence of other nodes already");

@@ -6,6 +6,7 @@
 // the identifier forms resolve their identifiers and call it:
 //   (String, int) -> (int, int), (int, String) -> (int, int),
 //   (String, String) -> (int, String).
+#include <stdexcept>
 #include <string>
 
 #include "definitions/disc_def.h"
@@ -38,9 +39,16 @@ VRK_discDef* OutcomeOwner(JNIEnv* env, jobject self, jint node, jint outcome) {
 
 // ---- Node attributes -------------------------------------------------------------
 
-// The node keeps the two low bits of the type.
+// Only the three types are taken: the node keeps two bits of the type, and
+// another number would be read back as something it was not.
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDiagType__II(JNIEnv* env, jobject self, jint node, jint type) {
-  Guard(env, [&] { Node(env, self, node)->SetDiagType(type); });
+  Guard(env, [&] {
+    VRK_node* n = Node(env, self, node);
+    if (type != VRK_node::kDiagTarget && type != VRK_node::kDiagObservation && type != VRK_node::kDiagAuxiliary)
+      throw std::invalid_argument("Invalid diagnosis type " + std::to_string(type) + " for node '" + NodeIdText(n) +
+                                  "': the types are 0 (target, a fault node), 1 (observation) and 2 (auxiliary)");
+    n->SetDiagType(type);
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setNodeDiagType__Ljava_lang_String_2I(JNIEnv* env, jobject self,
@@ -200,9 +208,20 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isFaultOutcome__II(JNIEnv* env, jo
 }
 TARSK_OUTCOME_ID_FORMS(jboolean, return, isFaultOutcome, , )
 
+// A fault is an outcome of a target node: marked on another node it would
+// be no fault of any session, without a word. Taking a mark off is always
+// allowed (files may carry marks on nodes of any type).
 JNIEXPORT void JNICALL Java_tarsk_Network_setFaultOutcome__IIZ(JNIEnv* env, jobject self, jint node, jint outcome,
                                                               jboolean fault) {
-  Guard(env, [&] { OutcomeOwner(env, self, node, outcome)->SetFaultOutcome(outcome, fault != JNI_FALSE); });
+  Guard(env, [&] {
+    VRK_discDef* def = OutcomeOwner(env, self, node, outcome);
+    const VRK_node* n = Node(env, self, node);
+    if (fault != JNI_FALSE && n->GetDiagType() != VRK_node::kDiagTarget)
+      throw std::invalid_argument("Node '" + NodeIdText(n) + "' is no target of diagnosis (its diagnosis type is " +
+                                  std::to_string(n->GetDiagType()) +
+                                  "): make it one with setNodeDiagType(node, 0) before marking its fault outcomes");
+    def->SetFaultOutcome(outcome, fault != JNI_FALSE);
+  });
 }
 TARSK_OUTCOME_ID_FORMS(void, , setFaultOutcome, Z, TARSK_COMMA jboolean fault, TARSK_COMMA fault)
 

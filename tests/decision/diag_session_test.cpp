@@ -128,6 +128,34 @@ TEST(DiagSession, ObservationsMoveBetweenPerformedAndUnperformed) {
   EXPECT_EQ(session.InstantiateObservation(n.x, 5), n.net.GetNode(n.x)->GetValue()->SetEvidence(5));
 }
 
+// Only observations are instantiated: a fault node's evidence would settle
+// the fault sought, and an auxiliary node is no test. Each refusal names the
+// node and its role and leaves the evidence and the unperformed list alone.
+TEST(DiagSession, OnlyObservationsAreInstantiated) {
+  TwoFaultNodes n;
+  int aux = AddCpt(n.net, "H", 2, {n.a}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+  VRK_diagNetwork session(&n.net);
+  struct Case {
+    int node;
+    const char* message;
+  } cases[] = {
+      {n.a, "Node 'A' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the "
+            "faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network "
+            "for any other node"},
+      {aux, "Node 'H' is no observation of diagnosis (its diagnosis type is 2, auxiliary): only nodes of type 1 "
+            "are instantiated as observations; set evidence on the network for any other node"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    n.net.GetLogger()->Flush();
+    EXPECT_EQ(session.InstantiateObservation(c.node, 0), -51);
+    EXPECT_STREQ(n.net.GetLogger()->GetLastErrorMessage(), c.message);
+    EXPECT_EQ(session.InstantiateObservation(c.node, 0.5), -51);
+    EXPECT_FALSE(n.net.GetNode(c.node)->GetValue()->HasEvidence());
+    EXPECT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.x, n.y}));
+  }
+}
+
 // "No faults" and "no fault beliefs" are told apart whatever code the
 // failed update had (here -4: the fault node's table holds no
 // distribution); the update's code and reason stay with the session.

@@ -31,6 +31,26 @@ package tarsk;
  *     }
  * }
  * }</pre>
+ *
+ * <p><b>The weight of costs.</b> A test's cost ({@link Network#setNodeCost(String, double[])}, as the
+ * network had it when the session was made) is weighed against its strength by the network's user
+ * property {@code DIAG_alphaValue}, 1 by default: the value of a test is the size of its strength
+ * less {@code DIAG_alphaValue} times its cost, and {@link #update()} hands the tests out by value,
+ * largest first ({@link ObservationInfo#measure3}). 0 ranks by strength alone, a larger weight
+ * favours cheaper tests; a text that is not a number reads as 0. The first ranking that weighs a
+ * cost adds the property with the text "1" when the network has none, so it travels in the
+ * network's files. Each ranking reads it afresh, so it can be set at any time before
+ * {@link #update()}, keeping the network's other properties:
+ * <pre>{@code
+ * try (Network net = new Network()) {
+ *     net.readFile("chest_clinic.xvrk");
+ *     java.util.List<UserProperty> properties = new java.util.ArrayList<>(
+ *         java.util.Arrays.asList(net.getUserProperties()));
+ *     properties.removeIf(p -> p.name.equals("DIAG_alphaValue"));
+ *     properties.add(new UserProperty("DIAG_alphaValue", "0.5"));   // costs count half
+ *     net.setUserProperties(properties.toArray(new UserProperty[0]));
+ * }
+ * }</pre>
  */
 public class DiagNetwork extends Wrapper {
     /** The network this object works on; the native side reads it. */
@@ -290,53 +310,53 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native boolean mandatoriesInstantiated();
     /**
-     * Records the outcome of an observation.
+     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, int outcome);
     /**
-     * Records the outcome of an observation.
+     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(int node, String outcome);
     /**
-     * Records the outcome of an observation.
+     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
     public synchronized native void instantiateObservation(String node, int outcome);
     /**
-     * Records the outcome of an observation.
+     * Records the outcome of an observation: a node of diagnosis type 1. Evidence on a target or an auxiliary node is set on the network ({@link Network#setEvidence(int, int)}); the session takes it into account all the same.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */

@@ -2521,18 +2521,20 @@ public class Network extends Wrapper {
      * Sets a node's role in diagnosis: 0 target (fault node), 1 observation, 2 auxiliary.
      *
      * @param node the node's handle
-     * @param type the diagnosis type
+     * @param type the diagnosis type: 0, 1 or 2
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the type is not 0, 1 or 2 ("Invalid diagnosis type 7 for node 'A': the types are 0 (target, a fault node), 1 (observation) and 2 (auxiliary)"); the node keeps its type
      */
     public synchronized native void setNodeDiagType(int node, int type);
     /**
      * Sets a node's role in diagnosis: 0 target (fault node), 1 observation, 2 auxiliary.
      *
      * @param node the node's identifier
-     * @param type the diagnosis type
+     * @param type the diagnosis type: 0, 1 or 2
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the type is not 0, 1 or 2 ("Invalid diagnosis type 7 for node 'A': the types are 0 (target, a fault node), 1 (observation) and 2 (auxiliary)"); the node keeps its type
      */
     public synchronized native void setNodeDiagType(String node, int type);
     /**
@@ -2998,7 +3000,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isFaultOutcome(String node, String outcome);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not.
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -3007,10 +3009,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
      */
     public synchronized native void setFaultOutcome(int node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not.
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -3019,10 +3022,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
      */
     public synchronized native void setFaultOutcome(String node, int outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not.
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -3031,10 +3035,11 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
      */
     public synchronized native void setFaultOutcome(int node, String outcome, boolean flag);
     /**
-     * Marks an outcome as a fault that diagnosis looks for, or not.
+     * Marks an outcome as a fault that diagnosis looks for, or not. Only a target's outcomes are marked: make the node a target first ({@link #setNodeDiagType(int, int)} with 0); a mark can be taken off any node's outcome (files may carry marks on nodes of any type, which diagnosis ignores).
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -3043,6 +3048,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node has fewer than two outcomes ("Node U has invalid definition type: TABLE")
+     * @throws TARSKException when the mark is to be set and the node is no target ("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with setNodeDiagType(node, 0) before marking its fault outcomes"); the outcome stays unmarked
      */
     public synchronized native void setFaultOutcome(String node, String outcome, boolean flag);
     /**

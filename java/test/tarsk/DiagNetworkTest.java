@@ -226,6 +226,19 @@ public class DiagNetworkTest extends NetworkFixture {
         diag = new DiagNetwork(net);
     }
 
+    /** Only an observation is instantiated through the session; the refusal names the node's role. */
+    @Test
+    public void onlyObservationsAreInstantiated() {
+        String why = "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes "
+            + "are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the "
+            + "network for any other node";
+        failsWithCode(-51, "TARSK error -51 in function InstantiateObservation. \n" + why,
+            () -> diag.instantiateObservation("F", "faulty"));
+        assertFalse(net.isEvidence("F"));
+        net.setEvidence("F", "faulty");  // the network takes it, and the session's faults follow
+        assertEquals(1.0, diag.update().faults[0].probability, EPS);
+    }
+
     /** d-separation skips tests in rankings only: G, which no test sees, keeps its posterior. */
     @Test
     public void withDSepEveryFaultHasItsPosterior() {

@@ -131,6 +131,12 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
     @Test
     public void faultFlagsAndDefaultOutcome() {
         assertFalse(net.isFaultOutcome(b, 2));
+        // Only a target's outcomes are marked as faults; a mark can always be taken off.
+        fails("Node 'B' is no target of diagnosis (its diagnosis type is 2): make it one with "
+            + "setNodeDiagType(node, 0) before marking its fault outcomes", () -> net.setFaultOutcome("B", "b2", true));
+        assertFalse(net.isFaultOutcome(b, 2));
+        net.setFaultOutcome("B", "b2", false);
+        net.setNodeDiagType("B", 0);
         net.setFaultOutcome("B", "b2", true);
         assertTrue(net.isFaultOutcome(b, 2));
         assertTrue(net.isFaultOutcome("B", 2));
@@ -145,6 +151,28 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         net.setDefaultOutcome(b, -1);
         assertEquals(-1, net.getDefaultOutcome(b));
         fails("Invalid outcome index 3 for node 'B', valid indices are 0..2", () -> net.setDefaultOutcome(b, 3));
+    }
+
+    /**
+     * The refusal is the setter's only: a mark the native text format keeps on a node that is no
+     * longer a target (the mark outlives the type) reads back, and can be taken off.
+     */
+    @Test
+    public void aFileWithAFaultMarkOnAnotherNodeStillReads() throws Exception {
+        net.setNodeDiagType("B", 0);
+        net.setFaultOutcome("B", "b2", true);
+        net.setNodeDiagType("B", 2);
+        java.io.File file = java.io.File.createTempFile("tarsk-fault-mark", ".vrk");
+        try (Network copy = new Network()) {
+            net.writeFile(file.getPath());
+            copy.readFile(file.getPath());
+            assertEquals(2, copy.getNodeDiagType("B"));
+            assertTrue(copy.isFaultOutcome("B", "b2"));
+            copy.setFaultOutcome("B", "b2", false);
+            assertFalse(copy.isFaultOutcome("B", "b2"));
+        } finally {
+            assertTrue(file.delete());
+        }
     }
 
     @Test
@@ -162,8 +190,14 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
     @Test
     public void nodeDiagnosisFlags() {
         assertEquals(2, net.getNodeDiagType(a));  // auxiliary by default
-        net.setNodeDiagType("A", 5);  // the two low bits
+        net.setNodeDiagType("A", 1);
         assertEquals(1, net.getNodeDiagType("A"));
+        // Another number is refused rather than cut to two bits (7 would read back as 3).
+        for (int type : new int[] {3, 5, 7, -1}) {
+            fails("Invalid diagnosis type " + type + " for node 'A': the types are 0 (target, a fault node), 1 "
+                + "(observation) and 2 (auxiliary)", () -> net.setNodeDiagType(a, type));
+            assertEquals(1, net.getNodeDiagType("A"));
+        }
         assertEquals("", net.getNodeQuestion(a));
         net.setNodeQuestion("A", "Is it on?");
         assertEquals("Is it on?", net.getNodeQuestion(a));
