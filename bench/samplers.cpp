@@ -60,6 +60,9 @@
 // thousands of learned rows into its weights. The counter `first` is the
 // mean over the seeds of the absolute error of P(x0 = 0) (exact 0.600).
 //
+// Likelihood chains (BM_LikelihoodChain/code<c>/<nodes>): see
+// BM_LikelihoodChain.
+//
 // The accuracy benchmarks take minutes; run them with
 // --benchmark_filter=Accuracy.
 #include <benchmark/benchmark.h>
@@ -224,6 +227,44 @@ void BM_Update(benchmark::State& state, const char* name, unsigned code, bool ev
       benchmark::Counter(samples * loaded.sampledNodes * updates, benchmark::Counter::kIsRate);
   state.counters["nodes"] = loaded.sampledNodes;
   state.counters["generated"] = loaded.generated ? 1 : 0;
+}
+
+// Time of one update of 1,000 samples on a chain of binary nodes x0 -> x1
+// -> ... with a likelihood on every node (BM_LikelihoodChain/<code>/<nodes>),
+// for likelihood weighting (3) and backward sampling (6). Every likelihood
+// starts a backward walk, so the time per sample of backward sampling stays
+// linear in the length only while each walk stops at the nodes drawn
+// before it. The counter node_samples_per_s is the samples times the nodes.
+void BM_LikelihoodChain(benchmark::State& state, unsigned code) {
+  int nodes = static_cast<int>(state.range(0));
+  VRK_network net;
+  int previous = -1;
+  for (int i = 0; i < nodes; i++) {
+    std::string id = "x" + std::to_string(i);
+    int h = net.AddNode(18, id.c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+    if (previous >= 0) net.AddArc(previous, h);
+    net.GetNode(h)->GetDefinition()->SetDefinition(previous < 0
+                                                      ? std::vector<double>{0.6, 0.4}
+                                                      : std::vector<double>{0.9, 0.1, 0.2, 0.8});
+    net.GetNode(h)->GetValue()->SetVirtualEvidence(i % 2 == 0 ? std::vector<double>{0.7, 0.4}
+                                                              : std::vector<double>{0.3, 0.6});
+    previous = h;
+  }
+  const int samples = 1000;
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(1);
+  for (auto _ : state) {
+    net.InvalidateValues();
+    if (net.UpdateBeliefs() != 0) {
+      state.SkipWithError("update failed");
+      break;
+    }
+  }
+  state.counters["node_samples_per_s"] = benchmark::Counter(
+      static_cast<double>(samples) * nodes * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
 }
 
 struct Variant {
@@ -448,6 +489,13 @@ bool RegisterAll() {
       benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
           ->Unit(benchmark::kMillisecond);
     }
+  for (unsigned code : {3u, 6u})
+    benchmark::RegisterBenchmark(("BM_LikelihoodChain/code" + std::to_string(code)).c_str(),
+                                 BM_LikelihoodChain, code)
+        ->Arg(500)
+        ->Arg(2000)
+        ->Arg(8000)
+        ->Unit(benchmark::kMillisecond);
   for (const char* network : {"alarm", "hailfinder", "andes", "win95pts", "pathfinder", "child",
                               "insurance", "hepar2", "water", "barley"})
     for (const char* evidence : {"a", "unlikely"}) {
