@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "foundation/asan_poison.h"
+#include "foundation/memory_budget.h"
 
 namespace {
 
@@ -136,6 +138,20 @@ void* MapAligned(size_t bytes, bool* noMemory) {
 
 }  // namespace
 
+namespace {
+
+// A large block the system refused: the operation that catches it can say
+// what did not fit, and what was left.
+std::string RefusalText(size_t bytes) {
+  const int64_t size = bytes > static_cast<size_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+  std::string text = "A block of " + VRK_byteText(size) + " was refused";
+  int64_t available = VRK_availableMemory();
+  if (available >= 0) text += " with " + VRK_byteText(available) + " of memory available";
+  return text;
+}
+
+}  // namespace
+
 VRK_largeBlock VRK_allocateLarge(size_t bytes) {
   VRK_largeBlock block;
   if (bytes == 0) bytes = 1;
@@ -157,7 +173,7 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
       noMemory = false;
       mapped = MapAligned(rounded, &noMemory);
     }
-    if (noMemory) throw std::bad_alloc();
+    if (noMemory) throw VRK_memoryRefusal(RefusalText(rounded));
     if (mapped != nullptr) {
       block.data = mapped;
       block.bytes = rounded;
@@ -167,7 +183,12 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
   }
   // Doubles are the largest thing these blocks hold, and the heap aligns
   // for them.
-  block.data = ::operator new(bytes);
+  try {
+    block.data = ::operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    if (bytes < kLargeBlockBytes) throw;
+    throw VRK_memoryRefusal(RefusalText(bytes));
+  }
   block.bytes = bytes;
   return block;
 }

@@ -80,3 +80,21 @@ std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
     text += " (only " + VRK_byteText(available) + " of memory is available)";
   return text;
 }
+
+std::string VRK_needAndLeftText(const char* context, int64_t needed, const std::string& detail) {
+  std::string text = std::string("Out of memory ") + (context != nullptr ? context : "") + ": it needs " +
+                     VRK_byteText(needed);
+  int64_t available = VRK_availableMemory();
+  if (available >= 0)
+    text += std::string(", and ") + (available < needed ? "only " : "") + VRK_byteText(available) +
+            " of memory is available";
+  else
+    text += ", and the system could not give it";
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
+std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context, int64_t needed) {
+  bool refusal = dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr;
+  return VRK_needAndLeftText(context, needed, refusal ? e.what() : "");
+}
