@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <string>
 
 #include "foundation/asan_poison.h"
 #include "foundation/memory_budget.h"
@@ -140,14 +139,10 @@ void* MapAligned(size_t bytes, bool* noMemory) {
 
 namespace {
 
-// A large block the system refused: the operation that catches it can say
-// what did not fit, and what was left.
-std::string RefusalText(size_t bytes) {
-  const int64_t size = bytes > static_cast<size_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
-  std::string text = "A block of " + VRK_byteText(size) + " was refused";
-  int64_t available = VRK_availableMemory();
-  if (available >= 0) text += " with " + VRK_byteText(available) + " of memory available";
-  return text;
+// A large block the system refused says its size and what was left, so
+// that the operation that catches it can say what did not fit.
+[[noreturn]] void Refuse(size_t bytes) {
+  VRK_refuseBlock(bytes > static_cast<size_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes));
 }
 
 }  // namespace
@@ -173,7 +168,7 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
       noMemory = false;
       mapped = MapAligned(rounded, &noMemory);
     }
-    if (noMemory) throw VRK_memoryRefusal(RefusalText(rounded));
+    if (noMemory) Refuse(rounded);
     if (mapped != nullptr) {
       block.data = mapped;
       block.bytes = rounded;
@@ -187,7 +182,7 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
     block.data = ::operator new(bytes);
   } catch (const std::bad_alloc&) {
     if (bytes < kLargeBlockBytes) throw;
-    throw VRK_memoryRefusal(RefusalText(bytes));
+    Refuse(bytes);
   }
   block.bytes = bytes;
   return block;

@@ -71,6 +71,13 @@ void VRK_checkBlock(int64_t bytes, const char* what) {
   if (!VRK_fitsInMemory(bytes, what, &message)) throw VRK_memoryRefusal(message);
 }
 
+void VRK_refuseBlock(int64_t bytes) {
+  std::string text = "A block of " + VRK_byteText(bytes) + " was refused";
+  int64_t available = VRK_availableMemory();
+  if (available >= 0) text += " with " + VRK_byteText(available) + " of memory available";
+  throw VRK_memoryRefusal(text);
+}
+
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
   std::string text = std::string("Out of memory ") + (context != nullptr ? context : "");

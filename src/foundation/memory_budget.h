@@ -41,6 +41,10 @@ class VRK_memoryRefusal : public std::bad_alloc {
   std::string text_;
 };
 
+// Throws VRK_memoryRefusal for a large block the system has refused: "A
+// block of <size> was refused with <size> of memory available".
+[[noreturn]] void VRK_refuseBlock(int64_t bytes);
+
 // Throws VRK_memoryRefusal when a block of that many bytes (at least
 // kCheckedBlockBytes) does not fit; its text names the block by what ("A
 // table" when not given).
