@@ -50,6 +50,19 @@
 // where self-importance had 93 before it measured its learned tables every
 // 100 samples at small sample counts.
 //
+// Figures behind the samplers' designs, measured when they were chosen:
+// - Adaptive importance sampling trained on a fixed 25,000 samples made an
+//   update of 1,000 samples of a chain of 100,000 nodes 26 times as dear as
+//   likelihood weighting's (148 s against 6 s); its training now grows with
+//   the sample count, from 2,500 to 25,000.
+// - Self-importance sampling measures the tables it learns while exploring
+//   over windows of a twentieth of the sample count, from 100 to 1,000
+//   samples. On andes and water under unlikely findings, at 100,000
+//   samples, windows of 100 left the error 1.8 and 2.3 times that of
+//   windows of 1,000; with windows of 1,000, on barley under three findings
+//   it was 4 times worse than likelihood weighting at 500 samples and 5
+//   times at 1,000.
+//
 // Long chains (BM_Accuracy/chain<n>/last/...): binary nodes x0 -> x1 -> ...
 // with P(x0) = (0.6, 0.4), every other row (0.9, 0.1) or (0.2, 0.8), and one
 // finding x(n-1) = 1, at 2,000, 5,000 and 10,000 nodes with 100,000
@@ -59,6 +72,24 @@
 // dozen: a sampler that learns sampling tables must not let the noise of
 // thousands of learned rows into its weights. The counter `first` is the
 // mean over the seeds of the absolute error of P(x0 = 0) (exact 0.600).
+//
+// Likelihood chains (BM_LikelihoodChain/code<c>/<nodes>): see
+// BM_LikelihoodChain. Measured (CPU time per update of 1,000 samples, on a
+// loaded machine): at 2,000 nodes backward sampling took 10.5 s while each
+// walk went on to the root, 0.13 s once walks stop at nodes drawn before
+// (likelihood weighting 0.05 s); at 500, 2,000 and 8,000 nodes 29, 126 and
+// 648 ms, against 11, 47 and 211 ms.
+//
+// Cost of an update (BM_UpdateCost/<network>/code<c>/samples:<n>): see
+// BM_UpdateCost. Measured (CPU ms per update, own evidence sets, likelihood
+// weighting / adaptive importance sampling at 1,000, 10,000 and 100,000
+// samples): alarm 0.48/1.1, 4.1/9.1, 46/80; hailfinder 1.2/8.2, 11/36,
+// 128/216; pathfinder 0.69/67, 5.6/51, 55/163; water 0.47/2.5, 4.8/14,
+// 56/78; mildew 1.2/180, 7.4/216, 75/393; barley 1.3/7.8, 12/39, 121/232.
+// Fitted as a fixed part plus a cost per sample drawn (training samples,
+// 2,500 to 25,000, included), adaptive importance sampling's fixed part is
+// about 0.4 ms (water), 2 ms (hailfinder), 64 ms (pathfinder) and 175 ms
+// (mildew), and its cost per sample 1.1 to 2.3 times likelihood weighting's.
 //
 // The accuracy benchmarks take minutes; run them with
 // --benchmark_filter=Accuracy.
@@ -224,6 +255,44 @@ void BM_Update(benchmark::State& state, const char* name, unsigned code, bool ev
       benchmark::Counter(samples * loaded.sampledNodes * updates, benchmark::Counter::kIsRate);
   state.counters["nodes"] = loaded.sampledNodes;
   state.counters["generated"] = loaded.generated ? 1 : 0;
+}
+
+// Time of one update of 1,000 samples on a chain of binary nodes x0 -> x1
+// -> ... with a likelihood on every node (BM_LikelihoodChain/<code>/<nodes>),
+// for likelihood weighting (3) and backward sampling (6). Every likelihood
+// starts a backward walk, so the time per sample of backward sampling stays
+// linear in the length only while each walk stops at the nodes drawn
+// before it. The counter node_samples_per_s is the samples times the nodes.
+void BM_LikelihoodChain(benchmark::State& state, unsigned code) {
+  int nodes = static_cast<int>(state.range(0));
+  VRK_network net;
+  int previous = -1;
+  for (int i = 0; i < nodes; i++) {
+    std::string id = "x" + std::to_string(i);
+    int h = net.AddNode(18, id.c_str());
+    net.GetNode(h)->GetDefinition()->SetNumberOfOutcomes(2);
+    if (previous >= 0) net.AddArc(previous, h);
+    net.GetNode(h)->GetDefinition()->SetDefinition(previous < 0
+                                                      ? std::vector<double>{0.6, 0.4}
+                                                      : std::vector<double>{0.9, 0.1, 0.2, 0.8});
+    net.GetNode(h)->GetValue()->SetVirtualEvidence(i % 2 == 0 ? std::vector<double>{0.7, 0.4}
+                                                              : std::vector<double>{0.3, 0.6});
+    previous = h;
+  }
+  const int samples = 1000;
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(1);
+  for (auto _ : state) {
+    net.InvalidateValues();
+    if (net.UpdateBeliefs() != 0) {
+      state.SkipWithError("update failed");
+      break;
+    }
+  }
+  state.counters["node_samples_per_s"] = benchmark::Counter(
+      static_cast<double>(samples) * nodes * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
 }
 
 struct Variant {
@@ -441,6 +510,30 @@ void BM_Accuracy(benchmark::State& state, std::string network, std::string evide
   if (!ref.findings.empty()) state.SetLabel(ref.findings);
 }
 
+// Time of one update on a network with its own evidence set, at a sample
+// count (BM_UpdateCost/<network>/code<c>/samples:<n>), for likelihood
+// weighting (3) and adaptive importance sampling (7): the sample counts
+// 1,000, 10,000 and 100,000 separate a cost per update from a cost per
+// sample.
+void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, int samples) {
+  Reference& ref = AccuracyReference(network, "a");
+  if (!ref.ok) {
+    state.SkipWithError("network or evidence not found");
+    return;
+  }
+  VRK_network& net = *ref.net;
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(1);
+  for (auto _ : state) {
+    net.InvalidateValues();
+    if (net.UpdateBeliefs() != 0) {
+      state.SkipWithError("update failed");
+      break;
+    }
+  }
+}
+
 bool RegisterAll() {
   for (const char* network : {"alarm", "hailfinder", "pathfinder"})
     for (const Variant& v : kVariants) {
@@ -448,6 +541,21 @@ bool RegisterAll() {
       benchmark::RegisterBenchmark(name.c_str(), BM_Update, network, v.code, v.evidence)
           ->Unit(benchmark::kMillisecond);
     }
+  for (const char* network : {"alarm", "hailfinder", "pathfinder", "water", "mildew", "barley"})
+    for (unsigned code : {3u, 7u})
+      for (int samples : {1000, 10000, 100000}) {
+        std::string name = std::string("BM_UpdateCost/") + network + "/code" + std::to_string(code) +
+                           "/samples:" + std::to_string(samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_UpdateCost, std::string(network), code, samples)
+            ->Unit(benchmark::kMillisecond);
+      }
+  for (unsigned code : {3u, 6u})
+    benchmark::RegisterBenchmark(("BM_LikelihoodChain/code" + std::to_string(code)).c_str(),
+                                 BM_LikelihoodChain, code)
+        ->Arg(500)
+        ->Arg(2000)
+        ->Arg(8000)
+        ->Unit(benchmark::kMillisecond);
   for (const char* network : {"alarm", "hailfinder", "andes", "win95pts", "pathfinder", "child",
                               "insurance", "hepar2", "water", "barley"})
     for (const char* evidence : {"a", "unlikely"}) {

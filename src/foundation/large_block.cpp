@@ -9,6 +9,7 @@
 #include <new>
 
 #include "foundation/asan_poison.h"
+#include "foundation/memory_budget.h"
 
 namespace {
 
@@ -136,6 +137,16 @@ void* MapAligned(size_t bytes, bool* noMemory) {
 
 }  // namespace
 
+namespace {
+
+// A large block the system refused says its size and what was left, so
+// that the operation that catches it can say what did not fit.
+[[noreturn]] void Refuse(size_t bytes) {
+  VRK_refuseBlock(bytes > static_cast<size_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes));
+}
+
+}  // namespace
+
 VRK_largeBlock VRK_allocateLarge(size_t bytes) {
   VRK_largeBlock block;
   if (bytes == 0) bytes = 1;
@@ -157,7 +168,7 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
       noMemory = false;
       mapped = MapAligned(rounded, &noMemory);
     }
-    if (noMemory) throw std::bad_alloc();
+    if (noMemory) Refuse(rounded);
     if (mapped != nullptr) {
       block.data = mapped;
       block.bytes = rounded;
@@ -167,7 +178,12 @@ VRK_largeBlock VRK_allocateLarge(size_t bytes) {
   }
   // Doubles are the largest thing these blocks hold, and the heap aligns
   // for them.
-  block.data = ::operator new(bytes);
+  try {
+    block.data = ::operator new(bytes);
+  } catch (const std::bad_alloc&) {
+    if (bytes < kLargeBlockBytes) throw;
+    Refuse(bytes);
+  }
   block.bytes = bytes;
   return block;
 }

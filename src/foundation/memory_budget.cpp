@@ -71,6 +71,13 @@ void VRK_checkBlock(int64_t bytes, const char* what) {
   if (!VRK_fitsInMemory(bytes, what, &message)) throw VRK_memoryRefusal(message);
 }
 
+void VRK_refuseBlock(int64_t bytes) {
+  std::string text = "A block of " + VRK_byteText(bytes) + " was refused";
+  int64_t available = VRK_availableMemory();
+  if (available >= 0) text += " with " + VRK_byteText(available) + " of memory available";
+  throw VRK_memoryRefusal(text);
+}
+
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
   std::string text = std::string("Out of memory ") + (context != nullptr ? context : "");
@@ -79,4 +86,22 @@ std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (available >= 0 && text.find(" of memory is available") == std::string::npos)
     text += " (only " + VRK_byteText(available) + " of memory is available)";
   return text;
+}
+
+std::string VRK_needAndLeftText(const char* context, int64_t needed, const std::string& detail) {
+  std::string text = std::string("Out of memory ") + (context != nullptr ? context : "") + ": it needs " +
+                     VRK_byteText(needed);
+  int64_t available = VRK_availableMemory();
+  if (available >= 0)
+    text += std::string(", and ") + (available < needed ? "only " : "") + VRK_byteText(available) +
+            " of memory is available";
+  else
+    text += ", and the system could not give it";
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
+std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context, int64_t needed) {
+  bool refusal = dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr;
+  return VRK_needAndLeftText(context, needed, refusal ? e.what() : "");
 }

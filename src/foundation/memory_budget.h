@@ -41,6 +41,10 @@ class VRK_memoryRefusal : public std::bad_alloc {
   std::string text_;
 };
 
+// Throws VRK_memoryRefusal for a large block the system has refused: "A
+// block of <size> was refused with <size> of memory available".
+[[noreturn]] void VRK_refuseBlock(int64_t bytes);
+
 // Throws VRK_memoryRefusal when a block of that many bytes (at least
 // kCheckedBlockBytes) does not fit; its text names the block by what ("A
 // table" when not given).
@@ -52,5 +56,14 @@ void VRK_checkBlock(int64_t bytes, const char* what);
 // (the part in brackets when the memory available is known and the context
 // does not give it).
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context);
+
+// The text of a refusal whose operation knows what it needed in all: "Out of
+// memory <context>: it needs <size>, and only <size> of memory is
+// available", with the refused block's own text in brackets when detail is
+// not empty. The memory available is measured now: after the operation gave
+// back what it held, it is what is left for another try.
+std::string VRK_needAndLeftText(const char* context, int64_t needed, const std::string& detail);
+// The same for a caught bad_alloc: a refusal's own text becomes the detail.
+std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context, int64_t needed);
 
 #endif

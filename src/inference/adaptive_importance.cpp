@@ -56,10 +56,10 @@ namespace {
 
 // Training: ten stages of as many samples in all as the sample count, but
 // no fewer than 2,500 and no more than 25,000. Training samples cost what
-// the counted ones cost, and a fixed 25,000 made a small sample count 26
-// times as dear as likelihood weighting's (148 s against 6 s for 1,000
-// samples of a chain of 100,000 nodes); so the training grows with the
-// samples it serves, and stages of 250 samples still measure their tables.
+// the counted ones cost, and a fixed 25,000 made a small sample count many
+// times as dear as likelihood weighting's (figures in the benchmark notes
+// of bench/samplers.cpp); so the training grows with the samples it serves,
+// and stages of 250 samples still measure their tables.
 const int kStages = 10;
 const int kLeastTraining = 2500;
 const int kMostTraining = 25000;

@@ -19,7 +19,12 @@
 
 namespace {
 
+// Marks of a record in the current sample: kWalked once its unassigned
+// parents were drawn from its own table (its own entry is then left out of
+// the weight), kPassed once a walk stepped through it with its parents
+// already assigned.
 const int kWalked = 20;
+const int kPassed = 21;
 
 class BackwardSampling : public VRK_samplingFrame {
  public:
@@ -52,11 +57,18 @@ class BackwardSampling : public VRK_samplingFrame {
     VRK_scaledWeight w;
     for (int i = 0; i < count; i++) {
       VRK_sampleRecord* x = &records[i];
-      if (x->evidence < 0 || x->parentCount == 0 || x->mark == kWalked) continue;
-      // The chain ends at a root or at a node walked before; in a graph
-      // without directed cycles it is never longer than the table.
-      for (int steps = 0; steps < count && x->parentCount > 0 && x->mark != kWalked; steps++) {
+      if (x->evidence < 0 || x->parentCount == 0 || x->mark != 0) continue;
+      // The chain ends at a root or at a node an earlier walk of this sample
+      // reached. Past such a node every node on the first-parent chain has
+      // its parents assigned or was walked, and assignments only grow, so
+      // walking on would draw nothing: stopping there gives the same draws
+      // while each node is stepped on at most once per sample (a chain with
+      // a finding on every node would otherwise walk to its root from each
+      // finding). In a graph without directed cycles the chain is never
+      // longer than the table.
+      for (int steps = 0; steps < count && x->parentCount > 0 && x->mark == 0; steps++) {
         if (!DrawParentsFromSlice(run, *x, w)) return;
+        if (x->mark == 0) x->mark = kPassed;
         x = &records[x->parentPositions[0]];
       }
     }

@@ -883,7 +883,8 @@ bool VRK_jointree::Compile(unsigned char* pending, int64_t limit) {
 }
 
 bool VRK_jointree::Propagate(unsigned char* pending) {
-  bool ok = triangulated_;
+  bool ok = triangulated_, refused = false;
+  std::string detail;
   try {
     if (ok) {
       BuildCliques();
@@ -893,10 +894,22 @@ bool VRK_jointree::Propagate(unsigned char* pending) {
       DistributeEvidence();
       ok = ExtractMarginals(pending);
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc& e) {
     ok = false;
+    // InitCliques has said what the tree needs when it refused it; memory
+    // refused later (the estimate fitted, the system then gave less) is
+    // reported here with the tree's whole need.
+    refused = refusal_.empty();
+    if (refused && dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) detail = e.what();
   }
   FreeTables();
+  if (refused) {
+    try {
+      refusal_ = VRK_needAndLeftText("while updating beliefs in a junction tree", EstimateMemory().Bytes(), detail);
+    } catch (const std::bad_alloc&) {
+      refusal_.clear();
+    }
+  }
   return ok;
 }
 

@@ -23,6 +23,7 @@
 
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
+#include "foundation/memory_budget.h"
 #include "foundation/user_properties.h"
 #include "inference/clustering.h"
 #include "network/network.h"
@@ -31,6 +32,17 @@
 namespace {
 
 typedef VRK_smallArray<int, 32> Group;
+
+// Notes why the update failed when the decomposition's own lists of nodes,
+// of one entry per node slot of `entryBytes` bytes, did not fit.
+void NoteListRefusal(VRK_network* network, int64_t entryBytes) {
+  try {
+    network->NoteTableRefusal(VRK_needAndLeftText("for the lists of the nodes to answer",
+                                                  (network->GetLastNode() + 1) * entryBytes, ""));
+  } catch (const std::bad_alloc&) {
+    // The update still fails with -42, in the general words.
+  }
+}
 
 int64_t Property(const VRK_network* network, const char* id, int def) {
   return network->GetUserProperties().GetIntProperty(id, def);
@@ -49,6 +61,7 @@ bool SetTargetsAside(VRK_network* network, VRK_pendingFlags& saved) {
     network->ClearAllTargets();
     return true;
   } catch (const std::bad_alloc&) {
+    NoteListRefusal(network, 1);
     return false;
   }
 }
@@ -125,6 +138,7 @@ bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending) {
     }
     return true;
   } catch (const std::bad_alloc&) {
+    NoteListRefusal(network, 1);
     return false;
   }
 }
@@ -156,6 +170,7 @@ int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool t
     if (solved && group.GetSize() > 0)
       solved = SolveGroup(network, pending, group, firstLimit, halvesLimit, &zeros);
   } catch (const std::bad_alloc&) {
+    NoteListRefusal(network, static_cast<int64_t>(sizeof(int)));
     solved = false;
   }
   network->ClearAllTargets();
@@ -188,6 +203,7 @@ int VRK_network::UpdateBeliefsRelevanceDecomposition2() {
     solved = count < 2 ? SolveHalves(this, pending, wanted.Items(), count, limit, &zeros)
                        : SplitAndSolve(this, pending, wanted.Items(), count, limit, &zeros);
   } catch (const std::bad_alloc&) {
+    NoteListRefusal(this, static_cast<int64_t>(sizeof(int)));
     solved = false;
   }
   ClearAllTargets();

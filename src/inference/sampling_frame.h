@@ -26,8 +26,9 @@ class VRK_randGen;
 class VRK_subnet;
 
 struct VRK_sampleRecord {
-  // 20 once backward sampling drew the node's unassigned parents from its own
-  // table in the current sample.
+  // Backward sampling's mark in the current sample: 20 once it drew the
+  // node's unassigned parents from its own table, 21 once a walk stepped
+  // through the node with its parents already assigned.
   int mark = 0;
   // Outcome in the current sample; -1 while unassigned (backward sampling).
   int outcome = -1;

@@ -43,13 +43,12 @@ const double kExploreBelow = 0.25;
 // and given up when the own rows would have had kClearlyWorse times their
 // effective share: early tables, learned from a handful of samples, may
 // draw somewhat worse before they draw far better, and a large sample count
-// can wait for them (on andes and water under unlikely findings, at 100,000
-// samples, windows of 100 left the error 1.8 and 2.3 times that of windows
-// of 1,000); a small one cannot: with windows of 1,000, self-importance
-// sampling on barley under three findings was 4 times worse than likelihood
-// weighting at 500 samples and 5 times at 1,000. Tables that spread the
-// weights draw worse by orders of magnitude. When the tables are given up,
-// the samples drawn from the own rows before exploring count again.
+// can wait for them (short windows cost accuracy there); a small one cannot
+// (long windows left it well behind likelihood weighting). The figures
+// behind both are in the benchmark notes of bench/samplers.cpp. Tables that
+// spread the weights draw worse by orders of magnitude. When the tables are
+// given up, the samples drawn from the own rows before exploring count
+// again.
 const int kShortestWindow = 100;
 const int kLongestWindow = 1000;
 const double kClearlyWorse = 4;

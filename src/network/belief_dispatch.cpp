@@ -52,9 +52,10 @@ int VRK_network::UpdateBeliefs() {
   } catch (const std::exception& e) {
     status = logger_->Error(-1, e.what(), "Belief update failed: ");
   }
-  // -42 always says what did not fit.
+  // -42 always says what did not fit, and at least what is left.
   if (status == -42 && logger_->GetNumberLogged() == logged)
-    logger_->Error(-42, tableRefusal_.empty() ? "Out of memory while updating beliefs" : tableRefusal_.c_str());
+    logger_->Error(-42, tableRefusal_.empty() ? VRK_outOfMemoryText(std::bad_alloc(), "while updating beliefs").c_str()
+                                              : tableRefusal_.c_str());
   if (listener_ != nullptr) listener_->BeliefsUpdated(this, status);
   return status;
 }

@@ -1,10 +1,17 @@
 // Copying a whole network and returning a network to its freshly constructed
 // state. Many algorithms work on a private copy of the network they were
 // given; the copy flags let them skip the parts they do not need.
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "equations/ext_function_container.h"
 #include "foundation/header.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
 #include "inference/update_memory.h"
 #include "network/case_library.h"
@@ -13,12 +20,44 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 
+namespace {
+
+// About what a copy of the network takes: every node's table and value,
+// 8 bytes an entry, and its records.
+int64_t CopyBytes(const VRK_network& source) {
+  const int64_t kNodeBytes = 512;
+  int64_t bytes = 0;
+  for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
+    const VRK_node* node = source.GetNode(h);
+    int64_t entries = 0;
+    const VRK_matrix* table = node->GetDefinition() != nullptr ? node->GetDefinition()->GetDefinitionMatrix() : nullptr;
+    if (table != nullptr) entries += table->GetSize();
+    const VRK_matrix* value = node->GetValue() != nullptr ? node->GetValue()->GetMatrix() : nullptr;
+    if (value != nullptr) entries += value->GetSize();
+    bytes += kNodeBytes + 8 * entries;
+  }
+  return bytes;
+}
+
+// Called where a copy failed: a bad_alloc goes on as a refusal that says
+// what the copy needs and what is left; anything else as it was.
+[[noreturn]] void RethrowSayingWhatTheCopyNeeds(const VRK_network& source) {
+  try {
+    throw;
+  } catch (const std::bad_alloc& e) {
+    std::string detail = dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr ? e.what() : "";
+    throw VRK_memoryRefusal(VRK_needAndLeftText("while copying the network", CopyBytes(source), detail));
+  }
+}
+
+}  // namespace
+
 VRK_network::VRK_network(const VRK_network& source, int copyFlags) {
   try {
     CopyContent(source, copyFlags);
   } catch (...) {
     DestroyContent();
-    throw;
+    RethrowSayingWhatTheCopyNeeds(source);
   }
 }
 
@@ -78,7 +117,7 @@ void VRK_network::Copy(const VRK_network& source, int copyFlags) {
     ConstructBody();
     Header().SetId("Unnamed");
     Header().SetName("Unnamed");
-    throw;
+    RethrowSayingWhatTheCopyNeeds(source);
   }
 }
 

@@ -355,6 +355,41 @@ TEST(LearningSamplers, LongChainsStayWithTheExactPosteriors) {
   }
 }
 
+// A chain c0 -> ... -> c11 with a likelihood on every node and findings
+// c5 = 1 and c11 = 0: every likelihood starts a backward walk, and the walks
+// meet the nodes the ones before them drew, pass through the findings and
+// end there. Backward sampling must stay with the posteriors by enumeration
+// over the 2^12 configurations. The weights vary: the tolerance is 5
+// standard errors of a proportion at a quarter of the samples.
+TEST(BackwardSampling, LikelihoodOnEveryNodeOfAChain) {
+  VRK_network net;
+  std::vector<int> nodes = tarsk_test::AddBinaryChain(net, 12, {0.6, 0.4}, {0.8, 0.2, 0.3, 0.7});
+  for (size_t i = 0; i < nodes.size(); i++)
+    ASSERT_EQ(net.GetNode(nodes[i])->GetValue()->SetVirtualEvidence(
+                  i % 3 == 0 ? std::vector<double>{0.7, 0.4} : std::vector<double>{0.35, 0.6}),
+              0);
+  ASSERT_EQ(net.GetNode(nodes[5])->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(nodes[11])->GetValue()->SetEvidence(0), 0);
+  std::vector<std::vector<double>> truth;
+  double pe = 0;
+  ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
+  const int samples = 40000;
+  net.SetDefaultBNAlgorithm(6);
+  net.SetNumberOfSamples(samples);
+  for (int seed = 1; seed <= 3; seed++) {
+    net.SetRandSeed(seed);
+    net.InvalidateValues();
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << "seed " << seed;
+    for (size_t i = 0; i < nodes.size(); i++) {
+      if (i == 5 || i == 11) continue;
+      double p = truth[static_cast<size_t>(nodes[i])][0];
+      double tolerance = kStandardErrors * std::sqrt(p * (1 - p) / (samples / 4.0));
+      EXPECT_NEAR(tarsk_test::ValueOf(net, nodes[i])[0], p, tolerance)
+          << "seed " << seed << " node " << i;
+    }
+  }
+}
+
 // A cause a and 800 observed effects, 401 at outcome 1 and 399 at 0, each
 // with P(1 | a) = 0.1 and 0.9 for a = 0 and 1: every sample weighs about
 // 0.09^400 (1e-418), below the smallest double. Every sampler keeps its

@@ -7,6 +7,8 @@
 // takes the machine's memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,87 @@ TEST(MemoryLimits, TheCliqueWeightLimitIsReportedWithTheSizeNeeded) {
   VRK_userProperties& properties = net.GetUserProperties();
   properties.SetValue(properties.FindProperty("VRK_CLUSTERING_INITIAL_THRESHOLD"), "8");
   EXPECT_EQ(net.UpdateBeliefs(), 0);
+}
+
+namespace {
+
+// The bytes of a size as VRK_byteText writes it ("12.9 MB"); -1 when the
+// text does not start with one.
+double ParsedBytes(const std::string& text) {
+  double number = 0;
+  char unit[8] = {0};
+  if (std::sscanf(text.c_str(), "%lf %7s", &number, unit) != 2) return -1;
+  const std::string u = unit;
+  if (u.rfind("bytes", 0) == 0) return number;
+  if (u.rfind("kB", 0) == 0) return number * 1e3;
+  if (u.rfind("MB", 0) == 0) return number * 1e6;
+  if (u.rfind("GB", 0) == 0) return number * 1e9;
+  return -1;
+}
+
+// 0 when the message says "<prefix><need>, and only <left> of memory is
+// available" with the need above what is left; otherwise where it differs.
+int SaysNeedAndLeft(const std::string& message, const std::string& prefix) {
+  if (!StartsWith(message, prefix)) return 10;
+  const double need = ParsedBytes(message.substr(prefix.size()));
+  const std::string only = ", and only ";
+  size_t at = message.find(only, prefix.size());
+  if (need <= 0 || at == std::string::npos) return 11;
+  const double left = ParsedBytes(message.substr(at + only.size()));
+  if (left < 0 || message.find(" of memory is available", at) == std::string::npos) return 12;
+  return need > left ? 0 : 13;
+}
+
+}  // namespace
+
+// With relevance decomposition open (the default), the grid's trees are
+// built smaller and smaller under an address-space limit of 8 MB more than
+// the process maps: one whose tables the system refuses says what the tree
+// needs and what is left (before, only "Out of memory while updating
+// beliefs").
+TEST(MemoryLimits, AnUpdateThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_network net;
+    BuildGrid(net, 14, 60);
+    net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "-1");
+    if (!tarsk_test::LimitAddressSpace(8LL << 20)) return 100;
+    if (net.UpdateBeliefs() != -42) return 2;
+    return SaysNeedAndLeft(net.GetLogger()->GetLastErrorMessage(),
+                           "Out of memory while updating beliefs in a junction tree: it needs ");
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
+// A copy of a network holding a table of 2^23 entries (67.1 MB at 8 bytes
+// each, by hand) under a limit of 16 MB more than the process maps: the copy
+// fails saying what it needs and what is left, and leaves an empty network
+// that takes new nodes.
+TEST(MemoryLimits, ACopyThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
+  VRK_network net;
+  int big = net.AddNode(18, "big");
+  for (int p = 0; p < 22; p++) net.AddArc(net.AddNode(18, ("p" + std::to_string(p)).c_str()), big, 0);
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_network copy;
+    copy.AddNode(18, "old");
+    if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+    std::string message;
+    try {
+      copy = net;
+      return 2;
+    } catch (const std::bad_alloc& e) {
+      message = e.what();
+    }
+    int said = SaysNeedAndLeft(message, "Out of memory while copying the network: it needs ");
+    if (said != 0) return said;
+    if (message.find("it needs 67.1 MB,") == std::string::npos) return 3;
+    if (copy.GetFirstNode() >= 0) return 4;
+    return copy.AddNode(18, "fresh") >= 0 ? 0 : 5;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
 }
 
 }  // namespace memory_limits_test

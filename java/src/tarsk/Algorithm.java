@@ -132,13 +132,17 @@ public final class Algorithm {
      * observed outcome; the other nodes are drawn forward. Nodes drawn backward ignore their own
      * prior probabilities, so the weights vary widely wherever priors are informative, which is
      * the usual case: its error was 1.1 to 33 times that of likelihood weighting with the networks'
-     * own evidence sets of the table above and 1.2 to 43 times under their unlikely findings.
+     * own evidence sets of the table above, 1.2 to 43 times under their unlikely findings, and 22 to
+     * 184 times on water under sets of five likely findings (probability about 0.1).
      * Observed nodes with many parents also make every sample slow (8 times likelihood weighting on
      * hailfinder).
      * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
-     * at 1,000 and 10,000 samples on every seed, and under unlikely findings on munin1. On long
-     * chains it does not converge: on x0 &rarr; x1 &rarr; ... with a finding at the last node, its
-     * posterior of x0 was 0 or 1 at every length.
+     * at 1,000 and 10,000 samples on every seed, on water with some sets of five likely findings at
+     * 1,000 samples on every seed, and under unlikely findings on munin1. On long chains it does not
+     * converge: on x0 &rarr; x1 &rarr; ... (the chains of the table above) with a finding at the last
+     * node, where P(x0 = 1 | e) is 0.40, its estimates at 10,000 samples over the seeds 1 to 5 were
+     * 0.34 to 0.45 on 100 nodes, 0.07 to 0.99 on 1,000 nodes (0.754, 0.986 and 0.968 for the seeds 1
+     * to 3) and 1.000 on 5,000 nodes.
      * Prefer {@link #ADAPTIVE_IMPORTANCE}; backward sampling suits only evidence whose ancestors
      * have nearly flat priors.
      */
@@ -155,8 +159,17 @@ public final class Algorithm {
      * stage's tables unless an earlier stage's, or the own tables, drew clearly better. With the
      * evidence sets of the table above its error ranged from 0.07 (water, unlikely findings) to 1.58
      * (barley, unlikely findings) times that of likelihood weighting, and was at most 1.09 times it
-     * elsewhere. The training samples come on top of the sample count, so an update costs about
-     * twice what likelihood weighting's does, and 3.5 times at 1,000 samples.
+     * elsewhere.
+     * <p>
+     * An update costs a fixed part and a part per sample. The fixed part grows with the tables of
+     * the ancestors of the evidence, which the start adjusts and each stage revises: with the
+     * networks' own evidence sets it was under 1 ms on alarm and water, 1 to 2 ms on hailfinder and
+     * barley, 64 ms on pathfinder and 175 ms on mildew. Each sample drawn, training samples included,
+     * cost 1.1 to 2.3 times one of likelihood weighting, and the training samples come on top of the
+     * sample count. Against likelihood weighting an update therefore cost 2.3 (alarm) to 150 (mildew)
+     * times as much at 1,000 samples (6 to 7 times on hailfinder and barley, 96 on pathfinder), 2.2 to
+     * 29 times at 10,000 and 1.4 to 5.3 times at 100,000: at small sample counts the fixed part
+     * decides.
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */

@@ -44,6 +44,10 @@ public class WriteMemoryTest {
                 assertTrue(out, !line.contains("native method"
                     ) && (line.endsWith(" ok") || line.contains(" of memory")));
             }
+            // A copy says what it needs besides what is left: the table's 2^23 numbers of 8 bytes.
+            String copy = out.lines().filter(l -> l.startsWith("cloneme ")).findFirst().orElse("");
+            assertTrue(out, copy.equals("cloneme ok")
+                || copy.contains("Out of memory while copying the network: it needs 67.1 MB, and "));
             // 2^23 numbers, and the document's end.
             assertTrue(Files.size(file) > (1L << 24));
             try (RandomAccessFile f = new RandomAccessFile(file.toFile(), "r")) {
