@@ -56,7 +56,7 @@ void VRK_loggerFileRedirect::Log(int code, const char* text) {
 }
 
 VRK_logger::VRK_logger(const VRK_logger& other)
-    : codes_(other.codes_), messages_(other.messages_), dropped_(other.dropped_) {
+    : codes_(other.codes_), messages_(other.messages_), dropped_(other.dropped_), forwarded_(other.forwarded_) {
   CopyRedirect(other);
 }
 
@@ -65,6 +65,7 @@ VRK_logger& VRK_logger::operator=(const VRK_logger& other) {
   codes_ = other.codes_;
   messages_ = other.messages_;
   dropped_ = other.dropped_;
+  forwarded_ = other.forwarded_;
   DropRedirect();
   CopyRedirect(other);
   return *this;
@@ -101,7 +102,7 @@ int VRK_logger::Log(int code, const char* text, const char* prefix) {
     redirect_->Log(code, text);
     // Not kept here, but logged: callers that ask whether an operation
     // logged anything must see it.
-    dropped_++;
+    forwarded_++;
     return code;
   }
   if (codes_.size() >= static_cast<size_t>(kMaxKept)) {
@@ -157,6 +158,7 @@ void VRK_logger::Flush() {
   codes_.shrink_to_fit();
   messages_.shrink_to_fit();
   dropped_ = 0;
+  forwarded_ = 0;
 }
 
 void VRK_logger::Redirect(VRK_logger* target) {

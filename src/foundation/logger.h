@@ -77,12 +77,16 @@ class VRK_logger {
 
   // The entries kept (at most kMaxKept).
   int GetNumberOfErrors() const { return static_cast<int>(codes_.size()); }
-  // Entries recorded since the last Flush but not kept (beyond kMaxKept, or
-  // handed to a redirect).
+  // Entries recorded since the last Flush that are lost: beyond kMaxKept,
+  // replaced in the last place by a later one. An entry handed to a
+  // redirect is not lost and is not counted here.
   long long GetNumberOfDropped() const { return dropped_; }
-  // Entries recorded since the last Flush, kept or not: grows with every
-  // entry, so callers can tell whether an operation logged anything.
-  long long GetNumberLogged() const { return static_cast<long long>(codes_.size()) + dropped_; }
+  // Entries since the last Flush handed to a redirect instead of kept.
+  long long GetNumberForwarded() const { return forwarded_; }
+  // Entries recorded since the last Flush, kept, dropped or forwarded: grows
+  // with every entry, so callers can tell whether an operation logged
+  // anything.
+  long long GetNumberLogged() const { return static_cast<long long>(codes_.size()) + dropped_ + forwarded_; }
   int GetLastError() const { return codes_.empty() ? 0 : codes_.back(); }
   const char* GetLastErrorMessage() const;
   int GetError(int index) const;
@@ -106,6 +110,7 @@ class VRK_logger {
   std::vector<int> codes_;
   std::vector<std::string> messages_;
   long long dropped_ = 0;
+  long long forwarded_ = 0;
   VRK_loggerRedirect* redirect_ = nullptr;
   bool ownsRedirect_ = false;
 };

@@ -116,6 +116,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   errors_ = errors;
   aborted_ = false;
   depth_ = 0;
+  skipped_ = 0;
   attributes_ = nullptr;
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
@@ -150,6 +151,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   }
 
   depth_ = 0;
+  skipped_ = 0;
   attributes_ = nullptr;
   root_ = nullptr;
   errors_ = nullptr;
@@ -215,7 +217,10 @@ void XmlReader::OnStartElement(const char* name, const char** attributes) {
     Frame& parent = frames_[depth_ - 1];
     if (!parent.binding) {
       // Inside a skipped subtree everything is skipped silently.
-      PushFrame(nullptr, 0);
+      if (++skipped_ > kMaxSkippedDepth)
+        ReportError(("Elements nested more than " + std::to_string(kMaxSkippedDepth) +
+                     " deep inside an unknown element; the document is damaged")
+                        .c_str());
       return;
     }
     int index = parent.binding->FindChild(name);
@@ -292,7 +297,7 @@ void XmlReader::OnStartElement(const char* name, const char** attributes) {
 }
 
 void XmlReader::OnText(const char* text, int length) {
-  if (depth_ == 0) return;
+  if (depth_ == 0 || skipped_ > 0) return;
   Frame& frame = frames_[depth_ - 1];
   // Text of skipped elements is of no use to anybody.
   if (!frame.binding) return;
@@ -322,6 +327,10 @@ void XmlReader::OnText(const char* text, int length) {
 }
 
 void XmlReader::OnEndElement() {
+  if (skipped_ > 0) {
+    skipped_--;
+    return;
+  }
   if (depth_ == 0) return;
   Frame& frame = frames_[depth_ - 1];
   XmlBinding* binding = frame.binding;

@@ -47,6 +47,12 @@ class XmlReader : public IXmlReader {
  public:
   // Input is fed to expat in chunks of this many bytes.
   static const int kChunkSize = 4096;
+  // Elements an unknown element may hold nested inside one another. The
+  // parser keeps every open element (about 100 bytes each) to match its end
+  // tag, so a subtree skipped whole still costs memory as deep as it goes;
+  // no writer nests what it does not know this deep, and a document that
+  // does is refused.
+  static const int kMaxSkippedDepth = 10000;
 
   XmlReader();
   ~XmlReader() override;
@@ -116,6 +122,10 @@ class XmlReader : public IXmlReader {
   // frames_[0, depth_) are open; the rest are kept for reuse.
   std::vector<Frame> frames_;
   int depth_ = 0;
+  // Elements open inside the skipped subtree of the innermost frame, below
+  // its root: counted, not given frames, so that a subtree nested a million
+  // deep costs no more than a flat one.
+  long long skipped_ = 0;
   XmlBinding* root_ = nullptr;
   const char** attributes_ = nullptr;
   XML_ParserStruct* parser_ = nullptr;

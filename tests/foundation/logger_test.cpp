@@ -89,6 +89,21 @@ TEST(Logger, RedirectToLogger) {
   // that asks whether an operation logged anything sees it.
   EXPECT_EQ(source.GetNumberLogged(), 1);
   EXPECT_EQ(target.GetNumberLogged(), 1);
+  // Forwarded, not lost: the target holds it.
+  EXPECT_EQ(source.GetNumberForwarded(), 1);
+  EXPECT_EQ(source.GetNumberOfDropped(), 0);
+  EXPECT_EQ(target.GetNumberForwarded(), 0);
+  // Far more entries than a log keeps are all forwarded, none dropped; a
+  // copy keeps the counts, Flush clears them.
+  for (int i = 0; i < VRK_logger::kMaxKept + 5; i++) source.Error(-1, "more");
+  EXPECT_EQ(source.GetNumberForwarded(), VRK_logger::kMaxKept + 6);
+  EXPECT_EQ(source.GetNumberOfDropped(), 0);
+  EXPECT_EQ(source.GetNumberLogged(), VRK_logger::kMaxKept + 6);
+  EXPECT_EQ(target.GetNumberOfDropped(), 6);
+  EXPECT_EQ(VRK_logger(source).GetNumberForwarded(), VRK_logger::kMaxKept + 6);
+  source.Flush();
+  EXPECT_EQ(source.GetNumberForwarded(), 0);
+  EXPECT_EQ(source.GetNumberLogged(), 0);
 
   // Redirecting to itself keeps the current redirect.
   VRK_loggerRedirect* before = source.GetRedirect();

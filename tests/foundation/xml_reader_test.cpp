@@ -232,6 +232,41 @@ TEST(XmlReader, DocumentsAgainstLoggedMessages) {
   }
 }
 
+// An unknown element skips its subtree whatever it holds, with one warning;
+// what follows it reads. Nested deeper than the reader's bound it is
+// refused at the element that passes the bound.
+TEST(XmlReader, DeeplyNestedUnknownSubtree) {
+  const int bound = XmlReader::kMaxSkippedDepth;
+  for (int depth : {2, bound, bound + 1}) {
+    SCOPED_TRACE(depth);
+    std::string doc = "<net version=\"1\">\n<header/>\n  <bogus>";
+    for (int i = 0; i < depth; i++) doc += "<inner>";
+    for (int i = 0; i < depth; i++) doc += "</inner>";
+    doc += "</bogus>\n<item id=\"after\"/>\n</net>";
+    Loader loader(0);
+    const bool ok = loader.Load(doc.c_str());
+    if (depth <= bound) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(loader.LogEntries(),
+                (Entries{{kWarn, "Warning: Ignored unknown element 'bogus' at 3, 2 while loading test.xml"},
+                         {kWarn, kSummary}}));
+      EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header", "item after -1 -1 0", "end net"}));
+    } else {
+      EXPECT_FALSE(ok);
+      // Line 3: two spaces, <bogus> and `bound` elements <inner> before the
+      // one refused.
+      const int column = 2 + 7 + 7 * bound;
+      const Entries log = loader.LogEntries();
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_EQ(log[1], (std::pair<int, std::string>{kError, "Error at 3, " + std::to_string(column) +
+                                                                 " while loading test.xml: Elements nested more "
+                                                                 "than 10000 deep inside an unknown element; the "
+                                                                 "document is damaged"}));
+      EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header"}));
+    }
+  }
+}
+
 TEST(XmlReader, MessagesWithoutSourceAndWithoutLogger) {
   Loader noSource(3, nullptr);
   EXPECT_FALSE(noSource.Load("<graph/>"));

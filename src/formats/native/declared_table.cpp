@@ -13,13 +13,37 @@
 namespace {
 
 constexpr long long kEntriesCap = 1LL << 50;
-constexpr int kUtility = 8;
-constexpr int kDecision = 17;
-constexpr int kEquation = 4;
 
 long long Times(long long entries, int count) {
   if (count <= 1) return entries;
   return entries > kEntriesCap / count ? kEntriesCap : entries * count;
+}
+
+// The parent configurations: the product of the parents' outcome counts.
+long long Rows(const VRK_network& network, const std::vector<int>& parents) {
+  long long rows = 1;
+  for (int parent : parents) {
+    const VRK_node* p = network.GetNode(parent);
+    if (p != nullptr) rows = Times(rows, p->GetDefinition()->GetNumberOfOutcomes());
+  }
+  return rows;
+}
+
+int OwnOutcomes(const VRK_node& node) {
+  return node.GetType() == VRK_nodeDef::kUtility ? 1 : node.GetDefinition()->GetNumberOfOutcomes();
+}
+
+// The reason a table of that many entries, written as that many numbers or
+// names, cannot come from the file; empty when it can.
+std::string Oversized(const VRK_node& node, size_t parents, long long entries, long long tokens,
+                      long long fileBytes) {
+  if (entries < kLargeDeclaredEntries || fileBytes < 0 || tokens <= fileBytes / 2) return std::string();
+  const std::string size = entries >= kEntriesCap ? "more than " + std::to_string(kEntriesCap) + " entries"
+                                                  : std::to_string(entries) + " entries (" +
+                                                        VRK_byteText(entries * 8) + ")";
+  return "Node (\"" + std::string(node.GetId()) + "\") with " + std::to_string(parents) +
+         " parents would have a table of " + size + ", but the file of " + std::to_string(fileBytes) +
+         " bytes cannot give so many numbers; the file is damaged";
 }
 
 }  // namespace
@@ -35,23 +59,29 @@ long long VRK_fileBytes(const char* path) {
 long long VRK_declaredTableEntries(const VRK_network& network, int child, const std::vector<int>& parents) {
   const VRK_node* node = network.GetNode(child);
   if (node == nullptr) return 0;
-  long long entries = node->GetType() == kUtility ? 1 : Times(1, node->GetDefinition()->GetNumberOfOutcomes());
-  for (int parent : parents) {
-    const VRK_node* p = network.GetNode(parent);
-    if (p != nullptr) entries = Times(entries, p->GetDefinition()->GetNumberOfOutcomes());
-  }
-  return entries;
+  return Times(Rows(network, parents), OwnOutcomes(*node));
+}
+
+long long VRK_declaredTableTokens(const VRK_network& network, int child, const std::vector<int>& parents,
+                                  bool ownOutcomesKnown) {
+  const VRK_node* node = network.GetNode(child);
+  if (node == nullptr) return 0;
+  const int type = node->GetType();
+  const long long rows = Rows(network, parents);
+  if (type == VRK_nodeDef::kTruthTable || type == VRK_nodeDef::kUtility || !ownOutcomesKnown) return rows;
+  return Times(rows, OwnOutcomes(*node));
 }
 
 std::string VRK_oversizedTableText(const VRK_network& network, int child, const std::vector<int>& parents,
-                                   long long fileBytes) {
+                                   long long fileBytes, bool ownOutcomesKnown) {
   const VRK_node* node = network.GetNode(child);
   // Canonical and qualitative definitions grow by a few parameters per
   // parent; their table is computed only when asked for.
-  if (node == nullptr || node->GetType() == kDecision || node->GetType() == kEquation ||
+  if (node == nullptr || node->GetType() == VRK_nodeDef::kDecision || node->GetType() == VRK_nodeDef::kEquation ||
       dynamic_cast<const VRK_lazyDef*>(node->GetDefinition()) != nullptr)
     return std::string();
-  return VRK_oversizedGivenTableText(network, child, parents, fileBytes);
+  return Oversized(*node, parents.size(), VRK_declaredTableEntries(network, child, parents),
+                   VRK_declaredTableTokens(network, child, parents, ownOutcomesKnown), fileBytes);
 }
 
 std::string VRK_oversizedGivenTableText(const VRK_network& network, int child, const std::vector<int>& parents,
@@ -59,11 +89,5 @@ std::string VRK_oversizedGivenTableText(const VRK_network& network, int child, c
   const VRK_node* node = network.GetNode(child);
   if (node == nullptr) return std::string();
   const long long entries = VRK_declaredTableEntries(network, child, parents);
-  if (entries < kLargeDeclaredEntries || fileBytes < 0 || entries <= fileBytes / 2) return std::string();
-  const std::string size = entries >= kEntriesCap ? "more than " + std::to_string(kEntriesCap) + " entries"
-                                                  : std::to_string(entries) + " entries (" +
-                                                        VRK_byteText(entries * 8) + ")";
-  return "Node (\"" + std::string(node->GetId()) + "\") with " + std::to_string(parents.size()) +
-         " parents would have a table of " + size + ", but the file of " + std::to_string(fileBytes) +
-         " bytes cannot give so many numbers; the file is damaged";
+  return Oversized(*node, parents.size(), entries, entries, fileBytes);
 }

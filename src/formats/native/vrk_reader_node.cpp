@@ -222,8 +222,10 @@ int VRK_vrkReader::ParentsStatement(VRK_node& node) {
   std::vector<int> parents;
   for (int i = 0; i < ids.GetSize(); i++) parents.push_back(net_->FindNode(ids[i]));
   // The table the parents make is held against the file before any arc
-  // builds it.
-  const std::string oversized = VRK_oversizedTableText(*net_, node.GetHandle(), parents, fileBytes_);
+  // builds it. The file names the node's outcomes after its parents: until
+  // the definition is read, the node's count is only the default one.
+  const std::string oversized =
+      VRK_oversizedTableText(*net_, node.GetHandle(), parents, fileBytes_, definitionRead_);
   if (!oversized.empty()) return Report(-127, "ERROR: %s", oversized.c_str());
   for (int i = 0; i < ids.GetSize(); i++) {
     int status = net_->AddArc(parents[i], node.GetHandle(), 0);

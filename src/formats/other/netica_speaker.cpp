@@ -83,6 +83,7 @@ int VRK_neticaSpeaker::ReportAt(int line, int code, const std::string& text) {
   std::string located = "(line " + std::to_string(line) + ") : " + text;
   if (pending_.empty()) return GetNetwork()->GetLogger()->Error(code, located.c_str());
   pending_.back().push_back(Message{code, std::move(located), false});
+  undecided_++;
   return code;
 }
 
@@ -105,7 +106,9 @@ void VRK_neticaSpeaker::EndPending() {
   pending_.pop_back();
   const bool failing = IsDamaged() || refused_;
   for (Message& message : done) {
-    if (!message.decided && !failing && message.code != kWarning) {
+    if (message.decided) continue;
+    undecided_--;
+    if (!failing && message.code != kWarning) {
       // "(line 4) : ERROR: 'x' : ..." becomes "(line 4) : WARNING: 'x' :
       // ...; passed over".
       const size_t line = message.text.find(") : ");
@@ -116,10 +119,24 @@ void VRK_neticaSpeaker::EndPending() {
       message.code = kWarning;
     }
     message.decided = true;
-    if (pending_.empty())
-      GetNetwork()->GetLogger()->Error(message.code, message.text.c_str());
-    else
-      pending_.back().push_back(std::move(message));
+  }
+  // A decided message waits in the enclosing statement only to keep its
+  // place behind one that is not decided yet.
+  if (pending_.empty() || undecided_ == 0) {
+    LogPending();
+    for (const Message& message : done) GetNetwork()->GetLogger()->Error(message.code, message.text.c_str());
+  } else {
+    for (Message& message : done) pending_.back().push_back(std::move(message));
+  }
+}
+
+// Every message waiting, all decided, to the log in the order reported: an
+// enclosing statement's messages came before those of the statements inside
+// it.
+void VRK_neticaSpeaker::LogPending() {
+  for (std::vector<Message>& messages : pending_) {
+    for (const Message& message : messages) GetNetwork()->GetLogger()->Error(message.code, message.text.c_str());
+    messages.clear();
   }
 }
 

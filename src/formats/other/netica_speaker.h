@@ -148,6 +148,11 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     bool decided;      // already made a warning or kept an error
   };
   std::vector<std::vector<Message>> pending_;
+  // The messages in pending_ not decided yet. With none, nothing waits for
+  // a decision and the messages go to the log at once: a block of millions
+  // of statements passed over holds none of their messages.
+  long long undecided_ = 0;
+  void LogPending();
   // The lists ReadItems has open (kept for the next list).
   std::vector<long long> openLists_;
   VRK_singleOutcomes single_;

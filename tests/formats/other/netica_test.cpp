@@ -495,6 +495,33 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   });
 }
 
+// Statements passed over are logged as they end, in the order of their
+// lines: a node of thousands of them holds none back, and the log keeps its
+// first entries and the latest one, counting the rest.
+TEST(NeticaRead, ManyStatementsPassedOverAreLoggedInOrder) {
+  const int kept = VRK_logger::kMaxKept;
+  const int kLines = 3 * kept;
+  std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
+  for (int i = 0; i < kLines; i++) text += "\tfoo = " + std::to_string(i) + ";\n";
+  text += "\tprobs = (0.25, 0.75);\n\t};\n};\n";
+  const std::string path = WriteTempFile("passed_over.dne", text);
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
+  const VRK_logger& log = *net.GetLogger();
+  EXPECT_EQ(log.GetNumberLogged(), kLines);
+  ASSERT_EQ(log.GetNumberOfErrors(), kept);
+  // The statement of line 5 + i is the i-th logged.
+  auto expected = [](int i) {
+    return "(line " + std::to_string(5 + i) + ") : WARNING: 'foo' : Unknown Node Statement; passed over";
+  };
+  for (int i = 0; i < kept - 1; i++) {
+    ASSERT_EQ(log.GetError(i), -100);
+    ASSERT_EQ(log.GetErrorMessage(i), expected(i));
+  }
+  EXPECT_EQ(log.GetLastErrorMessage(), expected(kLines - 1));
+}
+
 TEST(NeticaRead, FileWithoutBnetIsRefused) {
   std::string path = WriteTempFile("none.dne", "// ~->[DNET-1]->~\nnet N { };\n");
   VRK_network net;
