@@ -140,6 +140,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   OrderDecisions(net, candidates);
 
   workingCopy = net;
+  // The copy takes the note that the network's values are a solve's, which
+  // the first relevance pass in it would act on by taking every value away:
+  // the first candidate tested would look as if the utility depended on it.
+  workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
   for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
     VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
