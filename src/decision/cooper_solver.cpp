@@ -1,8 +1,9 @@
 #include "decision/cooper_solver.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "decision/solver_scopes.h"
@@ -15,6 +16,7 @@
 #include "foundation/log_capture.h"
 #include "foundation/matrix.h"
 #include "foundation/matrix_cursor.h"
+#include "foundation/memory_budget.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
 
@@ -140,6 +142,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   OrderDecisions(net, candidates);
 
   workingCopy = net;
+  // The copy takes the note that the network's values are a solve's, which
+  // the first relevance pass in it would act on by taking every value away:
+  // the first candidate tested would look as if the utility depended on it.
+  workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
   for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
     VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
@@ -154,7 +160,10 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
   LikelihoodsAsChildren();
 
-  FindIndexingParents();
+  if (int code = FindIndexingParents()) {
+    net.InvalidateValues();
+    return code;
+  }
   RemoveMauNodes();
   ConvertWorkingCopy();
 
@@ -203,7 +212,6 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
 // most 1) as the chance of that outcome. The beliefs and expected utilities
 // are the same, and the likelihoods count in every scenario.
 void VRK_CooperSolver::LikelihoodsAsChildren() {
-  likelihoodChildren.clear();
   VRK_intArray all;
   workingCopy.GetAllNodes(all);
   std::vector<double> likelihoods;
@@ -218,6 +226,9 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
     int child = workingCopy.AddNode(VRK_nodeDef::kCpt, id.c_str());
     if (child < 0) child = workingCopy.AddNode(VRK_nodeDef::kCpt, nullptr);
     if (child < 0 || workingCopy.AddArc(x, child) != 0) continue;
+    // A run that finds the likelihoods impossible names them as the
+    // caller's, never by the node made for them.
+    workingCopy.GetNode(child)->SetMessageName(std::string("likelihoods of ") + (own != nullptr ? own : ""));
     std::vector<double> table;
     for (double l : likelihoods) {
       table.push_back(l / most);
@@ -236,8 +247,6 @@ void VRK_CooperSolver::LikelihoodsAsChildren() {
       workingCopy.DeleteNode(child);
       continue;
     }
-    const char* childId = workingCopy.GetNode(child)->GetId();
-    if (childId != nullptr) likelihoodChildren.emplace_back(childId, std::string("likelihoods of ") + (own != nullptr ? own : ""));
     value->ClearVirtualEvidence();
   }
 }
@@ -347,7 +356,7 @@ void VRK_CooperSolver::SetIndexingParents(int h, const VRK_intArray& parents) {
   value->GetMatrix()->FillWith(VRK_UNDEFINED_VALUE);
 }
 
-void VRK_CooperSolver::FindIndexingParents() {
+int VRK_CooperSolver::FindIndexingParents() {
   int saved = workingCopy.GetRelevanceOptions();
   workingCopy.SetRelevanceOptions(0);
   CutInformationArcs();
@@ -361,11 +370,53 @@ void VRK_CooperSolver::FindIndexingParents() {
   workingCopy.SetFlags(workingCopy.GetFlags() | VRK_network::kRelevanceOn);
   workingCopy.SetRelevanceOptions(VRK_network::kOnEvidenceSet | VRK_network::kOnEvidenceCleared);
   FindScenarioNodes();
-  IndexValues();
+  std::string refusal;
+  bool fits = ScenarioTablesFit(refusal);
+  if (fits) IndexValues();
   workingCopy.SetRelevanceOptions(saved);
   scenarioStates.SetSize(scenarioNodes.GetSize());
   scenarioStates.Fill(0);
   for (int i = 0; i < candidates.GetSize(); i++) workingCopy.GetNode(candidates[i])->GetValue()->ClearEvidence();
+  return fits ? 0 : network->GetLogger()->Error(-42, refusal.c_str());
+}
+
+// The enumeration keeps a flag per configuration of the scenario nodes, the
+// utility's expected utility per configuration and each scenario decision's
+// policy over the configurations up to it: counted before any of them is
+// laid out, without overflow, and held to the memory the system can give and
+// to the cells one table can index. The beliefs indexed by fewer scenario
+// nodes come on top.
+bool VRK_CooperSolver::ScenarioTablesFit(std::string& refusal) const {
+  const int64_t kSaturated = INT64_MAX / 16;
+  int64_t configurations = 1;
+  int64_t bytes = 0;
+  for (int k = 0; k < scenarioNodes.GetSize(); k++) {
+    int64_t outcomes = std::max(workingCopy.GetNode(scenarioNodes[k])->GetDefinition()->GetNumberOfOutcomes(), 1);
+    configurations = configurations > kSaturated / outcomes ? kSaturated : configurations * outcomes;
+    if (TypeOf(*network, scenarioNodes[k]) == VRK_nodeDef::kDecision)
+      bytes = std::min(kSaturated, bytes + 8 * configurations);
+  }
+  bytes = std::min(kSaturated, bytes + 9 * configurations);
+  bool indexable = configurations <= INT_MAX;
+  std::string what = "Cooper's algorithm: the table of ";
+  what += configurations >= kSaturated ? "more than " + std::to_string(kSaturated) : std::to_string(configurations);
+  what += " configurations of the scenario nodes (";
+  const int kListed = 8;
+  for (int k = 0; k < scenarioNodes.GetSize() && k < kListed; k++) {
+    const char* id = network->GetNode(scenarioNodes[k])->GetId();
+    what += std::string(k > 0 ? ", " : "") + (id != nullptr ? id : "");
+  }
+  if (scenarioNodes.GetSize() > kListed) what += " and " + std::to_string(scenarioNodes.GetSize() - kListed) + " more";
+  what += ") and the policies over them";
+  if (indexable && bytes < kCheckedBlockBytes) return true;
+  if (indexable && VRK_fitsInMemory(bytes, what.c_str(), &refusal)) return true;
+  if (!indexable) {
+    int64_t available = VRK_availableMemory();
+    refusal = what + " needs " + (bytes >= kSaturated ? "more than " : "") + VRK_byteText(bytes) +
+              ", more cells than one table can index (" + std::to_string(INT_MAX) + ")";
+    if (available >= 0) refusal += ", and only " + VRK_byteText(available) + " of memory is available";
+  }
+  return false;
 }
 
 // The candidates the utility depends on with every candidate instantiated,
@@ -521,21 +572,7 @@ void VRK_CooperSolver::ForwardRunLog(const VRK_logger& log) {
   // The entries were noted for the caller's capture when they were logged.
   VRK_logCapture::Forwarding forwarding;
   for (int i = 0; i < log.GetNumberOfErrors(); i++) {
-    const char* message = log.GetErrorMessage(i);
-    std::string text = message != nullptr ? message : "";
-    auto identifierChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
-    for (const auto& child : likelihoodChildren) {
-      // Whole identifiers only ("A_likelihoods", not part of a longer one).
-      const std::string& from = child.first;
-      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
-        bool whole = (at == 0 || !identifierChar(text[at - 1])) &&
-                     (at + from.size() == text.size() || !identifierChar(text[at + from.size()]));
-        if (!whole) continue;
-        text.replace(at, from.size(), child.second);
-        at += child.second.size() - 1;
-      }
-    }
-    network->GetLogger()->Log(log.GetError(i), message != nullptr ? text.c_str() : nullptr);
+    network->GetLogger()->Log(log.GetError(i), log.GetErrorMessage(i));
   }
 }
 

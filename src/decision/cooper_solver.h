@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -71,7 +70,9 @@ class VRK_CooperSolver {
   int PrepareUtilityNode();
   void CollectUtilityNodes(const VRK_network& from);
   void LikelihoodsAsChildren();
-  void FindIndexingParents();
+  // 0, or -42 logged when the tables the scenario nodes index do not fit.
+  int FindIndexingParents();
+  bool ScenarioTablesFit(std::string& refusal) const;
   void CutInformationArcs();
   void FindScenarioNodes();
   bool GrowScenarioNodes();
@@ -138,10 +139,6 @@ class VRK_CooperSolver {
   VRK_logger runLog;
   VRK_logger impossibleLog;
   bool impossibleSeen = false;
-  // The children that carry likelihoods in the working copy, each with the
-  // node whose likelihoods it carries: messages passed on to the caller name
-  // that node, never a node the caller did not make.
-  std::vector<std::pair<std::string, std::string>> likelihoodChildren;
 };
 
 #endif

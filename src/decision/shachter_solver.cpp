@@ -17,6 +17,24 @@ namespace {
 // The algorithm's code for evidence of probability 0.
 const int kImpossibleEvidence = -43;
 
+// Posteriors that differ by less than this share of the largest are equal:
+// choices whose expected utilities tie exactly come out of the update a few
+// units in the last place apart, and which of them looks larger depends on
+// evidence that has nothing to do with them.
+const double kTieTolerance = 1e-9;
+
+// The last choice whose posterior equals the largest one within the
+// tolerance.
+int LastOfTheLargest(const VRK_matrix& posterior) {
+  double largest = 0;
+  for (int k = 0; k < posterior.GetSize(); k++)
+    if (posterior[k] > largest) largest = posterior[k];
+  int choice = 0;
+  for (int k = 0; k < posterior.GetSize(); k++)
+    if (posterior[k] >= largest - kTieTolerance * largest) choice = k;
+  return choice;
+}
+
 }  // namespace
 
 VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
@@ -211,9 +229,7 @@ int VRK_shachterSolver::ChooseBestPolicy() {
     const VRK_nodeVal* value = workingCopy.GetNode(d)->GetValue();
     if (!value->IsValid()) return -2;
     const VRK_matrix& posterior = *value->GetMatrix();
-    choice = 0;
-    for (int k = 1; k < posterior.GetSize(); k++)
-      if (posterior[k] >= posterior[choice]) choice = k;
+    choice = LastOfTheLargest(posterior);
     VRK_matrix* table = nullptr;
     if (workingCopy.GetNode(d)->GetDefinition()->GetDefinitionForChange(table) == 0 && table != nullptr) {
       VRK_matrix fixed(*table);

@@ -8,7 +8,8 @@
 // every node into a chance node (the merged utility into a two-outcome node
 // whose first outcome has the normalised utility as its probability, which is
 // then observed), and from the last decision to the first fixes each decision
-// to its most probable choice. The first decision's choice is written into
+// to its most probable choice (the last of those equal within rounding).
+// The first decision's choice is written into
 // the solved network as a one-hot table.
 #ifndef TARSK_DECISION_SHACHTER_SOLVER_H
 #define TARSK_DECISION_SHACHTER_SOLVER_H

@@ -461,6 +461,32 @@ int CheckIndexedValues(const VRK_network& owner, VRK_network& unrolled, const st
   return 0;
 }
 
+// The best-policy algorithm gives a choice for the first decision without
+// evidence only. A plate decision with another slice copy it leaves without
+// a value would come back invalid as a whole after a solve that succeeded,
+// where Cooper's algorithm refuses the diagram because the later copies'
+// values are indexed by the earlier ones: refused the same way, -2 logged,
+// naming the first such decision and slice; 0 otherwise.
+int CheckBestPolicyDecisions(const VRK_network& owner, VRK_network& unrolled, const std::vector<int>& map, int S) {
+  if (unrolled.GetDefaultIDAlgorithm() != 1) return 0;
+  int n = S > 0 ? static_cast<int>(map.size()) / S : 0;
+  for (int h = owner.GetFirstNode(); h >= 0; h = owner.GetNextNode(h)) {
+    int i = PlateIndexIn(map, n, h);
+    if (i < 0 || owner.GetNode(h)->GetType() != VRK_nodeDef::kDecision) continue;
+    for (int s = 0; s < S; s++) {
+      int copy = SliceCopyIn(map, n, i, h, s);
+      if (unrolled.GetNode(copy)->GetValue()->IsValid()) continue;
+      std::string message = std::string("The value of ") + owner.GetNode(h)->GetId() + " in slice " +
+                            std::to_string(s) +
+                            " is a policy that depends on the decisions and observations before it, which the "
+                            "best-policy algorithm (influence-diagram algorithm 1) does not give and the values of "
+                            "a dynamic network cannot index: solve the unrolled network instead";
+      return owner.GetLogger()->Error(-2, message.c_str());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int VRK_dbnImpl::UpdateBeliefs() {
@@ -473,6 +499,8 @@ int VRK_dbnImpl::UpdateBeliefs() {
   status = unrolled.UpdateBeliefs();
   if (status != 0) return status;
   status = CheckIndexedValues(*owner_, unrolled, map, sliceCount_);
+  if (status != 0) return status;
+  status = CheckBestPolicyDecisions(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;
   int S = sliceCount_;
   int n = S > 0 ? static_cast<int>(map.size()) / S : 0;

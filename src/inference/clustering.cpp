@@ -76,7 +76,7 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
   const VRK_intArray& impossible = list.ImpossibleObservations();
   for (int i = 0; i < impossible.GetSize(); i++) {
     const VRK_node* node = network->GetNode(impossible[i]);
-    const char* id = node != nullptr ? node->GetId() : nullptr;
+    const char* id = node != nullptr ? node->GetMessageName() : nullptr;
     if (id != nullptr && id[0] != '\0')
       network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", id);
     else

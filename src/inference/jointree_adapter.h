@@ -61,7 +61,8 @@ class VRK_jointreeAdapter {
   // through GetLogger, then increments the zero-potential counter.
   void ReportZeroPotential(int node);
   int* GetZeroPotentialCounter() const { return zeroPotentialCount_; }
-  // Identifier of node i's network node; null or empty when it has none.
+  // What messages call node i's network node (its identifier, see
+  // VRK_node::GetMessageName); null or empty when it has none.
   virtual const char* GetIdentifier(int node) const = 0;
 
  protected:

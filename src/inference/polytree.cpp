@@ -43,7 +43,7 @@ int ObservedOutcome(const VRK_node* node) {
 }
 
 const char* IdOf(const VRK_node* node) {
-  const char* id = node->GetId();
+  const char* id = node->GetMessageName();
   return id != nullptr ? id : "";
 }
 

@@ -85,5 +85,5 @@ VRK_logger* VRK_subnetJointreeAdapter::GetLogger() const {
 
 const char* VRK_subnetJointreeAdapter::GetIdentifier(int node) const {
   const VRK_subnetNode* record = Record(node);
-  return record->node != nullptr ? record->node->GetId() : nullptr;
+  return record->node != nullptr ? record->node->GetMessageName() : nullptr;
 }

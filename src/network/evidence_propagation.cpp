@@ -70,7 +70,7 @@ class VRK_evidencePropagation {
  private:
   int Conflict(const VRK_node* a, const VRK_node* b) {
     return net_.GetLogger()->ErrorF(-26, "ERROR: conflicting evidence between nodes [%s] and [%s]",
-                                    a->GetId(), b->GetId());
+                                    a->GetMessageName(), b->GetMessageName());
   }
 
   // Gives a node propagated evidence and continues from it unless it was

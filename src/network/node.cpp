@@ -56,6 +56,7 @@ VRK_node::VRK_node(const VRK_node& source, VRK_network* network, int copyFlags)
       children_(source.children_),
       header_(source.header_, this, copyFlags) {
   try {
+    messageName_ = source.messageName_;
     definition_ = source.definition_->Clone(network);
     value_ = source.value_->Clone(network);
     if (source.costInfo_ != nullptr) costInfo_ = new VRK_nodeCostInfo(*source.costInfo_);

@@ -9,6 +9,8 @@
 #ifndef TARSK_NETWORK_NODE_H
 #define TARSK_NETWORK_NODE_H
 
+#include <string>
+
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -48,6 +50,12 @@ class VRK_node {
   // node and keeps it (a network put back from a copy keeps its nodes).
   unsigned long long GetIdentity() const { return identity_; }
   const char* GetId() const { return header_.GetId(); }
+  // What messages about the node call it: its identifier, unless the node
+  // was made to stand for something of the caller's (a solver's working copy
+  // carries a node's likelihoods as a child of its own making), which the
+  // messages then name in the caller's words.
+  const char* GetMessageName() const { return messageName_.empty() ? GetId() : messageName_.c_str(); }
+  void SetMessageName(const std::string& name) { messageName_ = name; }
   VRK_nodeHeader& Header() { return header_; }
   const VRK_nodeHeader& Header() const { return header_; }
 
@@ -138,6 +146,7 @@ class VRK_node {
   VRK_intArray children_;
   VRK_nodeHeader header_;
   VRK_nodeCostInfo* costInfo_ = nullptr;
+  std::string messageName_;
 };
 
 #endif

@@ -469,6 +469,117 @@ TEST(CooperScenarios, AnEarlierObservationTakesALaterDecisionAsUniform) {
   ExpectCells(net, d, {0, 10, 0, 10});
 }
 
+// A decision is a scenario node, and gets a policy, exactly when the
+// expected utility depends on it: the first decision in order is tested
+// like any other, with relevance reasoning on or off and with one utility
+// node or several.
+struct PolicyRuleCase {
+  const char* name;
+  // Builds the diagram; answers the decision that must get no policy (or -1),
+  // the decision that must get one and the utility node checked.
+  void (*build)(VRK_network& net, int& without, int& with, int& u);
+  // The policy of `with`, its indexing parents' names, and the utility's
+  // expected utilities and indexing parents.
+  std::vector<double> policy;
+  std::vector<double> utility;
+  std::vector<std::string> utilityIndexing;
+};
+
+std::vector<std::string> IndexingNames(VRK_network& net, int h) {
+  std::vector<std::string> names;
+  for (int p : IndexingOf(net, h)) names.push_back(net.GetNode(p)->GetId());
+  return names;
+}
+
+const PolicyRuleCase kPolicyRuleCases[] = {
+    // D has no arcs; C (0.3, 0.7) -> U (2, 5): EU = 0.6 + 3.5 = 4.1 whatever
+    // D is. No decision gets a policy.
+    {"a decision without arcs",
+     [](VRK_network& net, int& without, int& with, int& u) {
+       without = AddNode(net, 17, "D", 2);
+       int c = AddNode(net, 18, "C", 2, {}, {0.3, 0.7});
+       u = AddNode(net, 8, "U", 0, {c}, {2, 5});
+       with = -1;
+     },
+     {},
+     {4.1},
+     {}},
+    // D0 -> D1 -> U (5, 3): D1's choices are worth 5 and 3 whatever D0 is.
+    {"an earlier decision the utility ignores",
+     [](VRK_network& net, int& without, int& with, int& u) {
+       without = AddNode(net, 17, "D0", 2);
+       with = AddNode(net, 17, "D1", 2, {without});
+       u = AddNode(net, 8, "U", 0, {with}, {5, 3});
+     },
+     {5, 3},
+     {5, 3},
+     {"D1"}},
+    // The same with a second utility U2 = 1: D1's choices are worth 6 and 4
+    // all told.
+    {"two utility nodes",
+     [](VRK_network& net, int& without, int& with, int& u) {
+       without = AddNode(net, 17, "D0", 2);
+       with = AddNode(net, 17, "D1", 2, {without});
+       u = AddNode(net, 8, "U", 0, {with}, {5, 3});
+       AddNode(net, 8, "U2", 0, {}, {1});
+     },
+     {6, 4},
+     {5, 3},
+     {"D1"}},
+    // D (3 choices) -> C observed 1, which D = 1 rules out; X (0.3, 0.7) ->
+    // U (2, 5). The evidence weighs D's choices but the expected utility,
+    // 4.1, does not depend on them: D gets no policy.
+    {"a decision whose choices the evidence rules out in part",
+     [](VRK_network& net, int& without, int& with, int& u) {
+       without = AddNode(net, 17, "D", 3);
+       int c = AddNode(net, 18, "C", 2, {without}, {0.5, 0.5, 1, 0, 0.5, 0.5});
+       ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
+       int x = AddNode(net, 18, "X", 2, {}, {0.3, 0.7});
+       u = AddNode(net, 8, "U", 0, {x}, {2, 5});
+       with = -1;
+     },
+     {},
+     {4.1},
+     {}},
+    // D -> U (2, 5): the first decision the utility does depend on.
+    {"a decision the utility depends on",
+     [](VRK_network& net, int& without, int& with, int& u) {
+       without = -1;
+       with = AddNode(net, 17, "D", 2);
+       u = AddNode(net, 8, "U", 0, {with}, {2, 5});
+     },
+     {2, 5},
+     {2, 5},
+     {"D"}},
+};
+
+TEST(CooperScenarios, ADecisionGetsAPolicyExactlyWhenTheUtilityDependsOnIt) {
+  for (const PolicyRuleCase& c : kPolicyRuleCases) {
+    for (bool relevance : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (relevance ? ", relevance on" : ", relevance off"));
+      VRK_network net;
+      net.SetRelevanceOn(relevance);
+      int without = -1, with = -1, u = -1;
+      c.build(net, without, with, u);
+      ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+      if (without >= 0) {
+        EXPECT_FALSE(IsValid(net, without));
+        for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+          EXPECT_EQ(IndexingOf(net, h).size(), h == u && !c.utilityIndexing.empty() ? 1u : 0u)
+              << net.GetNode(h)->GetId();
+      }
+      if (with >= 0) {
+        EXPECT_TRUE(IsValid(net, with));
+        EXPECT_TRUE(IndexingOf(net, with).empty());
+        ExpectCells(net, with, c.policy);
+      }
+      EXPECT_TRUE(IsValid(net, u));
+      ExpectCells(net, u, c.utility);
+      EXPECT_EQ(IndexingNames(net, u), c.utilityIndexing);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test

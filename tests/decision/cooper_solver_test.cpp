@@ -14,6 +14,7 @@
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
+#include "support/child_process.h"
 #include "support/enumeration_oracle.h"
 #include "support/influence_diagrams.h"
 #include "support/near_items.h"
@@ -341,6 +342,74 @@ TEST(CooperSolver, TheOrderArcKeepsDerivedFindings) {
   // With T = 1: U(D1, D2) = 2, 4, 6, 8; D2 is indexed by D1.
   EXPECT_EQ(IndexingOf(net, d2), std::vector<int>{d1});
   ExpectNear(ValueOf(net, d2), {2, 4, 6, 8}, 1e-12);
+}
+
+}  // namespace cooper_solver_test
+
+namespace cooper_solver_test {
+
+namespace {
+
+// n decisions D0 .. Dn-1 of two choices, each with its own utility
+// Ui(Di) = (0, 1): every decision is a scenario node, and the enumeration
+// has 2^n configurations.
+void BuildIndependentChoices(VRK_network& net, int n) {
+  for (int i = 0; i < n; i++) {
+    std::string d = "D" + std::to_string(i), u = "U" + std::to_string(i);
+    int h = AddNode(net, VRK_nodeDef::kDecision, d.c_str(), 2);
+    AddNode(net, VRK_nodeDef::kUtility, u.c_str(), 0, {h}, {0, 1});
+  }
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+}  // namespace
+
+// The tables the enumeration lays out are counted before any of them is:
+// with 40 decisions 2^40 = 1099511627776 configurations, a flag (1 byte) and
+// an expected utility (8 bytes) each, and the policies of D0 .. D39 over
+// 2^1 .. 2^40 cells (8 bytes each): 9 * 2^40 + 8 * (2^41 - 2) =
+// 25 * 2^40 - 16 = 27487790694384 bytes, more cells than a table indexes.
+// With 26 decisions, 25 * 2^26 - 16 = 1677721584 bytes (1.7 GB) are held to
+// an address space of 1 GB more than the process maps. Twelve decisions are
+// solved: D0's choices are worth 0 + 11 and 1 + 11.
+TEST(CooperSolver, TheScenarioTablesAreHeldToTheMemoryAvailable) {
+  VRK_network net;
+  BuildIndependentChoices(net, 40);
+  int nodes = net.GetNumberOfNodes();
+  EXPECT_EQ(net.UpdateBeliefs(), -42);
+  std::string message = net.GetLogger()->GetLastErrorMessage();
+  EXPECT_TRUE(StartsWith(message,
+                         "Cooper's algorithm: the table of 1099511627776 configurations of the scenario nodes (D0, D1, "
+                         "D2, D3, D4, D5, D6, D7 and 32 more) and the policies over them needs 27487.8 GB, more cells "
+                         "than one table can index (2147483647)"))
+      << message;
+  EXPECT_EQ(net.GetNumberOfNodes(), nodes);
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    EXPECT_FALSE(net.GetNode(h)->GetValue()->IsValid()) << h;
+    EXPECT_EQ(net.GetNode(h)->GetValue()->GetIndexingParents().GetSize(), 0) << h;
+  }
+
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    if (!tarsk_test::LimitAddressSpace(1LL << 30)) return 100;
+    VRK_network limited;
+    BuildIndependentChoices(limited, 26);
+    if (limited.UpdateBeliefs() != -42) return 2;
+    std::string text = limited.GetLogger()->GetLastErrorMessage();
+    if (!StartsWith(text, "Cooper's algorithm: the table of 67108864 configurations of the scenario nodes (D0, D1, "
+                          "D2, D3, D4, D5, D6, D7 and 18 more) and the policies over them needs 1.7 GB, but only "))
+      return 3;
+    return text.find(" of memory is available") != std::string::npos ? 0 : 4;
+  });
+  if (!(child.exited && child.status == 100)) {
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.status, 0);
+  }
+
+  VRK_network small;
+  BuildIndependentChoices(small, 12);
+  ASSERT_EQ(small.UpdateBeliefs(), 0) << small.GetLogger()->GetLastErrorMessage();
+  ExpectNear(ValueOf(small, small.FindNode("D0")), {11, 12}, 1e-9);
 }
 
 }  // namespace cooper_solver_test

@@ -97,6 +97,35 @@ TEST(ShachterSolver, EqualLargestChoicesTakeTheLaterOne) {
   ExpectNear(ValueOf(net, d), {0, 0, 1}, 0);
 }
 
+// D0 -> D1, both with three choices; U over (D1, D0) with the utilities
+// (-17, -28, -3 | -10, -5, -18 | -2, -5, -26), one row per choice of D1;
+// C0 (three outcomes) and D0 have a barren child C1. Normalised over
+// [-28, -2] the rows are (11, 0, 25), (18, 23, 10) and (26, 23, 2) in 26ths:
+// D1 is fixed for every D0 alike by its row sums 36, 51 and 51, so choices 1
+// and 2 tie exactly and the later one, 2, is taken; then D0 reads the row
+// (26, 23, 2) and takes 0. Likelihoods on C0, which the utility does not
+// depend on, change the posteriors in their last places only and must not
+// change the answer.
+TEST(ShachterSolver, AnExactTieIsNotBrokenByRounding) {
+  const std::vector<std::vector<double>> findings = {
+      {}, {0.58, 0, 0.93}, {0.1, 0.7, 0.2}, {1, 0.3, 0}, {0.013, 0.77, 0.31}, {0.9, 0.9, 0.05}};
+  const std::vector<std::vector<double>> priors = {{0.2, 0.3, 0.5}, {0.61, 0.07, 0.32}, {1.0 / 3, 1.0 / 3, 1.0 / 3}};
+  for (const std::vector<double>& prior : priors) {
+    for (const std::vector<double>& likelihoods : findings) {
+      VRK_network net;
+      int d0 = AddNode(net, 17, "D0", 3);
+      int d1 = AddNode(net, 17, "D1", 3, {d0});
+      int c0 = AddNode(net, 18, "C0", 3, {}, prior);
+      AddNode(net, 18, "C1", 2, {d0, c0},
+              {0.3, 0.7, 0.9, 0.1, 0.45, 0.55, 0.2, 0.8, 0.6, 0.4, 0.15, 0.85, 0.7, 0.3, 0.35, 0.65, 0.5, 0.5});
+      AddNode(net, 8, "U", 0, {d1, d0}, {-17, -28, -3, -10, -5, -18, -2, -5, -26});
+      if (!likelihoods.empty()) ASSERT_EQ(net.GetNode(c0)->GetValue()->SetVirtualEvidence(likelihoods), 0);
+      ASSERT_EQ(Solve(net), 0);
+      ExpectNear(ValueOf(net, d0), {1, 0, 0}, 0);
+    }
+  }
+}
+
 // Later decisions are fixed to their choice before the earlier ones choose:
 // D2 sees D1 (the assumed order arc) and the merged utility U1 + U2.
 TEST(ShachterSolver, TwoDecisionsAndAMauNodeOfWeights) {

@@ -172,6 +172,62 @@ TEST(PlateDecision, TheDynamicUpdateRefusesIndexedSliceValues) {
                "which the values of a dynamic network cannot index: solve the unrolled network instead");
 }
 
+// The best-policy algorithm gives a choice for the first decision without
+// evidence only: D's later slices would have no value, and the dynamic
+// update refuses the diagram as it does under Cooper's algorithm. With D
+// chosen in slices 1 and 2 its value is whole: slice 0 holds the choice that
+// maximises U{0} + U{1} + U{2} after O{0}, worked out by filtering below.
+TEST(PlateDecision, TheBestPolicyUpdateRefusesAPlateDecisionItCannotValue) {
+  Diagram g;
+  g.net.SetDefaultIDAlgorithm(1);
+  ASSERT_EQ(g.net.GetNode(g.o)->GetValue()->SetEvidence(1), 0);
+  g.net.GetLogger()->Flush();
+  EXPECT_EQ(g.net.UpdateBeliefs(), -2);
+  EXPECT_STREQ(g.net.GetLogger()->GetLastErrorMessage(),
+               "The value of D in slice 1 is a policy that depends on the decisions and observations before it, "
+               "which the best-policy algorithm (influence-diagram algorithm 1) does not give and the values of a "
+               "dynamic network cannot index: solve the unrolled network instead");
+  EXPECT_FALSE(g.net.GetNode(g.d)->GetValue()->IsValid());
+
+  struct Case {
+    int o, e1, e2;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {1, 1, 0}, {1, 0, 1}}) {
+    Diagram h;
+    h.net.SetDefaultIDAlgorithm(1);
+    ASSERT_EQ(h.net.GetNode(h.o)->GetValue()->SetEvidence(c.o), 0);
+    ASSERT_EQ(h.net.GetNode(h.d)->GetValue()->SetTemporalEvidence(1, c.e1), 0);
+    ASSERT_EQ(h.net.GetNode(h.d)->GetValue()->SetTemporalEvidence(2, c.e2), 0);
+    ASSERT_EQ(h.net.UpdateBeliefs(), 0) << h.net.GetLogger()->GetLastErrorMessage();
+    double best = 0;
+    int choice = -1;
+    for (int d = 0; d < 2; d++) {
+      Belief b{kPrior[0] * kSensor[0][c.o], kPrior[1] * kSensor[1][c.o]};
+      double norm = b[0] + b[1];
+      b = {b[0] / norm, b[1] / norm};
+      double total = 0;
+      const int chosen[3] = {d, c.e1, c.e2};
+      for (int t = 0; t < kSlices; t++) {
+        Belief next(2, 0.0);
+        for (int x = 0; x < 2; x++) {
+          total += b[x] * kUtility[x][chosen[t]];
+          for (int y = 0; y < 2; y++) next[y] += b[x] * kStep[x][chosen[t]][y];
+        }
+        b = next;
+      }
+      if (choice < 0 || total >= best) {
+        best = total;
+        choice = d;
+      }
+    }
+    std::vector<double> expected(6, 0.0);
+    expected[choice] = 1;
+    expected[2 + c.e1] = 1;
+    expected[4 + c.e2] = 1;
+    EXPECT_EQ(ValueOf(h.net, h.d), expected) << c.o << c.e1 << c.e2;
+  }
+}
+
 // A plate without decisions, with a decision outside it: the decision's
 // value is indexed by a node outside the plate, which the dynamic network
 // can name, and equals the unrolled solution.

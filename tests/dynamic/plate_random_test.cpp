@@ -2,8 +2,9 @@
 // chains (orders 1 and 2, an observation node beside them, evidence in
 // random slices) are compared slice by slice with the same model written
 // out by hand as a static network; influence diagrams with plate or
-// contemporal decisions either equal the solved unrolled network in every
-// slice or are refused, and a refusal is checked to be needed (some value
+// contemporal decisions either give in every slice the beliefs and expected
+// utilities a backward induction over the enumerated joint of the slices
+// gives, or are refused, and a refusal is checked to be needed (some value
 // the dynamic network would show depends on decisions or observations).
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/equation_helpers.h"
+#include "support/influence_enumeration.h"
 #include "support/network_builder.h"
 
 namespace plate_random_test {
@@ -228,9 +230,9 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
 struct Diagram {
   explicit Diagram(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0.05, 0.95);
-    int slices = 1 + static_cast<int>(rng() % 3);
-    bool plateDecision = rng() % 2;
-    bool decisionArc = plateDecision && rng() % 2;
+    slices = 1 + static_cast<int>(rng() % 3);
+    plateDecision = rng() % 2;
+    decisionArc = plateDecision && rng() % 2;
     bool observed = rng() % 2;
     x = tarsk_test::AddNode(net, 18, "X", 2);
     o = tarsk_test::AddNode(net, 18, "O", 2);
@@ -247,14 +249,14 @@ struct Diagram {
     EXPECT_EQ(net.AddArc(x, u0), 0);
     EXPECT_EQ(net.AddArc(d, u0), 0);
     double p = u(rng), q = u(rng), r = u(rng);
-    EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetDefinition(std::vector<double>{p, 1 - p}), 0);
-    EXPECT_EQ(net.GetNode(o)->GetDefinition()->SetDefinition(std::vector<double>{q, 1 - q, r, 1 - r}), 0);
-    std::vector<double> utilities;
+    prior = {p, 1 - p};
+    sensor = {q, 1 - q, r, 1 - r};
+    EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetDefinition(prior), 0);
+    EXPECT_EQ(net.GetNode(o)->GetDefinition()->SetDefinition(sensor), 0);
     for (int k = 0; k < 4; k++) utilities.push_back(static_cast<double>(rng() % 41) - 20.0);
     EXPECT_EQ(net.GetNode(u0)->GetDefinition()->SetDefinition(utilities), 0);
     EXPECT_EQ(net.SetNumberOfSlices(slices), 0);
     EXPECT_EQ(net.AddTemporalArc(x, x, 1), 0);
-    std::vector<double> step;
     if (decisionArc) {
       EXPECT_EQ(net.AddTemporalArc(d, x, 1), 0);
     }
@@ -266,11 +268,13 @@ struct Diagram {
     EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, step), 0);
     Observe(rng);
     // Decisions already taken index nothing.
+    chosen.assign(static_cast<size_t>(slices), -1);
     if (rng() % 3 != 0) return;
     for (int t = 0; t < (plateDecision ? slices : 1); t++) {
       VRK_nodeVal* value = net.GetNode(d)->GetValue();
       int choice = static_cast<int>(rng() % 2);
       EXPECT_EQ(t == 0 ? value->SetEvidence(choice) : value->SetTemporalEvidence(t, choice), 0);
+      chosen[static_cast<size_t>(t)] = choice;
     }
   }
   // New evidence on O in random slices.
@@ -278,14 +282,100 @@ struct Diagram {
     VRK_nodeVal* value = net.GetNode(o)->GetValue();
     value->ClearEvidence();
     value->ClearAllTemporalEvidence();
+    seen.assign(static_cast<size_t>(slices), -1);
     for (int t = 0; t < net.GetDbnImpl()->GetSliceCount(); t++) {
       if (rng() % 2) continue;
       int outcome = static_cast<int>(rng() % 2);
       EXPECT_EQ(t == 0 ? value->SetEvidence(outcome) : value->SetTemporalEvidence(t, outcome), 0);
+      seen[static_cast<size_t>(t)] = outcome;
     }
   }
   VRK_network net;
   int x, o, d;
+  // What the test chose, for the enumeration: P(X{0}), P(O | X) a row per
+  // X, P(X{t} | X{t-1} [, D{t-1}]) a row per parent configuration, U(X, D),
+  // the outcome of O and the choice of D per slice (-1: none; a decision
+  // outside the plate has its choice in slice 0).
+  int slices;
+  bool plateDecision, decisionArc;
+  std::vector<double> prior, sensor, step, utilities;
+  std::vector<int> seen, chosen;
+};
+
+// The slices written out as one diagram, nodes in a topological order: the
+// decision outside the plate first, then per slice X, O, the slice's
+// decision and U. Index per (slice, dynamic handle); evidence fixed in
+// `fixed`.
+struct Slices {
+  explicit Slices(const Diagram& g) {
+    auto add = [&](int type, int outcomes, std::vector<int> parents, std::vector<double> table) {
+      model.nodes.push_back({-1, type, outcomes, std::move(parents), std::move(table)});
+      return static_cast<int>(model.nodes.size()) - 1;
+    };
+    int outside = g.plateDecision ? -1 : add(17, 2, {}, {});
+    for (int t = 0; t < g.slices; t++) {
+      int x = t == 0 ? add(18, 2, {}, g.prior)
+                     : add(18, 2,
+                           g.decisionArc ? std::vector<int>{xs[static_cast<size_t>(t - 1)], ds[static_cast<size_t>(t - 1)]}
+                                         : std::vector<int>{xs[static_cast<size_t>(t - 1)]},
+                           g.step);
+      xs.push_back(x);
+      os.push_back(add(18, 2, {x}, g.sensor));
+      ds.push_back(g.plateDecision ? add(17, 2, {}, {}) : outside);
+      us.push_back(add(8, 0, {x, ds.back()}, g.utilities));
+      model.utilities.push_back(us.back());
+    }
+    model.likelihoods.assign(model.nodes.size(), {});
+    model.controlled.assign(model.nodes.size(), false);
+    fixed.assign(model.nodes.size(), -1);
+    for (int t = 0; t < g.slices; t++) {
+      fixed[static_cast<size_t>(os[static_cast<size_t>(t)])] = g.seen[static_cast<size_t>(t)];
+      if (g.chosen[static_cast<size_t>(t)] >= 0) fixed[static_cast<size_t>(ds[static_cast<size_t>(t)])] = g.chosen[static_cast<size_t>(t)];
+    }
+  }
+  // The slice-t copy of the dynamic node h (the decision outside the plate
+  // is its own copy in every slice).
+  int Copy(const Diagram& g, int h, int t) const {
+    size_t s = static_cast<size_t>(t);
+    if (h == g.x) return xs[s];
+    if (h == g.o) return os[s];
+    if (h == g.d) return ds[s];
+    return us[s];
+  }
+  // What the solved value of copy k holds given the evidence and the
+  // outcomes in `given`: a belief per outcome, the expected utility of a
+  // utility node, or for a decision without a choice the value of each
+  // choice under the best later policy (every later decision is chosen,
+  // which the backward induction takes as given).
+  std::vector<double> Expected(int k, const tarsk_test::Assignment& given) const {
+    const tarsk_test::InfluenceModel::Node& n = model.nodes[static_cast<size_t>(k)];
+    std::vector<double> out;
+    if (n.type == 8) {
+      double eu = 0;
+      EXPECT_TRUE(tarsk_test::ExpectedUtility(model, given, eu, k));
+      return {eu};
+    }
+    tarsk_test::Assignment a = given;
+    if (n.type == 17 && a[static_cast<size_t>(k)] < 0) {
+      for (int c = 0; c < n.outcomes; c++) {
+        a[static_cast<size_t>(k)] = c;
+        double v = 0;
+        EXPECT_TRUE(tarsk_test::Induction(model, {}, 0, a, v));
+        out.push_back(v);
+      }
+      return out;
+    }
+    int known = given[static_cast<size_t>(k)];
+    double z = tarsk_test::Mass(model, given);
+    for (int c = 0; c < n.outcomes; c++) {
+      a[static_cast<size_t>(k)] = c;
+      out.push_back(known >= 0 ? (c == known ? 1.0 : 0.0) : tarsk_test::Mass(model, a) / z);
+    }
+    return out;
+  }
+  tarsk_test::InfluenceModel model;
+  tarsk_test::Assignment fixed;
+  std::vector<int> xs, os, ds, us;
 };
 
 std::vector<double> Items(const VRK_nodeVal* value) {
@@ -293,7 +383,7 @@ std::vector<double> Items(const VRK_nodeVal* value) {
   return std::vector<double>(m.GetItems().Items(), m.GetItems().Items() + m.GetSize());
 }
 
-TEST(PlateRandom, InfluenceDiagramsEqualTheirUnrolledSolutionOrAreRefused) {
+TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
   int refused = 0, solved = 0;
   for (int seed = 0; seed < SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed) + 1000u);
@@ -330,27 +420,37 @@ TEST(PlateRandom, InfluenceDiagramsEqualTheirUnrolledSolutionOrAreRefused) {
       }
       ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
       solved++;
+      Slices slices(g);
       for (int h = g.net.GetFirstNode(); h >= 0; h = g.net.GetNextNode(h)) {
-        int i = -1;
-        for (int k = 0; k < n; k++)
-          if (map[k] == h) i = k;
         const VRK_nodeVal* mine = g.net.GetNode(h)->GetValue();
         ASSERT_TRUE(mine->IsValid()) << h;
         std::vector<double> got = Items(mine), expected;
-        if (i < 0) {
-          expected = Items(unrolled.GetNode(h)->GetValue());
-          const VRK_intArray& a = mine->GetIndexingParents();
-          const VRK_intArray& b = unrolled.GetNode(h)->GetValue()->GetIndexingParents();
-          ASSERT_EQ(a.GetSize(), b.GetSize()) << h;
-          for (int k = 0; k < a.GetSize(); k++) EXPECT_EQ(a[k], b[k]) << h;
+        if (g.net.GetTemporalType(h) != 3) {
+          // The decision outside the plate: its value, and those of the
+          // other nodes outside the plate, may be indexed by it alone.
+          const VRK_intArray& indexing = mine->GetIndexingParents();
+          ASSERT_LE(indexing.GetSize(), 1) << h;
+          int k = slices.Copy(g, h, 0);
+          if (indexing.GetSize() == 0) {
+            expected = slices.Expected(k, slices.fixed);
+          } else {
+            ASSERT_EQ(indexing[0], g.d) << h;
+            for (int c = 0; c < 2; c++) {
+              tarsk_test::Assignment given = slices.fixed;
+              given[static_cast<size_t>(slices.Copy(g, g.d, 0))] = c;
+              std::vector<double> block = slices.Expected(k, given);
+              expected.insert(expected.end(), block.begin(), block.end());
+            }
+          }
         } else {
+          EXPECT_EQ(mine->GetIndexingParents().GetSize(), 0) << h;
           for (int t = 0; t < S; t++) {
-            std::vector<double> slice = Items(unrolled.GetNode(map[t * n + i])->GetValue());
-            expected.insert(expected.end(), slice.begin(), slice.end());
+            std::vector<double> block = slices.Expected(slices.Copy(g, h, t), slices.fixed);
+            expected.insert(expected.end(), block.begin(), block.end());
           }
         }
         ASSERT_EQ(got.size(), expected.size()) << h;
-        for (size_t k = 0; k < got.size(); k++) EXPECT_NEAR(got[k], expected[k], 1e-12) << h << " " << k;
+        for (size_t k = 0; k < got.size(); k++) EXPECT_NEAR(got[k], expected[k], 1e-9) << h << " " << k;
       }
     }
   }

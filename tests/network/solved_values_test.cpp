@@ -206,14 +206,15 @@ TEST(SolvedValues, AChangeTakenBackLeavesSolvedValuesWatched) {
 // A new informational arc makes a new scenario node, and every value that
 // depends on it is indexed by it: C1 | C0 = (0.9, 0.1), (0.2, 0.8) under C0
 // (0.6, 0.4) was solved as one distribution (0.62, 0.38); once D observes C0
-// it is (0.9, 0.1) and (0.2, 0.8) per outcome of C0, though no arc at C1
-// changed. The old value must not stay valid with its old layout.
+// (the best choice then depends on C0 through U(C0, D)) it is (0.9, 0.1) and
+// (0.2, 0.8) per outcome of C0, though no arc at C1 changed. The old value
+// must not stay valid with its old layout.
 TEST(SolvedValues, ANewObservationBeforeADecisionMakesWhatDependsOnItStale) {
   VRK_network net;
   int c0 = AddNode(net, VRK_nodeDef::kCpt, "C0", 2, {}, {0.6, 0.4});
   int c1 = AddNode(net, VRK_nodeDef::kCpt, "C1", 2, {c0}, {0.9, 0.1, 0.2, 0.8});
   int d = AddNode(net, VRK_nodeDef::kDecision, "D", 2);
-  AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d}, {1, 2});
+  AddNode(net, VRK_nodeDef::kUtility, "U", 0, {c0, d}, {1, 2, 2, 1});
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   ExpectNear(ValueOf(net, c1), {0.62, 0.38}, 1e-12);
   ASSERT_EQ(net.AddArc(c0, d), 0);

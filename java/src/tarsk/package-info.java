@@ -28,7 +28,10 @@
  * fastest. A decision gets a policy exactly when it is a scenario node: when the expected utility
  * depends on it, directly, through an observation made before a later decision, or through evidence below
  * a later decision that rules that decision's choices in or out; its choices are then valued even where
- * they are all worth the same. Any other decision gets no policy: its value stays invalid. The belief of
+ * they are all worth the same. Any other decision gets no policy: its value stays invalid and indexes no
+ * value, whatever its place in the decision order, the number of utility nodes and the relevance setting;
+ * so does a decision some of whose choices a finding below it makes impossible while the expected utility
+ * does not depend on it. The belief of
  * an observation made before a decision is given the scenario nodes before it, the later decisions taken
  * as uniformly random (not as any particular choice), so it does not depend on the order in which choices
  * are tried. Likelihoods (virtual evidence) and interventions count in every configuration, as other
