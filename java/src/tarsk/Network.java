@@ -2608,21 +2608,23 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isRanked(String node);
     /**
-     * Sets whether an observation node is ranked among the tests of a diagnosis session.
+     * Sets whether an observation node is ranked among the tests of a diagnosis session. Only an observation (diagnosis type 1) can be ranked; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
      *
      * @param node the node's handle
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the flag is set on a node that is not an observation (code -2: "Node 'F' is a target in diagnosis, and only observations are ranked: make it an observation first (setNodeDiagType(node, 1))")
      */
     public synchronized native void setRanked(int node, boolean flag);
     /**
-     * Sets whether an observation node is ranked among the tests of a diagnosis session.
+     * Sets whether an observation node is ranked among the tests of a diagnosis session. Only an observation (diagnosis type 1) can be ranked; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
      *
      * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the flag is set on a node that is not an observation (code -2: "Node 'F' is a target in diagnosis, and only observations are ranked: make it an observation first (setNodeDiagType(node, 1))")
      */
     public synchronized native void setRanked(String node, boolean flag);
     /**
@@ -2644,21 +2646,23 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isMandatory(String node);
     /**
-     * Sets whether an observation must be made before a diagnosis ranks tests.
+     * Sets whether an observation must be made before a diagnosis ranks tests. Only an observation (diagnosis type 1) can be made mandatory; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
      *
      * @param node the node's handle
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
+     * @throws TARSKException when the flag is set on a node that is not an observation (code -2: "Node 'F' is a target in diagnosis, and only observations are mandatory: make it an observation first (setNodeDiagType(node, 1))")
      */
     public synchronized native void setMandatory(int node, boolean flag);
     /**
-     * Sets whether an observation must be made before a diagnosis ranks tests.
+     * Sets whether an observation must be made before a diagnosis ranks tests. Only an observation (diagnosis type 1) can be made mandatory; clearing the flag is taken on any node. A node made a target or an auxiliary node afterwards keeps the flag, which diagnosis then ignores and files do not keep.
      *
      * @param node the node's identifier
      * @param flag true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
+     * @throws TARSKException when the flag is set on a node that is not an observation (code -2: "Node 'F' is a target in diagnosis, and only observations are mandatory: make it an observation first (setNodeDiagType(node, 1))")
      */
     public synchronized native void setMandatory(String node, boolean flag);
     /**
