@@ -133,9 +133,12 @@ std::vector<Content> Contents() {
       {"multi-attribute utility",
        kDiagram + "<utility id=\"V\"><parents>C</parents><utilities>5 -5</utilities></utility>\n"
                   "<mau id=\"M\"><parents>U V</parents><weights>0.25 0.75</weights></mau>\n",
-       {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format"}},
-        {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format"}},
-        {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in Microsotf format"}},
+       {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format: the format has no "
+                    "multi-attribute utility node"}},
+        {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format: the format has no "
+                    "multi-attribute utility node"}},
+        {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in MSBN format: the format has no "
+                    "multi-attribute utility node"}},
         {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
                     "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
                     "cannot be written)"}},
