@@ -98,7 +98,9 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
     WriteRectangle("plate", rect[0], rect[1], rect[2], rect[3]);
     break;
   }
-  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+  // A description, even an empty one, is written; none is left out, so that
+  // each reads back as it was.
+  if (header.GetComment() != nullptr) writer_->WriteElement("comment", header.GetComment(), true);
   WriteSubmodelContents(VRK_submodelSet::kMain);
   writer_->SetSubject("The network");
 }
@@ -171,7 +173,7 @@ void XmlPelkoSaver::WriteCommon(const VRK_header& header, const VRK_screenInfo& 
   writer_->AddIntAttribute("size", 8);
   writer_->WriteElement("font", nullptr, false);
   WriteRectangle("position", screen.centerX, screen.centerY, screen.width, screen.height);
-  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+  if (header.GetComment() != nullptr) writer_->WriteElement("comment", header.GetComment(), true);
 }
 
 void XmlPelkoSaver::WriteLinks(const VRK_documentation& links) {

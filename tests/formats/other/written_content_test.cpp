@@ -17,6 +17,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/double_array.h"
+#include "foundation/screen_info.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/format_corpus.h"
@@ -309,6 +310,17 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
             << LogText(fixture);
         ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
       }
+      // The documents are named N, as the noisy-MAX fixture's node is; a
+      // network named like a node takes another identifier in the Netica and
+      // XMLBIF readers (written_files_read_back_test), a change of its own.
+      ASSERT_EQ(source.Header().SetId("Fixture"), 0);
+      // Nodes placed apart: a file whose nodes all stand at one place is laid
+      // out anew by the Hugin and XMLBIF readers.
+      int place = 0;
+      for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
+        source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
+        source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
+      }
       std::string path = WriteTempFile(std::string("content.") + format, "old content");
       auto refusal = content.refusals.find(format);
       if (refusal != content.refusals.end()) {
@@ -323,6 +335,11 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
       ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
       // The native formats hold the whole network.
       if (std::string(format) == "vrk" || std::string(format) == "xvrk") tarsk_test::ExpectSameNetworks(source, back);
+      // What the first write changed, it changed once: the file read back
+      // and written again is the same file.
+      std::string again = TempFilePath(std::string("content-again.") + format);
+      ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+      EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
       ExpectSameMeaning(source, back, format, content);
     }
   }
