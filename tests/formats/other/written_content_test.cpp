@@ -6,7 +6,9 @@
 // the writer's code and a message naming the node and what the format
 // cannot hold. Content that no format but the native XML one has a place
 // for and that leaves inference alone (saved cases, layout) is dropped
-// without a refusal.
+// without a refusal. Every other difference between the network and the
+// copy read back is one the format's list of documented changes gives, and
+// the copy written again makes the same file as the first write.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,6 +25,7 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
+#include "support/network_diff.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
@@ -221,6 +224,61 @@ int TypeReadBack(const std::string& format, int type) {
   return VRK_nodeDef::kCpt;
 }
 
+// What a format changes of these networks, beside the Javadoc of
+// Network.writeFile that lists it: the part of a difference found between
+// the network and the copy read back (its section and the start of its
+// text), and why. Any other difference is a change nobody documented.
+struct Change {
+  const char* section;
+  const char* field;
+  const char* why;
+};
+
+const std::vector<Change>& DocumentedChanges(const std::string& format) {
+  static const std::vector<Change> none;
+  static const std::vector<Change> dropped = {
+      {"cases", "count", "saved cases are dropped"},
+      {"settings", "samples", "the algorithm settings are dropped"},
+  };
+  auto with = [](std::vector<Change> more) {
+    more.insert(more.end(), dropped.begin(), dropped.end());
+    return more;
+  };
+  const Change computed = {"node", "type", "kinds the format lacks become the tables they compute"};
+  const Change intervals = {"node", "intervals", "interval bounds are dropped"};
+  const Change points = {"node", "point values", "point values are dropped"};
+  const Change discretization = {"node", "discretization", "interval bounds and point values are dropped"};
+  const Change id = {"settings", "id", "the network identifier is dropped"};
+  const Change mainSubmodel = {"layout", "submodel", "the main submodel is named as the network"};
+  static const std::map<std::string, std::vector<Change>> changes = {
+      {"xvrk", none},
+      {"vrk", {{"cases", "count", "saved cases are dropped"}}},
+      {"dne", with({computed, {"layout", "bar chart", "the layout but positions is dropped"}})},
+      {"net", with({computed, intervals, points, discretization, id, mainSubmodel,
+                    {"layout", "centre y", "the layout as a whole moves (the file's y axis points up)"}})},
+      {"dsc", with({computed, intervals, points, discretization, id, mainSubmodel})},
+      {"erg", with({computed, intervals, points, discretization, id, mainSubmodel,
+                    {"layout", "comment", "a node is described by its identifier"}})},
+      {"bif", with({computed, intervals, points, discretization})},
+  };
+  auto found = changes.find(format);
+  return found != changes.end() ? found->second : none;
+}
+
+// Every difference between the network and its copy read back is one the
+// format's list gives.
+void ExpectOnlyDocumentedChanges(VRK_network& source, VRK_network& back, const std::string& format) {
+  for (const std::string& line : tarsk_test::NetworkDifferences(source, back)) {
+    size_t colon = line.find(": ");
+    std::string section = line.substr(0, line.find_first_of(" :"));
+    std::string text = colon == std::string::npos ? line : line.substr(colon + 2);
+    bool documented = false;
+    for (const Change& change : DocumentedChanges(format))
+      documented = documented || (section == change.section && text.rfind(change.field, 0) == 0);
+    EXPECT_TRUE(documented) << "undocumented change: " << line;
+  }
+}
+
 std::vector<double> Items(const VRK_doubleArray* values) {
   std::vector<double> out;
   for (int i = 0; values != nullptr && i < values->GetSize(); i++) out.push_back((*values)[i]);
@@ -340,6 +398,7 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
       std::string again = TempFilePath(std::string("content-again.") + format);
       ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
       EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+      ExpectOnlyDocumentedChanges(source, back, format);
       ExpectSameMeaning(source, back, format, content);
     }
   }
