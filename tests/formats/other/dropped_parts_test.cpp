@@ -229,6 +229,38 @@ TEST(DroppedParts, EachFormatKeepsOrDropsWhatItsListSays) {
   }
 }
 
+// A network with every part, its nodes added against the arcs (the child
+// first) and a second submodel inside the first: written, read back and
+// written again, every format makes the same file.
+TEST(DroppedParts, AFileReadBackAndWrittenAgainIsTheSameFile) {
+  for (const auto& entry : Dropped()) {
+    const std::string& format = entry.first;
+    SCOPED_TRACE(format);
+    VRK_network net;
+    int a = -1, b = -1;
+    Build(net, a, b);
+    if (HasFatalFailure()) return;
+    int late = tarsk_test::AddWithOutcomes(net, VRK_nodeDef::kCpt, "late", {"on", "off"}, {});
+    ASSERT_EQ(net.AddArc(late, a), 0);
+    net.GetNode(late)->Header().GetScreenInfo().centerX = 40;
+    net.GetNode(late)->Header().GetScreenInfo().centerY = 300;
+    if (format == "vrk" || format == "xvrk") {
+      VRK_intArray children;
+      net.GetSubmodelSet()->GetChildSubmodels(VRK_submodelSet::kMain, children);
+      ASSERT_EQ(children.GetSize(), 1);
+      ASSERT_GE(net.GetSubmodelSet()->CreateSubmodel(children[0], "inner"), 0);
+    }
+    std::string first = TempFilePath("again-1." + format), second = TempFilePath("again-2." + format);
+    ASSERT_EQ(net.WriteFile(first.c_str()), 0) << LogText(net);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(first.c_str()), 0) << LogText(back);
+    ASSERT_EQ(back.WriteFile(second.c_str()), 0) << LogText(back);
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+  }
+}
+
 }  // namespace
 
 }  // namespace dropped_parts_test
