@@ -534,7 +534,9 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     if (node->GetType() == 520)
-      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Hugin format: the format has no multi-attribute utility node");
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in Hugin format: the format has no "
+                            "multi-attribute utility node");
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
@@ -575,7 +577,8 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
       out += ";\n";
     }
     const VRK_screenInfo& s = node->Header().GetScreenInfo();
-    out += "    position = (" + std::to_string(s.centerX) + " " + std::to_string(static_cast<long long>(bottom) - s.centerY) + ");\n";
+    out += "    position = (" + std::to_string(s.centerX) + " " +
+           std::to_string(static_cast<long long>(bottom) - s.centerY) + ");\n";
     VRK_idArray named;
     const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
     if (type != kUtility && ids != nullptr) {

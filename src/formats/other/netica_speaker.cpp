@@ -993,7 +993,9 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
     if (network->GetNode(order[i])->GetType() == 520)
-      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Netica format: the format has no multi-attribute utility node");
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in Netica format: the format has no "
+                            "multi-attribute utility node");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     SetCurrentNode(node->GetId());
@@ -1062,7 +1064,8 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     if (props.GetNumberOfProperties() > 0) {
       out += "\tuser U1 {\n";
       for (int k = 0; k < props.GetNumberOfProperties(); k++)
-        AppendString(out, props.GetId(k), props.GetValue(k) != nullptr ? props.GetValue(k) : "", "\t\t", true);
+        AppendString(out, props.GetId(k), props.GetValue(k) != nullptr ? props.GetValue(k) : "", "\t\t",
+                     true);
       out += "\t\t};\n";
     }
     const VRK_screenInfo& screen = node->Header().GetScreenInfo();
