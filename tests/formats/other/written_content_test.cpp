@@ -162,6 +162,16 @@ std::vector<Content> Contents() {
         {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
        nullptr,
        0},
+      {"equation without discretization",
+       "<equation id=\"X\"><definition lower=\"0\" upper=\"10\">X=Normal(5,1)</definition></equation>\n"
+       "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition></equation>\n",
+       {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
+        {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
+        {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
+        {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format: it is an equation node"}},
+        {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       nullptr,
+       0},
       {"temporal plate",
        "<cpt id=\"Start\" dynamic=\"anchor\"><state id=\"s0\"/><state id=\"s1\"/>"
        "<probabilities>0.3 0.7</probabilities></cpt>\n"
