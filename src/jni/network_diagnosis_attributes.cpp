@@ -12,6 +12,7 @@
 #include "definitions/disc_def.h"
 #include "foundation/documentation.h"
 #include "jni/glue/definition_checks.h"
+#include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_properties.h"
@@ -33,6 +34,23 @@ VRK_discDef* OutcomeOwner(JNIEnv* env, jobject self, jint node, jint outcome) {
   VRK_discDef* def = GetDiscreteDefinition(net, node);
   CheckOutcomeIndex(net, node, outcome);
   return def;
+}
+
+// Only observations are ranked or mandatory: the diagnosis session reads the
+// flags of observations alone and the files keep them for observations
+// alone, so a flag set on another node would be lost without a word. Clearing
+// a flag is taken on any node.
+VRK_node* ObservationToFlag(JNIEnv* env, jobject self, jint node, jboolean on, const char* op, const char* flag) {
+  VRK_node* n = Node(env, self, node);
+  if (on == JNI_FALSE || n->GetDiagType() == VRK_node::kDiagObservation) return n;
+  static const char* const kRoles[] = {"a target", "an observation", "an auxiliary node"};
+  int type = n->GetDiagType();
+  const char* role = type >= 0 && type <= 2 ? kRoles[type] : "no observation";
+  RaiseIfFailed(op, -2,
+                "Node '" + std::string(n->GetId() != nullptr ? n->GetId() : "") + "' is " + role +
+                    " in diagnosis, and only observations are " + flag +
+                    ": make it an observation first (setNodeDiagType(node, 1))");
+  return n;
 }
 
 }  // namespace
@@ -102,7 +120,7 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isRanked__Ljava_lang_String_2(JNIE
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setRanked__IZ(JNIEnv* env, jobject self, jint node, jboolean on) {
-  Guard(env, [&] { Node(env, self, node)->SetRanked(on != JNI_FALSE); });
+  Guard(env, [&] { ObservationToFlag(env, self, node, on, "SetRanked", "ranked")->SetRanked(on != JNI_FALSE); });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setRanked__Ljava_lang_String_2Z(JNIEnv* env, jobject self, jstring node,
@@ -120,7 +138,9 @@ JNIEXPORT jboolean JNICALL Java_tarsk_Network_isMandatory__Ljava_lang_String_2(J
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setMandatory__IZ(JNIEnv* env, jobject self, jint node, jboolean on) {
-  Guard(env, [&] { Node(env, self, node)->SetMandatory(on != JNI_FALSE); });
+  Guard(env, [&] {
+    ObservationToFlag(env, self, node, on, "SetMandatory", "mandatory")->SetMandatory(on != JNI_FALSE);
+  });
 }
 
 JNIEXPORT void JNICALL Java_tarsk_Network_setMandatory__Ljava_lang_String_2Z(JNIEnv* env, jobject self, jstring node,

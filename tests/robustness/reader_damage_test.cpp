@@ -286,7 +286,7 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
       // Two lines swapped: the block of a node's display takes in the rest
       // of the node, which the reader would pass over.
       {"two lines swapped", "vrk", replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
-       -127, "(line 64) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
+       -127, "(line 63) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
       {"a table one number short", "erg", replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
        "(line 24) : ERROR: '0.5' : Expecting the table size"},
       {"an XML document", "dne", xml, -127, "(line 1) : ERROR: The file does not begin with a bnet block"},

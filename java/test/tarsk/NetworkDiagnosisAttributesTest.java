@@ -212,6 +212,33 @@ public class NetworkDiagnosisAttributesTest extends NetworkFixture {
         fails("Invalid node identifier: 'Z'", () -> net.getNodeDiagType("Z"));
     }
 
+    /**
+     * Only observations take the ranked and mandatory flags (the session reads them there alone and the
+     * files keep them there alone); clearing them is taken on any node.
+     */
+    @Test
+    public void rankedAndMandatoryAreRefusedOnNodesThatAreNoObservations() {
+        String[] roles = {"a target", "an observation", "an auxiliary node"};
+        for (int type : new int[] {0, 2}) {
+            net.setNodeDiagType(b, type);
+            failsWithCode(-2, "TARSK error -2 in function SetRanked. \nNode 'B' is " + roles[type]
+                + " in diagnosis, and only observations are ranked: make it an observation first (setNodeDiagType(node, 1))",
+                () -> net.setRanked("B", true));
+            failsWithCode(-2, "TARSK error -2 in function SetMandatory. \nNode 'B' is " + roles[type]
+                + " in diagnosis, and only observations are mandatory: make it an observation first "
+                + "(setNodeDiagType(node, 1))", () -> net.setMandatory(b, true));
+            net.setRanked(b, false);
+            net.setMandatory("B", false);
+            assertFalse(net.isRanked(b));
+            assertFalse(net.isMandatory(b));
+        }
+        net.setNodeDiagType(b, 1);
+        net.setRanked(b, true);
+        net.setMandatory(b, true);
+        assertTrue(net.isRanked("B"));
+        assertTrue(net.isMandatory("B"));
+    }
+
     @Test
     public void propertiesAndDocumentation() {
         net.setUserProperties(new UserProperty[] {new UserProperty("p", "1"), new UserProperty("q", "two")});

@@ -47,6 +47,10 @@ class GraphObj {
   int rect[4] = {0, 0, 0, 0};  // centre x, centre y, width, height
   std::string name;
   std::string comment;
+  // A description the document does not give is none (null); an empty
+  // comment element is the empty description.
+  bool hasComment = false;
+  const char* Comment() const { return hasComment ? comment.c_str() : nullptr; }
 
  protected:
   // The rectangle and colours a node shares with a submodel.
@@ -70,7 +74,7 @@ class NodeObj : public GraphObj {
     if (node == nullptr) return;
     VRK_nodeHeader& header = node->Header();
     header.SetName(name.c_str());
-    header.SetComment(comment.c_str());
+    header.SetComment(Comment());
     VRK_screenInfo& screen = header.GetScreenInfo();
     ApplyShape(screen);
     screen.barchartActive = barchartActive;
@@ -92,7 +96,7 @@ class SubmodelObj : public GraphObj {
     if (target == nullptr) return;
     ApplyShape(target->display);
     target->header.SetName(name.c_str());
-    target->header.SetComment(comment.c_str());
+    target->header.SetComment(Comment());
   }
 
   int handle;
@@ -531,7 +535,9 @@ void XmlPelkoLoader::OnCaption(IXmlReader&) {
 
 void XmlPelkoLoader::OnObjectComment(IXmlReader&) {
   if (Skipping()) return;
-  if (Top() != nullptr) Top()->comment = ReadText();
+  if (Top() == nullptr) return;
+  Top()->comment = ReadText();
+  Top()->hasComment = true;
 }
 
 void XmlPelkoLoader::OnInterior(IXmlReader&) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
@@ -97,7 +98,9 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
     WriteRectangle("plate", rect[0], rect[1], rect[2], rect[3]);
     break;
   }
-  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+  // A description, even an empty one, is written; none is left out, so that
+  // each reads back as it was.
+  if (header.GetComment() != nullptr) writer_->WriteElement("comment", header.GetComment(), true);
   WriteSubmodelContents(VRK_submodelSet::kMain);
   writer_->SetSubject("The network");
 }
@@ -118,10 +121,23 @@ void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
     WriteSubmodelContents(children[i]);
   }
 
+  // In the order the nodes section lists them (the partial order), not in
+  // handle order: a network read back has its handles in file order, and
+  // writing it again must give the same document.
   VRK_intArray nodes;
   set.GetNodesOfSubmodel(submodel, nodes);
+  const VRK_intArray& order = network_->GetPartialOrder();
+  std::vector<bool> inSubmodel;
   for (int i = 0; i < nodes.GetSize(); i++) {
-    const VRK_node& node = *network_->GetNode(nodes[i]);
+    if (nodes[i] >= static_cast<int>(inSubmodel.size())) inSubmodel.resize(nodes[i] + 1, false);
+    inSubmodel[nodes[i]] = true;
+  }
+  std::vector<int> listed;
+  for (int i = 0; i < order.GetSize(); i++)
+    if (order[i] >= 0 && order[i] < static_cast<int>(inSubmodel.size()) && inSubmodel[order[i]])
+      listed.push_back(order[i]);
+  for (int handle : listed) {
+    const VRK_node& node = *network_->GetNode(handle);
     writer_->SetSubject(Named("Node", node.GetId()));
     writer_->AddAttribute("id", node.GetId());
     XmlScopedElement element(writer_, "node");
@@ -157,7 +173,7 @@ void XmlPelkoSaver::WriteCommon(const VRK_header& header, const VRK_screenInfo& 
   writer_->AddIntAttribute("size", 8);
   writer_->WriteElement("font", nullptr, false);
   WriteRectangle("position", screen.centerX, screen.centerY, screen.width, screen.height);
-  if (!IsEmpty(header.GetComment())) writer_->WriteElement("comment", header.GetComment(), true);
+  if (header.GetComment() != nullptr) writer_->WriteElement("comment", header.GetComment(), true);
 }
 
 void XmlPelkoSaver::WriteLinks(const VRK_documentation& links) {

@@ -410,17 +410,20 @@ int VRK_huginSpeaker::ReadPotential() {
 
 void VRK_huginSpeaker::FinishRead() {
   VRK_network* network = GetNetwork();
-  // The format's vertical axis points up, the engine's down.
+  // The format's vertical axis points up, the engine's down: the file's y is
+  // mirrored so that the top edge of the highest box comes to 0, and the
+  // layout lies below the origin.
   int top = 0;
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     const VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
-    top = std::max(top, s.centerY - s.height / 2);
+    const int edge = ClampToInt(static_cast<double>(s.centerY) + s.height / 2);
+    top = h == network->GetFirstNode() ? edge : std::max(top, edge);
   }
   bool sameCentre = true;
   int first = network->GetFirstNode();
   for (int h = first; h >= 0; h = network->GetNextNode(h)) {
     VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
-    s.centerY = top - s.centerY;
+    s.centerY = ClampToInt(static_cast<double>(top) - s.centerY);
     const VRK_screenInfo& f = network->GetNode(first)->Header().GetScreenInfo();
     sameCentre = sameCentre && s.centerX == f.centerX && s.centerY == f.centerY;
   }
@@ -531,7 +534,9 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     if (node->GetType() == 520)
-      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Hugin format");
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in Hugin format: the format has no "
+                            "multi-attribute utility node");
   }
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
@@ -546,10 +551,14 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   VRK_pieceFile file(*network);
   int opened = file.Open(fileName);
   if (opened) return opened;
-  int top = 0;
+  // Mirrored about the lowest centre, which comes to y = 0. The box sizes
+  // take no part: the file gives every node the one size of node_size, so a
+  // node's own height would move the layout between a first write and the
+  // write of the file read back.
+  int bottom = 0;
   for (int i = 0; i < order.GetSize(); i++) {
-    const VRK_screenInfo& s = network->GetNode(order[i])->Header().GetScreenInfo();
-    top = std::max(top, s.centerY - s.height / 2);
+    const int y = network->GetNode(order[i])->Header().GetScreenInfo().centerY;
+    bottom = i == 0 ? y : std::max(bottom, y);
   }
   const VRK_screenInfo& defaults = network->GetSubmodelSet()->NodeDefaults();
   std::string& out = file.Text();
@@ -568,7 +577,8 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
       out += ";\n";
     }
     const VRK_screenInfo& s = node->Header().GetScreenInfo();
-    out += "    position = (" + std::to_string(s.centerX) + " " + std::to_string(top - s.centerY) + ");\n";
+    out += "    position = (" + std::to_string(s.centerX) + " " +
+           std::to_string(static_cast<long long>(bottom) - s.centerY) + ");\n";
     VRK_idArray named;
     const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
     if (type != kUtility && ids != nullptr) {

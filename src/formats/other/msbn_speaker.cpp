@@ -400,7 +400,9 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
     if (network->GetNode(order[i])->GetType() == 520)
-      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Microsotf format");
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in MSBN format: the format has no "
+                            "multi-attribute utility node");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     SetCurrentNode(node->GetId());

@@ -977,8 +977,12 @@ int VRK_neticaSpeaker::BuildNetwork() {
 
 namespace {
 
-void AppendString(std::string& out, const char* name, const char* text, const char* indent) {
-  if (text == nullptr || text[0] == '\0') return;
+// A title or comment that is empty is left out, as the reader takes a missing
+// one; a user property is written even when its value is empty, since the
+// property itself is what the user set.
+void AppendString(std::string& out, const char* name, const char* text, const char* indent,
+                  bool keepEmpty = false) {
+  if (text == nullptr || (text[0] == '\0' && !keepEmpty)) return;
   std::string escaped;
   VRK_fileFormat::EscapeString(text, escaped);
   out += indent;
@@ -1006,7 +1010,9 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
     if (network->GetNode(order[i])->GetType() == 520)
-      return VRK_refuseNode(*network, order[i], -2, "ERROR: This Network cannot be saved in Netica format");
+      return VRK_refuseNode(*network, order[i], -2,
+                            "ERROR: This Network cannot be saved in Netica format: the format has no "
+                            "multi-attribute utility node");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     SetCurrentNode(node->GetId());
@@ -1075,7 +1081,8 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     if (props.GetNumberOfProperties() > 0) {
       out += "\tuser U1 {\n";
       for (int k = 0; k < props.GetNumberOfProperties(); k++)
-        AppendString(out, props.GetId(k), props.GetValue(k), "\t\t");
+        AppendString(out, props.GetId(k), props.GetValue(k) != nullptr ? props.GetValue(k) : "", "\t\t",
+                     true);
       out += "\t\t};\n";
     }
     const VRK_screenInfo& screen = node->Header().GetScreenInfo();

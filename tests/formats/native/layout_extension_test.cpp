@@ -93,7 +93,8 @@ TEST_F(LayoutRead, DefaultsOfAnElementThatLeavesThingsOut) {
   EXPECT_FALSE(Screen().barchartActive);
   EXPECT_EQ(Screen().barchartWidth, VRK_SCREEN_UNSET);
   EXPECT_EQ(Screen().barchartHeight, VRK_SCREEN_UNSET);
-  EXPECT_STREQ(A().Header().GetComment(), "");
+  // No comment element: no description (an empty element is the empty one).
+  EXPECT_EQ(A().Header().GetComment(), nullptr);
   EXPECT_EQ(A().GetQuestion(), nullptr);
   EXPECT_STREQ(net.Header().GetName(), "Net");
 }

@@ -293,7 +293,7 @@ TEST_F(HandWritten, Layout) {
   EXPECT_FALSE(box.barchartActive);
   EXPECT_EQ(box.barchartWidth, VRK_SCREEN_UNSET);
   EXPECT_EQ(box.borderThickness, 1);
-  EXPECT_STREQ(temp.Header().GetComment(), "");
+  EXPECT_EQ(temp.Header().GetComment(), nullptr);  // no comment element: no description
   EXPECT_STREQ(Disc("Temp").GetOutcomeFix(1), "Cool down");
 
   // A node the layout element leaves out keeps the layout of a new node.

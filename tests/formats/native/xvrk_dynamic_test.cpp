@@ -101,6 +101,8 @@ TEST(XvrkDynamic, WrittenAndReadBackSectionBySection) {
   // Nodes: types, outcomes, parents and own tables, once the layout
   // element has given every node its (empty) texts.
   VRK_network again;
+  // Read and written again: the same document, byte for byte.
+  EXPECT_EQ(WriteXvrk(back), text);
   ASSERT_EQ(ReadXvrk(again, WriteXvrk(back)), 0);
   tarsk_test::ExpectSameNetworks(back, again);
   for (const char* id : {"Rain", "Umbrella", "Flag", "End"})

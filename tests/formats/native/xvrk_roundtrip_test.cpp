@@ -121,9 +121,9 @@ TEST(RoundTrip, WithoutExtensionTheLayoutStaysOutAndTheRestComesBack) {
 }
 
 // Nodes whose handles do not follow the arcs come back in the order of the
-// document (parents first), so the layout element lists them in another
-// order the first time; from then on the document stays the same.
-TEST(RoundTrip, HandlesAgainstTheArcsSettleAfterOneRead) {
+// document (parents first). The layout element lists them in that order too,
+// so the document read and written again is the first one byte for byte.
+TEST(RoundTrip, HandlesAgainstTheArcsGiveTheSameDocumentAfterARead) {
   VRK_network original;
   int c = tarsk_test::AddCpt(original, "c", 2);
   int b = tarsk_test::AddCpt(original, "b", 3);
@@ -137,11 +137,12 @@ TEST(RoundTrip, HandlesAgainstTheArcsSettleAfterOneRead) {
   VRK_network second;
   ASSERT_EQ(ReadXvrk(second, first), 0);
   EXPECT_EQ(NetworkDifferences(original, second), Lines());
-  std::string again = WriteXvrk(second);
-  EXPECT_NE(first, again);
-  VRK_network third;
-  ASSERT_EQ(ReadXvrk(third, again), 0);
-  EXPECT_EQ(WriteXvrk(third), again);
+  // In the layout element too: a, b, c.
+  size_t layout = first.find("<extensions>");
+  ASSERT_NE(layout, std::string::npos);
+  EXPECT_LT(first.find("<node id=\"a\">", layout), first.find("<node id=\"b\">", layout));
+  EXPECT_LT(first.find("<node id=\"b\">", layout), first.find("<node id=\"c\">", layout));
+  EXPECT_EQ(WriteXvrk(second), first);
 }
 
 // A C++ caller whose locale writes a decimal comma (never set to "C") reads

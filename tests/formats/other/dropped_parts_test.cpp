@@ -19,6 +19,7 @@
 #include "foundation/documentation.h"
 #include "foundation/header.h"
 #include "foundation/int_array.h"
+#include "foundation/screen_info.h"
 #include "foundation/text_box.h"
 #include "foundation/user_properties.h"
 #include "network/case_library.h"
@@ -90,6 +91,11 @@ const std::vector<Part>& Parts() {
          const VRK_screenInfo& t = n.GetNode(b)->Header().GetScreenInfo();
          return std::to_string(t.centerX - s.centerX) + "," + std::to_string(t.centerY - s.centerY);
        }},
+      {"box sizes",
+       [](VRK_network& n, int a, int) {
+         const VRK_screenInfo& s = n.GetNode(a)->Header().GetScreenInfo();
+         return std::to_string(s.width) + "x" + std::to_string(s.height);
+       }},
       {"colours", [](VRK_network& n, int a, int) { return std::to_string(n.GetNode(a)->Header().GetScreenInfo().color); }},
       {"submodels",
        [](VRK_network& n, int, int) {
@@ -147,6 +153,8 @@ void Build(VRK_network& net, int& a, int& b) {
   ASSERT_EQ(Disc(net, b).SetIntervals(std::vector<double>{0, 1.5, 3}, false), 0);
   net.GetNode(b)->Header().SetName("Level");
   node.Header().GetScreenInfo().color = 0x00336699;
+  node.Header().GetScreenInfo().width = 70;
+  node.Header().GetScreenInfo().height = 30;
   ASSERT_GE(net.GetSubmodelSet()->CreateSubmodel(VRK_submodelSet::kMain, "ward"), 0);
   VRK_textBox box;
   box.text = "note";
@@ -159,7 +167,7 @@ void Build(VRK_network& net, int& a, int& b) {
 // What each format drops of the parts above; everything else comes back.
 const std::map<std::string, std::set<std::string>>& Dropped() {
   // No format of other tools has a place for these.
-  const std::set<std::string> common = {"network properties", "documentation", "colours", "submodels",
+  const std::set<std::string> common = {"network properties", "documentation", "colours", "box sizes", "submodels",
                                         "text boxes", "targets", "saved cases", "sample count",
                                         "other algorithm settings",
                                         "default outcomes", "outcome labels", "outcome descriptions"};
@@ -218,6 +226,38 @@ TEST(DroppedParts, EachFormatKeepsOrDropsWhatItsListSays) {
         EXPECT_EQ(is, part.read(bareBack, bareBa, bareBb)) << part.name << " should read as if never set";
       }
     }
+  }
+}
+
+// A network with every part, its nodes added against the arcs (the child
+// first) and a second submodel inside the first: written, read back and
+// written again, every format makes the same file.
+TEST(DroppedParts, AFileReadBackAndWrittenAgainIsTheSameFile) {
+  for (const auto& entry : Dropped()) {
+    const std::string& format = entry.first;
+    SCOPED_TRACE(format);
+    VRK_network net;
+    int a = -1, b = -1;
+    Build(net, a, b);
+    if (HasFatalFailure()) return;
+    int late = tarsk_test::AddWithOutcomes(net, VRK_nodeDef::kCpt, "late", {"on", "off"}, {});
+    ASSERT_EQ(net.AddArc(late, a), 0);
+    net.GetNode(late)->Header().GetScreenInfo().centerX = 40;
+    net.GetNode(late)->Header().GetScreenInfo().centerY = 300;
+    if (format == "vrk" || format == "xvrk") {
+      VRK_intArray children;
+      net.GetSubmodelSet()->GetChildSubmodels(VRK_submodelSet::kMain, children);
+      ASSERT_EQ(children.GetSize(), 1);
+      ASSERT_GE(net.GetSubmodelSet()->CreateSubmodel(children[0], "inner"), 0);
+    }
+    std::string first = TempFilePath("again-1." + format), second = TempFilePath("again-2." + format);
+    ASSERT_EQ(net.WriteFile(first.c_str()), 0) << LogText(net);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(first.c_str()), 0) << LogText(back);
+    ASSERT_EQ(back.WriteFile(second.c_str()), 0) << LogText(back);
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
   }
 }
 

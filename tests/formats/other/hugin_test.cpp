@@ -9,6 +9,7 @@
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "foundation/logger.h"
+#include "foundation/screen_info.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -83,8 +84,14 @@ TEST(HuginRead, HandWrittenFileGivesNodesTablesAndAttributes) {
   EXPECT_EQ(tarsk_test::TableOf(net, u), (std::vector<double>{10, -5, 0, 10}));
   EXPECT_EQ(net.GetNode(go)->Parents()[0], k);
   EXPECT_EQ(net.GetNode(u)->Parents()[0], go);
-  // The format's vertical axis points up, the engine's down.
-  EXPECT_LT(net.GetNode(rain)->Header().GetScreenInfo().centerY, net.GetNode(k)->Header().GetScreenInfo().centerY);
+  // The format's vertical axis points up, the engine's down: mirrored so that
+  // the top edge of the highest box (Rain: 200 + 40 / 2) comes to 0; Go and U
+  // have no position and stand at the file's origin.
+  EXPECT_EQ(net.GetNode(rain)->Header().GetScreenInfo().centerY, 220 - 200);
+  EXPECT_EQ(net.GetNode(k)->Header().GetScreenInfo().centerY, 220 - 50);
+  EXPECT_EQ(net.GetNode(go)->Header().GetScreenInfo().centerY, 220);
+  EXPECT_EQ(net.GetNode(rain)->Header().GetScreenInfo().centerX, 100);
+  EXPECT_EQ(net.GetNode(k)->Header().GetScreenInfo().height, 40);
 }
 
 // Single-state nodes get an impossible second state; posteriors of the rest
@@ -237,6 +244,64 @@ TEST(HuginWrite, InfluenceDiagramNamesAndComputedTablesReadBack) {
   ASSERT_EQ(read.size(), expanded.size());
   for (size_t i = 0; i < read.size(); i++) EXPECT_NEAR(read[i], expanded[i], 1e-15);
   (void)u;
+}
+
+std::string Position(VRK_network& net, const char* id) {
+  const VRK_screenInfo& s = net.GetNode(net.FindNode(id))->Header().GetScreenInfo();
+  return std::to_string(s.centerX) + "," + std::to_string(s.centerY);
+}
+
+// The file's y axis points up. A file read is mirrored so that the top edge
+// of the highest box lies at 0; a network written is mirrored about its
+// lowest centre, whatever its boxes' heights, so that a file read and
+// written again is the same file.
+TEST(HuginLayout, PositionsAreMirroredTheSameWayOnEveryReadAndWrite) {
+  const char kFile[] =
+      "net { node_size = (80 40); }\n"
+      "node A { position = (100 200); states = (\"y\" \"n\"); }\n"
+      "node B { position = (50 120); states = (\"y\" \"n\"); }\n"
+      "node C { position = (-30 -60); states = (\"y\" \"n\"); }\n"
+      "potential (A) { data = (0.5 0.5); }\npotential (B | A) { data = ((0.5 0.5) (0.5 0.5)); }\n"
+      "potential (C) { data = (0.5 0.5); }\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("layout.net", kFile).c_str()), 0) << LogText(net);
+  // The top edge: 200 + 40 / 2 = 220, less each file y.
+  EXPECT_EQ(Position(net, "A"), "100,20");
+  EXPECT_EQ(Position(net, "B"), "50,100");
+  EXPECT_EQ(Position(net, "C"), "-30,280");
+  std::string first = TempFilePath("layout-1.net");
+  ASSERT_EQ(net.WriteFile(first.c_str()), 0) << LogText(net);
+  // The lowest centre (C, 280) at y = 0.
+  std::string text = ReadWholeFile(first);
+  EXPECT_NE(text.find("position = (100 260);"), std::string::npos) << text;
+  EXPECT_NE(text.find("position = (50 180);"), std::string::npos) << text;
+  EXPECT_NE(text.find("position = (-30 0);"), std::string::npos) << text;
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(first.c_str()), 0) << LogText(back);
+  for (const char* id : {"A", "B", "C"}) EXPECT_EQ(Position(back, id), Position(net, id)) << id;
+
+  // Boxes of another height than the format's one size: the first write and
+  // the write of the file read back are the same file.
+  VRK_network own;
+  int a = tarsk_test::AddCpt(own, "a", 2, {}, {0.25, 0.75});
+  int b = tarsk_test::AddCpt(own, "b", 2, {a}, {0.5, 0.5, 0.125, 0.875});
+  int heights[] = {30, 50};
+  int centres[][2] = {{55, 45}, {170, 130}};
+  for (int i = 0; i < 2; i++) {
+    VRK_screenInfo& s = own.GetNode(i == 0 ? a : b)->Header().GetScreenInfo();
+    s.centerX = centres[i][0];
+    s.centerY = centres[i][1];
+    s.width = 70;
+    s.height = heights[i];
+  }
+  std::string once = TempFilePath("own-1.net"), twice = TempFilePath("own-2.net");
+  ASSERT_EQ(own.WriteFile(once.c_str()), 0) << LogText(own);
+  VRK_network read;
+  ASSERT_EQ(read.ReadFile(once.c_str()), 0) << LogText(read);
+  ASSERT_EQ(read.WriteFile(twice.c_str()), 0) << LogText(read);
+  EXPECT_EQ(ReadWholeFile(twice), ReadWholeFile(once));
+  EXPECT_NE(ReadWholeFile(once).find("position = (55 85);"), std::string::npos) << ReadWholeFile(once);
+  EXPECT_NE(ReadWholeFile(once).find("position = (170 0);"), std::string::npos) << ReadWholeFile(once);
 }
 
 TEST(HuginWrite, NodesTheFormatCannotHoldAreRefusedBeforeAnyOutput) {

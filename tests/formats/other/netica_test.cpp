@@ -553,6 +553,8 @@ TEST(NeticaWrite, EveryKindOfNodeTheFormatHoldsReadsBack) {
   int u = tarsk_test::AddNode(source, 8, "u", 0, {d, a}, {3, -1, 0.5, 2});
   source.GetNode(a)->Header().SetName("back\\slash and \"quote\"");
   source.GetNode(a)->Header().GetUserProperties().AddProperty("note", "say \"hi\"");
+  // A property whose value is empty is a property all the same.
+  source.GetNode(a)->Header().GetUserProperties().AddProperty("empty", "");
   std::vector<double> points = {1.5, 7};
   static_cast<VRK_discDef*>(source.GetNode(a)->GetDefinition())->SetPointValues(points);
   std::string path = TempFilePath("kinds.dne");
@@ -563,7 +565,12 @@ TEST(NeticaWrite, EveryKindOfNodeTheFormatHoldsReadsBack) {
   EXPECT_STREQ(back.Header().GetName(), "name with \"quotes\"");
   int ba = back.FindNode("a");
   EXPECT_STREQ(back.GetNode(ba)->Header().GetName(), "back\\slash and \"quote\"");
-  EXPECT_STREQ(back.GetNode(ba)->Header().GetUserProperties().GetValue(0), "say \"hi\"");
+  const VRK_userProperties& props = back.GetNode(ba)->Header().GetUserProperties();
+  ASSERT_EQ(props.GetNumberOfProperties(), 2);
+  EXPECT_STREQ(props.GetId(0), "note");
+  EXPECT_STREQ(props.GetValue(0), "say \"hi\"");
+  EXPECT_STREQ(props.GetId(1), "empty");
+  EXPECT_STREQ(props.GetValue(1), "");
   std::vector<double> readPoints;
   static_cast<VRK_discDef*>(back.GetNode(ba)->GetDefinition())->GetPointValues(readPoints);
   EXPECT_EQ(readPoints, points);

@@ -6,7 +6,9 @@
 // the writer's code and a message naming the node and what the format
 // cannot hold. Content that no format but the native XML one has a place
 // for and that leaves inference alone (saved cases, layout) is dropped
-// without a refusal.
+// without a refusal. Every other difference between the network and the
+// copy read back is one the format's list of documented changes gives, and
+// the copy written again makes the same file as the first write.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,11 +19,13 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/double_array.h"
+#include "foundation/screen_info.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/network_compare.h"
+#include "support/network_diff.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
 
@@ -133,9 +137,12 @@ std::vector<Content> Contents() {
       {"multi-attribute utility",
        kDiagram + "<utility id=\"V\"><parents>C</parents><utilities>5 -5</utilities></utility>\n"
                   "<mau id=\"M\"><parents>U V</parents><weights>0.25 0.75</weights></mau>\n",
-       {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format"}},
-        {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format"}},
-        {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in Microsotf format"}},
+       {{"dne", {-2, "Node 'M': ERROR: This Network cannot be saved in Netica format: the format has no "
+                    "multi-attribute utility node"}},
+        {"net", {-2, "Node 'M': ERROR: This Network cannot be saved in Hugin format: the format has no "
+                    "multi-attribute utility node"}},
+        {"dsc", {-2, "Node 'M': ERROR: This Network cannot be saved in MSBN format: the format has no "
+                    "multi-attribute utility node"}},
         {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
                     "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
                     "cannot be written)"}},
@@ -148,6 +155,16 @@ std::vector<Content> Contents() {
        "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition>"
        "<discretization><interval upper=\"8\"/><interval upper=\"12\"/><interval upper=\"20\"/></discretization>"
        "</equation>\n",
+       {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
+        {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
+        {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
+        {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format: it is an equation node"}},
+        {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       nullptr,
+       0},
+      {"equation without discretization",
+       "<equation id=\"X\"><definition lower=\"0\" upper=\"10\">X=Normal(5,1)</definition></equation>\n"
+       "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition></equation>\n",
        {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
         {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
         {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
@@ -215,6 +232,61 @@ int TypeReadBack(const std::string& format, int type) {
   if (type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kUtility) return type;
   if (format == "dne" && type == VRK_nodeDef::kTruthTable) return type;
   return VRK_nodeDef::kCpt;
+}
+
+// What a format changes of these networks, beside the Javadoc of
+// Network.writeFile that lists it: the part of a difference found between
+// the network and the copy read back (its section and the start of its
+// text), and why. Any other difference is a change nobody documented.
+struct Change {
+  const char* section;
+  const char* field;
+  const char* why;
+};
+
+const std::vector<Change>& DocumentedChanges(const std::string& format) {
+  static const std::vector<Change> none;
+  static const std::vector<Change> dropped = {
+      {"cases", "count", "saved cases are dropped"},
+      {"settings", "samples", "the algorithm settings are dropped"},
+  };
+  auto with = [](std::vector<Change> more) {
+    more.insert(more.end(), dropped.begin(), dropped.end());
+    return more;
+  };
+  const Change computed = {"node", "type", "kinds the format lacks become the tables they compute"};
+  const Change intervals = {"node", "intervals", "interval bounds are dropped"};
+  const Change points = {"node", "point values", "point values are dropped"};
+  const Change discretization = {"node", "discretization", "interval bounds and point values are dropped"};
+  const Change id = {"settings", "id", "the network identifier is dropped"};
+  const Change mainSubmodel = {"layout", "submodel", "the main submodel is named as the network"};
+  static const std::map<std::string, std::vector<Change>> changes = {
+      {"xvrk", none},
+      {"vrk", {{"cases", "count", "saved cases are dropped"}}},
+      {"dne", with({computed, {"layout", "bar chart", "the layout but positions is dropped"}})},
+      {"net", with({computed, intervals, points, discretization, id, mainSubmodel,
+                    {"layout", "centre y", "the layout as a whole moves (the file's y axis points up)"}})},
+      {"dsc", with({computed, intervals, points, discretization, id, mainSubmodel})},
+      {"erg", with({computed, intervals, points, discretization, id, mainSubmodel,
+                    {"layout", "comment", "a node is described by its identifier"}})},
+      {"bif", with({computed, intervals, points, discretization})},
+  };
+  auto found = changes.find(format);
+  return found != changes.end() ? found->second : none;
+}
+
+// Every difference between the network and its copy read back is one the
+// format's list gives.
+void ExpectOnlyDocumentedChanges(VRK_network& source, VRK_network& back, const std::string& format) {
+  for (const std::string& line : tarsk_test::NetworkDifferences(source, back)) {
+    size_t colon = line.find(": ");
+    std::string section = line.substr(0, line.find_first_of(" :"));
+    std::string text = colon == std::string::npos ? line : line.substr(colon + 2);
+    bool documented = false;
+    for (const Change& change : DocumentedChanges(format))
+      documented = documented || (section == change.section && text.rfind(change.field, 0) == 0);
+    EXPECT_TRUE(documented) << "undocumented change: " << line;
+  }
 }
 
 std::vector<double> Items(const VRK_doubleArray* values) {
@@ -306,6 +378,17 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
             << LogText(fixture);
         ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
       }
+      // The documents are named N, as the noisy-MAX fixture's node is; a
+      // network named like a node takes another identifier in the Netica and
+      // XMLBIF readers (written_files_read_back_test), a change of its own.
+      ASSERT_EQ(source.Header().SetId("Fixture"), 0);
+      // Nodes placed apart: a file whose nodes all stand at one place is laid
+      // out anew by the Hugin and XMLBIF readers.
+      int place = 0;
+      for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
+        source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
+        source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
+      }
       std::string path = WriteTempFile(std::string("content.") + format, "old content");
       auto refusal = content.refusals.find(format);
       if (refusal != content.refusals.end()) {
@@ -320,6 +403,12 @@ TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
       ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
       // The native formats hold the whole network.
       if (std::string(format) == "vrk" || std::string(format) == "xvrk") tarsk_test::ExpectSameNetworks(source, back);
+      // What the first write changed, it changed once: the file read back
+      // and written again is the same file.
+      std::string again = TempFilePath(std::string("content-again.") + format);
+      ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+      EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+      ExpectOnlyDocumentedChanges(source, back, format);
       ExpectSameMeaning(source, back, format, content);
     }
   }
