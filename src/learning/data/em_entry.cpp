@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -68,6 +70,40 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
                             std::to_string(data.GetMissingInt(m.column)) + ")";
       return log->Error(-2, message.c_str());
     }
+  }
+  return 0;
+}
+
+// The tables EM starts from as they are (every table when neither random
+// nor uniform starting parameters are chosen, else those of the fixed
+// nodes) must hold what the belief update takes: the update of the first
+// record would refuse them, and EM would answer with a bare -42, or learn
+// from a start that is no distribution (a row summing to 0.6 or to 0 taken
+// as it is). Refused with -4 naming node and row, as the update does.
+int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<int>& fixed) {
+  bool asTheyAre = !em.uniformizeParameters && !em.randomizeParameters;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    bool isFixed = IsFixed(fixed, h);
+    if (!asTheyAre && !isFixed) continue;
+    VRK_nodeDef* def = network.GetNode(h)->GetDefinition();
+    std::string message;
+    int status = def->CheckProbabilities(message);
+    if (status == 0 && network.GetTemporalType(h) == VRK_node::kPlate) {
+      VRK_intArray orders;
+      network.GetTemporalOrders(h, orders);
+      for (int k = 0; k < orders.GetSize() && status == 0; k++) {
+        const VRK_nodeDef* temporal = def->FindTemporalDefinition(orders[k]);
+        const VRK_matrix* table = temporal != nullptr ? temporal->GetDefinitionMatrix() : nullptr;
+        if (table != nullptr)
+          status = def->CheckCandidateTable(*table, (" for order " + std::to_string(orders[k])).c_str(), message);
+      }
+    }
+    if (status == 0) continue;
+    message = "EM: " + message +
+              (isFixed ? "; a fixed node keeps its table, which every record's update reads"
+                       : "; EM starts from the tables as they are (random and uniform starting parameters are "
+                         "off): correct the table, or start from random or uniform parameters");
+    return network.GetLogger()->Error(-4, message.c_str());
   }
   return 0;
 }
@@ -141,6 +177,7 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
+    if (status == 0) status = CheckStartTables(*this, network, fixed);
     if (status != 0) return status;
     return LearnDiscrete(data, network, matches, fixed, score, progress);
   }
@@ -172,6 +209,7 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
+    if (status == 0) status = CheckStartTables(*this, network, fixed);
     if (status != 0) return status;
     return LearnOnline(data, network, matches, fixed, score, progress);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,6 +181,71 @@ TEST(Em, RecordImpossibleUnderTheStartingTables) {
   ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), 0);
   ExpectTables(f.net, f.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
   EXPECT_TRUE(std::isfinite(score));
+}
+
+TEST(Em, StartTablesTheUpdateWouldRefuseAreRefused) {
+  // A -> B -> C with B never observed. EM reads the start tables as they
+  // are when random and uniform starts are off, and a fixed node's always:
+  // a row that is no distribution is refused as the belief update refuses
+  // it (-4, node and row), and the network keeps its tables.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<double> row0;  // B's first row
+    bool fixedB;               // B fixed, the start random
+    const char* fault;         // empty: learned
+  } cases[] = {
+      {"NaN", {nan, 0.5}, false, "holds a NaN entry"},
+      {"negative", {1.2, -0.2}, false, "holds the negative entry -0.2"},
+      {"sum 0.6", {0.3, 0.3}, false, "sums to 0.6 instead of 1"},
+      {"sum 1.1", {0.6, 0.5}, false, "sums to 1.1 instead of 1"},
+      {"sum 0", {0, 0}, false, "sums to 0 instead of 1"},
+      {"fixed, sum 0.6", {0.3, 0.3}, true, "sums to 0.6 instead of 1"},
+      {"sum 1 - 4e-6, within rounding", {0.499996, 0.5}, false, ""},
+      {"fixed, within rounding", {0.499996, 0.5}, true, ""},
+  };
+  for (const Case& c : cases) {
+    for (bool online : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (online ? ", online" : ", batch"));
+      VRK_network net;
+      int a = AddCpt(net, "A", 2, {}, {0.4, 0.6});
+      int b = AddCpt(net, "B", 2, {a}, {c.row0[0], c.row0[1], 0.2, 0.8});
+      int cc = AddCpt(net, "C", 2, {b}, {0.7, 0.3, 0.1, 0.9});
+      VRK_dataset data;
+      data.AddIntVariable("A");
+      data.AddIntVariable("C");
+      data.SetNumberOfRecords(4);
+      for (int r = 0; r < 4; r++) {
+        data.SetInt(0, r, r % 2);
+        data.SetInt(1, r, r / 2);
+      }
+      std::vector<VRK_dataMatch> matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{cc, 0, 1}};
+      VRK_em em;
+      em.seed = 4;
+      std::vector<int> fixed;
+      if (c.fixedB)
+        fixed.push_back(b);
+      else
+        em.SetRandomizeParameters(false);
+      std::vector<double> before = TableOf(net, b), beforeA = TableOf(net, a);
+      int status = online ? em.LearnTemporal(data, net, matches, fixed, nullptr, nullptr)
+                          : em.Learn(data, net, matches, fixed, nullptr, nullptr);
+      if (*c.fault == '\0') {
+        EXPECT_EQ(status, 0) << net.GetLogger()->GetLastErrorMessage();
+        continue;
+      }
+      EXPECT_EQ(status, -4);
+      std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(message.rfind(std::string("EM: Node 'B': row 0 of its probability table ") + c.fault, 0), 0u)
+          << message;
+      EXPECT_NE(message.find(c.fixedB ? "fixed node" : "as they are"), std::string::npos) << message;
+      std::vector<double> after = TableOf(net, b);
+      ASSERT_EQ(after.size(), before.size());
+      for (size_t i = 0; i < after.size(); i++)
+        EXPECT_TRUE(after[i] == before[i] || (std::isnan(after[i]) && std::isnan(before[i]))) << i;
+      EXPECT_EQ(TableOf(net, a), beforeA);
+    }
+  }
 }
 
 class Refuse : public VRK_progress {

@@ -166,7 +166,7 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException when no node has one of the fixed identifiers ("Invalid node identifier: 'X'")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
@@ -180,7 +180,7 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>
