@@ -116,6 +116,9 @@ class XmlReader : public IXmlReader {
   // frames_[0, depth_) are open; the rest are kept for reuse.
   std::vector<Frame> frames_;
   int depth_ = 0;
+  // Whether the running parse has met an element: an error before the first
+  // one means the input is no XML document at all (a data or text file).
+  bool sawElement_ = false;
   XmlBinding* root_ = nullptr;
   const char** attributes_ = nullptr;
   XML_ParserStruct* parser_ = nullptr;

@@ -114,8 +114,10 @@ public class EMTest {
     public void refusedRequestsChangeNothing() {
         DataMatch[] matches = counted();
         double[] a = net.getNodeDefinition("A");
-        fails("No matching specified", () -> em.learn(data, net, new DataMatch[0], (int[]) null));
-        fails("No matching specified", () -> em.learn(data, net, null, (String[]) null));
+        fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> em.learn(data, net, new DataMatch[0], (int[]) null));
+        fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> em.learn(data, net, null, (String[]) null));
         failsWithCode(-2, "TARSK error -2 in function Learn. \nEM: Invalid fixed node handle at index 0",
             () -> em.learn(data, net, matches, new int[] {999}));
         TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,
