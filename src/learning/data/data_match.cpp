@@ -215,23 +215,27 @@ class RepairedStates {
   RepairedStates(const std::vector<std::string>& states, const VRK_idArray& outcomes,
                  const std::unordered_map<std::string, int>& outcomeAt)
       : states_(states), outcomeAt_(outcomeAt), renamed_(ValidOutcomeIds(states)), base_(states.size()) {
-    std::unordered_set<std::string> claimed;
-    for (const std::string& state : states)
-      if (outcomeAt.count(state) != 0) claimed.insert(state);
     for (size_t k = 0; k < states.size(); k++) {
+      renamedOf_[renamed_[k]] = k;
       if (outcomeAt.count(states[k]) != 0) continue;
       base_[k] = states[k];
       VRK_makeValidId(base_[k], 'x');
       repairedWithBase_[base_[k]]++;
     }
-    // An outcome stands for the states of its own text and, when it ends in
-    // "_<number>", for those of its text without that ending.
+    // An outcome stands for the states repaired to its own text and, when it
+    // ends in "_<number>", for those repaired to its text without that
+    // ending; but not for a state named exactly so, nor for those repaired
+    // to another text whose outcome it is (x5_12, the outcome of "5-12",
+    // does not stand for "5", repaired to x5).
     for (int i = 0; i < outcomes.GetSize(); i++) {
-      if (outcomes[i] == nullptr || claimed.count(outcomes[i]) != 0) continue;
+      if (outcomes[i] == nullptr) continue;
       std::string id = outcomes[i];
-      standsFor_[id].push_back(id);
-      std::string stem = Stem(id);
-      if (stem != id) standsFor_[stem].push_back(id);
+      auto owner = renamedOf_.find(id);
+      for (const std::string& base : {id, Stem(id)}) {
+        if (owner != renamedOf_.end() && base_[owner->second] != base) continue;
+        std::vector<std::string>& list = standsFor_[base];
+        if (list.empty() || list.back() != id) list.push_back(id);
+      }
     }
   }
 
@@ -277,6 +281,7 @@ class RepairedStates {
   std::vector<std::string> renamed_;  // the learners' outcome identifiers
   std::vector<std::string> base_;     // the repaired text of each unmatched state
   std::unordered_map<std::string, int> repairedWithBase_;
+  std::unordered_map<std::string, size_t> renamedOf_;  // the state each learners' identifier is of
   std::unordered_map<std::string, std::vector<std::string>> standsFor_;
 };
 

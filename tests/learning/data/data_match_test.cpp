@@ -252,6 +252,8 @@ TEST(DataMatch, StateNamesRepairedAsTheLearnersRepairThem) {
       {"beside its repair", {"a/b", "a_b"}, {"a_b", "a_b_1"}, {1, 0}, {}},
       // "a-b" sorts first and was named first.
       {"two alike", {"a-b", "a/b"}, {"a_b", "a_b_1"}, {0, 1}, {}},
+      // x5_12 is the outcome of "5-12", not a second candidate for "5".
+      {"one a numbered form of another", {"5", "5-12"}, {"x5", "x5_12"}, {0, 1}, {}},
       {"learned from more states", {"a/b"}, {"a_b", "a_b_1"}, {}, {"'a/b'", "a_b, a_b_1", "rename"}},
       {"no such outcome", {"c/d"}, {"a_b", "c"}, {}, {"'c/d' which doesn't map to any node outcome"}},
   };
