@@ -117,6 +117,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   aborted_ = false;
   depth_ = 0;
   skipped_ = 0;
+  sawElement_ = false;
   attributes_ = nullptr;
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
@@ -140,7 +141,13 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
       if (errors_) {
         int line, column;
         GetPosition(&line, &column);
-        errors_->OnError(XML_ErrorString(XML_GetErrorCode(parser)), line, column);
+        XML_Error code = XML_GetErrorCode(parser);
+        std::string text = XML_ErrorString(code);
+        // Text that is no markup at all ("syntax error" on a data file read
+        // as a network) is named as what it is.
+        if (!sawElement_ && (code == XML_ERROR_SYNTAX || code == XML_ERROR_INVALID_TOKEN))
+          text = "not an XML document: " + text + " before its first element";
+        errors_->OnError(text.c_str(), line, column);
       }
       break;
     }
@@ -192,6 +199,7 @@ void XmlReader::GetPosition(int* line, int* column) const {
 }
 
 void XmlReader::PushFrame(XmlBinding* binding, int mode) {
+  sawElement_ = true;
   if (static_cast<size_t>(depth_) == frames_.size()) frames_.emplace_back();
   Frame& frame = frames_[depth_++];
   frame.binding = binding;

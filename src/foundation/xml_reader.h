@@ -126,6 +126,9 @@ class XmlReader : public IXmlReader {
   // its root: counted, not given frames, so that a subtree nested a million
   // deep costs no more than a flat one.
   long long skipped_ = 0;
+  // Whether the running parse has met an element: an error before the first
+  // one means the input is no XML document at all (a data or text file).
+  bool sawElement_ = false;
   XmlBinding* root_ = nullptr;
   const char** attributes_ = nullptr;
   XML_ParserStruct* parser_ = nullptr;

@@ -164,6 +164,10 @@ class VRK_jointree {
     int64_t Bytes() const;
   };
   MemoryNeed EstimateMemory() const;
+  // Whether BuildCliques has run on the last triangulation, so that
+  // EstimateMemory can be asked (a caller that ran out of memory saying what
+  // the tree needed).
+  bool HasCliques() const { return built_; }
 
   // ---- Inspection ----------------------------------------------------------
   // Cliques in list order after BuildCliques, in creation order before.

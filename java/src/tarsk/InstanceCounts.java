@@ -48,7 +48,7 @@ public class InstanceCounts extends Wrapper {
      * @param data the data set
      * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
      * @throws TARSKException when this object was closed, net is null or closed, data is null or closed or matching is null
-     * @throws TARSKException when matching is null or empty ("No matching specified")
+     * @throws TARSKException when matching is null or empty ("No matching specified: match the data set to the network first (DataSet.matchNetwork)")
      * @throws TARSKException with code -2 ("TARSK error -2 in function Calculate") when a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network), or a cell holds a state the node does not have; a refused matching leaves the counts of an earlier call as they were, while a refused cell leaves partial counts that {@code Network.calcConfidenceIntervals} does not read
      * @throws TARSKException with code -51 ("TARSK error -51 in function Calculate") when a node's definition is neither a probability table nor a truth table; the counts are left empty
      */

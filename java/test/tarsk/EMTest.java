@@ -29,6 +29,40 @@ public class EMTest {
     }
 
     @Test
+    public void aNetworkLearnedFromStatesThatAreNoIdentifiersMatchesItsData() throws Exception {
+        // "Asy/Patch" and "5-12" become the outcomes Asy_Patch and x5_12; the same file then
+        // matches the learned network, and EM and the validator run on it. Xray given 5-12:
+        // Asy/Patch 3 times, Normal once; given <5 Normal 3 times, and the unseen Asy_Patch
+        // gets 1/2 added to each count before normalising: (0.5, 3.5) / 4.
+        java.io.File file = java.io.File.createTempFile("repaired", ".csv");
+        file.deleteOnExit();
+        java.nio.file.Files.write(file.toPath(), ("Xray,O2\nAsy/Patch,5-12\nAsy/Patch,5-12\nNormal,<5\n"
+                + "Asy/Patch,5-12\nNormal,5-12\nNormal,<5\nNormal,<5\n").getBytes("UTF-8"));
+        try (tarsk.learning.NaiveBayes bayes = new tarsk.learning.NaiveBayes(); DataSet fresh = new DataSet()) {
+            data.readFile(file.getPath(), null, -1, Float.NaN, true);
+            bayes.setClassVariableId("O2");
+            try (Network learned = bayes.learn(data)) {
+                assertArrayEquals(new String[] {"Asy_Patch", "Normal"}, learned.getOutcomeIds("Xray"));
+                assertArrayEquals(new String[] {"x5_12", "x_5"}, learned.getOutcomeIds("O2"));
+                fresh.readFile(file.getPath(), null, -1, Float.NaN, true);
+                DataMatch[] matching = fresh.matchNetwork(learned);
+                assertEquals(2, matching.length);
+                em.setSeed(1);
+                em.learn(fresh, learned, matching, (int[]) null);
+                // Parent O2 first: rows 5-12 then <5, each over Asy_Patch, Normal.
+                assertArrayEquals(new double[] {0.75, 0.25, 0.125, 0.875}, learned.getNodeDefinition("Xray"), 1e-12);
+                try (tarsk.learning.Validator validator = new tarsk.learning.Validator(learned, fresh, matching)) {
+                    validator.addClassNode("O2");
+                    validator.test();
+                    int[][] confusion = validator.getConfusionMatrix("O2");
+                    assertEquals(4, confusion[0][0] + confusion[0][1]);
+                    assertEquals(3, confusion[1][0] + confusion[1][1]);
+                }
+            }
+        }
+    }
+
+    @Test
     public void options() {
         assertEquals(0, em.getEqSampleSize());
         assertTrue(em.getRandomizeParameters());
@@ -114,8 +148,10 @@ public class EMTest {
     public void refusedRequestsChangeNothing() {
         DataMatch[] matches = counted();
         double[] a = net.getNodeDefinition("A");
-        fails("No matching specified", () -> em.learn(data, net, new DataMatch[0], (int[]) null));
-        fails("No matching specified", () -> em.learn(data, net, null, (String[]) null));
+        fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> em.learn(data, net, new DataMatch[0], (int[]) null));
+        fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> em.learn(data, net, null, (String[]) null));
         failsWithCode(-2, "TARSK error -2 in function Learn. \nEM: Invalid fixed node handle at index 0",
             () -> em.learn(data, net, matches, new int[] {999}));
         TARSKException e = org.junit.Assert.assertThrows(TARSKException.class,

@@ -90,7 +90,8 @@ public class InstanceCountsTest {
                 () -> net.calcConfidenceIntervals(new int[] {a}, counts, 0.9, 0, 1)),
             refused(-2, "TARSK error -2 in function CalcConfidenceIntervals",
                 () -> net.calcConfidenceIntervals(new int[] {a, 77}, counts, 0.9, 10, 1)),
-            refused("No matching specified", () -> counts.calculate(net, data, null)),
+            refused("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                    () -> counts.calculate(net, data, null)),
             refused("Unexpected null Java object: parameter 'net' of InstanceCounts.setUniform",
                     () -> counts.setUniform(null, 1)));
         net.addNode(NodeType.NOISY_MAX, "N");

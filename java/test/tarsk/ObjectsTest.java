@@ -92,7 +92,8 @@ public class ObjectsTest {
     public void missingDataMatchesAreRefused() {
         for (DataMatch[] none : new DataMatch[][] {null, new DataMatch[0]}) {
             TARSKException e = assertThrows(TARSKException.class, () -> probe.matches(none));
-            assertEquals("No matching specified", e.getMessage());
+            assertEquals("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                    e.getMessage());
         }
         assertThrows(TARSKException.class, () -> probe.matches(new DataMatch[] {new DataMatch(0, 0), null}));
     }

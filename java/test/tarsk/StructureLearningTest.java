@@ -333,7 +333,8 @@ public class StructureLearningTest {
             nb.setClassVariableId("k");
             failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: constant values not allowed; variable: b",
                     () -> bs.learn(data));
-            failsWithCode(-1, "TARSK error -1 in function Learn. \nBS: constant values not allowed; variable: b",
+            failsWithCode(-1,
+                    "TARSK error -1 in function Learn. \nGreedy thick thinning: constant values not allowed; variable: b",
                     () -> gtt.learn(data));
             failsWithCode(-1, "TARSK error -1 in function Learn. \nPC: constant not allowed: b", () -> pc.learn(data));
             failsWithCode(-1, "TARSK error -1 in function Learn. \nTAN: constant values not allowed; variable: b",
@@ -347,6 +348,31 @@ public class StructureLearningTest {
             dir.deleteOnExit();
             failsWithCode(-103, "TARSK error -103 in function WriteFile. \nWriteFile: can't write " + dir.getPath()
                     + "/none/k.xml: No such file or directory", () -> k.writeFile(dir.getPath() + "/none/k.xml"));
+        }
+    }
+
+    @Test
+    public void knowledgeThatContradictsItselfIsRefusedByEveryLearner() {
+        chain(30);
+        try (BayesianSearch bs = new BayesianSearch(); GreedyThickThinning gtt = new GreedyThickThinning();
+                PC pc = new PC(); BkKnowledge k = new BkKnowledge()) {
+            k.matchData(data);
+            k.addForcedArc("c", "k");
+            k.setTier("c", 1);
+            bs.setBkKnowledge(k);
+            gtt.setBkKnowledge(k);
+            pc.setBkKnowledge(k);
+            String why = "background knowledge: the forced arc 'c' -> 'k' leads from tier 1 into tier 0, but arcs "
+                    + "between tiers lead only into later ones: drop the arc or change the tiers";
+            failsWithCode(-2, "TARSK error -2 in function Learn. \nBS: " + why, () -> bs.learn(data));
+            failsWithCode(-2, "TARSK error -2 in function Learn. \nGreedy thick thinning: " + why, () -> gtt.learn(data));
+            failsWithCode(-2, "TARSK error -2 in function Learn. \nPC: " + why, () -> pc.learn(data));
+            // The same arc with c in no later tier than k is kept.
+            k.setTier("k", 1);
+            bs.setBkKnowledge(k);
+            try (Network net = bs.learn(data)) {
+                assertTrue(java.util.Arrays.asList(net.getParentIds("k")).contains("c"));
+            }
         }
     }
 

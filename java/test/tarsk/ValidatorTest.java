@@ -227,8 +227,10 @@ public class ValidatorTest {
         String constructor = " of the constructor Validator(Network, DataSet, DataMatch[])";
         Nets.fails("Unexpected null Java object: parameter 'net'" + constructor, () -> new Validator(null, data, matching));
         Nets.fails("Unexpected null Java object: parameter 'data'" + constructor, () -> new Validator(net, null, matching));
-        Nets.fails("No matching specified", () -> new Validator(net, data, null));
-        Nets.fails("No matching specified", () -> new Validator(net, data, new DataMatch[0]));
+        Nets.fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> new Validator(net, data, null));
+        Nets.fails("No matching specified: match the data set to the network first (DataSet.matchNetwork)",
+                () -> new Validator(net, data, new DataMatch[0]));
     }
 
     /** A node that took the handle of a class node is not validated in its place: the run is refused. */

@@ -8,7 +8,7 @@
 
 std::vector<VRK_jniDataMatch> ReadDataMatchArray(JNIEnv* env, jobjectArray matches) {
   jsize n = matches ? env->GetArrayLength(matches) : 0;
-  if (n == 0) throw std::invalid_argument("No matching specified");
+  if (n == 0) throw std::invalid_argument("No matching specified: match the data set to the network first (DataSet.matchNetwork)");
   LocalRef<jclass> cls(env, env->FindClass("tarsk/learning/DataMatch"));
   if (!cls.get()) throw JavaExceptionPending();
   jfieldID column = JavaFieldId(env, cls.get(), "column", "I");

@@ -47,6 +47,10 @@ constexpr size_t kChunk = 1 << 20;
 constexpr const char* kUtf16Text =
     "The data file is UTF-16 text (it begins with a UTF-16 byte-order mark); data files are read as UTF-8 or Latin-1";
 
+// A file that ends before its first line: VRK_dataset::ReadFile adds the
+// path.
+constexpr const char* kNoFirstLine = "Can't read first line of file";
+
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // "inf" or "infinity" in any case, after an optional sign: what strtod reads
@@ -396,7 +400,7 @@ bool VRK_datasetReader::SplitLine(bool firstLine) {
 }
 
 bool VRK_datasetReader::ReadHeader() {
-  if (!ReadLine()) return failed() ? false : Fail("Can't read first line of file");
+  if (!ReadLine()) return failed() ? false : Fail(kNoFirstLine);
   if (lineLength_ >= 2 && (std::memcmp(line_, "\xFF\xFE", 2) == 0 || std::memcmp(line_, "\xFE\xFF", 2) == 0))
     return Fail(kUtf16Text);
   const char* candidates = "\t,; ";
@@ -692,6 +696,8 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
     } else {
       status = -103;
       message = reader.Error();
+      // The reader does not know the path; an empty file is told by it.
+      if (message == kNoFirstLine) message += std::string(" ") + path + ": the file is empty";
     }
   } catch (const std::bad_alloc& e) {
     // Where the read stopped, how large the file is and what memory was left.

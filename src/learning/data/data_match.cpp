@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -200,6 +201,90 @@ void PlanIntegerCodes(const VRK_dataset& data, int var, int node, const VRK_idAr
   plan.recodings.push_back(std::move(recoding));
 }
 
+// The outcomes of the state names that are no outcome identifiers as they
+// stand: a network learned from the data named its outcomes after the
+// states with VRK_makeOutcomeIds, so that a state "Asy/Patch" is the
+// outcome Asy_Patch. A repaired name is taken to the outcome the learners
+// give it over the column's whole list of states (the same as theirs when
+// the data are those learned from); but where the numbering of names that
+// repair alike could have gone otherwise (more outcomes of the node may
+// stand for such states than the column has states to repair: the network
+// was learned from other data), the state is refused rather than guessed.
+class RepairedStates {
+ public:
+  RepairedStates(const std::vector<std::string>& states, const VRK_idArray& outcomes,
+                 const std::unordered_map<std::string, int>& outcomeAt)
+      : states_(states), outcomeAt_(outcomeAt), renamed_(ValidOutcomeIds(states)), base_(states.size()) {
+    for (size_t k = 0; k < states.size(); k++) {
+      renamedOf_[renamed_[k]] = k;
+      if (outcomeAt.count(states[k]) != 0) continue;
+      base_[k] = states[k];
+      VRK_makeValidId(base_[k], 'x');
+      repairedWithBase_[base_[k]]++;
+    }
+    // An outcome stands for the states repaired to its own text and, when it
+    // ends in "_<number>", for those repaired to its text without that
+    // ending; but not for a state named exactly so, nor for those repaired
+    // to another text whose outcome it is (x5_12, the outcome of "5-12",
+    // does not stand for "5", repaired to x5).
+    for (int i = 0; i < outcomes.GetSize(); i++) {
+      if (outcomes[i] == nullptr) continue;
+      std::string id = outcomes[i];
+      auto owner = renamedOf_.find(id);
+      for (const std::string& base : {id, Stem(id)}) {
+        if (owner != renamedOf_.end() && base_[owner->second] != base) continue;
+        std::vector<std::string>& list = standsFor_[base];
+        if (list.empty() || list.back() != id) list.push_back(id);
+      }
+    }
+  }
+
+  // The outcome position of state k into *position: 0, or -4 with the
+  // reason.
+  int OutcomeOf(size_t k, const std::string& column, const char* node, int& position, std::string& error) const {
+    const std::string& base = base_[k];
+    const std::string& id = renamed_[k];
+    auto candidates = standsFor_.find(base);
+    auto found = outcomeAt_.find(id);
+    size_t count = candidates == standsFor_.end() ? 0 : candidates->second.size();
+    bool candidate = candidates != standsFor_.end() && std::find(candidates->second.begin(), candidates->second.end(),
+                                                                 id) != candidates->second.end();
+    int repairedHere = repairedWithBase_.at(base);
+    if (found != outcomeAt_.end() && candidate && count == static_cast<size_t>(repairedHere)) {
+      position = found->second;
+      return 0;
+    }
+    error = "Dataset column '" + column + "' contains value '" + states_[k] +
+            "' which doesn't map to any node outcome";
+    if (count > 0) {
+      error += " of node '" + std::string(node) + "': the learners name it '" + id + "', but outcomes";
+      for (size_t i = 0; i < count && i < 5; i++) error += (i > 0 ? ", " : " ") + candidates->second[i];
+      if (count > 5) error += ", ...";
+      error += " may each stand for one of the column's " + std::to_string(repairedHere) +
+               " state(s) repaired to '" + base +
+               "': the network was learned from other states; rename the states or the outcomes";
+    }
+    return -4;
+  }
+
+ private:
+  static std::string Stem(const std::string& id) {
+    size_t cut = id.find_last_of('_');
+    if (cut == std::string::npos || cut == 0 || cut + 1 == id.size()) return id;
+    for (size_t i = cut + 1; i < id.size(); i++)
+      if (id[i] < '0' || id[i] > '9') return id;
+    return id.substr(0, cut);
+  }
+
+  const std::vector<std::string>& states_;
+  const std::unordered_map<std::string, int>& outcomeAt_;
+  std::vector<std::string> renamed_;  // the learners' outcome identifiers
+  std::vector<std::string> base_;     // the repaired text of each unmatched state
+  std::unordered_map<std::string, int> repairedWithBase_;
+  std::unordered_map<std::string, size_t> renamedOf_;  // the state each learners' identifier is of
+  std::unordered_map<std::string, std::vector<std::string>> standsFor_;
+};
+
 // The recoding of a discrete column to its node's outcome order, worked out:
 // 0, or -4 or -51 with the reason.
 int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int node,
@@ -223,14 +308,17 @@ int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int
   recoding.column = var;
   recoding.node = node;
   recoding.position.resize(info.stateNames.size());
+  const char* nodeId = network.GetNode(node)->GetId();
+  std::unique_ptr<RepairedStates> repaired;
   for (size_t k = 0; k < info.stateNames.size(); k++) {
     auto found = outcomeAt.find(info.stateNames[k]);
-    if (found == outcomeAt.end()) {
-      error = "Dataset column '" + info.id + "' contains value '" + info.stateNames[k] +
-              "' which doesn't map to any node outcome";
-      return -4;
+    if (found != outcomeAt.end()) {
+      recoding.position[k] = found->second;
+      continue;
     }
-    recoding.position[k] = found->second;
+    if (!repaired) repaired.reset(new RepairedStates(info.stateNames, *outcomes, outcomeAt));
+    int status = repaired->OutcomeOf(k, info.id, nodeId, recoding.position[k], error);
+    if (status != 0) return status;
   }
   for (int i = 0; i < outcomes->GetSize(); i++) recoding.names.push_back((*outcomes)[i]);
   plan.recodings.push_back(std::move(recoding));

@@ -9,11 +9,15 @@
 #include "learning/data/em_count_step.h"
 
 #include <exception>
+#include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "inference/jointree.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -107,6 +111,7 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
     VRK_subnet* subnet = (*list)[i];
     if (subnet == nullptr) continue;
     bool ok = true;
+    std::string why;
     for (int k = 0; k < subnet->GetSize(); k++)
       if ((*subnet)[k]->node != nullptr) outside[static_cast<size_t>((*subnet)[k]->node->GetHandle())] = 0;
     if (subnet->GetSize() == 1) {
@@ -132,19 +137,30 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
         }
       }
     } else {
+      std::unique_ptr<VRK_subnetJointreeAdapter> adapter;
+      std::unique_ptr<VRK_jointree> tree;
       try {
-        VRK_subnetJointreeAdapter adapter(subnet, nullptr);
-        VRK_jointree tree(&adapter);
+        adapter.reset(new VRK_subnetJointreeAdapter(subnet, nullptr));
+        tree.reset(new VRK_jointree(adapter.get()));
         double q = -1;
-        ok = tree.CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
+        ok = tree->CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
         p = q < 0 || p < 0 ? -1.0 : p * q;
-      } catch (const std::exception&) {
+      } catch (const std::bad_alloc& e) {
+        // What the record's junction tree needed, once its cliques are
+        // known, and what was left.
+        std::string context = "while counting a record";
+        if (tree && tree->HasCliques())
+          context += ": its junction tree needs " + VRK_byteText(tree->EstimateMemory().Bytes());
+        why = VRK_outOfMemoryText(e, context.c_str());
+        ok = false;
+      } catch (const std::exception& e) {
+        why = std::string("the junction tree of a record could not be built: ") + e.what();
         ok = false;
       }
     }
     DeleteSubnetAt(&list, i);
     if (!ok) {
-      log->Error(-42, "EM: inference cannot be performed");
+      log->Error(-42, ("EM: inference cannot be performed" + (why.empty() ? std::string() : ": " + why)).c_str());
       return -42;
     }
   }

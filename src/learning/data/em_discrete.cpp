@@ -158,5 +158,6 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
     previous = likelihood;
   }
   work.CopyBack(false);
+  work.KeepLearned();
   return 0;
 }

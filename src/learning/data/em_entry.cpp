@@ -1,10 +1,15 @@
 // The options of VRK_em and the examination of a learning request.
+#include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "foundation/int_array.h"
+#include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
@@ -72,6 +77,59 @@ int CheckDiscreteMatches(const VRK_dataset& data, VRK_network& network, const st
   return 0;
 }
 
+// The tables EM starts from as they are (every table when neither random
+// nor uniform starting parameters are chosen, else those of the fixed
+// nodes) must hold what the belief update takes: the update of the first
+// record would refuse them, and EM would answer with a bare -42, or learn
+// from a start that is no distribution (a row summing to 0.6 or to 0 taken
+// as it is). Refused with -4 naming node and row, as the update does.
+int CheckStartTables(const VRK_em& em, VRK_network& network, const std::vector<int>& fixed) {
+  bool asTheyAre = !em.uniformizeParameters && !em.randomizeParameters;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    bool isFixed = IsFixed(fixed, h);
+    if (!asTheyAre && !isFixed) continue;
+    VRK_nodeDef* def = network.GetNode(h)->GetDefinition();
+    std::string message;
+    int status = def->CheckProbabilities(message);
+    if (status == 0 && network.GetTemporalType(h) == VRK_node::kPlate) {
+      VRK_intArray orders;
+      network.GetTemporalOrders(h, orders);
+      for (int k = 0; k < orders.GetSize() && status == 0; k++) {
+        const VRK_nodeDef* temporal = def->FindTemporalDefinition(orders[k]);
+        const VRK_matrix* table = temporal != nullptr ? temporal->GetDefinitionMatrix() : nullptr;
+        if (table != nullptr)
+          status = def->CheckCandidateTable(*table, (" for order " + std::to_string(orders[k])).c_str(), message);
+      }
+    }
+    if (status == 0) continue;
+    message = "EM: " + message +
+              (isFixed ? "; a fixed node keeps its table, which every record's update reads"
+                       : "; EM starts from the tables as they are (random and uniform starting parameters are "
+                         "off): correct the table, or start from random or uniform parameters");
+    return network.GetLogger()->Error(-4, message.c_str());
+  }
+  return 0;
+}
+
+// About what EM holds besides the caller's network: its working copy, and a
+// start and a count table beside every table it learns.
+int64_t WorkingBytes(VRK_network& network) {
+  int64_t entries = 0;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    const VRK_matrix* table = network.GetNode(h)->GetDefinition()->GetDefinitionMatrix();
+    if (table != nullptr) entries += table->GetSize();
+  }
+  return entries > INT64_MAX / 24 ? INT64_MAX : entries * 24;
+}
+
+// Memory that ran out while learning, with what EM needed and what was
+// left; the caller's tables are back (see VRK_emWork).
+int RefuseOutOfMemory(VRK_network& network, const std::bad_alloc& e) {
+  std::string context = "while learning: its working copy of the network and its count tables need about " +
+                        VRK_byteText(WorkingBytes(network)) + " besides the network";
+  return network.GetLogger()->Error(-42, ("EM: " + VRK_outOfMemoryText(e, context.c_str())).c_str());
+}
+
 // Whether the matched columns are all discrete (kind 1), all continuous
 // (kind 2), both (3) or none (0).
 int MatchedColumnKinds(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches) {
@@ -81,6 +139,16 @@ int MatchedColumnKinds(const VRK_dataset& data, const std::vector<VRK_dataMatch>
     kinds |= data.IsDiscrete(m.column) ? 1 : 2;
   }
   return kinds;
+}
+
+// A learn that runs out of memory fails with -42 and says so.
+template <typename Run>
+int Guarded(VRK_network& network, Run run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc& e) {
+    return RefuseOutOfMemory(network, e);
+  }
 }
 
 }  // namespace
@@ -111,7 +179,9 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
                   const std::vector<int>& fixed, double* score, VRK_progress* progress) const {
   VRK_network::Logger* log = network.GetLogger();
   if (matches.empty()) {
-    log->Error(-3, "EM: no matching between node and data were specified");
+    log->Error(-3,
+               "EM: no matching between node and data were specified: match the data set to the network first "
+               "(matchNetwork of the data set)");
     return -3;
   }
   int status = CheckFixedHandles(network, fixed);
@@ -131,7 +201,11 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
       log->Error(-51, "EM: non-fixed deterministic and Noisy Adder nodes not supported");
       return -51;
     }
-    log->Error(-51, (std::string("EM: node '") + node->GetId() + "' is of unsupported type").c_str());
+    log->Error(-51, (std::string("EM: node '") + node->GetId() + "' is " + node->GetDefinition()->GetKindPhrase() +
+                     ", which EM cannot learn: EM learns the tables of chance nodes (probability tables and "
+                     "noisy-MAX nodes), with deterministic and noisy-adder nodes only among the fixed nodes; "
+                     "decision, utility and other nodes are not taken")
+                        .c_str());
     return -51;
   }
   // Matches must name live nodes and existing columns; the learners read
@@ -141,11 +215,12 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
+    if (status == 0) status = CheckStartTables(*this, network, fixed);
     if (status != 0) return status;
-    return LearnDiscrete(data, network, matches, fixed, score, progress);
+    return Guarded(network, [&] { return LearnDiscrete(data, network, matches, fixed, score, progress); });
   }
   if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
-    return LearnContinuous(data, network, matches, fixed, score, progress);
+    return Guarded(network, [&] { return LearnContinuous(data, network, matches, fixed, score, progress); });
   log->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");
   return -4;
 }
@@ -172,11 +247,12 @@ int VRK_em::LearnTemporal(const VRK_dataset& data, VRK_network& network,
   int kinds = MatchedColumnKinds(data, matches);
   if (discrete && (kinds & 2) == 0) {
     status = CheckDiscreteMatches(data, network, matches);
+    if (status == 0) status = CheckStartTables(*this, network, fixed);
     if (status != 0) return status;
-    return LearnOnline(data, network, matches, fixed, score, progress);
+    return Guarded(network, [&] { return LearnOnline(data, network, matches, fixed, score, progress); });
   }
   if (continuous && network.GetNumberOfNodes() > 0 && (kinds & 1) == 0)
-    return LearnContinuous(data, network, matches, fixed, score, progress);
+    return Guarded(network, [&] { return LearnContinuous(data, network, matches, fixed, score, progress); });
   network.GetLogger()->Error(-4, "EM: unsupported mix of discrete and continuous items in network and/or dataset");
   return -4;
 }

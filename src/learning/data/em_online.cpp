@@ -48,6 +48,9 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
     if (progress != nullptr && !progress->Tick(nullptr, -1.0)) status = -99;
     if (status == 0) work.CopyBack(true);
   }
-  if (status != 0) work.RestoreCaller();
+  if (status != 0)
+    work.RestoreCaller();
+  else
+    work.KeepLearned();
   return status;
 }

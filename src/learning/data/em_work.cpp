@@ -78,7 +78,15 @@ void FixedColumns(const VRK_node* node, int columns, std::vector<bool>& fixed) {
 VRK_emWork::VRK_emWork(const VRK_em& options, VRK_network& caller, const std::vector<int>& fixed)
     : options_(options), caller_(caller), fixed_(fixed) {}
 
-VRK_emWork::~VRK_emWork() = default;
+VRK_emWork::~VRK_emWork() {
+  if (!restoreOnExit_) return;
+  try {
+    RestoreCaller();
+  } catch (...) {
+    // Tables of the saved size were held a moment ago; nothing more can be
+    // done here.
+  }
+}
 
 bool VRK_emWork::IsLearnable(int handle) const {
   return handle >= static_cast<int>(learnable_.size()) || learnable_[static_cast<size_t>(handle)];
@@ -102,6 +110,7 @@ int VRK_emWork::Prepare(bool online) {
   for (int h = caller_.GetFirstNode(); h >= 0; h = caller_.GetNextNode(h))
     if (learnable_[static_cast<size_t>(h)]) handles.Add(h);
   SaveCallerTables(handles);
+  restoreOnExit_ = true;
   const VRK_intArray* list = fixed_.empty() ? nullptr : &handles;
   if (list == nullptr || handles.GetSize() > 0) {
     if (options_.uniformizeParameters) {
@@ -228,6 +237,7 @@ void VRK_emWork::MakeTables() {
 }
 
 void VRK_emWork::RestoreCaller() {
+  restoreOnExit_ = false;
   VRK_updateScope scope(&caller_, true);
   for (const SavedTable& saved : saved_) {
     VRK_node* node = caller_.GetNode(saved.handle);

@@ -38,8 +38,11 @@ class VRK_emWork {
   // or, when `online`, online EM's), checked before anything changes;
   // then the start of the caller's network and the working copy.
   int Prepare(bool online);
-  // Puts back the caller's parameters of before the call.
+  // Puts back the caller's parameters of before the call (also done by the
+  // destructor when learning ends by an exception).
   void RestoreCaller();
+  // The learned tables copied back stay: the destructor leaves them.
+  void KeepLearned() { restoreOnExit_ = false; }
 
   VRK_network& Copy() { return *copy_; }
   bool Dynamic() const { return dynamic_; }
@@ -131,6 +134,10 @@ class VRK_emWork {
 
   const VRK_em& options_;
   VRK_network& caller_;
+  // Set once the caller's tables are saved, cleared when the learned tables
+  // or the saved ones are back: a call left by an exception (memory ran
+  // out) puts the caller's tables back on destruction.
+  bool restoreOnExit_ = false;
   const std::vector<int> fixed_;  // a copy: callers may pass a temporary
   std::vector<bool> learnable_;  // per handle of the caller's network
   std::vector<SavedTable> saved_;

@@ -14,20 +14,21 @@
 #include "network/network.h"
 
 namespace {
-const char kPrefix[] = "BS: ";
 constexpr int kMaxVariables = 32767;
 }
 
+const char* VRK_bayesianSearch::Prefix() const { return greedyThickThinning ? "Greedy thick thinning: " : "BS: "; }
+
 int VRK_bayesianSearch::ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message) {
-  return ReportVariableError(net, data, variable, kPrefix, message);
+  return ReportVariableError(net, data, variable, "BS: ", message);
 }
 
 int VRK_bayesianSearch::CheckData(VRK_network& net, const VRK_dataset& data) const {
-  int status = CheckCompleteDiscreteData(net, data, kPrefix);
+  int status = CheckCompleteDiscreteData(net, data, Prefix());
   if (status != 0) return status;
   // The search keeps node indices and path lengths in 16 bits.
   if (data.GetNumberOfVariables() > kMaxVariables)
-    return net.GetLogger()->ErrorF(-1, "BS: too many variables (%d; at most %d)", data.GetNumberOfVariables(),
+    return net.GetLogger()->ErrorF(-1, "%stoo many variables (%d; at most %d)", Prefix(), data.GetNumberOfVariables(),
                                    kMaxVariables);
   return 0;
 }
@@ -62,6 +63,9 @@ int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_pro
   if (progress != nullptr && !progress->Tick("Bayesian Search: initializing...", -1)) return -99;
   int status = CheckData(net, data);
   if (status != 0) return status;
+  std::string contradiction = bkKnowledge.FindContradiction(data);
+  if (!contradiction.empty())
+    return net.GetLogger()->Error(-2, (std::string(Prefix()) + "background knowledge: " + contradiction).c_str());
   // Node creation rewrites identifiers, state names and cells.
   VRK_dataset copy(data);
   copy.CreateNetworkNodes(net);
@@ -84,7 +88,7 @@ int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_pro
     if (bestScoreOut != nullptr) *bestScoreOut = search.GetBestScore();
     if (bestIterationOut != nullptr) *bestIterationOut = search.GetBestIteration();
   } catch (const VRK_countTreeFull&) {
-    return ReportCountTreeFull(net, kPrefix);
+    return ReportCountTreeFull(net, Prefix());
   }
   status = net.EstimateParameters(copy, matches, logLikelihoodOut, 0);
   if (status != 0) return status;

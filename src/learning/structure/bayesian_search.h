@@ -35,6 +35,9 @@ struct VRK_bayesianSearch {
   int Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, VRK_bsIterationCallback* callback,
             double* bestScoreOut, int* bestIterationOut, double* logLikelihoodOut) const;
   int CheckData(VRK_network& net, const VRK_dataset& data) const;
+  // What the learner's messages begin with: "BS: ", or "Greedy thick
+  // thinning: " for greedy thick thinning.
+  const char* Prefix() const;
   static int ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message);
   // Empty without forced, forbidden or tier knowledge; pairs naming a
   // column outside the data set are left out.

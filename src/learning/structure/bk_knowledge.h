@@ -55,6 +55,14 @@ class VRK_bkKnowledge {
   // Binds the knowledge to the data set's columns; -2 when no variable
   // names a column.
   int MatchData(const VRK_dataset& data, std::string* errorText);
+  // Empty when the arcs and tiers over the data set's columns agree; else
+  // what contradicts them, naming the arc by its columns' identifiers: a
+  // forced arc that leads from a later tier into an earlier one, one that is
+  // also forbidden, one from a column to itself, or forced arcs that close a
+  // cycle. The learners refuse such knowledge rather than drop an arc the
+  // user asked for. Pairs naming a column outside the data set are skipped,
+  // as the learners skip them.
+  std::string FindContradiction(const VRK_dataset& data) const;
   // Erases pairs whose mapped end is -1 or has no map entry.
   static void RemapIndexPairs(PairList& pairs, const std::vector<int>& map, bool both);
   void WriteArcList(IXmlWriter& writer, const char* element, const PairList& pairs) const;

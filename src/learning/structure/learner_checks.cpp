@@ -7,6 +7,10 @@
 #include "network/network.h"
 #include "network/node.h"
 
+const char kMissingValuesAdvice[] =
+    "Learn the structure from the records without missing values (drop the others), then the tables from every "
+    "record with EM, which takes missing values";
+
 int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
                         const char* message) {
   std::string text = std::string(prefix) + message + "; variable: " + data.GetVariableId(variable);
@@ -19,7 +23,10 @@ int CheckCompleteDiscreteData(VRK_network& net, const VRK_dataset& data, const c
   if (data.GetNumberOfVariables() < 2)
     return net.GetLogger()->Error(-1, (std::string(prefix) + "too few variables (at least 2 needed)\n").c_str());
   for (int v = 0; v < data.GetNumberOfVariables(); v++) {
-    if (data.HasMissingData(v)) return ReportVariableError(net, data, v, prefix, "missing values not allowed");
+    if (data.HasMissingData(v))
+      return net.GetLogger()->Error(-1, (std::string(prefix) + "missing values not allowed; variable: " +
+                                         data.GetVariableId(v) + ". " + kMissingValuesAdvice)
+                                            .c_str());
     if (!data.IsDiscrete(v)) return ReportVariableError(net, data, v, prefix, "continous variables not allowed");
     if (data.IsConstant(v)) return ReportVariableError(net, data, v, prefix, "constant values not allowed");
     // Cells index the count tables: with state names every cell must name

@@ -6,6 +6,9 @@
 class VRK_dataset;
 class VRK_network;
 
+// What a learner that refuses missing values advises instead.
+extern const char kMissingValuesAdvice[];
+
 // Logs -1 with prefix + message + "; variable: " + the identifier.
 int ReportVariableError(VRK_network& net, const VRK_dataset& data, int variable, const char* prefix,
                         const char* message);

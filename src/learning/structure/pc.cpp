@@ -51,7 +51,8 @@ std::string CheckData(const VRK_dataset& data) {
                                         : data.IsMissingFloat(v, r, data.GetMissingFloat(v));
       // The first missing cell, so that it can be found in the file.
       if (missing)
-        return "PC: missing values not allowed; variable: " + data.GetVariableId(v) + ", record: " + std::to_string(r);
+        return "PC: missing values not allowed; variable: " + data.GetVariableId(v) + ", record: " + std::to_string(r) +
+               ". " + kMissingValuesAdvice;
     }
   // The count tree indexes its tables by the cells.
   for (int v = 0; v < n; v++)
@@ -139,6 +140,11 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
   if (!refusal.empty()) {
     if (errorText != nullptr) *errorText = refusal;
     return -1;
+  }
+  std::string contradiction = options.bkKnowledge.FindContradiction(data);
+  if (!contradiction.empty()) {
+    if (errorText != nullptr) *errorText = "PC: background knowledge: " + contradiction;
+    return -2;
   }
   try {
     Tick(progress);

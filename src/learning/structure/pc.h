@@ -42,7 +42,8 @@ struct VRK_pc {
   std::vector<int> excludedVariables;
 
   // 0 (also after a time-out), -1 with the message in *errorText for
-  // refused data, -99 when cancelled, -42 when a single count query does not
+  // refused data, -2 with it for background knowledge that contradicts
+  // itself (VRK_bkKnowledge::FindContradiction), -99 when cancelled, -42 when a single count query does not
   // fit the count memory limit. Nothing is logged.
   static int Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& pattern, VRK_progress* progress,
                    std::string* errorText);

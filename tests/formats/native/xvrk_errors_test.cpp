@@ -72,6 +72,8 @@ std::vector<BadDocument> Cases() {
       {"RootName", "<net version=\"1.0\" id=\"N\"/>", 1, 0,
        "Unknown root element 'net', expected 'tarsk'"},
       {"EmptyText", "", 1, 0, "no element found"},
+      // A data file given the network's extension.
+      {"DataFile", "Rain,Sprinkler\nyes,no\n", 1, 0, "not an XML document: syntax error before its first element"},
       {"MalformedXml", Nodes("<cpt id=\"a\">\n</decision>"), 4, 2, "mismatched tag"},
       {"MissingRootId", "<tarsk version=\"1.0\"/>", 1, 0,
        "Required attribute 'id' not found in element 'tarsk'"},

@@ -58,7 +58,7 @@ std::string Dump(const VRK_dataset& data) {
 struct FileCase {
   const char* name;
   const char* text;
-  const char* expected;  // Dump of the data set, or the error text
+  const char* expected;  // Dump of the data set, or the error text (<path>: the file's)
   bool header = true;
   const char* token = "*";
 };
@@ -134,7 +134,7 @@ const FileCase kFileCases[] = {
     {"no header", "1,2\n3,x\n", ":i=1,3 | :i[2,x]=0,1", false},
     {"no header error names line", "1,2\n3,4\n5\n", "Line 3: expected 2 columns of data but found 1", false},
     // Errors of line 1 and of the records.
-    {"empty file", "", "Can't read first line of file"},
+    {"empty file", "", "Can't read first line of file <path>: the file is empty"},
     {"empty header", "\n1\n", "The header line is empty"},
     {"trailing separator", "a,b,\n1,2\n", "Trailing separator found in the header line"},
     // A float cannot hold it: an infinity would read as a missing cell.
@@ -158,7 +158,10 @@ TEST(DataFile, TableOfFiles) {
     std::string error;
     int status = data.ReadFile(path.c_str(), &params, &error);
     std::string got = status == 0 ? Dump(data) : error;
-    EXPECT_EQ(got, c.expected) << c.name;
+    std::string expected = c.expected;
+    size_t at = expected.find("<path>");
+    if (at != std::string::npos) expected.replace(at, 6, path);
+    EXPECT_EQ(got, expected) << c.name;
     EXPECT_EQ(status == 0, error.empty()) << c.name;
     if (status != 0) {
       EXPECT_EQ(status, -103) << c.name;

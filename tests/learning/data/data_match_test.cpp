@@ -234,6 +234,54 @@ TEST(DataMatch, IntegerCodesToOutcomesNamedAfterThem) {
   }
 }
 
+TEST(DataMatch, StateNamesRepairedAsTheLearnersRepairThem) {
+  // States that are no identifiers reach the outcomes the learners made of
+  // them; where the column cannot tell which of several outcomes a repaired
+  // state was learned as, it is refused.
+  struct Case {
+    const char* what;
+    std::vector<std::string> states;
+    std::vector<const char*> outcomes;
+    std::vector<int> position;  // of each state; empty when refused
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"slash", {"Asy/Patch", "Normal"}, {"Normal", "Asy_Patch"}, {1, 0}, {}},
+      {"signs and digits", {"12+", "5-12", "<5", ">=7.5"}, {"x_5", "x12_", "x5_12", "x__7_5"}, {1, 2, 0, 3}, {}},
+      // A valid state keeps its name, the repaired one is numbered after it.
+      {"beside its repair", {"a/b", "a_b"}, {"a_b", "a_b_1"}, {1, 0}, {}},
+      // "a-b" sorts first and was named first.
+      {"two alike", {"a-b", "a/b"}, {"a_b", "a_b_1"}, {0, 1}, {}},
+      // x5_12 is the outcome of "5-12", not a second candidate for "5".
+      {"one a numbered form of another", {"5", "5-12"}, {"x5", "x5_12"}, {0, 1}, {}},
+      {"learned from more states", {"a/b"}, {"a_b", "a_b_1"}, {}, {"'a/b'", "a_b, a_b_1", "rename"}},
+      {"no such outcome", {"c/d"}, {"a_b", "c"}, {}, {"'c/d' which doesn't map to any node outcome"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VRK_network net;
+    AddWithOutcomes(net, 18, "X", c.outcomes, {});
+    VRK_dataset data;
+    data.AddIntVariable("X");
+    data.SetStateNames(0, c.states);
+    data.SetNumberOfRecords(static_cast<int>(c.states.size()));
+    for (int r = 0; r < static_cast<int>(c.states.size()); r++) data.SetInt(0, r, r);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    int status = data.MatchNetwork(net, matches, error);
+    if (c.position.empty()) {
+      EXPECT_EQ(status, -4);
+      for (const std::string& part : c.said) EXPECT_NE(error.find(part), std::string::npos) << error;
+      // Nothing recoded.
+      EXPECT_EQ(data.GetStateNames(0), c.states);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << error;
+    EXPECT_EQ(data.IntColumn(0), c.position);
+    EXPECT_EQ(data.GetStateNames(0), Outcomes(net, 0));
+  }
+}
+
 TEST(DataMatch, CreateNetworkNodes) {
   VRK_network net;
   AddWithOutcomes(net, 18, "Old", {}, {});

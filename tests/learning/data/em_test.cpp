@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "learning/data/em_tree.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/child_process.h"
 #include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
@@ -182,6 +184,111 @@ TEST(Em, RecordImpossibleUnderTheStartingTables) {
   EXPECT_TRUE(std::isfinite(score));
 }
 
+TEST(Em, StartTablesTheUpdateWouldRefuseAreRefused) {
+  // A -> B -> C with B never observed. EM reads the start tables as they
+  // are when random and uniform starts are off, and a fixed node's always:
+  // a row that is no distribution is refused as the belief update refuses
+  // it (-4, node and row), and the network keeps its tables.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<double> row0;  // B's first row
+    bool fixedB;               // B fixed, the start random
+    const char* fault;         // empty: learned
+  } cases[] = {
+      {"NaN", {nan, 0.5}, false, "holds a NaN entry"},
+      {"negative", {1.2, -0.2}, false, "holds the negative entry -0.2"},
+      {"sum 0.6", {0.3, 0.3}, false, "sums to 0.6 instead of 1"},
+      {"sum 1.1", {0.6, 0.5}, false, "sums to 1.1 instead of 1"},
+      {"sum 0", {0, 0}, false, "sums to 0 instead of 1"},
+      {"fixed, sum 0.6", {0.3, 0.3}, true, "sums to 0.6 instead of 1"},
+      {"sum 1 - 4e-6, within rounding", {0.499996, 0.5}, false, ""},
+      {"fixed, within rounding", {0.499996, 0.5}, true, ""},
+  };
+  for (const Case& c : cases) {
+    for (bool online : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (online ? ", online" : ", batch"));
+      VRK_network net;
+      int a = AddCpt(net, "A", 2, {}, {0.4, 0.6});
+      int b = AddCpt(net, "B", 2, {a}, {c.row0[0], c.row0[1], 0.2, 0.8});
+      int cc = AddCpt(net, "C", 2, {b}, {0.7, 0.3, 0.1, 0.9});
+      VRK_dataset data;
+      data.AddIntVariable("A");
+      data.AddIntVariable("C");
+      data.SetNumberOfRecords(4);
+      for (int r = 0; r < 4; r++) {
+        data.SetInt(0, r, r % 2);
+        data.SetInt(1, r, r / 2);
+      }
+      std::vector<VRK_dataMatch> matches = {VRK_dataMatch{a, 0, 0}, VRK_dataMatch{cc, 0, 1}};
+      VRK_em em;
+      em.seed = 4;
+      std::vector<int> fixed;
+      if (c.fixedB)
+        fixed.push_back(b);
+      else
+        em.SetRandomizeParameters(false);
+      std::vector<double> before = TableOf(net, b), beforeA = TableOf(net, a);
+      int status = online ? em.LearnTemporal(data, net, matches, fixed, nullptr, nullptr)
+                          : em.Learn(data, net, matches, fixed, nullptr, nullptr);
+      if (*c.fault == '\0') {
+        EXPECT_EQ(status, 0) << net.GetLogger()->GetLastErrorMessage();
+        continue;
+      }
+      EXPECT_EQ(status, -4);
+      std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(message.rfind(std::string("EM: Node 'B': row 0 of its probability table ") + c.fault, 0), 0u)
+          << message;
+      EXPECT_NE(message.find(c.fixedB ? "fixed node" : "as they are"), std::string::npos) << message;
+      std::vector<double> after = TableOf(net, b);
+      ASSERT_EQ(after.size(), before.size());
+      for (size_t i = 0; i < after.size(); i++)
+        EXPECT_TRUE(after[i] == before[i] || (std::isnan(after[i]) && std::isnan(before[i]))) << i;
+      EXPECT_EQ(TableOf(net, a), beforeA);
+    }
+  }
+}
+
+TEST(Em, MemoryRefusalSaysWhatWasNeededAndWhatWasLeft) {
+  // 24 binary roots, a child for every pair of them: the moral graph is
+  // complete, so a record that leaves the roots missing needs a junction
+  // tree with a clique of 2^24 entries (134 MB at 8 bytes), which 64 MB
+  // more address space than the process holds cannot give.
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    VRK_network net;
+    net.SetRelevanceOn(false);
+    std::vector<int> roots;
+    for (int i = 0; i < 24; i++) roots.push_back(AddCpt(net, ("R" + std::to_string(i)).c_str(), 2, {}, {0.5, 0.5}));
+    VRK_dataset data;
+    std::vector<VRK_dataMatch> matches;
+    int pair = 0;
+    for (int i = 0; i < 24; i++)
+      for (int j = i + 1; j < 24; j++, pair++) {
+        std::string id = "C" + std::to_string(pair);
+        int c = AddCpt(net, id.c_str(), 2, {roots[i], roots[j]}, {0.9, 0.1, 0.5, 0.5, 0.5, 0.5, 0.1, 0.9});
+        data.AddIntVariable(id);
+        matches.push_back(VRK_dataMatch{c, 0, pair});
+      }
+    data.SetNumberOfRecords(1);
+    for (int v = 0; v < pair; v++) data.SetInt(v, 0, v % 2);
+    std::vector<double> before = TableOf(net, roots[0]);
+    if (!tarsk_test::LimitAddressSpace(64LL << 20)) return 100;
+    VRK_em em;
+    em.seed = 2;
+    int status = em.Learn(data, net, matches, {}, nullptr, nullptr);
+    std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (status != -42) return 1;
+    if (message.rfind("EM: ", 0) != 0 || message.find(" needs ") == std::string::npos ||
+        message.find(" of memory is available") == std::string::npos)
+      return 2;
+    // The random start is undone.
+    return TableOf(net, roots[0]) == before ? 0 : 3;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
 class Refuse : public VRK_progress {
  public:
   bool Tick(const char*, double) override { return false; }
@@ -214,7 +321,9 @@ TEST(Em, RefusedRequests) {
     int status;
     const char* message;
   } cases[] = {
-      {{}, {}, -3, "EM: no matching between node and data were specified"},
+      {{}, {}, -3,
+       "EM: no matching between node and data were specified: match the data set to the network first "
+       "(matchNetwork of the data set)"},
       {matches, {t, 77}, -2, "EM: Invalid fixed node handle at index 1"},
       {matches, {}, -51, "EM: non-fixed deterministic and Noisy Adder nodes not supported"},
       {{VRK_dataMatch{a, 0, 1}}, {t}, -4, "EM: unsupported mix of discrete and continuous items in network and/or dataset"},
@@ -230,7 +339,10 @@ TEST(Em, RefusedRequests) {
   int u = net.AddNode(8, "U");
   ASSERT_EQ(net.AddArc(a, u), 0);
   EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
-  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "EM: node 'U' is of unsupported type");
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "EM: node 'U' is a utility node, which EM cannot learn: EM learns the tables of chance nodes "
+               "(probability tables and noisy-MAX nodes), with deterministic and noisy-adder nodes only among the "
+               "fixed nodes; decision, utility and other nodes are not taken");
   (void)u;
 }
 

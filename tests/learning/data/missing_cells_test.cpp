@@ -210,12 +210,13 @@ TEST(MissingCells, NodeCreationAndStructureLearnersSeeMissingCells) {
     VRK_bayesianSearch search;
     VRK_network learned;
     EXPECT_EQ(search.Learn(data, learned, nullptr, nullptr, nullptr, nullptr, nullptr), -1) << file.name;
-    EXPECT_STREQ(learned.GetLogger()->GetLastErrorMessage(), "BS: missing values not allowed; variable: A")
+    std::string said = learned.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(said.rfind("BS: missing values not allowed; variable: A. ", 0), 0u)
         << file.name;
     VRK_pattern pattern;
     std::string error;
     EXPECT_EQ(VRK_pc::Learn(VRK_pc(), data, pattern, nullptr, &error), -1) << file.name;
-    EXPECT_EQ(error, "PC: missing values not allowed; variable: B, record: 1") << file.name;
+    EXPECT_EQ(error.rfind("PC: missing values not allowed; variable: B, record: 1. ", 0), 0u) << file.name;
   }
 }
 

@@ -127,7 +127,8 @@ TEST(BkKnowledge, InputWithoutEndIsRefusedAtOnce) {
     VRK_bkKnowledge k;
     std::string error;
     if (k.ReadFile("/dev/zero", &error) != -103) return 1;
-    return error == "Error at 1, 0: not well-formed (invalid token)" ? 0 : 2;
+    return error == "Error at 1, 0: not an XML document: not well-formed (invalid token) before its first element" ? 0
+                                                                                                                : 2;
   });
   ASSERT_TRUE(child.exited);
   if (child.status == 77) GTEST_SKIP() << "no address-space limit under the sanitizers";

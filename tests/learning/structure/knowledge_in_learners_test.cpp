@@ -122,6 +122,76 @@ TEST(KnowledgeInLearners, BayesianSearchAndGreedyThickThinning) {
     }
 }
 
+TEST(KnowledgeInLearners, ContradictionsAreRefusedByEveryLearner) {
+  // A forced arc that the tiers, the forbidden arcs or the other forced arcs
+  // rule out is refused (-2, naming the arc) by every learner that takes
+  // knowledge, before it learns anything; an arc into a later tier is kept.
+  const VRK_dataset& data = Alarm();
+  auto at = [&](const std::string& id) { return data.FindVariable(id); };
+  struct Case {
+    const char* what;
+    std::vector<Arc> forced, forbidden;
+    std::vector<std::pair<std::string, int>> tiers;
+    const char* said;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"against the tiers", {{"HR", "ANAPHYLAXIS"}}, {}, {{"HR", 1}},
+       "background knowledge: the forced arc 'HR' -> 'ANAPHYLAXIS' leads from tier 1 into tier 0, but arcs between "
+       "tiers lead only into later ones: drop the arc or change the tiers"},
+      {"against two given tiers", {{"HR", "CO"}}, {}, {{"HR", 3}, {"CO", 2}},
+       "background knowledge: the forced arc 'HR' -> 'CO' leads from tier 3 into tier 2"},
+      {"also forbidden", {{"HR", "CO"}}, {{"HR", "CO"}}, {},
+       "background knowledge: the forced arc 'HR' -> 'CO' is also forbidden: drop one of the two"},
+      {"to itself", {{"HR", "HR"}}, {}, {},
+       "background knowledge: the forced arc 'HR' -> 'HR' leads from a variable to itself"},
+      {"a cycle", {{"HR", "CO"}, {"CO", "BP"}, {"BP", "HR"}}, {}, {},
+       "background knowledge: the forced arcs 'HR' -> 'CO' -> 'BP' -> 'HR' close a cycle, which no network may hold"},
+      {"into a later tier", {{"HR", "CO"}}, {}, {{"CO", 1}}, ""},
+  };
+  for (const Case& c : cases) {
+    VRK_bkKnowledge bk;
+    std::string error;
+    ASSERT_EQ(bk.MatchData(data, &error), 0) << error;
+    for (const Arc& a : c.forced) bk.forcedArcs.push_back({at(a.first), at(a.second)});
+    for (const Arc& a : c.forbidden) bk.forbiddenArcs.push_back({at(a.first), at(a.second)});
+    for (const auto& t : c.tiers) bk.tierAssignments.push_back({at(t.first), t.second});
+    EXPECT_EQ(bk.FindContradiction(data).empty(), *c.said == '\0') << c.what;
+    if (*c.said == '\0') continue;
+    {
+      SCOPED_TRACE(std::string(c.what) + ", PC");
+      VRK_pc pc;
+      pc.bkKnowledge = bk;
+      VRK_pattern pattern;
+      EXPECT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), -2);
+      EXPECT_EQ(error.rfind(std::string("PC: ") + c.said, 0), 0u) << error;
+    }
+    for (bool thinning : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (thinning ? ", greedy thick thinning" : ", Bayesian search"));
+      VRK_bayesianSearch bs;
+      bs.greedyThickThinning = thinning;
+      bs.bkKnowledge = bk;
+      VRK_network net;
+      EXPECT_EQ(bs.Learn(data, net, nullptr, nullptr, nullptr, nullptr, nullptr), -2);
+      std::string message = net.GetLogger()->GetLastErrorMessage();
+      EXPECT_EQ(message.rfind(std::string(thinning ? "Greedy thick thinning: " : "BS: ") + c.said, 0), 0u)
+          << message;
+      EXPECT_EQ(net.GetNumberOfNodes(), 0);
+    }
+  }
+  // The arc into a later tier, learned.
+  VRK_bkKnowledge bk;
+  std::string error;
+  ASSERT_EQ(bk.MatchData(data, &error), 0);
+  bk.forcedArcs.push_back({at("HR"), at("CO")});
+  bk.tierAssignments.push_back({at("CO"), 1});
+  VRK_pc pc;
+  pc.bkKnowledge = bk;
+  VRK_pattern pattern;
+  ASSERT_EQ(VRK_pc::Learn(pc, data, pattern, nullptr, &error), 0) << error;
+  EXPECT_EQ(pattern.GetEdge(at("HR"), at("CO")), 2);
+  EXPECT_EQ(pattern.GetEdge(at("CO"), at("HR")), 0);
+}
+
 }  // namespace
 
 }  // namespace knowledge_in_learners_test

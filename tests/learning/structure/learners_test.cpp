@@ -186,6 +186,10 @@ struct Refusal {
   const char* tan;
 };
 
+#define kAdvice                                                                                                    \
+  "Learn the structure from the records without missing values (drop the others), then the tables from every "    \
+  "record with EM, which takes missing values"
+
 TEST(LearnerChecks, RefusedDataAndTheirMessages) {
   std::vector<Refusal> cases = {
       {"no records", {"k", "x"}, {{}, {}}, "BS: too few data points (at least 3 needed)\n",
@@ -194,8 +198,8 @@ TEST(LearnerChecks, RefusedDataAndTheirMessages) {
        "TAN: too few variables (at least 2 needed)\n"},
       {"constant first, missing second", {"k", "x"}, {{0, 0, 0}, {0, -1, 1}},
        "BS: constant values not allowed; variable: k", "TAN: constant values not allowed; variable: k"},
-      {"missing", {"k", "x"}, {{0, 1, 0}, {0, -1, 1}}, "BS: missing values not allowed; variable: x",
-       "TAN: missing values not allowed; variable: x"},
+      {"missing", {"k", "x"}, {{0, 1, 0}, {0, -1, 1}}, "BS: missing values not allowed; variable: x. " kAdvice,
+       "TAN: missing values not allowed; variable: x. " kAdvice},
       {"no such state", {"k", "x"}, {{0, 1, 0}, {0, -3, 1}}, "BS: values outside the states not allowed; variable: x",
        "TAN: values outside the states not allowed; variable: x"},
   };
@@ -205,6 +209,12 @@ TEST(LearnerChecks, RefusedDataAndTheirMessages) {
     VRK_network a, b;
     EXPECT_EQ(VRK_bayesianSearch().Learn(data, a, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     EXPECT_STREQ(a.GetLogger()->GetLastErrorMessage(), c.bs);
+    // Greedy thick thinning says the same under its own name.
+    VRK_bayesianSearch thinning;
+    thinning.greedyThickThinning = true;
+    VRK_network g;
+    EXPECT_EQ(thinning.Learn(data, g, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(g.GetLogger()->GetLastErrorMessage(), "Greedy thick thinning: " + std::string(c.bs).substr(4));
     VRK_tan tan;
     tan.classVariableId = "k";
     EXPECT_EQ(tan.Learn(data, b, nullptr, nullptr), -1);

@@ -169,6 +169,7 @@ public class BayesianSearch extends Wrapper {
      * @return the learned network; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the search can learn from: too few records, missing values or continuous variables, a variable with a single state
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the background knowledge contradicts itself: a forced arc leads from a later tier into an earlier one, is also forbidden, leads from a variable to itself, or closes a cycle with other forced arcs; the message names the arc (see {@link BkKnowledge})
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the search's counts would need more memory than allowed
      */
     public native tarsk.Network learn(DataSet data);

@@ -6,6 +6,15 @@ import tarsk.Wrapper;
  * Background knowledge for structure learning: variables, tiers (an arc never goes from a later
  * tier to an earlier one), and forced and forbidden arcs, read from and written to its XML file.
  * A learner takes a copy of it ({@link BayesianSearch#setBkKnowledge(BkKnowledge)}).
+ *
+ * <p>What wins when the knowledge contradicts itself: nothing. The learners that take knowledge
+ * (Bayesian search, greedy thick thinning and PC) refuse it with -2 before they learn, naming the
+ * arc, rather than drop an arc the user forced: a forced arc that leads from a later tier into an
+ * earlier one ("the forced arc 'HR' -> 'ANAPHYLAXIS' leads from tier 1 into tier 0"; a variable
+ * without a tier is in tier 0), a forced arc that is also forbidden, one from a variable to itself,
+ * and forced arcs that close a cycle. A forced arc into a later tier, or within one tier, is kept.
+ * The knowledge itself accepts its pieces in any order (an arc may be forced before the tiers are
+ * set), so the check is made when a learner runs.
  * <pre>{@code
  * try (DataSet data = new DataSet(); BkKnowledge knowledge = new BkKnowledge();
  *      BayesianSearch search = new BayesianSearch()) {

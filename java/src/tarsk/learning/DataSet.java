@@ -225,13 +225,13 @@ public class DataSet extends Wrapper {
      */
     public synchronized native void writeFile(String path, char separator, String missingValueToken, boolean writeHeader);
     /**
-     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names; the network's log notes the column and the outcome each code went to (see {@link tarsk.Network#redirectLog(String)}). A failed matching leaves the data set as it was.
+     * Matches the data set's columns to a network's nodes by identifier, and its state names to the nodes' outcomes, recoding the cells. A state name that is no identifier goes to the outcome the learners make of it ("Asy/Patch" to Asy_Patch, "5-12" to x5_12), so that a learned network matches the data it was learned from. A column of integer codes (no state names) holds outcome indices, except where its node has, for every code, the outcome named after it (x1 for 1), as the nodes the learners make from such a column have: each code then goes to that outcome, and the column takes the node's outcomes as its state names; the network's log notes the column and the outcome each code went to (see {@link tarsk.Network#redirectLog(String)}). A failed matching leaves the data set as it was.
      *
      * @param net the network
      * @return the matches (column, node, slice), one for each column matched, never empty (nothing matched is refused with -2)
      * @throws tarsk.TARSKException when this object was closed or net is null or closed
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function MatchNetwork") when no column matches a node ("No matches found")
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers; the message names both
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function MatchNetwork") when a column holds a state name that is none of its node's outcome identifiers, nor, repaired as the learners repair it, one outcome that stands for it alone (a network learned from other states may have several); the message names both
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function MatchNetwork") when a discrete column matches an equation node; the message names both
      */
     public native DataMatch[] matchNetwork(tarsk.Network net);

@@ -21,6 +21,13 @@ import tarsk.Wrapper;
  * }
  * }</pre>
  *
+ * <p>Repeatable runs. By default EM starts from random tables, and the default seed 0 takes
+ * the seed from the clock: where EM iterates (missing cells, nodes without a column) two runs
+ * on the same data may climb to different tables and log-likelihoods. To repeat a run exactly,
+ * give a seed other than 0 ({@link #setSeed(int)}, as the example does), or start from uniform tables ({@link #setUniformizeParameters(boolean)}) or
+ * from the network's own tables ({@link #setRandomizeParameters(boolean)} with false). Complete
+ * data on plain probability tables are counted in one pass, the same every time.
+ *
  * <p>How counts become probabilities. Each record adds counts to the family of
  * every learned node: the record's own values where it has them, their expected
  * values given the record where it has not. With an equivalent sample size above
@@ -85,7 +92,7 @@ public class EM extends Wrapper {
      */
     public synchronized native int getEqSampleSize();
     /**
-     * Sets whether learning starts from random parameters (the default). Switching it on switches uniformizing off and sets the equivalent sample size to 1.
+     * Sets whether learning starts from random parameters, drawn with the seed of {@link #setSeed(int)} (0, the default, takes it from the clock: see the class comment for repeatable runs). A new EM has it on, with an equivalent sample size of 0: the random start then counts for nothing where records reach. Switching it on switches uniformizing off and sets the equivalent sample size to 1, so that the random start counts as one record (also when it was on already: on a new EM, setRandomizeParameters(true) changes the size from 0 to 1). Switching it off keeps the size; EM then starts from the network's tables as they are.
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed
@@ -99,7 +106,7 @@ public class EM extends Wrapper {
      */
     public synchronized native boolean getRandomizeParameters();
     /**
-     * Sets the seed of the random start.
+     * Sets the seed of the random start. With the same seed, data, network and options EM gives the same tables and score every time; with 0 it does not.
      *
      * @param seed the random seed; 0 seeds from the clock
      * @throws tarsk.TARSKException when this object was closed
@@ -162,11 +169,12 @@ public class EM extends Wrapper {
      * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
-     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
+     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified: match the data set to the network first (DataSet.matchNetwork)")
      * @throws tarsk.TARSKException when no node has one of the fixed identifiers ("Invalid node identifier: 'X'")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
-     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility, multi-attribute utility, DeMorgan or CAST node (the message names the node, its kind and the kinds EM takes)
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when memory ran out; the message says what was needed (a record's junction tree, or EM's working copy of the network and its count tables) and what memory was left, and the network keeps its tables
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
@@ -177,10 +185,11 @@ public class EM extends Wrapper {
      * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
      * @param fixedNodes the nodes whose definitions are kept, or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
-     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified")
+     * @throws tarsk.TARSKException when matching is null or empty ("No matching specified: match the data set to the network first (DataSet.matchNetwork)")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
-     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility or multi-attribute utility node
-     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones
+     * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility, multi-attribute utility, DeMorgan or CAST node (the message names the node, its kind and the kinds EM takes)
+     * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row
+     * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when memory ran out; the message says what was needed (a record's junction tree, or EM's working copy of the network and its count tables) and what memory was left, and the network keeps its tables
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, int[] fixedNodes);
     // </generated natives>

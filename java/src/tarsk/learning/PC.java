@@ -98,6 +98,7 @@ public class PC extends Wrapper {
      * @return the learned pattern; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take: fewer than 3 records or 2 variables, discrete and continuous variables mixed, a constant column ("PC: constant not allowed: a b" names them all), or a missing value ("PC: missing values not allowed; variable: b, record: 1" names the first)
+     * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when the background knowledge contradicts itself: a forced arc leads from a later tier into an earlier one, is also forbidden, leads from a variable to itself, or closes a cycle with other forced arcs; the message names the arc (see {@link BkKnowledge})
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when the counts would need more memory than allowed
      */
     public native Pattern learn(DataSet data);
