@@ -74,6 +74,16 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
         "'a' becomes 'x2'"},
        "A",
        {"a", "a_b", "x2"}},
+      // Native text format: a node of a kind whose outcomes the file names,
+      // without NAMESTATES (NAMECHOICES for a decision).
+      {"no_states.vrk", "net N {\n node A { TYPE = CPT;\n DEFINITION = { PROBABILITIES = (0.2, 0.8); }; };\n};\n",
+       {"-100|(line 3) : WARNING: Node 'A' has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      {"no_choices.vrk", "net N {\n node D { TYPE = LIST; };\n};\n",
+       {"-100|(line 2) : WARNING: Node 'D' has no states; it keeps the states it was made with (State0, State1)"},
+       "D",
+       {"State0", "State1"}},
       // XMLBIF: a state name given twice.
       {"twice.bif",
        "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
