@@ -210,7 +210,7 @@ int VRK_kiSpeaker::ReadNode() {
         }
         if (PeekTokenInList(kNodeFields) == 1) return ReadNodeField(handle);
         unknown = true;
-        return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+        return PassOverUnknown("Unknown Node Statement");
       },
       true);
   // A node holding a statement that is not known and no type field may
@@ -358,7 +358,7 @@ int VRK_kiSpeaker::ReadStateField(int handle, int index) {
   }
   if ((r = readText("DEFINITION")) != -129) return r ? r : ReportError(disc->SetOutcomeFix(index, text.c_str()), nullptr);
   if (PeekTokenInList(kStateSkipped) == 1) return SkipStatement();
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown State Field", TokenText());
+  return PassOverUnknown("Unknown State Field");
 }
 
 void VRK_kiSpeaker::ApplyDiagnosisFlags(int handle) {
@@ -460,7 +460,7 @@ void VRK_kiSpeaker::SkipToBlockEnd() {
 int VRK_kiSpeaker::ReadDefinition(int handle) {
   if (PeekTokenInList(kDefinitions) != 1) {
     unknownDefinition_ = true;
-    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
+    int r = PassOverUnknown("Unknown Node Definition Statement");
     NoteBlockInUnknownStatement();
     return r;
   }

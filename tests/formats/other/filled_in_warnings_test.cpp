@@ -84,6 +84,14 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
        {"-100|(line 2) : WARNING: Node 'D' has no states; it keeps the states it was made with (State0, State1)"},
        "D",
        {"State0", "State1"}},
+      // MSBN: a state name given twice.
+      {"twice.dsc",
+       "belief network \"n\"\nnode A {\n type : discrete [ 3 ] = { \"a\", \"b\", \"a\" };\n}\n"
+       "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n",
+       {"-100|(line 3) : WARNING: Node (\"A\") lists a state name twice (or names that become one identifier); "
+        "'a' becomes 'x2'"},
+       "A",
+       {"a", "b", "x2"}},
       // XMLBIF: a state name given twice.
       {"twice.bif",
        "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
