@@ -8,6 +8,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -216,6 +217,9 @@ int VRK_kiSpeaker::ReadNode() {
   // A node holding a statement that is not known and no type field may
   // have lost its outcomes to a damaged keyword.
   if (unknown && !typed) NoteLostToUnknown("Node (\"" + name + "\")", "type");
+  else if (!typed)
+    ReportError(kWarningCode,
+                VRK_defaultStatesWarning("Node (\"" + name + "\")", *network->GetNode(handle)->GetDefinition()).c_str());
   ApplyDiagnosisFlags(handle);
   SetCurrentNode("");
   return 0;

@@ -142,7 +142,8 @@ int VRK_microsoftSpeaker::ReadNode() {
   SetCurrentNode(id);
   int handle = GetNetwork()->AddNode(kCpt, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
-  parts_.NoteNode(handle, GetLineNumber());
+  const int line = GetLineNumber();
+  parts_.NoteNode(handle, line);
   r = MatchToken(kPunct, "{");
   if (r) return r;
   bool typed = false;
@@ -165,6 +166,7 @@ int VRK_microsoftSpeaker::ReadNode() {
   // A node may come without a type (a utility); but one holding a statement
   // that is not known may have lost its type to a damaged keyword.
   if (r == 0 && unknown && !typed) NoteLostToUnknown("Node (\"" + id + "\")", "type");
+  if (r == 0 && !typed) untyped_[handle] = line;
   SetCurrentNode("");
   return r;
 }
@@ -228,6 +230,10 @@ int VRK_microsoftSpeaker::ReadObject() {
   const bool noChoice = type == kDecision && single_.IsPadded(handle);
   if (!noChoice && node->GetType() != type && node->ChangeType(type) != 0)
     return ReportError(-127, "ERROR: Unknown Node Type");
+  auto untyped = untyped_.find(handle);
+  if (untyped != untyped_.end() && type != kUtility)
+    network->GetLogger()->ErrorF(kWarningCode, "(line %d) : %s", untyped->second,
+                                 VRK_defaultStatesWarning("Node (\"" + id + "\")", *node->GetDefinition()).c_str());
   std::vector<std::string> parentNames;
   std::vector<int> parents;
   while (TokenIsIdentifier() == 1) {

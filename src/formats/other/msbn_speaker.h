@@ -5,6 +5,7 @@
 #ifndef TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 #define TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 
+#include <map>
 #include <vector>
 
 #include "formats/native/file_format.h"
@@ -54,6 +55,10 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
 
   // Every node's block and whether its object was read.
   VRK_nodeParts parts_;
+  // The nodes whose block gave no type, by the line of their block: the
+  // format lets a utility go without one, but any other node keeps the
+  // states it was made with, which is warned of where its object is read.
+  std::map<int, int> untyped_;
   VRK_singleOutcomes single_;
   // The size of the file read, held against the tables its parents make.
   long long fileBytes_ = -1;

@@ -84,6 +84,18 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
        {"-100|(line 2) : WARNING: Node 'D' has no states; it keeps the states it was made with (State0, State1)"},
        "D",
        {"State0", "State1"}},
+      // MSBN: a node block without a type, whose probability object
+      // follows; KI: a node without a type.
+      {"no_type.dsc", "belief network \"n\"\nnode A {\n name : \"A\";\n}\nprobability ( A ) {\n 0.4, 0.6;\n}\n",
+       {"-100|(line 2) : WARNING: Node (\"A\") has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      {"no_type.dxp",
+       "diagnostic network \"n\"\nkb { }\nnodes {\n standard A { NAME : \"a\"; }\n}\nnetwork {\n"
+       " standard A parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } }\n}\n",
+       {"-100|(line 4) : WARNING: Node (\"A\") has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
       // MSBN: a state name given twice.
       {"twice.dsc",
        "belief network \"n\"\nnode A {\n type : discrete [ 3 ] = { \"a\", \"b\", \"a\" };\n}\n"
