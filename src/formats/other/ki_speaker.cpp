@@ -292,7 +292,9 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   if ((r = readText("LONGNAME")) != -129)
     return r ? r : ReportError(node->Header().GetUserProperties().AddProperty("KI_LONGNAME", text.c_str()), nullptr);
   if (PeekTokenInList(kNodeSkipped) == 1) return SkipStatement();
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Field", TokenText());
+  // A field of the format the engine keeps nothing of (APPNAME,
+  // ABBREVIATION).
+  return PassOverUnknown("Unknown Node Field");
 }
 
 int VRK_kiSpeaker::ReadStateType(int handle) {

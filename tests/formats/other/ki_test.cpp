@@ -129,6 +129,8 @@ TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
        "(line 5) : ERROR: Node 'A' could not be read whole; the file is damaged", -127},
       {"standard A {\n COLOUR : red;\n type : discrete [ 2 ] = 3 D { };\n}\n", "(line 5) : WARNING: 'COLOUR' : Unknown Node Statement; passed over",
        0},
+      {"standard A {\n APPNAME : \"x\";\n type : discrete [ 2 ] = 3 D { };\n}\n",
+       "(line 5) : WARNING: 'APPNAME' : Unknown Node Field; passed over", 0},
       {"standard A {\n txpe : discrete [ 2 ] = 3 D { };\n}\n",
        "(line 6) : ERROR: Node (\"A\") has no type, but a statement that is not known", -127},
   };
