@@ -733,8 +733,15 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
     }
   }
   if (r) return LostAt(record, r, "ERROR: Can't set the states of node [" + record.name + "]");
-  if (static_cast<int>(record.stateTitles.size()) == def->GetNumberOfOutcomes())
-    for (int i = 0; i < def->GetNumberOfOutcomes(); i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
+  // The titles belong to the states the file gives (a single state is
+  // padded with a second, which has none).
+  const int titles = static_cast<int>(record.stateTitles.size());
+  if (titles > 0 && titles == single_.FileOutcomes(*node))
+    for (int i = 0; i < titles; i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
+  else if (titles > 0)
+    ReportAt(record.line, kWarning,
+             "WARNING: Node [" + record.name + "] gives " + std::to_string(titles) + " state titles for " +
+                 std::to_string(single_.FileOutcomes(*node)) + " states; the titles are not kept");
   return 0;
 }
 

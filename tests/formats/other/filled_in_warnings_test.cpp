@@ -104,6 +104,13 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
         "'a' becomes 'x2'"},
        "A",
        {"a", "b", "x2"}},
+      // Netica: titles that do not match the states in number.
+      {"titles.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (a, b, c); statetitles = (\"x\", \"y\");\n"
+       "parents = (); probs = (0.2, 0.3, 0.5); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] gives 2 state titles for 3 states; the titles are not kept"},
+       "A",
+       {"a", "b", "c"}},
       // XMLBIF: a state name given twice.
       {"twice.bif",
        "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
