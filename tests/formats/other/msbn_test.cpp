@@ -92,6 +92,10 @@ TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
        "(line 11) : WARNING: 'colour' : Unknown Node Statement; passed over"},
       {nodes + b + "node C { name : ; \"C\"; type : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
        "(line 11) : ERROR: ';' : String expected"},
+      // A node block closed by "};": the ";" is no object, and what the
+      // skip after it passes over is lost.
+      {nodes + b + "node C { type : discrete [ 2 ] = { \"a\", \"b\" }; };\n" + c, -127,
+       "(line 11) : ERROR: ';' : Unknown Object"},
       {nodes + b + "node C { txpe : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
        "(line 11) : ERROR: Node (\"C\") has no type, but a statement that is not known"},
       {nodes + b + "node C { position : (10); }\n" + c, -2, "(line 11) : ERROR: Wrong position coordinates"},
