@@ -218,8 +218,9 @@ int VRK_kiSpeaker::ReadNode() {
   // have lost its outcomes to a damaged keyword.
   if (unknown && !typed) NoteLostToUnknown("Node (\"" + name + "\")", "type");
   else if (!typed)
-    ReportError(kWarningCode,
-                VRK_defaultStatesWarning("Node (\"" + name + "\")", *network->GetNode(handle)->GetDefinition()).c_str());
+    ReportError(kWarningCode, VRK_defaultStatesWarning("Node (\"" + name + "\")",
+                                                       *network->GetNode(handle)->GetDefinition())
+                                  .c_str());
   ApplyDiagnosisFlags(handle);
   SetCurrentNode("");
   return 0;
