@@ -203,12 +203,16 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
   if (speaker == nullptr) return -2;
   if (extension != nullptr) speaker->SetExtension(extension);
   // A reader passes over what it cannot read and goes on; whether that lost
-  // part of the network is decided here, for every format alike.
+  // part of the network is decided here, for every format alike. A read that
+  // reported an error fails too, with that error's code: a reader says what
+  // it filled in or passed over harmlessly in a warning, so an error is
+  // something the network may lack.
   return GuardedRead(
       *speaker,
       [](VRK_fileFormat& s, const char* name) {
         int result = s.ReadFile(name);
-        return result != 0 ? result : s.DamageVerdict();
+        if (result == 0) result = s.DamageVerdict();
+        return result != 0 ? result : s.FirstReportedError();
       },
       fileName);
 }

@@ -104,6 +104,14 @@ int VRK_fileFormat::NoteLostToUnknown(const std::string& subject, const char* wh
   return ReportError(-127, LostToUnknownText(subject, what, unknown).c_str());
 }
 
+int VRK_fileFormat::PassOverUnknown(const char* what) {
+  if (token_.kind == VRK_token::kIdentifier)
+    ReportErrorF(kWarningCode, "WARNING: '%s' : %s; passed over", TokenText(), what);
+  else
+    ReportErrorF(-127, "ERROR: '%s' : %s", TokenText(), what);
+  return -127;
+}
+
 int VRK_fileFormat::Structural(int result) {
   if (result != 0 && result != -129) NoteDamage(result);
   return result;

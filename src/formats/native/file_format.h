@@ -186,6 +186,14 @@ class VRK_fileFormat {
                                        const char* unknown = "a statement");
   // Notes that damage at the current line and reports the message with -127.
   int NoteLostToUnknown(const std::string& subject, const char* what, const char* unknown = "a statement");
+  // A statement, field or object the reader does not know, which it passes
+  // over whole. One that begins with a word may be what another tool writes
+  // and this reader has no use for: "WARNING: '<word>' : <what>; passed
+  // over", with the line, so that the read may still succeed (whether a
+  // damaged keyword took part of the network with it is judged when its
+  // block ends, see NoteLostToUnknown). Any other token out of place is an
+  // error, which fails the read. Answers -127: the caller passes it over.
+  int PassOverUnknown(const char* what);
   // The result of a statement that shapes the network: any failure other
   // than -129 (not this statement) is damage. Returns the result.
   int Structural(int result);

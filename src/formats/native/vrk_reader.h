@@ -165,8 +165,10 @@ class VRK_vrkReader {
   bool outcomeStatement_ = false;
   // The node block being read held a DEFINITION block.
   bool definitionRead_ = false;
-  // The node's block gave its probabilities.
+  // The node's block gave its probabilities; its outcomes (NAMESTATES or
+  // NAMECHOICES).
   bool probabilitiesRead_ = false;
+  bool outcomesRead_ = false;
   void CheckDefinitionBlock(const VRK_node& node);
 };
 

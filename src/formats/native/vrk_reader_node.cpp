@@ -49,6 +49,13 @@ int OutcomeCount(const VRK_node& node) {
 
 VRK_discDef* Discrete(VRK_node& node) { return dynamic_cast<VRK_discDef*>(node.GetDefinition()); }
 
+// The kinds whose outcomes the file names (NAMESTATES, or NAMECHOICES for a
+// decision); the others take theirs from their kind.
+bool NamesItsOutcomes(int type) {
+  return type == VRK_nodeDef::kCpt || type == VRK_nodeDef::kTruthTable || type == VRK_nodeDef::kNoisyMax ||
+         type == VRK_nodeDef::kNoisyAdder || type == VRK_nodeDef::kDecision;
+}
+
 }  // namespace
 
 // ---- Node blocks -------------------------------------------------------------------
@@ -73,7 +80,7 @@ int VRK_vrkReader::NodeBlock() {
     return r;
   }
   bool unknown = false;
-  definitionRead_ = probabilitiesRead_ = false;
+  definitionRead_ = probabilitiesRead_ = outcomesRead_ = false;
   nodeDepth_ = depth_ + 1;
   Loop([this, handle, &unknown] {
     if (s_.PeekTokenInList(kNodeKeywords) == 1) return NodeField(handle);
@@ -86,11 +93,15 @@ int VRK_vrkReader::NodeBlock() {
   if (unknown && !definitionRead_) {
     s_.NoteDamage();
     Report(-127, "%s", VRK_fileFormat::LostToUnknownText("Node '" + id + "'", "definition").c_str());
-  } else if (!probabilitiesRead_ && !s_.IsDamaged() && s_.FirstReportedError() == 0 &&
-             net_->GetNode(handle)->GetType() == VRK_nodeDef::kCpt) {
+  } else if (!s_.IsDamaged() && s_.FirstReportedError() == 0) {
     // Only a read that may still succeed says what it filled in.
-    Report(VRK_fileFormat::kWarningCode, "%s",
-           VRK_defaultTableWarning("Node '" + id + "'", "PROBABILITIES", false).c_str());
+    const VRK_node& node = *net_->GetNode(handle);
+    if (!outcomesRead_ && NamesItsOutcomes(node.GetType()))
+      Report(VRK_fileFormat::kWarningCode, "%s",
+             VRK_defaultStatesWarning("Node '" + id + "'", *node.GetDefinition()).c_str());
+    if (!probabilitiesRead_ && node.GetType() == VRK_nodeDef::kCpt)
+      Report(VRK_fileFormat::kWarningCode, "%s",
+             VRK_defaultTableWarning("Node '" + id + "'", "PROBABILITIES", false).c_str());
   }
   s_.SetCurrentNode("");
   return 0;
@@ -258,7 +269,7 @@ int VRK_vrkReader::DefinitionStatement(VRK_node& node) {
     VRK_idArray ids;
     int r = IdListStatement(keyword, ids);
     if (r == -129) continue;
-    definitionStates_ = outcomeStatement_ = true;
+    definitionStates_ = outcomeStatement_ = outcomesRead_ = true;
     if (r == 0) r = single_.Pad(s_, node, ids, node.GetType() == VRK_nodeDef::kDecision);
     return r ? r : s_.ReportError(def->SetNumberOfOutcomes(ids), nullptr);
   }

@@ -389,7 +389,7 @@ int VRK_huginSpeaker::ReadPotential() {
       r = NodeInsideBlock(TokenText());
     } else {
       unknown = true;
-      r = ReportErrorF(-127, "ERROR: '%s' : Unknown potential statement", TokenText());
+      r = PassOverUnknown("Unknown potential statement");
     }
     if (r) SkipStatement();
     EndStatement(true);

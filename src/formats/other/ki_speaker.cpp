@@ -8,6 +8,7 @@
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
 #include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -210,12 +211,16 @@ int VRK_kiSpeaker::ReadNode() {
         }
         if (PeekTokenInList(kNodeFields) == 1) return ReadNodeField(handle);
         unknown = true;
-        return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+        return PassOverUnknown("Unknown Node Statement");
       },
       true);
   // A node holding a statement that is not known and no type field may
   // have lost its outcomes to a damaged keyword.
   if (unknown && !typed) NoteLostToUnknown("Node (\"" + name + "\")", "type");
+  else if (!typed)
+    ReportError(kWarningCode, VRK_defaultStatesWarning("Node (\"" + name + "\")",
+                                                       *network->GetNode(handle)->GetDefinition())
+                                  .c_str());
   ApplyDiagnosisFlags(handle);
   SetCurrentNode("");
   return 0;
@@ -288,7 +293,9 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
   if ((r = readText("LONGNAME")) != -129)
     return r ? r : ReportError(node->Header().GetUserProperties().AddProperty("KI_LONGNAME", text.c_str()), nullptr);
   if (PeekTokenInList(kNodeSkipped) == 1) return SkipStatement();
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Field", TokenText());
+  // A field of the format the engine keeps nothing of (APPNAME,
+  // ABBREVIATION).
+  return PassOverUnknown("Unknown Node Field");
 }
 
 int VRK_kiSpeaker::ReadStateType(int handle) {
@@ -358,7 +365,7 @@ int VRK_kiSpeaker::ReadStateField(int handle, int index) {
   }
   if ((r = readText("DEFINITION")) != -129) return r ? r : ReportError(disc->SetOutcomeFix(index, text.c_str()), nullptr);
   if (PeekTokenInList(kStateSkipped) == 1) return SkipStatement();
-  return ReportErrorF(-127, "ERROR: '%s' : Unknown State Field", TokenText());
+  return PassOverUnknown("Unknown State Field");
 }
 
 void VRK_kiSpeaker::ApplyDiagnosisFlags(int handle) {
@@ -460,7 +467,7 @@ void VRK_kiSpeaker::SkipToBlockEnd() {
 int VRK_kiSpeaker::ReadDefinition(int handle) {
   if (PeekTokenInList(kDefinitions) != 1) {
     unknownDefinition_ = true;
-    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Node Definition Statement", TokenText());
+    int r = PassOverUnknown("Unknown Node Definition Statement");
     NoteBlockInUnknownStatement();
     return r;
   }

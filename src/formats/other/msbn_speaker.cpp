@@ -6,6 +6,7 @@
 
 #include "definitions/node_def.h"
 #include "formats/native/declared_table.h"
+#include "formats/native/filled_in.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
 #include "formats/other/other_format_output.h"
@@ -90,7 +91,7 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
     node->Header().GetScreenInfo().centerY = xy[1];
     return 0;
   }
-  if (!TokenEquals("type")) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
+  if (!TokenEquals("type")) return PassOverUnknown("Unknown Node Statement");
   GetTokenizer()->ConsumeToken();
   r = Expect(kPunct, ":");
   if (r == 0) r = Expect(kWord, "discrete");
@@ -106,15 +107,21 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   if (r == 0) r = Expect(kPunct, "{");
   if (r) return r;
   VRK_stringArray names;
+  std::vector<std::string> texts;
   while (TokenIsString() == 1) {
     std::string text;
     ReadQuotedString(text);
     VRK_makeUtf8(text);
     names.Add(text.c_str());
+    texts.push_back(text);
   }
-  // Names such as "0" and "1" are made into identifiers, each kept apart.
+  // Names such as "0" and "1" are made into identifiers, each kept apart; a
+  // name given twice comes back under another identifier, which is said.
   VRK_idArray ids;
   VRK_makeIdArray(names, ids);
+  const std::string renamed =
+      VRK_renamedOutcomesWarning(std::string("Node (\"") + node->GetId() + "\")", texts, ids);
+  if (!renamed.empty()) ReportError(kWarningCode, renamed.c_str());
   single_.Pad(*this, *node, ids);
   // A count the list does not meet tells of a name lost to the damage.
   if (count != names.GetSize()) {
@@ -135,7 +142,8 @@ int VRK_microsoftSpeaker::ReadNode() {
   SetCurrentNode(id);
   int handle = GetNetwork()->AddNode(kCpt, id.c_str());
   if (handle < 0) return ReportErrorF(handle, "ERROR: Couldn't Create Node (\"%s\")", id.c_str());
-  parts_.NoteNode(handle, GetLineNumber());
+  const int line = GetLineNumber();
+  parts_.NoteNode(handle, line);
   r = MatchToken(kPunct, "{");
   if (r) return r;
   bool typed = false;
@@ -158,6 +166,7 @@ int VRK_microsoftSpeaker::ReadNode() {
   // A node may come without a type (a utility); but one holding a statement
   // that is not known may have lost its type to a damaged keyword.
   if (r == 0 && unknown && !typed) NoteLostToUnknown("Node (\"" + id + "\")", "type");
+  if (r == 0 && !typed) untyped_[handle] = line;
   SetCurrentNode("");
   return r;
 }
@@ -221,6 +230,10 @@ int VRK_microsoftSpeaker::ReadObject() {
   const bool noChoice = type == kDecision && single_.IsPadded(handle);
   if (!noChoice && node->GetType() != type && node->ChangeType(type) != 0)
     return ReportError(-127, "ERROR: Unknown Node Type");
+  auto untyped = untyped_.find(handle);
+  if (untyped != untyped_.end() && type != kUtility)
+    network->GetLogger()->ErrorF(kWarningCode, "(line %d) : %s", untyped->second,
+                                 VRK_defaultStatesWarning("Node (\"" + id + "\")", *node->GetDefinition()).c_str());
   std::vector<std::string> parentNames;
   std::vector<int> parents;
   while (TokenIsIdentifier() == 1) {
@@ -327,7 +340,7 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
       r = ReadObject();
     } else {
       known = false;
-      r = ReportErrorF(-127, "ERROR: '%s' : Unknown Object", TokenText());
+      r = PassOverUnknown("Unknown Object");
     }
     if (r) {
       // A node or object that could not be read is lost, or its table is.

@@ -5,6 +5,7 @@
 #ifndef TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 #define TARSK_FORMATS_OTHER_MSBN_SPEAKER_H
 
+#include <map>
 #include <vector>
 
 #include "formats/native/file_format.h"
@@ -18,8 +19,10 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
   explicit VRK_microsoftSpeaker(VRK_network* network) : VRK_fileFormat(network) {}
   // 0, or the code of an open failure, of a file without a network header
   // or with a broken one. Faulty objects and rows are reported with their
-  // line and passed over; damage that loses a node, its outcomes, parents or
-  // table fails the read once the file is read.
+  // line and passed over, and the read fails once the file is read (damage
+  // that loses a node, its outcomes, parents or table with a summary naming
+  // it). An object or node statement of a word the reader does not know is
+  // passed over with a warning; a state name given twice is warned of.
   int ReadFile(const char* fileName) override;
   // 0; -2 for a node the format cannot hold (equation and multi-attribute
   // utility nodes, temporal nodes, diagnosis types, observation costs;
@@ -52,6 +55,10 @@ class VRK_microsoftSpeaker : public VRK_fileFormat {
 
   // Every node's block and whether its object was read.
   VRK_nodeParts parts_;
+  // The nodes whose block gave no type, by the line of their block: the
+  // format lets a utility go without one, but any other node keeps the
+  // states it was made with, which is warned of where its object is read.
+  std::map<int, int> untyped_;
   VRK_singleOutcomes single_;
   // The size of the file read, held against the tables its parents make.
   long long fileBytes_ = -1;

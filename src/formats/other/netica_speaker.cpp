@@ -556,7 +556,10 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     else record.equation += text;
     return 0;
   }
-  if (name == "numstates") return Structural(ReadIntAssignment("numstates", record.numstates));
+  if (name == "numstates") {
+    record.numstatesLine = GetLineNumber();
+    return Structural(ReadIntAssignment("numstates", record.numstates));
+  }
   GetTokenizer()->ConsumeToken();
   const std::string field(name);
   if (std::find(fieldsSet_.begin(), fieldsSet_.end(), field) == fieldsSet_.end()) {
@@ -655,6 +658,16 @@ long long ListsOf(const std::string& shape) {
   return shape.empty() ? 1 : lists;
 }
 
+// The states a node's lists give it: its state names, or the values or
+// intervals of its levels, or its state titles; 0 when no list gives them.
+int ListedStates(const VRK_neticaSpeaker::NodeRecord& record) {
+  if (!record.states.empty()) return static_cast<int>(record.states.size());
+  const size_t levels = record.levels.size();
+  if (record.discrete && levels >= 2) return static_cast<int>(levels);
+  if (!record.discrete && levels >= 3) return static_cast<int>(levels) - 1;
+  return static_cast<int>(record.stateTitles.size());
+}
+
 int ChooseType(const VRK_neticaSpeaker::NodeRecord& record) {
   if (record.isParam) return kCpt;
   bool hasTable = !record.probs.empty() || !record.functable.empty();
@@ -676,6 +689,15 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
   VRK_discDef* def = dynamic_cast<VRK_discDef*>(node->GetDefinition());
   if (def == nullptr) return 0;
   const std::vector<double>& levels = record.levels;
+  // A count beside a list that gives another number of states is damage:
+  // the table was written for one of them, and which one cannot be told.
+  const int listed = ListedStates(record);
+  if (record.numstatesLine != 0 && record.numstates != 0 && listed > 0 && record.numstates != listed) {
+    NoteDamageAt(record.numstatesLine, record.name, -2);
+    return ReportAt(record.numstatesLine, -2,
+                    "ERROR: 'numstates = " + std::to_string(record.numstates) + "' : Node [" + record.name +
+                        "] lists " + std::to_string(listed) + " states, which the count contradicts");
+  }
   int r = 0;
   if (record.states.empty()) {
     if (record.discrete && levels.size() >= 2) {
@@ -687,6 +709,10 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
       if (r == 0 && def->SetIntervals(levels, false) != 0)
         ReportAt(record.line, kWarning, "WARNING: The levels of node [" + record.name + "] are not kept");
+    } else if (record.stateTitles.size() >= 2) {
+      // The titles give the states, however many: each takes bytes of the
+      // file, so their count needs no cap.
+      r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
     } else if (record.numstates == 1) {
       r = single_.PadCounted(*this, *node, node->GetType() == kDecision, record.line);
     } else if (record.numstates >= 2 && record.numstates <= kMaxCountedOutcomes) {
@@ -699,8 +725,6 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
                     "ERROR: '" + std::to_string(record.numstates) + "' : Invalid number of states of node [" +
                         record.name + "]: a count alone gives from 1 to " +
                         std::to_string(kMaxCountedOutcomes) + " states");
-    } else if (record.stateTitles.size() >= 2) {
-      r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
     } else {
       ReportAt(record.line, kWarning, VRK_defaultStatesWarning("Node [" + record.name + "]", *def));
     }
@@ -726,8 +750,15 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
     }
   }
   if (r) return LostAt(record, r, "ERROR: Can't set the states of node [" + record.name + "]");
-  if (static_cast<int>(record.stateTitles.size()) == def->GetNumberOfOutcomes())
-    for (int i = 0; i < def->GetNumberOfOutcomes(); i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
+  // The titles belong to the states the file gives (a single state is
+  // padded with a second, which has none).
+  const int titles = static_cast<int>(record.stateTitles.size());
+  if (titles > 0 && titles == single_.FileOutcomes(*node))
+    for (int i = 0; i < titles; i++) def->SetOutcomeLabel(i, record.stateTitles[i].c_str());
+  else if (titles > 0)
+    ReportAt(record.line, kWarning,
+             "WARNING: Node [" + record.name + "] gives " + std::to_string(titles) + " state titles for " +
+                 std::to_string(single_.FileOutcomes(*node)) + " states; the titles are not kept");
   return 0;
 }
 

@@ -43,6 +43,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     bool discrete = false;
     bool hasDiscrete = false;
     int numstates = 0;
+    // Where numstates was given (0 when it was not).
+    int numstatesLine = 0;
     int line = 0;
     std::vector<std::string> states;
     std::vector<std::string> stateTitles;

@@ -210,9 +210,9 @@ TEST(VrkCanonical, NoisyAndReversesOutcomesAndParentStates) {
 TEST(VrkCanonical, Strengths) {
   const char* text =
       "net N {\n"
-      " node P { DEFINITION = { PROBABILITIES = (0.5, 0.5); }; };\n"
+      " node P { DEFINITION = { NAMESTATES = (p0, p1); PROBABILITIES = (0.5, 0.5); }; };\n"
       " node Q { DEFINITION = { NAMESTATES = (a, b, c); PROBABILITIES = (0.2, 0.3, 0.5); }; };\n"
-      " node M { TYPE = NOISY_MAX; PARENTS = (P, Q); DEFINITION = { STRENGTHS = (%s); }; };\n"
+      " node M { TYPE = NOISY_MAX; PARENTS = (P, Q); DEFINITION = { NAMESTATES = (m0, m1); STRENGTHS = (%s); }; };\n"
       "};\n";
   char file[512];
   snprintf(file, sizeof file, text, "1, 0, 2, 0, 1");

@@ -136,7 +136,7 @@ TEST(VrkDiscretization, HandWrittenStatements) {
                         " node a { DEFINITION = { NAMESTATES = (x, y);\n"
                         "   POINT_VALUES = (\"1\", \"2\");\n"
                         "   INTERVALS = (\"-1.5e1\", \"+0\", \"2E2\"); PROBABILITIES = (0.5, 0.5); }; };\n"
-                        " node b { DEFINITION = { INTERVALS = (\"0\", \"1\", \"2\");\n"
+                        " node b { DEFINITION = { NAMESTATES = (u, v); INTERVALS = (\"0\", \"1\", \"2\");\n"
                         "   POINT_VALUES = (\" 4\", \"-inf\"); PROBABILITIES = (0.5, 0.5); }; };\n"
                         "};\n"),
             0);

@@ -20,6 +20,7 @@
 #include "network/submodel_set.h"
 #include "foundation/text_box.h"
 #include "support/matrix_fixtures.h"
+#include "support/network_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
@@ -377,7 +378,8 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        " node a { TYPE = TABLE; DEFINITION = { UTILITIES = (1); }; };\n"
        " node b { TYPE = CPT; };\n"
        "};\n",
-       {"-2|Cannot add node 'a': the identifier is already used by another node",
+       {"-100|(line 3) : WARNING: Node 'a' has no states; it keeps the states it was made with (State0, State1)",
+        "-2|Cannot add node 'a': the identifier is already used by another node",
         "-2|(line 4) : ERROR: Couldn't Create Node (\"a\")",
         "-127|(line 4) : ERROR: Node 'a' could not be read whole; the file is damaged"},
        -127},
@@ -402,7 +404,9 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        " };\n"
        " NUMSAMPLES = 9;\n"
        "};\n",
-       {"-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+       {"-100|(line 3) : WARNING: Node 'a' has no states; it keeps the states it was made with (State0, State1)",
+        "-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+        "-100|(line 4) : WARNING: Node 'b' has no states; it keeps the states it was made with (State0, State1)",
         "-100|(line 4) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform",
         "-2|(line 7) : ERROR: Couldn't Find Node (\"zz\")",
         "-2|(line 8) : ERROR: Couldn't add cost arc from node [qq] to node [b]",
@@ -435,7 +439,9 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        "  node a { COSTS = (1, 2); };\n"
        "  node a { COSTS = (4); }; };\n"
        "};\n",
-       {"-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+       {"-100|(line 3) : WARNING: Node 'a' has no states; it keeps the states it was made with (State0, State1)",
+        "-100|(line 3) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
+        "-100|(line 4) : WARNING: Node 'b' has no states; it keeps the states it was made with (State0, State1)",
         "-100|(line 4) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform", "-4|(line 5) : INVALID VALUE",
         "-4|(line 6) : INVALID VALUE"},
        -4},
@@ -477,7 +483,8 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
 // warnings of nodes without PROBABILITIES, and nodes after it warn no more.
 TEST(VrkReader, AnErrorBeyondTheKeptEntriesStillFailsTheRead) {
   std::string text = "net N\n{\n";
-  for (int i = 0; i < 1499; i++) text += " node n" + std::to_string(i) + " { TYPE = CPT; };\n";
+  for (int i = 0; i < 1499; i++)
+    text += " node n" + std::to_string(i) + " { TYPE = CPT; DEFINITION = { NAMESTATES = (x, y); }; };\n";
   text += " node z { TYPE = LIST; SCREEN = { POSITION = { CENTER_X = -2147483649; CENTER_Y = 0; }; }; };\n";
   for (int i = 0; i < 20; i++) text += " node m" + std::to_string(i) + " { TYPE = CPT; };\n";
   text += "};\n";
@@ -495,13 +502,30 @@ TEST(VrkReader, AnErrorBeyondTheKeptEntriesStillFailsTheRead) {
                "(line 1502) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647");
 }
 
+// Every node kind the engine holds, as its writer writes it, reads back with
+// nothing filled in: the outcomes of each kind that names them are written.
+TEST(VrkReader, WrittenNetworksOfEveryKindReadBackWithoutWarnings) {
+  for (unsigned seed : {1u, 2u, 5u, 9u}) {
+    SCOPED_TRACE(seed);
+    VRK_network original;
+    tarsk_test::BuildCorpusNetwork(original, seed);
+    int status = -1;
+    const std::string text = tarsk_test::WriteVrkText(original, &status, "every_kind.vrk");
+    ASSERT_EQ(status, 0);
+    VRK_network read;
+    ASSERT_EQ(ReadVrkText(read, text), 0);
+    EXPECT_EQ(LogEntries(*read.GetLogger()), Entries{});
+  }
+}
+
 TEST(VrkReader, UnknownCharacterEndsTheRead) {
   // Nothing after an unknown character can be read: the file is damaged
   // there, the read fails naming the line and the node, and the network
   // stays as it was.
   VRK_network net;
   EXPECT_EQ(ReadVrkText(net,
-                        "net N\n{\n node a { TYPE = LIST; };\n node b { TYPE = \x01; };\n"
+                        "net N\n{\n node a { TYPE = LIST; DEFINITION = { NAMECHOICES = (go, stay); }; };\n"
+                        " node b { TYPE = \x01; };\n"
                         " node c { };\n};\n"),
             -127);
   EXPECT_EQ(net.GetNumberOfNodes(), 0);
@@ -570,13 +594,16 @@ TEST(VrkReader, StatementEdgeCases) {
   EXPECT_EQ(Text(f.GetOutcomeLabel(1)), "y");
   EXPECT_TRUE(f.IsFaultOutcome(1));
   EXPECT_EQ(f.GetDefaultOutcome(), 1);
-  // Every CPT without PROBABILITIES is uniform, and the read says so.
-  EXPECT_EQ(LogEntries(*net.GetLogger()),
-            (Entries{"-100|(line 2) : WARNING: Node 'a' has no PROBABILITIES; its table is uniform",
-                     "-100|(line 3) : WARNING: Node 'b' has no PROBABILITIES; its table is uniform",
-                     "-100|(line 4) : WARNING: Node 'c' has no PROBABILITIES; its table is uniform",
-                     "-100|(line 5) : WARNING: Node 'e' has no PROBABILITIES; its table is uniform",
-                     "-100|(line 7) : WARNING: Node 'f' has no PROBABILITIES; its table is uniform"}));
+  // Every CPT without NAMESTATES keeps the outcomes it was made with, and
+  // without PROBABILITIES is uniform; the read says so.
+  Entries filledIn;
+  const std::vector<std::pair<int, std::string>> filledNodes = {{2, "a"}, {3, "b"}, {4, "c"}, {5, "e"}, {7, "f"}};
+  for (const auto& [line, id] : filledNodes) {
+    const std::string at = "-100|(line " + std::to_string(line) + ") : WARNING: Node '" + id + "' has no ";
+    filledIn.push_back(at + "states; it keeps the states it was made with (State0, State1)");
+    filledIn.push_back(at + "PROBABILITIES; its table is uniform");
+  }
+  EXPECT_EQ(LogEntries(*net.GetLogger()), filledIn);
   // A default state beyond the outcomes is an error, which fails the read.
   VRK_network other;
   EXPECT_EQ(ReadVrkText(other, "net N {\n node f { EXTRA_DEFINITION = {\n DEFAULT_STATE = 5; }; };\n}"), -2);

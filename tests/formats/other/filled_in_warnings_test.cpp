@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
 #include "foundation/logger.h"
@@ -73,6 +74,43 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
         "'a' becomes 'x2'"},
        "A",
        {"a", "a_b", "x2"}},
+      // Native text format: a node of a kind whose outcomes the file names,
+      // without NAMESTATES (NAMECHOICES for a decision).
+      {"no_states.vrk", "net N {\n node A { TYPE = CPT;\n DEFINITION = { PROBABILITIES = (0.2, 0.8); }; };\n};\n",
+       {"-100|(line 3) : WARNING: Node 'A' has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      {"no_choices.vrk", "net N {\n node D { TYPE = LIST; };\n};\n",
+       {"-100|(line 2) : WARNING: Node 'D' has no states; it keeps the states it was made with (State0, State1)"},
+       "D",
+       {"State0", "State1"}},
+      // MSBN: a node block without a type, whose probability object
+      // follows; KI: a node without a type.
+      {"no_type.dsc", "belief network \"n\"\nnode A {\n name : \"A\";\n}\nprobability ( A ) {\n 0.4, 0.6;\n}\n",
+       {"-100|(line 2) : WARNING: Node (\"A\") has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      {"no_type.dxp",
+       "diagnostic network \"n\"\nkb { }\nnodes {\n standard A { NAME : \"a\"; }\n}\nnetwork {\n"
+       " standard A parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } }\n}\n",
+       {"-100|(line 4) : WARNING: Node (\"A\") has no states; it keeps the states it was made with (State0, State1)"},
+       "A",
+       {"State0", "State1"}},
+      // MSBN: a state name given twice.
+      {"twice.dsc",
+       "belief network \"n\"\nnode A {\n type : discrete [ 3 ] = { \"a\", \"b\", \"a\" };\n}\n"
+       "probability ( A ) {\n 0.2, 0.3, 0.5;\n}\n",
+       {"-100|(line 3) : WARNING: Node (\"A\") lists a state name twice (or names that become one identifier); "
+        "'a' becomes 'x2'"},
+       "A",
+       {"a", "b", "x2"}},
+      // Netica: titles that do not match the states in number.
+      {"titles.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (a, b, c); statetitles = (\"x\", \"y\");\n"
+       "parents = (); probs = (0.2, 0.3, 0.5); };\n};\n",
+       {"-100|(line 2) : WARNING: Node [A] gives 2 state titles for 3 states; the titles are not kept"},
+       "A",
+       {"a", "b", "c"}},
       // XMLBIF: a state name given twice.
       {"twice.bif",
        "<?xml version=\"1.0\"?>\n<BIF VERSION=\"0.3\">\n<NETWORK>\n<NAME>n</NAME>\n<VARIABLE TYPE=\"nature\">\n"
@@ -142,6 +180,89 @@ TEST(FilledInWarnings, ANeticaCountOfStatesBeyondTheCapFailsTheRead) {
       EXPECT_EQ(log.back(), "-127|(line 2) : ERROR: Node 'A' could not be read whole; the file is damaged");
     }
   }
+}
+
+// A count beside a list of states: the list gives the states, however many
+// (titles alone give them too, past the thousand a count alone may give); a
+// count that contradicts the list is damage, which fails the read naming the
+// node and the count's line and leaves the network as it was.
+TEST(FilledInWarnings, ANeticaCountMustAgreeWithTheListBesideIt) {
+  const auto numbers = [](int count) {
+    std::string out = "1";
+    for (int i = 1; i < count; i++) out += ", 0";
+    return out;
+  };
+  const auto titles = [](int count) {
+    std::string out;
+    for (int i = 0; i < count; i++) out += (i ? ", \"t" : "\"t") + std::to_string(i) + "\"";
+    return out;
+  };
+  struct CountCase {
+    const char* what;
+    std::string statements;  // of node A, from line 3 on
+    int outcomes;            // read, or 0 for a refusal
+    std::string error;       // the first message of a refusal
+  };
+  const std::vector<CountCase> cases = {
+      {"1200 titles", "numstates = 1200;\nstatetitles = (" + titles(1200) + ");\nprobs = (" + numbers(1200) + ");",
+       1200, ""},
+      {"titles, no count", "statetitles = (" + titles(3) + ");\nprobs = (" + numbers(3) + ");", 3, ""},
+      {"count agrees", "numstates = 2;\nstates = (a, b);\nprobs = (1, 0);", 2, ""},
+      {"count and discrete levels agree", "numstates = 3;\nlevels = (1, 2, 5);\nprobs = (" + numbers(3) + ");", 3,
+       ""},
+      {"count over names", "numstates = 3;\nstates = (a, b);\nprobs = (0.4, 0.6);", 0,
+       "-2|(line 3) : ERROR: 'numstates = 3' : Node [A] lists 2 states, which the count contradicts"},
+      {"count under names", "states = (a, b, c);\nnumstates = 2;\nprobs = (" + numbers(3) + ");", 0,
+       "-2|(line 4) : ERROR: 'numstates = 2' : Node [A] lists 3 states, which the count contradicts"},
+      {"count against titles", "numstates = 1201;\nstatetitles = (" + titles(1200) + ");\nprobs = (" +
+                                   numbers(1200) + ");",
+       0, "-2|(line 3) : ERROR: 'numstates = 1201' : Node [A] lists 1200 states, which the count contradicts"},
+      {"count against levels", "numstates = 2;\nlevels = (1, 2, 5);\nprobs = (" + numbers(3) + ");", 0,
+       "-2|(line 3) : ERROR: 'numstates = 2' : Node [A] lists 3 states, which the count contradicts"},
+      {"negative count beside names", "numstates = -2;\nstates = (a, b);\nprobs = (0.4, 0.6);", 0,
+       "-2|(line 3) : ERROR: 'numstates = -2' : Node [A] lists 2 states, which the count contradicts"},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text =
+        "bnet N {\nnode A { kind = NATURE; discrete = TRUE; parents = ();\n" + c.statements + "\n};\n};\n";
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+    const std::string before = tarsk_test::WriteXvrk(net);
+    const int status = net.ReadFile(WriteTempFile("count_and_list.dne", text).c_str());
+    if (c.outcomes > 0) {
+      ASSERT_EQ(status, 0) << LogText(net);
+      EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+      VRK_nodeDef* def = net.GetNode(net.FindNode("A"))->GetDefinition();
+      ASSERT_EQ(def->GetNumberOfOutcomes(), c.outcomes);
+      EXPECT_EQ((*def->GetExpandedDefinition())[0], 1.0);
+      continue;
+    }
+    EXPECT_EQ(status, -127);
+    EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
+    Entries log = LogEntries(*net.GetLogger());
+    ASSERT_GE(log.size(), 2u) << LogText(net);
+    EXPECT_EQ(log.front(), c.error);
+    // The verdict names the count's line too.
+    const std::string line = c.error.substr(c.error.find("(line"), c.error.find(')') + 1 - c.error.find("(line"));
+    EXPECT_EQ(log.back(), "-127|" + line + " : ERROR: Node 'A' could not be read whole; the file is damaged");
+  }
+}
+
+// The titles of a thousand-odd states come back as their labels.
+TEST(FilledInWarnings, NeticaStateTitlesGiveTheStatesTheirLabels) {
+  std::string titles, probs = "1";
+  for (int i = 0; i < 1200; i++) titles += (i ? ", \"t" : "\"t") + std::to_string(i) + "\"";
+  for (int i = 1; i < 1200; i++) probs += ", 0";
+  const std::string text = "bnet N {\nnode A { kind = NATURE; discrete = TRUE; parents = ();\nnumstates = 1200;\n"
+                           "statetitles = (" + titles + ");\nprobs = (" + probs + ");\n};\n};\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("titles.dne", text).c_str()), 0) << LogText(net);
+  const auto* def = dynamic_cast<const VRK_discDef*>(net.GetNode(net.FindNode("A"))->GetDefinition());
+  ASSERT_NE(def, nullptr);
+  ASSERT_EQ(def->GetNumberOfOutcomes(), 1200);
+  EXPECT_STREQ(def->GetOutcomeLabel(0), "t0");
+  EXPECT_STREQ(def->GetOutcomeLabel(1199), "t1199");
 }
 
 }  // namespace

@@ -149,16 +149,18 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
       // Faults that lose nothing of the network are reported; the rest of
       // the file is read.
       {nodes + "potential (A) {\n values = (1);\n data = (0.5 0.5);\n}\npotential (B) { }\n", 0,
-       "(line 5) : ERROR: 'values' : Unknown potential statement"},
+       "(line 5) : WARNING: 'values' : Unknown potential statement; passed over"},
       // An unknown statement may be the data or the states whose keyword
       // the damage changed.
       {nodes + "potential (A) {\n dxta = (0.5 0.5);\n}\npotential (B) { }\n", -127,
        "(line 6) : ERROR: The potential of node (\"A\") has no data, but a statement that is not known"},
       {"net { }\nnode A { stxtes = (\"y\" \"n\"); }\npotential (A) { data = (0.5 0.5); }\n", -127,
        "(line 2) : ERROR: Node (\"A\") has no states, but an attribute that is not known"},
-      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", 0,
+      // A statement the reader knows but cannot read fails the read, even
+      // one of the display.
+      {"net { }\nnode A { position = (1); states = (\"y\" \"n\"); }\npotential (A) { }\n", -2,
        "(line 2) : ERROR: Wrong position coordinates"},
-      {"net { node_size = (80); }\n", 0, "(line 1) : ERROR: Wrong node size"},
+      {"net { node_size = (80); }\n", -2, "(line 1) : ERROR: Wrong node size"},
   };
   tarsk_test::ExpectBrokenFiles("net", cases);
 }

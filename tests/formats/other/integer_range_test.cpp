@@ -51,18 +51,18 @@ struct RangeCase {
 
 // A number that does not fit is never read as something else. Ergo fails
 // the read at once; the other readers pass over the faulty statement and
-// read on, and the read fails at its end when the statement shaped a node
-// (its outcomes or table): a position is only display.
+// read on, and the read fails at its end: an error, even in a position that
+// is only display, fails the read.
 TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
   const std::vector<RangeCase> cases = {
       {"count.erg", "2147483648\n", -2, "(line 1) : " + OutOfRange("2147483648")},
       {"centre.erg", "1\n2\n0\n/* Centers */\n10 -2147483649\n", -2, "(line 5) : " + OutOfRange("-2147483649")},
-      {"position.dxp", KiWithPosition("2147483648", "0"), 0, "(line 5) : " + OutOfRange("2147483648")},
+      {"position.dxp", KiWithPosition("2147483648", "0"), -2, "(line 5) : " + OutOfRange("2147483648")},
       {"outcomes.dxp",
        "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 4294967298 ] = 3 D { };\n}\n}\n"
        "network { }\n",
        -127, "(line 5) : " + OutOfRange("4294967298")},
-      {"position.dsc", MsbnWithPosition("2147483648", "0"), 0, "(line 3) : " + OutOfRange("2147483648")},
+      {"position.dsc", MsbnWithPosition("2147483648", "0"), -2, "(line 3) : " + OutOfRange("2147483648")},
       {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 4294967298 ] = { \"y\", \"n\" }; }\n", -127,
        "(line 3) : " + OutOfRange("4294967298")},
       {"numstates.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE;\n numstates = 2147483648; };\n};\n", -127,

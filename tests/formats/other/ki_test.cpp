@@ -102,7 +102,7 @@ TEST(KiRead, FaultyStatementsAreReportedWithTheirLines) {
       {"standard Z parent ( ) { }\n", "(line 8) : ERROR: Couldn't Find Node (\"Z\")", -127},
       {"ci B parent ( Z ) { }\n", "(line 8) : ERROR: Couldn't add arc from node [Z] to node [B]", -127},
       {"standard A parent ( ) { PROB : { ( ) ; 0.5, 0.5 ; } COLOUR : 1 ; }\n",
-       "(line 8) : ERROR: 'COLOUR' : Unknown Node Definition Statement", 0},
+       "(line 8) : WARNING: 'COLOUR' : Unknown Node Definition Statement; passed over", 0},
       {"standard A parent ( ) { PRXB : { ( ) ; 0.5, 0.5 ; } }\n",
        "(line 8) : ERROR: Node (\"A\") has no table, but a statement that is not known", -127},
   };
@@ -127,8 +127,11 @@ TEST(KiRead, FaultyNodeFieldsAreReportedWithTheirLines) {
        "(line 5) : ERROR: Outcome 3 beyond the 2 declared outcomes", -127},
       {"standard A {\n type : discrete [ 2 ] 3 D { };\n}\n",
        "(line 5) : ERROR: Node 'A' could not be read whole; the file is damaged", -127},
-      {"standard A {\n COLOUR : red;\n type : discrete [ 2 ] = 3 D { };\n}\n", "(line 5) : ERROR: 'COLOUR' : Unknown Node Statement",
+      {"standard A {\n COLOUR : red;\n type : discrete [ 2 ] = 3 D { };\n}\n",
+       "(line 5) : WARNING: 'COLOUR' : Unknown Node Statement; passed over",
        0},
+      {"standard A {\n APPNAME : \"x\";\n type : discrete [ 2 ] = 3 D { };\n}\n",
+       "(line 5) : WARNING: 'APPNAME' : Unknown Node Field; passed over", 0},
       {"standard A {\n txpe : discrete [ 2 ] = 3 D { };\n}\n",
        "(line 6) : ERROR: Node (\"A\") has no type, but a statement that is not known", -127},
   };

@@ -55,9 +55,9 @@ using BrokenCase = tarsk_test::BrokenFile;
 
 // Positions read from the file never reach outside the table: rows with a
 // configuration of the wrong length, an index out of range or too many
-// numbers are refused with their line. What loses a node, a parent or part
-// of a table fails the read (the network stays as it was); what loses
-// nothing of the network is a warning.
+// numbers are refused with their line. Every error fails the read (the
+// network stays as it was); an object or statement of a word the reader does
+// not know is passed over with a warning, unless its node then lacks a type.
 TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
   const std::string nodes =
       "belief network \"n\"\nnode A { type : discrete [ 2 ] = { \"y\", \"n\" }; }\n"
@@ -87,12 +87,18 @@ TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
       {nodes + "probability ( B | A ) {\n (0) : 0.5, 0.5;\n", -128,
        "(line 8) : ERROR: The file ends inside a block; it is incomplete"},
       {"hello world\n", -127, "(line 1) : ERROR: The file does not begin with a network header (\"belief network\")"},
-      {nodes + b + "decision ( B ) {\n}\n", 0, "(line 11) : ERROR: 'decision' : Unknown Object"},
+      {nodes + b + "decision ( B ) {\n}\n", 0, "(line 11) : WARNING: 'decision' : Unknown Object; passed over"},
       {nodes + b + "node C { colour : red; type : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, 0,
-       "(line 11) : ERROR: 'colour' : Unknown Node Statement"},
+       "(line 11) : WARNING: 'colour' : Unknown Node Statement; passed over"},
+      {nodes + b + "node C { name : ; \"C\"; type : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
+       "(line 11) : ERROR: ';' : String expected"},
+      // A node block closed by "};": the ";" is no object, and what the
+      // skip after it passes over is lost.
+      {nodes + b + "node C { type : discrete [ 2 ] = { \"a\", \"b\" }; };\n" + c, -127,
+       "(line 11) : ERROR: ';' : Unknown Object"},
       {nodes + b + "node C { txpe : discrete [ 2 ] = { \"a\", \"b\" }; }\n" + c, -127,
        "(line 11) : ERROR: Node (\"C\") has no type, but a statement that is not known"},
-      {nodes + b + "node C { position : (10); }\n" + c, 0, "(line 11) : ERROR: Wrong position coordinates"},
+      {nodes + b + "node C { position : (10); }\n" + c, -2, "(line 11) : ERROR: Wrong position coordinates"},
   };
   tarsk_test::ExpectBrokenFiles("dsc", cases);
 }
