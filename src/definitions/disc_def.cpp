@@ -187,13 +187,19 @@ int VRK_discDef::FollowRemoval(int position) {
   VRK_network* net = GetNetwork();
   net->NotifyOutcomeRemoved(GetHandle(), position);
   const VRK_intArray& children = GetChildren();
+  // Children whose rows for the outcomes that stay change too: their values
+  // may depend on them even where this node's own value does not change.
+  std::vector<int> redefined;
   for (int i = 0; i < children.GetSize(); i++) {
-    status = GetDefinitionOf(children[i])->RemoveParentOutcome(GetHandle(), position);
+    VRK_nodeDef* child = GetDefinitionOf(children[i]);
+    if (child->RemovalChangesOtherParentRows(GetHandle(), position)) redefined.push_back(children[i]);
+    status = child->RemoveParentOutcome(GetHandle(), position);
     if (status != 0) return status;
   }
   // Evidence on the removed outcome goes; evidence after it moves down.
   if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomeRemoved(position);
   net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  for (int child : redefined) net->RelevanceOnDefinitionChange(child, VRK_network::kOnTableChanged);
   return 0;
 }
 
@@ -209,6 +215,9 @@ int VRK_discDef::FollowReordering(const VRK_intArray& permutation) {
   }
   // The node's evidence and beliefs follow their outcomes to the new places.
   if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomesReordered(permutation);
+  // Where the table does not simply follow, the beliefs and the findings
+  // derived from the old table are stale: a table change.
+  if (!ReorderingRelabelsOnly()) ReportChange(VRK_network::kOnTableChanged);
   return 0;
 }
 

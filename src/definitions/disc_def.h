@@ -54,6 +54,11 @@ class VRK_discDef : public VRK_nodeDef {
   virtual int InsertOutcomeInTable(int position) { return 0; }
   virtual int RemoveOutcomeFromTable(int position) { return 0; }
   virtual int ReorderOutcomesInTable(const VRK_intArray& permutation) { return 0; }
+  // Whether reordering the outcomes only relabels them: every entry of the
+  // table follows its outcome, so the node's beliefs and implied findings
+  // may follow too. A definition whose table changes with the order answers
+  // false, and a reordering then counts as a table change.
+  virtual bool ReorderingRelabelsOnly() const { return true; }
   // Rebuilds the table for a new outcome count.
   virtual int ResetOutcomesInTable() = 0;
 
