@@ -181,6 +181,14 @@ int VRK_discDef::FollowInsertion(int position) {
   return 0;
 }
 
+bool VRK_discDef::RemoveOutcomeFromValue(int position) {
+  VRK_discVal* value = DiscreteValueOf(GetNetwork(), GetHandle());
+  if (value == nullptr) return false;
+  bool likelihoods = value->HasVirtualEvidence();
+  value->OnOutcomeRemoved(position);
+  return likelihoods && !value->HasVirtualEvidence();
+}
+
 int VRK_discDef::FollowRemoval(int position) {
   int status = RemoveOutcomeFromTable(position);
   if (status != 0) return status;
@@ -197,8 +205,9 @@ int VRK_discDef::FollowRemoval(int position) {
     if (status != 0) return status;
   }
   // Evidence on the removed outcome goes; evidence after it moves down.
-  if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomeRemoved(position);
+  bool likelihoodsDropped = RemoveOutcomeFromValue(position);
   net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  if (likelihoodsDropped) net->RelevanceOnVirtualEvidenceCleared();
   for (int child : redefined) net->RelevanceOnDefinitionChange(child, VRK_network::kOnTableChanged);
   return 0;
 }
@@ -370,11 +379,13 @@ int VRK_discDef::ReplaceOutcomeIds(const VRK_idArray& ids) {
     net->NotifyOutcomeAdded(GetHandle(), i);
     if (value != nullptr) value->OnOutcomeInserted(i);
   }
+  bool likelihoodsDropped = false;
   for (int i = old - 1; i >= count; i--) {
     net->NotifyOutcomeRemoved(GetHandle(), i);
-    if (value != nullptr) value->OnOutcomeRemoved(i);
+    if (RemoveOutcomeFromValue(i)) likelihoodsDropped = true;
   }
   net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  if (likelihoodsDropped) net->RelevanceOnVirtualEvidenceCleared();
   return 0;
 }
 

@@ -128,6 +128,10 @@ class VRK_discDef : public VRK_nodeDef {
  private:
   int FollowInsertion(int position);
   int FollowRemoval(int position);
+  // The node's value loses the outcome; true when that takes its virtual
+  // evidence away (the likelihoods left were all 0), which the node's
+  // ancestors saw as well as its descendants.
+  bool RemoveOutcomeFromValue(int position);
   int FollowReordering(const VRK_intArray& permutation);
   int SetText(int index, const char* text, int which);
   // -51 for an edit of a qualitative node's fixed outcomes, logged.

@@ -1,8 +1,10 @@
-// Outcome edits that change a noisy node's distribution, not only its
-// labels: a noisy-MAX node's own outcomes reordered (its fixed rows keep
-// their certainty on the last outcome, the free rows and the leak move) and
-// a parent's distinguished outcome removed (another outcome becomes
-// distinguished and loses its parameters). Every value still marked valid
+// Outcome edits that change more than labels: a noisy-MAX node's own
+// outcomes reordered (its fixed rows keep their certainty on the last
+// outcome, the free rows and the leak move), a parent's distinguished
+// outcome removed (another outcome becomes distinguished and loses its
+// parameters) and the outcome that held all of a node's virtual evidence
+// removed (the evidence goes, also for the node's ancestors). Every value
+// still marked valid
 // after the edit, the update after it and the probability of the evidence
 // must be the numbers worked out by hand below, with relevance reasoning on
 // and off alike.
@@ -21,7 +23,7 @@
 #include "support/near_items.h"
 #include "support/network_builder.h"
 
-namespace noisy_outcome_edits_test {
+namespace outcome_edit_staleness_test {
 
 namespace {
 
@@ -47,9 +49,9 @@ struct Case {
   std::function<int(Built&)> edit;
   std::vector<Expected> after;
   double evidence;  // probability of the evidence after the edit
-  // P's prior once its outcome went (the removal leaves the row short of
-  // 1): set after the values kept valid are checked, before the update.
-  std::vector<double> newPrior;
+  // A table the removal left short of 1 set anew: after the values kept
+  // valid are checked, before the update.
+  std::function<int(Built&)> repair;
 };
 
 int Handle(const Built& b, int node) { return node == 0 ? b.a : node == 1 ? b.y : b.c; }
@@ -63,6 +65,19 @@ int SwapTwoOutcomes(VRK_network& net, int h) {
   map.Add(1);
   map.Add(0);
   return net.GetNode(h)->GetDefinition()->ChangeOrderOfOutcomesWithAddAndRemove(ids, map);
+}
+
+// P's prior once its outcome 2 went.
+int PriorOfP(Built& b) { return b.net.GetNode(b.a)->GetDefinition()->SetDefinition({0.4, 0.6}); }
+
+// Virtual evidence (0, 0, 1) on B below A (0.3, 0.7), rows A0 (0.5, 0.3,
+// 0.2), A1 (0.1, 0.1, 0.8): A's posterior is (0.06, 0.56) / 0.62 until the
+// outcome the evidence is on goes, then A's prior.
+void BuildLikelihoodsOnOneOutcome(Built& b) {
+  b.a = AddCpt(b.net, "A", 2, {}, {0.3, 0.7});
+  b.y = AddCpt(b.net, "B", 3, {b.a}, {0.5, 0.3, 0.2, 0.1, 0.1, 0.8});
+  b.edited = b.y;
+  ASSERT_EQ(b.net.GetNode(b.y)->GetValue()->SetVirtualEvidence(std::vector<double>{0, 0, 1}), 0);
 }
 
 // Noisy-MAX Y below A (0.3, 0.7): P(Y = last) is the product over the
@@ -82,7 +97,7 @@ std::vector<Case> Cases() {
        [](Built& b) { return SwapTwoOutcomes(b.net, b.y); },
        {{1, {1, 0}}, {0, {1, 0}}},
        0.3,
-       {}},
+       nullptr},
       // Rows A0 (0.8, 0.2), A1 fixed, leak (0.1, 0.9); C | Y0 (0.9, 0.1),
       // C | Y1 (0.2, 0.8). Swapped: A0 (0.2, 0.8), leak (0.9, 0.1), so
       // P(Y = last) = 0.3 * 0.8 * 0.1 + 0.7 * 0.1 = 0.094; C's rows follow
@@ -97,7 +112,7 @@ std::vector<Case> Cases() {
        [](Built& b) { return SwapTwoOutcomes(b.net, b.y); },
        {{1, {0.906, 0.094}}, {2, {0.2658, 0.7342}}, {0, {0.3, 0.7}}},
        1.0,
-       {}},
+       nullptr},
       // Noisy-adder (average, unit weights) below P (0.2, 0.3, 0.5): rows
       // P0 (0, 1), P1 (0.6, 0.4), P2 fixed (distinguished), leak (0.4, 0.6).
       // With P = 0, Y = ((0, 1) + (0.4, 0.6)) / 2 = (0.2, 0.8). Without P2,
@@ -114,7 +129,7 @@ std::vector<Case> Cases() {
        // P(C = 0) = 0.4 * 0.9 + 0.6 * 0.2.
        {{1, {0.4, 0.6}}, {2, {0.48, 0.52}}, {0, {1, 0}}},
        0.4,
-       {0.4, 0.6}},
+       PriorOfP},
       // Noisy-MAX below P (0.2, 0.3, 0.5) in strength order: rows P0
       // (0.8, 0.2), P1 (0.6, 0.4), P2 fixed, leak (0.1, 0.9). With P = 1,
       // P(Y = last) = 0.4 * 0.9 = 0.36. Without P2, P1 is last in strength
@@ -129,7 +144,7 @@ std::vector<Case> Cases() {
        [](Built& b) { return b.net.GetNode(b.a)->GetDefinition()->RemoveOutcome(2); },
        {{1, {0.1, 0.9}}, {0, {0, 1}}},
        0.6,
-       {0.4, 0.6}},
+       PriorOfP},
       // The same with the observation on Y's side: Y = 0 observed, P free.
       // Before: P(Y = 0 | P) = 1 - 0.2 * 0.9, 1 - 0.4 * 0.9, 1 - 0.9 =
       // 0.82, 0.64, 0.1. After: 0.82 and 0.1 (P1 distinguished); with P
@@ -145,7 +160,23 @@ std::vector<Case> Cases() {
        [](Built& b) { return b.net.GetNode(b.a)->GetDefinition()->RemoveOutcome(2); },
        {{0, {0.328 / 0.388, 0.06 / 0.388}}, {1, {1, 0}}},
        0.388,
-       {0.4, 0.6}},
+       PriorOfP},
+      // B's rows (0.6, 0.4 | 0.2, 0.8) afterwards: B = (0.18 + 0.14, 0.12 +
+      // 0.56).
+      {"the outcome holding all virtual evidence removed",
+       BuildLikelihoodsOnOneOutcome,
+       [](Built& b) { return b.net.GetNode(b.y)->GetDefinition()->RemoveOutcome(2); },
+       {{0, {0.3, 0.7}}, {1, {0.32, 0.68}}},
+       1.0,
+       [](Built& b) { return b.net.GetNode(b.y)->GetDefinition()->SetDefinition({0.6, 0.4, 0.2, 0.8}); }},
+      // Without children the count is set at once and B's rows start
+      // uniform.
+      {"the outcome count lowered past all virtual evidence",
+       BuildLikelihoodsOnOneOutcome,
+       [](Built& b) { return b.net.GetNode(b.y)->GetDefinition()->SetNumberOfOutcomes(2); },
+       {{0, {0.3, 0.7}}, {1, {0.5, 0.5}}},
+       1.0,
+       nullptr},
   };
 }
 
@@ -166,8 +197,8 @@ void CheckCase(const Case& c, bool relevance, bool updateBefore) {
       VRK_nodeVal* value = b.net.GetNode(Handle(b, e.node))->GetValue();
       if (value->IsValid()) tarsk_test::ExpectNear(ValueOf(b.net, Handle(b, e.node)), e.value, 1e-12);
     }
-  if (!c.newPrior.empty()) {
-    ASSERT_EQ(b.net.GetNode(b.a)->GetDefinition()->SetDefinition(c.newPrior), 0);
+  if (c.repair) {
+    ASSERT_EQ(c.repair(b), 0);
   }
   ASSERT_EQ(b.net.UpdateBeliefs(), 0);
   for (const Expected& e : c.after) tarsk_test::ExpectNear(ValueOf(b.net, Handle(b, e.node)), e.value, 1e-12);
@@ -176,7 +207,7 @@ void CheckCase(const Case& c, bool relevance, bool updateBefore) {
   EXPECT_NEAR(p, c.evidence, 1e-12);
 }
 
-TEST(NoisyOutcomeEdits, ValuesAfterTheEditAreTheEditedDistributions) {
+TEST(OutcomeEditStaleness, ValuesAfterTheEditAreTheEditedDistributions) {
   for (const Case& c : Cases())
     for (bool relevance : {true, false})
       for (bool updateBefore : {true, false}) CheckCase(c, relevance, updateBefore);
@@ -184,4 +215,4 @@ TEST(NoisyOutcomeEdits, ValuesAfterTheEditAreTheEditedDistributions) {
 
 }  // namespace
 
-}  // namespace noisy_outcome_edits_test
+}  // namespace outcome_edit_staleness_test
