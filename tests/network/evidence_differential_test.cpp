@@ -123,7 +123,8 @@ class Sequence {
         {3, &Sequence::Control},         {2, &Sequence::ClearControl},      {1, &Sequence::ClearAllEvidence},
         {4, &Sequence::AddArc},          {2, &Sequence::RemoveArc},         {1, &Sequence::DeleteNode},
         {2, &Sequence::AddNode},         {10, &Sequence::InsertOutcome},    {10, &Sequence::RemoveOutcome},
-        {10, &Sequence::ReorderOutcomes}, {4, &Sequence::NewTable},         {1, &Sequence::ChangeType},
+        {8, &Sequence::ReorderOutcomes}, {2, &Sequence::SetOutcomeCount},  {4, &Sequence::NewTable},
+        {1, &Sequence::ChangeType},
         {3, &Sequence::Target},          {1, &Sequence::SwitchRelevance},   {1, &Sequence::SwitchPropagation},
         {12, &Sequence::Update},         {9, &Sequence::ProbEvidence}};
     int draw = Draw(100);
@@ -515,6 +516,40 @@ class Sequence {
           if (!m.likelihoods.empty()) {
             m.likelihoods.erase(m.likelihoods.begin() + at);
             EvidenceModel::Normalize(m.likelihoods);
+          }
+          ReadTables();
+        });
+  }
+
+  // Outcomes added or dropped at the end, one at a time as removals and
+  // insertions would; then a new table (CPT rows that lost an outcome's
+  // share no longer sum to 1).
+  void SetOutcomeCount() {
+    int h = PickForOutcomeEdit();
+    int k = 2 + Draw(3);
+    if (k == Outcomes(h)) return;
+    unsigned seed = rng_();
+    Both(
+        "outcome count " + Id(h) + "=" + std::to_string(k),
+        [h, k, seed](VRK_network& n) {
+          VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+          int status = def->SetNumberOfOutcomes(k);
+          VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+          return status != 0 ? status : def->Randomize(gen);
+        },
+        [&] {
+          ModelNode& m = model_.At(h);
+          for (int i = m.outcomes; i < k; i++)
+            if (!m.likelihoods.empty()) m.likelihoods.push_back(0.0);
+          for (int i = m.outcomes - 1; i >= k; i--) {
+            if (m.evidence == i) {
+              m.evidence = -1;
+              m.controlled = false;
+            }
+            if (!m.likelihoods.empty()) {
+              m.likelihoods.erase(m.likelihoods.begin() + i);
+              EvidenceModel::Normalize(m.likelihoods);
+            }
           }
           ReadTables();
         });
