@@ -181,19 +181,34 @@ int VRK_discDef::FollowInsertion(int position) {
   return 0;
 }
 
+bool VRK_discDef::RemoveOutcomeFromValue(int position) {
+  VRK_discVal* value = DiscreteValueOf(GetNetwork(), GetHandle());
+  if (value == nullptr) return false;
+  bool likelihoods = value->HasVirtualEvidence();
+  value->OnOutcomeRemoved(position);
+  return likelihoods && !value->HasVirtualEvidence();
+}
+
 int VRK_discDef::FollowRemoval(int position) {
   int status = RemoveOutcomeFromTable(position);
   if (status != 0) return status;
   VRK_network* net = GetNetwork();
   net->NotifyOutcomeRemoved(GetHandle(), position);
   const VRK_intArray& children = GetChildren();
+  // Children whose rows for the outcomes that stay change too: their values
+  // may depend on them even where this node's own value does not change.
+  std::vector<int> redefined;
   for (int i = 0; i < children.GetSize(); i++) {
-    status = GetDefinitionOf(children[i])->RemoveParentOutcome(GetHandle(), position);
+    VRK_nodeDef* child = GetDefinitionOf(children[i]);
+    if (child->RemovalChangesOtherParentRows(GetHandle(), position)) redefined.push_back(children[i]);
+    status = child->RemoveParentOutcome(GetHandle(), position);
     if (status != 0) return status;
   }
   // Evidence on the removed outcome goes; evidence after it moves down.
-  if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomeRemoved(position);
+  bool likelihoodsDropped = RemoveOutcomeFromValue(position);
   net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  if (likelihoodsDropped) net->RelevanceOnVirtualEvidenceCleared();
+  for (int child : redefined) net->RelevanceOnDefinitionChange(child, VRK_network::kOnTableChanged);
   return 0;
 }
 
@@ -209,6 +224,9 @@ int VRK_discDef::FollowReordering(const VRK_intArray& permutation) {
   }
   // The node's evidence and beliefs follow their outcomes to the new places.
   if (VRK_discVal* value = DiscreteValueOf(net, GetHandle())) value->OnOutcomesReordered(permutation);
+  // Where the table does not simply follow, the beliefs and the findings
+  // derived from the old table are stale: a table change.
+  if (!ReorderingRelabelsOnly()) ReportChange(VRK_network::kOnTableChanged);
   return 0;
 }
 
@@ -361,11 +379,13 @@ int VRK_discDef::ReplaceOutcomeIds(const VRK_idArray& ids) {
     net->NotifyOutcomeAdded(GetHandle(), i);
     if (value != nullptr) value->OnOutcomeInserted(i);
   }
+  bool likelihoodsDropped = false;
   for (int i = old - 1; i >= count; i--) {
     net->NotifyOutcomeRemoved(GetHandle(), i);
-    if (value != nullptr) value->OnOutcomeRemoved(i);
+    if (RemoveOutcomeFromValue(i)) likelihoodsDropped = true;
   }
   net->RelevanceOnDefinitionChange(GetHandle(), VRK_network::kOnOutcomesChanged);
+  if (likelihoodsDropped) net->RelevanceOnVirtualEvidenceCleared();
   return 0;
 }
 

@@ -54,6 +54,11 @@ class VRK_discDef : public VRK_nodeDef {
   virtual int InsertOutcomeInTable(int position) { return 0; }
   virtual int RemoveOutcomeFromTable(int position) { return 0; }
   virtual int ReorderOutcomesInTable(const VRK_intArray& permutation) { return 0; }
+  // Whether reordering the outcomes only relabels them: every entry of the
+  // table follows its outcome, so the node's beliefs and implied findings
+  // may follow too. A definition whose table changes with the order answers
+  // false, and a reordering then counts as a table change.
+  virtual bool ReorderingRelabelsOnly() const { return true; }
   // Rebuilds the table for a new outcome count.
   virtual int ResetOutcomesInTable() = 0;
 
@@ -123,6 +128,10 @@ class VRK_discDef : public VRK_nodeDef {
  private:
   int FollowInsertion(int position);
   int FollowRemoval(int position);
+  // The node's value loses the outcome; true when that takes its virtual
+  // evidence away (the likelihoods left were all 0), which the node's
+  // ancestors saw as well as its descendants.
+  bool RemoveOutcomeFromValue(int position);
   int FollowReordering(const VRK_intArray& permutation);
   int SetText(int index, const char* text, int which);
   // -51 for an edit of a qualitative node's fixed outcomes, logged.

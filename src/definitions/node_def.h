@@ -63,6 +63,11 @@ class VRK_nodeDef {
   virtual void NodeIdChanged(const char* oldId, const char* newId) {}
   virtual int AddParentOutcome(int parent, int position) { return -51; }
   virtual int RemoveParentOutcome(int parent, int position) { return -51; }
+  // Asked before RemoveParentOutcome: whether that removal changes what the
+  // table gives for the parent's other outcomes (a noisy definition whose
+  // distinguished parent outcome goes makes another one distinguished),
+  // and not only drops the removed outcome's rows.
+  virtual bool RemovalChangesOtherParentRows(int parent, int position) const { return false; }
   virtual int ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
     return -51;
   }

@@ -3,6 +3,7 @@
 #include "definitions/node_def.h"
 #include "definitions/saved_evidence.h"
 #include "definitions/value_state.h"
+#include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -90,17 +91,34 @@ void VRK_nodeVal::ClearIndexingParents() {
 
 // ---- Interventions ------------------------------------------------------------
 
-bool VRK_nodeVal::CanBeControlled() const {
+int VRK_nodeVal::ObservedDescendant() const {
   // Evidence propagated to a descendant is no observation: it follows from
   // evidence elsewhere and is derived again once the intervention is in place.
-  return !network_->AnyDescendant(handle_, [](const VRK_node& node) {
-    const VRK_nodeVal* value = node.GetValue();
-    return value->HasRealEvidence() && !(value->EvidenceFlags() & kControlled);
-  });
+  int found = -1;
+  network_->VisitReachable(
+      handle_, false,
+      [](const VRK_node& node, void* context) {
+        const VRK_nodeVal* value = node.GetValue();
+        if (!value->HasRealEvidence() || (value->EvidenceFlags() & kControlled)) return false;
+        *static_cast<int*>(context) = node.GetHandle();
+        return true;
+      },
+      &found);
+  return found;
 }
 
 int VRK_nodeVal::ControlValue(int outcome) {
-  if (!CanBeControlled()) return -2;
+  int observed = ObservedDescendant();
+  if (observed >= 0) {
+    // The caller only has the code: the log names the observation in the way.
+    const char* id = network_->GetNode(handle_)->GetId();
+    const char* seen = network_->GetNode(observed)->GetId();
+    return network_->GetLogger()->ErrorF(
+        -2,
+        "Cannot control node '%s': its descendant '%s' is observed, and an intervention cannot be set on a node "
+        "whose effects are observed (clear the evidence of '%s' first)",
+        id != nullptr ? id : "", seen != nullptr ? seen : "", seen != nullptr ? seen : "");
+  }
   // A refusal leaves the node's earlier evidence or control in place.
   VRK_undoScope undo(network_);
   if (flags_ & kEvidence) ClearEvidence();

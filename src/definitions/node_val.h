@@ -204,7 +204,9 @@ class VRK_nodeVal {
   // ---- Interventions ------------------------------------------------------
   // False while a descendant holds an observation (real evidence that is not
   // itself controlled): the intervention would be set below what is seen.
-  bool CanBeControlled() const;
+  bool CanBeControlled() const { return ObservedDescendant() < 0; }
+  // The first such descendant found, -1 when there is none.
+  int ObservedDescendant() const;
   // Sets the node to the outcome from outside, cutting it off from its
   // causes: its table does not constrain the outcome, the evidence other
   // evidence implied for it no longer holds, and it tells its causes nothing.

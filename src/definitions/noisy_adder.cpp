@@ -153,6 +153,13 @@ int VRK_noisyAdder::RemoveParentOutcome(int parent, int position) {
   return 0;
 }
 
+bool VRK_noisyAdder::RemovalChangesOtherParentRows(int parent, int position) const {
+  // Outcome 0 takes the distinguished outcome's place and loses its
+  // parameters.
+  int p = FindParent(parent);
+  return p >= 0 && p < parentStates_.GetSize() && parentStates_[p] == position;
+}
+
 int VRK_noisyAdder::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
   int p = FindParent(parent);
   if (p < 0) return p;

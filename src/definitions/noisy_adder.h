@@ -32,6 +32,7 @@ class VRK_noisyAdder : public VRK_ciDef {
   int RemoveParent(int parent) override;
   int AddParentOutcome(int parent, int position) override;
   int RemoveParentOutcome(int parent, int position) override;
+  bool RemovalChangesOtherParentRows(int parent, int position) const override;
   int ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) override;
   int ChangeOrderOfParents(const VRK_intArray& permutation) override;
   int CopyParameters(VRK_nodeDef& destination) const override;

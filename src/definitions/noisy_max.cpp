@@ -136,6 +136,15 @@ int VRK_noisyMAX::RemoveParentOutcome(int parent, int position) {
   return 0;
 }
 
+bool VRK_noisyMAX::RemovalChangesOtherParentRows(int parent, int position) const {
+  // The distinguished outcome is last in the strength order; when it goes,
+  // the outcome before it loses its parameters.
+  int p = FindParent(parent);
+  if (p < 0 || p >= static_cast<int>(strengths_.size())) return false;
+  const VRK_intArray& order = strengths_[p];
+  return order.GetSize() > 1 && order[order.GetSize() - 1] == position;
+}
+
 int VRK_noisyMAX::ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) {
   int p = FindParent(parent);
   if (p < 0) return p;

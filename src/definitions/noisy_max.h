@@ -33,6 +33,11 @@ class VRK_noisyMAX : public VRK_ciDef {
   int RemoveParent(int parent) override;
   int AddParentOutcome(int parent, int position) override;
   int RemoveParentOutcome(int parent, int position) override;
+  bool RemovalChangesOtherParentRows(int parent, int position) const override;
+  // The fixed rows keep their certainty on the last outcome while the free
+  // rows and the leak follow their outcomes: a new order is a new
+  // distribution.
+  bool ReorderingRelabelsOnly() const override { return false; }
   int ChangeOrderOfParentOutcomes(int parent, const VRK_intArray& permutation) override;
   int ChangeOrderOfParents(const VRK_intArray& permutation) override;
   // A parent all of whose rows put everything on the last outcome is not

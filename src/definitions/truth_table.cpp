@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "definitions/table_entries.h"
+#include "foundation/matrix.h"
 #include "foundation/rand_gen.h"
 #include "network/network.h"
 #include "network/update_scope.h"
@@ -61,10 +62,26 @@ int VRK_truthTable::Randomize(VRK_randGen& generator) {
 
 int VRK_truthTable::ResetOutcomesInTable() {
   int n = GetNumberOfOutcomes();
+  VRK_matrix old(Table());
   GetNetwork()->InitUniformTable(GetHandle(), n, Table());
   Table().FillWith(0.0);
   double* items = Table().GetItems().Items();
-  for (int start = 0; start + n <= Table().GetSize(); start += n) items[start] = 1.0;
+  // The old rows are read only when they are the same rows: the parents'
+  // sizes unchanged, the node's own outcomes last.
+  int dims = old.GetNumberOfDimensions();
+  bool sameRows = dims == Table().GetNumberOfDimensions() && dims > 0;
+  for (int d = 0; sameRows && d + 1 < dims; d++) sameRows = old.GetSizeOfDimension(d) == Table().GetSizeOfDimension(d);
+  int m = sameRows ? old.GetSizeOfDimension(dims - 1) : 0;
+  const double* before = old.GetItems().Items();
+  for (int start = 0, row = 0; start + n <= Table().GetSize(); start += n, row++) {
+    int named = 0;
+    for (int j = 0; j < m && j < n; j++)
+      if (before[static_cast<long long>(row) * m + j] == 1.0) {
+        named = j;
+        break;
+      }
+    items[start + named] = 1.0;
+  }
   return 0;
 }
 

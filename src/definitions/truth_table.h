@@ -27,6 +27,9 @@ class VRK_truthTable : public VRK_cpt {
   // CPT's row just loses the outcome's share, which would leave a truth
   // table row of zeros).
   int RemoveOutcomeFromTable(int position) override;
+  // A new outcome list or count keeps each row's outcome by its place; a
+  // row whose outcome is gone names the first outcome, as a removal leaves
+  // it, so that changing the count and removing the last outcomes agree.
   int ResetOutcomesInTable() override;
   // The native XML document names each row's resulting state by its
   // identifier, so a truth table never has blank outcome identifiers.

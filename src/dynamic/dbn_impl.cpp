@@ -122,16 +122,6 @@ bool VRK_dbnImpl::HasTemporalArcs(int handle) const {
 
 // ---- Temporal types ----------------------------------------------------------------
 
-const char* VRK_dbnImpl::TemporalTypeText(int type) {
-  switch (type) {
-    case kContemporal: return "contemporal";
-    case kAnchor: return "anchor";
-    case kTerminal: return "terminal";
-    case kPlate: return "plate";
-    default: return "unknown";
-  }
-}
-
 const char* VRK_dbnImpl::TemporalTypeWithArticle(int type) {
   switch (type) {
     case kContemporal: return "a contemporal";

@@ -65,9 +65,8 @@ class VRK_dbnImpl {
   // data already adjusted); -2 forbidden, -4 unknown type, each logged with
   // the reason (the neighbour in the way).
   int SetNodeTemporalType(int handle, int type);
-  // "contemporal", "anchor", "terminal", "plate".
-  static const char* TemporalTypeText(int type);
-  // The same with its article, as messages say it: "a plate", "an anchor".
+  // The temporal type with its article, as messages say it: "a plate", "an
+  // anchor", "a contemporal", "a terminal".
   static const char* TemporalTypeWithArticle(int type);
   void SetPlateLayout(const int rect[4], int leftWidth, int rightWidth);
   void GetPlateLayout(int rect[4], int& leftWidth, int& rightWidth) const;

@@ -2,6 +2,7 @@
 // acyclic and its arcs fitting the types of their ends.
 #include <exception>
 #include <new>
+#include <string>
 
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
@@ -47,6 +48,29 @@ void Unlink(VRK_node* parent, VRK_node* child, bool childAdded, bool parentAdded
   }
 }
 
+// Why the node types cannot be joined (VRK_nodeDef::IsArcAllowed), in words.
+std::string TypeRuleText(const VRK_nodeDef& parent, const VRK_nodeDef& child) {
+  int p = parent.GetType(), c = child.GetType();
+  if (c == VRK_nodeDef::kCast || c == VRK_nodeDef::kDemorgan)
+    return child.GetKindPhrase() + "'s parents are " + child.GetKindText() + " nodes only";
+  if (c == VRK_nodeDef::kMau)
+    return "a multi-attribute utility node combines utility, multi-attribute utility and decision nodes only";
+  if (p == VRK_nodeDef::kUtility || p == VRK_nodeDef::kMau)
+    return parent.GetKindPhrase() + " can have no children but the multi-attribute utility nodes that combine it";
+  if (p == VRK_nodeDef::kCast || p == VRK_nodeDef::kDemorgan)
+    return parent.GetKindPhrase() + "'s children are " + parent.GetKindText() + " nodes only";
+  if (p == VRK_nodeDef::kDecision) return "an equation node cannot depend on a decision";
+  return "an equation node cannot be the parent of a utility or decision node";
+}
+
+// Why the temporal types cannot be joined (VRK_network::ValidateArc).
+const char* TemporalRuleText(int parentType) {
+  if (parentType == VRK_node::kTerminal)
+    return "a terminal node exists once, after the last slice, so its children can only be terminal nodes";
+  return "a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or "
+         "terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices";
+}
+
 }  // namespace
 
 // The reason ValidateArc gave its code, in words.
@@ -63,9 +87,18 @@ int VRK_network::ArcRefused(int parent, int child, int status) {
     return logger_->ErrorF(status, "The arc from '%s' to '%s' would close a cycle with the arc from '%s' to '%s'",
                            p, c, c, p);
   if (status == -11) return logger_->ErrorF(status, "The arc from '%s' to '%s' would close a cycle", p, c);
-  return logger_->ErrorF(status, "An arc from the %s node '%s' to the %s node '%s' is not allowed",
-                         slots_[parent]->GetDefinition()->GetTypeName(), p,
-                         slots_[child]->GetDefinition()->GetTypeName(), c);
+  const VRK_nodeDef& pd = *slots_[parent]->GetDefinition();
+  const VRK_nodeDef& cd = *slots_[child]->GetDefinition();
+  std::string reason;
+  if (!VRK_nodeDef::IsArcAllowed(pd.GetType(), cd.GetType())) {
+    reason = TypeRuleText(pd, cd);
+    return logger_->ErrorF(status, "Cannot add the arc from the %s node '%s' to the %s node '%s': %s", pd.GetKindText(),
+                           p, cd.GetKindText(), c, reason.c_str());
+  }
+  int pt = slots_[parent]->GetTemporalType(), ct = slots_[child]->GetTemporalType();
+  return logger_->ErrorF(status, "Cannot add the arc from %s node '%s' to %s node '%s': %s",
+                         VRK_dbnImpl::TemporalTypeWithArticle(pt), p, VRK_dbnImpl::TemporalTypeWithArticle(ct), c,
+                         TemporalRuleText(pt));
 }
 
 int VRK_network::AddArc(int parent, int child, int layer) {

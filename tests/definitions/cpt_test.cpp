@@ -232,10 +232,14 @@ TEST(TruthTable, OutcomeEditsKeepEveryRowOneOutcome) {
       {"the node's outcomes set anew, one dropped and the others swapped", [&](VRK_network& net, int, int, int t) {
          return Def(net, t)->ChangeOrderOfOutcomesWithAddAndRemove(ids({"t2", "t0"}), map({2, 0}));
        }, {2, 2, 2}, {0, 1, 1, 0}},
-      // Without children the count is set at once: every row starts anew.
+      // As removing the last outcome does: the rows naming t0 and t1 keep
+      // them, the rows naming t2 name t0.
       {"the node's outcome count lowered", [](VRK_network& net, int, int, int t) {
          return Def(net, t)->SetNumberOfOutcomes(2);
-       }, {2, 2, 2}, {0, 0, 0, 0}},
+       }, {2, 2, 2}, {0, 1, 0, 0}},
+      {"the node's outcome count raised", [](VRK_network& net, int, int, int t) {
+         return Def(net, t)->SetNumberOfOutcomes(4);
+       }, {2, 2, 4}, {2, 1, 0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

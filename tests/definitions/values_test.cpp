@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "definitions/belief_vector.h"
 #include "definitions/disc_def.h"
 #include "definitions/saved_evidence.h"
 #include "foundation/double_array.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
@@ -219,6 +221,10 @@ TEST(Values, ControlledValues) {
   ASSERT_EQ(Value(net, c)->SetEvidence(1), 0);
   EXPECT_FALSE(Value(net, a)->CanBeControlled());
   EXPECT_EQ(Value(net, a)->ControlValue(0), -2);
+  // The refusal names the observation in the way.
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Cannot control node 'a': its descendant 'c' is observed, and an intervention cannot be set on a node "
+            "whose effects are observed (clear the evidence of 'c' first)");
   EXPECT_TRUE(Value(net, c)->CanBeControlled());
   ASSERT_EQ(Value(net, c)->ClearEvidence(), 0);
 

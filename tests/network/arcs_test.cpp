@@ -58,6 +58,51 @@ TEST(Arcs, TypeRuleRefusesArcs) {
 }
 
 // Each refusal says why.
+// An arc the node types or the temporal places forbid names both nodes and
+// the rule in the way.
+TEST(Arcs, ForbiddenArcsSayWhichRuleForbidsThem) {
+  VRK_network net;
+  int u = net.AddNode(VRK_nodeDef::kUtility, "u");
+  int x = AddCpt(net, "x", 2);
+  int m = net.AddNode(VRK_nodeDef::kDemorgan, "m");
+  int w = net.AddNode(VRK_nodeDef::kMau, "w");
+  int d = net.AddNode(VRK_nodeDef::kDecision, "d");
+  int e = net.AddNode(VRK_nodeDef::kEquation, "e");
+  int p = AddCpt(net, "p", 2), c = AddCpt(net, "c", 2), t = AddCpt(net, "t", 2);
+  net.GetNode(p)->SetTemporalTypeField(3);
+  net.GetNode(t)->SetTemporalTypeField(2);
+  const std::string plate =
+      ": a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or "
+      "terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices";
+  struct Case {
+    int parent, child;
+    std::string message;
+  } cases[] = {
+      {u, x,
+       "Cannot add the arc from the utility node 'u' to the chance node 'x': a utility node can have no children but "
+       "the multi-attribute utility nodes that combine it"},
+      {x, m, "Cannot add the arc from the chance node 'x' to the DeMorgan node 'm': a DeMorgan node's parents are "
+             "DeMorgan nodes only"},
+      {m, x, "Cannot add the arc from the DeMorgan node 'm' to the chance node 'x': a DeMorgan node's children are "
+             "DeMorgan nodes only"},
+      {x, w, "Cannot add the arc from the chance node 'x' to the multi-attribute utility node 'w': a multi-attribute "
+             "utility node combines utility, multi-attribute utility and decision nodes only"},
+      {d, e, "Cannot add the arc from the decision node 'd' to the equation node 'e': an equation node cannot depend "
+             "on a decision"},
+      {e, d, "Cannot add the arc from the equation node 'e' to the decision node 'd': an equation node cannot be the "
+             "parent of a utility or decision node"},
+      {p, c, "Cannot add the arc from a plate node 'p' to a contemporal node 'c'" + plate},
+      {t, p,
+       "Cannot add the arc from a terminal node 't' to a plate node 'p': a terminal node exists once, after the last "
+       "slice, so its children can only be terminal nodes"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(net.AddArc(k.parent, k.child), -51);
+    EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), k.message);
+    EXPECT_EQ(net.GetNode(k.child)->Parents().FindPosition(k.parent), -2);
+  }
+}
+
 TEST(Arcs, DuplicateSelfAndReverseArcsAreRefused) {
   VRK_network net;
   int a = AddCpt(net, "a", 2);

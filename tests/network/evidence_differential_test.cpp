@@ -16,10 +16,16 @@
 // - a refused call changes nothing: a twin network takes every accepted
 //   call and none of the refused ones, and ends in the same state, validity,
 //   values and owed relevance reasoning included.
+// A second mix of changes aims at noisy nodes: networks of noisy-MAX and
+// noisy-adder nodes among CPTs and truth tables whose outcomes are inserted,
+// removed and reordered, mostly those of noisy nodes and of their parents,
+// several times between two reads (a noisy node's table may change with its
+// own outcome order and with the distinguished outcome of a parent).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -28,7 +34,9 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/int_array.h"
 #include "foundation/rand_gen.h"
+#include "foundation/string_array.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/evidence_model.h"
@@ -78,18 +86,22 @@ std::string State(VRK_network& net) {
   return out;
 }
 
+// Which mix of changes a sequence draws from.
+enum class Mix { kEverything, kNoisyOutcomes };
+
 class Sequence {
  public:
   // Every other sequence walks each change at once instead of noting it;
   // every fourth updates automatically after each change.
-  Sequence(unsigned seed, Findings& findings) : rng_(seed), gen_(static_cast<int>(seed) + 1), findings_(findings) {
+  Sequence(unsigned seed, Findings& findings, Mix mix = Mix::kEverything)
+      : mix_(mix), rng_(seed), gen_(static_cast<int>(seed) + 1), findings_(findings) {
     int n = 3 + Draw(4);
     for (int i = 0; i < n; i++) AddNode();
     for (VRK_network* net : {&net_, &twin_}) {
       net->SetRelevanceBatching(seed % 2 == 0);
       if (seed % 4 == 3) net->SetAutoUpdate(true);
     }
-    log_ += seed % 2 == 0 ? "batched; " : "walked at once; ";
+    log_ += "seed " + std::to_string(seed) + (seed % 2 == 0 ? ", batched; " : ", walked at once; ");
     if (seed % 4 == 3) log_ += "automatic updates; ";
   }
 
@@ -104,8 +116,29 @@ class Sequence {
         {5, &Sequence::NewTable},      {4, &Sequence::ChangeType},        {4, &Sequence::Target},
         {3, &Sequence::SwitchRelevance}, {2, &Sequence::SwitchPropagation}, {10, &Sequence::Update},
         {10, &Sequence::ProbEvidence}};
+    // Outcome edits, a third of the changes, aimed at noisy nodes and their
+    // parents (see PickForOutcomeEdit).
+    static const std::pair<int, void (Sequence::*)()> kNoisySteps[] = {
+        {14, &Sequence::SetEvidence},    {5, &Sequence::ClearEvidence},     {5, &Sequence::SetVirtualEvidence},
+        {3, &Sequence::Control},         {2, &Sequence::ClearControl},      {1, &Sequence::ClearAllEvidence},
+        {4, &Sequence::AddArc},          {2, &Sequence::RemoveArc},         {1, &Sequence::DeleteNode},
+        {2, &Sequence::AddNode},         {10, &Sequence::InsertOutcome},    {10, &Sequence::RemoveOutcome},
+        {8, &Sequence::ReorderOutcomes}, {2, &Sequence::SetOutcomeCount},  {4, &Sequence::NewTable},
+        {1, &Sequence::ChangeType},
+        {3, &Sequence::Target},          {1, &Sequence::SwitchRelevance},   {1, &Sequence::SwitchPropagation},
+        {12, &Sequence::Update},         {9, &Sequence::ProbEvidence}};
     int draw = Draw(100);
     int before = findings_.count;
+    if (mix_ == Mix::kNoisyOutcomes) {
+      for (const auto& step : kNoisySteps) {
+        if (draw < step.first) {
+          (this->*step.second)();
+          break;
+        }
+        draw -= step.first;
+      }
+      return findings_.count == before;
+    }
     for (const auto& step : kSteps) {
       if (draw < step.first) {
         (this->*step.second)();
@@ -171,6 +204,21 @@ class Sequence {
     return live[static_cast<size_t>(Draw(static_cast<int>(live.size())))];
   }
   int Outcomes(int h) { return model_.At(h).outcomes; }
+  static bool IsNoisy(int type) { return type == VRK_nodeDef::kNoisyMax || type == VRK_nodeDef::kNoisyAdder; }
+
+  // The node an outcome edit changes: in the noisy mix mostly a noisy node
+  // or a parent of one, when there is one.
+  int PickForOutcomeEdit() {
+    if (mix_ != Mix::kNoisyOutcomes || Draw(4) == 0) return Pick();
+    std::vector<int> aimed;
+    for (int h : Live()) {
+      if (!IsNoisy(net_.GetNode(h)->GetType())) continue;
+      aimed.push_back(h);
+      for (int p : model_.At(h).parents) aimed.push_back(p);
+    }
+    if (aimed.empty()) return Pick();
+    return aimed[static_cast<size_t>(Draw(static_cast<int>(aimed.size())))];
+  }
 
   // Applies the call to the network and, when accepted, to the twin and,
   // through `accept`, to the model; `refusable` says whether the model
@@ -397,11 +445,14 @@ class Sequence {
   void AddNode() {
     static const int kTypes[] = {VRK_nodeDef::kCpt, VRK_nodeDef::kCpt, VRK_nodeDef::kTruthTable,
                                  VRK_nodeDef::kNoisyMax};
-    int type = kTypes[Draw(4)], outcomes = 2 + Draw(2);
+    static const int kNoisyTypes[] = {VRK_nodeDef::kCpt, VRK_nodeDef::kNoisyMax, VRK_nodeDef::kNoisyAdder,
+                                      VRK_nodeDef::kNoisyMax, VRK_nodeDef::kNoisyAdder, VRK_nodeDef::kTruthTable};
+    bool noisy = mix_ == Mix::kNoisyOutcomes;
+    int type = noisy ? kNoisyTypes[Draw(6)] : kTypes[Draw(4)], outcomes = 2 + Draw(2);
     std::vector<int> parents;
     std::vector<int> live = Live();
     for (int p : live)
-      if (parents.size() < 3 && Draw(3) == 0) parents.push_back(p);
+      if (parents.size() < 3 && Draw(noisy ? 2 : 3) == 0) parents.push_back(p);
     unsigned seed = rng_();
     std::string id = "n" + std::to_string(next_++);
     auto build = [=](VRK_network& n) {
@@ -426,7 +477,7 @@ class Sequence {
 
   // Evidence naming an outcome follows it; likelihoods get 0 for a new one.
   void InsertOutcome() {
-    int h = Pick();
+    int h = PickForOutcomeEdit();
     if (Outcomes(h) >= 4) return;
     int at = Draw(Outcomes(h) + 1);
     Both(
@@ -442,7 +493,7 @@ class Sequence {
 
   // The node's rows lose an entry: new rows follow.
   void RemoveOutcome() {
-    int h = Pick();
+    int h = PickForOutcomeEdit();
     if (Outcomes(h) <= 2) return;
     int at = Draw(Outcomes(h));
     unsigned seed = rng_();
@@ -465,6 +516,79 @@ class Sequence {
           if (!m.likelihoods.empty()) {
             m.likelihoods.erase(m.likelihoods.begin() + at);
             EvidenceModel::Normalize(m.likelihoods);
+          }
+          ReadTables();
+        });
+  }
+
+  // Outcomes added or dropped at the end, one at a time as removals and
+  // insertions would; then a new table (CPT rows that lost an outcome's
+  // share no longer sum to 1).
+  void SetOutcomeCount() {
+    int h = PickForOutcomeEdit();
+    int k = 2 + Draw(3);
+    if (k == Outcomes(h)) return;
+    unsigned seed = rng_();
+    Both(
+        "outcome count " + Id(h) + "=" + std::to_string(k),
+        [h, k, seed](VRK_network& n) {
+          VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+          int status = def->SetNumberOfOutcomes(k);
+          VRK_randGen gen(static_cast<int>(seed % 100000) + 1);
+          return status != 0 ? status : def->Randomize(gen);
+        },
+        [&] {
+          ModelNode& m = model_.At(h);
+          for (int i = m.outcomes; i < k; i++)
+            if (!m.likelihoods.empty()) m.likelihoods.push_back(0.0);
+          for (int i = m.outcomes - 1; i >= k; i--) {
+            if (m.evidence == i) {
+              m.evidence = -1;
+              m.controlled = false;
+            }
+            if (!m.likelihoods.empty()) {
+              m.likelihoods.erase(m.likelihoods.begin() + i);
+              EvidenceModel::Normalize(m.likelihoods);
+            }
+          }
+          ReadTables();
+        });
+  }
+
+  // Evidence and likelihoods follow their outcomes to the new places; either
+  // a permutation or the whole list set anew, every outcome kept (renamed).
+  void ReorderOutcomes() {
+    int h = PickForOutcomeEdit();
+    int k = Outcomes(h);
+    std::vector<int> order(static_cast<size_t>(k));
+    for (int i = 0; i < k; i++) order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), rng_);
+    bool whole = Draw(3) == 0;
+    std::string text;
+    for (int i : order) text += " " + std::to_string(i);
+    int renamed = next_++;
+    Both(
+        (whole ? "outcomes set " : "reorder ") + Id(h) + text,
+        [h, order, whole, renamed](VRK_network& n) {
+          VRK_intArray permutation;
+          for (int i : order) permutation.Add(i);
+          VRK_nodeDef* def = n.GetNode(h)->GetDefinition();
+          if (!whole) return def->ChangeOrderOfOutcomes(permutation);
+          VRK_stringArray ids;
+          for (size_t i = 0; i < order.size(); i++)
+            ids.Add(("r" + std::to_string(renamed) + "_" + std::to_string(i)).c_str());
+          return def->ChangeOrderOfOutcomesWithAddAndRemove(ids, permutation);
+        },
+        [&] {
+          ModelNode& m = model_.At(h);
+          for (int i = 0; i < k && m.evidence >= 0; i++)
+            if (order[static_cast<size_t>(i)] == m.evidence) {
+              m.evidence = i;
+              break;
+            }
+          if (!m.likelihoods.empty()) {
+            std::vector<double> old = m.likelihoods;
+            for (int i = 0; i < k; i++) m.likelihoods[static_cast<size_t>(i)] = old[static_cast<size_t>(order[static_cast<size_t>(i)])];
           }
           ReadTables();
         });
@@ -581,6 +705,7 @@ class Sequence {
     CheckEvidence();
   }
 
+  Mix mix_;
   std::mt19937 rng_;
   VRK_randGen gen_;
   Findings& findings_;
@@ -610,6 +735,29 @@ TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing
   // Not vacuous: many updates and refusals were compared.
   EXPECT_GT(updates, 5000);
   EXPECT_GT(refusals, 2000);
+}
+
+// Outcome edits aimed at noisy nodes and their parents, several between two
+// reads: every value marked valid is the posterior of the edited network.
+TEST(EvidenceDifferential, OutcomeEditsUnderNoisyNodesLeaveNoStaleValue) {
+  // More seeds for a longer local run.
+  unsigned seeds = 600;
+  if (const char* more = std::getenv("TARSK_DIFFERENTIAL_SEEDS")) seeds = static_cast<unsigned>(std::atoi(more));
+  Findings findings;
+  int updates = 0;
+  for (unsigned seed = 1; seed <= seeds; seed++) {
+    Sequence run(seed, findings, Mix::kNoisyOutcomes);
+    for (int i = 0; i < 40; i++) {
+      if (!run.Step()) break;
+      if (run.Draw(4) == 0 && !run.Check()) break;
+    }
+    run.Check();
+    updates += run.Updates();
+  }
+  EXPECT_EQ(findings.count, 0);
+  for (const std::string& f : findings.first) ADD_FAILURE() << f;
+  // Not vacuous: many updates were compared.
+  EXPECT_GT(updates, static_cast<int>(seeds));
 }
 
 }  // namespace

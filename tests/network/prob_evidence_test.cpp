@@ -155,6 +155,49 @@ TEST(ProbEvidence, ImpossibleEvidenceHasProbabilityZeroAndStaysSet) {
   }
 }
 
+// With targets, an update computes what the targets depend on: impossible
+// evidence that no target depends on does not fail it, while the
+// probability of all the evidence is 0. A (0.3, 0.7) -> B (0.9, 0.1 | 0.2,
+// 0.8) with B = 0, and apart from them E (1, 0) observed at its impossible
+// outcome 1: A given B is (0.27, 0.14) / 0.41.
+TEST(ProbEvidence, TargetsApartFromImpossibleEvidenceAreAnsweredWhileItsProbabilityIsZero) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> targets;
+    int status;  // of the update
+  };
+  const Case cases[] = {
+      {"target apart from the impossible evidence", {"A"}, 0},
+      {"targets apart from it", {"A", "B"}, 0},
+      {"the impossible evidence's own node a target", {"A", "E"}, -43},
+      {"no targets", {}, -43},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    int a = AddCpt(net, "A", 2, {}, {0.3, 0.7});
+    int b = AddCpt(net, "B", 2, {a}, {0.9, 0.1, 0.2, 0.8});
+    int e = AddCpt(net, "E", 2, {}, {1, 0});
+    ASSERT_EQ(net.GetNode(b)->GetValue()->SetEvidence(0), 0);
+    // Relevance reasoning would refuse the finding of probability 0.
+    net.SetRelevanceOn(false);
+    ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(1), 0);
+    net.SetRelevanceOn(true);
+    for (const char* id : c.targets) ASSERT_EQ(net.SetTarget(net.FindNode(id), true), 0);
+    EXPECT_EQ(net.UpdateBeliefs(), c.status);
+    if (c.status == 0) {
+      ASSERT_TRUE(net.GetNode(a)->GetValue()->IsValid());
+      std::vector<double> posterior = tarsk_test::ValueOf(net, a);
+      ASSERT_EQ(posterior.size(), 2u);
+      EXPECT_NEAR(posterior[0], 0.27 / 0.41, 1e-12);
+      EXPECT_NEAR(posterior[1], 0.14 / 0.41, 1e-12);
+    }
+    double p = -5;
+    EXPECT_EQ(net.ProbEvidence(&p, false), 0);
+    EXPECT_EQ(p, 0.0);
+  }
+}
+
 TEST(ProbEvidence, NetworksWithoutProbabilitiesAreRefused) {
   Fixture fx;
   ASSERT_EQ(fx.Value(fx.b)->SetEvidence(1), 0);

@@ -96,7 +96,7 @@ public class Network extends Wrapper {
     /**
      * Computes the posterior of every target node (every node when there are no targets) given the evidence, with the algorithm {@link #setBayesianAlgorithm(int)} chose; influence diagrams are solved with the algorithm of {@link #setInfluenceDiagramAlgorithm(int)}, dynamic networks through their unrolled form. The best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) needs evidence on every parent of the first decision without evidence. Evidence whose probability lies below the smallest double (hundreds of findings of moderate probability: {@link #probEvidence()} then reads 0) is still answered: the exact algorithms scale their messages and the samplers keep each sample's weight as a mantissa and a power of two, so they answer it as any other evidence, or refuse it with -5 where no sample agrees with it. Read the results with {@link #getNodeValue(int)}. Equation nodes answered through their discretization may hold rows that no sample filled, spread evenly over the intervals and logged ({@link #setNodeEquationDiscretization(int, DiscretizationInterval[])} says what they do to posteriors).
      * @throws TARSKException when this object was closed
-     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0 (the message names a node; the update computes no value: in a Bayesian network a value valid before stays valid, a node with evidence showing its outcome and a node the evidence cannot reach keeping its posterior, while an influence diagram's values are all invalid); with Cooper's algorithm ({@link Algorithm#ID_COOPER}), every configuration of the decisions and the observations made before them has probability 0 given the evidence, likelihoods included (one that is impossible while others are not is no failure: its cells hold the undefined-value marker, see {@link #getNodeValue(int)}); with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), the evidence is impossible whatever the choices, and the message names only the network's own nodes
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateBeliefs") when the evidence is impossible: every configuration consistent with it has probability 0; with targets ({@link #setTarget(int, boolean)}) only the evidence the targets depend on counts, so impossible evidence that no target depends on gives no -43: the update answers the targets given the evidence they depend on while {@link #probEvidence()} is 0 (the message names a node; the update computes no value: in a Bayesian network a value valid before stays valid, a node with evidence showing its outcome and a node the evidence cannot reach keeping its posterior, while an influence diagram's values are all invalid); with Cooper's algorithm ({@link Algorithm#ID_COOPER}), every configuration of the decisions and the observations made before them has probability 0 given the evidence, likelihoods included (one that is impossible while others are not is no failure: its cells hold the undefined-value marker, see {@link #getNodeValue(int)}); with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), the evidence is impossible whatever the choices, and the message names only the network's own nodes
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateBeliefs") when the network mixes equation nodes with decision or utility nodes ("Equation nodes cannot be used in influence diagrams."), or the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}) is asked for a first decision without evidence some of whose parents have none; the message names the decision and those parents ("Can't solve this network using best policy algorithm: it recommends a choice for the first decision without evidence, 'Umbrella', only when every node observed before it (its parents) has evidence, and its parent 'Forecast' has none: ..."); or a dynamic influence diagram's solution indexes a value by decisions and observations a dynamic network cannot name (every value of a plate node that depends on the decisions and observations before it, and a value outside the plate that depends on slice copies): the message names the first such node, its slice and what it depends on ("The value of D in slice 0 depends on the decisions and observations before it (O), which the values of a dynamic network cannot index: solve the unrolled network instead"); under the best-policy algorithm likewise a plate decision with a slice that is neither observed nor the first decision without evidence, which that algorithm leaves without a value ("The value of D in slice 1 is a policy that depends on the decisions and observations before it, which the best-policy algorithm (influence-diagram algorithm 1) does not give and the values of a dynamic network cannot index: solve the unrolled network instead"); {@link #unroll()} gives the network whose update holds them all
      * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateBeliefs") when a sampling algorithm drew no sample that agrees with the evidence ("No useful samples have been generated for some of nodes."), or loopy propagation ({@link Algorithm#LOOPY_PROPAGATION}) met a node whose every outcome has probability 0 under the evidence and its messages ("Loopy propagation found no beliefs for some of nodes: every outcome has probability 0 under the evidence and the messages passed."); with Cooper's algorithm ({@link Algorithm#ID_COOPER}), no configuration of the decisions and the observations made before them could be evaluated, and the message lists each one passed over ("The following scenario could not be evaluated:", then one "D = a" per node); with equation nodes, an equation node got no valid sample: every value its equation gave was not a number (NaN or infinite), for example the square root of a parent that is always negative, or, with outlier rejection on, lay outside the node's bounds; the message names the node and says which ("No valid samples were generated for node y: every value its equation gave was not a number (NaN or infinite). First invalid sample generated with the following inputs: x=-1.5")
      * @throws TARSKException with code -42 ("TARSK error -42 in function UpdateBeliefs") when a junction tree cannot be built or would not fit, and the message says which and why: the clique table entries beyond the clique-weight limit (the network property VRK_CLUSTERING_INITIAL_THRESHOLD), with their bytes at 8 each and the largest clique's nodes; the memory the update would keep beyond what the system can give; a clique of more than 30 nodes, naming the node whose elimination makes it; or a network property VRK_TRIANG_HEUR that names no elimination criterion; or, for an influence diagram under Cooper's algorithm, the configurations of the scenario nodes with the policies over them need more than the system can give or more cells than one table can index: the message gives their number, the scenario nodes, the bytes needed and the memory available ("Cooper's algorithm: the table of 1099511627776 configurations of the scenario nodes (D0, D1, ...) and the policies over them needs 27487.8 GB, ...")
@@ -524,7 +524,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
-     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node: "Cannot add the arc from the utility node 'U' to the chance node 'A': a utility node can have no children but the multi-attribute utility nodes that combine it"), or the nodes' places in a dynamic network forbid it: a plate node's children are plate or terminal nodes, a terminal node's only terminal nodes ("Cannot add the arc from a plate node 'P' to a contemporal node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices")
      * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
     public synchronized native void addArc(int parent, int child);
@@ -538,7 +538,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when child is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddArc") when the arc exists already, joins a node to itself, or the reverse arc exists, so that it would close a cycle of two nodes ("The arc from 'B' to 'A' would close a cycle with the arc from 'A' to 'B'")
      * @throws TARSKException with code -11 ("TARSK error -11 in function AddArc") when the arc would close a cycle through three or more nodes ("The arc from 'C' to 'A' would close a cycle"); a cycle of two is -2
-     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node), or the nodes' places in a dynamic network forbid it
+     * @throws TARSKException with code -51 ("TARSK error -51 in function AddArc") when the node types cannot be joined (for example an arc out of a utility node into a chance node: "Cannot add the arc from the utility node 'U' to the chance node 'A': a utility node can have no children but the multi-attribute utility nodes that combine it"), or the nodes' places in a dynamic network forbid it: a plate node's children are plate or terminal nodes, a terminal node's only terminal nodes ("Cannot add the arc from a plate node 'P' to a contemporal node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once, outside the slices")
      * @throws TARSKException with code -42 ("TARSK error -42 in function AddArc") when the child's table would not fit in memory
      */
     public synchronized native void addArc(String parent, String child);
@@ -1555,7 +1555,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNoisyHenrionDefinition(String node, double[] values);
     /**
-     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets).
+     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets), from the evidence they depend on. Evidence no target depends on is left out: when it is impossible, the update still answers the targets, while {@link #probEvidence()} is 0 and an update without targets fails with -43.
      *
      * @param node the node's handle
      * @param on true to make it a target
@@ -1565,7 +1565,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setTarget(int node, boolean on);
     /**
-     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets).
+     * Makes a node a target, or not: an update computes the targets' values only (all values when there are no targets), from the evidence they depend on. Evidence no target depends on is left out: when it is impossible, the update still answers the targets, while {@link #probEvidence()} is 0 and an update without targets fails with -43.
      *
      * @param node the node's identifier
      * @param on true to make it a target
@@ -1598,7 +1598,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void clearAllTargets();
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -1611,7 +1611,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, int outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1624,7 +1624,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(String node, int outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1636,7 +1636,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setEvidence(int node, String outcome);
     /**
-     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
+     * Observes an outcome of a node, in place of its earlier observation, intervention or virtual evidence. On a plate node of a dynamic network it is the evidence of slice 0, as {@link #setTemporalEvidence(int, int, int)} for slice 0; later slices take theirs through that method. Deterministic children and parents whose outcome the evidence fixes get it as propagated evidence. A refusal leaves every node's evidence, propagated evidence and value as they were.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier
@@ -1861,7 +1861,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
@@ -1873,7 +1873,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
@@ -1885,7 +1885,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
@@ -1897,7 +1897,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
      * @throws TARSKException when the node is no chance node with beliefs ("Node D has invalid value type id: 6, belief vector expected")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count)
+     * @throws TARSKException with code -2 ("TARSK error -2 in function ControlValue") when a descendant of the node is observed (an outcome set with {@link #setEvidence(int, int)}; evidence propagated to it or an intervention does not count), which the message names ("Cannot control node 'C': its descendant 'E' is observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of 'E' first)")
      */
     public synchronized native void setControlledValue(String node, String outcome);
     /**

@@ -104,6 +104,14 @@ public class DynamicNetworkTest extends NetworkFixture {
     @Test
     public void perSliceEvidenceKinds() {
         hmm(4);
+        // Ordinary evidence of a plate node is its evidence in slice 0.
+        net.setEvidence("Umbrella", "down");
+        assertTrue(net.isTemporalEvidence("Umbrella", 0));
+        assertEquals(1, net.getTemporalEvidence("Umbrella", 0));
+        assertFalse(net.isTemporalEvidence("Umbrella", 1));
+        net.updateBeliefs();
+        assertArrayEquals(forwardBackward(new int[] {1, -1, -1, -1}), net.getNodeValue("Rain"), 1e-12);
+        net.clearEvidence("Umbrella");
 
         net.setTemporalVirtualEvidence("Rain", 3, d(0.5, 0.25));
         assertArrayEquals(d(0.5, 0.25), net.getTemporalVirtualEvidence(0, 3), 0);

@@ -60,8 +60,9 @@ public class NetworkArcsOutcomesTest extends NetworkFixture {
         failsWithCode(-2, "TARSK error -2 in function AddArc. \nThe arc from 'A' to 'B' already exists", () -> net.addArc(0, 1));
         failsWithCode(-2, "TARSK error -2 in function AddArc. \nCannot add an arc from node 'A' to itself", () -> net.addArc(0, 0));
         int u = net.addNode(Nets.UTILITY, "U");
-        failsWithCode(-51, "TARSK error -51 in function AddArc. \nAn arc from the TABLE node 'U' to the CPT node 'A' is not allowed",
-                () -> net.addArc(u, 0));
+        failsWithCode(-51, "TARSK error -51 in function AddArc. \nCannot add the arc from the utility node 'U' to the"
+                + " chance node 'A': a utility node can have no children but the multi-attribute utility nodes that"
+                + " combine it", () -> net.addArc(u, 0));
         failsWithCode(-2, "TARSK error -2 in function RemoveArc"
             + ". \nThere is no arc from 'C' to 'B': the arc goes from 'B' to 'C'", () -> net.deleteArc("C", "B"));
         failsWithCode(-2, "TARSK error -2 in function RemoveArc"

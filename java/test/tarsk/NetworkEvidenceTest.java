@@ -158,7 +158,9 @@ public class NetworkEvidenceTest extends NetworkFixture {
         net.clearEvidence(0);
         // A descendant's observation forbids setting a cause from outside.
         net.setEvidence("C", 2);
-        failsWithCode(-2, "TARSK error -2 in function ControlValue", () -> net.setControlledValue(0, 0));
+        failsWithCode(-2, "TARSK error -2 in function ControlValue. \nCannot control node 'A': its descendant 'C' is"
+            + " observed, and an intervention cannot be set on a node whose effects are observed (clear the evidence of"
+            + " 'C' first)", () -> net.setControlledValue(0, 0));
         assertFalse(net.isEvidence(0));
     }
 

@@ -269,7 +269,12 @@ public class RefusalMessagesTest extends NetworkFixture {
         net.setSliceCount(3);
         net.setNodeTemporalType("P", 3);
         net.setTemporalEvidence("P", 1, 1);
+        Nets.cpt(net, "C", ids("c0", "c1"), ids(), d(0.5, 0.5));
         Refusals.all(
+            Refusals.refused(-51, head(-51, "AddArc") + "Cannot add the arc from a plate node 'P' to a contemporal"
+                + " node 'C': a plate node has a value in every slice, so its children can only be plate nodes (in the"
+                + " same slice) or terminal nodes (after the last slice); a contemporal or anchor node exists once,"
+                + " outside the slices", () -> net.addArc("P", "C")),
             Refusals.refused("Cannot set the temporal definition of type 'CPT' of node 'P' as an array of doubles for"
                 + " order 1: the node has no temporal parents of that order (a temporal arc of order 1 to it makes"
                 + " one: addTemporalArc)", () -> net.setNodeTemporalDefinition("P", 1, d(0.5, 0.5, 0.5, 0.5))),
