@@ -4,6 +4,7 @@
 // configuration of the new parents) and only then edit the network, so that
 // a failure while computing leaves it as it was.
 #include <climits>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/node_lists.h"
+#include "network/table_bytes.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -38,6 +40,16 @@ bool HasProbabilityTable(const VRK_node* node) {
       type == VRK_nodeDef::kEquation)
     return false;
   return node->GetDefinition()->GetNumberOfOutcomes() >= 1;
+}
+
+// What the new tables of a marginalization take, all held until the
+// network is changed.
+int64_t NewTableBytes(const VRK_network& network, const VRK_intArray& children,
+                      const std::vector<VRK_intArray>& parents) {
+  int64_t bytes = 0;
+  for (int i = 0; i < children.GetSize(); i++)
+    bytes = VRK_addBytes(bytes, VRK_tableBytes(network, children[i], parents[static_cast<size_t>(i)]));
+  return bytes;
 }
 
 }  // namespace
@@ -182,7 +194,8 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
         status = CalcNewCpt(sequence[i], newParents[i], tables[i], progress, done,
                             static_cast<int>(total));
       } catch (const std::bad_alloc& e) {
-        status = logger_->Error(-42, VRK_outOfMemoryText(e, "while marginalizing a node").c_str());
+        status = logger_->Error(
+            -42, VRK_outOfMemoryText(e, "while marginalizing a node", NewTableBytes(*this, sequence, newParents)).c_str());
       } catch (const std::overflow_error&) {
         status = logger_->Error(-42, "Table too large while marginalizing a node");
       }
@@ -250,7 +263,8 @@ int VRK_network::ReverseArc(int a, int b) {
     status = CalcNewCpt(a, pa, tableA, nullptr, 0, 0);
     if (status == 0) status = CalcNewCpt(b, pb, tableB, nullptr, 0, 0);
   } catch (const std::bad_alloc& e) {
-    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc").c_str());
+    int64_t needed = VRK_addBytes(VRK_tableBytes(*this, a, pa), VRK_tableBytes(*this, b, pb));
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc", needed).c_str());
   } catch (const std::overflow_error&) {
     status = logger_->Error(-42, "Table too large while reversing an arc");
   }
