@@ -175,9 +175,24 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
                                node->GetId(), parent->GetId());
       if (count <= INT_MAX) count *= outcomes;
     }
-    if (count > INT_MAX || total + count > INT_MAX)
-      return logger_->ErrorF(-42, "Node %s cannot be marginalized: the new tables are too large",
-                             node->GetId());
+    if (count > INT_MAX || total + count > INT_MAX) {
+      // The rows the new tables would need in all, against what one
+      // marginalization can go through.
+      double rows = static_cast<double>(total);
+      for (int j = i; j < sequence.GetSize(); j++) {
+        double product = 1;
+        const VRK_intArray& list = lists.GetList(sequence[j]);
+        for (int k = 0; k < list.GetSize(); k++) {
+          int outcomes = GetNode(list[k])->GetDefinition()->GetNumberOfOutcomes();
+          product *= outcomes > 0 ? outcomes : 1;
+        }
+        rows += product;
+      }
+      return logger_->ErrorF(-42,
+                             "Node %s cannot be marginalized: the new tables need %.0f parent configurations, and "
+                             "at most %d can be computed",
+                             node->GetId(), rows, INT_MAX);
+    }
     configurations[i] = static_cast<int>(count);
     total += count;
   }

@@ -509,4 +509,22 @@ TEST(MemoryLimits, TooManySamplesForConfidenceIntervalsSayWhatTheyNeedAndWhatMay
   EXPECT_TRUE(intervals.empty());
 }
 
+// x (parent a, 50,000 outcomes) -> c (parent b, 50,000 outcomes): without x,
+// c's table is over a and b, 50,000^2 = 2,500,000,000 configurations, more
+// than the 2^31 - 1 a marginalization goes through. The network stays as it
+// was.
+TEST(MemoryLimits, AMarginalizationBeyondWhatCanBeComputedSaysHowManyConfigurations) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 50000);
+  int b = tarsk_test::AddCpt(net, "b", 50000);
+  int x = tarsk_test::AddCpt(net, "x", 2, {a});
+  tarsk_test::AddCpt(net, "c", 2, {b, x});
+  EXPECT_EQ(net.MarginalizeNode(x, nullptr), -42);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Node x cannot be marginalized: the new tables need 2500000000 parent configurations, and at most "
+               "2147483647 can be computed");
+  EXPECT_EQ(net.FindNode("x"), x);
+  EXPECT_EQ(net.GetNode(net.FindNode("c"))->Parents().GetSize(), 2);
+}
+
 }  // namespace memory_limits_test
