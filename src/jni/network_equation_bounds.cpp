@@ -2,6 +2,7 @@
 // and continuous evidence: a number observed for a node (an equation node
 // takes the number itself, a discretized chance node the interval holding it).
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "definitions/node_val.h"
 #include "equations/equation_def.h"
 #include "foundation/identifiers.h"
+#include "foundation/memory_budget.h"
 #include "jni/glue/definition_checks.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
@@ -191,7 +193,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_setNodeEquationUniformDiscretization__
                        "The discretization of " + id + " needs at least 2 intervals, not " + std::to_string(count));
     if (status == -42)
       ThrowEngineError("SetUniformDiscIntervals", status,
-                       "The memory available does not hold " + std::to_string(count) + " intervals for " + id);
+                       VRK_needAndLeftText(("for " + std::to_string(count) + " intervals of " + id).c_str(),
+                                           static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(VRK_discInterval)),
+                                           ""));
     RaiseIfFailed("SetUniformDiscIntervals", status);
   });
 }

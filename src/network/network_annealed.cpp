@@ -9,6 +9,7 @@
 #include "inference/annealed_map_search.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/table_bytes.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
     status = search.Run(copy, nodes, states, evidenceNodes, evidenceStates, best, pe, seed,
                         progress);
   } catch (const std::bad_alloc& e) {
-    status = logger_->Error(-42, VRK_outOfMemoryText(e, "in the annealed MAP search").c_str());
+    // The search works on a copy of the network.
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "in the annealed MAP search", VRK_networkBytes(*this)).c_str());
   } catch (const std::overflow_error&) {
     status = logger_->Error(-42, "Table too large in the annealed MAP search");
   }

@@ -1,13 +1,16 @@
 // Adding and removing ordinary arcs, with the checks that keep the graph
 // acyclic and its arcs fitting the types of their ends.
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
 
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/table_bytes.h"
 #include "network/update_scope.h"
 
 int VRK_network::ValidateArc(int parent, int child) {
@@ -122,6 +125,16 @@ int VRK_network::AddArc(int parent, int child, int layer) {
     status = c->GetDefinition()->AddParent(parent);
     // The ancestors of evidence follow the parent lists.
     evidenceAncestors_.Forget();
+  } catch (const std::bad_alloc& e) {
+    Unlink(p, c, childAdded, parentAdded);
+    // The child's table grows by the parent's outcomes.
+    int outcomes = p->GetDefinition()->GetNumberOfOutcomes();
+    double needed = static_cast<double>(VRK_tableBytes(*this, child)) * (outcomes > 0 ? outcomes : 1);
+    std::string context = std::string("while adding the arc from '") + (p->GetId() != nullptr ? p->GetId() : "") + "' to '" +
+                          (c->GetId() != nullptr ? c->GetId() : "") + "'";
+    return logger_->Error(
+        -42, VRK_outOfMemoryText(e, context.c_str(), needed >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(needed))
+                 .c_str());
   } catch (const std::exception& e) {
     Unlink(p, c, childAdded, parentAdded);
     return logger_->Error(-42, e.what(), "Can't add arc, exception: ");

@@ -9,16 +9,38 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
 #include "learning/data/instance_counts.h"
 #include "network/confidence_intervals.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "network/table_bytes.h"
 
 namespace {
 
 // 2^26 posteriors, 512 MB.
 constexpr double kMaxStoredSamples = 67108864.0;
+
+// The bytes of the sampled posteriors kept for their ranks: one number a
+// sample for every outcome of every node asked about.
+double StoredSampleBytes(const VRK_network& network, const VRK_intArray& nodes, int numSamples) {
+  double stored = 0;
+  for (int i = 0; i < nodes.GetSize(); i++) {
+    const VRK_node* node = network.GetNode(nodes[i]);
+    int n = node != nullptr ? node->GetDefinition()->GetNumberOfOutcomes() : 0;
+    stored += static_cast<double>(numSamples) * (n > 0 ? n : 0);
+  }
+  return stored * sizeof(double);
+}
+
+// What the intervals need in all: the network's copy that is resampled, the
+// tables it is drawn from (as much again) and the posteriors kept.
+int64_t IntervalBytes(const VRK_network& network, const VRK_intArray& nodes, int numSamples) {
+  double stored = StoredSampleBytes(network, nodes, numSamples);
+  int64_t copy = VRK_networkBytes(network);
+  return VRK_addBytes(VRK_addBytes(copy, copy), stored >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(stored));
+}
 
 // Draws the row anew: x_j = Gamma(p_j n, 1) (0 where p_j is 0), normalised.
 // A draw whose sum is not a positive number keeps the row. The draws go to
@@ -58,8 +80,10 @@ int VRK_network::CalcConfidenceIntervals(
   try {
     return VRK_sampleConfidenceIntervals(*this, nodes, InstanceRowCounts(counts), *GetRandGen(),
                                          numSamples, intervals, confidence);
-  } catch (const std::bad_alloc&) {
-    return logger_->Error(-42, "Out of memory while computing confidence intervals");
+  } catch (const std::bad_alloc& e) {
+    return logger_->Error(-42, VRK_outOfMemoryText(e, "while computing confidence intervals",
+                                                   IntervalBytes(*this, nodes, numSamples))
+                                   .c_str());
   } catch (const std::overflow_error&) {
     return logger_->Error(-42, "Table too large while computing confidence intervals");
   }
@@ -93,8 +117,15 @@ int VRK_sampleConfidenceIntervals(const VRK_network& network, const VRK_intArray
       // Every sampled posterior is kept for its rank: refuse a request whose
       // store could not be had rather than let the allocation fail late.
       stored += static_cast<double>(numSamples) * (n > 0 ? n : 0);
-      if (stored > kMaxStoredSamples)
-        return network.GetLogger()->Error(-42, "Too many samples for confidence intervals");
+      if (stored > kMaxStoredSamples) {
+        // The whole request is what it needs, the store's cap what it may have.
+        double bytes = StoredSampleBytes(network, nodes, numSamples);
+        std::string text = "Too many samples for confidence intervals: the posteriors kept for their ranks need " +
+                           VRK_byteText(bytes >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(bytes)) +
+                           ", and at most " + VRK_byteText(static_cast<int64_t>(kMaxStoredSamples * sizeof(double))) +
+                           " may be kept";
+        return network.GetLogger()->Error(-42, text.c_str());
+      }
       samples.emplace_back(static_cast<size_t>(n > 0 ? n : 0),
                            std::vector<double>(static_cast<size_t>(numSamples), 0.0));
     }

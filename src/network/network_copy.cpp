@@ -19,25 +19,9 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/submodel_set.h"
+#include "network/table_bytes.h"
 
 namespace {
-
-// About what a copy of the network takes: every node's table and value,
-// 8 bytes an entry, and its records.
-int64_t CopyBytes(const VRK_network& source) {
-  const int64_t kNodeBytes = 512;
-  int64_t bytes = 0;
-  for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h)) {
-    const VRK_node* node = source.GetNode(h);
-    int64_t entries = 0;
-    const VRK_matrix* table = node->GetDefinition() != nullptr ? node->GetDefinition()->GetDefinitionMatrix() : nullptr;
-    if (table != nullptr) entries += table->GetSize();
-    const VRK_matrix* value = node->GetValue() != nullptr ? node->GetValue()->GetMatrix() : nullptr;
-    if (value != nullptr) entries += value->GetSize();
-    bytes += kNodeBytes + 8 * entries;
-  }
-  return bytes;
-}
 
 // Called where a copy failed: a bad_alloc goes on as a refusal that says
 // what the copy needs and what is left; anything else as it was.
@@ -46,7 +30,7 @@ int64_t CopyBytes(const VRK_network& source) {
     throw;
   } catch (const std::bad_alloc& e) {
     std::string detail = dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr ? e.what() : "";
-    throw VRK_memoryRefusal(VRK_needAndLeftText("while copying the network", CopyBytes(source), detail));
+    throw VRK_memoryRefusal(VRK_needAndLeftText("while copying the network", VRK_networkBytes(source), detail));
   }
 }
 

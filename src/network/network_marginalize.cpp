@@ -4,6 +4,7 @@
 // configuration of the new parents) and only then edit the network, so that
 // a failure while computing leaves it as it was.
 #include <climits>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "network/node_lists.h"
+#include "network/table_bytes.h"
 #include "network/update_scope.h"
 
 namespace {
@@ -38,6 +40,16 @@ bool HasProbabilityTable(const VRK_node* node) {
       type == VRK_nodeDef::kEquation)
     return false;
   return node->GetDefinition()->GetNumberOfOutcomes() >= 1;
+}
+
+// What the new tables of a marginalization take, all held until the
+// network is changed.
+int64_t NewTableBytes(const VRK_network& network, const VRK_intArray& children,
+                      const std::vector<VRK_intArray>& parents) {
+  int64_t bytes = 0;
+  for (int i = 0; i < children.GetSize(); i++)
+    bytes = VRK_addBytes(bytes, VRK_tableBytes(network, children[i], parents[static_cast<size_t>(i)]));
+  return bytes;
 }
 
 }  // namespace
@@ -163,9 +175,24 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
                                node->GetId(), parent->GetId());
       if (count <= INT_MAX) count *= outcomes;
     }
-    if (count > INT_MAX || total + count > INT_MAX)
-      return logger_->ErrorF(-42, "Node %s cannot be marginalized: the new tables are too large",
-                             node->GetId());
+    if (count > INT_MAX || total + count > INT_MAX) {
+      // The rows the new tables would need in all, against what one
+      // marginalization can go through.
+      double rows = static_cast<double>(total);
+      for (int j = i; j < sequence.GetSize(); j++) {
+        double product = 1;
+        const VRK_intArray& list = lists.GetList(sequence[j]);
+        for (int k = 0; k < list.GetSize(); k++) {
+          int outcomes = GetNode(list[k])->GetDefinition()->GetNumberOfOutcomes();
+          product *= outcomes > 0 ? outcomes : 1;
+        }
+        rows += product;
+      }
+      return logger_->ErrorF(-42,
+                             "Node %s cannot be marginalized: the new tables need %.0f parent configurations, and "
+                             "at most %d can be computed",
+                             node->GetId(), rows, INT_MAX);
+    }
     configurations[i] = static_cast<int>(count);
     total += count;
   }
@@ -182,7 +209,8 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
         status = CalcNewCpt(sequence[i], newParents[i], tables[i], progress, done,
                             static_cast<int>(total));
       } catch (const std::bad_alloc& e) {
-        status = logger_->Error(-42, VRK_outOfMemoryText(e, "while marginalizing a node").c_str());
+        status = logger_->Error(
+            -42, VRK_outOfMemoryText(e, "while marginalizing a node", NewTableBytes(*this, sequence, newParents)).c_str());
       } catch (const std::overflow_error&) {
         status = logger_->Error(-42, "Table too large while marginalizing a node");
       }
@@ -250,7 +278,8 @@ int VRK_network::ReverseArc(int a, int b) {
     status = CalcNewCpt(a, pa, tableA, nullptr, 0, 0);
     if (status == 0) status = CalcNewCpt(b, pb, tableB, nullptr, 0, 0);
   } catch (const std::bad_alloc& e) {
-    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc").c_str());
+    int64_t needed = VRK_addBytes(VRK_tableBytes(*this, a, pa), VRK_tableBytes(*this, b, pb));
+    status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc", needed).c_str());
   } catch (const std::overflow_error&) {
     status = logger_->Error(-42, "Table too large while reversing an arc");
   }

@@ -25,7 +25,9 @@
 // walked first and the pass with them. Memory running out on the way
 // takes every value for stale (relevance_guard.h).
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,9 +37,11 @@
 #include "foundation/id_array.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "network/relevance_guard.h"
+#include "network/table_bytes.h"
 
 namespace {
 
@@ -88,6 +92,28 @@ class FlagLog {
 };
 
 const int kNoMemory = -42;
+
+// The refusal of a pass from the node that memory cut short, saying what
+// the pass reads first: the tables of the node's children, and its own when
+// it follows its causes, which propagation expands in full.
+std::string PassRefusal(const std::bad_alloc& e, const VRK_network& network, int handle, bool ownTable,
+                        const char* context) {
+  int64_t needed = ownTable ? VRK_tableBytes(network, handle) : 0;
+  if (const VRK_node* node = network.GetNode(handle))
+    for (int i = 0; i < node->Children().GetSize(); i++)
+      needed = VRK_addBytes(needed, VRK_tableBytes(network, node->Children()[i]));
+  return VRK_outOfMemoryText(e, context, needed);
+}
+
+// Logs the refusal of a pass (the general words when even it could not be
+// put together); memory may be too short to log anything.
+void LogPassRefusal(VRK_logger* logger, const std::string& refusal, const char* context) {
+  try {
+    std::string text = refusal.empty() ? std::string("Out of memory ") + context : refusal;
+    logger->Error(kNoMemory, text.c_str());
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 }  // namespace
 
@@ -244,15 +270,19 @@ void VRK_network::AfterNotedArcRemoval(int child) {
 // ---- The finding pass -------------------------------------------------------------------
 
 int VRK_network::RelevanceOnEvidenceSet(int handle) {
-  int status = Guarded(kNoMemory, [&] { return FindingPass(handle); });
-  if (status == kNoMemory) {
-    // The finding is refused (and taken back): what it implies or
-    // contradicts could not be worked out.
+  const char* context = "while working out what the finding implies";
+  std::string refusal;
+  int status = Guarded(kNoMemory, [&] {
     try {
-      logger_->Error(kNoMemory, "Out of memory while working out what the finding implies");
-    } catch (const std::bad_alloc&) {
+      return FindingPass(handle);
+    } catch (const std::bad_alloc& e) {
+      refusal = PassRefusal(e, *this, handle, true, context);
+      throw;
     }
-  }
+  });
+  // The finding is refused (and taken back): what it implies or contradicts
+  // could not be worked out.
+  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
   return status;
 }
 
@@ -335,7 +365,10 @@ int VRK_network::RelevanceOnVirtualEvidenceCleared() { return InvalidateValuesIf
 
 int VRK_network::RelevanceOnIntervention(int handle) {
   if (GetNode(handle) == nullptr) return -2;
-  return Guarded(kNoMemory, [&] {
+  const char* context = "while working out what the intervention implies";
+  std::string refusal;
+  // The pass; what memory cut it short for is put in words on the way out.
+  auto pass = [&] {
     ClearCliqueJoints();
     if (!IsRelevanceOn() || !(relevanceOptions_ & kOnEvidenceSet)) {
       // Findings derived through the node's old place among its causes go.
@@ -363,7 +396,18 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     pending_.invalidateAll = true;
     if (!CanDeferRelevance(kOnEvidenceSet, handle)) RunPendingRelevance(nullptr);
     return OnValueControlled();
+  };
+  int status = Guarded(kNoMemory, [&] {
+    try {
+      return pass();
+    } catch (const std::bad_alloc& e) {
+      // A controlled node's own table does not apply.
+      refusal = PassRefusal(e, *this, handle, false, context);
+      throw;
+    }
   });
+  if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
+  return status;
 }
 
 int VRK_network::RelevanceOnTemporalEvidence(int handle) { return NoteSliceChange(handle, kOnEvidenceSet); }

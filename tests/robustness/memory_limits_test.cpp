@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "foundation/user_properties.h"
+#include "learning/data/instance_counts.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/child_process.h"
@@ -374,6 +378,153 @@ TEST(MemoryLimits, ACopyThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
+}
+
+namespace {
+
+// A node of the type given with `count` binary parents named <prefix>0,
+// <prefix>1, ...; its handle.
+int AddWithParents(VRK_network& net, int type, const char* id, const char* prefix, int count) {
+  int child = net.AddNode(type, id);
+  for (int p = 0; p < count; p++)
+    net.AddArc(net.AddNode(18, (prefix + std::to_string(p)).c_str()), child, 0);
+  return child;
+}
+
+// One refusal to provoke: the network, built in the test process, and the
+// operation, run in a child under a limit of 16 MB more than it maps.
+struct RefusalCase {
+  const char* name;
+  std::function<void(VRK_network&)> build;
+  std::function<int(VRK_network&)> run;
+  const char* prefix;  // up to the size needed
+  const char* need;    // the size needed, worked out by hand
+};
+
+}  // namespace
+
+// Operations that needed more memory than was left said at most that memory
+// had run out. Each now says what it needs and what is left; the sizes come
+// from the outcome counts, 8 bytes an entry: a binary node with 22 binary
+// parents has 2^23 entries, 67,108,864 bytes.
+TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft) {
+  const auto bigNoisyChild = [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kNoisyMax, "big", "p", 22); };
+  const auto bigTable = [](VRK_network& net) { AddWithParents(net, 18, "big", "p", 22); };
+  // Counts for the intervals, made before the limit: they take 2^22 ints.
+  VRK_instanceCounts counts;
+  const RefusalCase cases[] = {
+      // Propagation expands the noisy-MAX child's table in full: 2^23
+      // entries, and the parent's own two, 67,108,880 bytes.
+      {"finding", bigNoisyChild,
+       [](VRK_network& net) { return net.GetNode(net.FindNode("p0"))->GetValue()->SetEvidence(0); },
+       "Out of memory while working out what the finding implies: it needs ", "67.1 MB"},
+      // A node set from outside reads only its child's table.
+      {"intervention", bigNoisyChild,
+       [](VRK_network& net) { return net.GetNode(net.FindNode("p0"))->GetValue()->ControlValue(0); },
+       "Out of memory while working out what the intervention implies: it needs ", "67.1 MB"},
+      // 21 parents have a table of 2^22 entries; the 22nd doubles it.
+      {"arc added",
+       [](VRK_network& net) {
+         AddWithParents(net, 18, "big", "p", 21);
+         net.AddNode(18, "q");
+       },
+       [](VRK_network& net) { return net.AddArc(net.FindNode("q"), net.FindNode("big"), 0); },
+       "Out of memory while adding the arc from 'q' to 'big': it needs ", "67.1 MB"},
+      // x has parents a0..a10 and its child c has b0..b10: c's new table is
+      // over the 22 of them.
+      {"marginalization",
+       [](VRK_network& net) {
+         int x = AddWithParents(net, 18, "x", "a", 11);
+         int c = AddWithParents(net, 18, "c", "b", 11);
+         net.AddArc(x, c, 0);
+       },
+       [](VRK_network& net) { return net.MarginalizeNode(net.FindNode("x"), nullptr); },
+       "Out of memory while marginalizing a node: it needs ", "67.1 MB"},
+      // Reversed, x takes c's 11 other parents and c itself (2^24 entries)
+      // and c takes x's 11 (2^23): 201,326,592 bytes.
+      {"arc reversal",
+       [](VRK_network& net) {
+         int x = AddWithParents(net, 18, "x", "a", 11);
+         int c = AddWithParents(net, 18, "c", "b", 11);
+         net.AddArc(x, c, 0);
+       },
+       [](VRK_network& net) { return net.ReverseArc(net.FindNode("x"), net.FindNode("c")); },
+       "Out of memory while reversing an arc: it needs ", "201.3 MB"},
+      // The search's copy: the table and 23 nodes' records.
+      {"annealed MAP", bigTable,
+       [](VRK_network& net) {
+         VRK_intArray nodes, states;
+         nodes.Add(net.FindNode("big"));
+         return net.AnnealedMAP({}, nodes, states, nullptr, nullptr, 1, nullptr);
+       },
+       "Out of memory in the annealed MAP search: it needs ", "67.1 MB"},
+      // The resampled copy and the tables it is drawn from, twice the table.
+      {"confidence intervals",
+       [&](VRK_network& net) {
+         bigTable(net);
+         counts.SetUniform(net, 1);
+       },
+       [&](VRK_network& net) {
+         VRK_intArray nodes;
+         nodes.Add(net.FindNode("big"));
+         std::vector<std::vector<std::pair<double, double>>> intervals;
+         return net.CalcConfidenceIntervals(nodes, counts, 10, intervals, 0.9);
+       },
+       "Out of memory while computing confidence intervals: it needs ", "134.2 MB"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    VRK_network net;
+    c.build(net);
+    std::string message;
+    tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+      if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+      if (c.run(net) != -42) return 2;
+      const std::string text = net.GetLogger()->GetLastErrorMessage();
+      int said = SaysNeedAndLeft(text, c.prefix);
+      if (said != 0) return said;
+      return StartsWith(text, std::string(c.prefix) + c.need + ",") ? 0 : 3;
+    });
+    if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+    ASSERT_TRUE(child.exited) << "signal " << child.signal;
+    EXPECT_EQ(child.status, 0);
+  }
+}
+
+// The posteriors kept for their ranks have a cap of 2^26 numbers: 2^26
+// samples of a binary node need 2^27 * 8 = 1,073,741,824 bytes against the
+// 2^26 * 8 = 536,870,912 that may be kept. Half as many samples fit.
+TEST(MemoryLimits, TooManySamplesForConfidenceIntervalsSayWhatTheyNeedAndWhatMayBeKept) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 2, {}, {0.3, 0.7});
+  VRK_instanceCounts counts;
+  ASSERT_EQ(counts.SetUniform(net, 5), 0);
+  VRK_intArray nodes;
+  nodes.Add(a);
+  std::vector<std::vector<std::pair<double, double>>> intervals;
+  EXPECT_EQ(net.CalcConfidenceIntervals(nodes, counts, 1 << 26, intervals, 0.9), -42);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Too many samples for confidence intervals: the posteriors kept for their ranks need 1.1 GB, and at "
+               "most 536.9 MB may be kept");
+  EXPECT_TRUE(intervals.empty());
+}
+
+// x (parent a, 50,000 outcomes) -> c (parent b, 50,000 outcomes): without x,
+// c's table is over a and b, 50,000^2 = 2,500,000,000 configurations, more
+// than the 2^31 - 1 a marginalization goes through. The network stays as it
+// was.
+TEST(MemoryLimits, AMarginalizationBeyondWhatCanBeComputedSaysHowManyConfigurations) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "a", 50000);
+  int b = tarsk_test::AddCpt(net, "b", 50000);
+  int x = tarsk_test::AddCpt(net, "x", 2, {a});
+  tarsk_test::AddCpt(net, "c", 2, {b, x});
+  EXPECT_EQ(net.MarginalizeNode(x, nullptr), -42);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "Node x cannot be marginalized: the new tables need 2500000000 parent configurations, and at most "
+               "2147483647 can be computed");
+  EXPECT_EQ(net.FindNode("x"), x);
+  EXPECT_EQ(net.GetNode(net.FindNode("c"))->Parents().GetSize(), 2);
 }
 
 }  // namespace memory_limits_test

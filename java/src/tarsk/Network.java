@@ -4385,6 +4385,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      * @throws TARSKException with code -19 ("TARSK error -19 in function SetUniformDiscIntervals") when the count is below 2
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetUniformDiscIntervals") when a bound of the node is not finite
+     * @throws TARSKException with code -42 ("TARSK error -42 in function SetUniformDiscIntervals") when memory cannot hold so many intervals ("Out of memory for 2147483647 intervals of node 'x': it needs 85.9 GB, and only 12.0 GB of memory is available", 40 bytes an interval)
      */
     public synchronized native void setNodeEquationUniformDiscretization(int node, int count);
     /**
@@ -4470,6 +4471,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when the node is not an equation node ("Node 'X' must be of type Equation")
      * @throws TARSKException with code -19 ("TARSK error -19 in function SetUniformDiscIntervals") when the count is below 2
      * @throws TARSKException with code -2 ("TARSK error -2 in function SetUniformDiscIntervals") when a bound of the node is not finite
+     * @throws TARSKException with code -42 ("TARSK error -42 in function SetUniformDiscIntervals") when memory cannot hold so many intervals ("Out of memory for 2147483647 intervals of node 'x': it needs 85.9 GB, and only 12.0 GB of memory is available", 40 bytes an interval)
      */
     public synchronized native void setNodeEquationUniformDiscretization(String node, int count);
     /**
