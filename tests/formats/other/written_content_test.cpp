@@ -11,6 +11,7 @@
 // the copy written again makes the same file as the first write.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -464,54 +465,66 @@ void ExpectSameMeaning(VRK_network& source, VRK_network& back, const std::string
   }
 }
 
-TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
-  for (const Content& content : Contents()) {
-    for (const char* format : kFormats) {
-      SCOPED_TRACE(std::string(content.name) + " in " + format);
-      VRK_network source;
-      {
-        // The copy as the native XML writer leaves it (with its layout).
-        VRK_network fixture;
-        ASSERT_EQ(tarsk_test::ReadXvrk(fixture, tarsk_test::NodesDocument(content.nodes, content.after)), 0)
-            << LogText(fixture);
-        ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
-      }
-      // The documents are named N, as the noisy-MAX fixture's node is; a
-      // network named like a node takes another identifier in the Netica and
-      // XMLBIF readers (written_files_read_back_test), a change of its own.
-      ASSERT_EQ(source.Header().SetId("Fixture"), 0);
-      if (content.prepare != nullptr) content.prepare(source);
-      // Nodes placed apart: a file whose nodes all stand at one place is laid
-      // out anew by the Hugin and XMLBIF readers.
-      int place = 0;
-      for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
-        source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
-        source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
-      }
-      std::string path = WriteTempFile(std::string("content.") + format, "old content");
-      auto refusal = content.refusals.find(format);
-      if (refusal != content.refusals.end()) {
-        EXPECT_EQ(source.WriteFile(path.c_str()), refusal->second.code) << LogText(source);
-        EXPECT_NE(LogText(source).find(refusal->second.message), std::string::npos)
-            << refusal->second.message << "\nin\n" << LogText(source);
-        EXPECT_EQ(ReadWholeFile(path), "old content");
-        continue;
-      }
-      ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
-      VRK_network back;
-      ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
-      // The native formats hold the whole network.
-      if (Native(format)) tarsk_test::ExpectSameNetworks(source, back);
-      // What the first write changed, it changed once: the file read back
-      // and written again is the same file.
-      std::string again = TempFilePath(std::string("content-again.") + format);
-      ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
-      EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
-      ExpectOnlyDocumentedChanges(source, back, format);
-      ExpectSameMeaning(source, back, format, content);
+// One test per kind of content, so that each stays short under the
+// sanitizers.
+class WrittenContent : public testing::TestWithParam<Content> {};
+
+std::string ContentName(const testing::TestParamInfo<Content>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; c++)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+TEST_P(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
+  const Content& content = GetParam();
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(std::string(content.name) + " in " + format);
+    VRK_network source;
+    {
+      // The copy as the native XML writer leaves it (with its layout).
+      VRK_network fixture;
+      ASSERT_EQ(tarsk_test::ReadXvrk(fixture, tarsk_test::NodesDocument(content.nodes, content.after)), 0)
+          << LogText(fixture);
+      ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
     }
+    // The documents are named N, as the noisy-MAX fixture's node is; a
+    // network named like a node takes another identifier in the Netica and
+    // XMLBIF readers (written_files_read_back_test), a change of its own.
+    ASSERT_EQ(source.Header().SetId("Fixture"), 0);
+    if (content.prepare != nullptr) content.prepare(source);
+    // Nodes placed apart: a file whose nodes all stand at one place is laid
+    // out anew by the Hugin and XMLBIF readers.
+    int place = 0;
+    for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
+      source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
+      source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
+    }
+    std::string path = WriteTempFile(std::string("content.") + format, "old content");
+    auto refusal = content.refusals.find(format);
+    if (refusal != content.refusals.end()) {
+      EXPECT_EQ(source.WriteFile(path.c_str()), refusal->second.code) << LogText(source);
+      EXPECT_NE(LogText(source).find(refusal->second.message), std::string::npos)
+          << refusal->second.message << "\nin\n" << LogText(source);
+      EXPECT_EQ(ReadWholeFile(path), "old content");
+      continue;
+    }
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+    // The native formats hold the whole network.
+    if (Native(format)) tarsk_test::ExpectSameNetworks(source, back);
+    // What the first write changed, it changed once: the file read back
+    // and written again is the same file.
+    std::string again = TempFilePath(std::string("content-again.") + format);
+    ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+    EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+    ExpectOnlyDocumentedChanges(source, back, format);
+    ExpectSameMeaning(source, back, format, content);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Contents, WrittenContent, testing::ValuesIn(Contents()), ContentName);
 
 }  // namespace
 
