@@ -202,6 +202,7 @@ void CompareTemporal(Differences& d, const std::string& where, VRK_network& na, 
     if ((ta == nullptr) != (tb == nullptr) ||
         (ta != nullptr && !SameMatrix(ta->GetDefinitionMatrix(), tb->GetDefinitionMatrix())))
       d.Add(at, "temporal table differs");
+    if (ta != nullptr && tb != nullptr && ta->GetType() == tb->GetType()) CompareSettings(d, at, *ta, *tb);
   }
 }
 

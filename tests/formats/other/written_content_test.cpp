@@ -127,6 +127,8 @@ void DiagnosisTexts(VRK_network& net) {
 std::vector<Content> Contents() {
   std::map<std::string, Refusal> temporal = NoPlaceFor("Start", "temporal nodes");
   temporal["vrk"] = {-51, "Cannot write node 'Start': the native text format has no statements for temporal nodes"};
+  std::map<std::string, Refusal> temporalRain = NoPlaceFor("Rain", "temporal nodes");
+  temporalRain["vrk"] = {-51, "Cannot write node 'Rain': the native text format has no statements for temporal nodes"};
   return {
       {"probability table",
        kRoots + "<cpt id=\"C\"><state id=\"c0\"/><state id=\"c1\"/><parents>A B</parents>"
@@ -248,6 +250,21 @@ std::vector<Content> Contents() {
        // Wind hangs on itself three slices back only: 0.4 in slices 0 to 2,
        // then 0.4 * 0.8 + 0.6 * 0.3 = 0.5.
        {{"Wind", {0.4, 0.6, 0.4, 0.6, 0.4, 0.6, 0.5, 0.5, 0.5, 0.5}}}},
+      // A canonical kind in the plate: its temporal definition has its own
+      // parameters beside the temporal arc.
+      {"temporal noisy-MAX",
+       "<cpt id=\"Rain\" dynamic=\"plate\"><state id=\"r0\"/><state id=\"r1\"/>"
+       "<probabilities>0.3 0.7</probabilities></cpt>\n"
+       "<noisymax id=\"Alarm\" dynamic=\"plate\"><state id=\"on\"/><state id=\"off\"/><parents>Rain</parents>"
+       "<strengths>0 1</strengths><parameters>0.7 0.3 0 1 0.1 0.9</parameters></noisymax>\n",
+       temporalRain,
+       "Alarm",
+       0,
+       "<dynamic numslices=\"4\">"
+       "<cpt id=\"Rain\" order=\"2\"><parents>Rain</parents><probabilities>0.6 0.4 0.15 0.85</probabilities></cpt>"
+       "<noisymax id=\"Alarm\" order=\"1\"><parents>Alarm</parents><strengths>0 1 0 1</strengths>"
+       "<parameters>0.7 0.3 0 1 0.4 0.6 0 1 0.1 0.9</parameters></noisymax>"
+       "</dynamic>\n"},
       {"discretization intervals and point values",
        "<cpt id=\"L\"><state id=\"low\"/><state id=\"mid\"/><state id=\"high\"/><intervals>0 1 2 4</intervals>"
        "<probabilities>0.2 0.3 0.5</probabilities></cpt>\n"
