@@ -234,8 +234,8 @@ std::vector<Content> Contents() {
        "<cpt id=\"Flood\" dynamic=\"terminal\"><state id=\"f0\"/><state id=\"f1\"/><parents>Rain Wind</parents>"
        "<probabilities>0.5 0.5 0.25 0.75 0.125 0.875 0.0625 0.9375</probabilities></cpt>\n",
        temporal,
-       nullptr,
-       0,
+       "Umbrella",
+       1,
        "<dynamic numslices=\"5\">"
        "<cpt id=\"Rain\" order=\"1\"><parents>Rain</parents>"
        "<probabilities>0.6 0.4 0.15 0.85</probabilities></cpt>"
@@ -247,8 +247,9 @@ std::vector<Content> Contents() {
        "<probabilities>0.5 0.5 0.375 0.625 0.25 0.75 0.0625 0.9375</probabilities></cpt>"
        "</dynamic>\n",
        nullptr,
-       // Wind hangs on itself three slices back only: 0.4 in slices 0 to 2,
-       // then 0.4 * 0.8 + 0.6 * 0.3 = 0.5.
+       // Wind hangs on itself three slices back only, and the evidence is
+       // on the other side of a terminal nobody observed: 0.4 in slices 0 to
+       // 2, then 0.4 * 0.8 + 0.6 * 0.3 = 0.5.
        {{"Wind", {0.4, 0.6, 0.4, 0.6, 0.4, 0.6, 0.5, 0.5, 0.5, 0.5}}}},
       // A canonical kind in the plate: its temporal definition has its own
       // parameters beside the temporal arc.
