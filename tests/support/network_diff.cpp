@@ -9,6 +9,7 @@
 #include "definitions/noisy_adder.h"
 #include "definitions/noisy_max.h"
 #include "definitions/node_def.h"
+#include "dynamic/dbn_impl.h"
 #include "foundation/documentation.h"
 #include "foundation/double_array.h"
 #include "foundation/header.h"
@@ -183,6 +184,28 @@ void CompareSettings(Differences& d, const std::string& where, const VRK_nodeDef
   }
 }
 
+// A plate node's temporal arcs, order by order, with the table of each order.
+void CompareTemporal(Differences& d, const std::string& where, VRK_network& na, int a, VRK_network& nb, int b) {
+  VRK_intArray oa, ob;
+  na.GetTemporalOrders(a, oa);
+  nb.GetTemporalOrders(b, ob);
+  d.Check(where, "temporal orders", Numbers(oa), Numbers(ob));
+  if (Numbers(oa) != Numbers(ob)) return;
+  for (int k = 0; k < oa.GetSize(); k++) {
+    std::string at = where + " order " + std::to_string(oa[k]);
+    VRK_intArray pa, pb;
+    na.GetTemporalParents(a, oa[k], pa);
+    nb.GetTemporalParents(b, oa[k], pb);
+    d.Check(at, "temporal parents", Ids(na, pa), Ids(nb, pb));
+    const VRK_nodeDef* ta = na.GetDbnImpl()->GetTemporalDefinition(a, oa[k]);
+    const VRK_nodeDef* tb = nb.GetDbnImpl()->GetTemporalDefinition(b, oa[k]);
+    if ((ta == nullptr) != (tb == nullptr) ||
+        (ta != nullptr && !SameMatrix(ta->GetDefinitionMatrix(), tb->GetDefinitionMatrix())))
+      d.Add(at, "temporal table differs");
+    if (ta != nullptr && tb != nullptr && ta->GetType() == tb->GetType()) CompareSettings(d, at, *ta, *tb);
+  }
+}
+
 void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network& nb,
                  const VRK_node& b) {
   std::string where = "node " + Text(a.GetId());
@@ -193,6 +216,7 @@ void CompareNode(Differences& d, VRK_network& na, const VRK_node& a, VRK_network
   d.Check(where, "target", na.IsTarget(a.GetHandle()), nb.IsTarget(b.GetHandle()));
   d.Check(where, "diagnosis flags", a.GetDiagFlags(), b.GetDiagFlags());
   d.Check(where, "temporal type", a.GetTemporalType(), b.GetTemporalType());
+  CompareTemporal(d, where, na, a.GetHandle(), nb, b.GetHandle());
   if (da->GetType() != db->GetType()) return;
   const VRK_discDef* ca = dynamic_cast<const VRK_discDef*>(da);
   const VRK_discDef* cb = dynamic_cast<const VRK_discDef*>(db);
@@ -333,6 +357,13 @@ std::vector<std::string> NetworkDifferences(VRK_network& a, VRK_network& b) {
   for (const std::string& t : fa) ja += "[" + t + "]";
   for (const std::string& t : fb) jb += "[" + t + "]";
   d.Check("functions", "list", ja, jb);
+
+  // The slice count is part of a dynamic network only.
+  bool dynamic = false;
+  for (VRK_network* net : {&a, &b})
+    for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h))
+      dynamic = dynamic || net->GetTemporalType(h) != VRK_dbnImpl::kContemporal;
+  if (dynamic) d.Check("dynamic", "slices", a.GetNumberOfSlices(), b.GetNumberOfSlices());
 
   d.Check("nodes", "count", a.GetNumberOfNodes(), b.GetNumberOfNodes());
   for (int h = a.GetFirstNode(); h >= 0; h = a.GetNextNode(h)) {

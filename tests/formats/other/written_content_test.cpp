@@ -11,6 +11,7 @@
 // the copy written again makes the same file as the first write.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ using tarsk_test::LogText;
 using tarsk_test::OutcomeIdsOf;
 using tarsk_test::ValueOf;
 
-const char* const kFormats[] = {"dne", "net", "dsc", "erg", "bif", "vrk", "xvrk"};
+const char* const kFormats[] = {"dne", "net", "dsc", "erg", "bif", "vrk", "xvrk", "qvrk"};
+
+bool Native(const std::string& format) { return format == "vrk" || format == "xvrk" || format == "qvrk"; }
 
 // Two roots most fixtures hang their nodes on.
 const std::string kRoots =
@@ -67,6 +70,11 @@ struct Content {
   const char* evidenceNode;
   int evidenceOutcome;
   std::string after = "";
+  // What the document cannot say (texts kept in the layout), set on the
+  // network before it is written.
+  void (*prepare)(VRK_network&) = nullptr;
+  // Posteriors worked out by hand, which both copies must give.
+  std::map<std::string, std::vector<double>> expected = {};
 };
 
 // The refusal of a node the format has no place for, in the style of the
@@ -80,9 +88,47 @@ std::map<std::string, Refusal> NoPlaceFor(const std::string& node, const std::st
   return out;
 }
 
+// An influence diagram of two decisions and two utilities: whether to pay 5
+// for a test R of C, then, having seen its result, whether to act on C.
+const std::string kTwoDecisions =
+    "<cpt id=\"C\"><state id=\"c1\"/><state id=\"c2\"/><probabilities>0.3 0.7</probabilities>"
+    "<property id=\"Owner\">lab</property><property id=\"Empty\"></property></cpt>\n"
+    "<decision id=\"D1\"><state id=\"test\"/><state id=\"skip\"/></decision>\n"
+    "<cpt id=\"R\"><state id=\"pos\"/><state id=\"neg\"/><parents>C D1</parents>"
+    "<probabilities>0.9 0.1 0.5 0.5 0.2 0.8 0.5 0.5</probabilities></cpt>\n"
+    "<decision id=\"D2\"><state id=\"act\"/><state id=\"wait\"/><parents>D1 R</parents></decision>\n"
+    "<utility id=\"U1\"><parents>D1</parents><utilities>-5 0</utilities></utility>\n"
+    "<utility id=\"U2\"><parents>D2 C</parents><utilities>100 -20 0 0</utilities></utility>\n";
+
+// A diagnosis network: a fault under a context, an observation that is
+// ranked and one that is mandatory, with costs (the second's depending on
+// the first), fault outcomes and properties.
+const std::string kDiagnosis =
+    "<cpt id=\"Context\"><state id=\"new\"/><state id=\"old\"/><probabilities>0.75 0.25</probabilities>"
+    "<property id=\"Site\">north</property></cpt>\n"
+    "<cpt id=\"Fault\" diagtype=\"target\"><state id=\"ok\"/><state id=\"worn\" fault=\"true\"/>"
+    "<state id=\"broken\" fault=\"true\"/><parents>Context</parents>"
+    "<probabilities>0.9 0.06 0.04 0.6 0.3 0.1</probabilities>"
+    "<property id=\"Vendor\">Acme</property><property id=\"Empty\"></property></cpt>\n"
+    "<cpt id=\"Reading\" diagtype=\"observation\" ranked=\"true\"><state id=\"pass\"/><state id=\"fail\"/>"
+    "<parents>Fault</parents><probabilities>0.95 0.05 0.5 0.5 0.1 0.9</probabilities></cpt>\n"
+    "<cpt id=\"Gauge\" diagtype=\"observation\" mandatory=\"true\"><state id=\"low\"/><state id=\"high\"/>"
+    "<parents>Fault</parents><probabilities>0.8 0.2 0.4 0.6 0.3 0.7</probabilities></cpt>\n";
+
+// The fixes of the faults and the question of the ranked observation.
+void DiagnosisTexts(VRK_network& net) {
+  VRK_discDef* fault = dynamic_cast<VRK_discDef*>(net.GetNode(net.FindNode("Fault"))->GetDefinition());
+  ASSERT_NE(fault, nullptr);
+  ASSERT_EQ(fault->SetOutcomeFix(1, "Replace the seal"), 0);
+  ASSERT_EQ(fault->SetOutcomeFix(2, "Replace the pump"), 0);
+  net.GetNode(net.FindNode("Reading"))->SetQuestion("Does the reading pass?");
+}
+
 std::vector<Content> Contents() {
   std::map<std::string, Refusal> temporal = NoPlaceFor("Start", "temporal nodes");
   temporal["vrk"] = {-51, "Cannot write node 'Start': the native text format has no statements for temporal nodes"};
+  std::map<std::string, Refusal> temporalRain = NoPlaceFor("Rain", "temporal nodes");
+  temporalRain["vrk"] = {-51, "Cannot write node 'Rain': the native text format has no statements for temporal nodes"};
   return {
       {"probability table",
        kRoots + "<cpt id=\"C\"><state id=\"c0\"/><state id=\"c1\"/><parents>A B</parents>"
@@ -172,18 +218,54 @@ std::vector<Content> Contents() {
         {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
        nullptr,
        0},
+      // Plate nodes with temporal arcs of orders 1 to 3 (Rain of orders 1
+      // and 2 on itself, Wind of order 3 on itself, Umbrella of order 3 on
+      // Rain beside its arc in the slice), an anchor into the first slice and
+      // a terminal out of the last.
       {"temporal plate",
        "<cpt id=\"Start\" dynamic=\"anchor\"><state id=\"s0\"/><state id=\"s1\"/>"
        "<probabilities>0.3 0.7</probabilities></cpt>\n"
        "<cpt id=\"Rain\" dynamic=\"plate\"><state id=\"r0\"/><state id=\"r1\"/><parents>Start</parents>"
        "<probabilities>0.9 0.1 0.2 0.8</probabilities></cpt>\n"
+       "<cpt id=\"Wind\" dynamic=\"plate\"><state id=\"w0\"/><state id=\"w1\"/>"
+       "<probabilities>0.4 0.6</probabilities></cpt>\n"
        "<cpt id=\"Umbrella\" dynamic=\"plate\"><state id=\"u0\"/><state id=\"u1\"/><parents>Rain</parents>"
-       "<probabilities>0.75 0.25 0.125 0.875</probabilities></cpt>\n",
+       "<probabilities>0.75 0.25 0.125 0.875</probabilities></cpt>\n"
+       "<cpt id=\"Flood\" dynamic=\"terminal\"><state id=\"f0\"/><state id=\"f1\"/><parents>Rain Wind</parents>"
+       "<probabilities>0.5 0.5 0.25 0.75 0.125 0.875 0.0625 0.9375</probabilities></cpt>\n",
        temporal,
+       "Umbrella",
+       1,
+       "<dynamic numslices=\"5\">"
+       "<cpt id=\"Rain\" order=\"1\"><parents>Rain</parents>"
+       "<probabilities>0.6 0.4 0.15 0.85</probabilities></cpt>"
+       "<cpt id=\"Rain\" order=\"2\"><parents>Rain</parents>"
+       "<probabilities>0.7 0.3 0.5 0.5 0.25 0.75 0.1 0.9</probabilities></cpt>"
+       "<cpt id=\"Wind\" order=\"3\"><parents>Wind</parents>"
+       "<probabilities>0.8 0.2 0.3 0.7</probabilities></cpt>"
+       "<cpt id=\"Umbrella\" order=\"3\"><parents>Rain</parents>"
+       "<probabilities>0.5 0.5 0.375 0.625 0.25 0.75 0.0625 0.9375</probabilities></cpt>"
+       "</dynamic>\n",
        nullptr,
+       // Wind hangs on itself three slices back only, and the evidence is
+       // on the other side of a terminal nobody observed: 0.4 in slices 0 to
+       // 2, then 0.4 * 0.8 + 0.6 * 0.3 = 0.5.
+       {{"Wind", {0.4, 0.6, 0.4, 0.6, 0.4, 0.6, 0.5, 0.5, 0.5, 0.5}}}},
+      // A canonical kind in the plate: its temporal definition has its own
+      // parameters beside the temporal arc.
+      {"temporal noisy-MAX",
+       "<cpt id=\"Rain\" dynamic=\"plate\"><state id=\"r0\"/><state id=\"r1\"/>"
+       "<probabilities>0.3 0.7</probabilities></cpt>\n"
+       "<noisymax id=\"Alarm\" dynamic=\"plate\"><state id=\"on\"/><state id=\"off\"/><parents>Rain</parents>"
+       "<strengths>0 1</strengths><parameters>0.7 0.3 0 1 0.1 0.9</parameters></noisymax>\n",
+       temporalRain,
+       "Alarm",
        0,
-       "<dynamic numslices=\"3\"><cpt id=\"Rain\" order=\"1\"><parents>Rain</parents>"
-       "<probabilities>0.6 0.4 0.15 0.85</probabilities></cpt></dynamic>\n"},
+       "<dynamic numslices=\"4\">"
+       "<cpt id=\"Rain\" order=\"2\"><parents>Rain</parents><probabilities>0.6 0.4 0.15 0.85</probabilities></cpt>"
+       "<noisymax id=\"Alarm\" order=\"1\"><parents>Alarm</parents><strengths>0 1 0 1</strengths>"
+       "<parameters>0.7 0.3 0 1 0.4 0.6 0 1 0.1 0.9</parameters></noisymax>"
+       "</dynamic>\n"},
       {"discretization intervals and point values",
        "<cpt id=\"L\"><state id=\"low\"/><state id=\"mid\"/><state id=\"high\"/><intervals>0 1 2 4</intervals>"
        "<probabilities>0.2 0.3 0.5</probabilities></cpt>\n"
@@ -221,6 +303,33 @@ std::vector<Content> Contents() {
        "A",
        1,
        "<cases><case name=\"morning\"><evidence node=\"B\" state=\"b2\"/></case></cases>\n"},
+      // By hand: without the test, acting is worth 0.3 * 100 - 0.7 * 20 = 16.
+      // With it, pos (0.41) holds c1 with 0.27 and c2 with 0.14 and acting
+      // on it gives 27 - 2.8 = 24.2; neg (0.59) holds 0.03 and 0.56, where
+      // acting loses, so waiting: 24.2 - 5 = 19.2.
+      {"influence diagram with two decisions and two utilities",
+       kTwoDecisions,
+       {{"erg", {-2, "Node 'D1': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
+                     "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
+                     "cannot be written)"}}},
+       nullptr,
+       0,
+       "",
+       nullptr,
+       {{"D1", {19.2, 16}}}},
+      // By hand, with Reading failing: P(Fault) is ok 0.825, worn 0.12,
+      // broken 0.055, times P(fail) 0.05, 0.5, 0.9: 0.04125, 0.06, 0.0495,
+      // in all 0.15075; Context new 0.75 * 0.111, old 0.25 * 0.27.
+      {"diagnosis network",
+       kDiagnosis,
+       NoPlaceFor("Fault", "diagnosis targets"),
+       "Reading",
+       1,
+       "<observationcost><node id=\"Reading\"><cost>2.5</cost></node>"
+       "<node id=\"Gauge\"><parents>Reading</parents><cost>4 1.5</cost></node></observationcost>\n",
+       DiagnosisTexts,
+       {{"Fault", {0.04125 / 0.15075, 0.06 / 0.15075, 0.0495 / 0.15075}},
+        {"Context", {0.08325 / 0.15075, 0.0675 / 0.15075}}}},
   };
 }
 
@@ -228,7 +337,7 @@ std::vector<Content> Contents() {
 // this type: formats without canonical or qualitative nodes write the table
 // the node expands to.
 int TypeReadBack(const std::string& format, int type) {
-  if (format == "vrk" || format == "xvrk") return type;
+  if (Native(format)) return type;
   if (type == VRK_nodeDef::kDecision || type == VRK_nodeDef::kUtility) return type;
   if (format == "dne" && type == VRK_nodeDef::kTruthTable) return type;
   return VRK_nodeDef::kCpt;
@@ -259,6 +368,7 @@ const std::vector<Change>& DocumentedChanges(const std::string& format) {
   const Change points = {"node", "point values", "point values are dropped"};
   const Change discretization = {"node", "discretization", "interval bounds and point values are dropped"};
   const Change id = {"settings", "id", "the network identifier is dropped"};
+  const Change properties = {"node", "properties", "node user properties are dropped"};
   const Change mainSubmodel = {"layout", "submodel", "the main submodel is named as the network"};
   static const std::map<std::string, std::vector<Change>> changes = {
       {"xvrk", none},
@@ -266,10 +376,10 @@ const std::vector<Change>& DocumentedChanges(const std::string& format) {
       {"dne", with({computed, {"layout", "bar chart", "the layout but positions is dropped"}})},
       {"net", with({computed, intervals, points, discretization, id, mainSubmodel,
                     {"layout", "centre y", "the layout as a whole moves (the file's y axis points up)"}})},
-      {"dsc", with({computed, intervals, points, discretization, id, mainSubmodel})},
+      {"dsc", with({computed, intervals, points, discretization, id, mainSubmodel, properties})},
       {"erg", with({computed, intervals, points, discretization, id, mainSubmodel,
                     {"layout", "comment", "a node is described by its identifier"}})},
-      {"bif", with({computed, intervals, points, discretization})},
+      {"bif", with({computed, intervals, points, discretization, properties})},
   };
   auto found = changes.find(format);
   return found != changes.end() ? found->second : none;
@@ -340,7 +450,7 @@ void ExpectSameMeaning(VRK_network& source, VRK_network& back, const std::string
     // Netica files hold intervals and point values as levels; the formats
     // of the other tools have no place for them and drop them.
     const VRK_discDef* disc = dynamic_cast<const VRK_discDef*>(source.GetNode(h)->GetDefinition());
-    if (disc != nullptr && (format == "dne" || format == "vrk" || format == "xvrk")) {
+    if (disc != nullptr && (format == "dne" || Native(format))) {
       const VRK_discDef* readDisc = dynamic_cast<const VRK_discDef*>(back.GetNode(b)->GetDefinition());
       ASSERT_NE(readDisc, nullptr) << id;
       EXPECT_EQ(readDisc->HasIntervals(), disc->HasIntervals()) << id;
@@ -364,55 +474,75 @@ void ExpectSameMeaning(VRK_network& source, VRK_network& back, const std::string
     ASSERT_EQ(read.size(), expected.size()) << id;
     for (size_t i = 0; i < read.size(); i++) EXPECT_NEAR(read[i], expected[i], 1e-12) << id << " value " << i;
   }
-}
-
-TEST(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
-  for (const Content& content : Contents()) {
-    for (const char* format : kFormats) {
-      SCOPED_TRACE(std::string(content.name) + " in " + format);
-      VRK_network source;
-      {
-        // The copy as the native XML writer leaves it (with its layout).
-        VRK_network fixture;
-        ASSERT_EQ(tarsk_test::ReadXvrk(fixture, tarsk_test::NodesDocument(content.nodes, content.after)), 0)
-            << LogText(fixture);
-        ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
-      }
-      // The documents are named N, as the noisy-MAX fixture's node is; a
-      // network named like a node takes another identifier in the Netica and
-      // XMLBIF readers (written_files_read_back_test), a change of its own.
-      ASSERT_EQ(source.Header().SetId("Fixture"), 0);
-      // Nodes placed apart: a file whose nodes all stand at one place is laid
-      // out anew by the Hugin and XMLBIF readers.
-      int place = 0;
-      for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
-        source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
-        source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
-      }
-      std::string path = WriteTempFile(std::string("content.") + format, "old content");
-      auto refusal = content.refusals.find(format);
-      if (refusal != content.refusals.end()) {
-        EXPECT_EQ(source.WriteFile(path.c_str()), refusal->second.code) << LogText(source);
-        EXPECT_NE(LogText(source).find(refusal->second.message), std::string::npos)
-            << refusal->second.message << "\nin\n" << LogText(source);
-        EXPECT_EQ(ReadWholeFile(path), "old content");
-        continue;
-      }
-      ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
-      VRK_network back;
-      ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
-      // The native formats hold the whole network.
-      if (std::string(format) == "vrk" || std::string(format) == "xvrk") tarsk_test::ExpectSameNetworks(source, back);
-      // What the first write changed, it changed once: the file read back
-      // and written again is the same file.
-      std::string again = TempFilePath(std::string("content-again.") + format);
-      ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
-      EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
-      ExpectOnlyDocumentedChanges(source, back, format);
-      ExpectSameMeaning(source, back, format, content);
+  for (const auto& [id, values] : content.expected) {
+    for (VRK_network* net : {&source, &back}) {
+      std::vector<double> got = Posterior(*net, net->FindNode(id.c_str()));
+      ASSERT_EQ(got.size(), values.size()) << id;
+      for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], values[i], 1e-12) << id << " value " << i;
     }
   }
 }
+
+// One test per kind of content, so that each stays short under the
+// sanitizers.
+class WrittenContent : public testing::TestWithParam<Content> {};
+
+std::string ContentName(const testing::TestParamInfo<Content>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; c++)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+TEST_P(WrittenContent, EveryWriterReadsBackTheSameMeaningOrRefusesNamingTheNode) {
+  const Content& content = GetParam();
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(std::string(content.name) + " in " + format);
+    VRK_network source;
+    {
+      // The copy as the native XML writer leaves it (with its layout).
+      VRK_network fixture;
+      ASSERT_EQ(tarsk_test::ReadXvrk(fixture, tarsk_test::NodesDocument(content.nodes, content.after)), 0)
+          << LogText(fixture);
+      ASSERT_EQ(tarsk_test::ReadXvrk(source, tarsk_test::WriteXvrk(fixture)), 0) << LogText(source);
+    }
+    // The documents are named N, as the noisy-MAX fixture's node is; a
+    // network named like a node takes another identifier in the Netica and
+    // XMLBIF readers (written_files_read_back_test), a change of its own.
+    ASSERT_EQ(source.Header().SetId("Fixture"), 0);
+    if (content.prepare != nullptr) content.prepare(source);
+    // Nodes placed apart: a file whose nodes all stand at one place is laid
+    // out anew by the Hugin and XMLBIF readers.
+    int place = 0;
+    for (int h = source.GetFirstNode(); h >= 0; h = source.GetNextNode(h), place++) {
+      source.GetNode(h)->Header().GetScreenInfo().centerX = 60 + 130 * place;
+      source.GetNode(h)->Header().GetScreenInfo().centerY = 40 + 90 * (place % 3);
+    }
+    std::string path = WriteTempFile(std::string("content.") + format, "old content");
+    auto refusal = content.refusals.find(format);
+    if (refusal != content.refusals.end()) {
+      EXPECT_EQ(source.WriteFile(path.c_str()), refusal->second.code) << LogText(source);
+      EXPECT_NE(LogText(source).find(refusal->second.message), std::string::npos)
+          << refusal->second.message << "\nin\n" << LogText(source);
+      EXPECT_EQ(ReadWholeFile(path), "old content");
+      continue;
+    }
+    ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+    // The native formats hold the whole network.
+    if (Native(format)) tarsk_test::ExpectSameNetworks(source, back);
+    // What the first write changed, it changed once: the file read back
+    // and written again is the same file.
+    std::string again = TempFilePath(std::string("content-again.") + format);
+    ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+    EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+    ExpectOnlyDocumentedChanges(source, back, format);
+    ExpectSameMeaning(source, back, format, content);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, WrittenContent, testing::ValuesIn(Contents()), ContentName);
 
 }  // namespace
 
