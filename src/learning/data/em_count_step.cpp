@@ -144,6 +144,8 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
         tree.reset(new VRK_jointree(adapter.get()));
         double q = -1;
         ok = tree->CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
+        // A tree that does not fit says what it needed, in its own words.
+        if (!ok) why = tree->TriangulationFailure();
         p = q < 0 || p < 0 ? -1.0 : p * q;
       } catch (const std::bad_alloc& e) {
         // What the record's junction tree needed, once its cliques are
