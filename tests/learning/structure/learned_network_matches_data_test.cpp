@@ -165,12 +165,9 @@ TEST(LearnedNetworkMatchesData, EmLearnsTheCountsOfTheRepairedStates) {
   EXPECT_EQ(OutcomeId(net, net.FindNode("ChestXray"), 0), "Asy_Patch");
 }
 
-// Columns whose identifiers are no identifiers, or repair onto another
-// column's: a digit first, a slash and a dash that both repair to the
-// identifier of a third column, a number beside the identifier it repairs
-// to. 400 seeded records, each column leaning on the one before.
-VRK_dataset AwkwardColumns() {
-  const std::vector<std::string> ids = {"5-12", "a/b", "a_b", "7", "x7", "a-b"};
+// Six columns of the given identifiers, 400 seeded records, each column
+// leaning on the one before.
+VRK_dataset AwkwardColumns(const std::vector<std::string>& ids) {
   const std::vector<int> states = {3, 2, 2, 3, 2, 2};
   VRK_dataset data;
   for (const std::string& id : ids) data.AddIntVariable(id);
@@ -229,58 +226,84 @@ std::vector<double> CountedTable(const VRK_network& net, int node, const VRK_dat
 }
 
 TEST(LearnedNetworkMatchesData, AwkwardColumnIdentifiersAreTheSameForEveryLearner) {
-  // By the rule: identifiers kept (a_b, x7); the others repaired with an x
-  // before a leading digit and _ for every other byte, then suffixed past
-  // the identifiers of other columns and earlier repairs.
-  const std::vector<std::string> expected = {"x5_12", "a_b_1", "a_b", "x7_1", "x7", "a_b_2"};
-  EXPECT_EQ(VRK_learnedNodeIds(AwkwardColumns()), expected);
-  std::vector<Learner> learners = Learners();
-  for (Learner& learner : learners) {
-    // TAN and naive Bayes take the first column as their class.
-    if (std::string(learner.name) == "TAN")
-      learner.learn = [](const VRK_dataset& data, VRK_network& net) {
-        VRK_tan tan;
-        tan.classVariableId = "5-12";
-        tan.randSeed = 7;
-        return tan.Learn(data, net, nullptr, nullptr);
-      };
-    if (std::string(learner.name) == "naive Bayes")
-      learner.learn = [](const VRK_dataset& data, VRK_network& net) {
-        VRK_naiveBayes bayes;
-        bayes.classVariableId = "5-12";
-        VRK_dataset copy(data);
-        return bayes.Learn(copy, net, nullptr, nullptr);
-      };
-  }
-  for (const Learner& learner : learners) {
-    SCOPED_TRACE(learner.name);
-    VRK_network net;
-    ASSERT_EQ(learner.learn(AwkwardColumns(), net), 0) << net.GetLogger()->GetLastErrorMessage();
-    ASSERT_EQ(net.GetNumberOfNodes(), 6);
-    VRK_dataset data = AwkwardColumns();
-    std::vector<VRK_dataMatch> matches;
-    std::string error;
-    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
-    ASSERT_EQ(matches.size(), 6u);
-    std::map<int, int> columnOf;
-    for (const VRK_dataMatch& m : matches) {
-      // Each column to the node of its repaired identifier, which keeps
-      // the column's text as its name.
-      EXPECT_EQ(net.GetNode(m.node)->GetId(), expected[static_cast<size_t>(m.column)]);
-      EXPECT_EQ(std::string(net.GetNode(m.node)->Header().GetName()), data.GetVariableId(m.column));
-      columnOf[m.node] = m.column;
+  struct Case {
+    const char* what;
+    std::vector<std::string> ids;
+    const char* classVariable;  // for TAN and naive Bayes
+    // By the rule, worked out by hand: identifiers kept; any other text
+    // repaired with an x before a leading digit (or for an empty text) and
+    // _ for every other byte, then suffixed past the identifiers of other
+    // columns and earlier repairs.
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a digit first, and repairs onto another column's identifier",
+       {"5-12", "a/b", "a_b", "7", "x7", "a-b"},
+       "5-12",
+       {"x5_12", "a_b_1", "a_b", "x7_1", "x7", "a_b_2"}},
+      {"columns without identifiers, as a file without a header gives them",
+       {"", "", "a b", "1", "x", "x_1"},
+       "a b",
+       {"x_2", "x_3", "a_b", "x1", "x", "x_1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VRK_learnedNodeIds(AwkwardColumns(c.ids)), c.expected);
+    std::string classVariable = c.classVariable;
+    std::vector<Learner> learners = Learners();
+    for (Learner& learner : learners) {
+      if (std::string(learner.name) == "TAN")
+        learner.learn = [classVariable](const VRK_dataset& data, VRK_network& net) {
+          VRK_tan tan;
+          tan.classVariableId = classVariable;
+          tan.randSeed = 7;
+          return tan.Learn(data, net, nullptr, nullptr);
+        };
+      if (std::string(learner.name) == "naive Bayes")
+        learner.learn = [classVariable](const VRK_dataset& data, VRK_network& net) {
+          VRK_naiveBayes bayes;
+          bayes.classVariableId = classVariable;
+          VRK_dataset copy(data);
+          return bayes.Learn(copy, net, nullptr, nullptr);
+        };
     }
-    EXPECT_EQ(columnOf.size(), 6u);
-    EXPECT_EQ(OutcomeId(net, net.FindNode("x5_12"), 1), "x5_12");
-    VRK_em em;
-    em.seed = 5;
-    ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
-    for (const auto& entry : columnOf) {
-      SCOPED_TRACE(net.GetNode(entry.first)->GetId());
-      const VRK_matrix* m = net.GetNode(entry.first)->GetDefinition()->GetDefinitionMatrix();
-      std::vector<double> counted = CountedTable(net, entry.first, data, columnOf);
-      ASSERT_EQ(static_cast<size_t>(m->GetSize()), counted.size());
-      for (size_t i = 0; i < counted.size(); i++) EXPECT_NEAR((*m)[static_cast<int>(i)], counted[i], 1e-12) << i;
+    for (const Learner& learner : learners) {
+      SCOPED_TRACE(learner.name);
+      VRK_network net;
+      ASSERT_EQ(learner.learn(AwkwardColumns(c.ids), net), 0) << net.GetLogger()->GetLastErrorMessage();
+      ASSERT_EQ(net.GetNumberOfNodes(), 6);
+      VRK_dataset data = AwkwardColumns(c.ids);
+      std::vector<VRK_dataMatch> matches;
+      std::string error;
+      ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+      ASSERT_EQ(matches.size(), 6u);
+      std::map<int, int> columnOf;
+      for (const VRK_dataMatch& m : matches) {
+        // Each column to the node of its repaired identifier, which keeps
+        // the column's text as its name.
+        EXPECT_EQ(net.GetNode(m.node)->GetId(), c.expected[static_cast<size_t>(m.column)]);
+        EXPECT_EQ(std::string(net.GetNode(m.node)->Header().GetName()), data.GetVariableId(m.column));
+        columnOf[m.node] = m.column;
+      }
+      EXPECT_EQ(columnOf.size(), 6u);
+      // Each column leans on the one before: every learner finds arcs, so
+      // the tables below have parents.
+      int arcs = 0;
+      for (const auto& entry : columnOf) arcs += net.GetNode(entry.first)->Parents().GetSize();
+      EXPECT_GT(arcs, 0);
+      // The state 5-12 of the first column is the outcome x5_12.
+      EXPECT_EQ(OutcomeId(net, net.FindNode(c.expected[0].c_str()), 1), "x5_12");
+      VRK_em em;
+      em.seed = 5;
+      ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+      for (const auto& entry : columnOf) {
+        SCOPED_TRACE(net.GetNode(entry.first)->GetId());
+        const VRK_matrix* m = net.GetNode(entry.first)->GetDefinition()->GetDefinitionMatrix();
+        std::vector<double> counted = CountedTable(net, entry.first, data, columnOf);
+        ASSERT_EQ(static_cast<size_t>(m->GetSize()), counted.size());
+        for (size_t i = 0; i < counted.size(); i++)
+          EXPECT_NEAR((*m)[static_cast<int>(i)], counted[i], 1e-12) << i;
+      }
     }
   }
 }
