@@ -14,7 +14,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -23,6 +22,7 @@
 #include "foundation/number_text.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
+#include "learning/data/learned_ids.h"
 #include "network/case.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -42,25 +42,6 @@ int SliceOfSuffix(const char* rest, int slices) {
   int slice = static_cast<int>(k);
   if (static_cast<long>(slice) != k || slice < 1 || slice >= slices) return 0;
   return slice;
-}
-
-std::vector<std::string> ValidOutcomeIds(const std::vector<std::string>& names) {
-  std::vector<std::string> out;
-  std::unordered_set<std::string> valid, taken;
-  for (const std::string& name : names)
-    if (VRK_isValidId(name.c_str())) valid.insert(name);
-  for (const std::string& name : names) {
-    std::string id = name;
-    bool isValid = VRK_isValidId(id.c_str());
-    if (!isValid || taken.count(id) != 0) {
-      if (!isValid) VRK_makeValidId(id, 'x');
-      std::string base = id;
-      for (int k = 1; valid.count(id) != 0 || taken.count(id) != 0; k++) id = base + "_" + std::to_string(k);
-    }
-    taken.insert(id);
-    out.push_back(id);
-  }
-  return out;
 }
 
 }  // namespace
@@ -112,7 +93,7 @@ bool VRK_matchStillFits(const VRK_dataset& data, const VRK_network& network, con
 void VRK_makeOutcomeIds(const std::vector<std::string>& names, VRK_idArray& out) {
   // Valid and distinct by construction: added without the array's own
   // check, which compares each with all before it.
-  for (const std::string& id : ValidOutcomeIds(names)) out.VRK_stringArray::Add(id.c_str());
+  for (const std::string& id : VRK_learnedIds(names)) out.VRK_stringArray::Add(id.c_str());
 }
 
 std::vector<int> VRK_distinctValues(const VRK_dataset& data, int column) {
@@ -133,13 +114,13 @@ std::vector<std::string> VRK_integerStateNames(const std::vector<int>& values) {
     VRK_appendInt(text, x);
     names.push_back(std::move(text));
   }
-  return ValidOutcomeIds(names);
+  return VRK_learnedIds(names);
 }
 
 void VRK_columnOutcomeIds(const VRK_dataset& data, int column, VRK_idArray& out) {
   const std::vector<std::string>& names = data.GetStateNames(column);
   std::vector<std::string> ids =
-      names.empty() ? VRK_integerStateNames(VRK_distinctValues(data, column)) : ValidOutcomeIds(names);
+      names.empty() ? VRK_integerStateNames(VRK_distinctValues(data, column)) : VRK_learnedIds(names);
   // Valid and distinct by construction.
   for (const std::string& id : ids) out.VRK_stringArray::Add(id.c_str());
 }
@@ -214,7 +195,7 @@ class RepairedStates {
  public:
   RepairedStates(const std::vector<std::string>& states, const VRK_idArray& outcomes,
                  const std::unordered_map<std::string, int>& outcomeAt)
-      : states_(states), outcomeAt_(outcomeAt), renamed_(ValidOutcomeIds(states)), base_(states.size()) {
+      : states_(states), outcomeAt_(outcomeAt), renamed_(VRK_learnedIds(states)), base_(states.size()) {
     for (size_t k = 0; k < states.size(); k++) {
       renamedOf_[renamed_[k]] = k;
       if (outcomeAt.count(states[k]) != 0) continue;
@@ -379,8 +360,15 @@ int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, 
   int n = GetNumberOfVariables();
   matches.reserve(static_cast<size_t>(n));
   std::vector<char> matched(static_cast<size_t>(n), 0);
+  // A column whose identifier no node bears goes to the node a learner
+  // makes of it ("5-12" to x5_12): a learned network matches its data.
+  std::vector<std::string> learned;
+  for (int c = 0; c < n && learned.empty(); c++)
+    if (!VRK_isValidId(vars_[c].id.c_str())) learned = VRK_learnedNodeIds(*this);
   for (int c = 0; c < n; c++) {
     int node = network.FindNode(vars_[c].id.c_str());
+    if (node < 0 && !learned.empty() && learned[static_cast<size_t>(c)] != vars_[c].id)
+      node = network.FindNode(learned[static_cast<size_t>(c)].c_str());
     if (node < 0) continue;
     matched[static_cast<size_t>(c)] = 1;
     matches.push_back(VRK_dataMatch{node, 0, c});
@@ -433,13 +421,12 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
 
 void VRK_dataset::CreateNetworkNodes(VRK_network& network) {
   network.CleanUp();
+  // Every repaired identifier is valid and none is the identifier of
+  // another column: the renaming below never collides.
+  std::vector<std::string> ids = VRK_learnedNodeIds(*this);
   for (int v = 0; v < GetNumberOfVariables(); v++) {
     std::string name = vars_[v].id;
-    if (!VRK_isValidId(name.c_str())) {
-      std::string repaired = name;
-      VRK_repairIdString(repaired);
-      SetVariableId(v, repaired);
-    }
+    SetVariableId(v, ids[static_cast<size_t>(v)]);
     int node = network.AddNode(kCptType, vars_[v].id.c_str());
     if (node < 0) continue;
     network.GetNode(node)->Header().SetName(name.c_str());
@@ -454,7 +441,7 @@ void VRK_dataset::CreateNetworkNodes(VRK_network& network) {
       for (int& x : ints_[v])
         if (x != missing) x = static_cast<int>(std::lower_bound(values.begin(), values.end(), x) - values.begin());
     } else {
-      names = ValidOutcomeIds(vars_[v].stateNames);
+      names = VRK_learnedIds(vars_[v].stateNames);
     }
     vars_[v].stateNames = names;
     VRK_idArray ids;

@@ -102,7 +102,14 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
   // A record observed in full needs no inference.
   if (!pending) return finish(0);
   VRK_subnetList* list = nullptr;
-  if (!TryBuildRelevantSubnets(&list, &net, 0) || list == nullptr) {
+  try {
+    list = net.BuildRelevantSubnets(0);
+  } catch (const std::bad_alloc& e) {
+    return log->Error(-42, ("EM: " + VRK_outOfMemoryText(e, "while building the sub-networks of a record")).c_str());
+  } catch (const std::exception& e) {
+    return log->Error(-1, (std::string("EM: the sub-networks of a record could not be built: ") + e.what()).c_str());
+  }
+  if (list == nullptr) {
     log->Error(-1, "EM: rnet should not be null");
     return -1;
   }
@@ -144,6 +151,8 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
         tree.reset(new VRK_jointree(adapter.get()));
         double q = -1;
         ok = tree->CollectExpectedCounts(0, &net, slots, tables, done, probability != nullptr ? &q : nullptr);
+        // A tree that does not fit says what it needed, in its own words.
+        if (!ok) why = tree->TriangulationFailure();
         p = q < 0 || p < 0 ? -1.0 : p * q;
       } catch (const std::bad_alloc& e) {
         // What the record's junction tree needed, once its cliques are
@@ -180,6 +189,5 @@ int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>
     slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
     tables[static_cast<size_t>(h)].push_back(&counts[static_cast<size_t>(h)]);
   }
-  int status = VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger());
-  return status == -1 ? -42 : status;
+  return VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger());
 }

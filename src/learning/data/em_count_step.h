@@ -14,8 +14,11 @@
 class VRK_matrix;
 
 // Counts of inference node i go to tables[slots[i].slot][slots[i].element].
-// 0; -1 "EM: rnet should not be null" when no sub-network list can be
-// built; -42 "EM: inference cannot be performed" when a junction tree fails;
+// 0; -1 when no sub-network list can be built ("EM: the sub-networks of a
+// record could not be built: <why>"), -42 when memory runs out building it;
+// -42 "EM: inference cannot be performed: <why>" when a junction
+// tree cannot be built (the tree's own reason) or memory runs out (what it
+// needed and what was left);
 // -43 when some node got no counts ("EM: not all counts updated" with the
 // relevance option, else "EM: please run with relevance enabled"). Messages
 // go to `log`. When `probability` is given it receives the probability of

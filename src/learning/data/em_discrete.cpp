@@ -4,8 +4,12 @@
 // stops improving by more than a ratio of 1.0001.
 //
 // A pass whose log-likelihood is not a number can never converge: learning
-// then stops with -42 instead of running for ever.
+// then stops with -4, naming the first record whose probability was not one,
+// instead of running for ever. A record whose probability cannot be told, or
+// whose dynamic copy cannot be unrolled, stops learning with the code of the
+// step that failed; -42 stays for memory that ran out.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +40,12 @@ bool TakesShortcut(const VRK_dataset& data, VRK_network& network, const std::vec
   for (int v = 0; v < data.GetNumberOfVariables(); v++)
     if (data.HasMissingData(v)) return false;
   return true;
+}
+
+std::string NumberText(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
 }
 
 // Clique table entries up to which batch EM compiles one tree for the
@@ -86,6 +96,13 @@ std::vector<DistinctRecord> DistinctRecords(const VRK_dataset& data, const std::
   return out;
 }
 
+// Logs what failed for a record, after whatever the failing step logged
+// itself, and hands back that step's code.
+int RecordFailure(VRK_network& network, const VRK_dataset& data, int record, int code, const std::string& what) {
+  network.GetLogger()->Error(code, ("EM: " + what + " for record " + std::to_string(data.StoredRecord(record))).c_str());
+  return code;
+}
+
 }  // namespace
 
 int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
@@ -112,8 +129,9 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
   std::vector<VRK_matrix*> counts = work.CountTables();
   std::vector<int> evidence;
   double previous = 0;
-  for (;;) {
+  for (int pass = 1;; pass++) {
     double likelihood = 0;
+    int firstNaN = -1;
     if (compiled) tree.Load(copy);
     work.NewPass();
     for (const DistinctRecord& record : records) {
@@ -130,24 +148,48 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
       }
       if (!counted) {
         work.SetRecordEvidence(data, matches, record.record, autoSlices);
-        if (work.Dynamic() && work.Unroll() != 0) return fail(-42);
+        if (work.Dynamic()) {
+          status = work.Unroll();
+          if (status != 0)
+            return fail(RecordFailure(network, data, record.record, status,
+                                      "the network could not be unrolled to " +
+                                          std::to_string(copy.GetNumberOfSlices()) + " slices"));
+        }
         // The trees that count also give the probability of the evidence;
         // only when they cannot tell is it computed on its own.
         double p = -1;
         status = work.CountRecord(&p, record.weight);
         if (status == -1) return fail(-1);
-        if (status == 0 && p < 0 && work.Inference().ProbEvidence(&p, false) != 0) return fail(-42);
-        if (status == 0 && (!(p >= 0) || p > 1 + 1e-9)) return fail(-42);
+        if (status == 0 && p < 0) {
+          status = work.Inference().ProbEvidence(&p, false);
+          if (status != 0)
+            return fail(RecordFailure(network, data, record.record, status,
+                                      "the probability of the evidence could not be computed"));
+        }
+        // Tables that hold distributions give every record a probability
+        // in [0, 1]; anything else is a numerical failure, not a record.
+        if (status == 0 && (!(p >= 0) || p > 1 + 1e-9))
+          return fail(RecordFailure(network, data, record.record, -4,
+                                    "the probability of the evidence is " + NumberText(p) + ", outside [0, 1],"));
         if (status == 0) logP = std::log(p < 1 ? p : 1.0);
       }
-      if (status == 0) likelihood += record.weight * logP;
+      if (status == 0) {
+        likelihood += record.weight * logP;
+        if (std::isnan(logP) && firstNaN < 0) firstNaN = record.record;
+      }
       for (int k = 0; k < record.weight; k++)
         if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return fail(-99);
       if (status != 0) return fail(status);
     }
     if (std::isnan(likelihood)) {
-      network.GetLogger()->Error(-42, "EM: the log-likelihood of the data is not a number");
-      return fail(-42);
+      std::string where =
+          firstNaN >= 0 ? "; the log-probability of record " + std::to_string(data.StoredRecord(firstNaN)) +
+                              " is not a number"
+                        : std::string();
+      network.GetLogger()->Error(-4, ("EM: the log-likelihood of the data is not a number in pass " +
+                                      std::to_string(pass) + where)
+                                         .c_str());
+      return fail(-4);
     }
     bool converged =
         likelihood == 0 || (previous != 0 && (previous / likelihood < 1.0001 || previous >= likelihood));

@@ -4,6 +4,7 @@
 // the learning record by record; when learning fails it gets back the
 // parameters it had before the call.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/progress.h"
@@ -26,7 +27,11 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
     work.SetRecordEvidence(data, matches, r, true);
     status = work.Dynamic() ? work.Unroll() : 0;
     if (status != 0) {
-      status = -42;
+      // The unrolling logged why; the record and the step follow it.
+      network.GetLogger()->Error(status, ("EM: the network could not be unrolled to " +
+                                          std::to_string(work.Copy().GetNumberOfSlices()) + " slices for record " +
+                                          std::to_string(data.StoredRecord(r)))
+                                             .c_str());
       break;
     }
     status = work.CountRecord();

@@ -407,6 +407,8 @@ int VRK_validator::CalcLogLikelihood(double& out, VRK_progress* progress) {
   std::string bad = VRK_badMatchText(data_, network_, matching_);
   if (!bad.empty()) return network_.GetLogger()->ErrorF(-2, "The validator's %s", bad.c_str());
   VRK_network work(network_, 0);
+  // Record errors reach the caller's Logger.
+  work.GetLogger()->Redirect(network_.GetLogger());
   int n = data_.GetNumberOfRecords();
   for (int r = 0; r < n; r++) {
     if (progress != nullptr && !progress->Tick(nullptr, r * (100.0 / n))) return -99;
@@ -421,7 +423,10 @@ int VRK_validator::CalcLogLikelihood(double& out, VRK_progress* progress) {
                               ("SetEvidence(" + std::to_string(v) + ") on node " + std::string(node->GetId())).c_str());
     }
     double probability = 0;
-    if (work.ProbEvidence(&probability, false) != 0) return -42;
+    // The probability's own code (memory, impossible evidence, a table
+    // that is no distribution) after its own message.
+    int status = work.ProbEvidence(&probability, false);
+    if (status != 0) return LogRecordError(work, r, status, "the probability of the evidence");
     out += std::log(probability);
   }
   return 0;

@@ -7,11 +7,11 @@
 
 #include "definitions/node_def.h"
 #include "foundation/id_array.h"
-#include "foundation/identifiers.h"
 #include "foundation/int_array.h"
 #include "foundation/memory_budget.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
+#include "learning/data/learned_ids.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -136,12 +136,12 @@ bool VRK_pattern::MakeNetwork(const VRK_dataset& data, VRK_network& net) {
   for (int i = 0; i < n; i++)
     if (data.IsDiscrete(i)) VRK_columnOutcomeIds(data, i, outcomes[static_cast<size_t>(i)]);
   std::vector<int> handle(static_cast<size_t>(n), -1);
+  // The identifiers every learner gives the columns' nodes.
+  std::vector<std::string> ids = VRK_learnedNodeIds(data);
   for (int i = 0; i < n; i++) {
-    std::string id = data.GetVariableId(i);
-    VRK_makeValidId(id, 'x');
-    int h = net.AddNode(type, id.c_str());
-    // Two identifiers that repair to one text: the second node takes a
-    // generated identifier and keeps the variable's text as its name.
+    int h = net.AddNode(type, ids[static_cast<size_t>(i)].c_str());
+    // A network that held nodes before: a taken identifier gives the node
+    // a generated one; its name keeps the variable's text.
     if (h < 0) h = net.AddNode(type, nullptr);
     if (h < 0) continue;
     handle[i] = h;

@@ -89,6 +89,15 @@ TEST(Validator, LogLikelihood) {
   VRK_dataset bad = DataOfRows({"C", "E"}, {{0, 0}, {1, 4}});
   VRK_validator refused(fx.net, bad, MatchInOrder({fx.c, fx.e}));
   EXPECT_EQ(refused.CalcLogLikelihood(logLikelihood, nullptr), -2);
+  // A table row that is no distribution (0.8 + 0.1 + 0.3) is refused by
+  // the probability of the evidence with its own code, named for the
+  // record, never as memory that ran out.
+  fx.net.GetNode(fx.e)->GetDefinition()->SetDefinition(std::vector<double>{0.8, 0.1, 0.3, 0.1, 0.8, 0.1, 0.1, 0.1, 0.8});
+  VRK_validator undefined(fx.net, data, MatchInOrder({fx.c, fx.e}));
+  EXPECT_EQ(undefined.CalcLogLikelihood(logLikelihood, nullptr), -4);
+  std::string message = fx.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(message.rfind("Can't instantiate data record #0; error -4 during the probability of the evidence", 0), 0u)
+      << message;
 }
 
 // Equal largest posteriors predict the first of them, and the "class"

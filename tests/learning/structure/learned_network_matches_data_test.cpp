@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/em.h"
+#include "learning/data/learned_ids.h"
 #include "learning/data/validator.h"
 #include "learning/structure/bayesian_search.h"
 #include "learning/structure/naive_bayes.h"
@@ -160,6 +163,149 @@ TEST(LearnedNetworkMatchesData, EmLearnsTheCountsOfTheRepairedStates) {
   const double expectedXray[] = {2.2 / 9, 0.2 / 9, 1.2 / 9, 4.2 / 9, 1.2 / 9};
   for (int i = 0; i < 5; i++) EXPECT_NEAR(xray[i], expectedXray[i], 1e-12);
   EXPECT_EQ(OutcomeId(net, net.FindNode("ChestXray"), 0), "Asy_Patch");
+}
+
+// Six columns of the given identifiers, 400 seeded records, each column
+// leaning on the one before.
+VRK_dataset AwkwardColumns(const std::vector<std::string>& ids) {
+  const std::vector<int> states = {3, 2, 2, 3, 2, 2};
+  VRK_dataset data;
+  for (const std::string& id : ids) data.AddIntVariable(id);
+  // The first column names its states, the others hold integer codes.
+  data.SetStateNames(0, {"<5", "5-12", "12+"});
+  data.SetNumberOfRecords(400);
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int r = 0; r < 400; r++) {
+    int previous = 0;
+    for (size_t v = 0; v < ids.size(); v++) {
+      int n = states[v];
+      int x = u(rng) < 0.6 ? previous % n : static_cast<int>(u(rng) * n) % n;
+      data.SetInt(static_cast<int>(v), r, x);
+      previous = x;
+    }
+  }
+  return data;
+}
+
+// The table every node should get from EM on complete data without a
+// sample size, counted here from the matched cells: a row's counts over
+// their sum, with 1/n first added to each of the n entries of a row where
+// some outcome was never counted, and a row no record reached uniform.
+std::vector<double> CountedTable(const VRK_network& net, int node, const VRK_dataset& data,
+                                 const std::map<int, int>& columnOf) {
+  const VRK_node* x = net.GetNode(node);
+  std::vector<int> family;
+  for (int k = 0; k < x->Parents().GetSize(); k++) family.push_back(x->Parents()[k]);
+  family.push_back(node);
+  std::vector<int> sizes;
+  size_t entries = 1;
+  for (int h : family) {
+    sizes.push_back(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes());
+    entries *= static_cast<size_t>(sizes.back());
+  }
+  std::vector<double> counts(entries, 0.0);
+  for (int r = 0; r < data.GetNumberOfRecords(); r++) {
+    size_t at = 0;
+    for (size_t f = 0; f < family.size(); f++)
+      at = at * static_cast<size_t>(sizes[f]) + static_cast<size_t>(data.Int(columnOf.at(family[f]), r));
+    counts[at] += 1;
+  }
+  size_t n = static_cast<size_t>(sizes.back());
+  for (size_t row = 0; row < entries; row += n) {
+    double sum = 0;
+    bool unseen = false;
+    for (size_t k = 0; k < n; k++) {
+      sum += counts[row + k];
+      unseen = unseen || counts[row + k] == 0;
+    }
+    for (size_t k = 0; k < n; k++)
+      counts[row + k] = sum == 0 ? 1.0 / n : unseen ? (counts[row + k] + 1.0 / n) / (sum + 1) : counts[row + k] / sum;
+  }
+  return counts;
+}
+
+TEST(LearnedNetworkMatchesData, AwkwardColumnIdentifiersAreTheSameForEveryLearner) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> ids;
+    const char* classVariable;  // for TAN and naive Bayes
+    // By the rule, worked out by hand: identifiers kept; any other text
+    // repaired with an x before a leading digit (or for an empty text) and
+    // _ for every other byte, then suffixed past the identifiers of other
+    // columns and earlier repairs.
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a digit first, and repairs onto another column's identifier",
+       {"5-12", "a/b", "a_b", "7", "x7", "a-b"},
+       "5-12",
+       {"x5_12", "a_b_1", "a_b", "x7_1", "x7", "a_b_2"}},
+      {"columns without identifiers, as a file without a header gives them",
+       {"", "", "a b", "1", "x", "x_1"},
+       "a b",
+       {"x_2", "x_3", "a_b", "x1", "x", "x_1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VRK_learnedNodeIds(AwkwardColumns(c.ids)), c.expected);
+    std::string classVariable = c.classVariable;
+    std::vector<Learner> learners = Learners();
+    for (Learner& learner : learners) {
+      if (std::string(learner.name) == "TAN")
+        learner.learn = [classVariable](const VRK_dataset& data, VRK_network& net) {
+          VRK_tan tan;
+          tan.classVariableId = classVariable;
+          tan.randSeed = 7;
+          return tan.Learn(data, net, nullptr, nullptr);
+        };
+      if (std::string(learner.name) == "naive Bayes")
+        learner.learn = [classVariable](const VRK_dataset& data, VRK_network& net) {
+          VRK_naiveBayes bayes;
+          bayes.classVariableId = classVariable;
+          VRK_dataset copy(data);
+          return bayes.Learn(copy, net, nullptr, nullptr);
+        };
+    }
+    for (const Learner& learner : learners) {
+      SCOPED_TRACE(learner.name);
+      VRK_network net;
+      ASSERT_EQ(learner.learn(AwkwardColumns(c.ids), net), 0) << net.GetLogger()->GetLastErrorMessage();
+      ASSERT_EQ(net.GetNumberOfNodes(), 6);
+      VRK_dataset data = AwkwardColumns(c.ids);
+      std::vector<VRK_dataMatch> matches;
+      std::string error;
+      ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+      ASSERT_EQ(matches.size(), 6u);
+      std::map<int, int> columnOf;
+      for (const VRK_dataMatch& m : matches) {
+        // Each column to the node of its repaired identifier, which keeps
+        // the column's text as its name.
+        EXPECT_EQ(net.GetNode(m.node)->GetId(), c.expected[static_cast<size_t>(m.column)]);
+        EXPECT_EQ(std::string(net.GetNode(m.node)->Header().GetName()), data.GetVariableId(m.column));
+        columnOf[m.node] = m.column;
+      }
+      EXPECT_EQ(columnOf.size(), 6u);
+      // Each column leans on the one before: every learner finds arcs, so
+      // the tables below have parents.
+      int arcs = 0;
+      for (const auto& entry : columnOf) arcs += net.GetNode(entry.first)->Parents().GetSize();
+      EXPECT_GT(arcs, 0);
+      // The state 5-12 of the first column is the outcome x5_12.
+      EXPECT_EQ(OutcomeId(net, net.FindNode(c.expected[0].c_str()), 1), "x5_12");
+      VRK_em em;
+      em.seed = 5;
+      ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+      for (const auto& entry : columnOf) {
+        SCOPED_TRACE(net.GetNode(entry.first)->GetId());
+        const VRK_matrix* m = net.GetNode(entry.first)->GetDefinition()->GetDefinitionMatrix();
+        std::vector<double> counted = CountedTable(net, entry.first, data, columnOf);
+        ASSERT_EQ(static_cast<size_t>(m->GetSize()), counted.size());
+        for (size_t i = 0; i < counted.size(); i++)
+          EXPECT_NEAR((*m)[static_cast<int>(i)], counted[i], 1e-12) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ public class Pattern extends Wrapper {
      */
     public synchronized native boolean isDAG();
     /**
-     * Makes a network with one node per variable, named after the data set's variable and with its states as outcomes, and one arc per directed edge. A variable without state names (a column of integer codes) gets one outcome per distinct code, in ascending order and named after it (x0, x1, x5, ...), as the other learners give it; {@link DataSet#matchNetwork(tarsk.Network)} then takes each code to its outcome. A pattern that is not a directed acyclic graph is first oriented into one, and the oriented marks replace the pattern's own. The tables are left uniform: learn them with {@link EM}.
+     * Makes a network with one node per variable, with the identifier every learner gives the variable's node (see the {@link tarsk.learning package} comment), the variable's text as its name, and its states as outcomes, and one arc per directed edge. A variable without state names (a column of integer codes) gets one outcome per distinct code, in ascending order and named after it (x0, x1, x5, ...), as the other learners give it; {@link DataSet#matchNetwork(tarsk.Network)} then takes each code to its outcome. A pattern that is not a directed acyclic graph is first oriented into one, and the oriented marks replace the pattern's own. The tables are left uniform: learn them with {@link EM}.
      *
      * @param data the data set
      * @return the network; close it when done

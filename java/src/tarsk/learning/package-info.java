@@ -22,6 +22,14 @@
  * learned node of a yes/no column has the outcomes no, yes. Index outcomes by identifier, or code
  * the column as numbers 0, 1, ... in the order wanted.
  *
+ * <p>Every learner gives the node of a column the same identifier: the column's identifier when it is
+ * one, else its text repaired (an x before a first byte that cannot begin an identifier, _ for
+ * every other byte that cannot appear in one: "5-12" becomes x5_12, "a/b" a_b), followed by _1,
+ * _2, ... when another column's identifier or an earlier repair has it already ("a/b" beside a
+ * column a_b becomes a_b_1). The node's name keeps the column's text, and
+ * {@link tarsk.learning.DataSet#matchNetwork(tarsk.Network)} takes a column whose identifier no node
+ * bears to the node of its repaired identifier, so a learned network matches the data it came from.
+ *
  * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
  * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
  * messages name a record of a data set by its index, counted from 0 as
