@@ -369,6 +369,14 @@ int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, 
     int node = network.FindNode(vars_[c].id.c_str());
     if (node < 0 && !learned.empty() && learned[static_cast<size_t>(c)] != vars_[c].id)
       node = network.FindNode(learned[static_cast<size_t>(c)].c_str());
+    if (node < 0 && !learned.empty()) {
+      // Networks learned and saved before every learner named columns alike
+      // repaired the identifier in place ("5-12" became x_12): they still
+      // match the data they came from, unless a column bears that identifier.
+      std::string earlier = vars_[c].id;
+      if (VRK_repairIdString(earlier) && earlier != vars_[c].id && FindVariable(earlier) < 0)
+        node = network.FindNode(earlier.c_str());
+    }
     if (node < 0) continue;
     matched[static_cast<size_t>(c)] = 1;
     matches.push_back(VRK_dataMatch{node, 0, c});

@@ -308,6 +308,36 @@ TEST(LearnedNetworkMatchesData, AwkwardColumnIdentifiersAreTheSameForEveryLearne
   }
 }
 
+
+// A network learned before every learner named columns alike holds the
+// identifiers repaired in place ("5-12" as x_12, "a/b" as a_b): it still
+// matches its data, each column to its own node, and a column that bears an
+// identifier itself keeps its node.
+TEST(LearnedNetworkMatchesData, NetworksNamedByTheEarlierRepairStillMatch) {
+  const std::vector<std::string> ids = {"5-12", "a/b", "c", "7", "x7", "d"};
+  VRK_network net;
+  ASSERT_EQ(Learners()[0].learn(AwkwardColumns(ids), net), 0) << net.GetLogger()->GetLastErrorMessage();
+  // The identifiers the earlier repair gave: "5-12" became x_12; "7" became
+  // x7 as column "x7" is, which the earlier learners could not keep apart:
+  // its node is named otherwise here.
+  const std::vector<std::pair<const char*, const char*>> renames = {{"x5_12", "x_12"}, {"x7_1", "seven"}};
+  for (const auto& r : renames) {
+    int h = net.FindNode(r.first);
+    ASSERT_GE(h, 0) << r.first;
+    ASSERT_EQ(net.GetNode(h)->Header().SetId(r.second), 0);
+  }
+  VRK_dataset data = AwkwardColumns(ids);
+  std::vector<VRK_dataMatch> matches;
+  std::string error;
+  ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+  std::map<int, std::string> nodeOfColumn;
+  for (const VRK_dataMatch& m : matches) nodeOfColumn[m.column] = net.GetNode(m.node)->GetId();
+  // Column "7" repairs in place to x7, which column "x7" bears: it stays
+  // unmatched rather than share x7's node.
+  const std::map<int, std::string> expected = {{0, "x_12"}, {1, "a_b"}, {2, "c"}, {4, "x7"}, {5, "d"}};
+  EXPECT_EQ(nodeOfColumn, expected);
+}
+
 }  // namespace
 
 }  // namespace learned_network_matches_data_test
