@@ -230,6 +230,21 @@ Loaded& Network(const std::string& name, bool evidence) {
   return loaded;
 }
 
+// Times whole updates of `samples` samples with the algorithm `code`, each
+// from values made invalid, so that nothing cached shortens the next.
+void TimeUpdates(benchmark::State& state, VRK_network& net, unsigned code, int samples) {
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(1);
+  for (auto _ : state) {
+    net.InvalidateValues();
+    if (net.UpdateBeliefs() != 0) {
+      state.SkipWithError("update failed");
+      break;
+    }
+  }
+}
+
 void BM_Update(benchmark::State& state, const char* name, unsigned code, bool evidence) {
   Loaded& loaded = Network(name, evidence);
   VRK_network& net = *loaded.net;
@@ -280,16 +295,7 @@ void BM_LikelihoodChain(benchmark::State& state, unsigned code) {
     previous = h;
   }
   const int samples = 1000;
-  net.SetDefaultBNAlgorithm(code);
-  net.SetNumberOfSamples(samples);
-  net.SetRandSeed(1);
-  for (auto _ : state) {
-    net.InvalidateValues();
-    if (net.UpdateBeliefs() != 0) {
-      state.SkipWithError("update failed");
-      break;
-    }
-  }
+  TimeUpdates(state, net, code, samples);
   state.counters["node_samples_per_s"] = benchmark::Counter(
       static_cast<double>(samples) * nodes * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
@@ -522,16 +528,7 @@ void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, 
     return;
   }
   VRK_network& net = *ref.net;
-  net.SetDefaultBNAlgorithm(code);
-  net.SetNumberOfSamples(samples);
-  net.SetRandSeed(1);
-  for (auto _ : state) {
-    net.InvalidateValues();
-    if (net.UpdateBeliefs() != 0) {
-      state.SkipWithError("update failed");
-      break;
-    }
-  }
+  TimeUpdates(state, net, code, samples);
 }
 
 bool RegisterAll() {

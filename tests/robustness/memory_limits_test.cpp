@@ -32,6 +32,15 @@ namespace memory_limits_test {
 
 namespace {
 
+// A node of the type given with `count` binary parents named <prefix>0,
+// <prefix>1, ...; its handle.
+int AddWithParents(VRK_network& net, int type, const char* id, const char* prefix, int count) {
+  int child = net.AddNode(type, id);
+  for (int p = 0; p < count; p++)
+    net.AddArc(net.AddNode(18, (prefix + std::to_string(p)).c_str()), child, 0);
+  return child;
+}
+
 // Three parents of 1,000 outcomes and a child of two: 2,000,000,000 entries
 // (14.9 GB) declared by some 80 KB of text that gives two numbers.
 std::string HostileDocument() {
@@ -220,8 +229,7 @@ TEST(MemoryLimits, WritersStreamATableLargerThanTheMemoryLeft) {
 TEST(MemoryLimits, ASamplerWithoutRoomForItsTablesSaysHowMuchItNeeds) {
   // A binary node with 22 binary parents: a table of 2^23 entries (67.1 MB).
   VRK_network net;
-  int big = net.AddNode(18, "big");
-  for (int p = 0; p < 22; p++) net.AddArc(net.AddNode(18, ("p" + std::to_string(p)).c_str()), big, 0);
+  AddWithParents(net, 18, "big", "p", 22);
   net.SetDefaultBNAlgorithm(3);
   tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
     if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
@@ -356,8 +364,7 @@ TEST(MemoryLimits, AnUpdateThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
 // that takes new nodes.
 TEST(MemoryLimits, ACopyThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
   VRK_network net;
-  int big = net.AddNode(18, "big");
-  for (int p = 0; p < 22; p++) net.AddArc(net.AddNode(18, ("p" + std::to_string(p)).c_str()), big, 0);
+  AddWithParents(net, 18, "big", "p", 22);
   tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
     VRK_network copy;
     copy.AddNode(18, "old");
@@ -381,15 +388,6 @@ TEST(MemoryLimits, ACopyThatMemoryRefusesSaysWhatItNeedsAndWhatIsLeft) {
 }
 
 namespace {
-
-// A node of the type given with `count` binary parents named <prefix>0,
-// <prefix>1, ...; its handle.
-int AddWithParents(VRK_network& net, int type, const char* id, const char* prefix, int count) {
-  int child = net.AddNode(type, id);
-  for (int p = 0; p < count; p++)
-    net.AddArc(net.AddNode(18, (prefix + std::to_string(p)).c_str()), child, 0);
-  return child;
-}
 
 // One refusal to provoke: the network, built in the test process, and the
 // operation, run in a child under a limit of 16 MB more than it maps.
