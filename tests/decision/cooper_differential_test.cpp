@@ -403,9 +403,12 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
   VRK_network copy;
   copy.Copy(g.net, 0);
   copy.SetDefaultIDAlgorithm(1);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(copy);
+  tarsk_test::ExpectNextRefusal(copy);
   int status = copy.UpdateBeliefs();
   if (!solvable) {
     EXPECT_EQ(status, -2) << context << " best policy";
+    tarsk_test::CheckRefusal(copy, status, before, context + " best policy");
     return false;
   }
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
@@ -653,10 +656,14 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
           continue;
         }
       }
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+      tarsk_test::ExpectNextRefusal(g.net);
       int status = g.net.UpdateBeliefs();
       if (status != 0) {
-        // Only evidence of probability 0 makes a solve fail.
+        // Only evidence of probability 0 makes a solve fail, which says so
+        // and leaves the network as it was but for the values it dropped.
         EXPECT_EQ(status, -43) << context;
+        tarsk_test::CheckRefusal(g.net, status, before, context + " update", false);
         EXPECT_EQ(Mass(m, g.EvidenceAssignment()), 0.0) << context;
         for (const Model::Node& n : m.nodes)
           if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence()) {

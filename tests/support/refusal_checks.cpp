@@ -46,17 +46,33 @@ NetworkState CaptureState(const VRK_network& network) {
 
 void ExpectNextRefusal(VRK_network& network) { network.GetLogger()->Flush(); }
 
-bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where) {
+bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where,
+                  bool keepsValues) {
   if (status == 0) return false;
   const VRK_logger* logger = network.GetLogger();
-  EXPECT_GT(logger->GetNumberOfErrors(), 0) << where << ": refused (" << status << ") without a message";
-  if (logger->GetNumberOfErrors() > 0) {
-    EXPECT_EQ(logger->GetLastError(), status) << where;
-    const char* message = logger->GetLastErrorMessage();
-    EXPECT_STRNE(message, VRK_logger::DefaultText(status)) << where << ": the message does not say why";
-    EXPECT_GT(std::strlen(message), 20u) << where << ": " << message;
+  // Among what the call logged, an entry of its code that says why (other
+  // entries, such as conflicts the update met, may follow it).
+  std::string all;
+  bool explained = false;
+  for (int i = 0; i < logger->GetNumberOfErrors(); i++) {
+    const char* message = logger->GetErrorMessage(i);
+    all += "\n  " + std::to_string(logger->GetError(i)) + " " + message;
+    if (logger->GetError(i) == status && std::strcmp(message, VRK_logger::DefaultText(status)) != 0 &&
+        std::strlen(message) > 20)
+      explained = true;
   }
-  EXPECT_TRUE(CaptureState(network) == before) << where << ": a refusal changed the network";
+  EXPECT_TRUE(explained) << where << ": refused (" << status << ") without a message that says why; logged:" << all;
+  NetworkState after = CaptureState(network);
+  for (size_t i = 0; i < after.tables.size() && i < before.tables.size(); i++) {
+    std::string node = where + ": a refusal changed node " + std::to_string(i);
+    EXPECT_EQ(after.tables[i], before.tables[i]) << node << "'s table";
+    EXPECT_EQ(after.evidence[i], before.evidence[i]) << node << "'s evidence";
+    bool bothValid = after.values[i][0] != 0.0 && before.values[i][0] != 0.0;
+    if (keepsValues || bothValid) {
+      EXPECT_EQ(after.values[i], before.values[i]) << node << "'s value";
+    }
+  }
+  EXPECT_EQ(after.tables.size(), before.tables.size()) << where << ": a refusal changed the nodes";
   return true;
 }
 

@@ -26,10 +26,13 @@ NetworkState CaptureState(const VRK_network& network);
 // read after it is the call's own.
 void ExpectNextRefusal(VRK_network& network);
 
-// When status is not 0: expects the Logger's last entry to be that code with
+// When status is not 0: expects the Logger to hold an entry of that code with
 // a message of its own (not the bare text every refusal of the code shares)
 // and the network's state to be `before`. Answers whether it was refused.
-bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where);
+// A failed update (keepsValues false) may drop values or mark those of
+// evidence valid; what is valid before and after must be the same.
+bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where,
+                  bool keepsValues = true);
 
 }  // namespace tarsk_test
 
