@@ -200,7 +200,7 @@ Answer Hand(const ChainModel& m) {
 
 // Each network is read twice, with new evidence in between.
 TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
-  int compared = 0;
+  int compared = 0, third = 0, targeted = 0;
   for (int seed = 0; seed < SeedCount(10); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     ChainModel m(rng);
@@ -232,6 +232,8 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
       ASSERT_EQ(dynamic.status, 0);
       ASSERT_EQ(dynamic.means.size(), static_cast<size_t>(m.slices));
       compared++;
+      third += m.a3 != 0.0 ? 1 : 0;
+      targeted += m.target ? 1 : 0;
       for (int t = 0; t < m.slices; t++) {
         bool observed = false;
         for (const ChainModel::Seen& e : m.seen) observed = observed || (e.slice == t && !e.onY);
@@ -241,6 +243,9 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
     }
   }
   EXPECT_GT(compared, 0);
+  // The draws reach an order-3 chain and a target.
+  EXPECT_GT(third, 0);
+  EXPECT_GT(targeted, 0);
 }
 
 // X -> O in the plate, a decision D (in the plate with O -> D, or outside it
@@ -424,7 +429,7 @@ std::vector<double> Items(const VRK_nodeVal* value) {
 }
 
 TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
-  int refused = 0, solved = 0;
+  int refused = 0, solved = 0, deep = 0, targeted = 0;
   for (int seed = 0; seed < SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed) + 1000u);
     Diagram g(rng);
@@ -463,6 +468,8 @@ TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
       }
       ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
       solved++;
+      deep += g.order == 3 && g.slices == 4 ? 1 : 0;
+      targeted += g.target >= 0 ? 1 : 0;
       Slices slices(g);
       for (int h = g.net.GetFirstNode(); h >= 0; h = g.net.GetNextNode(h)) {
         const VRK_nodeVal* mine = g.net.GetNode(h)->GetValue();
@@ -501,6 +508,9 @@ TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(solved, 0);
+  // The draws reach an order-3 definition and a target.
+  EXPECT_GT(deep, 0);
+  EXPECT_GT(targeted, 0);
 }
 
 }  // namespace
