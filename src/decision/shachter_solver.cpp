@@ -41,10 +41,7 @@ VRK_shachterSolver::VRK_shachterSolver() : network(nullptr) {}
 
 int VRK_shachterSolver::Solve(VRK_network& net) {
   vrk_decision::AutoUpdateOff autoUpdate(net);
-  network = &net;
-  std::string why;
-  if (!CheckSolvable(why))
-    return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
+  if (int code = RefuseUnsolvable(net)) return code;
   RelevanceOptionsKeeper keeper(net);
   net.SetRelevanceOptions(0);
   net.InvalidateValues();
@@ -71,6 +68,13 @@ int VRK_shachterSolver::Solve(VRK_network& net) {
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
     if (VRK_CooperSolver::HasEvidence(net, h)) net.GetNode(h)->GetValue()->MarkValid();
   return 0;
+}
+
+int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
+  network = &net;
+  std::string why;
+  if (CheckSolvable(why)) return 0;
+  return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
 }
 
 bool VRK_shachterSolver::CheckSolvable(std::string& why) {

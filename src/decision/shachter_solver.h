@@ -30,6 +30,10 @@ class VRK_shachterSolver {
 
   // 0 or a negative code.
   int Solve(VRK_network& network);
+  // -2, logged with the reason, when the network is not one this algorithm
+  // solves; 0 otherwise. Touches nothing, so that a refused update can
+  // leave the values of the last one in place.
+  int RefuseUnsolvable(VRK_network& network);
 
  private:
   // False, with the reason (naming the decision and its parents without

@@ -90,7 +90,12 @@ int VRK_discVal::ReportConflict(int index) const {
 
 int VRK_discVal::ApplyEvidence(int index, bool fromValue, double value, bool intervention) {
   // A bad index must not cost the evidence already there.
-  if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) return -2;
+  if (index < 0 || index >= GetNodeDefinition()->GetNumberOfOutcomes()) {
+    const VRK_nodeDef* def = GetNodeDefinition();
+    return GetNetwork()->GetLogger()->ErrorF(-2, "Outcome %d is out of range for node '%s', which has %d outcomes",
+                                             index, def->GetNodeId() != nullptr ? def->GetNodeId() : "",
+                                             def->GetNumberOfOutcomes());
+  }
   // The reasoning owed that cannot take this change in is done first,
   // outside the change: a refusal need not put it back.
   VRK_evidenceChange change(GetNetwork(), VRK_network::kOnEvidenceSet, GetHandle());

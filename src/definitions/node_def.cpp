@@ -191,11 +191,23 @@ void VRK_nodeDef::ReportChange(int kind) const {
 }
 
 
+int VRK_nodeDef::RefuseTableSize(const VRK_matrix& own, long long given) const {
+  if (given == own.GetSize()) return 0;
+  const char* id = GetNodeId();
+  return network_->GetLogger()->ErrorF(-4, "The table of node '%s' holds %d entries, not the %lld given",
+                                       id != nullptr ? id : "", own.GetSize(), given);
+}
+
 int VRK_nodeDef::SetDefinition(const VRK_matrix& table) {
   VRK_updateScope scope(network_, true);
   VRK_matrix* own = GetDefinitionMatrixForChange();
   if (own == nullptr) return -51;
   int status = own->CopyFrom(table);
+  if (status != 0) {
+    const char* id = GetNodeId();
+    return network_->GetLogger()->ErrorF(status, "The table given for node '%s' has other dimensions than its own",
+                                         id != nullptr ? id : "");
+  }
   // Values computed with the old table would otherwise stay marked valid.
   if (status == 0) ReportChange(VRK_network::kOnTableChanged);
   return status;
@@ -205,6 +217,7 @@ int VRK_nodeDef::SetDefinition(const VRK_doubleArray& items) {
   VRK_updateScope scope(network_, true);
   VRK_matrix* own = GetDefinitionMatrixForChange();
   if (own == nullptr) return -51;
+  if (RefuseTableSize(*own, items.GetSize()) != 0) return -4;
   int status = own->SetItems(items);
   if (status == 0) ReportChange(VRK_network::kOnTableChanged);
   return status;
@@ -214,6 +227,7 @@ int VRK_nodeDef::SetDefinition(const std::vector<double>& items) {
   VRK_updateScope scope(network_, true);
   VRK_matrix* own = GetDefinitionMatrixForChange();
   if (own == nullptr) return -51;
+  if (RefuseTableSize(*own, static_cast<long long>(items.size())) != 0) return -4;
   int status = own->SetItemsFromVector(items);
   if (status == 0) ReportChange(VRK_network::kOnTableChanged);
   return status;

@@ -194,6 +194,8 @@ class VRK_nodeDef {
   void ReportChange(int kind) const;
   // -51 for an outcome edit of a definition without outcomes, logged.
   int RefuseWithoutOutcomes(const char* action) const;
+  // -4 for a table of the wrong size, logged with both sizes; 0 otherwise.
+  int RefuseTableSize(const VRK_matrix& own, long long given) const;
 
  private:
   // The table last found sound; a copy of the definition starts unchecked.

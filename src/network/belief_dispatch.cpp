@@ -126,15 +126,22 @@ int VRK_network::SetAlgorithmOverride(int code, VRK_beliefAlgorithm* algorithm) 
 }
 
 int VRK_network::SolveInfluenceDiagram() {
+  // What the chosen algorithm refuses outright is refused before the values
+  // of the last update are reset: they still hold for the evidence.
+  if (idAlgorithm_ != 0 && idAlgorithm_ != 1)
+    return logger_->ErrorF(-2, "Influence-diagram algorithm %d is unknown: 0 (Cooper's) or 1 (best policy)",
+                           idAlgorithm_);
+  VRK_shachterSolver bestPolicy;
+  if (idAlgorithm_ == 1) {
+    if (int code = bestPolicy.RefuseUnsolvable(*this)) return code;
+  }
   ResetValuesForSolving();
-  if (idAlgorithm_ != 0 && idAlgorithm_ != 1) return -2;
   NoteSolvedValues();
   if (idAlgorithm_ == 0) {
     VRK_CooperSolver solver;
     return solver.Solve(*this);
   }
-  VRK_shachterSolver solver;
-  return solver.Solve(*this);
+  return bestPolicy.Solve(*this);
 }
 
 void VRK_network::ResetValuesForSolving() {

@@ -31,6 +31,7 @@
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
+#include "support/refusal_checks.h"
 
 namespace cooper_differential_test {
 
@@ -55,6 +56,7 @@ struct Diagram {
   VRK_network net;
   Model model;
   std::map<int, int> indexOf;  // handle -> node index
+  std::vector<int> engineTypes;  // per node: 18 table, 20 truth table, 146 noisy-MAX, 17, 8
 
   int Evidence(int i) const {
     const VRK_nodeVal* v = net.GetNode(model.nodes[static_cast<size_t>(i)].handle)->GetValue();
@@ -123,13 +125,41 @@ struct Diagram {
   }
 };
 
-// A random diagram: chance nodes (CPTs, truth tables, noisy-MAX) and one or two
-// decisions in a random creation order (arcs only go forward, the
+// A random table of the rows: a distribution per row with zeros in it, one
+// outcome per row for a truth table, integer utilities for a utility node.
+std::vector<double> RandomTable(std::mt19937& rng, int rows, int outcomes, int engineType) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::vector<double> table;
+  for (int r = 0; r < rows; r++) {
+    if (engineType == 8) {
+      table.push_back(pick(21) - 5);
+      continue;
+    }
+    std::vector<double> row(static_cast<size_t>(outcomes));
+    double sum = 0;
+    if (engineType == 20)
+      sum = row[static_cast<size_t>(pick(outcomes))] = 1;
+    else
+      for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
+    if (sum == 0) sum = row[static_cast<size_t>(pick(outcomes))] = 1;
+    for (double x : row) table.push_back(x / sum);
+  }
+  return table;
+}
+
+int Rows(const Model& m, const Model::Node& n) {
+  int rows = 1;
+  for (int p : n.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
+  return rows;
+}
+
+// A random diagram: chance nodes (CPTs, truth tables, noisy-MAX) and one to
+// three decisions of two or three choices in a random creation order (arcs only go forward, the
 // decisions are linked in order), one or two utilities over up to three of
 // them each. Tables hold zeros, so that some configurations are impossible.
 void Build(Diagram& g, std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  int chance = 2 + pick(3), decisions = 1 + pick(2);
+  int chance = 2 + pick(3), decisions = 1 + pick(3);
   std::vector<int> kinds(static_cast<size_t>(chance), 18);
   kinds.insert(kinds.end(), static_cast<size_t>(decisions), 17);
   std::shuffle(kinds.begin(), kinds.end(), rng);
@@ -149,24 +179,12 @@ void Build(Diagram& g, std::mt19937& rng) {
     // oracle takes from an enumeration of the causes.
     int kind = n.type == 18 && !n.parents.empty() ? pick(5) : -1;
     bool truthTable = kind == 0, noisyMax = kind == 1;
-    if (n.type == 18 && !noisyMax) {
-      int rows = 1;
-      for (int p : n.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
-      for (int r = 0; r < rows; r++) {
-        std::vector<double> row(static_cast<size_t>(n.outcomes));
-        double sum = 0;
-        if (truthTable)
-          sum = row[static_cast<size_t>(pick(n.outcomes))] = 1;
-        else
-          for (double& x : row) sum += x = pick(100) < 30 ? 0 : 1 + pick(9);
-        if (sum == 0) sum = row[static_cast<size_t>(pick(n.outcomes))] = 1;
-        for (double x : row) n.table.push_back(x / sum);
-      }
-    }
+    int engineType = truthTable ? 20 : noisyMax ? 146 : n.type;
+    if (n.type == 18 && !noisyMax) n.table = RandomTable(rng, Rows(m, n), n.outcomes, engineType);
     std::string id = (n.type == 17 ? "D" : "C") + std::to_string(i);
     std::vector<double> table = n.table;
     // Arcs come one by one below: the builder takes only a fixed list.
-    n.handle = AddNode(g.net, truthTable ? 20 : noisyMax ? 146 : n.type, id.c_str(), n.outcomes, {}, {});
+    n.handle = AddNode(g.net, engineType, id.c_str(), n.outcomes, {}, {});
     for (int p : n.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, n.handle), 0);
     if (noisyMax) {
       VRK_noisyMAX* def = static_cast<VRK_noisyMAX*>(g.net.GetNode(n.handle)->GetDefinition());
@@ -179,6 +197,7 @@ void Build(Diagram& g, std::mt19937& rng) {
     }
     if (n.type == 17) m.decisions.push_back(static_cast<int>(i));
     g.indexOf[n.handle] = static_cast<int>(i);
+    g.engineTypes.push_back(engineType);
     m.nodes.push_back(n);
   }
   size_t chanceAndDecisions = m.nodes.size();
@@ -193,14 +212,13 @@ void Build(Diagram& g, std::mt19937& rng) {
     int count = 1 + pick(3);
     u.parents.assign(all.begin(), all.begin() + std::min<size_t>(static_cast<size_t>(count), all.size()));
     std::sort(u.parents.begin(), u.parents.end());
-    int rows = 1;
-    for (int p : u.parents) rows *= m.nodes[static_cast<size_t>(p)].outcomes;
-    for (int r = 0; r < rows; r++) u.table.push_back(pick(21) - 5);
+    u.table = RandomTable(rng, Rows(m, u), 1, 8);
     u.handle = AddNode(g.net, 8, k == 0 ? "U" : "U1", 0, {}, {});
     for (int p : u.parents) EXPECT_EQ(g.net.AddArc(m.nodes[static_cast<size_t>(p)].handle, u.handle), 0);
     EXPECT_EQ(g.net.GetNode(u.handle)->GetDefinition()->SetDefinition(u.table), 0);
     m.utilities.push_back(static_cast<int>(m.nodes.size()));
     g.indexOf[u.handle] = m.utilities.back();
+    g.engineTypes.push_back(8);
     m.nodes.push_back(u);
   }
   g.RefreshEvidence();
@@ -385,9 +403,12 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
   VRK_network copy;
   copy.Copy(g.net, 0);
   copy.SetDefaultIDAlgorithm(1);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(copy);
+  tarsk_test::ExpectNextRefusal(copy);
   int status = copy.UpdateBeliefs();
   if (!solvable) {
     EXPECT_EQ(status, -2) << context << " best policy";
+    tarsk_test::CheckRefusal(copy, status, before, context + " best policy");
     return false;
   }
   EXPECT_EQ(status, 0) << context << " best policy: " << copy.GetLogger()->GetLastErrorMessage();
@@ -428,6 +449,182 @@ bool CheckBestPolicy(Diagram& g, const std::string& context) {
   return true;
 }
 
+// An evidence change on a chance node or a decision: cleared, an outcome,
+// likelihoods or an intervention. A refused change says why and changes
+// nothing.
+void ChangeEvidence(Diagram& g, std::mt19937& rng, std::string& context) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const Model& m = g.model;
+  int i = pick(static_cast<int>(m.nodes.size() - m.utilities.size()));
+  const Model::Node& n = m.nodes[static_cast<size_t>(i)];
+  VRK_nodeVal* value = g.net.GetNode(n.handle)->GetValue();
+  int action = pick(6);
+  int outcome = pick(n.outcomes);
+  std::string which = std::to_string(i);
+  std::vector<std::vector<double>> before = g.UserEvidence();
+  tarsk_test::NetworkState state = tarsk_test::CaptureState(g.net);
+  tarsk_test::ExpectNextRefusal(g.net);
+  int status = 0;
+  if ((value->HasEvidence() || value->HasVirtualEvidence()) && action < 2) {
+    bool own = value->HasRealEvidence() || value->HasVirtualEvidence();
+    status = value->ClearEvidence();
+    context += " cleared " + which;
+    // An outcome other evidence implies is not the node's own to clear:
+    // the answer that there is nothing to clear, which changes nothing.
+    if (status == -2 && !own) {
+      EXPECT_TRUE(tarsk_test::CaptureState(g.net) == state) << context;
+      status = 0;
+    }
+  } else if (n.type == 18 && action == 2) {
+    std::vector<double> likelihoods(static_cast<size_t>(n.outcomes));
+    for (double& l : likelihoods) l = pick(4) / 4.0;
+    likelihoods[static_cast<size_t>(outcome)] = 1;
+    status = value->SetVirtualEvidence(likelihoods);
+    context += " likelihoods " + which + " (" + std::to_string(status) + ")";
+  } else if (n.type == 18 && action == 3) {
+    status = value->ControlValue(outcome);
+    context += " intervention " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
+  } else {
+    status = value->SetEvidence(outcome);
+    context += " set " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
+  }
+  if (status < 0) tarsk_test::CheckRefusal(g.net, status, state, context);
+  g.RefreshEvidence();
+  // A change of the user's evidence makes every solved value without
+  // evidence stale, with one utility node or several.
+  if (g.UserEvidence() != before) {
+    for (const Model::Node& k : m.nodes) {
+      const VRK_nodeVal* v = g.net.GetNode(k.handle)->GetValue();
+      if (!v->HasEvidence()) {
+        EXPECT_FALSE(v->IsValid()) << context << " node " << k.handle;
+      }
+    }
+  }
+}
+
+// A new table for a chance node (not noisy-MAX) or a utility node.
+void EditTable(Diagram& g, std::mt19937& rng, std::string& context) {
+  Model& m = g.model;
+  std::vector<int> editable;
+  for (size_t i = 0; i < m.nodes.size(); i++)
+    if (g.engineTypes[i] != 146 && g.engineTypes[i] != 17) editable.push_back(static_cast<int>(i));
+  int i = editable[rng() % editable.size()];
+  Model::Node& n = m.nodes[static_cast<size_t>(i)];
+  n.table = RandomTable(rng, Rows(m, n), n.outcomes, g.engineTypes[static_cast<size_t>(i)]);
+  EXPECT_EQ(g.net.GetNode(n.handle)->GetDefinition()->SetDefinition(n.table), 0) << context;
+  context += " table " + std::to_string(i);
+}
+
+// An outcome added to a node of two, or one of three removed, on a chance
+// node (not noisy-MAX) or a decision none of whose children is noisy-MAX;
+// the node and its children then get tables of the test's own. The node's
+// evidence (shifted, or cleared with the outcome it named) is read back.
+void EditOutcomes(Diagram& g, std::mt19937& rng, std::string& context) {
+  Model& m = g.model;
+  std::vector<int> editable;
+  for (size_t i = 0; i < m.nodes.size(); i++) {
+    if (g.engineTypes[i] == 146 || g.engineTypes[i] == 8) continue;
+    bool ok = true;
+    for (size_t k = 0; k < m.nodes.size(); k++) {
+      const std::vector<int>& ps = m.nodes[k].parents;
+      if (g.engineTypes[k] == 146 && std::find(ps.begin(), ps.end(), static_cast<int>(i)) != ps.end()) ok = false;
+    }
+    if (ok) editable.push_back(static_cast<int>(i));
+  }
+  if (editable.empty()) return;
+  int i = editable[rng() % editable.size()];
+  Model::Node& n = m.nodes[static_cast<size_t>(i)];
+  VRK_nodeVal* value = g.net.GetNode(n.handle)->GetValue();
+  int evidence = value->HasRealEvidence() ? value->GetEvidence() : -1;
+  std::vector<double> likelihoods;
+  if (value->HasVirtualEvidence()) {
+    EXPECT_EQ(value->GetVirtualEvidence(likelihoods), 0);
+  }
+  int status = 0, removed = -1;
+  if (n.outcomes == 2) {
+    status = g.net.GetNode(n.handle)->GetDefinition()->AddOutcome("Extra");
+    context += " outcome added to " + std::to_string(i);
+  } else {
+    removed = static_cast<int>(rng() % 3);
+    status = g.net.GetNode(n.handle)->GetDefinition()->RemoveOutcome(removed);
+    context += " outcome " + std::to_string(removed) + " removed from " + std::to_string(i);
+  }
+  EXPECT_EQ(status, 0) << context << ": " << g.net.GetLogger()->GetLastErrorMessage();
+  if (status != 0) return;
+  n.outcomes = removed >= 0 ? 2 : 3;
+  // What became of the node's evidence: an outcome set keeps naming the
+  // same outcome, or goes with it.
+  int now = value->HasRealEvidence() ? value->GetEvidence() : -1;
+  if (removed < 0 || evidence < removed)
+    EXPECT_EQ(now, evidence) << context;
+  else if (evidence > removed)
+    EXPECT_EQ(now, evidence - 1) << context;
+  else
+    EXPECT_EQ(now, -1) << context;
+  if (value->HasVirtualEvidence()) {
+    std::vector<double> after;
+    EXPECT_EQ(value->GetVirtualEvidence(after), 0);
+    EXPECT_EQ(after.size(), static_cast<size_t>(n.outcomes)) << context;
+  }
+  for (size_t k = 0; k < m.nodes.size(); k++) {
+    Model::Node& c = m.nodes[k];
+    const std::vector<int>& ps = c.parents;
+    bool child = std::find(ps.begin(), ps.end(), i) != ps.end();
+    if ((static_cast<int>(k) != i && !child) || c.type == 17) continue;
+    c.table = RandomTable(rng, Rows(m, c), c.outcomes, g.engineTypes[k]);
+    EXPECT_EQ(g.net.GetNode(c.handle)->GetDefinition()->SetDefinition(c.table), 0)
+        << context << " table of " << k << ": " << g.net.GetLogger()->GetLastErrorMessage();
+  }
+  g.RefreshEvidence();
+  for (const Model::Node& k : m.nodes) {
+    const VRK_nodeVal* v = g.net.GetNode(k.handle)->GetValue();
+    if (!v->HasEvidence()) {
+      EXPECT_FALSE(v->IsValid()) << context << " node " << k.handle;
+    }
+  }
+}
+
+// A call the engine must refuse: an outcome out of range as evidence,
+// likelihoods of the wrong length or all zero, a table of the wrong size,
+// an arc that closes a cycle. It says why and changes nothing.
+void TryRefused(Diagram& g, std::mt19937& rng, std::string& context) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const Model& m = g.model;
+  int i = pick(static_cast<int>(m.nodes.size()));
+  const Model::Node& n = m.nodes[static_cast<size_t>(i)];
+  VRK_node* node = g.net.GetNode(n.handle);
+  tarsk_test::NetworkState state = tarsk_test::CaptureState(g.net);
+  tarsk_test::ExpectNextRefusal(g.net);
+  int status = 0, kind = pick(5);
+  std::string what;
+  if (n.type == 8) kind = 3;
+  if (kind == 0) {
+    what = "outcome out of range";
+    status = node->GetValue()->SetEvidence(n.outcomes + pick(2));
+  } else if (kind == 1 && n.type == 18) {
+    what = "likelihoods of the wrong length";
+    status = node->GetValue()->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(n.outcomes + 1), 0.5));
+  } else if (kind == 2 && n.type == 18) {
+    what = "likelihoods all zero";
+    status = node->GetValue()->SetVirtualEvidence(std::vector<double>(static_cast<size_t>(n.outcomes), 0.0));
+  } else if (kind == 3 && g.engineTypes[static_cast<size_t>(i)] != 146 && n.type != 17) {
+    what = "table of the wrong size";
+    status = node->GetDefinition()->SetDefinition(std::vector<double>(n.table.size() + 1, 0.5));
+  } else {
+    // From a node to one of its ancestors (or itself).
+    std::vector<int> ancestors = {i};
+    for (size_t k = 0; k < ancestors.size(); k++)
+      for (int p : m.nodes[static_cast<size_t>(ancestors[k])].parents)
+        if (std::find(ancestors.begin(), ancestors.end(), p) == ancestors.end()) ancestors.push_back(p);
+    int to = ancestors[rng() % ancestors.size()];
+    what = "arc to ancestor " + std::to_string(to);
+    status = g.net.AddArc(n.handle, m.nodes[static_cast<size_t>(to)].handle);
+  }
+  context += " refused " + what + " on " + std::to_string(i) + " (" + std::to_string(status) + ")";
+  EXPECT_NE(status, 0) << context;
+  tarsk_test::CheckRefusal(g.net, status, state, context);
+}
+
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0;
   for (unsigned seed = 1; seed <= 2000; seed++) {
@@ -439,41 +636,19 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
     for (int step = 0; step < 8; step++) {
       std::string context = "seed " + std::to_string(seed) + " step " + std::to_string(step);
       if (step > 0) {
-        // An evidence change on a chance node or a decision: cleared, an
-        // outcome, likelihoods or an intervention.
-        int i = pick(static_cast<int>(m.nodes.size() - m.utilities.size()));
-        const Model::Node& n = m.nodes[static_cast<size_t>(i)];
-        VRK_nodeVal* value = g.net.GetNode(n.handle)->GetValue();
-        int action = pick(6);
-        int outcome = pick(n.outcomes);
-        std::string which = std::to_string(i);
-        std::vector<std::vector<double>> before = g.UserEvidence();
-        if ((value->HasEvidence() || value->HasVirtualEvidence()) && action < 2) {
-          value->ClearEvidence();
-          context += " cleared " + which;
-        } else if (n.type == 18 && action == 2) {
-          std::vector<double> likelihoods(static_cast<size_t>(n.outcomes));
-          for (double& l : likelihoods) l = pick(4) / 4.0;
-          likelihoods[static_cast<size_t>(outcome)] = 1;
-          int status = value->SetVirtualEvidence(likelihoods);
-          context += " likelihoods " + which + " (" + std::to_string(status) + ")";
-        } else if (n.type == 18 && action == 3) {
-          int status = value->ControlValue(outcome);
-          context += " intervention " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
-        } else {
-          int status = value->SetEvidence(outcome);
-          context += " set " + which + "=" + std::to_string(outcome) + " (" + std::to_string(status) + ")";
-        }
-        g.RefreshEvidence();
-        // A change of the user's evidence makes every solved value without
-        // evidence stale, with one utility node or several.
-        if (g.UserEvidence() != before) {
-          for (const Model::Node& k : m.nodes) {
-            const VRK_nodeVal* v = g.net.GetNode(k.handle)->GetValue();
-            if (!v->HasEvidence()) {
-              EXPECT_FALSE(v->IsValid()) << context << " node " << k.handle;
-            }
-          }
+        // One to three changes: mostly evidence, sometimes a table, the
+        // outcomes of a node, or a call that must be refused.
+        int changes = 1 + pick(3);
+        for (int c = 0; c < changes; c++) {
+          int kind = pick(10);
+          if (kind == 0)
+            EditTable(g, rng, context);
+          else if (kind == 1)
+            EditOutcomes(g, rng, context);
+          else if (kind == 2)
+            TryRefused(g, rng, context);
+          else
+            ChangeEvidence(g, rng, context);
         }
         if (pick(2) == 0) {
           CheckHonest(g, context + " without update");
@@ -481,10 +656,14 @@ TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
           continue;
         }
       }
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+      tarsk_test::ExpectNextRefusal(g.net);
       int status = g.net.UpdateBeliefs();
       if (status != 0) {
-        // Only evidence of probability 0 makes a solve fail.
+        // Only evidence of probability 0 makes a solve fail, which says so
+        // and leaves the network as it was but for the values it dropped.
         EXPECT_EQ(status, -43) << context;
+        tarsk_test::CheckRefusal(g.net, status, before, context + " update", false);
         EXPECT_EQ(Mass(m, g.EvidenceAssignment()), 0.0) << context;
         for (const Model::Node& n : m.nodes)
           if (!g.net.GetNode(n.handle)->GetValue()->HasEvidence()) {

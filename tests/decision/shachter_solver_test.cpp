@@ -12,6 +12,7 @@
 #include "support/influence_diagrams.h"
 #include "support/near_items.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 #include "support/value_validity.h"
 
 namespace shachter_solver_test {
@@ -73,6 +74,23 @@ TEST(ShachterSolver, ObservedParentsMustHaveEvidence) {
   ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->SetEvidence(0), 0);
   ASSERT_EQ(Solve(g.net), 0);
   ExpectNear(ValueOf(g.net, g.d), {1, 0}, 0);
+}
+
+// The refusal comes before anything is reset: the values Cooper's algorithm
+// gave for the same evidence stay, valid, as they were.
+TEST(ShachterSolver, ARefusalKeepsTheValuesOfTheLastSolve) {
+  OneDecisionDiagram g(true);
+  ASSERT_EQ(g.net.UpdateBeliefs(), 0);
+  ASSERT_TRUE(g.net.GetNode(g.u)->GetValue()->IsValid());
+  std::vector<double> utility = ValueOf(g.net, g.u), chance = ValueOf(g.net, g.c);
+  tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+  tarsk_test::ExpectNextRefusal(g.net);
+  int status = Solve(g.net);
+  EXPECT_EQ(status, -2);
+  EXPECT_TRUE(tarsk_test::CheckRefusal(g.net, status, before, "best policy"));
+  EXPECT_TRUE(g.net.GetNode(g.u)->GetValue()->IsValid());
+  EXPECT_EQ(ValueOf(g.net, g.u), utility);
+  EXPECT_EQ(ValueOf(g.net, g.c), chance);
 }
 
 TEST(ShachterSolver, EqualLargestChoicesTakeTheLaterOne) {

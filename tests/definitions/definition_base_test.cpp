@@ -53,13 +53,19 @@ TEST(DefinitionBase, TableSetters) {
   int x = AddCpt(net, "x", 2, {p});
   VRK_nodeDef* def = Def(net, x);
   const std::vector<double> before = TableOf(net, x);
+  // Each refusal says why: the caller of the engine has only the code.
   EXPECT_EQ(def->SetDefinition(std::vector<double>{0.1, 0.9, 0.2}), -4);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "The table of node 'x' holds 4 entries, not the 3 given");
   VRK_doubleArray items;
   for (double v : {0.1, 0.9, 0.2}) items.Add(v);
+  net.GetLogger()->Flush();
   EXPECT_EQ(def->SetDefinition(items), -4);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "The table of node 'x' holds 4 entries, not the 3 given");
   VRK_intArray sizes;
   sizes.Add(4);
+  net.GetLogger()->Flush();
   EXPECT_EQ(def->SetDefinition(VRK_matrix(sizes)), -4);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "The table given for node 'x' has other dimensions than its own");
   EXPECT_EQ(TableOf(net, x), before);
   items.Add(0.8);
   EXPECT_EQ(def->SetDefinition(items), 0);

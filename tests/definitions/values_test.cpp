@@ -39,8 +39,11 @@ TEST(Values, OutcomeEvidence) {
   EXPECT_TRUE(v->HasRealEvidence());
   EXPECT_STREQ(v->GetEvidenceId(), "State1");
   EXPECT_EQ(v->SetEvidence(3), -2);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Outcome 3 is out of range for node 'x', which has 3 outcomes");
   EXPECT_EQ(v->SetEvidence(-1), -2);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "Outcome -1 is out of range for node 'x', which has 3 outcomes");
   EXPECT_EQ(v->GetEvidence(), 1);
+  EXPECT_EQ(ValueOf(net, x), std::vector<double>({0, 1, 0}));
   ASSERT_EQ(v->SetEvidence("State2"), 0);
   EXPECT_EQ(v->GetEvidence(), 2);
   EXPECT_EQ(v->SetEvidence("nope"), -30);

@@ -8,6 +8,7 @@
 // the dynamic network would show depends on decisions or observations).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "support/equation_helpers.h"
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
+#include "support/refusal_checks.h"
 
 namespace plate_random_test {
 
@@ -42,8 +44,9 @@ std::string Number(double x) {
   return text;
 }
 
-// X{0} = Normal(m0, s0); X{t} = a X{t-1} [+ a2 X{t-2}] + b + Normal(0, s);
-// with Y: Y{t} = c X{t} + Normal(0, sy).
+// X{0} = Normal(m0, s0); X{t} = a X{t-1} [+ a2 X{t-2} [+ a3 X{t-3}]] + b +
+// Normal(0, s); with Y: Y{t} = c X{t} + Normal(0, sy). Sometimes X is the
+// only target.
 struct ChainModel {
   explicit ChainModel(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -52,12 +55,17 @@ struct ChainModel {
     s0 = 0.5 + u(rng);
     a = 0.3 + 0.6 * u(rng);
     a2 = rng() % 2 ? 0.3 * u(rng) : 0.0;
+    a3 = a2 != 0.0 && rng() % 2 ? 0.2 * u(rng) : 0.0;
+    target = rng() % 3 == 0;
     b = u(rng);
     s = 0.3 + 0.7 * u(rng);
     withY = rng() % 2;
     c = 0.5 + u(rng);
     sy = 0.5 + u(rng);
     intervals = rng() % 5 != 0;
+    // Intervals for a node of three continuous parents cost too many
+    // samples: an order-3 chain is sampled.
+    if (a3 != 0.0) intervals = false;
     DrawEvidence(rng);
   }
   void DrawEvidence(std::mt19937& rng) {
@@ -70,9 +78,10 @@ struct ChainModel {
     }
   }
   std::string First() const { return "Normal(" + Number(m0) + ", " + Number(s0) + ")"; }
-  std::string Step(const std::string& previous, const std::string& before) const {
+  std::string Step(const std::string& previous, const std::string& before, const std::string& third = "") const {
     std::string text = Number(a) + " * " + previous;
     if (!before.empty()) text += " + " + Number(a2) + " * " + before;
+    if (!third.empty()) text += " + " + Number(a3) + " * " + third;
     return text + " + " + Number(b) + " + Normal(0, " + Number(s) + ")";
   }
   std::string Observation(const std::string& x) const {
@@ -84,8 +93,8 @@ struct ChainModel {
     double value;
   };
   int slices;
-  double m0, s0, a, a2, b, s, c, sy;
-  bool withY, intervals;
+  double m0, s0, a, a2, a3, b, s, c, sy;
+  bool withY, intervals, target;
   std::vector<Seen> seen;
 };
 
@@ -116,6 +125,7 @@ struct DynamicChain {
     EXPECT_EQ(net.SetNumberOfSlices(m.slices), 0);
     std::vector<std::string> texts{"X{0} = " + m.First(), "X{t+1} = " + m.Step("X{t}", "")};
     if (m.a2 != 0.0) texts.push_back("X{t+2} = " + m.Step("X{t+1}", "X{t}"));
+    if (m.a3 != 0.0) texts.push_back("X{t+3} = " + m.Step("X{t+2}", "X{t+1}", "X{t}"));
     int index = -1, position = -1;
     std::string message;
     EXPECT_EQ(EquationOf(net, x)->SetTemporalEquations(texts, &index, &position, &message), 0) << message;
@@ -124,6 +134,9 @@ struct DynamicChain {
     }
     for (int h : {x, y}) {
       if (h >= 0) Settle(net, h, m.intervals);
+    }
+    if (m.target) {
+      EXPECT_EQ(net.SetTarget(x, true), 0);
     }
   }
   // Replaces the evidence by the model's, updates and reads X's slices.
@@ -137,8 +150,13 @@ struct DynamicChain {
       EXPECT_EQ(e.slice == 0 ? value->SetEvidence(e.value) : value->SetTemporalEvidence(e.slice, e.value), 0);
     }
     Answer out;
+    tarsk_test::NetworkState before = tarsk_test::CaptureState(net);
+    tarsk_test::ExpectNextRefusal(net);
     out.status = net.UpdateBeliefs();
-    if (out.status != 0) return out;
+    if (out.status != 0) {
+      tarsk_test::CheckRefusal(net, out.status, before, "update");
+      return out;
+    }
     std::vector<double> deviations;
     EXPECT_EQ(EquationValueOf(net, x)->GetTemporalMeanStdDev(out.means, deviations), 0);
     return out;
@@ -157,7 +175,8 @@ Answer Hand(const ChainModel& m) {
     std::string id = "X" + std::to_string(t);
     std::string right =
         t == 0 ? m.First()
-               : m.Step("X" + std::to_string(t - 1), t >= 2 && m.a2 != 0.0 ? "X" + std::to_string(t - 2) : "");
+               : m.Step("X" + std::to_string(t - 1), t >= 2 && m.a2 != 0.0 ? "X" + std::to_string(t - 2) : "",
+                        t >= 3 && m.a3 != 0.0 ? "X" + std::to_string(t - 3) : "");
     xs.push_back(AddEquation(net, id.c_str(), id + " = " + right, -6, 12));
     Settle(net, xs.back(), m.intervals);
     if (!m.withY) continue;
@@ -181,7 +200,7 @@ Answer Hand(const ChainModel& m) {
 
 // Each network is read twice, with new evidence in between.
 TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
-  int compared = 0;
+  int compared = 0, third = 0, targeted = 0;
   for (int seed = 0; seed < SeedCount(10); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     ChainModel m(rng);
@@ -202,7 +221,8 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
           sampled = sampled && known[static_cast<size_t>(t)];
         else if (t >= 1)
           sampled = sampled && known[static_cast<size_t>(t - 1)] &&
-                    (t < 2 || m.a2 == 0.0 || known[static_cast<size_t>(t - 2)]);
+                    (t < 2 || m.a2 == 0.0 || known[static_cast<size_t>(t - 2)]) &&
+                    (t < 3 || m.a3 == 0.0 || known[static_cast<size_t>(t - 3)]);
       }
       if (!m.intervals && !sampled) {
         // Without intervals the evidence cannot be honoured by sampling.
@@ -212,6 +232,8 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
       ASSERT_EQ(dynamic.status, 0);
       ASSERT_EQ(dynamic.means.size(), static_cast<size_t>(m.slices));
       compared++;
+      third += m.a3 != 0.0 ? 1 : 0;
+      targeted += m.target ? 1 : 0;
       for (int t = 0; t < m.slices; t++) {
         bool observed = false;
         for (const ChainModel::Seen& e : m.seen) observed = observed || (e.slice == t && !e.onY);
@@ -221,16 +243,21 @@ TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
     }
   }
   EXPECT_GT(compared, 0);
+  // The draws reach an order-3 chain and a target.
+  EXPECT_GT(third, 0);
+  EXPECT_GT(targeted, 0);
 }
 
 // X -> O in the plate, a decision D (in the plate with O -> D, or outside it
-// as a root), U(X, D) in the plate; temporal arcs X -> X and, for a plate
-// decision, sometimes D -> X; evidence on O in random slices, new for each
-// of three reads, and sometimes on D in every slice.
+// as a root), U(X, D) in the plate; temporal arcs X -> X of orders 1 up to
+// 3 and, for a plate decision, sometimes D -> X of order 1; evidence on O in
+// random slices, new for each of three reads, and sometimes on D in every
+// slice; sometimes one node is the only target.
 struct Diagram {
   explicit Diagram(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0.05, 0.95);
-    slices = 1 + static_cast<int>(rng() % 3);
+    slices = 1 + static_cast<int>(rng() % 4);
+    order = 1 + static_cast<int>(rng() % 3);
     plateDecision = rng() % 2;
     decisionArc = plateDecision && rng() % 2;
     bool observed = rng() % 2;
@@ -260,12 +287,24 @@ struct Diagram {
     if (decisionArc) {
       EXPECT_EQ(net.AddTemporalArc(d, x, 1), 0);
     }
-    for (int row = 0; row < (decisionArc ? 4 : 2); row++) {
-      double v = u(rng);
-      step.push_back(v);
-      step.push_back(1 - v);
+    for (int k = 2; k <= order; k++) EXPECT_EQ(net.AddTemporalArc(x, x, k), 0);
+    // The definition of order k is indexed by the parents of order 1, then
+    // X{t-2} .. X{t-k}.
+    for (int k = 1; k <= order; k++) {
+      std::vector<double> step;
+      for (int row = 0; row < (decisionArc ? 4 : 2) << (k - 1); row++) {
+        double v = u(rng);
+        step.push_back(v);
+        step.push_back(1 - v);
+      }
+      EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(k, step), 0);
+      steps.push_back(step);
     }
-    EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, step), 0);
+    int targetPick = static_cast<int>(rng() % 8);
+    target = targetPick < 4 ? std::vector<int>{x, o, d, u0}[static_cast<size_t>(targetPick)] : -1;
+    if (target >= 0) {
+      EXPECT_EQ(net.SetTarget(target, true), 0);
+    }
     Observe(rng);
     // Decisions already taken index nothing.
     chosen.assign(static_cast<size_t>(slices), -1);
@@ -293,12 +332,14 @@ struct Diagram {
   VRK_network net;
   int x, o, d;
   // What the test chose, for the enumeration: P(X{0}), P(O | X) a row per
-  // X, P(X{t} | X{t-1} [, D{t-1}]) a row per parent configuration, U(X, D),
-  // the outcome of O and the choice of D per slice (-1: none; a decision
-  // outside the plate has its choice in slice 0).
-  int slices;
+  // X, P(X{t} | X{t-1} [, D{t-1}] [, X{t-2} ..]) a row per parent
+  // configuration per order, U(X, D), the outcome of O and the choice of D
+  // per slice (-1: none; a decision outside the plate has its choice in
+  // slice 0), the target (-1: none).
+  int slices, order, target;
   bool plateDecision, decisionArc;
-  std::vector<double> prior, sensor, step, utilities;
+  std::vector<double> prior, sensor, utilities;
+  std::vector<std::vector<double>> steps;
   std::vector<int> seen, chosen;
 };
 
@@ -314,11 +355,15 @@ struct Slices {
     };
     int outside = g.plateDecision ? -1 : add(17, 2, {}, {});
     for (int t = 0; t < g.slices; t++) {
-      int x = t == 0 ? add(18, 2, {}, g.prior)
-                     : add(18, 2,
-                           g.decisionArc ? std::vector<int>{xs[static_cast<size_t>(t - 1)], ds[static_cast<size_t>(t - 1)]}
-                                         : std::vector<int>{xs[static_cast<size_t>(t - 1)]},
-                           g.step);
+      // Slice t follows the definition of the largest order up to t.
+      int k = std::min(t, g.order);
+      std::vector<int> parents;
+      if (t > 0) {
+        parents.push_back(xs[static_cast<size_t>(t - 1)]);
+        if (g.decisionArc) parents.push_back(ds[static_cast<size_t>(t - 1)]);
+        for (int lag = 2; lag <= k; lag++) parents.push_back(xs[static_cast<size_t>(t - lag)]);
+      }
+      int x = t == 0 ? add(18, 2, {}, g.prior) : add(18, 2, parents, g.steps[static_cast<size_t>(std::max(k, 1) - 1)]);
       xs.push_back(x);
       os.push_back(add(18, 2, {x}, g.sensor));
       ds.push_back(g.plateDecision ? add(17, 2, {}, {}) : outside);
@@ -384,7 +429,7 @@ std::vector<double> Items(const VRK_nodeVal* value) {
 }
 
 TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
-  int refused = 0, solved = 0;
+  int refused = 0, solved = 0, deep = 0, targeted = 0;
   for (int seed = 0; seed < SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed) + 1000u);
     Diagram g(rng);
@@ -412,17 +457,24 @@ TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
               showable = false;
         }
       }
+      tarsk_test::NetworkState before = tarsk_test::CaptureState(g.net);
+      tarsk_test::ExpectNextRefusal(g.net);
       int status = g.net.UpdateBeliefs();
       if (!showable) {
         EXPECT_EQ(status, -2);
+        tarsk_test::CheckRefusal(g.net, status, before, "update");
         refused++;
         continue;
       }
       ASSERT_EQ(status, 0) << g.net.GetLogger()->GetLastErrorMessage();
       solved++;
+      deep += g.order == 3 && g.slices == 4 ? 1 : 0;
+      targeted += g.target >= 0 ? 1 : 0;
       Slices slices(g);
       for (int h = g.net.GetFirstNode(); h >= 0; h = g.net.GetNextNode(h)) {
         const VRK_nodeVal* mine = g.net.GetNode(h)->GetValue();
+        // With a target, other values may be left out; what is there holds.
+        if (g.target >= 0 && h != g.target && !mine->IsValid()) continue;
         ASSERT_TRUE(mine->IsValid()) << h;
         std::vector<double> got = Items(mine), expected;
         if (g.net.GetTemporalType(h) != 3) {
@@ -456,6 +508,9 @@ TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(solved, 0);
+  // The draws reach an order-3 definition and a target.
+  EXPECT_GT(deep, 0);
+  EXPECT_GT(targeted, 0);
 }
 
 }  // namespace

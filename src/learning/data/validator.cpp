@@ -18,6 +18,18 @@
 #include "network/network.h"
 #include "network/node.h"
 
+namespace {
+
+// A value outside the node's outcomes is the record's fault: the record's
+// message says so, without the engine's refusal logged before it.
+int SetRecordEvidence(VRK_node* node, int v) {
+  int n = node->GetDefinition()->GetNumberOfOutcomes();
+  if (n > 0 && (v < 0 || v >= n)) return -2;
+  return node->GetValue()->SetEvidence(v);
+}
+
+}  // namespace
+
 VRK_validator::VRK_validator(VRK_network& network, VRK_dataset& data, const std::vector<VRK_dataMatch>& matching,
                              const std::vector<int>* fixed)
     : network_(network), data_(data), matching_(matching) {
@@ -185,7 +197,7 @@ int VRK_validator::EvaluateRecord(VRK_network& work, int record) {
         return LogRecordError(work, record, status, (std::string("SetTarget on node ") + node->GetId()).c_str());
       continue;
     }
-    int status = node->GetValue()->SetEvidence(v);
+    int status = SetRecordEvidence(node, v);
     if (status != 0)
       return LogRecordError(
           work, record, status,
@@ -245,6 +257,7 @@ bool VRK_validator::ReportFold(VRK_progress* progress, int fold, int k, const ch
 }
 
 namespace {
+
 
 // Puts the caller's record subset back when a k-fold run ends, however it
 // ends.
@@ -417,7 +430,7 @@ int VRK_validator::CalcLogLikelihood(double& out, VRK_progress* progress) {
       int v;
       if (!VRK_matchedOutcome(data_, m.column, r, &v)) continue;
       VRK_node* node = work.GetNode(m.node);
-      int status = node->GetValue()->SetEvidence(v);
+      int status = SetRecordEvidence(node, v);
       if (status != 0)
         return LogRecordError(work, r, status,
                               ("SetEvidence(" + std::to_string(v) + ") on node " + std::string(node->GetId())).c_str());

@@ -1,0 +1,39 @@
+// Checking a refused call: it must say why, and leave the network as it
+// was (tables, user evidence and the values an update left).
+#ifndef TARSK_TESTS_SUPPORT_REFUSAL_CHECKS_H
+#define TARSK_TESTS_SUPPORT_REFUSAL_CHECKS_H
+
+#include <string>
+#include <vector>
+
+#include "network/network.h"
+
+namespace tarsk_test {
+
+// What a refusal must not change, per node in handle order: the table of
+// its definition, the user's evidence (outcome, intervention, likelihoods)
+// and its value (valid or not, and the entries of a valid one).
+struct NetworkState {
+  std::vector<std::vector<double>> tables, evidence, values;
+  bool operator==(const NetworkState& other) const {
+    return tables == other.tables && evidence == other.evidence && values == other.values;
+  }
+};
+
+NetworkState CaptureState(const VRK_network& network);
+
+// Empties the Logger before a call that may be refused, so that the message
+// read after it is the call's own.
+void ExpectNextRefusal(VRK_network& network);
+
+// When status is not 0: expects the Logger to hold an entry of that code with
+// a message of its own (not the bare text every refusal of the code shares)
+// and the network's state to be `before`. Answers whether it was refused.
+// A failed update (keepsValues false) may drop values or mark those of
+// evidence valid; what is valid before and after must be the same.
+bool CheckRefusal(VRK_network& network, int status, const NetworkState& before, const std::string& where,
+                  bool keepsValues = true);
+
+}  // namespace tarsk_test
+
+#endif
