@@ -22,6 +22,7 @@
 #include "network/node.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
+#include "support/sanitizer.h"
 #include "support/temp_files.h"
 
 namespace large_declared_tables_test {
@@ -132,6 +133,10 @@ class LargeDeclaredTables : public ::testing::TestWithParam<std::tuple<const cha
 
 TEST_P(LargeDeclaredTables, ReadsBackEqual) {
   const std::string format = std::get<0>(GetParam());
+  // Under the address sanitizer a million numbers take a minute a format:
+  // there one kind per format (the one the check once refused) shows that
+  // the large paths handle memory soundly; the optimised build reads all.
+  if (TARSK_TEST_ASAN && std::get<1>(GetParam()) != 1) GTEST_SKIP() << "every kind is read in the optimised build";
   const Kind kind = Kinds()[std::get<1>(GetParam())];
   SCOPED_TRACE(kind.name);
   VRK_network net;
