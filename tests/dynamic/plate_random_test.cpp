@@ -21,6 +21,7 @@
 #include "support/equation_helpers.h"
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 
 namespace plate_random_test {
 
@@ -30,10 +31,10 @@ using tarsk_test::AddEquation;
 using tarsk_test::EquationOf;
 using tarsk_test::EquationValueOf;
 
-// Seeds of the committed run; TARSK_PLATE_RANDOM_SEEDS widens it by hand.
+// Seeds of the committed run; TARSK_PLATE_RANDOM_SEEDS sets the count by
+// hand, TARSK_WIDE_SEEDS multiplies it.
 int SeedCount(int committed) {
-  const char* wide = std::getenv("TARSK_PLATE_RANDOM_SEEDS");
-  return wide != nullptr ? std::atoi(wide) : committed;
+  return tarsk_test::SeedCount(committed, "TARSK_PLATE_RANDOM_SEEDS");
 }
 
 std::string Number(double x) {
