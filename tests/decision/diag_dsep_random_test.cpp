@@ -261,6 +261,11 @@ TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) {
   RunSeeds(1, static_cast<unsigned>(tarsk_test::SeedCount(40)));
 }
 
+// In this session a certain fault's posterior reads 1 + 2^-52 (the belief
+// normalised by a total summed in another order); it must still be listed
+// among the faults with a probability in [0, 1], and read as 1.
+TEST(DiagDSepRandom, AFaultCertainButForRoundingIsListed) { RunSeeds(7715, 1); }
+
 // G -> F, G -> O, F -> T; F a fault, O and T tests. O = 1 tells about F
 // only through G: P(G = 0 | O = 1) = 0.05 / 0.5 = 0.1, so
 // P(F = 1 | O = 1) = 0.1 * 0.1 + 0.9 * 0.8 = 0.73, with d-separation on or off.
