@@ -102,6 +102,15 @@ class VRK_evidencePropagation {
       if (table == nullptr || f.outcome >= outcomes) {
         f.childIndex++;
         f.outcome = 0;
+        if (table != nullptr && !dryRun_ && child->GetValue()->HasEvidence() &&
+            !visited_.Visited(child->GetHandle())) {
+          // A child whose evidence came first: with this node's evidence its
+          // other parents may now be left with one outcome. Without this
+          // visit what the propagation finds would hang on the order the
+          // evidence came in.
+          visited_.FirstVisit(child->GetHandle());
+          stack_.emplace_back(child->GetHandle());
+        }
         return 0;
       }
       int i = f.outcome++;
