@@ -336,6 +336,18 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(Val(net, "W")->SetEvidence(1), 0);
        },
        {{"X", 1}, {"Y", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}, {"W", {0, 1}}}},
+      // The same findings set with relevance reasoning off: switched on, it
+      // derives them afresh from Z and W, Z first, and still finds X = 1.
+      {"relevance off: findings derived afresh whatever their order",
+       [](VRK_network& net) {
+         XorOf(net);
+         AddNode(net, VRK_nodeDef::kTruthTable, "W", 2, {net.FindNode("Y")}, {1, 0, 0, 1});
+         net.SetRelevanceOn(false);
+         EXPECT_EQ(Val(net, "Z")->SetEvidence(0), 0);
+         EXPECT_EQ(Val(net, "W")->SetEvidence(1), 0);
+         net.SetRelevanceOn(true);
+       },
+       {{"X", 1}, {"Y", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}, {"W", {0, 1}}}},
   };
   return cases;
 }
