@@ -143,7 +143,8 @@ TEST(CliqueEngine, TreesAreJunctionTrees) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7717));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
-    shape.nodes = 8 + seed;
+    // Sizes cycle over the committed seeds, so wide runs stay this size.
+    shape.nodes = 8 + 1 + (seed - 1) % 40;
     shape.maxParents = 3;
     shape.maxOutcomes = 3;
     tarsk_test::MakeRandomNetwork(net, rng, shape);
@@ -329,7 +330,8 @@ TEST(CliqueEngine, MatchesTheJunctionTreeOnLargerNetworks) {
     std::mt19937 rng(static_cast<unsigned>(seed * 2654435761u));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
-    shape.nodes = 20 + seed * 2;
+    // Sizes cycle over the committed seeds, so wide runs stay this size.
+    shape.nodes = 20 + 2 * (1 + (seed - 1) % 30);
     shape.maxParents = 3;
     shape.maxOutcomes = 4;
     shape.zeroShare = 0.05;

@@ -369,7 +369,8 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
 // deterministic entries.
 TEST(Em, CompiledTreeAgreesWithRecordTrees) {
   int checked = 0;
-  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
+  const int seeds = tarsk_test::SeedCount(60);
+  for (int seed = 1; seed <= seeds; seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -413,7 +414,8 @@ TEST(Em, CompiledTreeAgreesWithRecordTrees) {
       checked++;
     }
   }
-  EXPECT_EQ(checked, 240);
+  // Four records a seed, each checked.
+  EXPECT_EQ(checked, 4 * seeds);
 }
 
 TEST(Em, Options) {
