@@ -172,19 +172,24 @@ int VRK_diagNetwork::FindFault(int node, int outcome) const {
   return -2;
 }
 
+// A posterior normalised by a total summed in another order can read a last
+// bit above 1 (or a sum of outcomes a bit past it): held to [0, 1], so a
+// certain fault still falls in the probability range it is listed by.
 double VRK_diagNetwork::ReadFaultProbability(const VRK_diagFault& fault) const {
   const VRK_node* node = network_->GetNode(fault.node);
   if (node == nullptr) return 0.0;
   const VRK_matrix* table = node->GetValue()->GetMatrix();
   if (table == nullptr) return 0.0;
-  if (node->GetType() != VRK_nodeDef::kEquation)
-    return fault.outcome >= 0 && fault.outcome < table->GetSize() ? table->GetItem(fault.outcome) : 0.0;
-  VRK_intArray outcomes;
-  GetEquationFaultOutcomes(fault.node, fault.outcome, outcomes);
-  double sum = 0;
-  for (int i = 0; i < outcomes.GetSize(); i++)
-    if (outcomes[i] < table->GetSize()) sum += table->GetItem(outcomes[i]);
-  return sum;
+  double p = 0;
+  if (node->GetType() != VRK_nodeDef::kEquation) {
+    if (fault.outcome >= 0 && fault.outcome < table->GetSize()) p = table->GetItem(fault.outcome);
+  } else {
+    VRK_intArray outcomes;
+    GetEquationFaultOutcomes(fault.node, fault.outcome, outcomes);
+    for (int i = 0; i < outcomes.GetSize(); i++)
+      if (outcomes[i] < table->GetSize()) p += table->GetItem(outcomes[i]);
+  }
+  return std::min(1.0, std::max(0.0, p));
 }
 
 int VRK_diagNetwork::GetFaultProbability(int index, double& probability) const {

@@ -146,8 +146,16 @@ void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
   GetFreeRows(free);
   VRK_matrix scratch, expanded;
   double step = initialStep, best;
+  // Each trial expands the whole table, and a large table with many free
+  // items may take many rounds of small moves: the search stops, keeping
+  // the best parameters so far, once its trials have expanded this many
+  // cells, so a type change on a large node answers in a moment.
+  const double kCellBudget = 2e7;
+  double cellsPerRound = 2.0 * static_cast<double>(free.size()) * m * target.GetSize();
+  double cellsSpent = 0;
   do {
     best = FitError(scratch, expanded);
+    cellsSpent += cellsPerRound;
     int bestIndex = -1;
     double bestDelta = 0;
     for (int r : free) {
@@ -176,6 +184,6 @@ void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
       step *= 0.5;
     else
       MoveItem(bestIndex, bestDelta);
-  } while (step > finalStep && best > 0);
+  } while (step > finalStep && best > 0 && cellsSpent < kCellBudget);
   NormalizeFreeRows();
 }

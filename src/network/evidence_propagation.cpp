@@ -102,6 +102,15 @@ class VRK_evidencePropagation {
       if (table == nullptr || f.outcome >= outcomes) {
         f.childIndex++;
         f.outcome = 0;
+        if (table != nullptr && !dryRun_ && child->GetValue()->HasEvidence() &&
+            !visited_.Visited(child->GetHandle())) {
+          // A child whose evidence came first: with this node's evidence its
+          // other parents may now be left with one outcome. Without this
+          // visit what the propagation finds would hang on the order the
+          // evidence came in.
+          visited_.FirstVisit(child->GetHandle());
+          stack_.emplace_back(child->GetHandle());
+        }
         return 0;
       }
       int i = f.outcome++;
@@ -161,9 +170,17 @@ class VRK_evidencePropagation {
   std::vector<Frame> stack_;
 };
 
+// One run enters a node once: a node it passed before a neighbour gained
+// evidence is not looked at again, so runs repeat while they give evidence
+// (each gives at least one node more, so they end). What is found then does
+// not hang on the order the findings came in.
 int VRK_network::PropagateEvidence(int handle) {
-  propagationStamps_.Begin(GetSlotCount());
-  return PropagateEvidenceFrom(handle);
+  for (;;) {
+    size_t before = propagated_.size();
+    propagationStamps_.Begin(GetSlotCount());
+    int status = PropagateEvidenceFrom(handle);
+    if (status != 0 || propagated_.size() == before) return status;
+  }
 }
 
 int VRK_network::PropagateEvidenceFrom(int handle) {

@@ -134,8 +134,17 @@ void VRK_network::DeriveImpliedEvidence() {
   const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
   if (candidates.empty()) return;
   std::vector<int> starts(candidates.begin(), candidates.end());
-  propagationStamps_.Begin(GetSlotCount());
-  for (int h : starts) PropagateEvidenceFrom(h);
+  // The runs share one visited set, so a start taken early does not see
+  // what later starts give: rounds repeat while they give evidence, as a
+  // single propagation does.
+  for (;;) {
+    size_t before = propagated_.size();
+    propagationStamps_.Begin(GetSlotCount());
+    bool conflict = false;
+    for (int h : starts) conflict = PropagateEvidenceFrom(h) != 0 || conflict;
+    // A conflict is reported once; a round that met one is the last.
+    if (conflict || propagated_.size() == before) return;
+  }
 }
 
 // ---- The passes that derive afresh ----------------------------------------------------

@@ -32,6 +32,7 @@
 #include "support/network_builder.h"
 #include "support/noisy_max_oracle.h"
 #include "support/refusal_checks.h"
+#include "support/seed_count.h"
 
 namespace cooper_differential_test {
 
@@ -627,7 +628,7 @@ void TryRefused(Diagram& g, std::mt19937& rng, std::string& context) {
 
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0;
-  for (unsigned seed = 1; seed <= 2000; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(2000)); seed++) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Diagram g;

@@ -22,6 +22,7 @@
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace diag_dsep_random_test {
 
@@ -256,7 +257,14 @@ void RunSeeds(unsigned first, unsigned count) {
     }
 }
 
-TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) { RunSeeds(1, 40); }
+TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) {
+  RunSeeds(1, static_cast<unsigned>(tarsk_test::SeedCount(40)));
+}
+
+// In this session a certain fault's posterior reads 1 + 2^-52 (the belief
+// normalised by a total summed in another order); it must still be listed
+// among the faults with a probability in [0, 1], and read as 1.
+TEST(DiagDSepRandom, AFaultCertainButForRoundingIsListed) { RunSeeds(7715, 1); }
 
 // G -> F, G -> O, F -> T; F a fault, O and T tests. O = 1 tells about F
 // only through G: P(G = 0 | O = 1) = 0.05 / 0.5 = 0.1, so

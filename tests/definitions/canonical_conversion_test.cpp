@@ -41,6 +41,40 @@ TEST(CanonicalConversion, ADeterministicOrIsFittedExactly) {
   EXPECT_EQ(TableOf(net, x), std::vector<double>({1, 0, 1, 0, 1, 0, 0, 1}));
 }
 
+// A table of 3^8 cells that no noisy-MAX holds: the fit's search is bounded,
+// so the change answers at once, with every parameter row and every row of
+// the expansion a distribution.
+TEST(CanonicalConversion, ALargeTableIsFittedWithinBoundedWork) {
+  VRK_network net;
+  std::vector<int> parents;
+  for (int p = 0; p < 7; p++) parents.push_back(AddCpt(net, ("p" + std::to_string(p)).c_str(), 3));
+  std::vector<double> table;
+  unsigned state = 12345;
+  for (int row = 0; row < 2187; row++) {
+    double cells[3], sum = 0;
+    for (double& c : cells) {
+      state = state * 1103515245u + 12345u;
+      sum += c = 1 + static_cast<double>((state >> 16) % 9);
+    }
+    for (double c : cells) table.push_back(c / sum);
+  }
+  int x = AddNode(net, 18, "x", 3, {}, {});
+  for (int p : parents) ASSERT_EQ(net.AddArc(p, x), 0);
+  ASSERT_EQ(Def(net, x)->SetDefinition(table), 0);
+  ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  const std::vector<double> parameters =
+      ItemsOf(static_cast<VRK_noisyMAX*>(Def(net, x))->GetParameters());
+  ASSERT_EQ(parameters.size(), (1u + 7u * 3u) * 3u);
+  for (size_t r = 0; r < parameters.size(); r += 3) {
+    for (size_t k = r; k < r + 3; k++) EXPECT_GE(parameters[k], 0.0) << k;
+    EXPECT_NEAR(parameters[r] + parameters[r + 1] + parameters[r + 2], 1.0, 1e-12) << "row " << r / 3;
+  }
+  const std::vector<double> expanded = ExpandedOf(net, x);
+  ASSERT_EQ(expanded.size(), table.size());
+  for (size_t r = 0; r < expanded.size(); r += 3)
+    EXPECT_NEAR(expanded[r] + expanded[r + 1] + expanded[r + 2], 1.0, 1e-12) << "row " << r / 3;
+}
+
 TEST(CanonicalConversion, BetweenTheCanonicalTypes) {
   VRK_network net;
   int a = AddCpt(net, "a", 2);

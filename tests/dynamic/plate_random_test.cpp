@@ -23,6 +23,7 @@
 #include "support/influence_enumeration.h"
 #include "support/network_builder.h"
 #include "support/refusal_checks.h"
+#include "support/seed_count.h"
 
 namespace plate_random_test {
 
@@ -32,10 +33,10 @@ using tarsk_test::AddEquation;
 using tarsk_test::EquationOf;
 using tarsk_test::EquationValueOf;
 
-// Seeds of the committed run; TARSK_PLATE_RANDOM_SEEDS widens it by hand.
+// Seeds of the committed run; TARSK_PLATE_RANDOM_SEEDS sets the count by
+// hand, TARSK_WIDE_SEEDS multiplies it.
 int SeedCount(int committed) {
-  const char* wide = std::getenv("TARSK_PLATE_RANDOM_SEEDS");
-  return wide != nullptr ? std::atoi(wide) : committed;
+  return tarsk_test::SeedCount(committed, "TARSK_PLATE_RANDOM_SEEDS");
 }
 
 std::string Number(double x) {

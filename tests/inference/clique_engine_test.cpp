@@ -22,6 +22,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace clique_engine_test {
 
@@ -138,11 +139,12 @@ TEST_F(TreeShape, FamilyGoesToTheSmallestClique) {
 // separator the trailing members of its child, and each family inside its
 // home clique.
 TEST(CliqueEngine, TreesAreJunctionTrees) {
-  for (int seed = 1; seed <= 40; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7717));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
-    shape.nodes = 8 + seed;
+    // Sizes cycle over the committed seeds, so wide runs stay this size.
+    shape.nodes = 8 + 1 + (seed - 1) % 40;
     shape.maxParents = 3;
     shape.maxOutcomes = 3;
     tarsk_test::MakeRandomNetwork(net, rng, shape);
@@ -262,7 +264,7 @@ class CliqueEngineAgainstEnumeration : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= 40; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 15485863 + c.targets));
     VRK_network net;
     if (!c.networkPropagation) net.SetPropagationOn(false);
@@ -324,11 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Larger networks, beyond enumeration: the junction tree is the reference.
 TEST(CliqueEngine, MatchesTheJunctionTreeOnLargerNetworks) {
-  for (int seed = 1; seed <= 30; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 2654435761u));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
-    shape.nodes = 20 + seed * 2;
+    // Sizes cycle over the committed seeds, so wide runs stay this size.
+    shape.nodes = 20 + 2 * (1 + (seed - 1) % 30);
     shape.maxParents = 3;
     shape.maxOutcomes = 4;
     shape.zeroShare = 0.05;

@@ -19,6 +19,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace exact_inference_test {
 
@@ -44,7 +45,7 @@ class ExactInference : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= 40; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 104729 + c.targets));
     VRK_network net;
     RandomNetworkShape shape = c.shape;

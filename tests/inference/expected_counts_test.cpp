@@ -19,6 +19,7 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace expected_counts_test {
 
@@ -123,7 +124,7 @@ bool FullyObserved(VRK_network& net, int h) {
 
 TEST(ExpectedCounts, MatchEnumeratedFamilyPosteriors) {
   int checked = 0;
-  for (int seed = 1; seed <= 60; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 31));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;

@@ -20,6 +20,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 
 namespace noisy_max_decomposition_test {
 
@@ -125,7 +126,7 @@ TEST(NoisyMaxDecomposition, Shape) {
 // parents of noisy-MAX children and evidence: every limit gives the
 // posteriors of the undivided tables and of enumeration.
 TEST(NoisyMaxDecomposition, PosteriorsDoNotChange) {
-  for (int seed = 1; seed <= 30; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network net;
     std::vector<int> roots = Roots(net, 4 + seed % 3, rng);

@@ -18,6 +18,7 @@
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace polytree_test {
 
@@ -97,7 +98,7 @@ class PolytreeAgainstEnumeration : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= 40; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + c.nodes));
     VRK_network net;
     if (!c.networkPropagation) net.SetPropagationOn(false);

@@ -18,6 +18,7 @@
 #include "support/matrix_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace relevant_subnets_test {
 
@@ -251,7 +252,7 @@ TEST(RelevantSubnets, FailureLeavesTheCallersPointer) {
 }
 
 TEST(RelevantSubnets, RandomNetworksStayConsistent) {
-  for (int seed = 1; seed <= 60; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "support/seed_count.h"
+
 namespace stride_map_test {
 
 namespace {
@@ -101,7 +103,7 @@ void CheckKernels(const Layout& l, std::mt19937& rng, const std::string& label) 
 }
 
 TEST(StrideMap, KernelsAgreeWithCoordinateArithmetic) {
-  for (int seed = 1; seed <= 400; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(400); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     // Small dimensions exercise the unrolled blocks, large ones the long runs,
     // many of them tables beyond one block.

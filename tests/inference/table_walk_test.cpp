@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "support/seed_count.h"
+
 namespace table_walk_test {
 
 namespace {
@@ -48,7 +50,7 @@ int64_t Position(const Small& s, const std::vector<int>& coords) {
 }
 
 TEST(TableWalk, ProductsAndSumsAgreeWithCoordinateArithmetic) {
-  for (int seed = 1; seed <= 300; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(300); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     int dims = static_cast<int>(rng() % 8);
     std::vector<int> sizes;
@@ -94,9 +96,13 @@ TEST(TableWalk, ProductsAndSumsAgreeWithCoordinateArithmetic) {
     walk.Run(large.data(), sizes.data(), dims, wf.data(), factorCount, multiplyInto, wt.data(), targetCount);
     std::string label = "seed " + std::to_string(seed);
     for (size_t i = 0; i < large.size(); i++) ASSERT_NEAR(large[i], want[i], 1e-12 * want[i]) << label;
+    // A target sums up to `total` positive terms, here and in the walk in
+    // different orders: the two may part by up to about total * 2^-52 of
+    // the sum, beyond 1e-12 once the table is large.
+    double sumTolerance = 1e-12 + 2.3e-16 * static_cast<double>(total);
     for (size_t t = 0; t < targets.size(); t++)
       for (size_t p = 0; p < wantTargets[t].size(); p++)
-        ASSERT_NEAR(targets[t].values[p], wantTargets[t][p], 1e-12 * wantTargets[t][p]) << label;
+        ASSERT_NEAR(targets[t].values[p], wantTargets[t][p], sumTolerance * wantTargets[t][p]) << label;
   }
 }
 

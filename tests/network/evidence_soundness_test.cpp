@@ -35,6 +35,13 @@ void CopyOf(VRK_network& net, std::vector<double> pa) {
   AddNode(net, VRK_nodeDef::kTruthTable, "B", 2, {a}, {1, 0, 0, 1});
 }
 
+// X(0.6, 0.4) -> Z <- Y(0.5, 0.5) with Z a truth table of X xor Y.
+void XorOf(VRK_network& net) {
+  int x = AddCpt(net, "X", 2, {}, {0.6, 0.4});
+  int y = AddCpt(net, "Y", 2, {}, {0.5, 0.5});
+  AddNode(net, VRK_nodeDef::kTruthTable, "Z", 2, {x, y}, {1, 0, 0, 1, 0, 1, 1, 0});
+}
+
 struct Case {
   const char* name;
   std::function<void(VRK_network&)> steps;  // builds and changes, checking the statuses
@@ -302,6 +309,45 @@ const std::vector<Case>& Cases() {
          EXPECT_FALSE(Val(net, "C")->IsValid());
        },
        {{"B", 1}}, 0.4, 0, {{"A", {0, 1}}, {"B", {0, 1}}, {"C", {0.2, 0.8}}}},
+      // ---- Order of findings -------------------------------------------------
+      // Z = X xor Y: Z = 0 with Y = 1 leaves X only 1, whichever finding came
+      // first. P(Y = 1, Z = 0) = 0.5 * P(X = 1) = 0.2.
+      {"a child's finding first, then its other parent's",
+       [](VRK_network& net) {
+         XorOf(net);
+         EXPECT_EQ(Val(net, "Z")->SetEvidence(0), 0);
+         EXPECT_FALSE(Val(net, "X")->HasEvidence());
+         EXPECT_EQ(Val(net, "Y")->SetEvidence(1), 0);
+       },
+       {{"X", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}}},
+      {"a parent's finding first, then its child's",
+       [](VRK_network& net) {
+         XorOf(net);
+         EXPECT_EQ(Val(net, "Y")->SetEvidence(1), 0);
+         EXPECT_EQ(Val(net, "Z")->SetEvidence(0), 0);
+       },
+       {{"X", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}}},
+      // Y = 1 found through a copy of it, after Z = 0.
+      {"the other parent's outcome itself implied",
+       [](VRK_network& net) {
+         XorOf(net);
+         AddNode(net, VRK_nodeDef::kTruthTable, "W", 2, {net.FindNode("Y")}, {1, 0, 0, 1});
+         EXPECT_EQ(Val(net, "Z")->SetEvidence(0), 0);
+         EXPECT_EQ(Val(net, "W")->SetEvidence(1), 0);
+       },
+       {{"X", 1}, {"Y", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}, {"W", {0, 1}}}},
+      // The same findings set with relevance reasoning off: switched on, it
+      // derives them afresh from Z and W, Z first, and still finds X = 1.
+      {"relevance off: findings derived afresh whatever their order",
+       [](VRK_network& net) {
+         XorOf(net);
+         AddNode(net, VRK_nodeDef::kTruthTable, "W", 2, {net.FindNode("Y")}, {1, 0, 0, 1});
+         net.SetRelevanceOn(false);
+         EXPECT_EQ(Val(net, "Z")->SetEvidence(0), 0);
+         EXPECT_EQ(Val(net, "W")->SetEvidence(1), 0);
+         net.SetRelevanceOn(true);
+       },
+       {{"X", 1}, {"Y", 1}}, 0.2, 0, {{"X", {0, 1}}, {"Y", {0, 1}}, {"Z", {1, 0}}, {"W", {0, 1}}}},
   };
   return cases;
 }

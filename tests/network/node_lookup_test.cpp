@@ -15,6 +15,7 @@
 #include "network/node.h"
 #include "network/submodel_set.h"
 #include "support/script_speaker.h"
+#include "support/seed_count.h"
 
 namespace node_lookup_test {
 
@@ -274,7 +275,7 @@ TEST(NodeLookup, HandleAllocatorSlotsAreFoundByName) {
 TEST(NodeLookup, RandomChangesAgreeWithAWalkOverTheSlots) {
   const char* const names[] = {"a", "b", "c", "d", "@x", "@y", "Node2", "group", "bad id", nullptr};
   const int nameCount = sizeof(names) / sizeof(names[0]);
-  for (unsigned seed = 1; seed <= 40; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(40)); seed++) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto net = std::make_unique<VRK_network>();

@@ -17,6 +17,7 @@
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 
 namespace relevance_property_test {
 
@@ -121,7 +122,7 @@ struct RandomNetwork {
 
 TEST(RelevanceProperty, ValidValuesAreNeverStale) {
   int checked = 0;
-  for (int seed = 1; seed <= 100; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(100); seed++) {
     RandomNetwork r(seed);
     for (int step = 0; step < 80; step++) {
       // Start every edit from fresh posteriors; skip states whose evidence

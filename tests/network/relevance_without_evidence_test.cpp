@@ -16,6 +16,7 @@
 #include "network/node.h"
 #include "support/network_builder.h"
 #include "support/value_validity.h"
+#include "support/seed_count.h"
 
 namespace relevance_without_evidence_test {
 
@@ -58,7 +59,7 @@ struct Twins {
 };
 
 TEST(RelevanceWithoutEvidence, RandomEditsInvalidateWhatTheFullPassInvalidates) {
-  for (unsigned seed = 1; seed <= 25; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(25)); seed++) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Twins t;

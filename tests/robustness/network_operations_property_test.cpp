@@ -10,6 +10,7 @@
 #include "network/network.h"
 #include "support/hostile_operations.h"
 #include "support/network_invariants.h"
+#include "support/seed_count.h"
 
 namespace network_operations_property_test {
 
@@ -35,7 +36,7 @@ void RunSequence(unsigned seed, int steps) {
 }
 
 TEST(NetworkOperationsProperty, InvariantsHoldAfterEveryStep) {
-  for (unsigned seed = 1; seed <= 400; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(400)); seed++) {
     RunSequence(seed, 300);
     if (HasFatalFailure()) return;
   }

@@ -21,6 +21,7 @@
 #include "support/network_corpus.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
+#include "support/seed_count.h"
 
 namespace vrk_equation_test {
 
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, VrkEquationCorpus, ::testing::Range(1u, 41u));
 
 TEST(VrkEquationCorpusCoverage, TheSeedsWriteEveryStatementOfEquationAndUtilityNodes) {
   std::string all;
-  for (unsigned seed = 1; seed < 41; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(40)); seed++) {
     VRK_network net;
     tarsk_test::BuildEquationCorpus(net, seed);
     int status = -1;

@@ -25,6 +25,7 @@
 #include "support/network_corpus.h"
 #include "support/network_diff.h"
 #include "support/xvrk_io.h"
+#include "support/seed_count.h"
 
 namespace xvrk_equation_test {
 
@@ -408,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EquationCorpusRoundTrip, ::testing::Range(1u, 41
 
 TEST(EquationCorpusCoverage, TheSeedsUseEveryPartOfEquationAndUtilityNodes) {
   std::string all;
-  for (unsigned seed = 1; seed < 41; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(40)); seed++) {
     VRK_network net;
     tarsk_test::BuildEquationCorpus(net, seed);
     all += WriteXvrk(net, VRK_noXmlExtension());

@@ -30,6 +30,7 @@
 #include "support/network_corpus.h"
 #include "support/temp_files.h"
 #include "support/xvrk_io.h"
+#include "support/seed_count.h"
 
 namespace xvrk_roundtrip_test {
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CorpusRoundTrip, ::testing::Range(1u, 61u));
 // element the engine can fill must occur.
 TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
   std::string all;
-  for (unsigned seed = 1; seed < 61; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(60)); seed++) {
     VRK_network net;
     BuildCorpusNetwork(net, seed);
     all += WriteXvrk(net);
@@ -152,7 +153,7 @@ TEST(RoundTrip, HandlesAgainstTheArcsGiveTheSameDocumentAfterARead) {
 TEST(RoundTrip, NumbersAreTheSameUnderADecimalCommaLocale) {
   tarsk_test::CommaLocale comma;
   if (!comma.Ready()) GTEST_SKIP() << comma.Why();
-  for (unsigned seed = 1; seed < 31; seed++) {
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(30)); seed++) {
     SCOPED_TRACE(seed);
     VRK_network original;
     BuildCorpusNetwork(original, seed);

@@ -24,6 +24,7 @@
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
 #include "support/temp_files.h"
+#include "support/seed_count.h"
 
 namespace truth_table_outcome_edits_test {
 
@@ -383,7 +384,7 @@ std::string RandomEdit(VRK_network& net, Model& m, std::mt19937& rng, int& fresh
 // tables the posteriors (C observed) agree with enumeration over the joint,
 // and every format gives them back.
 TEST(TruthTableOutcomeEdits, RandomEditsAgainstAModelAndEnumeration) {
-  const int kSeeds = 24, kEdits = 6;
+  const int kSeeds = tarsk_test::SeedCount(24), kEdits = 6;
   for (int seed = 0; seed < kSeeds; seed++) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<unsigned>(seed));

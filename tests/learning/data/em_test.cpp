@@ -26,6 +26,7 @@
 #include "support/learning_fixtures.h"
 #include "support/network_builder.h"
 #include "support/random_network.h"
+#include "support/seed_count.h"
 
 namespace em_test {
 
@@ -450,7 +451,7 @@ TEST(Em, AccumulateExpectedCounts) {
 // The probability of each record's evidence comes from the trees that count
 // it; it must equal the network's own probability of evidence.
 TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
-  for (int seed = 1; seed <= 40; seed++) {
+  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 13));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -480,7 +481,8 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
 // deterministic entries.
 TEST(Em, CompiledTreeAgreesWithRecordTrees) {
   int checked = 0;
-  for (int seed = 1; seed <= 60; seed++) {
+  const int seeds = tarsk_test::SeedCount(60);
+  for (int seed = 1; seed <= seeds; seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -524,7 +526,8 @@ TEST(Em, CompiledTreeAgreesWithRecordTrees) {
       checked++;
     }
   }
-  EXPECT_EQ(checked, 240);
+  // Four records a seed, each checked.
+  EXPECT_EQ(checked, 4 * seeds);
 }
 
 TEST(Em, Options) {
