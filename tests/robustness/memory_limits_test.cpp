@@ -408,6 +408,12 @@ struct RefusalCase {
 TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft) {
   const auto bigNoisyChild = [](VRK_network& net) { AddWithParents(net, VRK_nodeDef::kNoisyMax, "big", "p", 22); };
   const auto bigTable = [](VRK_network& net) { AddWithParents(net, 18, "big", "p", 22); };
+  // x with parents a0..a10 above its child c with parents b0..b10.
+  const auto xAboveC = [](VRK_network& net) {
+    int x = AddWithParents(net, 18, "x", "a", 11);
+    int c = AddWithParents(net, 18, "c", "b", 11);
+    net.AddArc(x, c, 0);
+  };
   // Counts for the intervals, made before the limit: they take 2^22 ints.
   VRK_instanceCounts counts;
   const RefusalCase cases[] = {
@@ -431,21 +437,13 @@ TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft
       // x has parents a0..a10 and its child c has b0..b10: c's new table is
       // over the 22 of them.
       {"marginalization",
-       [](VRK_network& net) {
-         int x = AddWithParents(net, 18, "x", "a", 11);
-         int c = AddWithParents(net, 18, "c", "b", 11);
-         net.AddArc(x, c, 0);
-       },
+       xAboveC,
        [](VRK_network& net) { return net.MarginalizeNode(net.FindNode("x"), nullptr); },
        "Out of memory while marginalizing a node: it needs ", "67.1 MB"},
       // Reversed, x takes c's 11 other parents and c itself (2^24 entries)
       // and c takes x's 11 (2^23): 201,326,592 bytes.
       {"arc reversal",
-       [](VRK_network& net) {
-         int x = AddWithParents(net, 18, "x", "a", 11);
-         int c = AddWithParents(net, 18, "c", "b", 11);
-         net.AddArc(x, c, 0);
-       },
+       xAboveC,
        [](VRK_network& net) { return net.ReverseArc(net.FindNode("x"), net.FindNode("c")); },
        "Out of memory while reversing an arc: it needs ", "201.3 MB"},
       // The search's copy: the table and 23 nodes' records.
