@@ -162,7 +162,9 @@ TEST_P(LargeDeclaredTables, ReadsBackEqual) {
   const int b = back.FindNode("C");
   ASSERT_GE(b, 0);
   const int backType = back.GetNode(b)->GetType();
-  if (format == "vrk" || format == "xvrk") EXPECT_EQ(backType, type);
+  if (format == "vrk" || format == "xvrk") {
+    EXPECT_EQ(backType, type);
+  }
   if (backType == type) {
     EXPECT_EQ(tarsk_test::FirstTableDifference(net, back), "");
   } else {
