@@ -137,7 +137,9 @@ TEST(ShachterSolver, AnExactTieIsNotBrokenByRounding) {
       AddNode(net, 18, "C1", 2, {d0, c0},
               {0.3, 0.7, 0.9, 0.1, 0.45, 0.55, 0.2, 0.8, 0.6, 0.4, 0.15, 0.85, 0.7, 0.3, 0.35, 0.65, 0.5, 0.5});
       AddNode(net, 8, "U", 0, {d1, d0}, {-17, -28, -3, -10, -5, -18, -2, -5, -26});
-      if (!likelihoods.empty()) ASSERT_EQ(net.GetNode(c0)->GetValue()->SetVirtualEvidence(likelihoods), 0);
+      if (!likelihoods.empty()) {
+        ASSERT_EQ(net.GetNode(c0)->GetValue()->SetVirtualEvidence(likelihoods), 0);
+      }
       ASSERT_EQ(Solve(net), 0);
       ExpectNear(ValueOf(net, d0), {1, 0, 0}, 0);
     }
