@@ -102,14 +102,16 @@ class VRK_evidencePropagation {
       if (table == nullptr || f.outcome >= outcomes) {
         f.childIndex++;
         f.outcome = 0;
-        if (table != nullptr && !dryRun_ && child->GetValue()->HasEvidence() &&
-            !visited_.Visited(child->GetHandle())) {
-          // A child whose evidence came first: with this node's evidence its
-          // other parents may now be left with one outcome. Without this
-          // visit what the propagation finds would hang on the order the
-          // evidence came in.
-          visited_.FirstVisit(child->GetHandle());
+        if (table != nullptr && !dryRun_ && child->GetValue()->HasEvidence()) {
+          // A child with evidence of its own: with this node's new evidence
+          // its other parents may now be left with one outcome. Its parents
+          // are looked at again (not its children: its own evidence has not
+          // changed), whether or not the propagation passed it before, so
+          // what is found does not hang on the order the evidence came in.
+          // Every node gains evidence once, so these looks stay as many as
+          // the children of the nodes that gain it.
           stack_.emplace_back(child->GetHandle());
+          stack_.back().stage = 1;
         }
         return 0;
       }
@@ -170,17 +172,9 @@ class VRK_evidencePropagation {
   std::vector<Frame> stack_;
 };
 
-// One run enters a node once: a node it passed before a neighbour gained
-// evidence is not looked at again, so runs repeat while they give evidence
-// (each gives at least one node more, so they end). What is found then does
-// not hang on the order the findings came in.
 int VRK_network::PropagateEvidence(int handle) {
-  for (;;) {
-    size_t before = propagated_.size();
-    propagationStamps_.Begin(GetSlotCount());
-    int status = PropagateEvidenceFrom(handle);
-    if (status != 0 || propagated_.size() == before) return status;
-  }
+  propagationStamps_.Begin(GetSlotCount());
+  return PropagateEvidenceFrom(handle);
 }
 
 int VRK_network::PropagateEvidenceFrom(int handle) {

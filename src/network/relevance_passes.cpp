@@ -134,17 +134,11 @@ void VRK_network::DeriveImpliedEvidence() {
   const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
   if (candidates.empty()) return;
   std::vector<int> starts(candidates.begin(), candidates.end());
-  // The runs share one visited set, so a start taken early does not see
-  // what later starts give: rounds repeat while they give evidence, as a
-  // single propagation does.
-  for (;;) {
-    size_t before = propagated_.size();
-    propagationStamps_.Begin(GetSlotCount());
-    bool conflict = false;
-    for (int h : starts) conflict = PropagateEvidenceFrom(h) != 0 || conflict;
-    // A conflict is reported once; a round that met one is the last.
-    if (conflict || propagated_.size() == before) return;
-  }
+  // The runs share one visited set: a node gains evidence once, and a node
+  // that gains it has the parents of its children with evidence looked at
+  // again, so what a start taken early passed is not missed.
+  propagationStamps_.Begin(GetSlotCount());
+  for (int h : starts) PropagateEvidenceFrom(h);
 }
 
 // ---- The passes that derive afresh ----------------------------------------------------
