@@ -2,7 +2,10 @@
 // discrete tables, so a session over such a network keeps a discretized copy
 // (the nested network, same handles) with a second session over it, hands its
 // evidence, options and pursued faults down before every use and maps the
-// results back. The nested network is taken once, at construction.
+// results back. The nested network and session are built afresh before every
+// use, so that they follow the network's changes; the discretization draws
+// with one seed per session (the network's own when it has one), so that an
+// unchanged network gives the same tables at every rebuild.
 #include <vector>
 
 #include "decision/diag_session.h"
@@ -15,9 +18,19 @@
 #include "network/network.h"
 #include "network/node.h"
 
-void VRK_diagNetwork::CreateNested() {
+void VRK_diagNetwork::RebuildNested() {
+  DropNested();
   nestedNetwork_ = new VRK_network(*network_, 0);
+  nestedNetwork_->SetRandSeed(network_->GetRandSeed() != 0 ? network_->GetRandSeed() : nestedSeed_);
   nestedNetwork_->DiscretizeEquationNodes();
+  nestedSession_ = new VRK_diagNetwork(nestedNetwork_);
+}
+
+void VRK_diagNetwork::DropNested() {
+  delete nestedSession_;
+  nestedSession_ = nullptr;
+  delete nestedNetwork_;
+  nestedNetwork_ = nullptr;
 }
 
 void VRK_diagNetwork::GetEquationFaultOutcomes(int node, int side, VRK_intArray& out) const {
@@ -56,9 +69,17 @@ void VRK_diagNetwork::CopyEvidenceToNested() {
     VRK_node* inner = nestedNetwork_->GetNode(h);
     if (outcome >= 0 && inner != nullptr) inner->GetValue()->SetEvidence(outcome);
   }
-  nestedSession_->unperformed_.Flush();
+  // The nested session ranks this session's unperformed tests, in their
+  // order. A test observed on the network directly keeps its place there, as
+  // it does in a session without equation nodes, and is rated by what its
+  // outcome can still tell: nothing, measure 0. Collected from the nested
+  // evidence instead, it had no row there and came back as a row of -1.
+  VRK_intArray& nested = nestedSession_->unperformed_;
+  nested.Flush();
   nestedSession_->ClearResultRows();
-  nestedSession_->CollectUnperformedObservations();
+  for (int i = 0; i < unperformed_.GetSize(); i++)
+    if (nestedNetwork_->GetNode(unperformed_[i]) != nullptr && nested.FindPosition(unperformed_[i]) < 0)
+      nested.Add(unperformed_[i]);
 }
 
 void VRK_diagNetwork::MapPursuedFaultsToNested() {

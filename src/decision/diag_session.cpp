@@ -17,6 +17,7 @@
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
+#include "foundation/rand_gen.h"
 #include "inference/evidence_saver.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -76,19 +77,40 @@ class Adapter : public VRK_diagSessionAdapter {
 VRK_diagNetwork::VRK_diagNetwork(VRK_network* network) : network_(network), networkAlive_(network->GetLifeToken()) {
   savedAutoUpdate_ = network_->IsAutoUpdateOn();
   network_->SetAutoUpdate(false);
-  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
-    if (network_->GetNode(h)->GetType() == VRK_nodeDef::kEquation) {
-      CreateNested();
-      break;
-    }
+  VRK_randGen clock(0);
+  while (nestedSeed_ == 0) nestedSeed_ = static_cast<int>(clock.Next32() & 0x7fffffffu);
   CollectFaults();
   InstantiateDefaultObservations();
   CollectUnperformedObservations();
   RememberHeldNodes();
-  if (nestedNetwork_ != nullptr)
-    nestedSession_ = new VRK_diagNetwork(nestedNetwork_);
+  // The nested session is there from the start: the faults of equation
+  // nodes are read through the discretized copy's intervals.
+  if (HasEquationNodes())
+    RebuildNested();
   else
     ranker_ = new VRK_diagRanker(new Adapter(this));
+}
+
+bool VRK_diagNetwork::HasEquationNodes() const {
+  for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
+    if (network_->GetNode(h)->GetType() == VRK_nodeDef::kEquation) return true;
+  return false;
+}
+
+// Tables, costs, outcomes and nodes may have changed since the last use:
+// copies kept from then would rank tests with tables other than those the
+// fault beliefs are computed from.
+void VRK_diagNetwork::FollowNetwork(bool forRanking) {
+  if (HasEquationNodes()) {
+    delete ranker_;
+    ranker_ = nullptr;
+    RebuildNested();
+    return;
+  }
+  DropNested();
+  if (!forRanking) return;
+  if (ranker_ == nullptr) ranker_ = new VRK_diagRanker(new Adapter(this));
+  ranker_->Refresh();
 }
 
 VRK_diagNetwork::~VRK_diagNetwork() {
@@ -373,6 +395,7 @@ int VRK_diagNetwork::ReleaseObservation(int node) {
 // option now only skips tests in rankings, and the network's own relevance
 // reasoning leaves out what the evidence cannot reach.
 int VRK_diagNetwork::ComputeFaultBeliefs() {
+  FollowNetwork(false);
   if (nestedSession_ != nullptr) return UpdateNestedFaultBeliefs();
   VRK_evidenceSaver saver(network_, true);
   network_->ClearAllTargets();
@@ -393,7 +416,7 @@ int VRK_diagNetwork::UpdateFaultBeliefs() {
 }
 
 int VRK_diagNetwork::CheckRankingTables(VRK_logger* logger) {
-  return nestedSession_ != nullptr ? nestedSession_->CheckRankingTables(logger) : ranker_->CheckTables(logger);
+  return nestedNetwork_ != nullptr ? nestedNetwork_->CheckProbabilityTables(logger) : ranker_->CheckTables(logger);
 }
 
 // A table that holds no distribution is refused before anything is ranked,
@@ -417,6 +440,8 @@ int VRK_diagNetwork::Update(unsigned code) {
         -2, "The mandatory observations %s have no outcome yet: instantiate them before the tests are ranked",
         missing.c_str());
   }
+  if (int status = CheckAlphaValue()) return status;
+  FollowNetwork(true);
   if (int status = CheckRankingTables(network_->GetLogger())) return status;
   if (nestedSession_ != nullptr) return UpdateNested(code);
   resultValues_.clear();
@@ -493,6 +518,23 @@ double VRK_diagNetwork::ReadDiagProperty(const char* id, double defaultValue) {
   double value = 0;
   VRK_parseSpecialDouble(props.GetValue(at), value);
   return value;
+}
+
+// The value of a test is the size of its strength less the weight times its
+// cost: with a negative weight a cost would raise a test, and NaN would rank
+// nothing. Either is refused rather than read as some other weight.
+int VRK_diagNetwork::CheckAlphaValue() const {
+  const VRK_userProperties& props = network_->GetUserProperties();
+  int at = props.FindProperty(kAlphaProperty);
+  if (at < 0) return 0;
+  double alpha = 0;
+  VRK_parseSpecialDouble(props.GetValue(at), alpha);
+  if (alpha >= 0) return 0;
+  return network_->GetLogger()->ErrorF(
+      -4,
+      "The weight of costs, the network's property %s, is '%s': it must be a number of 0 or more (0 ranks the "
+      "tests by strength alone), since a negative weight would make a cost raise a test",
+      kAlphaProperty, props.GetValue(at));
 }
 
 double VRK_diagNetwork::GetAlphaValue() { return ReadDiagProperty(kAlphaProperty, kDefaultAlpha); }

@@ -8,8 +8,11 @@
 //
 // The session refers to its network without owning it (the network must
 // outlive it) and switches the network's automatic updating off for its
-// lifetime. A network with equation nodes is diagnosed through a nested
-// session over a discretized copy (diag_nested.cpp).
+// lifetime. Fault beliefs and rankings read the network as it is at the
+// call: the ranker's working copies (and, for a network with equation
+// nodes, the discretized copy a nested session diagnoses, diag_nested.cpp)
+// are taken afresh before each use, so that the probabilities of the faults
+// and the ranking of the tests come from one set of tables.
 #ifndef TARSK_DECISION_DIAG_SESSION_H
 #define TARSK_DECISION_DIAG_SESSION_H
 
@@ -107,6 +110,10 @@ class VRK_diagNetwork {
   // plays no part: it only skips tests in rankings); the update's status,
   // also kept for GetFaultBeliefStatus.
   int UpdateFaultBeliefs();
+  // Ranks the unperformed tests: 0, or -2 (nothing pursued, a mandatory
+  // observation without evidence, a code of the wrong kind), -4 (a weight
+  // of costs that is negative or not a number, a table that holds no
+  // distribution), each logged with its reason, or the ranker's status.
   int Update(unsigned code);
   int UpdateTestStrengths();
   int Restart();
@@ -160,6 +167,17 @@ class VRK_diagNetwork {
   double ReadFaultProbability(const VRK_diagFault& fault) const;
   bool IsPursued(int index) const { return pursued_.FindPosition(index) >= 0; }
   double ReadDiagProperty(const char* id, double defaultValue);
+  // 0, or -4 logged when the network's weight of costs is negative or not a
+  // number (the property is not added when absent).
+  int CheckAlphaValue() const;
+
+  // Whether the network holds an equation node now.
+  bool HasEquationNodes() const;
+  // Takes the network as it is now for a fault-belief update (or, with
+  // forRanking, a ranking): a network with equation nodes gets its nested
+  // network and session built afresh; any other has the nested ones dropped
+  // and, for a ranking, its ranker's working copies taken afresh.
+  void FollowNetwork(bool forRanking);
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the ranking reads holds no distribution (the ranker's
@@ -167,7 +185,8 @@ class VRK_diagNetwork {
   int CheckRankingTables(VRK_logger* logger);
 
   // Nested session (diag_nested.cpp).
-  void CreateNested();
+  void RebuildNested();
+  void DropNested();
   void CopyEvidenceToNested();
   void MapPursuedFaultsToNested();
   int UpdateNestedFaultBeliefs();
@@ -190,6 +209,10 @@ class VRK_diagNetwork {
   std::string beliefFailure_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
+  // The seed of the nested network's discretization while the network's own
+  // seed is 0 (the clock): drawn once per session, so that rebuilding the
+  // nested network from an unchanged network gives the same tables.
+  int nestedSeed_ = 0;
 };
 
 #endif

@@ -109,8 +109,8 @@ std::vector<VRK_diagRanker::FaultNode> VRK_diagRanker::GroupFaultsByNode(bool so
     int node = adapter_->GetFault(pursued[i]).node;
     bool listed = false;
     for (const FaultNode& f : nodes) listed = listed || f.node == node;
-    // A fault node the working copies lack (made after they were taken)
-    // cannot be rated.
+    // A fault node the working copies lack (deleted since the session
+    // collected its faults) cannot be rated.
     if (listed || OutcomeCount(node) == 0) continue;
     FaultNode entry{node, OutcomeCount(node), {}};
     auto at = nodes.end();

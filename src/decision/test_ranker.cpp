@@ -16,7 +16,7 @@
 
 using VRK_diagMeasures::RestrictedEntropy;
 
-VRK_diagRanker::VRK_diagRanker(VRK_diagSessionAdapter* adapter) : adapter_(adapter) { CopySessionNetwork(); }
+VRK_diagRanker::VRK_diagRanker(VRK_diagSessionAdapter* adapter) : adapter_(adapter) {}
 
 VRK_diagRanker::~VRK_diagRanker() { delete adapter_; }
 
@@ -49,9 +49,9 @@ const double* VRK_diagRanker::Beliefs(VRK_network& copy, int node) {
   return table != nullptr ? table->GetItems().Items() : nullptr;
 }
 
-// From the working copy whose tables the ranking reads: the session's node
-// may have gained or lost outcomes (or been deleted) since the copies were
-// taken.
+// From the working copy whose tables the ranking reads: a node the session
+// holds as a fault or a test may have gained or lost outcomes (or been
+// deleted) since the session collected it.
 int VRK_diagRanker::OutcomeCount(int node) const {
   VRK_node* n = first_.GetNode(node);
   return n != nullptr ? std::max(n->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
@@ -183,7 +183,7 @@ void VRK_diagRanker::ApplyTestGroupCosts() {
     if (member != nullptr) member->SetCost(session->GetNode(members[i])->GetCost());
   }
   for (int g = 0; g < groups.GetSize(); g++) {
-    if (second_.GetNode(groups[g]) == nullptr) continue;  // a group made after the copies were taken
+    if (second_.GetNode(groups[g]) == nullptr) continue;
     SetEvidence(second_, groups[g], 1);
     second_.GetCostDescendants(groups[g], descendants);
     bool started = false;
@@ -319,7 +319,15 @@ void VRK_diagRanker::ForEachTest(const std::function<void(int, const std::vector
       StoreSkippedTest(test);
       continue;
     }
+    // A test deleted from the network since the session listed it has no
+    // outcomes to rate: its row stays a fresh one, so rows keep their places.
     const double* q = Beliefs(first_, test);
+    if (q == nullptr || second_.GetNode(test) == nullptr) {
+      VRK_diagTestResult row;
+      row.node = test;
+      adapter_->AddTestResult(row, false);
+      continue;
+    }
     rate(test, std::vector<double>(q, q + OutcomeCount(test)));
   }
 }
@@ -374,8 +382,8 @@ double EntropyMeasure(unsigned code, double h, double h0) {
 
 int VRK_diagRanker::ComputeTestStrengths(int faultNode, const std::vector<int>& pursued, unsigned code) {
   const bool change = code == VRK_diagCodes::kProbabilityChange;
-  // Pursued outcomes the working copy does not have (added to the session's
-  // node after the copies were taken) cannot be rated.
+  // Pursued outcomes the working copy does not have (the node lost them, or
+  // went, since the session collected its faults) cannot be rated.
   std::vector<int> K;
   for (int k : pursued)
     if (k >= 0 && k < OutcomeCount(faultNode)) K.push_back(k);

@@ -1,7 +1,9 @@
 // VRK_diagRanker: rates the unperformed tests of a diagnosis session by how
 // much their outcomes are expected to change the pursued faults, weighed
 // against their observation costs. It works on two private copies of the
-// session's network, taken once at construction: the first holds the
+// session's network, taken afresh before every ranking (Refresh), so that a
+// ranking reads the tables, costs and tests the network has at that moment,
+// the very tables the session's fault beliefs come from: the first holds the
 // session's evidence and gives the priors of faults and test outcomes, the
 // second receives each hypothetical test outcome in turn and gives the
 // posteriors. The single-fault rankings live in test_ranker.cpp, the
@@ -24,11 +26,17 @@ class VRK_matrix;
 
 class VRK_diagRanker {
  public:
-  // Takes ownership of the adapter and copies the session's network twice.
+  // Takes ownership of the adapter; the working copies are empty until the
+  // first Refresh.
   explicit VRK_diagRanker(VRK_diagSessionAdapter* adapter);
   ~VRK_diagRanker();
   VRK_diagRanker(const VRK_diagRanker&) = delete;
   VRK_diagRanker& operator=(const VRK_diagRanker&) = delete;
+
+  // Copies the session's network, as it is now, into both working copies.
+  // The session calls it before every ranking: copies kept from an earlier
+  // moment would rank with tables the fault beliefs no longer use.
+  void Refresh() { CopySessionNetwork(); }
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the rankings read (those of the copies) holds no

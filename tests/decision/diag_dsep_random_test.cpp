@@ -5,7 +5,8 @@
 // fault list and the most likely fault follow those posteriors, and a
 // ranking rates exactly the tests below a pursued fault's node, with the
 // probabilities and posteriors enumeration gives, and leaves the others in
-// the list with zeros.
+// the list with zeros; also while tables change on the network between
+// reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,6 +224,29 @@ class RandomSession {
     }
   }
 
+  // Gives a random node a new table with every entry positive, on the
+  // network directly: the evidence of the forward sample stays possible.
+  void RandomTableEdit() {
+    int h = handles_[static_cast<size_t>(Draw(static_cast<int>(handles_.size())))];
+    VRK_node* node = net_.GetNode(h);
+    int n = node->GetDefinition()->GetNumberOfOutcomes();
+    int rows = 1;
+    const VRK_intArray& parents = node->Parents();
+    for (int i = 0; i < parents.GetSize(); i++) rows *= net_.GetNode(parents[i])->GetDefinition()->GetNumberOfOutcomes();
+    std::uniform_real_distribution<double> entry(0.05, 1.0);
+    std::vector<double> table;
+    for (int r = 0; r < rows; r++) {
+      std::vector<double> row;
+      double sum = 0;
+      for (int k = 0; k < n; k++) {
+        row.push_back(entry(rng_));
+        sum += row.back();
+      }
+      for (double x : row) table.push_back(x / sum);
+    }
+    ASSERT_EQ(node->GetDefinition()->SetDefinition(table), 0);
+  }
+
   VRK_network& Net() { return net_; }
 
  private:
@@ -239,7 +263,10 @@ const Shape kShapes[] = {
     {8, 3, 2, 0.2},
 };
 
-void RunSeeds(unsigned first, unsigned count) {
+// With editTables, a random node also gets a new table on the network
+// before each round (after the first), which the session's fault beliefs
+// and rankings must follow.
+void RunSeeds(unsigned first, unsigned count, bool editTables = false) {
   for (const Shape& shape : kShapes)
     for (unsigned seed = first; seed < first + count; seed++) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << shape.nodes << " nodes");
@@ -247,6 +274,7 @@ void RunSeeds(unsigned first, unsigned count) {
       VRK_diagNetwork session(&random.Net());
       session.dSep = true;
       for (int round = 0; round < 4; round++) {
+        if (editTables && round > 0) random.RandomTableEdit();
         // Several changes between reads.
         int changes = 1 + random.Draw(3);
         for (int c = 0; c < changes; c++) random.RandomChange(session);
@@ -259,6 +287,12 @@ void RunSeeds(unsigned first, unsigned count) {
 
 TEST(DiagDSepRandom, FaultPosteriorsAndRankingsAgainstEnumeration) {
   RunSeeds(1, static_cast<unsigned>(tarsk_test::SeedCount(40)));
+}
+
+// Tables changed on the network during the session: the same comparison
+// with enumeration over the network as it is at each read.
+TEST(DiagDSepRandom, SessionsFollowTablesChangedOnTheNetwork) {
+  RunSeeds(10001, static_cast<unsigned>(tarsk_test::SeedCount(20)), true);
 }
 
 // In this session a certain fault's posterior reads 1 + 2^-52 (the belief

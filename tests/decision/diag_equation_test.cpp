@@ -3,6 +3,7 @@
 // fault beliefs and ranking rows mapped back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -131,6 +132,79 @@ TEST(EquationDiagnosis, RankingRowsAreTheNestedRowsInOuterOrder) {
   // The alpha values were read, and so added, on the outer network.
   EXPECT_GE(n.net.GetUserProperties().FindProperty("DIAG_alphaValue"), 0);
   EXPECT_GE(n.net.GetUserProperties().FindProperty("DIAG_maxAlphaValue"), 0);
+}
+
+// Tests observed on the network directly (a continuous value on the equation
+// test Y, an outcome on the discrete test T) stay among the unperformed tests
+// and tell nothing more: under every single-fault measure their rows are
+// rated 0, as a discrete test observed on the network is in a session
+// without equation nodes, not -1 as tests left without a row.
+TEST(EquationDiagnosis, TestsObservedOnTheNetworkAreRatedZero) {
+  for (unsigned code : {0x200u, 0x400u, 0x800u}) {
+    SCOPED_TRACE(code);
+    EquationNetwork n;
+    VRK_diagNetwork session(&n.net);
+    ASSERT_EQ(n.net.GetNode(n.y)->GetValue()->SetEvidence(4.5), 0);
+    ASSERT_EQ(n.net.GetNode(n.t)->GetValue()->SetEvidence(0), 0);
+    ASSERT_EQ(List(session.GetUnperformedObservations()), (std::vector<int>{n.t, n.y, n.c}));
+    ASSERT_EQ(session.SetPursuedFault(1), 0);
+    ASSERT_EQ(session.SetSingleFaultAlgorithm(code), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i : {0, 1}) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(rows[static_cast<size_t>(i)].node, i == 0 ? n.t : n.y);
+      EXPECT_NEAR(rows[static_cast<size_t>(i)].measure, 0.0, 1e-12);
+      EXPECT_NEAR(rows[static_cast<size_t>(i)].value, 0.0, 1e-12);
+      EXPECT_EQ(rows[static_cast<size_t>(i)].cost, 0.0);
+    }
+    // Y's observed interval [4, 6) has probability 1 in its details, and the
+    // fault's posterior is the one the fault beliefs give.
+    const VRK_diagTestResult& y = rows[1];
+    ASSERT_GE(y.probabilitiesAt, 0);
+    const std::vector<double>& values = session.GetResultValues();
+    EXPECT_EQ(values[static_cast<size_t>(y.probabilitiesAt) + 3], 1.0);
+    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+    double pe = -1;
+    ASSERT_EQ(session.GetFaultProbability(1, pe), 0);
+    EXPECT_GT(pe, 0.5);
+    EXPECT_NEAR(values[static_cast<size_t>(y.posteriorsAt) + 3], pe, 1e-12);
+  }
+}
+
+// The discretized copy is built afresh for every use, so that it follows the
+// network, with one seed per session: the fault beliefs and the ranking read
+// one set of sampled tables (the prior a ranking measures from is the fault's
+// probability), an unchanged network gives the same numbers every time, and a
+// changed equation is sampled anew.
+TEST(EquationDiagnosis, FaultBeliefsAndRankingReadOneDiscretization) {
+  EquationNetwork n;
+  VRK_diagNetwork session(&n.net);
+  ASSERT_EQ(session.SetPursuedFault(1), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  double pe = -1, again = -1;
+  ASSERT_EQ(session.GetFaultProbability(1, pe), 0);
+  ASSERT_EQ(session.UpdateTestStrengths(), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  ASSERT_EQ(session.GetFaultProbability(1, again), 0);
+  EXPECT_EQ(again, pe);
+  // Y's row under 0x800: posterior after each outcome less the prior.
+  const std::vector<int> order = List(session.GetUnperformedObservations());
+  const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), n.y) - order.begin());
+  ASSERT_LT(at, order.size());
+  const VRK_diagTestResult& y = session.GetTestResults()[at];
+  const std::vector<double>& values = session.GetResultValues();
+  for (int i = 0; i < 4; i++) {
+    double posterior = values[static_cast<size_t>(y.posteriorsAt + i)];
+    double measure = values[static_cast<size_t>(y.outcomeMeasuresAt + i)];
+    EXPECT_NEAR(posterior - measure, pe, 1e-12) << "outcome " << i;
+  }
+  // E uniform on [2, 4): half its mass at or above 3, up to sampling.
+  ASSERT_EQ(EquationOf(n.net, n.e)->SetEquation("E=Uniform(2,4)", nullptr, nullptr), 0);
+  ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+  ASSERT_EQ(session.GetFaultProbability(1, pe), 0);
+  EXPECT_NEAR(pe, 0.5, 0.05);
 }
 
 }  // namespace

@@ -340,8 +340,9 @@ TEST(DiagSession, RestartDropsPursuedFaultsThatNoLongerExist) {
 
 namespace {
 
-// The network may change under a session; its working copies do not follow,
-// but no operation may read past what either side holds.
+// The network may change under a session: its rankings take the network as
+// it is, while the faults and tests it holds stay those it collected, and no
+// operation may read past what either side holds.
 TEST(DiagSession, NodesDeletedOrChangedDuringASession) {
   for (unsigned code : {0x800u, 0x101u, 0x41u, 0x0au, 0x0cu}) {
     SCOPED_TRACE(code);

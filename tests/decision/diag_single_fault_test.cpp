@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "decision/diag_rank_order.h"
@@ -238,6 +240,140 @@ TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
   int at = fx.net.GetUserProperties().FindProperty("DIAG_alphaValue");
   ASSERT_GE(at, 0);
   EXPECT_STREQ(fx.net.GetUserProperties().GetValue(at), "1");
+}
+
+// Two tests of fault F = 0, P(F = 0) = 0.2: Cheap (0.99, 0.01 | 0.01, 0.99)
+// free and Dear (0.9, 0.1 | 0.2, 0.8) at cost 0.5. By Bayes' rule Cheap = 0
+// (0.2 * 0.99 + 0.8 * 0.01 = 0.206) takes F = 0 to 0.198 / 0.206, Cheap = 1
+// to 0.002 / 0.794; Dear = 0 (0.18 + 0.16 = 0.34) to 0.18 / 0.34, Dear = 1 to
+// 0.02 / 0.66. Under 0x800 Cheap is worth +0.7612 and Dear +0.3294 less the
+// weighted cost. A weight of -1 would make Dear's cost raise it to 0.8294,
+// above Cheap: a weight below 0 (or NaN) is refused, naming the property and
+// its text, and the refusal leaves the last ranking in place.
+TEST(SingleFaultRanking, ANegativeWeightOfCostsIsRefused) {
+  const double cheap = std::max(0.198 / 0.206 - 0.2, 0.2 - 0.002 / 0.794);
+  const double dear = std::max(0.18 / 0.34 - 0.2, 0.2 - 0.02 / 0.66);
+  EXPECT_NEAR(cheap, 0.7612, 1e-4);
+  EXPECT_NEAR(dear, 0.3294, 1e-4);
+  struct Case {
+    const char* alpha;
+    int status;
+    double cheapValue, dearValue;
+  } cases[] = {
+      {"0", 0, cheap, dear},
+      {"-0", 0, cheap, dear},
+      {"1", 0, cheap, dear - 0.5},
+      {"-1", -4, 0, 0},
+      {"-1e-300", -4, 0, 0},
+      {"nan", -4, 0, 0},
+  };
+  for (bool nested : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.alpha << (nested ? " through the discretized copy" : ""));
+      VRK_network net;
+      int f = AddCpt(net, "F", 2, {}, {0.2, 0.8});
+      int cheapTest = AddCpt(net, "Cheap", 2, {f}, {0.99, 0.01, 0.01, 0.99});
+      int dearTest = AddCpt(net, "Dear", 2, {f}, {0.9, 0.1, 0.2, 0.8});
+      tarsk_test::MakeFaultNode(net, f, {0});
+      MakeTest(net, cheapTest);
+      MakeTest(net, dearTest);
+      SetCosts(net, dearTest, {0.5});
+      if (nested) {
+        int q = tarsk_test::AddEquation(net, "Q", "Q=Normal(0,1)", -4, 4);
+        ASSERT_EQ(tarsk_test::EquationOf(net, q)->SetDiscIntervals(tarsk_test::Intervals({0, 4}), -4, 4), 0);
+      }
+      VRK_diagNetwork session(&net);
+      ASSERT_EQ(session.SetPursuedFault(0), 0);
+      ASSERT_EQ(session.UpdateTestStrengths(), 0);  // weight 1, the default
+      net.GetUserProperties().AddProperty("DIAG_alphaValue", c.alpha);
+      net.GetLogger()->Flush();
+      ASSERT_EQ(session.UpdateTestStrengths(), c.status);
+      const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+      ASSERT_EQ(rows.size(), 2u);
+      if (c.status != 0) {
+        EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+                  std::string("The weight of costs, the network's property DIAG_alphaValue, is '") + c.alpha +
+                      "': it must be a number of 0 or more (0 ranks the tests by strength alone), since a negative "
+                      "weight would make a cost raise a test");
+        EXPECT_NEAR(rows[1].value, dear - 0.5, 1e-12);  // the ranking before
+        continue;
+      }
+      EXPECT_NEAR(rows[0].value, c.cheapValue, 1e-12);
+      EXPECT_NEAR(rows[1].value, c.dearValue, 1e-12);
+      EXPECT_EQ(VRK_diagRankOrder::Order({rows[0].value, rows[1].value}), (std::vector<int>{0, 1}));
+    }
+  }
+}
+
+// F (0.7, 0.3), fault F = 1, with the test T (0.8, 0.2 | 0.3, 0.7). After
+// the session's first ranking F becomes (0.4, 0.6), T (0.9, 0.1 | 0.1, 0.9)
+// and T gets the cost 0.1. The ranking reads the tables the fault beliefs
+// read: those the network has at the call, whether the session goes on, is
+// restarted or is made anew, directly or through the discretized copy (there
+// from the start, or after an equation node joined the network).
+TEST(SingleFaultRanking, ARankingReadsTheTablesTheNetworkHasNow) {
+  // P(F = 1) = f1, P(T = 0 | F = 0) = a, P(T = 0 | F = 1) = b, by Bayes' rule.
+  struct Expected {
+    double prior, q0, post0, post1;
+  };
+  auto bayes = [](double f1, double a, double b) {
+    double q0 = (1 - f1) * a + f1 * b;
+    return Expected{f1, q0, f1 * b / q0, f1 * (1 - b) / (1 - q0)};
+  };
+  const Expected before = bayes(0.3, 0.8, 0.3), after = bayes(0.6, 0.9, 0.1);
+  EXPECT_NEAR(before.q0, 0.65, 1e-12);
+  EXPECT_NEAR(before.post1 - before.prior, 0.3, 1e-12);
+  EXPECT_NEAR(after.q0, 0.42, 1e-12);
+  EXPECT_NEAR(after.post0 - after.prior, -0.457142857142857, 1e-12);
+  auto check = [](const VRK_diagNetwork& session, const Expected& e, double cost) {
+    ASSERT_EQ(session.GetTestResults().size(), 1u);
+    const VRK_diagTestResult& row = session.GetTestResults()[0];
+    double m0 = e.post0 - e.prior, m1 = e.post1 - e.prior;
+    double strength = std::fabs(m0) >= std::fabs(m1) ? m0 : m1;
+    EXPECT_NEAR(row.measure, strength, 1e-12);
+    EXPECT_EQ(row.cost, cost);
+    EXPECT_NEAR(row.value, std::fabs(strength) - cost, 1e-12);
+    ExpectNear(session.GetResultValues(), {e.q0, 1 - e.q0, e.post0, e.post1, m0, m1});
+  };
+  enum Route { kGoOn, kRestart, kNewSession };
+  for (int nested : {0, 1, 2}) {
+    for (Route route : {kGoOn, kRestart, kNewSession}) {
+      SCOPED_TRACE(testing::Message() << "equation node " << nested << ", route " << route);
+      VRK_network net;
+      int f = AddCpt(net, "F", 2, {}, {0.7, 0.3});
+      int t = AddCpt(net, "T", 2, {f}, {0.8, 0.2, 0.3, 0.7});
+      tarsk_test::MakeFaultNode(net, f, {1});
+      MakeTest(net, t);
+      auto addEquationNode = [&net] {
+        int q = tarsk_test::AddEquation(net, "Q", "Q=Normal(0,1)", -4, 4);
+        ASSERT_EQ(tarsk_test::EquationOf(net, q)->SetDiscIntervals(tarsk_test::Intervals({0, 4}), -4, 4), 0);
+      };
+      if (nested == 1) addEquationNode();
+      std::unique_ptr<VRK_diagNetwork> session(new VRK_diagNetwork(&net));
+      ASSERT_EQ(session->SetPursuedFault(0), 0);
+      ASSERT_EQ(session->UpdateTestStrengths(), 0);
+      check(*session, before, 0.0);
+
+      ASSERT_EQ(net.GetNode(f)->GetDefinition()->SetDefinition(std::vector<double>{0.4, 0.6}), 0);
+      ASSERT_EQ(net.GetNode(t)->GetDefinition()->SetDefinition(std::vector<double>{0.9, 0.1, 0.1, 0.9}), 0);
+      SetCosts(net, t, {0.1});
+      if (nested == 2) addEquationNode();
+      if (route == kRestart) {
+        ASSERT_EQ(session->Restart(), 0);
+      }
+      if (route == kNewSession) {
+        session.reset(new VRK_diagNetwork(&net));
+        ASSERT_EQ(session->SetPursuedFault(0), 0);
+      }
+      ASSERT_EQ(session->UpdateFaultBeliefs(), 0);
+      double p = -1;
+      ASSERT_EQ(session->GetFaultProbability(0, p), 0);
+      EXPECT_NEAR(p, after.prior, 1e-12);
+      ASSERT_EQ(session->UpdateTestStrengths(), 0);
+      EXPECT_EQ(session->GetNestedSession() != nullptr, nested != 0);
+      check(*session, after, 0.1);
+    }
+  }
 }
 
 // F with tests T1 (rated), T2 (no cost available), T3 (unrelated to F).

@@ -5,7 +5,9 @@ package tarsk;
  * their posterior probabilities, the faults pursued, the observations made and the ranking of the
  * tests not yet performed by how much they would tell about the pursued faults. The session starts
  * by pursuing the most likely fault (none when the faults' probabilities cannot be computed). The network must stay open while this object is in use, and
- * its automatic updating is off while the session lives. The session collects its faults and tests
+ * its automatic updating is off while the session lives. The faults' probabilities and the ranking read
+ * the network as it is at each call: probability tables, costs and equations changed after the session
+ * was made count at the next {@link #update()}, and both come from the same tables. The session collects its faults and tests
  * when it starts and when it restarts: once a node it holds as a fault or a test is deleted, put in
  * another's place, read anew or given other outcomes, every call but {@link #restart()} is refused
  * with a message naming that node, until the session is restarted.
@@ -33,11 +35,13 @@ package tarsk;
  * }</pre>
  *
  * <p><b>The weight of costs.</b> A test's cost ({@link Network#setNodeCost(String, double[])}, as the
- * network had it when the session was made) is weighed against its strength by the network's user
+ * network has it when the tests are ranked) is weighed against its strength by the network's user
  * property {@code DIAG_alphaValue}, 1 by default: the value of a test is the size of its strength
  * less {@code DIAG_alphaValue} times its cost, and {@link #update()} hands the tests out by value,
  * largest first ({@link ObservationInfo#measure3}). 0 ranks by strength alone, a larger weight
- * favours cheaper tests; a text that is not a number reads as 0. The first ranking that weighs a
+ * favours cheaper tests; a text that is not a number reads as 0. A negative weight (or "NaN") would
+ * make a cost raise a test: {@link #update()} refuses it with code -4, naming the property and its
+ * text, until the weight is 0 or more. The first ranking that weighs a
  * cost adds the property with the text "1" when the network has none, so it travels in the
  * network's files. Each ranking reads it afresh, so it can be set at any time before
  * {@link #update()}, keeping the network's other properties:
@@ -271,12 +275,12 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native void restart();
     /**
-     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by their value ({@link ObservationInfo#measure3}: the size of the measure less the network's weight of costs, the property DIAG_alphaValue, times the cost), largest first, so that a cost never raises a test: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Values that differ by rounding only are ties, which keep the order of {@link #getUnperformedObservations()}; tests whose cost is not available come last. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}).
+     * Ranks the tests not yet performed by their value for the pursued faults, and updates the faults' probabilities. The tests come by their value ({@link ObservationInfo#measure3}: the size of the measure less the network's weight of costs, the property DIAG_alphaValue, times the cost), largest first, so that a cost never raises a test: the measures 0x800 and 0x101 are signed, and a test whose most telling outcome lowers a fault's probability ranks as one that raises it as much. Values that differ by rounding only are ties, which keep the order of {@link #getUnperformedObservations()}; tests whose cost is not available come last. Every mandatory observation must be made first ({@link #mandatoriesInstantiated()}). The probabilities of the faults and the ranking both come from the network's tables and costs as they are at this call, also after they changed since the session was made. A test observed on the network directly ({@link Network#setEvidence(int, int)}, {@link Network#setContEvidence(int, double)}) stays among the tests not yet performed and can tell nothing more: its measure is 0, for an equation node as for a discrete one.
      *
      * @return the ranked tests and the faults
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException with code -2 ("TARSK error -2 in function UpdateTestStrengths") when a mandatory observation is not made yet, or no fault is pursued (also when the network has no fault)
-     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateTestStrengths") when a table the ranking reads holds no distribution (NaN, a negative entry, a row that does not sum to 1) or a utility that is not finite; the message names the node and the row. Also when the weight of costs, the network's property DIAG_alphaValue, is negative or NaN ("The weight of costs, the network's property DIAG_alphaValue, is '-1': it must be a number of 0 or more (0 ranks the tests by strength alone), since a negative weight would make a cost raise a test")
      * @throws TARSKException when the codes of {@link Network#updateBeliefs()} when the network cannot be updated with the observations made (for example -43 for impossible evidence)
      */
     public synchronized native DiagResults update();

@@ -20,7 +20,12 @@ package tarsk;
  * }</pre>
  */
 public class DiagResults {
-    /** The tests not yet performed, best first: by the absolute value of their value (measure3). */
+    /**
+     * The tests not yet performed, best first: by their value ({@link ObservationInfo#measure3}),
+     * largest first, so that a test of negative value (its cost outweighs its strength) comes after
+     * every test of value 0; values that differ by rounding only keep the order of
+     * {@link DiagNetwork#getUnperformedObservations()}, and tests whose cost is not available come last.
+     */
     public final ObservationInfo[] observations;
     /** The faults, the most probable first. */
     public final FaultInfo[] faults;

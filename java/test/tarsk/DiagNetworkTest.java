@@ -78,7 +78,7 @@ public class DiagNetworkTest extends NetworkFixture {
 
     @Test
     public void entropyCodeGivesItsStrengthAsFirstMeasure() {
-        // The session ranks on copies taken when it was made: costs come first.
+        // A session made over a network whose test has a cost.
         diag.close();
         net.setNodeCost("T", d(0.05));
         diag = new DiagNetwork(net);
@@ -224,6 +224,111 @@ public class DiagNetworkTest extends NetworkFixture {
             }
         }
         diag = new DiagNetwork(net);
+    }
+
+    /**
+     * F (0.7, 0.3), fault F = 1, with the test T (0.8, 0.2 | 0.3, 0.7); after the first ranking F
+     * becomes (0.4, 0.6) and T (0.9, 0.1 | 0.1, 0.9). The session ranks from the tables the network
+     * has now, those the fault's probability comes from, whether it goes on or is restarted, as a
+     * new session does. By Bayes' rule: P(T = 0) = 0.4 * 0.9 + 0.6 * 0.1 = 0.42, P(F = 1 | T = 0) =
+     * 0.06 / 0.42, P(F = 1 | T = 1) = 0.54 / 0.58; the largest change is 0.06 / 0.42 - 0.6 = -0.457.
+     */
+    @Test
+    public void aRankingReadsTheTablesTheNetworkHasNow() {
+        diag.close();
+        for (boolean restart : new boolean[] {false, true}) {
+            try (Network n = new Network()) {
+                cpt(n, "F", ids("ok", "faulty"), ids(), d(0.7, 0.3));
+                cpt(n, "T", ids("a", "b"), ids("F"), d(0.8, 0.2, 0.3, 0.7));
+                n.setNodeDiagType("F", 0);
+                n.setFaultOutcome("F", "faulty", true);
+                n.setNodeDiagType("T", 1);
+                n.setRanked("T", true);
+                try (DiagNetwork session = new DiagNetwork(n)) {
+                    session.setPursuedFault(0);
+                    ObservationInfo before = session.update().observations[0];
+                    assertEquals(0.21 / 0.35 - 0.3, before.measure1, EPS);
+                    assertArrayEquals(d(0.65, 0.35), before.details1, EPS);
+                    n.setNodeDefinition("F", d(0.4, 0.6));
+                    n.setNodeDefinition("T", d(0.9, 0.1, 0.1, 0.9));
+                    if (restart) {
+                        session.restart();
+                    }
+                    DiagResults results = session.update();
+                    assertEquals(0.6, results.faults[0].probability, EPS);
+                    ObservationInfo t = results.observations[0];
+                    assertEquals(0.06 / 0.42 - 0.6, t.measure1, EPS);
+                    assertEquals(-0.457142857142857, t.measure1, 1e-12);
+                    assertArrayEquals(d(0.42, 0.58), t.details1, EPS);
+                    assertArrayEquals(d(0.06 / 0.42, 0.54 / 0.58), t.details2, EPS);
+                }
+            }
+        }
+        diag = new DiagNetwork(net);
+    }
+
+    /**
+     * Cheap (0.99, 0.01 | 0.01, 0.99) and Dear (0.9, 0.1 | 0.2, 0.8), tests of F = faulty at 0.2,
+     * Dear costing 0.5. By Bayes' rule Cheap = pos takes F to 0.198 / 0.206 (+0.761) and Dear = pos
+     * to 0.18 / 0.34 (+0.329). A weight of costs of 0 ranks Cheap first; -1 would raise Dear above it
+     * by its cost, and is refused.
+     */
+    @Test
+    public void aNegativeWeightOfCostsIsRefused() {
+        diag.close();
+        try (Network n = new Network()) {
+            cpt(n, "F", ids("faulty", "ok"), ids(), d(0.2, 0.8));
+            cpt(n, "Cheap", ids("pos", "neg"), ids("F"), d(0.99, 0.01, 0.01, 0.99));
+            cpt(n, "Dear", ids("pos", "neg"), ids("F"), d(0.9, 0.1, 0.2, 0.8));
+            n.setNodeDiagType("F", 0);
+            n.setFaultOutcome("F", "faulty", true);
+            for (String t : ids("Cheap", "Dear")) {
+                n.setNodeDiagType(t, 1);
+                n.setRanked(t, true);
+            }
+            n.setNodeCost("Dear", d(0.5));
+            try (DiagNetwork session = new DiagNetwork(n)) {
+                session.setPursuedFault(0);
+                n.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "0")});
+                ObservationInfo[] obs = session.update().observations;
+                assertEquals("Cheap", n.getNodeId(obs[0].node));
+                assertEquals(0.198 / 0.206 - 0.2, obs[0].measure3, EPS);
+                assertEquals(0.18 / 0.34 - 0.2, obs[1].measure3, EPS);
+                n.setUserProperties(new UserProperty[] {new UserProperty("DIAG_alphaValue", "-1")});
+                failsWithCode(-4, "TARSK error -4 in function UpdateTestStrengths. \nThe weight of costs, the "
+                    + "network's property DIAG_alphaValue, is '-1': it must be a number of 0 or more (0 ranks the "
+                    + "tests by strength alone), since a negative weight would make a cost raise a test",
+                    () -> session.update());
+            }
+        }
+        diag = new DiagNetwork(net);
+    }
+
+    /**
+     * An equation test observed through the network (setContEvidence) can tell nothing more: its
+     * measures are 0, as those of a discrete test observed on the network, not -1.
+     */
+    @Test
+    public void anEquationTestObservedOnTheNetworkRatesZero() {
+        diag.close();
+        net.addNode(Nets.EQUATION, "Y");
+        net.setNodeEquation("Y", "Y = Normal(0, 1)");
+        net.setNodeEquationBounds("Y", -4, 4);
+        net.setNodeEquationUniformDiscretization("Y", 4);
+        net.setNodeDiagType("Y", 1);
+        net.setRanked("Y", true);
+        diag = new DiagNetwork(net);
+        diag.setPursuedFault(diag.getFaultIndex("F", 0));
+        net.setContEvidence("Y", 0.5);
+        for (int code : new int[] {0x200, 0x400, 0x800}) {
+            diag.setSingleFaultAlgorithm(code);
+            ObservationInfo[] obs = diag.update().observations;
+            assertEquals(2, obs.length);
+            assertEquals(net.getNode("T"), obs[0].node);
+            assertEquals(net.getNode("Y"), obs[1].node);
+            assertEquals(0.0, obs[1].measure1, EPS);
+            assertEquals(0.0, obs[1].measure3, EPS);
+        }
     }
 
     /** Only an observation is instantiated through the session; the refusal names the node's role. */
