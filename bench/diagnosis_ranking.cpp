@@ -7,11 +7,16 @@
 //   BM_RankSingleFault/0   every test unperformed (about 40 tests)
 //   BM_RankSingleFault/1   after five tests have been performed
 //   BM_RankMultiFault      the two most likely faults with code 0x101
-//   BM_NewSessionAndRank   construction (two working copies) plus the first
-//                          ranking, as after opening a session
+//   BM_NewSessionAndRank   construction plus the first ranking, as after
+//                          opening a session
+//   BM_UpdateWithEquationNodes/k   fault beliefs and a ranking, as Java's
+//                          DiagNetwork.update() asks for them, with k equation
+//                          nodes beside the network, so that both go through
+//                          the discretized copy, built afresh for the call
+// Every ranking takes its working copies of the network afresh, so that it
+// reads the tables the fault beliefs read.
 // Goal: a ranking well under 100 ms on one core. For the first call in a
-// fresh process run with --benchmark_filter=NewSession --benchmark_min_time=1x
-// (Iterations(1) below).
+// fresh process run with --benchmark_filter=first (Iterations(1) below).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +25,8 @@
 
 #include "decision/diag_session.h"
 #include "definitions/disc_def.h"
+#include "definitions/node_def.h"
+#include "equations/equation_def.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -98,6 +105,36 @@ void BM_NewSessionAndRank(benchmark::State& state) {
 }
 BENCHMARK(BM_NewSessionAndRank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSessionAndRank)->Name("BM_NewSessionAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// k equation nodes Q0.. (normal, eight intervals) that no fault or test
+// depends on: the session diagnoses through its discretized copy.
+void AddEquationNodes(VRK_network& net, int k) {
+  for (int i = 0; i < k; i++) {
+    std::string id = "Q" + std::to_string(i);
+    int h = net.AddNode(VRK_nodeDef::kEquation, id.c_str());
+    VRK_equation* def = static_cast<VRK_equation*>(net.GetNode(h)->GetDefinition());
+    def->SetBounds(-4, 4);
+    def->SetEquation(id + "=Normal(0,1)", nullptr, nullptr);
+    def->SetUniformDiscIntervals(8);
+  }
+}
+
+void BM_UpdateWithEquationNodes(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  AddEquationNodes(*s.net, static_cast<int>(state.range(0)));
+  s.session.reset(new VRK_diagNetwork(s.net.get()));
+  s.session->SetPursuedFault(0);
+  for (auto _ : state)
+    if (s.session->UpdateFaultBeliefsAndTests() != 0) return state.SkipWithError("update failed");
+  state.counters["tests"] = static_cast<double>(s.session->GetTestResults().size());
+}
+BENCHMARK(BM_UpdateWithEquationNodes)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateWithEquationNodes)
+    ->Name("BM_UpdateWithEquationNodes/first")
+    ->Arg(16)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -101,6 +101,7 @@ bool VRK_diagNetwork::HasEquationNodes() const {
 // copies kept from then would rank tests with tables other than those the
 // fault beliefs are computed from.
 void VRK_diagNetwork::FollowNetwork(bool forRanking) {
+  if (holdTaken_) return;
   if (HasEquationNodes()) {
     delete ranker_;
     ranker_ = nullptr;
@@ -468,6 +469,17 @@ int VRK_diagNetwork::Update(unsigned code) {
 
 int VRK_diagNetwork::UpdateTestStrengths() {
   return Update(pursued_.GetSize() < 2 ? singleCode_ : multiCode_);
+}
+
+int VRK_diagNetwork::UpdateFaultBeliefsAndTests() {
+  FollowNetwork(true);
+  struct Hold {
+    explicit Hold(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Hold() { flag_ = false; }
+    bool& flag_;
+  } hold(holdTaken_);
+  int status = UpdateFaultBeliefs();
+  return status != 0 ? status : UpdateTestStrengths();
 }
 
 int VRK_diagNetwork::Restart() {

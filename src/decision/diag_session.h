@@ -116,6 +116,10 @@ class VRK_diagNetwork {
   // distribution), each logged with its reason, or the ranker's status.
   int Update(unsigned code);
   int UpdateTestStrengths();
+  // The fault beliefs and then, when they are computed, the ranking, both
+  // from one taking of the network (the discretized copy is built once for
+  // the two); the first failing status.
+  int UpdateFaultBeliefsAndTests();
   int Restart();
   const std::vector<VRK_diagTestResult>& GetTestResults() const { return testResults_; }
   const std::vector<VRK_diagTestResult>& GetPerformedResults() const { return performedResults_; }
@@ -213,6 +217,9 @@ class VRK_diagNetwork {
   // seed is 0 (the clock): drawn once per session, so that rebuilding the
   // nested network from an unchanged network gives the same tables.
   int nestedSeed_ = 0;
+  // While set, FollowNetwork keeps what it took last: the network cannot
+  // change within UpdateFaultBeliefsAndTests.
+  bool holdTaken_ = false;
 };
 
 #endif

@@ -139,7 +139,7 @@ jobject NewObservationInfo(JNIEnv* env, JavaConstructor ctor, const VRK_diagNetw
   if (!values.empty()) {
     // The blocks follow each other, so their positions give their lengths:
     // the counts the ranking used, also when the node's outcomes changed
-    // since the session's working copies were taken.
+    // since the ranking.
     const VRK_node* node = session->GetNetwork()->GetNode(r.node);
     int n = node != nullptr ? std::max(node->GetDefinition()->GetNumberOfOutcomes(), 0) : 0;
     if (r.at[0] >= 0 && r.at[1] >= r.at[0]) n = r.at[1] - r.at[0];
@@ -361,9 +361,7 @@ JNIEXPORT void JNICALL Java_tarsk_DiagNetwork_restart(JNIEnv* env, jobject self)
 JNIEXPORT jobject JNICALL Java_tarsk_DiagNetwork_update(JNIEnv* env, jobject self) {
   return Guard(env, [&] {
     VRK_diagNetwork* session = Session(env, self);
-    int status = session->UpdateFaultBeliefs();
-    if (status == 0) status = session->UpdateTestStrengths();
-    RaiseIfFailed("UpdateTestStrengths", status);
+    RaiseIfFailed("UpdateTestStrengths", session->UpdateFaultBeliefsAndTests());
     return BuildResults(env, session);
   });
 }

@@ -321,7 +321,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -334,7 +334,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -347,7 +347,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
@@ -360,7 +360,7 @@ public class DiagNetwork extends Wrapper {
      * @throws TARSKException when this object or its network was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is null or none of the node's outcome identifiers ("Invalid outcome identifier 'o' for node 'X'")
-     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node
+     * @throws TARSKException with code -51 ("TARSK error -51 in function InstantiateObservation") when the node is no observation (its diagnosis type is 0, a target, or 2, auxiliary; "Node 'F' is no observation of diagnosis (its diagnosis type is 0, a target, whose outcomes are the faults sought): only nodes of type 1 are instantiated as observations; set evidence on the network for any other node"), or it is an equation node (an equation test is observed on the network, {@link Network#setContEvidence(int, double)}: it then rates 0 in rankings)
      * @throws TARSKException with code -4 ("TARSK error -4 in function InstantiateObservation") when the node's outcome is already implied by other evidence (propagated evidence)
      * @throws TARSKException with code -26 ("TARSK error -26 in function InstantiateObservation") when the outcome contradicts evidence that other evidence implies; -2 when it has probability 0 given its parents' evidence
      */
