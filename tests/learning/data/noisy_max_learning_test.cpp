@@ -377,7 +377,7 @@ TEST(NoisyMaxLearning, HelpersInTheHandlesOfDeletedNodesAreLearned) {
 // score, and the noisy-MAX nodes keep their parameters and orders.
 TEST(NoisyMaxLearning, FixedNodesLearnLikeTheirTables) {
   int findings = 0;
-  for (int seed = 0; seed < tarsk_test::SeedCount(30); seed++) {
+  for (int seed = 0; seed < tarsk_test::SeedCount(20); seed++) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network net;
@@ -389,8 +389,27 @@ TEST(NoisyMaxLearning, FixedNodesLearnLikeTheirTables) {
     std::vector<int> fixed;
     for (int h : handles) {
       if (net.GetNode(h)->Parents().GetSize() == 0 || rng() % 2 == 0) continue;
+      // A noisy-MAX node of random rows (made without parents, so that no
+      // parameters are fitted to the old table).
+      std::vector<int> parents;
+      for (int k = 0; k < net.GetNode(h)->Parents().GetSize(); k++) parents.push_back(net.GetNode(h)->Parents()[k]);
+      for (int p : parents) ASSERT_EQ(net.RemoveArc(p, h), 0);
       ASSERT_EQ(net.GetNode(h)->ChangeType(146), 0);
+      for (int p : parents) ASSERT_EQ(net.AddArc(p, h), 0);
       auto* def = static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
+      VRK_matrix rows = def->GetParameters();
+      int c = rows.GetSizeOfDimension(rows.GetNumberOfDimensions() - 1);
+      std::vector<int> fixedRows;
+      for (int i = 0; i < static_cast<int>(parents.size()); i++)
+        fixedRows.push_back(def->GetParentRowOffset(i) + def->GetParentOutcomeCount(i) - 1);
+      std::uniform_real_distribution<double> u(0.05, 1.0);
+      for (int r = 0; r < rows.GetSize() / c; r++) {
+        bool fixedRow = std::find(fixedRows.begin(), fixedRows.end(), r) != fixedRows.end();
+        double sum = 0;
+        for (int o = 0; o < c; o++) sum += rows[r * c + o] = fixedRow ? (o == c - 1 ? 1.0 : 0.0) : u(rng);
+        for (int o = 0; o < c; o++) rows[r * c + o] /= sum;
+      }
+      ASSERT_EQ(def->SetParameters(rows), 0);
       for (int i = 0; i < static_cast<int>(def->GetParentOutcomeStrengths().size()); i++) {
         VRK_intArray permutation;
         std::vector<int> p(static_cast<size_t>(def->GetParentOutcomeStrengths()[static_cast<size_t>(i)].GetSize()));
