@@ -147,10 +147,11 @@ class ColumnNodes {
     return 0;
   }
 
-  // Columns that no node name places: the node of the identifier the
-  // learners give them, where no more nodes stand for that identifier's
-  // base than the data set has columns repairing to it; else the node of
-  // the identifier repaired in place, as earlier learners named it.
+  // Columns that no node name places: the nodes that stand for their
+  // repaired identifier (bear it, or it numbered), where there are as many
+  // as columns of one text repair to it, taken in the learners' numbering
+  // order; with no such node, the node of the identifier repaired in place,
+  // as earlier learners named it.
   int ByRepair(const std::vector<int>& unnamed, std::string& error) {
     if (unnamed.empty()) return 0;
     std::unordered_map<std::string, int> columns, earlierColumns;
