@@ -233,6 +233,7 @@ JNIEXPORT jobjectArray JNICALL Java_tarsk_learning_DataSet_matchNetwork(JNIEnv* 
       SetJavaArrayElement(env, out, static_cast<int>(i),
                           NewJavaObject(env, ctor, matches[i].column, matches[i].node, matches[i].slice));
     VRK_logRecodedCodes(data, *network, plan);
+    VRK_logUnmatchedColumns(data, *network, plan);
     data.ApplyMatch(plan);
     return out;
   });

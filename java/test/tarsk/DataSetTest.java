@@ -207,6 +207,30 @@ public class DataSetTest {
     }
 
     /**
+     * A misspelt column is left out of the matching, and the network's log names it with the node
+     * it would have fed: learning would otherwise take that node as never observed without a word.
+     */
+    @Test
+    public void columnsMatchingNoNodeAreNamedInTheLog() throws IOException {
+        Path log = file("match.log");
+        try (Network net = new Network()) {
+            Nets.cpt(net, "Disease", ids("yes", "no"), ids(), null);
+            Nets.cpt(net, "Age", ids("young", "old"), ids(), null);
+            net.redirectLog(log.toString());
+            data.addIntVariable("Diesase", -1);
+            data.addIntVariable("Age", -1);
+            DataMatch[] matches = data.matchNetwork(net);
+            assertEquals(1, matches.length);
+            assertEquals(net.getNode("Age"), matches[0].node);
+        }
+        assertEquals("0: Warning: 1 of the 2 columns of the data set match no node of the network and are left out: "
+                + "'Diesase'; 1 of the 2 nodes have no column, and learning takes them as never observed: 'Disease'. "
+                + "A column feeds the node of its identifier (or, for a text that is no identifier, the node named "
+                + "after it): check the spelling of the column identifiers\n",
+                new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
+    }
+
+    /**
      * A discretization whose edges the Java heap cannot hold fails without changing the column:
      * the edges are made room for before the engine changes it.
      */

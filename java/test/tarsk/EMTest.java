@@ -144,6 +144,29 @@ public class EMTest {
         assertEquals(expected, em.getLastScore(), 1e-9);
     }
 
+    /**
+     * A (0.5, 0.5) -> Y, a fixed noisy-MAX node whose table is (0.905, 0.095 | 0.05, 0.95), and
+     * 100 records of Y alone, State0 in 40: P(A) is learned as with that table written as a fixed
+     * CPT. EM by hand from P(A = State0) = 0.5 (the posterior of A in each kind of record, averaged,
+     * until the log-likelihood improves by a ratio below 1.0001) gives 0.40979989742 and the score
+     * -67.30159716533 of its last pass.
+     */
+    @Test
+    public void aFixedNoisyMaxNodeKeepsItsDefinition() {
+        Nets.cpt(net, "A", ids("State0", "State1"), ids(), d(0.5, 0.5));
+        Nets.node(net, Nets.NOISY_MAX, "Y", ids("State0", "State1"), ids("A"), d(0.9, 0.1, 0, 1, 0.05, 0.95));
+        data.addIntVariable("Y", -1);
+        for (int r = 0; r < 100; r++) {
+            data.addEmptyRecord();
+            data.setInt(0, r, r < 40 ? 0 : 1);
+        }
+        em.setRandomizeParameters(false);
+        em.learn(data, net, data.matchNetwork(net), new String[] {"Y"});
+        assertEquals(0.40979989742, net.getNodeDefinition("A")[0], 1e-10);
+        assertEquals(-67.30159716533, em.getLastScore(), 1e-9);
+        assertArrayEquals(d(0.9, 0.1, 0, 1, 0.05, 0.95), net.getNodeDefinition("Y"), 0);
+    }
+
     @Test
     public void refusedRequestsChangeNothing() {
         DataMatch[] matches = counted();

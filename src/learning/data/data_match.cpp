@@ -20,6 +20,7 @@
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/number_text.h"
+#include "learning/data/column_nodes.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/data/learned_ids.h"
@@ -212,7 +213,7 @@ class RepairedStates {
       if (outcomes[i] == nullptr) continue;
       std::string id = outcomes[i];
       auto owner = renamedOf_.find(id);
-      for (const std::string& base : {id, Stem(id)}) {
+      for (const std::string& base : {id, VRK_learnedIdBase(id)}) {
         if (owner != renamedOf_.end() && base_[owner->second] != base) continue;
         std::vector<std::string>& list = standsFor_[base];
         if (list.empty() || list.back() != id) list.push_back(id);
@@ -249,14 +250,6 @@ class RepairedStates {
   }
 
  private:
-  static std::string Stem(const std::string& id) {
-    size_t cut = id.find_last_of('_');
-    if (cut == std::string::npos || cut == 0 || cut + 1 == id.size()) return id;
-    for (size_t i = cut + 1; i < id.size(); i++)
-      if (id[i] < '0' || id[i] > '9') return id;
-    return id.substr(0, cut);
-  }
-
   const std::vector<std::string>& states_;
   const std::unordered_map<std::string, int>& outcomeAt_;
   std::vector<std::string> renamed_;  // the learners' outcome identifiers
@@ -326,6 +319,41 @@ void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, co
   }
 }
 
+void VRK_logUnmatchedColumns(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan) {
+  int n = data.GetNumberOfVariables();
+  std::vector<char> columnMatched(static_cast<size_t>(n), 0);
+  std::vector<char> nodeMatched(static_cast<size_t>(network.GetSlotCount()), 0);
+  for (const VRK_dataMatch& m : plan.matches) {
+    if (m.column >= 0 && m.column < n) columnMatched[static_cast<size_t>(m.column)] = 1;
+    if (m.node >= 0 && m.node < network.GetSlotCount()) nodeMatched[static_cast<size_t>(m.node)] = 1;
+  }
+  // A wide file may leave thousands out: the line shows the first ones.
+  const int kShown = 10;
+  std::string columns, nodes;
+  int columnCount = 0, nodeCount = 0, nodesInAll = 0;
+  for (int c = 0; c < n; c++) {
+    if (columnMatched[static_cast<size_t>(c)]) continue;
+    if (columnCount++ < kShown) columns += (columnCount > 1 ? ", '" : "'") + data.GetVariableId(c) + "'";
+  }
+  if (columnCount == 0) return;
+  for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
+    if (VRK_nodeDef::IsUtilityType(network.GetNode(h)->GetType())) continue;
+    nodesInAll++;
+    if (nodeMatched[static_cast<size_t>(h)]) continue;
+    if (nodeCount++ < kShown) nodes += (nodeCount > 1 ? ", '" : "'") + std::string(network.GetNode(h)->GetId()) + "'";
+  }
+  auto more = [&](int count) { return count > kShown ? ", ..." : ""; };
+  std::string text = "Warning: " + std::to_string(columnCount) + " of the " + std::to_string(n) +
+                     " columns of the data set match no node of the network and are left out: " + columns +
+                     more(columnCount);
+  if (nodeCount > 0)
+    text += "; " + std::to_string(nodeCount) + " of the " + std::to_string(nodesInAll) +
+            " nodes have no column, and learning takes them as never observed: " + nodes + more(nodeCount);
+  text += ". A column feeds the node of its identifier (or, for a text that is no identifier, the node named "
+          "after it): check the spelling of the column identifiers";
+  network.GetLogger()->Log(0, text.c_str());
+}
+
 int VRK_dataset::MatchStates(int var, const VRK_network& network, int node, std::string& error) {
   VRK_dataMatchPlan plan;
   int status = PlanStates(*this, var, network, node, plan, error);
@@ -361,22 +389,13 @@ int VRK_dataset::PlanMatch(const VRK_network& network, VRK_dataMatchPlan& plan, 
   matches.reserve(static_cast<size_t>(n));
   std::vector<char> matched(static_cast<size_t>(n), 0);
   // A column whose identifier no node bears goes to the node a learner
-  // makes of it ("5-12" to x5_12): a learned network matches its data.
-  std::vector<std::string> learned;
-  for (int c = 0; c < n && learned.empty(); c++)
-    if (!VRK_isValidId(vars_[c].id.c_str())) learned = VRK_learnedNodeIds(*this);
+  // made of it ("5-12" to x5_12, the node named "5-12"): a learned network
+  // matches its data.
+  std::vector<int> nodeOf;
+  int resolved = VRK_columnNodes(*this, network, nodeOf, error);
+  if (resolved != 0) return resolved;
   for (int c = 0; c < n; c++) {
-    int node = network.FindNode(vars_[c].id.c_str());
-    if (node < 0 && !learned.empty() && learned[static_cast<size_t>(c)] != vars_[c].id)
-      node = network.FindNode(learned[static_cast<size_t>(c)].c_str());
-    if (node < 0 && !learned.empty()) {
-      // Networks learned and saved before every learner named columns alike
-      // repaired the identifier in place ("5-12" became x_12): they still
-      // match the data they came from, unless a column bears that identifier.
-      std::string earlier = vars_[c].id;
-      if (VRK_repairIdString(earlier) && earlier != vars_[c].id && FindVariable(earlier) < 0)
-        node = network.FindNode(earlier.c_str());
-    }
+    int node = nodeOf[static_cast<size_t>(c)];
     if (node < 0) continue;
     matched[static_cast<size_t>(c)] = 1;
     matches.push_back(VRK_dataMatch{node, 0, c});
@@ -421,6 +440,7 @@ int VRK_dataset::MatchNetwork(const VRK_network& network, std::vector<VRK_dataMa
   int status = PlanMatch(network, plan, error);
   if (status == 0) {
     VRK_logRecodedCodes(*this, network, plan);
+    VRK_logUnmatchedColumns(*this, network, plan);
     ApplyMatch(plan);
   }
   matches.swap(plan.matches);

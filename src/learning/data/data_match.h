@@ -42,6 +42,13 @@ struct VRK_dataMatchPlan {
 // hold the codes they were read with.
 void VRK_logRecodedCodes(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan);
 
+// Logs, as a warning with code 0 in the network's Logger, the columns the
+// plan leaves unmatched, when there are any (a misspelt identifier), with
+// the nodes (but utility nodes) that no column feeds: learning would take
+// those as never observed, without a word. Nothing when every column is
+// matched: nodes without a column are then hidden on purpose.
+void VRK_logUnmatchedColumns(const VRK_dataset& data, const VRK_network& network, const VRK_dataMatchPlan& plan);
+
 // Empty when every match names a live node and an existing column, and no
 // column is matched to a node other than the one that bears its identifier
 // (a matching holds handles, which name other nodes in another network);

@@ -138,8 +138,35 @@ int VRK_emWork::Prepare(bool online) {
     copy.DecomposeNoisyMax(h);
     decomposed_.push_back(h);
   }
+  MarkHelpers();
   MakeTables();
   return 0;
+}
+
+void VRK_emWork::MarkHelpers() {
+  VRK_network& copy = *copy_;
+  // The helpers may take the handles of nodes the caller deleted: each is
+  // found by walking up from its node through the nodes that are not the
+  // caller's (the node's former parents are).
+  learnable_.resize(static_cast<size_t>(copy.GetSlotCount()), false);
+  std::vector<char> seen(learnable_.size(), 0);
+  for (int h : decomposed_) {
+    bool learn = IsLearnable(h);
+    std::vector<int> open;
+    auto parentsOf = [&](int x) {
+      const VRK_intArray& parents = copy.GetNode(x)->Parents();
+      for (int k = 0; k < parents.GetSize(); k++) open.push_back(parents[k]);
+    };
+    parentsOf(h);
+    while (!open.empty()) {
+      int x = open.back();
+      open.pop_back();
+      if (caller_.IsValidHandle(x) || seen[static_cast<size_t>(x)]) continue;
+      seen[static_cast<size_t>(x)] = 1;
+      learnable_[static_cast<size_t>(x)] = learn;
+      parentsOf(x);
+    }
+  }
 }
 
 int VRK_emWork::CheckDynamicStructure(bool online) const {
@@ -375,8 +402,10 @@ void VRK_emWork::CopyBackFrom(VRK_network& source) {
     if (from->GetType() == kNoisyMaxType && to->GetType() == kNoisyMaxType) {
       auto* learned = static_cast<VRK_noisyMAX*>(from->GetDefinition());
       auto* target = static_cast<VRK_noisyMAX*>(to->GetDefinition());
-      // The rows are laid out in the outcome orders of the recomposed
-      // definition: the orders travel with them.
+      // The recomposition lays the rows out in orders of its own, which keep
+      // only each parent's distinguished outcome: the rows go back into the
+      // caller's orders, each under its outcome (the table stays the same).
+      InCallersOrders(*learned, *target);
       const std::vector<VRK_intArray>& orders = learned->GetParentOutcomeStrengths();
       for (size_t i = 0; i < orders.size(); i++)
         target->SetParentOutcomeStrengthsUnchecked(static_cast<int>(i), orders[i]);
@@ -387,6 +416,27 @@ void VRK_emWork::CopyBackFrom(VRK_network& source) {
         if (table != nullptr) SetOrderTable(to->GetDefinition(), order, *table);
       }
     }
+  }
+}
+
+void VRK_emWork::InCallersOrders(VRK_noisyMAX& learned, const VRK_noisyMAX& caller) {
+  const std::vector<VRK_intArray>& own = caller.GetParentOutcomeStrengths();
+  for (size_t i = 0; i < own.size() && i < learned.GetParentOutcomeStrengths().size(); i++) {
+    const VRK_intArray& order = learned.GetParentOutcomeStrengths()[i];
+    int n = order.GetSize();
+    // Both keep the distinguished outcome last; anything else is left alone.
+    if (own[i].GetSize() != n || n == 0 || own[i][n - 1] != order[n - 1]) continue;
+    std::vector<int> rowOf(static_cast<size_t>(n), -1);
+    for (int j = 0; j < n; j++)
+      if (order[j] >= 0 && order[j] < n) rowOf[static_cast<size_t>(order[j])] = j;
+    VRK_intArray permutation;
+    bool moves = false;
+    for (int j = 0; j < n; j++) {
+      int x = own[i][j];
+      permutation.Add(x >= 0 && x < n ? rowOf[static_cast<size_t>(x)] : -1);
+      moves = moves || permutation[j] != j;
+    }
+    if (moves) learned.ReorderParentOutcomeRows(static_cast<int>(i), permutation);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "network/network.h"
 
 class VRK_dataset;
+class VRK_noisyMAX;
 struct VRK_dataMatch;
 struct VRK_em;
 
@@ -104,6 +105,14 @@ class VRK_emWork {
   };
 
   bool IsLearnable(int handle) const;
+  // The nodes a noisy-MAX decomposition added to the working copy are
+  // learned as the decomposed node is: a fixed node's helpers keep the
+  // tables its definition gave them.
+  void MarkHelpers();
+  // The learned rows of each parent laid out in the strength orders of the
+  // caller's node, where both hold the parent's outcomes with the same
+  // distinguished one.
+  static void InCallersOrders(VRK_noisyMAX& learned, const VRK_noisyMAX& caller);
   int CheckDynamicStructure(bool online) const;
   void SaveCallerTables(const VRK_intArray& handles);
   void MakeTables();
@@ -139,7 +148,9 @@ class VRK_emWork {
   // out) puts the caller's tables back on destruction.
   bool restoreOnExit_ = false;
   const std::vector<int> fixed_;  // a copy: callers may pass a temporary
-  std::vector<bool> learnable_;  // per handle of the caller's network
+  // Per handle of the caller's network, then (once decomposed) of the
+  // working copy.
+  std::vector<bool> learnable_;
   std::vector<SavedTable> saved_;
   bool dynamic_ = false;
   std::unique_ptr<VRK_network> copy_;

@@ -23,4 +23,9 @@ std::vector<std::string> VRK_learnedIds(const std::vector<std::string>& texts);
 // The identifier of the node a learner makes of each column of the data set.
 std::vector<std::string> VRK_learnedNodeIds(const VRK_dataset& data);
 
+// The base a learned identifier may have been numbered from: the identifier
+// without a final "_<digits>" (a_b for a_b_1, x for x_12), or the
+// identifier itself when it has no such ending.
+std::string VRK_learnedIdBase(const std::string& id);
+
 #endif

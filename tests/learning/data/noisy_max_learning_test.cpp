@@ -4,6 +4,8 @@
 // node's own samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/noisy_max_oracle.h"
+#include "support/seed_count.h"
 #include "support/random_network.h"
 
 namespace noisy_max_learning_test {
@@ -184,6 +188,286 @@ TEST(NoisyMaxLearning, ParametersLearnedFromOwnSamples) {
   ASSERT_EQ(em.Learn(data, fixed.net, again, {fixed.x}, nullptr, nullptr), 0);
   EXPECT_EQ(Items(fixed.Def().GetParameters()), before);
   EXPECT_EQ(fixed.net.GetNumberOfNodes(), 3);
+}
+
+// A (0.5, 0.5) -> Y, and 100 records of Y alone: State0 in 40, State1 in
+// 60. Y is fixed: a noisy-MAX node (row 0.9, 0.1 for A = State0, the leak
+// 0.05, 0.95) whose table is (0.905, 0.095 | 0.05, 0.95), or that table as
+// a CPT. Only P(A) is learned, so EM runs the same passes whatever Y is.
+struct FixedChild {
+  explicit FixedChild(int type, const char* scheme = nullptr) {
+    a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    y = tarsk_test::AddNode(net, type, "Y", 2, {a});
+    net.GetNode(y)->GetDefinition()->SetDefinition(type == 146 ? std::vector<double>{0.9, 0.1, 0, 1, 0.05, 0.95}
+                                                               : std::vector<double>{0.905, 0.095, 0.05, 0.95});
+    if (scheme != nullptr) net.GetNode(y)->Header().GetUserProperties().AddProperty("VRK_MAXDECOMP", scheme);
+    data.AddIntVariable("Y");
+    data.SetNumberOfRecords(100);
+    for (int r = 0; r < 100; r++) data.SetInt(0, r, r < 40 ? 0 : 1);
+    std::string error;
+    EXPECT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+  }
+  VRK_network net;
+  int a, y;
+  VRK_dataset data;
+  std::vector<VRK_dataMatch> matches;
+};
+
+// EM on that problem by hand: the posterior of A in each kind of record,
+// the new P(A = State0) their average, until the log-likelihood improves by
+// a ratio below 1.0001 (the score is that pass's log-likelihood, the table
+// the one maximized after it).
+void EmByHand(double* pA, double* score) {
+  double p = 0.5, previous = 0;
+  for (;;) {
+    double y0 = 0.905 * p + 0.05 * (1 - p), y1 = 0.095 * p + 0.95 * (1 - p);
+    double likelihood = 40 * std::log(y0) + 60 * std::log(y1);
+    double next = (40 * 0.905 * p / y0 + 60 * 0.095 * p / y1) / 100;
+    bool converged = previous != 0 && (previous / likelihood < 1.0001 || previous >= likelihood);
+    p = next;
+    if (converged) {
+      *pA = p;
+      *score = likelihood;
+      return;
+    }
+    previous = likelihood;
+  }
+}
+
+TEST(NoisyMaxLearning, FixedNodeKeepsItsDefinitionInsideTheDecomposition) {
+  double pA, expectedScore;
+  EmByHand(&pA, &expectedScore);
+  // The figures as rounded: 0.4098 and -67.30160.
+  EXPECT_NEAR(pA, 0.4098, 5e-5);
+  EXPECT_NEAR(expectedScore, -67.30160, 5e-6);
+  struct Case {
+    const char* what;
+    int type;
+    const char* scheme;
+  };
+  const Case cases[] = {{"noisy-MAX, direct scheme", 146, nullptr},
+                        {"noisy-MAX, ladder scheme", 146, "LADDER"},
+                        {"the same table as a CPT", 18, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixedChild f(c.type, c.scheme);
+    std::vector<double> definition = TableOf(f.net, f.y);
+    VRK_em em;
+    em.randomizeParameters = false;
+    double score = 0;
+    ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {f.y}, &score, nullptr), 0)
+        << f.net.GetLogger()->GetLastErrorMessage();
+    std::vector<double> learned = TableOf(f.net, f.a);
+    EXPECT_NEAR(learned[0], pA, 1e-12);
+    EXPECT_NEAR(learned[1], 1 - pA, 1e-12);
+    EXPECT_NEAR(score, expectedScore, 1e-9);
+    EXPECT_EQ(TableOf(f.net, f.y), definition);
+    EXPECT_EQ(f.net.GetNumberOfNodes(), 2);
+  }
+}
+
+// EM gives a learned noisy-MAX node's parents back their strength orders:
+// the rows it learned are laid out in them. P's order [1, 2, 0] (outcome 0
+// distinguished) learns the same model as the order [2, 1, 0] that the
+// decomposition works in, each row then under its own outcome.
+TEST(NoisyMaxLearning, LearnedNodeKeepsItsParentsStrengthOrders) {
+  std::vector<VRK_intArray> orders(2);
+  for (int k : {1, 2, 0}) orders[0].Add(k);
+  for (int k : {2, 1, 0}) orders[1].Add(k);
+  Causes truth;
+  std::vector<int> handles = {truth.p, truth.q, truth.x};
+  VRK_dataset data;
+  for (const char* id : {"P", "Q", "X"}) data.AddIntVariable(id);
+  data.SetNumberOfRecords(400);
+  std::mt19937 rng(11);
+  for (int r = 0; r < 400; r++) {
+    std::vector<int> x = tarsk_test::ForwardSample(truth.net, handles, rng);
+    // Every third record without P: EM has work to do.
+    for (int v = 0; v < 3; v++)
+      data.SetInt(v, r, v == 0 && r % 3 == 0 ? -1 : x[static_cast<size_t>(handles[static_cast<size_t>(v)])]);
+  }
+  std::vector<tarsk_test::CauseRows> rows;
+  std::vector<std::vector<double>> tables;
+  for (const VRK_intArray& order : orders) {
+    Causes learner;
+    // The same start under either order: each outcome keeps its row.
+    tarsk_test::CauseRows before = tarsk_test::RowsByOutcome(learner.Def());
+    ASSERT_EQ(learner.Def().ReorderParentOutcomeRows(0, order), 0);
+    ASSERT_EQ(learner.Def().GetParentOutcomeStrengths()[0][2], 0);
+    VRK_matrix start = learner.Def().GetParameters();
+    for (int j = 0; j < 2; j++)
+      for (int o = 0; o < 3; o++) start[j * 3 + o] = before[0][static_cast<size_t>(order[j])][static_cast<size_t>(o)];
+    for (int o = 0; o < 3; o++) start[2 * 3 + o] = o == 2 ? 1.0 : 0.0;
+    ASSERT_EQ(learner.Def().SetParameters(start), 0);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    VRK_dataset copy(data);
+    ASSERT_EQ(copy.MatchNetwork(learner.net, matches, error), 0);
+    VRK_em em;
+    em.randomizeParameters = false;
+    ASSERT_EQ(em.Learn(copy, learner.net, matches, {}, nullptr, nullptr), 0);
+    const VRK_intArray& kept = learner.Def().GetParentOutcomeStrengths()[0];
+    ASSERT_EQ(kept.GetSize(), 3);
+    for (int j = 0; j < 3; j++) EXPECT_EQ(kept[j], order[j]);
+    // The engine's table is what the rows give by enumeration.
+    std::vector<double> table = ExpandedOf(learner.net, learner.x);
+    std::vector<double> enumerated = tarsk_test::NoisyMaxByEnumeration(learner.Def());
+    ASSERT_EQ(table.size(), enumerated.size());
+    for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], enumerated[i], 1e-12);
+    rows.push_back(tarsk_test::RowsByOutcome(learner.Def()));
+    tables.push_back(table);
+  }
+  // Both orders learned one model: each outcome's row, and the table.
+  for (size_t p = 0; p < rows[0].size(); p++)
+    for (size_t x = 0; x < rows[0][p].size(); x++)
+      for (size_t o = 0; o < rows[0][p][x].size(); o++)
+        EXPECT_NEAR(rows[0][p][x][o], rows[1][p][x][o], 1e-12) << p << " " << x << " " << o;
+  for (size_t i = 0; i < tables[0].size(); i++) EXPECT_NEAR(tables[0][i], tables[1][i], 1e-12);
+}
+
+// A node deleted before the noisy-MAX node leaves a free handle, which the
+// decomposition's helpers take in EM's working copy: they are learned all
+// the same, as without the gap.
+TEST(NoisyMaxLearning, HelpersInTheHandlesOfDeletedNodesAreLearned) {
+  std::vector<std::vector<double>> learned;
+  for (bool gap : {false, true}) {
+    SCOPED_TRACE(gap ? "with a gap" : "without");
+    VRK_network net;
+    int gone = gap ? AddCpt(net, "Gone", 2) : -1;
+    int gone2 = gap ? AddCpt(net, "Gone2", 2) : -1;
+    int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+    int y = tarsk_test::AddNode(net, 146, "Y", 2, {a});
+    net.GetNode(y)->GetDefinition()->SetDefinition(std::vector<double>{0.9, 0.1, 0, 1, 0.5, 0.5});
+    if (gap) {
+      ASSERT_EQ(net.DeleteNode(gone), 0);
+      ASSERT_EQ(net.DeleteNode(gone2), 0);
+    }
+    VRK_dataset data;
+    data.AddIntVariable("A");
+    data.AddIntVariable("Y");
+    data.SetNumberOfRecords(100);
+    // By hand: Y = State0 in 30 of 50 records with A = State0 and 10 of 50
+    // with A = State1; complete data.
+    for (int r = 0; r < 100; r++) {
+      data.SetInt(0, r, r < 50 ? 0 : 1);
+      data.SetInt(1, r, (r < 50 ? r < 30 : r < 60) ? 0 : 1);
+    }
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0);
+    VRK_em em;
+    em.randomizeParameters = false;
+    ASSERT_EQ(em.Learn(data, net, matches, {}, nullptr, nullptr), 0);
+    // The most likely table is the frequencies: P(Y = State1 | A = State1)
+    // = 0.8 is the leak's alone (0.2, 0.8); P(Y = State1 | A = State0) =
+    // 0.4 = 0.8 x the row's 0.5. EM stops near it: the inhibitor's state is
+    // hidden.
+    std::vector<double> table = ExpandedOf(net, y);
+    const double expected[] = {0.6, 0.4, 0.2, 0.8};
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(table[static_cast<size_t>(i)], expected[i], 0.01) << i;
+    learned.push_back(Items(static_cast<VRK_noisyMAX*>(net.GetNode(y)->GetDefinition())->GetParameters()));
+  }
+  for (size_t i = 0; i < learned[0].size(); i++) EXPECT_NEAR(learned[0][i], learned[1][i], 1e-12) << i;
+}
+
+// Random networks whose fixed noisy-MAX nodes (random strength orders,
+// either scheme) EM learns around, against the same networks with each of
+// those nodes written as the table it expands to, which EM leaves alone
+// without decomposing anything: the same passes, so the same tables and
+// score, and the noisy-MAX nodes keep their parameters and orders.
+TEST(NoisyMaxLearning, FixedNodesLearnLikeTheirTables) {
+  int findings = 0;
+  for (int seed = 0; seed < tarsk_test::SeedCount(20); seed++) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    VRK_network net;
+    tarsk_test::RandomNetworkShape shape;
+    shape.nodes = 6;
+    shape.maxParents = 2;
+    shape.maxOutcomes = 3;
+    std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    std::vector<int> fixed;
+    for (int h : handles) {
+      if (net.GetNode(h)->Parents().GetSize() == 0 || rng() % 2 == 0) continue;
+      // A noisy-MAX node of random rows (made without parents, so that no
+      // parameters are fitted to the old table).
+      std::vector<int> parents;
+      for (int k = 0; k < net.GetNode(h)->Parents().GetSize(); k++) parents.push_back(net.GetNode(h)->Parents()[k]);
+      for (int p : parents) ASSERT_EQ(net.RemoveArc(p, h), 0);
+      ASSERT_EQ(net.GetNode(h)->ChangeType(146), 0);
+      for (int p : parents) ASSERT_EQ(net.AddArc(p, h), 0);
+      auto* def = static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition());
+      VRK_matrix rows = def->GetParameters();
+      int c = rows.GetSizeOfDimension(rows.GetNumberOfDimensions() - 1);
+      std::vector<int> fixedRows;
+      for (int i = 0; i < static_cast<int>(parents.size()); i++)
+        fixedRows.push_back(def->GetParentRowOffset(i) + def->GetParentOutcomeCount(i) - 1);
+      std::uniform_real_distribution<double> u(0.05, 1.0);
+      for (int r = 0; r < rows.GetSize() / c; r++) {
+        bool fixedRow = std::find(fixedRows.begin(), fixedRows.end(), r) != fixedRows.end();
+        double sum = 0;
+        for (int o = 0; o < c; o++) sum += rows[r * c + o] = fixedRow ? (o == c - 1 ? 1.0 : 0.0) : u(rng);
+        for (int o = 0; o < c; o++) rows[r * c + o] /= sum;
+      }
+      ASSERT_EQ(def->SetParameters(rows), 0);
+      for (int i = 0; i < static_cast<int>(def->GetParentOutcomeStrengths().size()); i++) {
+        VRK_intArray permutation;
+        std::vector<int> p(static_cast<size_t>(def->GetParentOutcomeStrengths()[static_cast<size_t>(i)].GetSize()));
+        for (size_t k = 0; k < p.size(); k++) p[k] = static_cast<int>(k);
+        std::shuffle(p.begin(), p.end(), rng);
+        for (int k : p) permutation.Add(k);
+        ASSERT_EQ(def->ReorderParentOutcomeRows(i, permutation), 0);
+      }
+      if (rng() % 2 == 0) net.GetNode(h)->Header().GetUserProperties().AddProperty("VRK_MAXDECOMP", "LADDER");
+      fixed.push_back(h);
+    }
+    if (fixed.empty()) continue;
+    VRK_network tables(net, 0);
+    for (int h : fixed) {
+      std::vector<double> expanded = ExpandedOf(net, h);
+      ASSERT_EQ(tables.GetNode(h)->ChangeType(18), 0);
+      tables.GetNode(h)->GetDefinition()->SetDefinition(expanded);
+    }
+    VRK_dataset data;
+    for (int h : handles) data.AddIntVariable(net.GetNode(h)->GetId());
+    data.SetNumberOfRecords(80);
+    for (int r = 0; r < 80; r++) {
+      std::vector<int> x = tarsk_test::ForwardSample(net, handles, rng);
+      for (size_t v = 0; v < handles.size(); v++)
+        data.SetInt(static_cast<int>(v), r, rng() % 10 < 3 ? -1 : x[static_cast<size_t>(handles[v])]);
+    }
+    std::vector<std::vector<double>> parameters;
+    for (int h : fixed) parameters.push_back(Items(static_cast<VRK_noisyMAX*>(net.GetNode(h)->GetDefinition())->GetParameters()));
+    double scores[2];
+    for (int k = 0; k < 2; k++) {
+      VRK_network& learner = k == 0 ? net : tables;
+      VRK_dataset copy(data);
+      std::vector<VRK_dataMatch> matches;
+      std::string error;
+      ASSERT_EQ(copy.MatchNetwork(learner, matches, error), 0) << error;
+      VRK_em em;
+      em.randomizeParameters = false;
+      ASSERT_EQ(em.Learn(copy, learner, matches, fixed, &scores[k], nullptr), 0)
+          << learner.GetLogger()->GetLastErrorMessage();
+    }
+    EXPECT_NEAR(scores[0], scores[1], 1e-9 * std::fabs(scores[1]));
+    for (int h : handles) {
+      std::vector<double> a = ExpandedOf(net, h), b = ExpandedOf(tables, h);
+      ASSERT_EQ(a.size(), b.size());
+      for (size_t i = 0; i < a.size(); i++)
+        if (std::fabs(a[i] - b[i]) > 1e-9) {
+          ADD_FAILURE() << net.GetNode(h)->GetId() << " entry " << i << ": " << a[i] << " against " << b[i];
+          findings++;
+          break;
+        }
+    }
+    for (size_t f = 0; f < fixed.size(); f++) {
+      EXPECT_EQ(net.GetNode(fixed[f])->GetType(), 146);
+      EXPECT_EQ(Items(static_cast<VRK_noisyMAX*>(net.GetNode(fixed[f])->GetDefinition())->GetParameters()),
+                parameters[f]);
+    }
+  }
+  EXPECT_EQ(findings, 0);
 }
 
 }  // namespace

@@ -312,30 +312,103 @@ TEST(LearnedNetworkMatchesData, AwkwardColumnIdentifiersAreTheSameForEveryLearne
 // A network learned before every learner named columns alike holds the
 // identifiers repaired in place ("5-12" as x_12, "a/b" as a_b): it still
 // matches its data, each column to its own node, and a column that bears an
-// identifier itself keeps its node.
+// identifier itself keeps its node. The learners kept each column's text as
+// its node's name, which places every column; where the names are gone (a
+// format that holds none gives each node its identifier as name), the
+// repaired identifiers place those that cannot be another column's.
 TEST(LearnedNetworkMatchesData, NetworksNamedByTheEarlierRepairStillMatch) {
   const std::vector<std::string> ids = {"5-12", "a/b", "c", "7", "x7", "d"};
-  VRK_network net;
-  ASSERT_EQ(Learners()[0].learn(AwkwardColumns(ids), net), 0) << net.GetLogger()->GetLastErrorMessage();
-  // The identifiers the earlier repair gave: "5-12" became x_12; "7" became
-  // x7 as column "x7" is, which the earlier learners could not keep apart:
-  // its node is named otherwise here.
-  const std::vector<std::pair<const char*, const char*>> renames = {{"x5_12", "x_12"}, {"x7_1", "seven"}};
-  for (const auto& r : renames) {
-    int h = net.FindNode(r.first);
-    ASSERT_GE(h, 0) << r.first;
-    ASSERT_EQ(net.GetNode(h)->Header().SetId(r.second), 0);
+  for (bool namesKept : {true, false}) {
+    SCOPED_TRACE(namesKept ? "names kept" : "names lost");
+    VRK_network net;
+    ASSERT_EQ(Learners()[0].learn(AwkwardColumns(ids), net), 0) << net.GetLogger()->GetLastErrorMessage();
+    // The identifiers the earlier repair gave: "5-12" became x_12; "7"
+    // became x7 as column "x7" is, which the earlier learners could not keep
+    // apart: its node is named otherwise here.
+    const std::vector<std::pair<const char*, const char*>> renames = {{"x5_12", "x_12"}, {"x7_1", "seven"}};
+    for (const auto& r : renames) {
+      int h = net.FindNode(r.first);
+      ASSERT_GE(h, 0) << r.first;
+      ASSERT_EQ(net.GetNode(h)->Header().SetId(r.second), 0);
+    }
+    if (!namesKept)
+      for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h))
+        net.GetNode(h)->Header().SetName(net.GetNode(h)->GetId());
+    VRK_dataset data = AwkwardColumns(ids);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
+    std::map<int, std::string> nodeOfColumn;
+    for (const VRK_dataMatch& m : matches) nodeOfColumn[m.column] = net.GetNode(m.node)->GetId();
+    // Column "7" is the name of node "seven". Without names it repairs in
+    // place to x7, which column "x7" bears: it stays unmatched rather than
+    // share x7's node.
+    std::map<int, std::string> expected = {{0, "x_12"}, {1, "a_b"}, {2, "c"}, {4, "x7"}, {5, "d"}};
+    if (namesKept) expected[3] = "seven";
+    EXPECT_EQ(nodeOfColumn, expected);
   }
-  VRK_dataset data = AwkwardColumns(ids);
-  std::vector<VRK_dataMatch> matches;
-  std::string error;
-  ASSERT_EQ(data.MatchNetwork(net, matches, error), 0) << error;
-  std::map<int, std::string> nodeOfColumn;
-  for (const VRK_dataMatch& m : matches) nodeOfColumn[m.column] = net.GetNode(m.node)->GetId();
-  // Column "7" repairs in place to x7, which column "x7" bears: it stays
-  // unmatched rather than share x7's node.
-  const std::map<int, std::string> expected = {{0, "x_12"}, {1, "a_b"}, {2, "c"}, {4, "x7"}, {5, "d"}};
-  EXPECT_EQ(nodeOfColumn, expected);
+}
+
+// Columns "a/b" and "a-b" both repair to a_b: naive Bayes makes a_b (name
+// "a/b") and a_b_1 (name "a-b"). The same data with the two columns
+// swapped, or with one of them alone, feed each column to the node named
+// after it, whatever identifier the learners would give it in that data:
+// EM then learns each node's table from its own column's counts.
+TEST(LearnedNetworkMatchesData, ColumnsThatRepairAlikeFeedTheNodesNamedAfterThem) {
+  // 48 records: C = (r / 4) % 2; "a/b" is 1 in every fourth record, "a-b" in all
+  // but every fourth: the two columns' counts tell them apart.
+  auto records = [](const std::vector<std::string>& ids) {
+    VRK_dataset data;
+    for (const std::string& id : ids) data.AddIntVariable(id);
+    data.SetNumberOfRecords(48);
+    for (int r = 0; r < 48; r++)
+      for (size_t v = 0; v < ids.size(); v++) {
+        int x = ids[v] == "C" ? (r / 4) % 2 : ids[v] == "a/b" ? (r % 4 == 0 ? 1 : 0) : (r % 4 != 0 ? 1 : 0);
+        data.SetInt(static_cast<int>(v), r, x);
+      }
+    return data;
+  };
+  VRK_network net;
+  {
+    VRK_naiveBayes bayes;
+    bayes.classVariableId = "C";
+    VRK_dataset learnedFrom = records({"a/b", "a-b", "C"});
+    ASSERT_EQ(bayes.Learn(learnedFrom, net, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+  }
+  ASSERT_STREQ(net.GetNode(net.FindNode("a_b"))->Header().GetName(), "a/b");
+  ASSERT_STREQ(net.GetNode(net.FindNode("a_b_1"))->Header().GetName(), "a-b");
+  const std::vector<std::vector<std::string>> orders = {
+      {"a/b", "a-b", "C"}, {"a-b", "a/b", "C"}, {"C", "a-b"}, {"a/b", "C"}};
+  for (const std::vector<std::string>& order : orders) {
+    SCOPED_TRACE(order[0] + " " + order[1]);
+    VRK_network learner(net, 0);
+    VRK_dataset data = records(order);
+    std::vector<VRK_dataMatch> matches;
+    std::string error;
+    ASSERT_EQ(data.MatchNetwork(learner, matches, error), 0) << error;
+    ASSERT_EQ(matches.size(), order.size());
+    std::map<int, int> columnOf;
+    for (const VRK_dataMatch& m : matches) {
+      EXPECT_EQ(std::string(learner.GetNode(m.node)->Header().GetName()), data.GetVariableId(m.column));
+      columnOf[m.node] = m.column;
+    }
+    VRK_em em;
+    em.seed = 3;
+    ASSERT_EQ(em.Learn(data, learner, matches, {}, nullptr, nullptr), 0) << learner.GetLogger()->GetLastErrorMessage();
+    // By hand: given either C, "a/b" is 1 in 6 of 24 records, "a-b" in 18.
+    for (const auto& entry : columnOf) {
+      if (data.GetVariableId(entry.second) == "C") continue;
+      double one = data.GetVariableId(entry.second) == "a/b" ? 0.25 : 0.75;
+      const VRK_matrix* m = learner.GetNode(entry.first)->GetDefinition()->GetDefinitionMatrix();
+      const std::vector<double> expected = {1 - one, one, 1 - one, one};
+      std::vector<double> counted = CountedTable(learner, entry.first, data, columnOf);
+      ASSERT_EQ(m->GetSize(), 4);
+      for (int i = 0; i < 4; i++) {
+        EXPECT_NEAR((*m)[i], expected[static_cast<size_t>(i)], 1e-12) << learner.GetNode(entry.first)->GetId();
+        EXPECT_NEAR(counted[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 1e-12);
+      }
+    }
+  }
 }
 
 }  // namespace

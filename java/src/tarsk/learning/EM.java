@@ -162,12 +162,12 @@ public class EM extends Wrapper {
      */
     public synchronized native boolean getAutoSlices();
     /**
-     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate.
+     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate. A noisy-MAX node is learned through the probability tables it is taken apart into (one per parent and one for the leak); its learned parameters come back laid out in its parents' own strength orders, each row under the parent outcome it was learned for, so the orders stay as they were.
      *
      * @param data the data set
      * @param net the network
      * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
-     * @param fixedNodes the nodes whose definitions are kept, or null for none
+     * @param fixedNodes the nodes whose definitions are kept (a fixed noisy-MAX node whole, its parameters and strength orders, and so the table they give, all through learning), or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
      * @throws tarsk.TARSKException when matching is null or empty ("No matching specified: match the data set to the network first (DataSet.matchNetwork)")
      * @throws tarsk.TARSKException when no node has one of the fixed identifiers ("Invalid node identifier: 'X'")
@@ -179,12 +179,12 @@ public class EM extends Wrapper {
      */
     public native void learn(DataSet data, tarsk.Network net, DataMatch[] matching, String[] fixedNodes);
     /**
-     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate.
+     * Learns the parameters of a network from a data set by expectation maximization; the learned tables replace the network's only when learning succeeds. {@link #getLastScore()} then gives the log-likelihood of the data: where EM iterates (missing cells, nodes without a column), the one its last pass computed, under the tables that pass started from, not under the returned tables, which that pass went on to re-estimate. A noisy-MAX node is learned through the probability tables it is taken apart into (one per parent and one for the leak); its learned parameters come back laid out in its parents' own strength orders, each row under the parent outcome it was learned for, so the orders stay as they were.
      *
      * @param data the data set
      * @param net the network
      * @param matching the columns matched to nodes, by node handle (see {@code DataSet.matchNetwork}): a matching made for another network names other nodes here, and a column matched to a node other than the one that bears its identifier is refused as such
-     * @param fixedNodes the nodes whose definitions are kept, or null for none
+     * @param fixedNodes the nodes whose definitions are kept (a fixed noisy-MAX node whole, its parameters and strength orders, and so the table they give, all through learning), or null for none
      * @throws tarsk.TARSKException when this object was closed, data is null or closed, net is null or closed or matching is null
      * @throws tarsk.TARSKException when matching is null or empty ("No matching specified: match the data set to the network first (DataSet.matchNetwork)")
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice

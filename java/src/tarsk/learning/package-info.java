@@ -28,7 +28,9 @@
  * _2, ... when another column's identifier or an earlier repair has it already ("a/b" beside a
  * column a_b becomes a_b_1). The node's name keeps the column's text, and
  * {@link tarsk.learning.DataSet#matchNetwork(tarsk.Network)} takes a column whose identifier no node
- * bears to the node of its repaired identifier, so a learned network matches the data it came from.
+ * bears to the node named after its text (where no node has that name, to the node of its repaired
+ * identifier when no other node may stand for it), so a learned network matches the data it came
+ * from, whatever the order of its columns.
  *
  * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
  * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
