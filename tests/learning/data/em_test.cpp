@@ -451,7 +451,7 @@ TEST(Em, AccumulateExpectedCounts) {
 // The probability of each record's evidence comes from the trees that count
 // it; it must equal the network's own probability of evidence.
 TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 13));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -481,8 +481,8 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
 // deterministic entries.
 TEST(Em, CompiledTreeAgreesWithRecordTrees) {
   int checked = 0;
-  const int seeds = tarsk_test::SeedCount(60);
-  for (int seed = 1; seed <= seeds; seed++) {
+  const tarsk_test::SeedRange seeds = tarsk_test::Seeds(60);
+  for (int seed : seeds) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -527,7 +527,7 @@ TEST(Em, CompiledTreeAgreesWithRecordTrees) {
     }
   }
   // Four records a seed, each checked.
-  EXPECT_EQ(checked, 4 * seeds);
+  EXPECT_EQ(checked, 4 * seeds.size());
 }
 
 TEST(Em, Options) {
