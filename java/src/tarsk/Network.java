@@ -291,7 +291,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String getDescription();
     /**
-     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a definition that each kind starts from: uniform probabilities in a probability table (and in the leak and the rows the parents set of a noisy-MAX or noisy-adder node), a truth table whose every row names the first outcome, every entry 1 in a utility table and every weight 1 in a multi-attribute utility node, a prior belief of 0.5 in a DeMorgan node, and an equation that sets the node to 0; a decision has no table.
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @param id the identifier
@@ -303,7 +303,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int addNode(int typeCode, String id);
     /**
-     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a definition that each kind starts from: uniform probabilities in a probability table (and in the leak and the rows the parents set of a noisy-MAX or noisy-adder node), a truth table whose every row names the first outcome, every entry 1 in a utility table and every weight 1 in a multi-attribute utility node, a prior belief of 0.5 in a DeMorgan node, and an equation that sets the node to 0; a decision has no table.
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @return the new node's handle
@@ -5062,7 +5062,7 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed or path is null
@@ -5071,7 +5071,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
