@@ -81,15 +81,31 @@
 // 648 ms, against 11, 47 and 211 ms.
 //
 // Cost of an update (BM_UpdateCost/<network>/code<c>/samples:<n>): see
-// BM_UpdateCost. Measured (CPU ms per update, own evidence sets, likelihood
-// weighting / adaptive importance sampling at 1,000, 10,000 and 100,000
-// samples): alarm 0.48/1.1, 4.1/9.1, 46/80; hailfinder 1.2/8.2, 11/36,
-// 128/216; pathfinder 0.69/67, 5.6/51, 55/163; water 0.47/2.5, 4.8/14,
-// 56/78; mildew 1.2/180, 7.4/216, 75/393; barley 1.3/7.8, 12/39, 121/232.
-// Fitted as a fixed part plus a cost per sample drawn (training samples,
-// 2,500 to 25,000, included), adaptive importance sampling's fixed part is
-// about 0.4 ms (water), 2 ms (hailfinder), 64 ms (pathfinder) and 175 ms
-// (mildew), and its cost per sample 1.1 to 2.3 times likelihood weighting's.
+// BM_UpdateCost. Measured (CPU ms per update, the least of ten runs on a
+// shared 8-core machine at a load of 18, so good to some tens of percent;
+// own evidence sets; likelihood weighting / adaptive importance sampling at
+// 1,000, 10,000 and 100,000 samples): alarm 0.41/1.0, 4.1/6.8, 42/66;
+// hailfinder 0.93/6.8, 11/27, 99/175; pathfinder 0.56/23, 5.0/43, 43/204;
+// water 0.50/2.3, 4.2/12, 43/69; mildew 1.5/197, 7.6/216, 70/306; barley
+// 1.0/5.7, 11/27, 95/151. Fitted as a fixed part plus a cost per sample
+// drawn (training samples, 2,500 to 25,000, included), adaptive importance
+// sampling's fixed part is at most about 3 ms on alarm, water, hailfinder
+// and barley, 13 to 18 ms on pathfinder and about 195 ms on mildew, and its
+// cost per sample 1.2 to 1.4 times likelihood weighting's (3.6 times on
+// pathfinder).
+//
+// Backward sampling (code 6) on hailfinder and barley: each walk step draws
+// the node's unassigned parents from a slice of its table, and a step that
+// finds only the parents with evidence assigned (most steps) now searches
+// running sums kept for the run instead of summing the slice again; the
+// draws are the same (all 20 shared networks, seeds 1 to 5, gave the same
+// posteriors to the last bit). CPU ms per update at 100,000 samples, before /
+// after: hailfinder 853 / 115, barley 437 / 128 (likelihood weighting 121
+// and 120); under barley's unlikely findings (BM_Accuracy, ten updates)
+// 50.5 s / 4.4 s, against 1.6 s. First update of a fresh process
+// (BM_FirstUpdate, median of three, wall ms) at 10,000 and 100,000 samples:
+// hailfinder 91 and 970 before, 13 and 100 after; barley 36 and 474 before,
+// 23 and 125 after.
 //
 // The accuracy benchmarks take minutes; run them with
 // --benchmark_filter=Accuracy.
@@ -97,8 +113,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -115,6 +134,8 @@
 #include "network/network.h"
 #include "network/node.h"
 
+#include "child_run.h"
+#include "seconds.h"
 #include "shared_networks.h"
 
 namespace {
@@ -531,6 +552,46 @@ void BM_UpdateCost(benchmark::State& state, std::string network, unsigned code, 
   TimeUpdates(state, net, code, samples);
 }
 
+// The first update of a fresh process (BM_FirstUpdate/<network>/code<c>/
+// samples:<n>): this program again with --first-update <network> <code>
+// <samples> reads the network and its own evidence set and times one update
+// (seed 1); the time is the median of --first-runs=N processes (default 3).
+int firstRuns = 3;
+
+int RunFirstUpdate(const std::string& network, unsigned code, int samples) {
+  VRK_network net;
+  std::string base = NetworkFolder() + "/" + network;
+  if (net.ReadFile((base + ".xvrk").c_str()) != 0 || !ReadEvidence(net, base + ".evidence-a.txt")) return 2;
+  net.SetDefaultBNAlgorithm(code);
+  net.SetNumberOfSamples(samples);
+  net.SetRandSeed(1);
+  auto t0 = std::chrono::steady_clock::now();
+  if (net.UpdateBeliefs() != 0) return 3;
+  std::printf("%.9g\n", tarsk_bench::Seconds(t0));
+  return 0;
+}
+
+void BM_FirstUpdate(benchmark::State& state, std::string network, unsigned code, int samples) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    for (int run = 0; run < firstRuns; run++) {
+      std::string out;
+      double seconds = 0;
+      bool ran = tarsk_bench::RunSelf(
+          {"--first-update", network, std::to_string(code), std::to_string(samples)}, &out);
+      std::istringstream in(out);
+      if (!ran || !(in >> seconds)) {
+        state.SkipWithError(("the update failed or the network is missing: " + network).c_str());
+        return;
+      }
+      times.push_back(seconds);
+    }
+    std::sort(times.begin(), times.end());
+    state.SetIterationTime(times[times.size() / 2]);
+  }
+  if (!times.empty()) state.counters["first_min_ms"] = 1e3 * times.front();
+}
+
 bool RegisterAll() {
   for (const char* network : {"alarm", "hailfinder", "pathfinder"})
     for (const Variant& v : kVariants) {
@@ -539,11 +600,23 @@ bool RegisterAll() {
           ->Unit(benchmark::kMillisecond);
     }
   for (const char* network : {"alarm", "hailfinder", "pathfinder", "water", "mildew", "barley"})
-    for (unsigned code : {3u, 7u})
+    for (unsigned code : {3u, 6u, 7u})
       for (int samples : {1000, 10000, 100000}) {
+        // Backward sampling only where its figures are quoted.
+        if (code == 6 && std::string(network) != "hailfinder" && std::string(network) != "barley") continue;
         std::string name = std::string("BM_UpdateCost/") + network + "/code" + std::to_string(code) +
                            "/samples:" + std::to_string(samples);
         benchmark::RegisterBenchmark(name.c_str(), BM_UpdateCost, std::string(network), code, samples)
+            ->Unit(benchmark::kMillisecond);
+      }
+  for (const char* network : {"hailfinder", "barley"})
+    for (unsigned code : {3u, 6u})
+      for (int samples : {10000, 100000}) {
+        std::string name = std::string("BM_FirstUpdate/") + network + "/code" + std::to_string(code) +
+                           "/samples:" + std::to_string(samples);
+        benchmark::RegisterBenchmark(name.c_str(), BM_FirstUpdate, std::string(network), code, samples)
+            ->UseManualTime()
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
       }
   for (unsigned code : {3u, 6u})
@@ -613,8 +686,23 @@ bool RegisterAll() {
   return true;
 }
 
-const bool kRegistered = RegisterAll();
+void RegisterNothingMore() {}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Own options first (--first-runs=N and the child mode --first-update
+// <network> <code> <samples>), the rest to the benchmark library.
+int main(int argc, char** argv) {
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
+      firstRuns = std::max(1, std::atoi(argv[i] + 13));
+    } else if (std::strcmp(argv[i], "--first-update") == 0 && i + 3 < argc) {
+      return RunFirstUpdate(argv[i + 1], static_cast<unsigned>(std::atoi(argv[i + 2])), std::atoi(argv[i + 3]));
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  RegisterAll();
+  return tarsk_bench::RunBenchmarks(rest, RegisterNothingMore);
+}

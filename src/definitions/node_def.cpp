@@ -113,16 +113,32 @@ const char* VRK_nodeDef::TypeListText() {
          "146 (noisy-MAX), 274 (noisy-adder) and 520 (multi-attribute utility)";
 }
 
-bool VRK_nodeDef::IsArcAllowed(int p, int c) {
+const char* VRK_nodeDef::ArcRefusal(int p, int c) {
   // Qualitative nodes connect only to nodes of their own type.
-  if (c == kCast || c == kDemorgan) return p == c;
-  if (c == kMau) return p == kUtility || p == kDecision || p == kMau;
-  if (p == kDecision) return c != kEquation;
-  if (p == kEquation) return c != kUtility && c != kDecision;
-  if (p == kUtility || p == kMau) return false;
-  if (p == kCast || p == kDemorgan) return false;
-  return true;
+  if (c == kCast || c == kDemorgan) {
+    if (p == c) return nullptr;
+    return c == kCast ? "a CAST node's parents are CAST nodes only"
+                      : "a DeMorgan node's parents are DeMorgan nodes only";
+  }
+  if (c == kMau) {
+    if (p == kUtility || p == kDecision || p == kMau) return nullptr;
+    return "a multi-attribute utility node combines utility, multi-attribute utility and decision nodes only";
+  }
+  if (p == kDecision) return c != kEquation ? nullptr : "an equation node cannot depend on a decision";
+  if (p == kEquation)
+    return c != kUtility && c != kDecision ? nullptr
+                                           : "an equation node cannot be the parent of a utility or decision node";
+  if (p == kUtility)
+    return "a utility node can have no children but the multi-attribute utility nodes that combine it";
+  if (p == kMau)
+    return "a multi-attribute utility node can have no children but the multi-attribute utility nodes that "
+           "combine it";
+  if (p == kCast) return "a CAST node's children are CAST nodes only";
+  if (p == kDemorgan) return "a DeMorgan node's children are DeMorgan nodes only";
+  return nullptr;
 }
+
+bool VRK_nodeDef::IsArcAllowed(int p, int c) { return ArcRefusal(p, c) == nullptr; }
 
 // ---- Parent relevance -------------------------------------------------------
 
@@ -209,8 +225,8 @@ int VRK_nodeDef::SetDefinition(const VRK_matrix& table) {
                                          id != nullptr ? id : "");
   }
   // Values computed with the old table would otherwise stay marked valid.
-  if (status == 0) ReportChange(VRK_network::kOnTableChanged);
-  return status;
+  ReportChange(VRK_network::kOnTableChanged);
+  return 0;
 }
 
 int VRK_nodeDef::SetDefinition(const VRK_doubleArray& items) {

@@ -142,6 +142,10 @@ class VRK_nodeDef {
   // "4 (equation), 8 (utility), ... and 520 (multi-attribute utility)": the
   // valid type codes with what a user calls them, for messages.
   static const char* TypeListText();
+  // Why an arc from a node of the parent type to one of the child type is
+  // not allowed, in words for a message ("an equation node cannot depend on
+  // a decision"); null when it is allowed.
+  static const char* ArcRefusal(int parentType, int childType);
   static bool IsArcAllowed(int parentType, int childType);
   // Decision nodes carry bit 1; utility nodes, by table or by attributes,
   // bit 8. Either makes the network an influence diagram.

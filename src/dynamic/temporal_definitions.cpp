@@ -266,10 +266,10 @@ int VRK_dbnImpl::AddTemporalArc(int parent, int child, int order) {
   // anything changes, so that a success always means the arc is there.
   const VRK_nodeDef* parentDef = owner_->GetNode(parent)->GetDefinition();
   const VRK_nodeDef* childDef = owner_->GetNode(child)->GetDefinition();
-  if (!VRK_nodeDef::IsArcAllowed(parentDef->GetType(), childDef->GetType()))
-    return owner_->GetLogger()->ErrorF(-51, "A temporal arc from the %s node %s to the %s node %s is not allowed",
+  if (const char* reason = VRK_nodeDef::ArcRefusal(parentDef->GetType(), childDef->GetType()))
+    return owner_->GetLogger()->ErrorF(-51, "A temporal arc from the %s node %s to the %s node %s is not allowed: %s",
                                        parentDef->GetKindText(), NodeText(parent).c_str(), childDef->GetKindText(),
-                                       NodeText(child).c_str());
+                                       NodeText(child).c_str(), reason);
   VRK_updateScope scope(owner_, true);
   maxOrder_ = -1;
   if (IsEquationNode(child)) {

@@ -80,7 +80,6 @@ struct VRK_sampleRun {
   std::vector<double> weights;
   std::vector<int> counts;
   std::vector<std::unique_ptr<VRK_matrix>> tables;  // importance and revision tables
-  std::vector<double> work;                         // backward sampling's slice buffer
   std::vector<int> workInts;
   std::unique_ptr<VRK_sampleRunExtra> extra;
 

@@ -51,21 +51,6 @@ void Unlink(VRK_node* parent, VRK_node* child, bool childAdded, bool parentAdded
   }
 }
 
-// Why the node types cannot be joined (VRK_nodeDef::IsArcAllowed), in words.
-std::string TypeRuleText(const VRK_nodeDef& parent, const VRK_nodeDef& child) {
-  int p = parent.GetType(), c = child.GetType();
-  if (c == VRK_nodeDef::kCast || c == VRK_nodeDef::kDemorgan)
-    return child.GetKindPhrase() + "'s parents are " + child.GetKindText() + " nodes only";
-  if (c == VRK_nodeDef::kMau)
-    return "a multi-attribute utility node combines utility, multi-attribute utility and decision nodes only";
-  if (p == VRK_nodeDef::kUtility || p == VRK_nodeDef::kMau)
-    return parent.GetKindPhrase() + " can have no children but the multi-attribute utility nodes that combine it";
-  if (p == VRK_nodeDef::kCast || p == VRK_nodeDef::kDemorgan)
-    return parent.GetKindPhrase() + "'s children are " + parent.GetKindText() + " nodes only";
-  if (p == VRK_nodeDef::kDecision) return "an equation node cannot depend on a decision";
-  return "an equation node cannot be the parent of a utility or decision node";
-}
-
 // Why the temporal types cannot be joined (VRK_network::ValidateArc).
 const char* TemporalRuleText(int parentType) {
   if (parentType == VRK_node::kTerminal)
@@ -92,12 +77,9 @@ int VRK_network::ArcRefused(int parent, int child, int status) {
   if (status == -11) return logger_->ErrorF(status, "The arc from '%s' to '%s' would close a cycle", p, c);
   const VRK_nodeDef& pd = *slots_[parent]->GetDefinition();
   const VRK_nodeDef& cd = *slots_[child]->GetDefinition();
-  std::string reason;
-  if (!VRK_nodeDef::IsArcAllowed(pd.GetType(), cd.GetType())) {
-    reason = TypeRuleText(pd, cd);
+  if (const char* reason = VRK_nodeDef::ArcRefusal(pd.GetType(), cd.GetType()))
     return logger_->ErrorF(status, "Cannot add the arc from the %s node '%s' to the %s node '%s': %s", pd.GetKindText(),
-                           p, cd.GetKindText(), c, reason.c_str());
-  }
+                           p, cd.GetKindText(), c, reason);
   int pt = slots_[parent]->GetTemporalType(), ct = slots_[child]->GetTemporalType();
   return logger_->ErrorF(status, "Cannot add the arc from %s node '%s' to %s node '%s': %s",
                          VRK_dbnImpl::TemporalTypeWithArticle(pt), p, VRK_dbnImpl::TemporalTypeWithArticle(ct), c,

@@ -628,7 +628,7 @@ void TryRefused(Diagram& g, std::mt19937& rng, std::string& context) {
 
 TEST(CooperDifferential, RandomDiagramsAgainstEnumeration) {
   int solved = 0, markers = 0, failures = 0, staleChecks = 0, bestPolicyChecks = 0;
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(2000)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(2000)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Diagram g;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/number_text.h"
 #include "network/node.h"
@@ -22,6 +23,10 @@ using tarsk_test::AddWithOutcomes;
 using tarsk_test::ValueOf;
 
 const double X = VRK_UNDEFINED_VALUE;
+constexpr int kChance = VRK_nodeDef::kCpt;
+constexpr int kDecision = VRK_nodeDef::kDecision;
+constexpr int kUtility = VRK_nodeDef::kUtility;
+constexpr int kDeterministic = VRK_nodeDef::kTruthTable;
 
 std::vector<int> IndexingOf(VRK_network& net, int h) {
   const VRK_intArray& list = net.GetNode(h)->GetValue()->GetIndexingParents();
@@ -57,10 +62,10 @@ struct ImpossibleObservation {
   VRK_network net;
   int a, b, d, u;
   ImpossibleObservation() {
-    a = AddNode(net, 18, "A", 2, {}, {1, 0});
-    b = AddNode(net, 18, "B", 2, {a}, {0, 1, 0.5, 0.5});
-    d = AddWithOutcomes(net, 17, "D", {}, {b});
-    u = AddNode(net, 8, "U", 0, {b, d}, {1, 2, 3, 4});
+    a = AddNode(net, kChance, "A", 2, {}, {1, 0});
+    b = AddNode(net, kChance, "B", 2, {a}, {0, 1, 0.5, 0.5});
+    d = AddWithOutcomes(net, kDecision, "D", {}, {b});
+    u = AddNode(net, kUtility, "U", 0, {b, d}, {1, 2, 3, 4});
   }
 };
 
@@ -86,7 +91,7 @@ TEST(CooperScenarios, AnImpossibleObservationKeepsTheUndefinedMarker) {
 // A is always 0) still fails the solve, and the log says where.
 TEST(CooperScenarios, ImpossibleEvidenceFailsTheSolve) {
   ImpossibleObservation g;
-  int c = AddNode(g.net, 18, "C", 2, {g.a}, {1, 0, 0, 1});
+  int c = AddNode(g.net, kChance, "C", 2, {g.a}, {1, 0, 0, 1});
   ASSERT_EQ(g.net.GetNode(c)->GetValue()->SetEvidence(1), 0);
   EXPECT_EQ(g.net.UpdateBeliefs(), -43);
   EXPECT_TRUE(LoggedStarting(g.net, "All potential entries are zeros for node"));
@@ -103,11 +108,11 @@ struct ImpossibleChoice {
   VRK_network net;
   int d1, c, x, d2, u;
   ImpossibleChoice() {
-    d1 = AddWithOutcomes(net, 17, "D1", {"a", "b"}, {});
-    c = AddNode(net, 18, "C", 2, {d1}, {1, 0, 0.5, 0.5});
-    x = AddNode(net, 18, "X", 2, {d1}, {0.3, 0.7, 0.6, 0.4});
-    d2 = AddWithOutcomes(net, 17, "D2", {"p", "q"}, {x});
-    u = AddNode(net, 8, "U", 0, {x, d2}, {10, 0, 0, 5});
+    d1 = AddWithOutcomes(net, kDecision, "D1", {"a", "b"}, {});
+    c = AddNode(net, kChance, "C", 2, {d1}, {1, 0, 0.5, 0.5});
+    x = AddNode(net, kChance, "X", 2, {d1}, {0.3, 0.7, 0.6, 0.4});
+    d2 = AddWithOutcomes(net, kDecision, "D2", {"p", "q"}, {x});
+    u = AddNode(net, kUtility, "U", 0, {x, d2}, {10, 0, 0, 5});
   }
 };
 
@@ -145,11 +150,11 @@ TEST(CooperScenarios, EveryValueIsIndexedByTheScenarioNodesItDependsOn) {
   // P(C3 | D0) = (0.9, 0.1), (0.2, 0.8).
   {
     VRK_network net;
-    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-    int c1 = AddNode(net, 18, "C1", 2, {d0}, {1, 0, 0, 1});
-    int d1 = AddWithOutcomes(net, 17, "D1", {}, {c1});
-    int c3 = AddNode(net, 18, "C3", 2, {c1}, {0.9, 0.1, 0.2, 0.8});
-    int u = AddNode(net, 8, "U", 0, {d0}, {10, 0});
+    int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+    int c1 = AddNode(net, kChance, "C1", 2, {d0}, {1, 0, 0, 1});
+    int d1 = AddWithOutcomes(net, kDecision, "D1", {}, {c1});
+    int c3 = AddNode(net, kChance, "C3", 2, {c1}, {0.9, 0.1, 0.2, 0.8});
+    int u = AddNode(net, kUtility, "U", 0, {d0}, {10, 0});
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     EXPECT_EQ(IndexingOf(net, c3), std::vector<int>{d0});
     ExpectCells(net, c3, {0.9, 0.1, 0.2, 0.8});
@@ -166,11 +171,11 @@ TEST(CooperScenarios, EveryValueIsIndexedByTheScenarioNodesItDependsOn) {
   // 4.5 = 5.
   {
     VRK_network net;
-    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-    int c1 = AddNode(net, 18, "C1", 2, {d0}, {0.9, 0.1, 0.2, 0.8});
-    int h = AddNode(net, 18, "H", 2, {c1}, {0.7, 0.3, 0.1, 0.9});
-    int d1 = AddWithOutcomes(net, 17, "D1", {}, {c1});
-    AddNode(net, 8, "U", 0, {h, d1}, {10, 0, 0, 5});
+    int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+    int c1 = AddNode(net, kChance, "C1", 2, {d0}, {0.9, 0.1, 0.2, 0.8});
+    int h = AddNode(net, kChance, "H", 2, {c1}, {0.7, 0.3, 0.1, 0.9});
+    int d1 = AddWithOutcomes(net, kDecision, "D1", {}, {c1});
+    AddNode(net, kUtility, "U", 0, {h, d1}, {10, 0, 0, 5});
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     EXPECT_TRUE(IsValid(net, d0));
     ExpectCells(net, d0, {6.75, 5});
@@ -186,10 +191,10 @@ TEST(CooperScenarios, EveryValueIsIndexedByTheScenarioNodesItDependsOn) {
 // from D1 to C (which would make the decision a cause of C).
 TEST(CooperScenarios, TheAssumedOrderLinksDecisionsOnly) {
   VRK_network net;
-  int d1 = AddWithOutcomes(net, 17, "D1", {}, {});
-  int c = AddNode(net, 18, "C", 2, {}, {0.25, 0.75});
-  int d2 = AddWithOutcomes(net, 17, "D2", {}, {c});
-  int u = AddNode(net, 8, "U", 0, {d1, c}, {4, 0, 0, 8});
+  int d1 = AddWithOutcomes(net, kDecision, "D1", {}, {});
+  int c = AddNode(net, kChance, "C", 2, {}, {0.25, 0.75});
+  int d2 = AddWithOutcomes(net, kDecision, "D2", {}, {c});
+  int u = AddNode(net, kUtility, "U", 0, {d1, c}, {4, 0, 0, 8});
   ASSERT_EQ(net.GetNode(d2)->GetValue()->SetEvidence(0), 0);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   EXPECT_EQ(net.GetNode(c)->Parents().GetSize(), 0);
@@ -219,19 +224,19 @@ struct RuledOutCase {
 // D0 -> D1; C(D0, D1) with rows (0.5, 0.5) except (D0 = 1, D1 = 1) = (1, 0);
 // C = 1 observed rules out (1, 1) alone.
 void BuildRuledOutPair(VRK_network& net, int& d0, int& d1) {
-  d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-  d1 = AddWithOutcomes(net, 17, "D1", {}, {d0});
-  int c = AddNode(net, 18, "C", 2, {d0, d1}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0});
+  d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+  d1 = AddWithOutcomes(net, kDecision, "D1", {}, {d0});
+  int c = AddNode(net, kChance, "C", 2, {d0, d1}, {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0});
   ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
 }
 
 // A (1, 0) -> D (seeing A), U(A, D) with the given table; no second
 // decision.
 void BuildNeverSeen(VRK_network& net, int& d0, int& d1, std::vector<int>& checked, const std::vector<double>& u) {
-  int a = AddNode(net, 18, "A", 2, {}, {1, 0});
-  d0 = AddWithOutcomes(net, 17, "D", {}, {a});
+  int a = AddNode(net, kChance, "A", 2, {}, {1, 0});
+  d0 = AddWithOutcomes(net, kDecision, "D", {}, {a});
   d1 = -1;
-  checked.push_back(AddNode(net, 8, "U", 0, {a, d0}, u));
+  checked.push_back(AddNode(net, kUtility, "U", 0, {a, d0}, u));
 }
 
 const RuledOutCase kRuledOutCases[] = {
@@ -239,7 +244,7 @@ const RuledOutCase kRuledOutCases[] = {
     {"one utility",
      [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
        BuildRuledOutPair(net, d0, d1);
-       checked.push_back(AddNode(net, 8, "U", 0, {d0, d1}, {0, 0, 10, 0}));
+       checked.push_back(AddNode(net, kUtility, "U", 0, {d0, d1}, {0, 0, 10, 0}));
      },
      {0, 10},
      {0, 0, 10, X},
@@ -249,8 +254,8 @@ const RuledOutCase kRuledOutCases[] = {
     {"two utilities",
      [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
        BuildRuledOutPair(net, d0, d1);
-       checked.push_back(AddNode(net, 8, "U0", 0, {d1}, {0, 10}));
-       checked.push_back(AddNode(net, 8, "U1", 0, {d0}, {0, 0}));
+       checked.push_back(AddNode(net, kUtility, "U0", 0, {d1}, {0, 10}));
+       checked.push_back(AddNode(net, kUtility, "U1", 0, {d0}, {0, 0}));
      },
      {10, 0},
      {0, 10, 0, X},
@@ -260,14 +265,14 @@ const RuledOutCase kRuledOutCases[] = {
     // (a2, b0) is possible, worth -17.
     {"one possible configuration",
      [](VRK_network& net, int& d0, int& d1, std::vector<int>& checked) {
-       d0 = AddWithOutcomes(net, 17, "D0", {"a0", "a1", "a2"}, {});
-       d1 = AddWithOutcomes(net, 17, "D1", {"b0", "b1"}, {d0});
-       int c0 = AddWithOutcomes(net, 18, "C0", {"s0", "s1", "s2"}, {d0, d1});
+       d0 = AddWithOutcomes(net, kDecision, "D0", {"a0", "a1", "a2"}, {});
+       d1 = AddWithOutcomes(net, kDecision, "D1", {"b0", "b1"}, {d0});
+       int c0 = AddWithOutcomes(net, kChance, "C0", {"s0", "s1", "s2"}, {d0, d1});
        ASSERT_EQ(net.GetNode(c0)->GetDefinition()->SetDefinition(
                      {0.5, 0.5, 0, 0.679, 0.321, 0, 0.5, 0.5, 0, 0.2, 0.8, 0, 0.3, 0.321, 0.379, 0.5, 0.5, 0}),
                  0);
        ASSERT_EQ(net.GetNode(c0)->GetValue()->SetEvidence(2), 0);
-       checked.push_back(AddNode(net, 8, "U0", 0, {d1}, {-17, -4}));
+       checked.push_back(AddNode(net, kUtility, "U0", 0, {d1}, {-17, -4}));
      },
      {X, X, -17},
      {X, X, X, X, -17, X},
@@ -318,11 +323,11 @@ TEST(CooperScenarios, EveryChoiceTheEvidenceAllowsIsValued) {
 // utilities, each indexed by fewer nodes, have a number.
 TEST(CooperScenarios, SeveralUtilitiesLeaveImpossibleObservationsUndefined) {
   VRK_network net;
-  int c0 = AddNode(net, 18, "C0", 2, {}, {0, 1});
-  int c1 = AddNode(net, 18, "C1", 2, {c0}, {0.72, 0.28, 1, 0});
-  int d0 = AddWithOutcomes(net, 17, "D0", {}, {c0, c1});
-  AddNode(net, 8, "U0", 0, {d0, c1}, {1, 2, 3, 4});
-  AddNode(net, 8, "U1", 0, {d0}, {0, 5});
+  int c0 = AddNode(net, kChance, "C0", 2, {}, {0, 1});
+  int c1 = AddNode(net, kChance, "C1", 2, {c0}, {0.72, 0.28, 1, 0});
+  int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {c0, c1});
+  AddNode(net, kUtility, "U0", 0, {d0, c1}, {1, 2, 3, 4});
+  AddNode(net, kUtility, "U1", 0, {d0}, {0, 5});
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   EXPECT_EQ(IndexingOf(net, d0), (std::vector<int>{c0, c1}));
   ExpectCells(net, d0, {X, X, X, X, 1, 8, X, X});
@@ -336,15 +341,15 @@ TEST(CooperScenarios, AnOutcomeTheEvidenceImpliesIsExact) {
   for (bool diagram : {false, true}) {
     SCOPED_TRACE(diagram ? "diagram" : "plain network");
     VRK_network net;
-    int c0 = AddNode(net, 18, "C0", 2, {}, {0, 1});
-    int c1 = AddNode(net, 18, "C1", 2, {}, {0.125, 0.875});
-    AddNode(net, 18, "C2", 2, {c0, c1}, {1, 0, 5.0 / 9, 4.0 / 9, 2.0 / 9, 7.0 / 9, 0, 1});
+    int c0 = AddNode(net, kChance, "C0", 2, {}, {0, 1});
+    int c1 = AddNode(net, kChance, "C1", 2, {}, {0.125, 0.875});
+    AddNode(net, kChance, "C2", 2, {c0, c1}, {1, 0, 5.0 / 9, 4.0 / 9, 2.0 / 9, 7.0 / 9, 0, 1});
     ASSERT_EQ(net.GetNode(c1)->GetValue()->SetEvidence(0), 0);
     ASSERT_EQ(net.GetNode(net.FindNode("C2"))->GetValue()->SetEvidence(1), 0);
     int d = -1;
     if (diagram) {
-      d = AddWithOutcomes(net, 17, "D", {}, {c1});
-      AddNode(net, 8, "U", 0, {c0, c1, d}, {1, 2, 3, 4, 5, 6, 7, 8});
+      d = AddWithOutcomes(net, kDecision, "D", {}, {c1});
+      AddNode(net, kUtility, "U", 0, {c0, c1, d}, {1, 2, 3, 4, 5, 6, 7, 8});
     }
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     EXPECT_TRUE(IsValid(net, c0));
@@ -368,10 +373,10 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::PrintToString(k.likelihoods));
     VRK_network net;
-    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-    int c = AddNode(net, 18, "C", 2, {}, {0.5, 0.5});
-    AddWithOutcomes(net, 17, "D1", {}, {d0, c});
-    int u = AddNode(net, 8, "U", 0, {d0, c}, {10, 0, 0, 10});
+    int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+    int c = AddNode(net, kChance, "C", 2, {}, {0.5, 0.5});
+    AddWithOutcomes(net, kDecision, "D1", {}, {d0, c});
+    int u = AddNode(net, kUtility, "U", 0, {d0, c}, {10, 0, 0, 10});
     ASSERT_EQ(net.GetNode(c)->GetValue()->SetVirtualEvidence(k.likelihoods), 0);
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0);
@@ -389,10 +394,10 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   // Likelihoods that rule out the only possible outcome: no configuration
   // is possible, and the solve fails.
   VRK_network net;
-  int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-  int c = AddNode(net, 18, "C", 2, {}, {1, 0});
-  AddWithOutcomes(net, 17, "D1", {}, {d0, c});
-  AddNode(net, 8, "U", 0, {d0, c}, {10, 0, 0, 10});
+  int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+  int c = AddNode(net, kChance, "C", 2, {}, {1, 0});
+  AddWithOutcomes(net, kDecision, "D1", {}, {d0, c});
+  AddNode(net, kUtility, "U", 0, {d0, c}, {10, 0, 0, 10});
   ASSERT_EQ(net.GetNode(c)->GetValue()->SetVirtualEvidence(std::vector<double>{0, 1}), 0);
   EXPECT_EQ(net.UpdateBeliefs(), -43);
   EXPECT_FALSE(IsValid(net, d0));
@@ -401,10 +406,10 @@ TEST(CooperScenarios, LikelihoodsCountInEveryScenario) {
   // Likelihoods that give no chance to the outcome other evidence implies
   // (B copies A, B = 1 observed, A's likelihoods (1, 0)) fail the same way.
   VRK_network implied;
-  int a = AddNode(implied, 18, "A", 2, {}, {0.5, 0.5});
-  int b = AddNode(implied, 18, "B", 2, {a}, {1, 0, 0, 1});
-  int d = AddWithOutcomes(implied, 17, "D", {}, {});
-  AddNode(implied, 8, "U", 0, {a, d}, {1, 2, 3, 4});
+  int a = AddNode(implied, kChance, "A", 2, {}, {0.5, 0.5});
+  int b = AddNode(implied, kChance, "B", 2, {a}, {1, 0, 0, 1});
+  int d = AddWithOutcomes(implied, kDecision, "D", {}, {});
+  AddNode(implied, kUtility, "U", 0, {a, d}, {1, 2, 3, 4});
   ASSERT_EQ(implied.GetNode(b)->GetValue()->SetEvidence(1), 0);
   ASSERT_EQ(implied.GetNode(a)->GetValue()->SetVirtualEvidence(std::vector<double>{1, 0}), 0);
   EXPECT_EQ(implied.UpdateBeliefs(), -43);
@@ -431,11 +436,11 @@ TEST(CooperScenarios, EvidenceAfterASolveMakesTheSolvedValuesStale) {
   for (bool second : {false, true}) {
     SCOPED_TRACE(second ? "two utilities" : "one utility");
     VRK_network net;
-    int d0 = AddWithOutcomes(net, 17, "D0", {}, {});
-    int d1 = AddWithOutcomes(net, 17, "D1", {}, {d0});
-    int t = AddNode(net, 20, "T", 2, {d1}, {1, 0, 0, 1});
-    int u = AddNode(net, 8, "U", 0, {d0, d1}, {0, 10, 5, 0});
-    int u1 = second ? AddNode(net, 8, "U1", 0, {d1}, {0, 0}) : -1;
+    int d0 = AddWithOutcomes(net, kDecision, "D0", {}, {});
+    int d1 = AddWithOutcomes(net, kDecision, "D1", {}, {d0});
+    int t = AddNode(net, kDeterministic, "T", 2, {d1}, {1, 0, 0, 1});
+    int u = AddNode(net, kUtility, "U", 0, {d0, d1}, {0, 10, 5, 0});
+    int u1 = second ? AddNode(net, kUtility, "U1", 0, {d1}, {0, 0}) : -1;
     ASSERT_EQ(net.UpdateBeliefs(), 0);
     ExpectCells(net, d0, {10, 5});
     ASSERT_EQ(net.GetNode(t)->GetValue()->SetEvidence(0), 0);
@@ -457,10 +462,10 @@ TEST(CooperScenarios, EvidenceAfterASolveMakesTheSolvedValuesStale) {
 // C is a scenario node and D's policy is indexed by it.
 TEST(CooperScenarios, AnEarlierObservationTakesALaterDecisionAsUniform) {
   VRK_network net;
-  int c = AddNode(net, 18, "C", 2, {}, {0.5, 0.5});
-  int d = AddWithOutcomes(net, 17, "D", {}, {c});
-  int e = AddNode(net, 18, "E", 2, {c, d}, {0.8, 0.2, 0.4, 0.6, 0.2, 0.8, 0.6, 0.4});
-  AddNode(net, 8, "U", 0, {d}, {0, 10});
+  int c = AddNode(net, kChance, "C", 2, {}, {0.5, 0.5});
+  int d = AddWithOutcomes(net, kDecision, "D", {}, {c});
+  int e = AddNode(net, kChance, "E", 2, {c, d}, {0.8, 0.2, 0.4, 0.6, 0.2, 0.8, 0.6, 0.4});
+  AddNode(net, kUtility, "U", 0, {d}, {0, 10});
   ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(1), 0);
   ASSERT_EQ(net.UpdateBeliefs(), 0);
   EXPECT_EQ(IndexingOf(net, c), std::vector<int>{});
@@ -496,9 +501,9 @@ const PolicyRuleCase kPolicyRuleCases[] = {
     // D is. No decision gets a policy.
     {"a decision without arcs",
      [](VRK_network& net, int& without, int& with, int& u) {
-       without = AddNode(net, 17, "D", 2);
-       int c = AddNode(net, 18, "C", 2, {}, {0.3, 0.7});
-       u = AddNode(net, 8, "U", 0, {c}, {2, 5});
+       without = AddNode(net, kDecision, "D", 2);
+       int c = AddNode(net, kChance, "C", 2, {}, {0.3, 0.7});
+       u = AddNode(net, kUtility, "U", 0, {c}, {2, 5});
        with = -1;
      },
      {},
@@ -507,9 +512,9 @@ const PolicyRuleCase kPolicyRuleCases[] = {
     // D0 -> D1 -> U (5, 3): D1's choices are worth 5 and 3 whatever D0 is.
     {"an earlier decision the utility ignores",
      [](VRK_network& net, int& without, int& with, int& u) {
-       without = AddNode(net, 17, "D0", 2);
-       with = AddNode(net, 17, "D1", 2, {without});
-       u = AddNode(net, 8, "U", 0, {with}, {5, 3});
+       without = AddNode(net, kDecision, "D0", 2);
+       with = AddNode(net, kDecision, "D1", 2, {without});
+       u = AddNode(net, kUtility, "U", 0, {with}, {5, 3});
      },
      {5, 3},
      {5, 3},
@@ -518,10 +523,10 @@ const PolicyRuleCase kPolicyRuleCases[] = {
     // all told.
     {"two utility nodes",
      [](VRK_network& net, int& without, int& with, int& u) {
-       without = AddNode(net, 17, "D0", 2);
-       with = AddNode(net, 17, "D1", 2, {without});
-       u = AddNode(net, 8, "U", 0, {with}, {5, 3});
-       AddNode(net, 8, "U2", 0, {}, {1});
+       without = AddNode(net, kDecision, "D0", 2);
+       with = AddNode(net, kDecision, "D1", 2, {without});
+       u = AddNode(net, kUtility, "U", 0, {with}, {5, 3});
+       AddNode(net, kUtility, "U2", 0, {}, {1});
      },
      {6, 4},
      {5, 3},
@@ -531,11 +536,11 @@ const PolicyRuleCase kPolicyRuleCases[] = {
     // 4.1, does not depend on them: D gets no policy.
     {"a decision whose choices the evidence rules out in part",
      [](VRK_network& net, int& without, int& with, int& u) {
-       without = AddNode(net, 17, "D", 3);
-       int c = AddNode(net, 18, "C", 2, {without}, {0.5, 0.5, 1, 0, 0.5, 0.5});
+       without = AddNode(net, kDecision, "D", 3);
+       int c = AddNode(net, kChance, "C", 2, {without}, {0.5, 0.5, 1, 0, 0.5, 0.5});
        ASSERT_EQ(net.GetNode(c)->GetValue()->SetEvidence(1), 0);
-       int x = AddNode(net, 18, "X", 2, {}, {0.3, 0.7});
-       u = AddNode(net, 8, "U", 0, {x}, {2, 5});
+       int x = AddNode(net, kChance, "X", 2, {}, {0.3, 0.7});
+       u = AddNode(net, kUtility, "U", 0, {x}, {2, 5});
        with = -1;
      },
      {},
@@ -545,8 +550,8 @@ const PolicyRuleCase kPolicyRuleCases[] = {
     {"a decision the utility depends on",
      [](VRK_network& net, int& without, int& with, int& u) {
        without = -1;
-       with = AddNode(net, 17, "D", 2);
-       u = AddNode(net, 8, "U", 0, {with}, {2, 5});
+       with = AddNode(net, kDecision, "D", 2);
+       u = AddNode(net, kUtility, "U", 0, {with}, {2, 5});
      },
      {2, 5},
      {2, 5},

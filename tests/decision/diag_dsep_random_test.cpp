@@ -295,10 +295,46 @@ TEST(DiagDSepRandom, SessionsFollowTablesChangedOnTheNetwork) {
   RunSeeds(10001, static_cast<unsigned>(tarsk_test::SeedCount(20)), true);
 }
 
-// In this session a certain fault's posterior reads 1 + 2^-52 (the belief
-// normalised by a total summed in another order); it must still be listed
-// among the faults with a probability in [0, 1], and read as 1.
-TEST(DiagDSepRandom, AFaultCertainButForRoundingIsListed) { RunSeeds(7715, 1); }
+// R (observed r0) -> C -> F, F = 1 whatever C. C's row under r0 is
+// (0.5, 0.25, 0.25 + 2^-52): its sum is 1 + 2^-52, exactly and in doubles
+// whatever the order of the additions, as a row normalised in doubles can
+// be. F's belief, that row summed against F's certain outcome, then reads
+// 1 + 2^-52. The certain fault must still be listed among the faults of
+// probability 0 to 1, read as 1, and found the most likely.
+TEST(DiagDSepRandom, AFaultCertainButForRoundingIsListed) {
+  const double last = 0.25 + std::ldexp(1.0, -52);
+  ASSERT_EQ(0.5 + 0.25 + last, 1 + std::ldexp(1.0, -52));
+  ASSERT_EQ(0.5 + (0.25 + last), 1 + std::ldexp(1.0, -52));
+  for (bool dSep : {false, true}) {
+    SCOPED_TRACE(dSep);
+    VRK_network net;
+    int r = tarsk_test::AddCpt(net, "R", 2, {}, {0.5, 0.5});
+    int c = tarsk_test::AddCpt(net, "C", 3, {r}, {0.5, 0.25, last, 0.2, 0.3, 0.5});
+    int f = tarsk_test::AddCpt(net, "F", 2, {c}, {0, 1, 0, 1, 0, 1});
+    int g = tarsk_test::AddCpt(net, "G", 2, {r}, {0.6, 0.4, 0.3, 0.7});
+    tarsk_test::MakeFaultNode(net, f, {1});
+    tarsk_test::MakeFaultNode(net, g, {0});
+    tarsk_test::MakeTest(net, r);
+    VRK_diagNetwork session(&net);
+    session.dSep = dSep;
+    ASSERT_EQ(session.InstantiateObservation(r, 0), 0);
+    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+    // Not vacuous: the belief read past 1.
+    ASSERT_GT(tarsk_test::ValueOf(net, f)[1], 1.0);
+    int fault = session.FindFault(f, 1);
+    ASSERT_GE(fault, 0);
+    double p = -1;
+    ASSERT_EQ(session.GetFaultProbability(fault, p), 0);
+    EXPECT_EQ(p, 1.0);
+    std::vector<VRK_diagFaultProbability> list;
+    ASSERT_EQ(session.GetFaultsByProbability(list, false), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].faultIndex, fault);
+    EXPECT_EQ(list[0].probability, 1.0);
+    EXPECT_NEAR(list[1].probability, 0.6, 1e-15);
+    EXPECT_EQ(session.FindMostLikelyFault(), fault);
+  }
+}
 
 // G -> F, G -> O, F -> T; F a fault, O and T tests. O = 1 tells about F
 // only through G: P(G = 0 | O = 1) = 0.05 / 0.5 = 0.1, so

@@ -33,12 +33,6 @@ using tarsk_test::AddEquation;
 using tarsk_test::EquationOf;
 using tarsk_test::EquationValueOf;
 
-// Seeds of the committed run; TARSK_PLATE_RANDOM_SEEDS sets the count by
-// hand, TARSK_WIDE_SEEDS multiplies it.
-int SeedCount(int committed) {
-  return tarsk_test::SeedCount(committed, "TARSK_PLATE_RANDOM_SEEDS");
-}
-
 std::string Number(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", x);
@@ -202,7 +196,7 @@ Answer Hand(const ChainModel& m) {
 // Each network is read twice, with new evidence in between.
 TEST(PlateRandom, EquationChainsAnswerAsTheChainWrittenOut) {
   int compared = 0, third = 0, targeted = 0;
-  for (int seed = 0; seed < SeedCount(10); seed++) {
+  for (int seed = 0; seed < tarsk_test::SeedCount(10); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     ChainModel m(rng);
     DynamicChain chain(m);
@@ -431,7 +425,7 @@ std::vector<double> Items(const VRK_nodeVal* value) {
 
 TEST(PlateRandom, InfluenceDiagramsAnswerAsBackwardInductionOrAreRefused) {
   int refused = 0, solved = 0, deep = 0, targeted = 0;
-  for (int seed = 0; seed < SeedCount(40); seed++) {
+  for (int seed = 0; seed < tarsk_test::SeedCount(40); seed++) {
     std::mt19937 rng(static_cast<unsigned>(seed) + 1000u);
     Diagram g(rng);
     for (int round = 0; round < 3; round++) {

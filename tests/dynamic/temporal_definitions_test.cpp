@@ -146,6 +146,9 @@ TEST(TemporalDefinitions, RefusalsChangeNothing) {
   int utility = t.net.AddNode(8, "U");
   ASSERT_EQ(t.net.SetTemporalType(utility, 3), 0);
   EXPECT_EQ(t.net.AddTemporalArc(utility, t.c, 1), -51);
+  EXPECT_STREQ(t.net.GetLogger()->GetLastErrorMessage(),
+               "A temporal arc from the utility node 'U' to the chance node 'C' is not allowed: a utility node can have "
+               "no children but the multi-attribute utility nodes that combine it");
   EXPECT_EQ(t.net.TemporalArcExists(utility, t.c, 1), 0);
   EXPECT_EQ(DefinitionParents(t.net, t.c, 1), (std::vector<int>{t.a, t.p}));
 }

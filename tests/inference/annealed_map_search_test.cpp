@@ -146,7 +146,7 @@ void MakeProblem(Problem& p, int seed) {
 }
 
 TEST(AnnealedMapSearch, FindsTheMapOfSmallNetworks) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     Problem p;
     MakeProblem(p, seed);
     // Single-node moves must sometimes cross configurations of low
@@ -346,7 +346,7 @@ TEST(AnnealedMapSearch, NeverMovesToAnImpossibleState) {
   states.Add(0);
   nodes.Add(b);
   outcomes.Add(0);
-  for (int seed = 1; seed <= tarsk_test::SeedCount(5); seed++) {
+  for (int seed : tarsk_test::Seeds(5)) {
     double score = 0, pe = 0;
     VRK_annealedMapSearch search;
     ASSERT_EQ(search.Run(net, map, states, nodes, outcomes, score, pe, seed, nullptr), 0)

@@ -139,7 +139,7 @@ TEST_F(TreeShape, FamilyGoesToTheSmallestClique) {
 // separator the trailing members of its child, and each family inside its
 // home clique.
 TEST(CliqueEngine, TreesAreJunctionTrees) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7717));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -264,7 +264,7 @@ class CliqueEngineAgainstEnumeration : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CliqueEngineAgainstEnumeration, PosteriorsMatch) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 15485863 + c.targets));
     VRK_network net;
     if (!c.networkPropagation) net.SetPropagationOn(false);
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Larger networks, beyond enumeration: the junction tree is the reference.
 TEST(CliqueEngine, MatchesTheJunctionTreeOnLargerNetworks) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 2654435761u));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;

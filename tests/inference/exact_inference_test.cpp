@@ -45,7 +45,7 @@ class ExactInference : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExactInference, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 104729 + c.targets));
     VRK_network net;
     RandomNetworkShape shape = c.shape;

@@ -124,7 +124,7 @@ bool FullyObserved(VRK_network& net, int h) {
 
 TEST(ExpectedCounts, MatchEnumeratedFamilyPosteriors) {
   int checked = 0;
-  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
+  for (int seed : tarsk_test::Seeds(60)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 31));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;

@@ -53,7 +53,7 @@ class JointreeRandom : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(JointreeRandom, PosteriorsAndEvidenceProbabilityMatchEnumeration) {
   const RandomCase& rc = GetParam();
-  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
+  for (int seed : tarsk_test::Seeds(60)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + rc.heuristic));
     TableSubnet net;
     net.heuristic = rc.heuristic;
@@ -323,7 +323,7 @@ TEST(Jointree, MemoryEstimateCountsWhatTheUpdateKeeps) {
 // On random networks with evidence the counted tables are the tables laid
 // out, whatever is rebuilt.
 TEST(Jointree, MemoryEstimateMatchesTheTablesLaidOut) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     TableSubnet net;
     RandomNetworkShape shape;
@@ -440,7 +440,7 @@ TEST(Jointree, LongChainWithEvidenceNeitherOverflowsTheStackNorUnderflows) {
 // Networks too large to enumerate: different triangulations give different
 // trees, tables and walks, yet the same posteriors and evidence probability.
 TEST(Jointree, TriangulationsAgreeOnLargerNetworks) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(6); seed++) {
+  for (int seed : tarsk_test::Seeds(6)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     TableSubnet net;
     const int n = 160;
@@ -497,7 +497,7 @@ TEST(Jointree, TriangulationsAgreeOnLargerNetworks) {
 }
 
 TEST(Jointree, JointPosteriorOfFamilies) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     TableSubnet net;
     RandomNetworkShape shape;

@@ -126,7 +126,7 @@ TEST(NoisyMaxDecomposition, Shape) {
 // parents of noisy-MAX children and evidence: every limit gives the
 // posteriors of the undivided tables and of enumeration.
 TEST(NoisyMaxDecomposition, PosteriorsDoNotChange) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(30); seed++) {
+  for (int seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network net;
     std::vector<int> roots = Roots(net, 4 + seed % 3, rng);

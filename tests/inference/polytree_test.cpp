@@ -98,7 +98,7 @@ class PolytreeAgainstEnumeration : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PolytreeAgainstEnumeration, EveryNodeGetsItsExactPosterior) {
   const Case& c = GetParam();
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7919 + c.nodes));
     VRK_network net;
     if (!c.networkPropagation) net.SetPropagationOn(false);

@@ -252,7 +252,7 @@ TEST(RelevantSubnets, FailureLeavesTheCallersPointer) {
 }
 
 TEST(RelevantSubnets, RandomNetworksStayConsistent) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(60); seed++) {
+  for (int seed : tarsk_test::Seeds(60)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;

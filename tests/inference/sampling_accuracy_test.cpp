@@ -390,6 +390,65 @@ TEST(BackwardSampling, LikelihoodOnEveryNodeOfAChain) {
   }
 }
 
+// Rows of n entries, each a different distribution with every entry above 0
+// but some row entries 0 where `zeros` says: row r, entry j gets 1 + (r * 7
+// + j * 3) % 5, or 0 when (r + j) % zeros == 0, normalised.
+std::vector<double> Rows(int rows, int n, int zeros) {
+  std::vector<double> table;
+  for (int r = 0; r < rows; r++) {
+    std::vector<double> row;
+    double sum = 0;
+    for (int j = 0; j < n; j++) {
+      double v = zeros > 0 && (r + j) % zeros == 0 && j > 0 ? 0.0 : 1.0 + (r * 7 + j * 3) % 5;
+      row.push_back(v);
+      sum += v;
+    }
+    for (double v : row) table.push_back(v / sum);
+  }
+  return table;
+}
+
+// X, observed, has the parents A (4 outcomes), B, C (3 each) and E (observed):
+// its walk draws A, B and C jointly from a slice of 36 configurations, the
+// step that finds only the parents with evidence assigned. Y, observed, has
+// the parents C and D: its walk comes after X's has drawn C, so it draws D
+// from the slice at that C. Some entries of X's table are 0. Backward
+// sampling must stay with enumeration on every node.
+TEST(BackwardSampling, SlicesOfManyConfigurationsAndWalksThatMeetEarlierDraws) {
+  VRK_network net;
+  int a = tarsk_test::AddCpt(net, "A", 4, {}, {0.1, 0.2, 0.3, 0.4});
+  int b = tarsk_test::AddCpt(net, "B", 3, {}, {0.5, 0.3, 0.2});
+  int c = tarsk_test::AddCpt(net, "C", 3, {}, {0.25, 0.25, 0.5});
+  int d = tarsk_test::AddCpt(net, "D", 3, {}, {0.6, 0.3, 0.1});
+  int e = tarsk_test::AddCpt(net, "E", 2, {}, {0.7, 0.3});
+  int x = tarsk_test::AddCpt(net, "X", 3, {a, b, c, e}, Rows(72, 3, 4));
+  int y = tarsk_test::AddCpt(net, "Y", 2, {c, d}, Rows(9, 2, 0));
+  int z = tarsk_test::AddCpt(net, "Z", 2, {a}, {0.9, 0.1, 0.6, 0.4, 0.3, 0.7, 0.2, 0.8});
+  ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(1), 0);
+  ASSERT_EQ(net.GetNode(x)->GetValue()->SetEvidence(2), 0);
+  ASSERT_EQ(net.GetNode(y)->GetValue()->SetEvidence(0), 0);
+  std::vector<std::vector<double>> truth;
+  double pe = 0;
+  ASSERT_EQ(tarsk_test::EnumeratePosteriors(net, truth, &pe), 0);
+  const int samples = 40000;
+  net.SetDefaultBNAlgorithm(6);
+  net.SetNumberOfSamples(samples);
+  for (int seed = 1; seed <= 3; seed++) {
+    net.SetRandSeed(seed);
+    net.InvalidateValues();
+    ASSERT_EQ(net.UpdateBeliefs(), 0) << "seed " << seed;
+    for (int h : {a, b, c, d, z}) {
+      std::vector<double> belief = tarsk_test::ValueOf(net, h);
+      const std::vector<double>& p = truth[static_cast<size_t>(h)];
+      ASSERT_EQ(belief.size(), p.size());
+      for (size_t j = 0; j < p.size(); j++) {
+        double tolerance = kStandardErrors * std::sqrt(p[j] * (1 - p[j]) / (samples / 4.0));
+        EXPECT_NEAR(belief[j], p[j], tolerance) << "seed " << seed << " node " << h << " outcome " << j;
+      }
+    }
+  }
+}
+
 // A cause a and 800 observed effects, 401 at outcome 1 and 399 at 0, each
 // with P(1 | a) = 0.1 and 0.9 for a = 0 and 1: every sample weighs about
 // 0.09^400 (1e-418), below the smallest double. Every sampler keeps its

@@ -103,7 +103,7 @@ void CheckKernels(const Layout& l, std::mt19937& rng, const std::string& label) 
 }
 
 TEST(StrideMap, KernelsAgreeWithCoordinateArithmetic) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(400); seed++) {
+  for (int seed : tarsk_test::Seeds(400)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     // Small dimensions exercise the unrolled blocks, large ones the long runs,
     // many of them tables beyond one block.

@@ -50,7 +50,7 @@ int64_t Position(const Small& s, const std::vector<int>& coords) {
 }
 
 TEST(TableWalk, ProductsAndSumsAgreeWithCoordinateArithmetic) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(300); seed++) {
+  for (int seed : tarsk_test::Seeds(300)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     int dims = static_cast<int>(rng() % 8);
     std::vector<int> sizes;

@@ -283,7 +283,7 @@ void ExpectSameAsReference(const Graph& g, int64_t limit, int criterion, const s
 
 TEST(Triangulator, SameCliquesAsTheLiteralEliminationForEveryCriterion) {
   const int criteria[] = {0, 1, -1, 2, -2, 3, -3, 4, -5};
-  for (int seed = 1; seed <= tarsk_test::SeedCount(150); seed++) {
+  for (int seed : tarsk_test::Seeds(150)) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     int n = 2 + seed % 45;
     Graph g = RandomGraph(rng, n, 1 + seed % 5, 4);

@@ -183,7 +183,7 @@ TEST(ArcCycle, FailedReadWithACycleLeavesTheTestAsBefore) {
 // with -11 exactly when the graph already holds a cycle or the parent is
 // reached from the child.
 TEST(ArcCycle, RandomEditsAgreeWithReachability) {
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(30)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(30)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     VRK_network net;

@@ -40,6 +40,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/evidence_model.h"
+#include "support/seed_count.h"
 
 namespace evidence_differential_test {
 
@@ -720,7 +721,7 @@ class Sequence {
 TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing) {
   Findings findings;
   int updates = 0, refusals = 0;
-  for (unsigned seed = 1; seed <= 3000; seed++) {
+  for (unsigned seed : tarsk_test::Seeds(3000)) {
     Sequence run(seed, findings);
     for (int i = 0; i < 30; i++) {
       if (!run.Step()) break;
@@ -740,12 +741,10 @@ TEST(EvidenceDifferential, EvidenceAgreesWithEnumerationAndRefusalsChangeNothing
 // Outcome edits aimed at noisy nodes and their parents, several between two
 // reads: every value marked valid is the posterior of the edited network.
 TEST(EvidenceDifferential, OutcomeEditsUnderNoisyNodesLeaveNoStaleValue) {
-  // More seeds for a longer local run.
-  unsigned seeds = 600;
-  if (const char* more = std::getenv("TARSK_DIFFERENTIAL_SEEDS")) seeds = static_cast<unsigned>(std::atoi(more));
+  const tarsk_test::SeedRange seeds = tarsk_test::Seeds(600);
   Findings findings;
   int updates = 0;
-  for (unsigned seed = 1; seed <= seeds; seed++) {
+  for (unsigned seed : seeds) {
     Sequence run(seed, findings, Mix::kNoisyOutcomes);
     for (int i = 0; i < 40; i++) {
       if (!run.Step()) break;
@@ -757,7 +756,7 @@ TEST(EvidenceDifferential, OutcomeEditsUnderNoisyNodesLeaveNoStaleValue) {
   EXPECT_EQ(findings.count, 0);
   for (const std::string& f : findings.first) ADD_FAILURE() << f;
   // Not vacuous: many updates were compared.
-  EXPECT_GT(updates, static_cast<int>(seeds));
+  EXPECT_GT(updates, seeds.size());
 }
 
 }  // namespace

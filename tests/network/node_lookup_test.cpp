@@ -275,7 +275,7 @@ TEST(NodeLookup, HandleAllocatorSlotsAreFoundByName) {
 TEST(NodeLookup, RandomChangesAgreeWithAWalkOverTheSlots) {
   const char* const names[] = {"a", "b", "c", "d", "@x", "@y", "Node2", "group", "bad id", nullptr};
   const int nameCount = sizeof(names) / sizeof(names[0]);
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(40)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto net = std::make_unique<VRK_network>();

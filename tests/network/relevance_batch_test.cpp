@@ -222,7 +222,7 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
   };
   int compared = 0, deferred = 0, removalsOwed = 0, owedBesideImplied = 0, owedInDiagrams = 0;
   for (const Shape& shape : shapes) {
-    for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(250)); seed++) {
+    for (unsigned seed : tarsk_test::Seeds(250)) {
       std::mt19937 rng(seed);
       VRK_network atOnce, stepwise, batched;
       std::mt19937 build(seed);
@@ -288,7 +288,7 @@ TEST(RelevanceBatch, WalkingChangesTogetherMarksWhatWalkingEachMarks) {
 TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
   const std::vector<int> kinds = {0, 1, 3, 7, 8, 8, 11, 13, 14, 15, 16, 18, 19, 20};
   int derived = 0;
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(150)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(150)) {
     std::mt19937 rng(seed);
     VRK_network net;
     std::mt19937 build(seed);
@@ -313,7 +313,7 @@ TEST(RelevanceBatch, DerivingAfterEditsMatchesAFreshCopy) {
 // between leaves valid only values that are still exact.
 TEST(RelevanceBatch, ValuesLeftValidAfterARunAreExact) {
   int checked = 0;
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(80)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(80)) {
     std::mt19937 rng(seed);
     VRK_network net;
     tarsk_test::EnumerationAlgorithm oracle;

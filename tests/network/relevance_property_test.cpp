@@ -122,7 +122,7 @@ struct RandomNetwork {
 
 TEST(RelevanceProperty, ValidValuesAreNeverStale) {
   int checked = 0;
-  for (int seed = 1; seed <= tarsk_test::SeedCount(100); seed++) {
+  for (int seed : tarsk_test::Seeds(100)) {
     RandomNetwork r(seed);
     for (int step = 0; step < 80; step++) {
       // Start every edit from fresh posteriors; skip states whose evidence

@@ -59,7 +59,7 @@ struct Twins {
 };
 
 TEST(RelevanceWithoutEvidence, RandomEditsInvalidateWhatTheFullPassInvalidates) {
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(25)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(25)) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     Twins t;

@@ -36,7 +36,7 @@ void RunSequence(unsigned seed, int steps) {
 }
 
 TEST(NetworkOperationsProperty, InvariantsHoldAfterEveryStep) {
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(400)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(400)) {
     RunSequence(seed, 300);
     if (HasFatalFailure()) return;
   }

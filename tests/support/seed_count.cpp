@@ -9,7 +9,6 @@ namespace {
 
 // A positive whole number held by `name`, or 0 when unset or not one.
 long PositiveFrom(const char* name) {
-  if (name == nullptr) return 0;
   const char* text = std::getenv(name);
   if (text == nullptr || *text == '\0') return 0;
   char* end = nullptr;
@@ -19,13 +18,12 @@ long PositiveFrom(const char* name) {
 
 }  // namespace
 
-int SeedCount(int committed, const char* ownEnv) {
-  long own = PositiveFrom(ownEnv);
-  if (own > 0) return own > INT_MAX ? INT_MAX : static_cast<int>(own);
+int SeedCount(int committed) {
   long factor = PositiveFrom("TARSK_WIDE_SEEDS");
   if (factor <= 0 || committed <= 0) return committed;
-  long long wide = static_cast<long long>(committed) * factor;
-  return wide > INT_MAX ? INT_MAX : static_cast<int>(wide);
+  // Compared before multiplying, so that no factor overflows the product.
+  if (factor > INT_MAX / committed) return INT_MAX;
+  return static_cast<int>(committed * factor);
 }
 
 }  // namespace tarsk_test

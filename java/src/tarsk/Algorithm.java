@@ -134,8 +134,9 @@ public final class Algorithm {
      * the usual case: its error was 1.1 to 33 times that of likelihood weighting with the networks'
      * own evidence sets of the table above, 1.2 to 43 times under their unlikely findings, and 22 to
      * 184 times on water under sets of five likely findings (probability about 0.1).
-     * Observed nodes with many parents also make every sample slow (8 times likelihood weighting on
-     * hailfinder).
+     * An update takes about as long as one of likelihood weighting with as many samples: 0.9
+     * (hailfinder) to 1.1 (barley) times with the networks' own evidence sets, 2.7 times under the
+     * unlikely findings of barley.
      * It also fails with -5 where likelihood weighting answers: on water with 11 unlikely findings
      * at 1,000 and 10,000 samples on every seed, on water with some sets of five likely findings at
      * 1,000 samples on every seed, and under unlikely findings on munin1. On long chains it does not
@@ -163,13 +164,15 @@ public final class Algorithm {
      * <p>
      * An update costs a fixed part and a part per sample. The fixed part grows with the tables of
      * the ancestors of the evidence, which the start adjusts and each stage revises: with the
-     * networks' own evidence sets it was under 1 ms on alarm and water, 1 to 2 ms on hailfinder and
-     * barley, 64 ms on pathfinder and 175 ms on mildew. Each sample drawn, training samples included,
-     * cost 1.1 to 2.3 times one of likelihood weighting, and the training samples come on top of the
-     * sample count. Against likelihood weighting an update therefore cost 2.3 (alarm) to 150 (mildew)
-     * times as much at 1,000 samples (6 to 7 times on hailfinder and barley, 96 on pathfinder), 2.2 to
-     * 29 times at 10,000 and 1.4 to 5.3 times at 100,000: at small sample counts the fixed part
-     * decides.
+     * networks' own evidence sets it was at most about 3 ms on alarm, water, hailfinder and barley,
+     * 13 to 18 ms on pathfinder and about 195 ms on mildew. Each sample drawn, training samples
+     * included, cost 1.2 to 1.4 times one of likelihood weighting (3.6 times on pathfinder), and the
+     * training samples come on top of the sample count. Against likelihood weighting an update
+     * therefore cost 2.5 (alarm) to 130 (mildew) times as much at 1,000 samples (5.5 times on
+     * barley, 7 on hailfinder, 42 on pathfinder), 1.7 to 28 times at 10,000 and 1.6 to 4.8 times
+     * at 100,000: at small sample counts the fixed part decides. (Processor time, the least of ten
+     * runs on a shared machine: the figures move by some tens of percent from one machine or run to
+     * another.)
      */
     public static final int ADAPTIVE_IMPORTANCE = 7;
     /** Sampling: evidence pre-propagated importance sampling (EPIS). */

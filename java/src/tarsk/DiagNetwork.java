@@ -167,7 +167,10 @@ public class DiagNetwork extends Wrapper {
      *
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed
-     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed, for example a table that holds no distribution; the message gives the update's reason ("The faults' probabilities could not be computed at the session's last update: Node 'F': row 0 of its probability table sums to 0.6 instead of 1"), and the code is the update's ({@link Network#updateBeliefs()})
+     * @throws TARSKException with code -4 ("TARSK error -4 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because a table holds no distribution; the message gives the update's reason ("The faults' probabilities could not be computed at the session's last update: Node 'F': row 0 of its probability table sums to 0.6 instead of 1")
+     * @throws TARSKException with code -43 ("TARSK error -43 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the observations are impossible under the tables (a table changed after an observation was made), as the message says ("... at the session's last update: All potential entries are zeros for node F")
+     * @throws TARSKException with code -5 ("TARSK error -5 in function UpdateFaultBeliefs") when the faults' probabilities cannot be computed because the network's sampling algorithm ({@link Network#setBayesianAlgorithm(int)}) drew no useful sample
+     * @throws TARSKException when the belief update ({@link Network#updateBeliefs()}) fails for any other reason, -42 when memory runs out among them: the exception has the update's code, and its message gives the update's reason after "The faults' probabilities could not be computed at the session's last update: "
      */
     public synchronized native int findMostLikelyFault();
     /**

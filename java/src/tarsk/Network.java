@@ -64,7 +64,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void readString(String text);
     /**
-     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them). The native XML format (xvrk, qvrk) keeps everything, every text byte for byte; a description that is none (null) reads back as none and an empty one as empty, for the network, its nodes and submodels, while a name that is none (the network's, a node's, a submodel's) reads back as the empty name. The native text format (vrk) keeps no description and the empty one apart too. In both native formats a file read and written again is the same file, byte for byte. The other formats drop what they have no place for and what leaves the model alone, and nothing else: the native text format (vrk) drops the saved cases and the algorithm settings other than the sample count; every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings, default outcomes, outcome labels and outcome descriptions, and besides: Netica (dne) nothing more; Hugin (net) the network's identifier, name and description, node descriptions, and the interval bounds and point values of discrete nodes (node positions keep their arrangement but the layout as a whole may move); MSBN (dsc) the network's identifier and description, node descriptions and user properties, interval bounds and point values; Ergo (erg) the network's identifier, name and description, node names, descriptions and user properties (a node reads back named and described by its identifier), interval bounds and point values; XMLBIF (bif) node descriptions and user properties, interval bounds and point values. Besides what they drop, the other tools' formats change these, each to what the format has: node kinds the format does not have are written as the tables they compute, so that beliefs and expected utilities are kept and the kind's parameters are not: truth tables become probability tables in Hugin (net), MSBN (dsc), Ergo (erg) and XMLBIF (bif) (Netica keeps them), and noisy-MAX, noisy-adder, DeMorgan and CAST nodes become probability tables in Netica (dne), Hugin, MSBN and Ergo (XMLBIF refuses them); node boxes take the default size in all five (their centres are kept: a box of 70 by 30 around (55, 55) reads back as one of the default 76 by 36 around (55, 55)); an empty description is written as none and reads back as null in Netica, Hugin, MSBN and XMLBIF, and Ergo reads a node's description back as its identifier; a network whose identifier is also a node's reads back from Netica and XMLBIF under that identifier with "_net" added. Hugin positions are mirrored, the format's y axis pointing up (the file gives the lowest node centre y = 0, and reading puts the top edge of the highest box at 0), and a network whose nodes all stand at one place reads back from Hugin and XMLBIF laid out anew (as {@link #readFile(String)} says). Where a format needs a text the network leaves empty, reading the file back fills in a default: a network with an empty name written in Netica (dne) reads back named "Unnamed", and a node with an empty name written in Netica (dne) or Hugin (net) reads back named by its identifier. The file is replaced only by a whole file: a refused or failed write leaves it as it was.
+     * Writes the network to a file in the format its extension names (as {@link #readFile(String)} reads them). The native XML format (xvrk, qvrk) keeps everything, the network's settings among it (the algorithm choices, sample counts, random seed and relevance switch), and every text byte for byte; a description that is none (null) reads back as none and an empty one as empty, for the network, its nodes and submodels, while a name that is none (the network's, a node's, a submodel's) reads back as the empty name. The native text format (vrk) keeps no description and the empty one apart too. In both native formats a file read and written again is the same file, byte for byte. The other formats drop what they have no place for and what leaves the model alone, and nothing else: the native text format (vrk) drops the saved cases, the algorithm settings other than the sample count (the algorithm choices and the relevance switch among them) and the nodes' bar charts (shown or not, and their size); every format of another tool drops the network's user properties, documentation links, colours, submodels, text boxes, targets, saved cases, algorithm settings (the algorithm choices and the relevance switch among them), default outcomes, outcome labels and outcome descriptions, and the nodes' bar charts (shown or not, and their size) and border widths, and besides: Netica (dne) nothing more, but reading a Netica file shows the bar chart of every node the file places (the writer places them all), so a hidden bar chart reads back shown; Hugin (net) the network's identifier, name and description, node descriptions, and the interval bounds and point values of discrete nodes (node positions keep their arrangement but the layout as a whole may move); MSBN (dsc) the network's identifier and description, node descriptions and user properties, interval bounds and point values; Ergo (erg) the network's identifier, name and description, node names, descriptions and user properties (a node reads back named and described by its identifier), interval bounds and point values; XMLBIF (bif) node descriptions and user properties, interval bounds and point values. Besides what they drop, the other tools' formats change these, each to what the format has: node kinds the format does not have are written as the tables they compute, so that beliefs and expected utilities are kept and the kind's parameters are not: truth tables become probability tables in Hugin (net), MSBN (dsc), Ergo (erg) and XMLBIF (bif) (Netica keeps them), and noisy-MAX, noisy-adder, DeMorgan and CAST nodes become probability tables in Netica (dne), Hugin, MSBN and Ergo (XMLBIF refuses them); node boxes take the default size in all five (their centres are kept: a box of 70 by 30 around (55, 55) reads back as one of the default 76 by 36 around (55, 55)); an empty description is written as none and reads back as null in Netica, Hugin, MSBN and XMLBIF, and Ergo reads a node's description back as its identifier; a network whose identifier is also a node's reads back from Netica and XMLBIF under that identifier with "_net" added. Hugin positions are mirrored, the format's y axis pointing up (the file gives the lowest node centre y = 0, and reading puts the top edge of the highest box at 0), and a network whose nodes all stand at one place reads back from Hugin and XMLBIF laid out anew (as {@link #readFile(String)} says). Where a format needs a text the network leaves empty, reading the file back fills in a default: a network with an empty name written in Netica (dne) reads back named "Unnamed", and a node with an empty name written in Netica (dne) or Hugin (net) reads back named by its identifier. The file is replaced only by a whole file: a refused or failed write leaves it as it was.
      *
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
@@ -76,7 +76,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void writeFile(String path);
     /**
-     * Writes the network in the native XML format, with its layout. It keeps what {@link #writeFile(String)} keeps in that format: every text byte for byte, except an empty network description, which reads back as null.
+     * Writes the network in the native XML format, with its layout. It keeps what {@link #writeFile(String)} keeps in that format: its settings and every text byte for byte; an empty network description reads back as empty, as from a file.
      *
      * @return the XML text
      * @throws TARSKException when this object was closed
@@ -220,7 +220,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setNoisyDecompositionLimit(int value);
     /**
-     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12). Other codes, negative ones included, are ignored without an exception: the algorithm stays as it was, as {@link #getBayesianAlgorithm()} then tells.
+     * Chooses the belief-update algorithm of Bayesian networks, one of the codes of {@link Algorithm} (0 to 12). Other codes, negative ones included, are ignored without an exception: the algorithm stays as it was, as {@link #getBayesianAlgorithm()} then tells. The native XML format keeps the choice ({@link #writeFile(String)}, {@link #writeString()}); reading a file of another format sets it back to 0.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -234,7 +234,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int getBayesianAlgorithm();
     /**
-     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}. Other codes are ignored without an exception: the algorithm stays as it was, as {@link #getInfluenceDiagramAlgorithm()} then tells.
+     * Chooses the influence-diagram algorithm: {@link Algorithm#ID_COOPER} or {@link Algorithm#ID_BEST_POLICY}. Other codes are ignored without an exception: the algorithm stays as it was, as {@link #getInfluenceDiagramAlgorithm()} then tells. The native XML format keeps the choice ({@link #writeFile(String)}, {@link #writeString()}); reading a file of another format sets it back to {@link Algorithm#ID_COOPER}.
      *
      * @param value the algorithm code
      * @throws TARSKException when this object was closed
@@ -291,7 +291,7 @@ public class Network extends Wrapper {
      */
     public synchronized native String getDescription();
     /**
-     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a definition that each kind starts from: uniform probabilities in a probability table (and in the leak and the rows the parents set of a noisy-MAX or noisy-adder node), a truth table whose every row names the first outcome, every entry 1 in a utility table and every weight 1 in a multi-attribute utility node, a prior belief of 0.5 in a DeMorgan node, and an equation that sets the node to 0; a decision has no table.
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @param id the identifier
@@ -303,7 +303,7 @@ public class Network extends Wrapper {
      */
     public synchronized native int addNode(int typeCode, String id);
     /**
-     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a uniform or zero definition.
+     * Adds a node of the given type. It starts with two outcomes ("State0" and "State1"; "Choice0", "Choice1" for a decision; "True", "False" for CAST and DeMorgan) and a definition that each kind starts from: uniform probabilities in a probability table (and in the leak and the rows the parents set of a noisy-MAX or noisy-adder node), a truth table whose every row names the first outcome, every entry 1 in a utility table and every weight 1 in a multi-attribute utility node, a prior belief of 0.5 in a DeMorgan node, and an equation that sets the node to 0; a decision has no table.
      *
      * @param typeCode the node type code, one of {@link NodeType}
      * @return the new node's handle
@@ -5062,7 +5062,7 @@ public class Network extends Wrapper {
      */
     public synchronized native Network cloneme();
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
      *
      * @param path the log file's path, opened for appending
      * @throws TARSKException when this object was closed or path is null
@@ -5071,7 +5071,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void redirectLog(String path);
     /**
-     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call.
+     * Sends the engine's messages for this network to a file (appended to) or to standard output or error, one line "code: message" each, written as it is logged. While the log is redirected the network keeps no messages, but an exception still carries the messages of its call. A redirection lasts until another one replaces it (a log file is then closed) or the network is closed: no call ends it and brings the messages back into the network (a null path is refused), and a copy made by {@link #cloneme()} sends its messages where this network sends them.
      *
      * @param descriptor 1 for standard output, 2 for standard error
      * @throws TARSKException when this object was closed
@@ -5094,7 +5094,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isRelevanceEnabled();
     /**
-     * Switches relevance reasoning (on by default): each change marks stale the values it can affect, evidence propagates through deterministic nodes (and impossible evidence is refused), and updates skip the nodes that cannot influence the targets. While it is off, changes mark no value stale, so values read without an update may be stale; nothing is propagated, and evidence propagated before goes as soon as a change may take it away (a cleared or changed observation, an intervention, a new table or arc), so that an update always answers for the evidence now set. Switching it back on after changes derives the propagated evidence afresh and marks every value without evidence stale; values already computed are not recomputed.
+     * Switches relevance reasoning (on by default): each change marks stale the values it can affect, evidence propagates through deterministic nodes (and impossible evidence is refused), and updates skip the nodes that cannot influence the targets. While it is off, changes mark no value stale, so values read without an update may be stale; nothing is propagated, and evidence propagated before goes as soon as a change may take it away (a cleared or changed observation, an intervention, a new table or arc), so that an update always answers for the evidence now set. Switching it back on after changes derives the propagated evidence afresh and marks every value without evidence stale; values already computed are not recomputed. The native XML format keeps the switch ({@link #writeFile(String)}, {@link #writeString()}); reading a file of another format switches it on.
      *
      * @param enabled true to switch it on, false to switch it off
      * @throws TARSKException when this object was closed

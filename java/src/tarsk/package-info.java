@@ -14,6 +14,10 @@
  *     System.out.println("P(LungCancer = " + net.getOutcomeId("LungCancer", 0) + " | XRay = abnormal) = " + cancer[0]);
  * }
  * }</pre>
+ * The files the examples of this documentation read are in the project's folder {@code examples/}:
+ * {@code chest_clinic.xvrk} (the chest clinic of Lauritzen and Spiegelhalter), {@code patients.txt} and
+ * {@code survey.txt} (see the {@link tarsk.learning learning package}); run an example there, or give
+ * the file's path.
  *
  * <h2 id="influence-diagrams">Influence diagrams</h2>
  *

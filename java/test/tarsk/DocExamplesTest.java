@@ -18,7 +18,6 @@ import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import java.util.Random;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Collectors;
@@ -32,8 +31,8 @@ import org.junit.Test;
  * The examples are the {@code <pre>{@code ...}</pre>} blocks of the comments under java/src (the
  * folder of the system property "tarsk.sources"); each class comment has at least one. The files
  * they read and write ("chest_clinic.xvrk", "patients.txt", "survey.txt", ...) live in a scratch
- * folder: the bundled chest clinic network, records of its eight variables drawn at random, and
- * integer-coded answers to four questions.
+ * folder; those they read are the ones the project ships in examples/ (the folder of the system
+ * property "tarsk.examples"), where a user who copies an example finds them.
  */
 public class DocExamplesTest {
     private static final Pattern BLOCK = Pattern.compile("<pre>\\{@code\\n(.*?)\\n\\s*\\*?\\s*\\}</pre>", Pattern.DOTALL);
@@ -98,10 +97,10 @@ public class DocExamplesTest {
         List<Example> examples = examples();
         assertTrue(examples.size() > 30);
         Path scratch = Files.createTempDirectory("tarsk-doc-examples");
-        Files.copy(Paths.get(System.getProperty("tarsk.examples"), "chest_clinic.xvrk"),
-                   scratch.resolve("chest_clinic.xvrk"), StandardCopyOption.REPLACE_EXISTING);
-        writePatients(scratch.resolve("patients.txt"));
-        writeSurvey(scratch.resolve("survey.txt"));
+        for (String shipped : new String[] {"chest_clinic.xvrk", "patients.txt", "survey.txt"}) {
+            Files.copy(Paths.get(System.getProperty("tarsk.examples"), shipped), scratch.resolve(shipped),
+                       StandardCopyOption.REPLACE_EXISTING);
+        }
         Path classes = Files.createDirectories(scratch.resolve("classes"));
         List<String> files = new ArrayList<>();
         for (int i = 0; i < examples.size(); i++) {
@@ -185,42 +184,5 @@ public class DocExamplesTest {
             out.append("Example").append(i).append(": ").append(examples.get(i).source).append('\n');
         }
         return out.toString();
-    }
-
-    /**
-     * 500 answers to four questions, coded 0 to 3 as integers (no state names): Q1 at random, Q2
-     * and Q3 most often Q1's answer, Q4 most often Q3's.
-     */
-    private static void writeSurvey(Path file) throws IOException {
-        Random random = new Random(7);
-        StringBuilder text = new StringBuilder("Q1,Q2,Q3,Q4\n");
-        for (int r = 0; r < 500; r++) {
-            int q1 = random.nextInt(4);
-            int q2 = random.nextDouble() < 0.8 ? q1 : random.nextInt(4);
-            int q3 = random.nextDouble() < 0.8 ? q1 : random.nextInt(4);
-            int q4 = random.nextDouble() < 0.8 ? q3 : random.nextInt(4);
-            text.append(q1).append(',').append(q2).append(',').append(q3).append(',').append(q4).append('\n');
-        }
-        Files.write(file, text.toString().getBytes(StandardCharsets.UTF_8));
-    }
-
-    /** 200 records of the chest clinic's eight variables, every state drawn with equal chance. */
-    private static void writePatients(Path file) throws IOException {
-        String[][] variables = {
-            {"VisitAsia", "visit", "no_visit"}, {"Smoker", "smoker", "non_smoker"},
-            {"Tuberculosis", "present", "absent"}, {"LungCancer", "present", "absent"},
-            {"Bronchitis", "present", "absent"}, {"TbOrCancer", "yes", "no"},
-            {"XRay", "abnormal", "normal"}, {"Dyspnoea", "present", "absent"}};
-        Random random = new Random(42);
-        StringBuilder text = new StringBuilder();
-        text.append(Arrays.stream(variables).map(v -> v[0]).collect(Collectors.joining("\t"))).append('\n');
-        for (int r = 0; r < 200; r++) {
-            List<String> cells = new ArrayList<>();
-            for (String[] v : variables) {
-                cells.add(v[1 + random.nextInt(2)]);
-            }
-            text.append(String.join("\t", cells)).append('\n');
-        }
-        Files.write(file, text.toString().getBytes(StandardCharsets.UTF_8));
     }
 }

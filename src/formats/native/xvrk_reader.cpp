@@ -104,8 +104,8 @@ void XmlNetLoader::BuildBindings() {
   root_ = new Binding(this, "tarsk", 0, &XmlNetLoader::OnRoot, &XmlNetLoader::OnRootEnd);
   owned_.push_back(root_);
   for (const char* name : {"version", "id"}) root_->AddAttribute(name, true);
-  for (const char* name : {"numsamples", "discsamples", "randseed", "discavoidzero",
-                           "rejectoutliers", "enablenoisydecomp", "noisydecomplimit"})
+  for (const char* name : {"numsamples", "discsamples", "randseed", "discavoidzero", "rejectoutliers",
+                           "enablenoisydecomp", "noisydecomplimit", "bnalgorithm", "idalgorithm", "relevance"})
     root_->AddAttribute(name, false);
 
   Binding* properties = AddBinding("properties");
@@ -170,6 +170,24 @@ void XmlNetLoader::OnRoot(IXmlReader&) {
   network_->SetNoisyDecomposition(flag);
   if (!GetIntAttribute("noisydecomplimit", &number, 4)) return;
   network_->SetNoisyDecompositionLimit(number);
+  // The algorithm choices and the relevance switch are settings of the
+  // network like the sample counts; files without them take the defaults. A
+  // code this engine has no algorithm for is refused, not dropped.
+  if (!GetIntAttribute("bnalgorithm", &number, 0)) return;
+  if (number < 0 || number >= VRK_network::kBNAlgorithmCount) {
+    ReportErrorF("Unknown Bayesian-network algorithm code %d in 'bnalgorithm': the codes are 0 to %d", number,
+                 VRK_network::kBNAlgorithmCount - 1);
+    return;
+  }
+  network_->SetDefaultBNAlgorithm(static_cast<unsigned>(number));
+  if (!GetIntAttribute("idalgorithm", &number, 0)) return;
+  if (number != 0 && number != 1) {
+    ReportErrorF("Unknown influence-diagram algorithm code %d in 'idalgorithm': the codes are 0 and 1", number);
+    return;
+  }
+  network_->SetDefaultIDAlgorithm(static_cast<unsigned>(number));
+  if (!GetBoolAttribute("relevance", &flag, true)) return;
+  network_->SetRelevanceOn(flag);
 }
 
 // The network's duplicate-identifier and cycle tests are off while the

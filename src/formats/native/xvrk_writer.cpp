@@ -122,6 +122,9 @@ void XmlNetworkSaver::WriteNetwork() {
     AddBoolAttribute("enablenoisydecomp", network_->GetNoisyDecomposition());
     AddIntAttribute("noisydecomplimit", network_->GetNoisyDecompositionLimit());
   }
+  if (network_->GetDefaultBNAlgorithm() != 0) AddIntAttribute("bnalgorithm", network_->GetDefaultBNAlgorithm());
+  if (network_->GetDefaultIDAlgorithm() != 0) AddIntAttribute("idalgorithm", network_->GetDefaultIDAlgorithm());
+  if (!network_->IsRelevanceOn()) AddBoolAttribute("relevance", false);
   SetSubject("The network");
   XmlScopedElement root(this, "tarsk");
   WriteProperties();

@@ -533,7 +533,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
-    if (node->GetType() == 520)
+    if (node->GetType() == VRK_nodeDef::kMau)
       return VRK_refuseNode(*network, order[i], -2,
                             "ERROR: This Network cannot be saved in Hugin format: the format has no "
                             "multi-attribute utility node");

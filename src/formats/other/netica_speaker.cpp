@@ -1040,7 +1040,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   VRK_logger* log = network->GetLogger();
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
-    if (network->GetNode(order[i])->GetType() == 520)
+    if (network->GetNode(order[i])->GetType() == VRK_nodeDef::kMau)
       return VRK_refuseNode(*network, order[i], -2,
                             "ERROR: This Network cannot be saved in Netica format: the format has no "
                             "multi-attribute utility node");

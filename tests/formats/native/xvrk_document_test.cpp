@@ -331,6 +331,76 @@ TEST(DocumentDefaults, AnIdentifierTheNetworkRefusesAndRefusedSampleCountsAreDro
   EXPECT_EQ(net.GetNumberOfDiscretizationSamples(), 10000);
 }
 
+// The algorithm choices and the relevance switch travel as root attributes,
+// written only when they are not the defaults (so that a document written
+// before they travelled, or by a network that keeps the defaults, is the
+// same), read back as written, and taken as the defaults when absent.
+TEST(DocumentDefaults, AlgorithmChoicesAndTheRelevanceSwitchAreKept) {
+  VRK_network net;
+  net.SetDefaultBNAlgorithm(7);
+  net.SetDefaultIDAlgorithm(1);
+  net.SetRelevanceOn(false);
+  std::string text = WriteXvrk(net, VRK_noXmlExtension());
+  EXPECT_EQ(text,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<tarsk version=\"1.0\" id=\"Unnamed\" numsamples=\"10000\" discsamples=\"10000\" bnalgorithm=\"7\" "
+            "idalgorithm=\"1\" relevance=\"false\">\n"
+            "\t<nodes>\n"
+            "\t</nodes>\n"
+            "</tarsk>\n");
+  VRK_network back;
+  ASSERT_EQ(ReadXvrk(back, text), 0);
+  EXPECT_TRUE(LoggedEntries(back).empty());
+  EXPECT_EQ(back.GetDefaultBNAlgorithm(), 7);
+  EXPECT_EQ(back.GetDefaultIDAlgorithm(), 1);
+  EXPECT_FALSE(back.IsRelevanceOn());
+  // Each alone, the others at their defaults.
+  struct Case {
+    const char* attribute;
+    int bn, id;
+    bool relevance;
+  };
+  const Case cases[] = {{" bnalgorithm=\"12\"", 12, 0, true},
+                        {" idalgorithm=\"1\"", 0, 1, true},
+                        {" relevance=\"false\"", 0, 0, false},
+                        {" relevance=\"true\"", 0, 0, true},
+                        {"", 0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    ASSERT_EQ(ReadXvrk(back, std::string("<tarsk version=\"1.0\" id=\"N1\"") + c.attribute + "/>"), 0);
+    EXPECT_EQ(back.GetDefaultBNAlgorithm(), c.bn);
+    EXPECT_EQ(back.GetDefaultIDAlgorithm(), c.id);
+    EXPECT_EQ(back.IsRelevanceOn(), c.relevance);
+  }
+}
+
+// A code the engine has no algorithm for is refused at the root, and the
+// network stays as it was.
+TEST(DocumentDefaults, AnAlgorithmCodeTheEngineLacksIsRefused) {
+  struct Case {
+    const char* attribute;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bnalgorithm=\"13\"", "Unknown Bayesian-network algorithm code 13 in 'bnalgorithm': the codes are 0 to 12"},
+      {"bnalgorithm=\"-1\"", "Unknown Bayesian-network algorithm code -1 in 'bnalgorithm': the codes are 0 to 12"},
+      {"idalgorithm=\"2\"", "Unknown influence-diagram algorithm code 2 in 'idalgorithm': the codes are 0 and 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    VRK_network net;
+    net.Header().SetId("Kept");
+    net.SetDefaultBNAlgorithm(4);
+    EXPECT_EQ(ReadXvrk(net, std::string("<tarsk version=\"1.0\" id=\"N1\" ") + c.attribute + "/>"), -103);
+    std::vector<std::pair<int, std::string>> logged = LoggedEntries(net);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().first, -103);
+    EXPECT_EQ(logged.back().second, std::string("Error at 1, 0: ") + c.message);
+    EXPECT_STREQ(net.Header().GetId(), "Kept");
+    EXPECT_EQ(net.GetDefaultBNAlgorithm(), 4);
+  }
+}
+
 // ---- Writing ------------------------------------------------------------------------
 
 std::string Build() {

@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EquationCorpusRoundTrip, ::testing::Range(1u, 41
 
 TEST(EquationCorpusCoverage, TheSeedsUseEveryPartOfEquationAndUtilityNodes) {
   std::string all;
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(40)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(40)) {
     VRK_network net;
     tarsk_test::BuildEquationCorpus(net, seed);
     all += WriteXvrk(net, VRK_noXmlExtension());

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CorpusRoundTrip, ::testing::Range(1u, 61u));
 // element the engine can fill must occur.
 TEST(CorpusCoverage, TheSeedsUseEveryElementTheEngineCanFill) {
   std::string all;
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(60)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(60)) {
     VRK_network net;
     BuildCorpusNetwork(net, seed);
     all += WriteXvrk(net);
@@ -153,7 +153,7 @@ TEST(RoundTrip, HandlesAgainstTheArcsGiveTheSameDocumentAfterARead) {
 TEST(RoundTrip, NumbersAreTheSameUnderADecimalCommaLocale) {
   tarsk_test::CommaLocale comma;
   if (!comma.Ready()) GTEST_SKIP() << comma.Why();
-  for (unsigned seed = 1; seed <= static_cast<unsigned>(tarsk_test::SeedCount(30)); seed++) {
+  for (unsigned seed : tarsk_test::Seeds(30)) {
     SCOPED_TRACE(seed);
     VRK_network original;
     BuildCorpusNetwork(original, seed);

@@ -97,6 +97,19 @@ const std::vector<Part>& Parts() {
          return std::to_string(s.width) + "x" + std::to_string(s.height);
        }},
       {"colours", [](VRK_network& n, int a, int) { return std::to_string(n.GetNode(a)->Header().GetScreenInfo().color); }},
+      // Shown on a, hidden on b.
+      {"bar charts shown",
+       [](VRK_network& n, int a, int b) {
+         return std::to_string(n.GetNode(a)->Header().GetScreenInfo().barchartActive) +
+                std::to_string(n.GetNode(b)->Header().GetScreenInfo().barchartActive);
+       }},
+      {"bar chart sizes",
+       [](VRK_network& n, int a, int) {
+         const VRK_screenInfo& s = n.GetNode(a)->Header().GetScreenInfo();
+         return std::to_string(s.barchartWidth) + "x" + std::to_string(s.barchartHeight);
+       }},
+      {"border widths",
+       [](VRK_network& n, int a, int) { return std::to_string(n.GetNode(a)->Header().GetScreenInfo().borderThickness); }},
       {"submodels",
        [](VRK_network& n, int, int) {
          VRK_intArray children;
@@ -114,6 +127,11 @@ const std::vector<Part>& Parts() {
        [](VRK_network& n, int, int) {
          return std::to_string(n.GetRandSeed()) + "," + std::to_string(n.GetNumberOfDiscretizationSamples());
        }},
+      {"algorithm choices",
+       [](VRK_network& n, int, int) {
+         return std::to_string(n.GetDefaultBNAlgorithm()) + "," + std::to_string(n.GetDefaultIDAlgorithm());
+       }},
+      {"relevance switch", [](VRK_network& n, int, int) { return std::to_string(n.IsRelevanceOn()); }},
   };
   return parts;
 }
@@ -153,6 +171,13 @@ void Build(VRK_network& net, int& a, int& b) {
   ASSERT_EQ(Disc(net, b).SetIntervals(std::vector<double>{0, 1.5, 3}, false), 0);
   net.GetNode(b)->Header().SetName("Level");
   node.Header().GetScreenInfo().color = 0x00336699;
+  node.Header().GetScreenInfo().barchartActive = true;
+  node.Header().GetScreenInfo().barchartWidth = 100;
+  node.Header().GetScreenInfo().barchartHeight = 50;
+  node.Header().GetScreenInfo().borderThickness = 3;
+  net.SetDefaultBNAlgorithm(7);
+  net.SetDefaultIDAlgorithm(1);
+  net.SetRelevanceOn(false);
   node.Header().GetScreenInfo().width = 70;
   node.Header().GetScreenInfo().height = 30;
   ASSERT_GE(net.GetSubmodelSet()->CreateSubmodel(VRK_submodelSet::kMain, "ward"), 0);
@@ -167,17 +192,22 @@ void Build(VRK_network& net, int& a, int& b) {
 // What each format drops of the parts above; everything else comes back.
 const std::map<std::string, std::set<std::string>>& Dropped() {
   // No format of other tools has a place for these.
+  // The Netica reader shows the bar chart of every node it places (the
+  // writer places every node): a hidden one reads back shown, as it does
+  // from a network that never had one shown.
   const std::set<std::string> common = {"network properties", "documentation", "colours", "box sizes", "submodels",
                                         "text boxes", "targets", "saved cases", "sample count",
-                                        "other algorithm settings",
-                                        "default outcomes", "outcome labels", "outcome descriptions"};
+                                        "other algorithm settings", "algorithm choices", "relevance switch",
+                                        "default outcomes", "outcome labels", "outcome descriptions",
+                                        "bar charts shown", "bar chart sizes", "border widths"};
   auto with = [&](std::set<std::string> more) {
     more.insert(common.begin(), common.end());
     return more;
   };
   static const std::map<std::string, std::set<std::string>> dropped = {
       {"xvrk", {}},
-      {"vrk", {"saved cases", "other algorithm settings"}},
+      {"vrk", {"saved cases", "other algorithm settings", "algorithm choices", "relevance switch",
+               "bar charts shown", "bar chart sizes"}},
       {"dne", with({})},
       {"net", with({"network identifier", "network name", "network description", "node descriptions",
                     "point values", "interval bounds"})},
@@ -224,6 +254,10 @@ TEST(DroppedParts, EachFormatKeepsOrDropsWhatItsListSays) {
       } else {
         EXPECT_NE(is, was) << part.name << " should be dropped";
         EXPECT_EQ(is, part.read(bareBack, bareBa, bareBb)) << part.name << " should read as if never set";
+      }
+      // Read from Netica, every placed node shows its bar chart.
+      if (format == "dne" && std::string(part.name) == "bar charts shown") {
+        EXPECT_EQ(is, "11");
       }
     }
   }

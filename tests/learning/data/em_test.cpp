@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -131,6 +132,64 @@ TEST(Em, EquivalentSampleSizeAndFixedColumns) {
   ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {f.a}, nullptr, nullptr), 0);
   ExpectTables(f.net, f.a, {0.5, 0.5}, 0);
   ExpectTables(f.net, f.b, {3.5 / 9, 5.5 / 9, 0.9, 0.1}, 1e-12);
+}
+
+// Switching the random start on sets the equivalent sample size to 1. On
+// complete data with nothing fixed the tables are counted in one pass and the
+// start counts for nothing: the counts of Counted, whatever the seed. Where
+// EM iterates (here an unmatched column with a missing value) the start
+// counts as one record in every row: a row of n records with counts c comes
+// out (c + s) / (n + 1), s the start row. The same seed draws the same start
+// for the records of Counted and for each of them twice, so the start found
+// from the first learning foretells the second, (2c + s) / (2n + 1). A
+// uniform start makes s (0.5, 0.5): A = (6 + 0.5, 3 + 0.5) / 10,
+// B | A = 0: (2.5, 4.5) / 7, B | A = 1: (1.5, 2.5) / 4.
+TEST(Em, RandomStartCountsForNothingOnCompleteDataAndAsOneRecordWhereEmIterates) {
+  const std::vector<std::pair<int, int>> records = {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1},
+                                                    {0, 1}, {1, 0}, {1, 1}, {1, 1}};
+  std::vector<std::pair<int, int>> twice = records;
+  twice.insert(twice.end(), records.begin(), records.end());
+  for (int seed : {1, 2, 3}) {
+    SCOPED_TRACE(seed);
+    VRK_em em;
+    em.SetRandomizeParameters(true);
+    EXPECT_EQ(em.eqSampleSize, 1.0f);
+    em.seed = seed;
+    tarsk_test::TwoNodeRecords complete(records);
+    ASSERT_EQ(em.Learn(complete.data, complete.net, complete.matches, {}, nullptr, nullptr), 0);
+    ExpectTables(complete.net, complete.a, {6.0 / 9, 3.0 / 9}, 1e-12);
+    ExpectTables(complete.net, complete.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
+
+    tarsk_test::TwoNodeRecords once(records), doubled(twice);
+    once.data.AddIntVariable("unused");
+    doubled.data.AddIntVariable("unused");
+    ASSERT_EQ(em.Learn(once.data, once.net, once.matches, {}, nullptr, nullptr), 0);
+    ASSERT_EQ(em.Learn(doubled.data, doubled.net, doubled.matches, {}, nullptr, nullptr), 0);
+    struct Row {
+      int node, first;
+      double records;
+      std::vector<double> counts;
+    };
+    const Row rows[] = {{once.a, 0, 9, {6, 3}}, {once.b, 0, 6, {2, 4}}, {once.b, 2, 3, {1, 2}}};
+    bool moved = false;
+    for (const Row& row : rows) {
+      std::vector<double> first = TableOf(once.net, row.node), second = TableOf(doubled.net, row.node);
+      for (size_t k = 0; k < row.counts.size(); k++) {
+        size_t i = static_cast<size_t>(row.first) + k;
+        double start = first[i] * (row.records + 1) - row.counts[k];
+        EXPECT_NEAR(second[i], (2 * row.counts[k] + start) / (2 * row.records + 1), 1e-12) << "entry " << i;
+        if (std::fabs(first[i] - row.counts[k] / row.records) > 1e-6) moved = true;
+      }
+    }
+    EXPECT_TRUE(moved) << "the random start left every row at its counts";
+  }
+  tarsk_test::TwoNodeRecords u(records);
+  u.data.AddIntVariable("unused");
+  VRK_em em;
+  em.SetUniformizeParameters(true);
+  ASSERT_EQ(em.Learn(u.data, u.net, u.matches, {}, nullptr, nullptr), 0);
+  ExpectTables(u.net, u.a, {6.5 / 10, 3.5 / 10}, 1e-12);
+  ExpectTables(u.net, u.b, {2.5 / 7, 4.5 / 7, 1.5 / 4, 2.5 / 4}, 1e-12);
 }
 
 // VRK_NOLEARN lists the columns (parent configurations) that keep their
@@ -451,7 +510,7 @@ TEST(Em, AccumulateExpectedCounts) {
 // The probability of each record's evidence comes from the trees that count
 // it; it must equal the network's own probability of evidence.
 TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
-  for (int seed = 1; seed <= tarsk_test::SeedCount(40); seed++) {
+  for (int seed : tarsk_test::Seeds(40)) {
     std::mt19937 rng(static_cast<unsigned>(seed * 13));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -481,8 +540,8 @@ TEST(Em, ProbabilityOfEvidenceFromTheCountingTrees) {
 // deterministic entries.
 TEST(Em, CompiledTreeAgreesWithRecordTrees) {
   int checked = 0;
-  const int seeds = tarsk_test::SeedCount(60);
-  for (int seed = 1; seed <= seeds; seed++) {
+  const tarsk_test::SeedRange seeds = tarsk_test::Seeds(60);
+  for (int seed : seeds) {
     std::mt19937 rng(static_cast<unsigned>(seed * 7 + 1));
     VRK_network net;
     tarsk_test::RandomNetworkShape shape;
@@ -527,7 +586,7 @@ TEST(Em, CompiledTreeAgreesWithRecordTrees) {
     }
   }
   // Four records a seed, each checked.
-  EXPECT_EQ(checked, 4 * seeds);
+  EXPECT_EQ(checked, 4 * seeds.size());
 }
 
 TEST(Em, Options) {

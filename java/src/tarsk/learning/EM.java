@@ -45,7 +45,17 @@ import tarsk.Wrapper;
  * smoothing, and a parent configuration that no record reaches keeps its
  * starting probabilities (random ones, by default).</li>
  * </ul>
- * A cell holding its column's missing code is missing; a present value that is
+ * <p>When EM stops. Where EM iterates, each pass computes the log-likelihood of the
+ * data under the tables it starts from and then re-estimates the tables. EM stops
+ * after the first pass, from the second on, whose log-likelihood is no higher than
+ * the pass before's or rose by less than 0.01% of its size (the ratio of the
+ * previous log-likelihood to this one below 1.0001), and at once after a pass
+ * whose log-likelihood is 0 (every record certain); the tables that pass
+ * re-estimated are the result. There is no limit on the number of passes: each
+ * pass but the last raises the log-likelihood by at least 0.01% of its size.
+ * Complete data on plain probability tables are counted in one pass (see above).
+ *
+ * <p>A cell holding its column's missing code is missing; a present value that is
  * no outcome of its node, two columns matched to one node, and a matching made
  * before the node's outcomes changed are refused.
  */
@@ -92,7 +102,7 @@ public class EM extends Wrapper {
      */
     public synchronized native int getEqSampleSize();
     /**
-     * Sets whether learning starts from random parameters, drawn with the seed of {@link #setSeed(int)} (0, the default, takes it from the clock: see the class comment for repeatable runs). A new EM has it on, with an equivalent sample size of 0: the random start then counts for nothing where records reach. Switching it on switches uniformizing off and sets the equivalent sample size to 1, so that the random start counts as one record (also when it was on already: on a new EM, setRandomizeParameters(true) changes the size from 0 to 1). Switching it off keeps the size; EM then starts from the network's tables as they are.
+     * Sets whether learning starts from random parameters, drawn with the seed of {@link #setSeed(int)} (0, the default, takes it from the clock: see the class comment for repeatable runs). A new EM has it on, with an equivalent sample size of 0: the random start then counts for nothing where records reach. Switching it on switches uniformizing off and sets the equivalent sample size to 1 (also when it was on already: on a new EM, setRandomizeParameters(true) changes the size from 0 to 1), so that where EM iterates (a missing cell, a node without a column, a fixed node) the random start counts as one record in every row, a row of n records with counts c (expected counts where cells are missing) coming out (c + s) / (n + 1) for the start row s. Where the data are complete (every node a chance node with a column, no value missing, no fixed node) the tables are counted in one pass and the random start counts for nothing, whatever the size: they are the frequencies counted, as {@link #setEqSampleSize(int)} says for a size of 0. Switching it off keeps the size; EM then starts from the network's tables as they are.
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed
@@ -120,7 +130,7 @@ public class EM extends Wrapper {
      */
     public synchronized native int getSeed();
     /**
-     * Sets whether learning starts from uniform parameters. Switching it on switches randomizing off and sets the equivalent sample size to 1.
+     * Sets whether learning starts from uniform parameters. Switching it on switches randomizing off and sets the equivalent sample size to 1. The uniform start then counts as one record where EM iterates and for nothing where the data are complete, as {@link #setRandomizeParameters(boolean)} says of the random start.
      *
      * @param on true to switch it on, false to switch it off
      * @throws tarsk.TARSKException when this object was closed

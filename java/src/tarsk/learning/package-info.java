@@ -15,6 +15,12 @@
  *     em.learn(data, net, data.matchNetwork(net), new String[] {"TbOrCancer"});   // a deterministic node keeps its table
  * }
  * }</pre>
+ * The examples read files the project ships in its folder {@code examples/}: {@code chest_clinic.xvrk},
+ * the chest clinic network; {@code patients.txt}, 1,000 patients of the chest clinic drawn at random
+ * from that network (a header line naming its eight variables, then one line per patient, the states
+ * separated by tabs, no cell missing); and {@code survey.txt}, 500 answers to four questions coded
+ * 0 to 3, separated by commas (Q2 and Q3 most often repeat Q1's answer, Q4 most often Q3's). Run an
+ * example in that folder, or give the files' paths.
  *
  * <p>A column of text read by {@link tarsk.learning.DataSet#readFile} becomes a discrete variable
  * whose states are its texts in alphabetical order, not in the order they first appear (low, high,
