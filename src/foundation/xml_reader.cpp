@@ -199,7 +199,10 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
       break;
     }
     fed += n;
-    long long pending = fed - static_cast<long long>(XML_GetCurrentByteIndex(parser));
+    // Where the parser stands: the start of what it holds back (none when it
+    // cannot say).
+    long long at = static_cast<long long>(XML_GetCurrentByteIndex(parser));
+    long long pending = at >= 0 && at <= fed ? fed - at : 0;
     int next = kChunkSize;
     if (pending > chunk / 2 && chunk <= kMaxChunkSize / 2) {
       // Without the memory for a larger chunk the read goes on in the
