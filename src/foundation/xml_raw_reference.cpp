@@ -122,3 +122,19 @@ const char* XmlRawLiteralEnd(const char* begin, const char* end, const XmlRawCod
     if (Unit(p, coding) == quote) return p + width;
   return end;
 }
+
+const char* XmlRawTagEnd(const char* begin, const char* end, const XmlRawCoding& coding) {
+  const size_t width = static_cast<size_t>(coding.unitBytes);
+  unsigned quote = 0;
+  for (const char* p = begin; static_cast<size_t>(end - p) >= width; p += width) {
+    unsigned unit = Unit(p, coding);
+    if (quote != 0) {
+      if (unit == quote) quote = 0;
+    } else if (unit == '"' || unit == '\'') {
+      quote = unit;
+    } else if (unit == '>') {
+      return p + width;
+    }
+  }
+  return end;
+}

@@ -48,4 +48,8 @@ bool XmlFindUnknownReference(const char* begin, const char* end, const XmlRawCod
 // past its closing quote, or end when the bytes stop before it.
 const char* XmlRawLiteralEnd(const char* begin, const char* end, const XmlRawCoding& coding);
 
+// The end of a tag that starts at begin: just past its closing '>' outside
+// quoted values, or end when the bytes stop before it.
+const char* XmlRawTagEnd(const char* begin, const char* end, const XmlRawCoding& coding);
+
 #endif

@@ -276,8 +276,11 @@ bool XmlReader::CheckRawReferences(bool literal) {
   if (literal) {
     end = XmlRawLiteralEnd(begin, end, coding);
   } else {
+    // The parser gives the tag's length; should it not, the tag is measured
+    // on its bytes, so that nothing after it (a comment that mentions an
+    // entity, say) is taken for part of it.
     int count = XML_GetCurrentByteCount(parser_);
-    if (count > 0 && count <= size - offset) end = begin + count;
+    end = count > 0 && count <= size - offset ? begin + count : XmlRawTagEnd(begin, end, coding);
   }
   XmlRawReference found;
   if (!XmlFindUnknownReference(begin, end, coding, &found)) return true;

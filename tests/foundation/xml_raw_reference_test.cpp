@@ -102,6 +102,24 @@ TEST(XmlRawReference, LiteralsEndAtTheirOwnQuote) {
   EXPECT_EQ(XmlRawLiteralEnd(wide.data(), wide.data() + wide.size(), coding) - wide.data(), 10);
 }
 
+// A tag ends at the first '>' outside its quoted values.
+TEST(XmlRawReference, TagsEndAtTheirClosingBracket) {
+  const struct {
+    std::string bytes;
+    size_t length;
+  } cases[] = {
+      {"<a b=\"1>2\" c='>'>text", 17},
+      {"<a/><!-- &x; -->", 4},
+      {"<a b=\"never closed>", 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    XmlRawCoding coding;
+    const char* begin = c.bytes.data();
+    EXPECT_EQ(static_cast<size_t>(XmlRawTagEnd(begin, begin + c.bytes.size(), coding) - begin), c.length);
+  }
+}
+
 }  // namespace
 
 }  // namespace xml_raw_reference_test
