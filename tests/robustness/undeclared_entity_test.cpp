@@ -237,6 +237,33 @@ TEST(UndeclaredEntity, TheSameDocumentsWithoutTheReferenceRead) {
   }
 }
 
+// XMLBIF files often carry the format's DTD inside them, with attribute
+// defaults: they read, and a default that refers to an unknown entity (which
+// the parser would drop once the document names a DTD outside itself) is
+// refused at the reference.
+TEST(UndeclaredEntity, XmlBifWithItsInternalDtd) {
+  // The variable's type comes from the DTD's default, whose slot is {2}.
+  const std::string dtd =
+      "<!DOCTYPE BIF SYSTEM \"never-read.dtd\" [\n"
+      "\t<!ELEMENT BIF ( NETWORK )*>\n"
+      "\t<!ATTLIST BIF VERSION CDATA #REQUIRED>\n"
+      "\t<!ELEMENT VARIABLE ( NAME, ( OUTCOME |  PROPERTY )* ) >\n"
+      "\t<!ATTLIST VARIABLE TYPE (nature|decision|utility) \"nature{2}\">\n"
+      "]>\n";
+  Template bif = kXmlBif;
+  const std::string type = " TYPE=\"nature{2}\"";
+  bif.text.erase(bif.text.find(type), type.size());
+  std::string message;
+  bool kept = false;
+  EXPECT_EQ(ReadXmlBif(Fill(bif, 0, dtd), &message, &kept), 0) << message;
+  EXPECT_TRUE(kept);
+  const std::string text = Fill(bif, 2, dtd);
+  EXPECT_EQ(ReadXmlBif(text, &message, &kept), -103);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(message.rfind(Place(text, false) + " while loading ", 0), 0u) << message;
+  EXPECT_EQ(message.substr(message.find(": ") + 2), kMessage) << message;
+}
+
 }  // namespace
 
 }  // namespace undeclared_entity_test
