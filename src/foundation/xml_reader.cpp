@@ -272,7 +272,11 @@ bool XmlReader::CheckRawReferences(bool literal) {
   if (context == nullptr || offset < 0 || offset >= size) return true;
   const char* begin = context + offset;
   const char* end = context + size;
-  XmlRawCoding coding = XmlRawCoding::Detect(begin, end, literal ? *begin : '<', latin1_);
+  // What the markup starts with: '<' for a tag, for a literal its quote,
+  // whose byte comes second in big-endian UTF-16.
+  char first = '<';
+  if (literal) first = begin[0] != '\0' || end - begin < 2 ? begin[0] : begin[1];
+  XmlRawCoding coding = XmlRawCoding::Detect(begin, end, first, latin1_);
   if (literal) {
     end = XmlRawLiteralEnd(begin, end, coding);
   } else {

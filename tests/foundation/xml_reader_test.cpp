@@ -548,6 +548,26 @@ TEST(XmlReader, UnknownEntityInAnAttributeInEveryEncoding) {
   }
 }
 
+// The same in an attribute default of the document type declaration, whose
+// literal starts with its quote (in big-endian UTF-16 the quote's byte comes
+// second).
+TEST(XmlReader, UnknownEntityInAnAttributeDefaultInEveryEncoding) {
+  const std::string body = "<!DOCTYPE net SYSTEM \"x.dtd\" [\n<!ATTLIST item x CDATA '\xC3\xA9\"&l\xC3\xA9;'>\n]>\n"
+                           "<net version=\"1\">\n<header/>\n</net>\n";
+  const std::string error =
+      "Error at 2, 26 while loading test.xml: undefined entity '&l\xC3\xA9;' (a DTD outside the document is never "
+      "read)";
+  for (int coding = 0; coding < 3; coding++) {
+    SCOPED_TRACE(coding);
+    const std::string bytes = coding == 0 ? body : Utf16(body, coding == 2);
+    XmlInputStringStream input(bytes.data(), bytes.data() + bytes.size());
+    Loader loader;
+    EXPECT_FALSE(loader.LoadStream(&input));
+    EXPECT_EQ(loader.LogEntries(), (Entries{{kError, error}}));
+    EXPECT_TRUE(loader.events.empty());
+  }
+}
+
 // A piece of markup longer than a chunk (a comment, a start tag with a long
 // value) is held back by the parser until it is complete and scanned again
 // from its start with every chunk; the chunks double while it is held back,
