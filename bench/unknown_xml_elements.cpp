@@ -8,16 +8,26 @@
 // network holds once the read is done (above what it held before);
 // PeakOverRead, the most heap the read held at once; Warnings, the messages
 // the network keeps; Counted, those it only counted.
+//
+// BM_FirstUnknownElements reads the document of that many unknown elements
+// in a fresh process (this program again with --first <elements>), as a
+// first call meets it; its counter cpu_s is the processor time of the read.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/logger.h"
 #include "network/network.h"
 
 #include "bench_support.h"
+#include "child_run.h"
 
 namespace {
 
@@ -68,7 +78,51 @@ void BM_ReadUnknownElements(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+double CpuSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The child's side: reads the document once and prints the wall and
+// processor seconds and the number of messages the network keeps.
+int RunFirst(long elements) {
+  std::string text = Document(elements, true);
+  VRK_network net;
+  double cpu0 = CpuSeconds();
+  auto t0 = std::chrono::steady_clock::now();
+  if (net.ReadString(text.c_str()) != 0) return 3;
+  double wall = tarsk_bench::Seconds(t0);
+  std::printf("%.9g %.9g %d\n", wall, CpuSeconds() - cpu0, net.GetLogger()->GetNumberOfErrors());
+  return 0;
+}
+
+void BM_FirstUnknownElements(benchmark::State& state) {
+  double wall = 0, cpu = 0, kept = 0;
+  for (auto _ : state) {
+    std::string out;
+    bool ran = tarsk_bench::RunSelf({"--first", std::to_string(state.range(0))}, &out);
+    std::istringstream in(out);
+    if (!ran || !(in >> wall >> cpu >> kept)) {
+      state.SkipWithError("the document was refused");
+      return;
+    }
+    state.SetIterationTime(wall);
+  }
+  state.counters["cpu_s"] = cpu;
+  state.counters["Warnings"] = kept;
+}
+
 }  // namespace
+
+BENCHMARK(BM_FirstUnknownElements)
+    ->ArgName("elements")
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ReadUnknownElements)
     ->ArgNames({"elements", "unknown"})
@@ -79,4 +133,13 @@ BENCHMARK(BM_ReadUnknownElements)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The child mode --first <elements>; everything else goes to the benchmark
+// library.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--first") == 0) return RunFirst(std::atol(argv[2]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,18 +1,22 @@
 #include "foundation/xml_reader.h"
 
 #include <expat.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "foundation/number_text.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_input_stream.h"
+#include "foundation/xml_raw_reference.h"
 
 namespace {
 
@@ -49,6 +53,29 @@ struct XmlReader::Callbacks {
     std::string message = "Entity declarations are not accepted (entity '";
     message.append(name != nullptr ? name : "").append("')");
     static_cast<XmlReader*>(data)->ReportError(message.c_str());
+  }
+  // A document type declaration may hold, or point to, declarations the
+  // parser does not read; from here on references it cannot resolve are
+  // passed over instead of refused, so the reader looks for them itself.
+  static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<XmlReader*>(data)->hasDoctype_ = true;
+  }
+  static void XMLCALL Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+    XmlReader* reader = static_cast<XmlReader*>(data);
+    reader->latin1_ = reader->inputEncoding_ == nullptr && encoding != nullptr &&
+                      strcasecmp(encoding, "ISO-8859-1") == 0;
+  }
+  // A reference in text to an entity the parser found no declaration for.
+  static void XMLCALL Skipped(void* data, const XML_Char* name, int) {
+    XmlReader* reader = static_cast<XmlReader*>(data);
+    int line, column;
+    reader->GetPosition(&line, &column);
+    reader->ReportUnknownEntity(name != nullptr ? name : "", line, column);
+  }
+  // An attribute's default value in the document type declaration.
+  static void XMLCALL Attlist(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                              const XML_Char* value, int) {
+    if (value != nullptr) static_cast<XmlReader*>(data)->CheckRawReferences(true);
   }
 };
 
@@ -123,16 +150,32 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   XML_SetElementHandler(parser, Callbacks::Start, Callbacks::End);
   XML_SetCharacterDataHandler(parser, Callbacks::Text);
   XML_SetEntityDeclHandler(parser, Callbacks::Entity);
+  XML_SetStartDoctypeDeclHandler(parser, Callbacks::Doctype);
+  XML_SetXmlDeclHandler(parser, Callbacks::Declaration);
+  XML_SetSkippedEntityHandler(parser, Callbacks::Skipped);
+  XML_SetAttlistDeclHandler(parser, Callbacks::Attlist);
+  hasDoctype_ = false;
+  latin1_ = false;
 
   XmlInputStringStream noInput(nullptr, nullptr);
   if (!input) input = &noInput;
-  char buffer[kChunkSize];
+  // The parser scans a piece of markup it could not complete (a comment, a
+  // start tag, an attribute value) again from its start with every further
+  // call, so with chunks of one size a piece of n bytes would cost n * n /
+  // chunk. While it holds such a piece back, each chunk is twice the last and
+  // the whole piece costs a few times its length; the next chunk after it is
+  // of the usual size again.
+  char small[kChunkSize];
+  std::unique_ptr<char[]> large;
+  char* buffer = small;
+  int chunk = kChunkSize;
+  long long fed = 0;
   bool ok = false;
   for (;;) {
-    int n = input->Read(buffer, kChunkSize);
+    int n = input->Read(buffer, chunk);
     if (n < 0) n = 0;
-    if (n > kChunkSize) n = kChunkSize;
-    bool last = n < kChunkSize;
+    if (n > chunk) n = chunk;
+    bool last = n < chunk;
     XML_Status status = XML_Parse(parser, buffer, n, last ? XML_TRUE : XML_FALSE);
     // A fatal error of our own stops expat too; it was reported already.
     if (aborted_) break;
@@ -155,8 +198,30 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
       ok = true;
       break;
     }
+    fed += n;
+    // Where the parser stands: the start of what it holds back (none when it
+    // cannot say).
+    long long at = static_cast<long long>(XML_GetCurrentByteIndex(parser));
+    long long pending = at >= 0 && at <= fed ? fed - at : 0;
+    int next = kChunkSize;
+    if (pending > chunk / 2 && chunk <= kMaxChunkSize / 2) {
+      // Without the memory for a larger chunk the read goes on in the
+      // present one: slower, never wrong.
+      std::unique_ptr<char[]> grown(new (std::nothrow) char[static_cast<size_t>(chunk) * 2]);
+      if (grown) {
+        large = std::move(grown);
+        next = chunk * 2;
+      } else {
+        next = chunk;
+      }
+    } else if (pending > chunk / 2) {
+      next = chunk;
+    }
+    chunk = next;
+    buffer = chunk > kChunkSize ? large.get() : small;
   }
 
+  if (errors_) errors_->OnParseEnd();
   depth_ = 0;
   skipped_ = 0;
   attributes_ = nullptr;
@@ -173,19 +238,60 @@ void XmlReader::Stop() {
   XML_SetElementHandler(parser_, nullptr, nullptr);
   XML_SetCharacterDataHandler(parser_, nullptr);
   XML_SetEntityDeclHandler(parser_, nullptr);
+  XML_SetSkippedEntityHandler(parser_, nullptr);
+  XML_SetAttlistDeclHandler(parser_, nullptr);
   XML_StopParser(parser_, XML_FALSE);
 }
 
 void XmlReader::ReportError(const char* message) {
+  int line, column;
+  GetPosition(&line, &column);
+  ReportErrorAt(message, line, column);
+}
+
+void XmlReader::ReportErrorAt(const char* message, int line, int column) {
   // The first error stops the load; anything the stopped handler reports on
   // its way out would only repeat it.
   if (aborted_ && parser_) return;
-  if (errors_) {
-    int line, column;
-    GetPosition(&line, &column);
-    errors_->OnError(message ? message : "", line, column);
-  }
+  if (errors_) errors_->OnError(message ? message : "", line, column);
   Stop();
+}
+
+void XmlReader::ReportUnknownEntity(const std::string& name, int line, int column) {
+  std::string message("undefined entity '&");
+  message.append(name).append(";' (a DTD outside the document is never read)");
+  ReportErrorAt(message.c_str(), line, column);
+}
+
+bool XmlReader::CheckRawReferences(bool literal) {
+  if (!hasDoctype_ || !parser_ || aborted_) return true;
+  int offset = 0, size = 0;
+  const char* context = XML_GetInputContext(parser_, &offset, &size);
+  // A parser built without its input context has no raw bytes to show;
+  // every parser this engine is built with has them.
+  if (context == nullptr || offset < 0 || offset >= size) return true;
+  const char* begin = context + offset;
+  const char* end = context + size;
+  // What the markup starts with: '<' for a tag, for a literal its quote,
+  // whose byte comes second in big-endian UTF-16.
+  char first = '<';
+  if (literal) first = begin[0] != '\0' || end - begin < 2 ? begin[0] : begin[1];
+  XmlRawCoding coding = XmlRawCoding::Detect(begin, end, first, latin1_);
+  if (literal) {
+    end = XmlRawLiteralEnd(begin, end, coding);
+  } else {
+    // The parser gives the tag's length; should it not, the tag is measured
+    // on its bytes, so that nothing after it (a comment that mentions an
+    // entity, say) is taken for part of it.
+    int count = XML_GetCurrentByteCount(parser_);
+    end = count > 0 && count <= size - offset ? begin + count : XmlRawTagEnd(begin, end, coding);
+  }
+  XmlRawReference found;
+  if (!XmlFindUnknownReference(begin, end, coding, &found)) return true;
+  int line, column;
+  GetPosition(&line, &column);
+  ReportUnknownEntity(found.name, line + found.lines, found.lines > 0 ? found.column : column + found.column);
+  return false;
 }
 
 void XmlReader::GetPosition(int* line, int* column) const {
@@ -209,6 +315,7 @@ void XmlReader::PushFrame(XmlBinding* binding, int mode) {
 }
 
 void XmlReader::OnStartElement(const char* name, const char** attributes) {
+  if (!CheckRawReferences(false)) return;
   XmlBinding* binding;
   int parentMode;
   if (depth_ == 0) {

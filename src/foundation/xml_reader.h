@@ -45,7 +45,8 @@ class IXmlReader {
 
 class XmlReader : public IXmlReader {
  public:
-  // Input is fed to expat in chunks of this many bytes.
+  // Input is fed to expat in chunks of this many bytes; larger ones, twice
+  // the size each time, only while a piece of markup spans them.
   static const int kChunkSize = 4096;
   // Elements an unknown element may hold nested inside one another. The
   // parser keeps every open element (about 100 bytes each) to match its end
@@ -53,6 +54,9 @@ class XmlReader : public IXmlReader {
   // no writer nests what it does not know this deep, and a document that
   // does is refused.
   static const int kMaxSkippedDepth = 10000;
+  // The largest chunk: a piece of markup the parser cannot complete grows
+  // the chunks up to this size (see Parse).
+  static const int kMaxChunkSize = 1 << 30;
 
   XmlReader();
   ~XmlReader() override;
@@ -117,6 +121,15 @@ class XmlReader : public IXmlReader {
   void OnText(const char* text, int length);
   void PushFrame(XmlBinding* binding, int mode);
   void Stop();
+  void ReportErrorAt(const char* message, int line, int column);
+  // Refuses a reference to an entity that no declaration the parser read
+  // defines, at the reference.
+  void ReportUnknownEntity(const std::string& name, int line, int column);
+  // In a document with a DTD: false, after refusing it, when the current
+  // start tag (or, with literal, the attribute default whose quote the parser
+  // stands on) refers to an unknown entity, which the parser would have
+  // dropped without a word.
+  bool CheckRawReferences(bool literal);
   const char* FindAttribute(const char* name) const;
 
   // frames_[0, depth_) are open; the rest are kept for reuse.
@@ -137,6 +150,11 @@ class XmlReader : public IXmlReader {
   // The encoding the next parse reads its input in whatever the document
   // declares; null lets the declaration (or UTF-8) decide.
   const char* inputEncoding_ = nullptr;
+  // The running parse met a document type declaration.
+  bool hasDoctype_ = false;
+  // The document declares itself Latin-1 (and the input is not text in
+  // memory, which is UTF-8 whatever it declares).
+  bool latin1_ = false;
 };
 
 #endif

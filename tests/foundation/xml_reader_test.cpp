@@ -2,6 +2,7 @@
 // log (code, text and position), token delivery and input in 4096-byte chunks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -118,6 +119,7 @@ class Loader : public XmlReader, public XmlErrorHandler {
 const int kWarn = -100;
 const int kError = -103;
 const char* const kSummary = "XML contains unknown elements and/or attributes. ";
+const std::string kUnknownLeak = "undefined entity '&leak;' (a DTD outside the document is never read)";
 
 struct DocCase {
   const char* name;
@@ -225,6 +227,62 @@ TEST(XmlReader, DocumentsAgainstLoggedMessages) {
       {"expat: input ends inside the root", 3, "<net version=\"1\">\n<header/>\n", false,
        {{kError, "Error at 3, 0 while loading test.xml: no element found"}},
        {"start net 1", "header"}},
+
+      // References to entities nobody declared. In a document with a DTD the
+      // parser passes over those in attribute values without a word (the
+      // declaration might stand where it does not read); they are refused at
+      // the reference all the same, and so are those in text.
+      {"DTD outside the document: unknown entity in an attribute", 3,
+       "<!DOCTYPE net SYSTEM \"x.dtd\">\n<net version=\"1\">\n<header/>\n<item id=\"a&leak;b\"/>\n</net>", false,
+       {{kError, "Error at 4, 11 while loading test.xml: " + kUnknownLeak}},
+       {"start net 1", "header"}},
+      {"DTD outside the document: unknown entity in text", 3,
+       "<!DOCTYPE net SYSTEM \"x.dtd\">\n<net version=\"1\">\n<header/>\n<note>x&leak;y</note>\n</net>", false,
+       {{kError, "Error at 4, 7 while loading test.xml: " + kUnknownLeak}},
+       {"start net 1", "header"}},
+      {"public DTD: unknown entity in an attribute on a later line of its tag", 3,
+       "<!DOCTYPE net PUBLIC \"-//x//y\" \"x.dtd\">\n<net version=\"1\">\n<header/>\n<item n=\"3\"\r\n"
+       "  x=\"1\"\n  id=\"x&leak;\"/>\n</net>",
+       false,
+       {{kError, "Error at 6, 7 while loading test.xml: " + kUnknownLeak}},
+       {"start net 1", "header"}},
+      {"parameter entity reference in the DTD: unknown entity in an attribute", 3,
+       "<!DOCTYPE net [ %p; ]>\n<net version=\"1\">\n<header/>\n<item id=\"a&leak;b\"/>\n</net>", false,
+       {{kError, "Error at 4, 11 while loading test.xml: " + kUnknownLeak}},
+       {"start net 1", "header"}},
+      {"DTD outside the document: unknown entity in an attribute default", 3,
+       "<!DOCTYPE net SYSTEM \"x.dtd\" [\n <!ATTLIST item x CDATA \"p&leak;q\">\n]>\n<net version=\"1\">\n"
+       "<header/>\n<item id=\"a\"/>\n</net>",
+       false,
+       {{kError, "Error at 2, 26 while loading test.xml: " + kUnknownLeak}},
+       {}},
+      {"DTD outside the document: unknown entity in an element that is skipped", 0,
+       "<!DOCTYPE net SYSTEM \"x.dtd\">\n<net version=\"1\">\n<header/>\n<bogus><in a=\"&leak;\"/></bogus>\n</net>",
+       false,
+       {{kWarn, "Warning: Ignored unknown element 'bogus' at 4, 0 while loading test.xml"},
+        {kError, "Error at 4, 14 while loading test.xml: " + kUnknownLeak},
+        {kWarn, kSummary}},
+       {"start net 1", "header"}},
+      {"DTD outside the document: predefined entities and character references read", 3,
+       "<!DOCTYPE net SYSTEM \"x.dtd\">\n<net version=\"1\">\n<header/>\n<item id=\"a&amp;b&#65;&#x42;&lt;\"/>\n"
+       "<note>&quot;&apos;&gt;&#67;</note>\n</net>",
+       true,
+       {},
+       {"start net 1", "header", "item a&bAB< -1 -1 0", "note \"'>C", "end net"}},
+      {"DTD held whole in the document: the parser refuses the unknown entity itself", 3,
+       "<!DOCTYPE net [ <!ELEMENT net ANY> ]>\n<net version=\"1\">\n<header/>\n<item id=\"a&leak;b\"/>\n</net>",
+       false,
+       {{kError, "Error at 4, 0 while loading test.xml: undefined entity"}},
+       {"start net 1", "header"}},
+      {"no DTD: the parser refuses the unknown entity itself", 3,
+       "<net version=\"1\">\n<header/>\n<note>x&leak;y</note>\n</net>", false,
+       {{kError, "Error at 3, 7 while loading test.xml: undefined entity"}},
+       {"start net 1", "header"}},
+      {"a DTD that declares the entity is refused at the declaration", 3,
+       "<!DOCTYPE net [\n<!ENTITY leak \"z\">\n]>\n<net version=\"1\">\n<header/>\n<item id=\"a&leak;b\"/>\n</net>",
+       false,
+       {{kError, "Error at 2, 14 while loading test.xml: Entity declarations are not accepted (entity 'leak')"}},
+       {}},
   };
   for (const DocCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,6 +490,190 @@ TEST(XmlReader, ExpatErrorInTheSecondChunkCarriesItsPosition) {
             (Entries{{kError,
                       "Error at 2, 4 while loading test.xml: not well-formed (invalid token)"}}));
   EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header"}));
+}
+
+// UTF-8 text as UTF-16 code units in the given byte order, behind a byte order mark.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+  std::vector<unsigned> units = {0xFEFF};
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    unsigned code = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra; k++) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(extra) + 1;
+    if (code >= 0x10000) {
+      units.push_back(0xD800 + ((code - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      units.push_back(code);
+    }
+  }
+  std::string bytes;
+  for (unsigned u : units) {
+    char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// The unknown entity is found in the document's own bytes whatever their
+// encoding; its column counts characters as the parser's positions do (é
+// one, a character outside the basic plane one), and its name is given in
+// UTF-8.
+TEST(XmlReader, UnknownEntityInAnAttributeInEveryEncoding) {
+  const std::string body = "<!DOCTYPE net SYSTEM \"x.dtd\">\n<net version=\"1\">\n<header/>\n"
+                           "<item id=\"\xC3\xA9\xF0\x9F\x98\x80&l\xC3\xA9;\"/>\n</net>\n";
+  const std::string message =
+      "while loading test.xml: undefined entity '&l\xC3\xA9;' (a DTD outside the document is never read)";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"UTF-8", body, "Error at 4, 12 " + message},
+      {"UTF-16, little-endian", Utf16(body, false), "Error at 4, 12 " + message},
+      {"UTF-16, big-endian", Utf16(body, true), "Error at 4, 12 " + message},
+      // One byte per character: the name's byte E9 is é.
+      {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE net SYSTEM \"x.dtd\">\n"
+                  "<net version=\"1\">\n<header/>\n<item id=\"\xE9\xE9&l\xE9;\"/>\n</net>\n",
+       "Error at 5, 12 " + message},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlInputStringStream input(c.bytes.data(), c.bytes.data() + c.bytes.size());
+    Loader loader;
+    EXPECT_FALSE(loader.LoadStream(&input));
+    EXPECT_EQ(loader.LogEntries(), (Entries{{kError, c.error}}));
+    EXPECT_EQ(loader.events, (std::vector<std::string>{"start net 1", "header"}));
+  }
+}
+
+// The same in an attribute default of the document type declaration, whose
+// literal starts with its quote (in big-endian UTF-16 the quote's byte comes
+// second).
+TEST(XmlReader, UnknownEntityInAnAttributeDefaultInEveryEncoding) {
+  const std::string body = "<!DOCTYPE net SYSTEM \"x.dtd\" [\n<!ATTLIST item x CDATA '\xC3\xA9\"&l\xC3\xA9;'>\n]>\n"
+                           "<net version=\"1\">\n<header/>\n</net>\n";
+  const std::string error =
+      "Error at 2, 26 while loading test.xml: undefined entity '&l\xC3\xA9;' (a DTD outside the document is never "
+      "read)";
+  for (int coding = 0; coding < 3; coding++) {
+    SCOPED_TRACE(coding);
+    const std::string bytes = coding == 0 ? body : Utf16(body, coding == 2);
+    XmlInputStringStream input(bytes.data(), bytes.data() + bytes.size());
+    Loader loader;
+    EXPECT_FALSE(loader.LoadStream(&input));
+    EXPECT_EQ(loader.LogEntries(), (Entries{{kError, error}}));
+    EXPECT_TRUE(loader.events.empty());
+  }
+}
+
+// A piece of markup longer than a chunk (a comment, a start tag with a long
+// value) is held back by the parser until it is complete and scanned again
+// from its start with every chunk; the chunks double while it is held back,
+// so that it is read in a few large pieces rather than in hundreds of small
+// ones, and are of the usual size again after it. Text is not held back and
+// keeps the usual chunks.
+TEST(XmlReader, LongPiecesOfMarkupAreReadInGrowingChunks) {
+  const size_t size = 1 << 20;
+  const std::string head = "<net version=\"1\"><header/>";
+  // Text longer than the largest chunk follows, so that chunks of the usual
+  // size come after it.
+  const std::string note(size + size / 2, 'a');
+  const std::string after = "<note>" + note + "</note></net>";
+  const struct {
+    const char* name;
+    std::string piece;
+    bool heldBack;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"comment", "<!--" + std::string(size, 'c') + "-->", true, {}},
+      {"attribute value", "<item id=\"" + std::string(size, 'v') + "\"/>", true,
+       {"item " + std::string(size, 'v') + " -1 -1 0"}},
+      {"word of a list", "<list>" + std::string(size, '7') + "</list>", false,
+       {"word " + std::string(size, '7'), "end list"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string doc = head + c.piece + after;
+    RecordingStream input(doc);
+    Loader loader;
+    EXPECT_TRUE(loader.LoadStream(&input));
+    std::vector<std::string> events = {"start net 1", "header"};
+    events.insert(events.end(), c.events.begin(), c.events.end());
+    events.push_back("note " + note);
+    events.push_back("end net");
+    EXPECT_EQ(loader.events, events);
+
+    size_t total = 0;
+    for (int n : input.reads) total += static_cast<size_t>(n);
+    EXPECT_EQ(total, doc.size());
+    const size_t largest = static_cast<size_t>(*std::max_element(input.reads.begin(), input.reads.end()));
+    if (c.heldBack) {
+      // 4096, then doubling up to the piece's size: the piece is read by
+      // the largest read, the tenth or so, where chunks of one size would
+      // take 257 reads.
+      EXPECT_LE(largest, 2 * size);
+      size_t last = static_cast<size_t>(std::max_element(input.reads.begin(), input.reads.end()) - input.reads.begin());
+      EXPECT_LE(last, 12u);
+      // After the piece, the usual chunks again (the last read is the rest).
+      ASSERT_LT(last + 2, input.reads.size());
+      for (size_t i = last + 1; i + 1 < input.reads.size(); i++) EXPECT_EQ(input.reads[i], 4096) << i;
+    } else {
+      EXPECT_EQ(largest, 4096u);
+      EXPECT_EQ(input.reads.size(), doc.size() / 4096 + 1);
+    }
+  }
+}
+
+// Each unknown name gets one warning for each element it stands in, with the
+// place it first stood and, when it occurs more than once, how often; the
+// warnings keep the order in which the names first appeared.
+TEST(XmlReader, OneWarningPerUnknownNameWithItsCount) {
+  std::string doc = "<net version=\"1\">\n<header/>\n";
+  for (int i = 0; i < 1000; i++) doc += "<bogus/>";
+  doc += "\n<group><bogus/><item id=\"g\" extra=\"1\"/></group>\n";
+  for (int i = 0; i < 3; i++) doc += "<item id=\"i\" extra=\"2\"/>";
+  doc += "\n<other/>\n</net>";
+  Loader loader(0);
+  EXPECT_TRUE(loader.Load(doc.c_str()));
+  EXPECT_EQ(loader.LogEntries(),
+            (Entries{{kWarn, "Warning: Ignored unknown element 'bogus' 1000 times in 'net', first at 3, 0 while loading test.xml"},
+                     {kWarn, "Warning: Ignored unknown element 'bogus' at 4, 7 while loading test.xml"},
+                     {kWarn, "Warning: Ignored unknown attribute 'extra' in 'item' 4 times, first at 4, 15 while loading test.xml"},
+                     {kWarn, "Warning: Ignored unknown element 'other' at 6, 0 while loading test.xml"},
+                     {kWarn, kSummary}}));
+}
+
+// Past a hundred distinct names the rest is counted in one warning, so that
+// a document of a million made-up names leaves a short log.
+TEST(XmlReader, UnknownNamesBeyondTheBoundShareOneWarning) {
+  std::string doc = "<net version=\"1\">\n<header/>\n";
+  for (int i = 0; i < 150; i++) doc += "<u" + std::to_string(i) + "/><u" + std::to_string(i) + "/>\n";
+  doc += "</net>";
+  Loader loader(0);
+  EXPECT_TRUE(loader.Load(doc.c_str()));
+  const Entries log = loader.LogEntries();
+  ASSERT_EQ(log.size(), 102u);
+  EXPECT_EQ(log[0], (std::pair<int, std::string>{
+                        kWarn, "Warning: Ignored unknown element 'u0' 2 times in 'net', first at 3, 0 while loading test.xml"}));
+  EXPECT_EQ(log[99], (std::pair<int, std::string>{
+                         kWarn, "Warning: Ignored unknown element 'u99' 2 times in 'net', first at 102, 0 while loading test.xml"}));
+  EXPECT_EQ(log[100],
+            (std::pair<int, std::string>{kWarn,
+                                         "Warning: Ignored 100 more unknown elements or attributes, of other names than "
+                                         "those above, first at 103, 0 while loading test.xml"}));
+  EXPECT_EQ(log[101], (std::pair<int, std::string>{kWarn, kSummary}));
+}
+
+// A load that fails logs the warnings gathered up to the error before it.
+TEST(XmlReader, WarningsGatheredBeforeAnErrorComeFirst) {
+  Loader loader(0);
+  EXPECT_FALSE(loader.Load("<net version=\"1\">\n<header/>\n<bogus/><bogus/>\n<item id=\"stop\"/>\n<late/>\n</net>"));
+  EXPECT_EQ(loader.LogEntries(),
+            (Entries{{kWarn, "Warning: Ignored unknown element 'bogus' 2 times in 'net', first at 3, 0 while loading test.xml"},
+                     {kError, "Error at 4, 0 while loading test.xml: stopped by handler"},
+                     {kWarn, kSummary}}));
 }
 
 std::string TempPath(const char* name) { return std::string(::testing::TempDir()) + name; }

@@ -49,18 +49,18 @@ public class Network extends Wrapper {
      * @param path the file's path
      * @throws TARSKException when this object was closed or path is null
      * @throws TARSKException with code -2 ("TARSK error -2 in function ReadFile") when the file's extension names no format the engine reads; the message names the file and lists the extensions ("Unknown File Format: the extension '.txt' of 'net.txt' names no format; the formats are chosen by the extensions .xvrk, .qvrk, .vrk, .dne, .net, .dsc, .erg, .bif and .dxp, in any case (.dxp for reading only)")
-     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message says why ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"), or a native XML file is not a network document; the message names the line and column and what is wrong
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened, and the message says why ("Can't open file net.xvrk: No such file or directory"; the text formats "OPEN FILE FAILED: net.dne: No such file or directory"), or a native XML file is not a network document; the message names the line and column and what is wrong. An XML file (native or XMLBIF) that refers to an entity it does not declare is refused at the reference ("undefined entity"), also when it names a DTD outside itself, which is never read
      * @throws TARSKException with code -102 ("TARSK error -102 in function ReadFile") when a file of a text format is empty
      * @throws TARSKException with code -127 ("TARSK error -127 in function ReadFile") when a file of a text format breaks its syntax, holds a character it does not allow, or holds a construct the engine cannot express (a class file, a continuous or function node, a dynamic link of another tool's format), or gives a node parents whose table it cannot hold the numbers of ("Node ("C") with 64 parents would have a table of more than 1125899906842624 entries, but the file of 2048 bytes cannot give so many numbers; the file is damaged"); the message names the line
      * @throws TARSKException when a read in which the reader reported an error fails with the code of the first error it reported (in the native text format, say, a statement it does not know, -127; a node it cannot find, -2; ...), after reporting every one with its line: an error is something the network may lack, and what a reader fills in or passes over harmlessly is only warned of
      */
     public synchronized native void readFile(String path);
     /**
-     * Reads a network in the native XML format from a text, replacing this network's contents. The text is read as the characters it holds: an encoding that its XML declaration names (that of a file it came from) is ignored. A failed read leaves the network as it was.
+     * Reads a network in the native XML format from a text, replacing this network's contents. The text is read as the characters it holds: an encoding that its XML declaration names (that of a file it came from) is ignored. A failed read leaves the network as it was. Elements and attributes the reader does not know are passed over with one warning per name (and element it stands in) that says where the name first stood and how many times it occurred.
      *
      * @param text the text
      * @throws TARSKException when this object was closed or text is null
-     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadString") when the text is not a native XML network document; the message names the line and column and what is wrong
+     * @throws TARSKException with code -103 ("TARSK error -103 in function ReadString") when the text is not a native XML network document; the message names the line and column and what is wrong. A reference to an entity the text does not declare is refused at the reference ("undefined entity"), also when the text names a DTD outside itself, which is never read
      */
     public synchronized native void readString(String text);
     /**

@@ -201,6 +201,17 @@ public class NetworkFilesTest {
         assertEquals(-103, e.getErrorCode());
         assertTrue(e.getMessage(), e.getMessage().endsWith("Entity declarations are not accepted (entity 'n')"));
         assertEquals(before, structure(net));
+
+        // A reference to an entity nobody declared, in a document that names a
+        // DTD the reader never opens, is refused at the reference.
+        e = org.junit.Assert.assertThrows(TARSKException.class, () -> net.readString(
+                "<!DOCTYPE tarsk SYSTEM \"x.dtd\">\n<tarsk version=\"1.0\" id=\"N\"><nodes>\n"
+                + "<cpt id=\"A&leak;B\"><state id=\"a1\"/><state id=\"a2\"/><probabilities>0.5 0.5</probabilities></cpt>"
+                + "</nodes></tarsk>"));
+        assertEquals(-103, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().contains(
+                "Error at 3, 10: undefined entity '&leak;' (a DTD outside the document is never read)"));
+        assertEquals(before, structure(net));
     }
 
     @Test

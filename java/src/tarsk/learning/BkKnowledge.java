@@ -51,7 +51,7 @@ public class BkKnowledge extends Wrapper {
      *
      * @param path the file's path
      * @throws tarsk.TARSKException when this object was closed or path is null
-     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a knowledge file; the message names the line and what is wrong, and the knowledge is left as it was
+     * @throws tarsk.TARSKException with code -103 ("TARSK error -103 in function ReadFile") when the file cannot be opened or is not a knowledge file; the message names the line and what is wrong (a reference to an entity the file does not declare is refused at the reference, also when the file names a DTD outside itself, which is never read), and the knowledge is left as it was
      */
     public synchronized native void readFile(String path);
     /**
