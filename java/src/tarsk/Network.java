@@ -3752,7 +3752,7 @@ public class Network extends Wrapper {
      */
     public synchronized native TemporalInfo[] getUnrolledParents(String node);
     /**
-     * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice.
+     * Unrolls a dynamic network into an ordinary one with a copy of each plate node per slice. The copies of the plate decisions are taken in slice order: every plate decision of slice s - 1 has an arc into every plate decision of slice s (where there is none yet), so that solving the unrolled influence diagram makes the choices of slice s knowing everything known at the decisions of the slices before, and before any later slice.
      *
      * @return the unrolled network and the map from (slice, node) to its handles
      * @throws TARSKException when this object was closed
