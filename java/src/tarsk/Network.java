@@ -1091,7 +1091,7 @@ public class Network extends Wrapper {
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it"), or the last update solved the diagram with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), which values the first decision without evidence alone: a later decision says so ("Value not valid - node 'Buy': the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first decision without evidence, 'Test', and gives the later decisions no value; Cooper's algorithm (influence-diagram algorithm 0, setInfluenceDiagramAlgorithm) gives every decision its policy"), and a chance or utility node without evidence that this algorithm "computes no belief or expected utility" and Cooper's algorithm computes them
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(int node);
@@ -1102,7 +1102,7 @@ public class Network extends Wrapper {
      * @return the value table; an invalid value raises an exception
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it")
+     * @throws TARSKException when the value is not valid: no update ran since the last change ("Value not valid - node 'X': update the beliefs (updateBeliefs) to compute it"), or the last update solved the diagram with the best-policy algorithm ({@link Algorithm#ID_BEST_POLICY}), which values the first decision without evidence alone: a later decision says so ("Value not valid - node 'Buy': the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first decision without evidence, 'Test', and gives the later decisions no value; Cooper's algorithm (influence-diagram algorithm 0, setInfluenceDiagramAlgorithm) gives every decision its policy"), and a chance or utility node without evidence that this algorithm "computes no belief or expected utility" and Cooper's algorithm computes them
      * @throws TARSKException with code -51 ("TARSK error -51 in function GetValue") when the value has no table
      */
     public synchronized native double[] getNodeValue(String node);
