@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "definitions/node_val.h"
+#include "foundation/matrix.h"
 #include "inference/clustering.h"
 #include "inference/jointree.h"
 #include "inference/subnet_builder.h"
@@ -96,10 +97,41 @@ int VRK_subnetBuilder::NumberSeparatedPieces(int component) {
   return component;
 }
 
+namespace {
+
+// Whether the piece's evidence is possible by its tables alone: every
+// observed record gives its outcome a positive entry under every
+// configuration of its parents, and every other record has a positive entry
+// in each row. Then drawing each record from its rows, parents first, meets
+// the evidence with positive probability. Most pieces pass, at the cost of
+// reading their tables once.
+bool SurelyPossible(const VRK_subnet* piece) {
+  for (int i = 0; i < piece->GetSize(); i++) {
+    const VRK_subnetNode* r = (*piece)[i];
+    const VRK_matrix* p = r->GetPotential();
+    int n = r->GetOutcomeCount();
+    if (p == nullptr || n < 1 || p->GetSize() % n != 0) return false;
+    const double* items = p->GetItems().Items();
+    for (int row = 0; row < p->GetSize(); row += n) {
+      if (r->evidence >= 0) {
+        if (r->evidence >= n || !(items[row + r->evidence] > 0)) return false;
+        continue;
+      }
+      bool positive = false;
+      for (int k = 0; k < n && !positive; k++) positive = items[row + k] > 0;
+      if (!positive) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 // A piece whose tree is above the clique-weight limit is not checked (and
 // answers false): its evidence counts as possible, as it did before pieces
 // were checked.
 bool VRK_pieceEvidenceImpossible(VRK_subnet* piece) {
+  if (SurelyPossible(piece)) return false;
   VRK_subnetJointreeAdapter adapter(piece, nullptr);
   std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
   if (!tree || tree->GetTotalWeight() > VRK_triangulator::EffectiveLimit(0)) return false;
