@@ -80,11 +80,14 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
   bool hasTargets = network->GetNumberOfTargets() > 0;
   if (FirstOpen(subnet, pending, hasTargets) == nullptr) {
     if (VRK_pieceEvidenceImpossible(subnet)) {
+      // Named after its first target, else its first node.
       int named = -1;
-      for (int i = 0; i < subnet->GetSize() && named < 0; i++)
-        if ((*subnet)[i]->node != nullptr && (*subnet)[i]->IsWanted(hasTargets)) named = (*subnet)[i]->node->GetHandle();
-      for (int i = 0; i < subnet->GetSize() && named < 0; i++)
-        if ((*subnet)[i]->node != nullptr) named = (*subnet)[i]->node->GetHandle();
+      for (int i = 0; i < subnet->GetSize(); i++) {
+        const VRK_subnetNode* r = (*subnet)[i];
+        if (r->node == nullptr) continue;
+        if (named < 0 || r->IsWanted(hasTargets)) named = r->node->GetHandle();
+        if (r->IsWanted(hasTargets)) break;
+      }
       ReportZeroNode(network, named, zeroCount);
     }
     return true;

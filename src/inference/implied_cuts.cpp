@@ -67,7 +67,11 @@ void VRK_subnetBuilder::MarkRecordsBesideWanted() {
   std::vector<int> root(static_cast<size_t>(n));
   for (int i = 0; i < n; i++) root[static_cast<size_t>(i)] = i;
   auto find = [&](int i) {
-    while (root[static_cast<size_t>(i)] != i) i = root[static_cast<size_t>(i)] = root[static_cast<size_t>(root[static_cast<size_t>(i)])];
+    while (root[static_cast<size_t>(i)] != i) {
+      int up = root[static_cast<size_t>(root[static_cast<size_t>(i)])];
+      root[static_cast<size_t>(i)] = up;
+      i = up;
+    }
     return i;
   };
   for (int i = 0; i < n; i++) {
@@ -81,8 +85,10 @@ void VRK_subnetBuilder::MarkRecordsBesideWanted() {
   std::vector<char> wanted(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; i++)
     if (live(records_[i]) && IsWanted(records_[i])) wanted[static_cast<size_t>(find(i))] = 1;
-  for (int i = 0; i < n; i++)
-    records_[i]->besideWanted = live(records_[i]) && !barren[static_cast<size_t>(i)] && wanted[static_cast<size_t>(find(i))];
+  for (int i = 0; i < n; i++) {
+    size_t at = static_cast<size_t>(i);
+    records_[i]->besideWanted = live(records_[i]) && !barren[at] && wanted[static_cast<size_t>(find(i))];
+  }
 }
 
 // After the wanted pieces: the pieces holding evidence (set or implied) of a
@@ -91,7 +97,7 @@ int VRK_subnetBuilder::NumberSeparatedPieces(int component) {
   for (int i = 0; i < records_.GetSize(); i++) {
     VRK_subnetNode* r = records_[i];
     if (r->mark != 0 || !r->besideWanted || r->evidence < 0) continue;
-    Flood(r, ++component, nullptr);
+    Flood(r, ++component);
     checkOnly_.push_back(1);
   }
   return component;

@@ -276,14 +276,13 @@ void VRK_subnetBuilder::AbsorbRoots() {
   for (int i = 0; i < records_.GetSize(); i++) records_[i]->AbsorbIntoChild(hasTargets_);
 }
 
-void VRK_subnetBuilder::Flood(VRK_subnetNode* start, int component, std::vector<VRK_subnetNode*>* reached) {
+void VRK_subnetBuilder::Flood(VRK_subnetNode* start, int component) {
   std::vector<VRK_subnetNode*> stack;
   start->mark = component;
   stack.push_back(start);
   while (!stack.empty()) {
     VRK_subnetNode* r = stack.back();
     stack.pop_back();
-    if (reached != nullptr) reached->push_back(r);
     for (int k = 0; k < r->parents.GetSize(); k++)
       if (r->parents[k]->mark != component) {
         r->parents[k]->mark = component;
@@ -303,7 +302,7 @@ int VRK_subnetBuilder::NumberComponents() {
   checkOnly_.clear();
   for (int i = 0; i < records_.GetSize(); i++) {
     if (records_[i]->mark != 0 || !IsWanted(records_[i])) continue;
-    Flood(records_[i], ++component, nullptr);
+    Flood(records_[i], ++component);
     checkOnly_.push_back(0);
   }
   if (hasTargets_ && implied_) component = NumberSeparatedPieces(component);

@@ -64,9 +64,8 @@ class VRK_subnetBuilder : public VRK_subnet {
   void CheckSeparatedPieces(VRK_subnetList* list);
   void CutEvidence();
   void AbsorbRoots();
-  // Marks the records connected to start with the component number; appends
-  // them to `reached` when given.
-  void Flood(VRK_subnetNode* start, int component, std::vector<VRK_subnetNode*>* reached);
+  // Marks the records connected to start with the component number.
+  void Flood(VRK_subnetNode* start, int component);
   int NumberComponents();
   // Numbers the pieces after the wanted ones from `component` on; answers
   // the last number given.
