@@ -65,6 +65,7 @@ class VRK_dbnUnroller {
   int AddSliceCopies(int slice);
   int ConnectDiscrete(int i, int slice);
   int ConnectEquation(int i, int slice);
+  int OrderPlateDecisions();
   int DetachTerminalNodes();
   int AttachTerminalNodes();
   int EnterOwnEvidence();
@@ -126,6 +127,8 @@ int VRK_dbnUnroller::Run() {
       if (status != 0) return status;
     }
   }
+  status = OrderPlateDecisions();
+  if (status != 0) return status;
   status = AttachTerminalNodes();
   if (status != 0) return status;
   status = EnterTemporalEvidence();
@@ -227,6 +230,34 @@ int VRK_dbnUnroller::ConnectEquation(int i, int slice) {
   std::string message;
   int status = static_cast<VRK_equation*>(u_.GetNode(c)->GetDefinition())->SetEquation(text, &position, &message);
   if (status != 0) return Fail(status, "the equation " + text + " was refused: " + message);
+  return 0;
+}
+
+// The influence-diagram solvers take the decisions in the order the arcs
+// give and assume one where the arcs leave it open, which in the unrolled
+// network could put a later slice's copy of a decision before an earlier
+// one, making the choice of slice 1 know what is seen only in slice 3. The
+// slices set the order: every plate decision of slice s - 1 gets an arc into
+// every plate decision of slice s (an arc into a decision only says what is
+// known when it is made, and what was known at an earlier decision is known
+// at every later one). Arcs already there are kept; a plate node has only
+// plate and terminal children, so no such arc closes a cycle.
+int VRK_dbnUnroller::OrderPlateDecisions() {
+  std::vector<int> decisions;
+  for (int i = 0; i < n_; i++)
+    if (VRK_nodeDef::IsDecisionType(owner_.GetNode(map_[i])->GetType())) decisions.push_back(i);
+  for (int s = 1; s < slices_; s++)
+    for (int later : decisions) {
+      int b = map_[static_cast<size_t>(s) * n_ + later];
+      for (int earlier : decisions) {
+        int a = map_[static_cast<size_t>(s - 1) * n_ + earlier];
+        if (u_.AreAdjacent(a, b)) continue;
+        int status = u_.AddArc(a, b);
+        if (status != 0)
+          return Fail(status, std::string("the decision ") + u_.GetNode(a)->GetId() + " could not be put before " +
+                                  u_.GetNode(b)->GetId());
+      }
+    }
   return 0;
 }
 

@@ -45,12 +45,51 @@ bool TreeFits(VRK_network* network, VRK_jointree& tree, int64_t limit) {
   return false;
 }
 
+void ReportZeroNode(VRK_network* network, int handle, int* zeroCount) {
+  const VRK_node* node = network->GetNode(handle);
+  const char* id = node != nullptr ? node->GetMessageName() : nullptr;
+  if (id != nullptr && id[0] != '\0')
+    network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", id);
+  else
+    network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node with handle %d", handle);
+  if (zeroCount != nullptr) ++*zeroCount;
+}
+
+// The first node of the sub-network that needs a posterior (wanted or
+// flagged, without evidence), or null.
+const VRK_subnetNode* FirstOpen(const VRK_subnet* subnet, const unsigned char* pending, bool hasTargets) {
+  for (int i = 0; i < subnet->GetSize(); i++) {
+    const VRK_subnetNode* r = (*subnet)[i];
+    if (r->node == nullptr || r->evidence >= 0) continue;
+    if (r->IsWanted(hasTargets) || (pending != nullptr && pending[r->node->GetHandle()] != 0)) return r;
+  }
+  return nullptr;
+}
+
 bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pending, int64_t limit,
                  int* zeroCount) {
   if (subnet->GetSize() == 1) {
     VRK_subnetNode* record = (*subnet)[0];
     record->StorePotentialAsBelief();
     if (pending != nullptr && record->node != nullptr) pending[record->node->GetHandle()] = 0;
+    return true;
+  }
+  // Every target of the piece is observed: no posterior is wanted, and a
+  // tree would never sum the piece's evidence, which must still be possible
+  // (the target shows its outcome only when it is).
+  bool hasTargets = network->GetNumberOfTargets() > 0;
+  if (FirstOpen(subnet, pending, hasTargets) == nullptr) {
+    if (VRK_pieceEvidenceImpossible(subnet)) {
+      // Named after its first target, else its first node.
+      int named = -1;
+      for (int i = 0; i < subnet->GetSize(); i++) {
+        const VRK_subnetNode* r = (*subnet)[i];
+        if (r->node == nullptr) continue;
+        if (named < 0 || r->IsWanted(hasTargets)) named = r->node->GetHandle();
+        if (r->IsWanted(hasTargets)) break;
+      }
+      ReportZeroNode(network, named, zeroCount);
+    }
     return true;
   }
   VRK_subnetJointreeAdapter adapter(subnet, zeroCount);
@@ -74,16 +113,7 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
 // reported here in the same words.
 void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& list, int* zeroCount) {
   const VRK_intArray& impossible = list.ImpossibleObservations();
-  for (int i = 0; i < impossible.GetSize(); i++) {
-    const VRK_node* node = network->GetNode(impossible[i]);
-    const char* id = node != nullptr ? node->GetMessageName() : nullptr;
-    if (id != nullptr && id[0] != '\0')
-      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node %s", id);
-    else
-      network->GetLogger()->ErrorF(-43, "All potential entries are zeros for node with handle %d",
-                                   impossible[i]);
-    if (zeroCount != nullptr) ++*zeroCount;
-  }
+  for (int i = 0; i < impossible.GetSize(); i++) ReportZeroNode(network, impossible[i], zeroCount);
 }
 
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter, std::string* failure) {

@@ -47,6 +47,11 @@ bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending);
 // when a node could not be answered.
 int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeroCount);
 
+// Whether the evidence of a sub-network has probability 0, by the
+// normalising constant of its junction tree (implied_cuts.cpp).
+class VRK_subnet;
+bool VRK_pieceEvidenceImpossible(VRK_subnet* piece);
+
 // Logs -43 "All potential entries are zeros for node <id>" for every observed
 // node the build answered alone whose observation has probability 0 (the
 // list's impossible observations), counting each in `zeroCount` (may be null).

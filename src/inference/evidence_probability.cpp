@@ -78,6 +78,11 @@ double JointreeEvidenceProbability(VRK_network* network) {
         VRK_subnetJointreeAdapter adapter(subnet, nullptr);
         std::unique_ptr<VRK_jointree> tree = TriangulateSubnet(adapter);
         double q = tree ? tree->CollectProbability() : -1.0;
+        // The tree's constant is a sum of products of probabilities, at most
+        // 1, but summed in floating point over many cliques it comes out a
+        // few units in the last place above 1 on some networks without
+        // evidence (1 + 2^-52 on child): a probability is held to 1.
+        if (q > 1.0) q = 1.0;
         p = q < 0 ? q : p * q;
       }
       DeleteSubnetAt(&list, i);

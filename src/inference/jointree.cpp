@@ -922,8 +922,9 @@ double VRK_jointree::ProbabilityOfEvidence() {
   return CollectProbability();
 }
 
-double VRK_jointree::CollectProbability() {
+double VRK_jointree::CollectProbability(bool* zero) {
   double answer = -1.0;
+  if (zero != nullptr) *zero = false;
   try {
     if (triangulated_) {
       BuildCliques();
@@ -945,7 +946,9 @@ double VRK_jointree::CollectProbability() {
         answer = 1.0;
       } else {
         int64_t exponent = std::max<int64_t>(std::min<int64_t>(scaleExponent_, 1 << 20), -(1 << 20));
-        answer = std::ldexp(root_->potential.Sum(), static_cast<int>(exponent));
+        double sum = root_->potential.Sum();
+        if (zero != nullptr) *zero = sum == 0;
+        answer = std::ldexp(sum, static_cast<int>(exponent));
       }
     }
   } catch (const std::bad_alloc&) {

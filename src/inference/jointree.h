@@ -75,8 +75,10 @@ class VRK_jointree {
   // when that triangulation failed or memory ran out.
   bool Propagate(unsigned char* pending);
   // The rest of ProbabilityOfEvidence, on the tree of the last Triangulate:
-  // -1.0 when that triangulation failed or memory ran out.
-  double CollectProbability();
+  // -1.0 when that triangulation failed or memory ran out. `zero` (may be
+  // null) tells whether the evidence has probability 0 exactly, which the
+  // answer cannot: a possible probability below the smallest double reads 0.
+  double CollectProbability(bool* zero = nullptr);
   // After a successful Triangulate: the last clique becomes the root, the
   // cliques are ordered by ascending weight (then member count) and every node
   // is assigned to the first clique that holds its family. Once per

@@ -62,6 +62,7 @@ VRK_subnetList* VRK_subnetBuilder::Build() {
   }
   CreateRecords();
   PruneBarren();
+  if (implied_ && hasTargets_) MarkRecordsBesideWanted();
   if (implied_) PropagateAllImpliedEvidence();
   PruneBarren();
   RemoveMarked(VRK_subnetNode::kIrrelevant);
@@ -275,31 +276,36 @@ void VRK_subnetBuilder::AbsorbRoots() {
   for (int i = 0; i < records_.GetSize(); i++) records_[i]->AbsorbIntoChild(hasTargets_);
 }
 
+void VRK_subnetBuilder::Flood(VRK_subnetNode* start, int component) {
+  std::vector<VRK_subnetNode*> stack;
+  start->mark = component;
+  stack.push_back(start);
+  while (!stack.empty()) {
+    VRK_subnetNode* r = stack.back();
+    stack.pop_back();
+    for (int k = 0; k < r->parents.GetSize(); k++)
+      if (r->parents[k]->mark != component) {
+        r->parents[k]->mark = component;
+        stack.push_back(r->parents[k]);
+      }
+    for (int k = 0; k < r->children.GetSize(); k++)
+      if (r->children[k]->mark != component) {
+        r->children[k]->mark = component;
+        stack.push_back(r->children[k]);
+      }
+  }
+}
+
 int VRK_subnetBuilder::NumberComponents() {
   ClearMarks();
   int component = 0;
-  std::vector<VRK_subnetNode*> stack;
+  checkOnly_.clear();
   for (int i = 0; i < records_.GetSize(); i++) {
-    VRK_subnetNode* start = records_[i];
-    if (start->mark != 0 || !IsWanted(start)) continue;
-    component++;
-    start->mark = component;
-    stack.push_back(start);
-    while (!stack.empty()) {
-      VRK_subnetNode* r = stack.back();
-      stack.pop_back();
-      for (int k = 0; k < r->parents.GetSize(); k++)
-        if (r->parents[k]->mark != component) {
-          r->parents[k]->mark = component;
-          stack.push_back(r->parents[k]);
-        }
-      for (int k = 0; k < r->children.GetSize(); k++)
-        if (r->children[k]->mark != component) {
-          r->children[k]->mark = component;
-          stack.push_back(r->children[k]);
-        }
-    }
+    if (records_[i]->mark != 0 || !IsWanted(records_[i])) continue;
+    Flood(records_[i], ++component);
+    checkOnly_.push_back(0);
   }
+  if (hasTargets_ && implied_) component = NumberSeparatedPieces(component);
   RemoveMarked(0);
   return component;
 }
@@ -316,6 +322,7 @@ VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
     record->owner = subnet;
   }
   records_.Flush();
+  CheckSeparatedPieces(list.get());
   // A piece made of one observed node needs no algorithm: its value shows
   // the observation.
   for (int c = list->GetSize() - 1; c >= 0; c--) {

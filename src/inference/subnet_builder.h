@@ -8,6 +8,13 @@
 // implied evidence (propagated evidence counts, and deterministic
 // consequences of evidence are added); 4 decomposes noisy-MAX nodes with many
 // parents when the network's decomposition setting is on.
+//
+// Implied evidence cuts the graph where the evidence set does not: a target
+// may depend on an observation that an implied finding separates from it.
+// When that observation contradicts the finding the evidence is impossible,
+// which the target's own piece cannot show; such pieces are checked apart
+// and an impossible one is reported among the list's impossible
+// observations (it is no piece of the list).
 #ifndef TARSK_INFERENCE_SUBNET_BUILDER_H
 #define TARSK_INFERENCE_SUBNET_BUILDER_H
 
@@ -52,9 +59,17 @@ class VRK_subnetBuilder : public VRK_subnet {
   void AddVirtualEvidence();
   void PruneBarren();
   void PropagateAllImpliedEvidence();
+  void MarkRecordsBesideWanted();
+  bool ObservedBySetEvidence(const VRK_subnetNode* record) const;
+  void CheckSeparatedPieces(VRK_subnetList* list);
   void CutEvidence();
   void AbsorbRoots();
+  // Marks the records connected to start with the component number.
+  void Flood(VRK_subnetNode* start, int component);
   int NumberComponents();
+  // Numbers the pieces after the wanted ones from `component` on; answers
+  // the last number given.
+  int NumberSeparatedPieces(int component);
   VRK_subnetList* Split(int componentCount);
   bool IsWanted(const VRK_subnetNode* record) const;
   VRK_subnetNode* RecordOf(int handle) const;
@@ -72,6 +87,10 @@ class VRK_subnetBuilder : public VRK_subnet {
   std::vector<int> auxiliaries_;  // per live node in handle order
   std::vector<unsigned char> linkFlags_;  // per record
   int virtualCount_ = 0;
+  // Per component (number - 1), whether it is only checked, not returned: a
+  // piece that implied findings cut off from the wanted ones (see
+  // implied_cuts.cpp).
+  std::vector<char> checkOnly_;
   // Nodes whose hard evidence their own virtual evidence rules out.
   VRK_intArray impossibleLikelihoods_;
 };

@@ -55,6 +55,9 @@ class VRK_subnetNode {
   int position = -1;
   // For the record of a node's virtual evidence: that node's handle.
   int observes = -1;
+  // The record would share a piece with a wanted record if only evidence
+  // set on the network cut the graph (not findings other evidence implies).
+  bool besideWanted = false;
 
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }

@@ -45,8 +45,7 @@ JNIEXPORT jdoubleArray JNICALL Java_tarsk_Network_getNodeValue__I(JNIEnv* env, j
     VRK_node* n = CheckNodeHandle(GetNetworkPeer(env, self), node);
     const VRK_nodeVal& value = *n->GetValue();
     if (!value.IsValid())
-      throw std::runtime_error("Value not valid - node '" + NodeIdText(n) +
-                               "': update the beliefs (updateBeliefs) to compute it");
+      throw std::runtime_error("Value not valid - node '" + NodeIdText(n) + "': " + InvalidValueRemedy(n));
     if (value.GetType() == VRK_nodeVal::kEquationEvaluation) return NewJavaEquationValueItems(env, value);
     const VRK_matrix* table = value.GetMatrix();
     if (!table) ThrowEngineError("GetValue", -51, NodeKindSentence(n) + ", whose value holds no table");

@@ -366,6 +366,8 @@ class VRK_network {
   // ---- Values an influence-diagram solve wrote (solved_values.cpp) --------
   // A solve has just written values indexed by scenario nodes.
   void NoteSolvedValues() { solvedValues_ = indexedValues_ = true; }
+  // Whether the values are those of the last solve, no change since.
+  bool HasSolvedValues() const { return solvedValues_; }
   // After a change, marks invalid every value the last solve wrote (every
   // value without evidence). The walks of relevance reasoning treat the
   // scenario nodes as unobserved, but a solved value is a belief or an

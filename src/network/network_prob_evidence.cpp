@@ -147,6 +147,10 @@ bool VRK_network::ProbEvidenceByChainRule(double* probability) {
       } else {
         factor = piece.outcome < posterior->GetSize() ? posterior->GetItem(piece.outcome) : 0;
       }
+      // A posterior normalised in floating point, or weighed by
+      // likelihoods, may come out a unit in the last place above 1: the
+      // factor is a probability and held to 1.
+      if (factor > 1.0) factor = 1.0;
     }
     p *= factor;
     if (p == 0) break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,36 @@ TEST(ProbEvidence, WithoutEvidenceIsOneByEitherMethod) {
 // P(b1) = 0.3 * 0.1 + 0.7 * 0.8 = 0.59, P(c2 | b1) = 0.3,
 // P(d0 | b1) = (0.3 * 0.1 * 0.6 + 0.7 * 0.8 * 0.25) / 0.59 = 0.158 / 0.59,
 // so the product is 0.3 * 0.158 = 0.0474.
+// Summed in floating point over many cliques, the trees' constant for no
+// evidence at all came out a unit or two in the last place above 1 on these
+// networks (1.0000000000000002 on child and pathfinder): a probability
+// never exceeds 1. With their evidence set the answer stays a probability
+// and agrees with the chain rule, whose factors are held the same way.
+TEST(ProbEvidence, StandardNetworksGiveAProbabilityWithAndWithoutEvidence) {
+  for (const char* name : {"child", "pathfinder", "hailfinder", "water", "mildew"}) {
+    SCOPED_TRACE(name);
+    VRK_network net;
+    std::string base = std::string(TARSK_TEST_DATA) + "/" + name;
+    ASSERT_EQ(net.ReadFile((base + ".xvrk").c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+    double p = -5;
+    ASSERT_EQ(net.ProbEvidence(&p, false), 0);
+    EXPECT_LE(p, 1.0);
+    EXPECT_GT(p, 1.0 - 1e-12);
+    std::ifstream evidence(base + ".evidence-a.txt");
+    if (!evidence) continue;
+    std::string node, outcome;
+    while (evidence >> node >> outcome)
+      ASSERT_EQ(net.GetNode(net.FindNode(node.c_str()))->GetValue()->SetEvidence(outcome.c_str()), 0) << node;
+    double trees = -5, chain = -5;
+    ASSERT_EQ(net.ProbEvidence(&trees, false), 0);
+    ASSERT_EQ(net.ProbEvidence(&chain, true), 0);
+    EXPECT_GT(trees, 0.0);
+    EXPECT_LE(trees, 1.0);
+    EXPECT_LE(chain, 1.0);
+    EXPECT_NEAR(chain / trees, 1.0, 1e-9);
+  }
+}
+
 TEST(ProbEvidence, ChainRuleIsTheProductOfTheConditionals) {
   for (bool chainRuleOnly : {true, false}) {
     Fixture fx;

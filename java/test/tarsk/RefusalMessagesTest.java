@@ -138,6 +138,29 @@ public class RefusalMessagesTest extends NetworkFixture {
         net.updateBeliefs();
     }
 
+    /** The best-policy algorithm values the first decision alone: no update would value a later one. */
+    @Test
+    public void aLaterDecisionAfterTheBestPolicySolvePointsToCoopersAlgorithm() {
+        umbrellaDiagram();
+        Nets.node(net, Nets.DECISION, "Dry", ids("towel", "none"), ids("Umbrella", "Weather"), null);
+        net.setInfluenceDiagramAlgorithm(Algorithm.ID_BEST_POLICY);
+        net.setEvidence("Forecast", "wet");
+        net.updateBeliefs();
+        assertTrue(net.isValueValid("Umbrella"));
+        String solver = "the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first "
+                + "decision without evidence, 'Umbrella', and ";
+        fails("Value not valid - node 'Dry': " + solver + "gives the later decisions no value; Cooper's algorithm "
+                + "(influence-diagram algorithm 0, setInfluenceDiagramAlgorithm) gives every decision its policy",
+                () -> net.getNodeValue("Dry"));
+        fails("Value not valid - node 'Weather': " + solver + "computes no belief or expected utility; Cooper's "
+                + "algorithm (influence-diagram algorithm 0, setInfluenceDiagramAlgorithm) computes them",
+                () -> net.getNodeValue("Weather"));
+        net.setInfluenceDiagramAlgorithm(Algorithm.ID_COOPER);
+        net.updateBeliefs();
+        // P(rain | wet) = 0.24 / 0.31.
+        assertArrayEquals(d(0.24 / 0.31, 0.07 / 0.31), net.getNodeValue("Weather"), 1e-12);
+    }
+
     @Test
     public void aTriangulationRefusedForItsCriterionSaysSoAndNotThatMemoryRanOut() {
         // R0 -> R1 -> R2 -> R3 -> R4 <- R5 <- R0: a cycle that needs a choice of the criterion.

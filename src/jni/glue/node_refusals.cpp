@@ -73,8 +73,39 @@ std::string ContEvidenceReason(const VRK_node* node, int code, double value) {
   return std::string();
 }
 
+namespace {
+
+// The decision the best-policy solver valued in the network's last solve
+// (the only decision without evidence whose value is valid), or null when
+// the values are not those of such a solve: no solve ran, it failed, or a
+// change came after it.
+const VRK_node* BestPolicyChoice(const VRK_network* net) {
+  if (net->GetDefaultIDAlgorithm() != 1 || !net->HasSolvedValues()) return nullptr;
+  for (int h = net->GetFirstNode(); h >= 0; h = net->GetNextNode(h)) {
+    const VRK_node* node = net->GetNode(h);
+    const VRK_nodeVal* value = node->GetValue();
+    if (node->GetType() == VRK_nodeDef::kDecision && value->IsValid() && !value->HasEvidence()) return node;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string InvalidValueRemedy(const VRK_node* node) {
+  const VRK_node* valued = BestPolicyChoice(node->GetNetwork());
+  if (valued == nullptr) return "update the beliefs (updateBeliefs) to compute it";
+  std::string text = "the best-policy algorithm (influence-diagram algorithm 1) recommends a choice for the first "
+                     "decision without evidence, '" +
+                     NodeIdText(valued) + "', ";
+  if (node->GetType() == VRK_nodeDef::kDecision)
+    return text + "and gives the later decisions no value; Cooper's algorithm (influence-diagram algorithm 0, "
+                  "setInfluenceDiagramAlgorithm) gives every decision its policy";
+  return text + "and computes no belief or expected utility; Cooper's algorithm (influence-diagram algorithm 0, "
+                "setInfluenceDiagramAlgorithm) computes them";
+}
+
 std::string InvalidValueText(const VRK_node* node) {
-  return "The value of node '" + NodeIdText(node) + "' is not valid: update the beliefs (updateBeliefs) to compute it";
+  return "The value of node '" + NodeIdText(node) + "' is not valid: " + InvalidValueRemedy(node);
 }
 
 std::string NoMomentsReason(const VRK_node* node, bool perSlice) {

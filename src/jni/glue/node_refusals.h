@@ -36,8 +36,12 @@ std::string NoEvidenceReason(const VRK_node* node, int code, const char* what, b
 // number in (-3) or the number lies outside them (-2). Empty otherwise (the
 // engine said why).
 std::string ContEvidenceReason(const VRK_node* node, int code, double value);
-// "The value of node 'a' is not valid: update the beliefs (updateBeliefs) to
-// compute it".
+// What makes the value of a node valid: "update the beliefs (updateBeliefs)
+// to compute it"; after a best-policy solve, which values the first decision
+// without evidence alone, that this solver gives the node (a later decision,
+// a chance or utility node) no value and Cooper's does.
+std::string InvalidValueRemedy(const VRK_node* node);
+// "The value of node 'a' is not valid: " and the remedy.
 std::string InvalidValueText(const VRK_node* node);
 // Why a mean or a standard deviation (per slice or not) cannot be had: the
 // value is not valid, the node has no numbers for its outcomes, it is a plate
