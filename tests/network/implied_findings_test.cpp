@@ -142,11 +142,32 @@ TEST(ImpliedFindings, ClearingKeepsWhatOtherFindingsStillImply) {
   EXPECT_EQ(Differences(net), "");
 }
 
+// A table drawn for the node as it is: rows that are certain, rows with
+// zero entries and rows without.
+std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) {
+  const VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
+  int outcomes = def->GetNumberOfOutcomes();
+  std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
+  for (size_t r = 0; r < table.size(); r += static_cast<size_t>(outcomes)) {
+    int kind = static_cast<int>(rng() % 3);
+    double sum = 0;
+    for (int j = 0; j < outcomes; j++) {
+      double v = kind == 0 ? 0.0 : (kind == 1 && rng() % 2 == 0 ? 0.0 : 1.0 + rng() % 9);
+      table[r + static_cast<size_t>(j)] = v;
+      sum += v;
+    }
+    if (sum == 0) table[r + rng() % static_cast<unsigned>(outcomes)] = sum = 1;
+    for (int j = 0; j < outcomes; j++) table[r + static_cast<size_t>(j)] /= sum;
+  }
+  return table;
+}
+
 // Random networks of two- and three-outcome nodes with many deterministic
 // tables and zero entries take random findings, changes of findings,
-// clears, interventions and their removal. After every change the implied
-// findings are exactly what the rules derive, none missing and none extra,
-// whenever the evidence is possible (impossible evidence may hold
+// clears, interventions and their removal, and now and then a new table, a
+// new or removed arc or an outcome more or less. After every change the
+// implied findings are exactly what the rules derive, none missing and none
+// extra, whenever the evidence is possible (impossible evidence may hold
 // contradictions the rules cannot settle).
 TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
   int seeds = tarsk_test::SeedCount(300);
@@ -163,21 +184,40 @@ TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
     std::string log = "seed " + std::to_string(seed) + ":";
     for (int step = 0; step < 25 && failures.size() < 5; step++) {
       int h = nodes[rng() % nodes.size()];
-      int outcome = static_cast<int>(rng() % static_cast<unsigned>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
-      int kind = static_cast<int>(rng() % 10);
+      int g = nodes[rng() % nodes.size()];
+      VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
+      int outcome = static_cast<int>(rng() % static_cast<unsigned>(def->GetNumberOfOutcomes()));
+      int kind = static_cast<int>(rng() % 20);
       int status;
-      if (kind < 5) {
+      std::string id = std::to_string(h);
+      if (kind < 9) {
         status = Val(net, h)->SetEvidence(outcome);
-        log += " " + std::to_string(h) + "=" + std::to_string(outcome);
-      } else if (kind < 8) {
+        log += " " + id + "=" + std::to_string(outcome);
+      } else if (kind < 14) {
         status = Val(net, h)->ClearEvidence();
-        log += " clear " + std::to_string(h);
-      } else if (kind < 9) {
+        log += " clear " + id;
+      } else if (kind < 15) {
         status = Val(net, h)->ControlValue(outcome);
-        log += " control " + std::to_string(h) + "=" + std::to_string(outcome);
-      } else {
+        log += " control " + id + "=" + std::to_string(outcome);
+      } else if (kind < 16) {
         status = Val(net, h)->ClearControlledValue();
-        log += " free " + std::to_string(h);
+        log += " free " + id;
+      } else if (kind < 17) {
+        status = def->SetDefinition(StructuredTable(net, h, rng));
+        log += " table " + id;
+      } else if (kind < 18) {
+        bool parent = std::find(net.GetNode(h)->Parents().Items(),
+                                net.GetNode(h)->Parents().Items() + net.GetNode(h)->Parents().GetSize(),
+                                g) != net.GetNode(h)->Parents().Items() + net.GetNode(h)->Parents().GetSize();
+        status = parent ? net.RemoveArc(g, h) : net.GetNode(h)->Parents().GetSize() < 3 ? net.AddArc(g, h) : 1;
+        log += std::string(parent ? " unarc " : " arc ") + std::to_string(g) + "->" + id;
+        if (status == 0 && !parent) status = def->SetDefinition(StructuredTable(net, h, rng));
+      } else if (kind < 19) {
+        status = def->GetNumberOfOutcomes() < 3 ? def->InsertOutcome(outcome, nullptr) : 1;
+        log += " insert outcome " + id + "@" + std::to_string(outcome);
+      } else {
+        status = def->GetNumberOfOutcomes() > 2 ? def->RemoveOutcome(outcome) : 1;
+        log += " remove outcome " + id + "@" + std::to_string(outcome);
       }
       log += status == 0 ? "" : " (refused)";
       std::vector<std::vector<double>> posteriors;
