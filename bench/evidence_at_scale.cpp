@@ -62,6 +62,17 @@
 //                        zero entries; one joint configuration drawn from
 //                        the network and 15V + 2 nodes observed at it in
 //                        random order (none refused)
+//   clear_sampled_findings
+//                        2.5V binary nodes (10,000 at the default size),
+//                        each after the first of one to three parents among
+//                        the six before it, four in five with deterministic
+//                        tables; one configuration drawn from the network
+//                        and 0.5V nodes observed at it in random order
+//                        (untimed; nodes the others imply are left), then
+//                        every finding cleared in another random order
+//   clear_sampled_munin  the same on munin (../shared/networks): 1,000
+//                        findings of one drawn configuration, cleared one
+//                        by one
 //   standard/<name>      a reference network (../shared/networks): its
 //                        evidence set "a" entered finding by finding and
 //                        the first update after it; counter evidence_ms
@@ -118,6 +129,8 @@ struct Case {
 };
 
 VRK_nodeVal* ValueOf(Fixture& f, int h) { return f.net.GetNode(h)->GetValue(); }
+
+bool BuildStandard(Fixture& f, const std::string& name);
 
 // The leaf network; its variables go to `other`.
 bool BuildLeaves(Fixture& f) {
@@ -296,6 +309,108 @@ bool SetRelationalFindings(Fixture& f) {
     if (value->HasEvidence() && value->GetEvidence() == f.other[i]) continue;
     if (value->SetEvidence(f.other[i]) != 0) return false;
   }
+  return true;
+}
+
+// Draws one configuration of the network's discrete nodes from their
+// tables, parents before children (per handle in `joint`).
+std::vector<int> DrawConfiguration(VRK_network& net, tarsk_bench::Draws& draws) {
+  std::vector<int> joint(static_cast<size_t>(net.GetSlotCount()), 0);
+  const VRK_intArray order(net.GetPartialOrder());
+  for (int i = 0; i < order.GetSize(); i++) {
+    VRK_node* node = net.GetNode(order[i]);
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+    size_t row = 0;
+    for (int k = 0; k < node->Parents().GetSize(); k++) {
+      int p = node->Parents()[k];
+      row = row * static_cast<size_t>(net.GetNode(p)->GetDefinition()->GetNumberOfOutcomes()) +
+            static_cast<size_t>(joint[static_cast<size_t>(p)]);
+    }
+    double u = draws.Unit(), sum = 0;
+    int o = outcomes - 1;
+    for (int j = 0; j < outcomes; j++) {
+      double p = table->GetItems().Items()[row * static_cast<size_t>(outcomes) + static_cast<size_t>(j)];
+      sum += p;
+      if (u < sum && p > 0) {
+        o = j;
+        break;
+      }
+    }
+    // Rounding that leaves the last outcome impossible takes the last one
+    // that is not.
+    while (o > 0 && table->GetItems().Items()[row * static_cast<size_t>(outcomes) + static_cast<size_t>(o)] == 0) o--;
+    joint[static_cast<size_t>(order[i])] = o;
+  }
+  return joint;
+}
+
+// n binary nodes, each after the first of one to three parents among the six
+// before it; four in five have a deterministic table (a drawn outcome per
+// row), the rest drawn rows.
+std::vector<int> MakeSampledNetwork(VRK_network& net, int n, tarsk_bench::Draws& draws) {
+  std::vector<int> nodes;
+  tarsk_bench::QuietBuild quiet(net);
+  for (int i = 0; i < n; i++) {
+    std::vector<int> parents;
+    int count = i == 0 ? 0 : std::min(i, 1 + draws.Below(3));
+    while (static_cast<int>(parents.size()) < count) {
+      int lowest = std::max(0, i - 6);
+      int p = nodes[static_cast<size_t>(lowest + draws.Below(i - lowest))];
+      if (std::find(parents.begin(), parents.end(), p) == parents.end()) parents.push_back(p);
+    }
+    int h = net.AddNode(VRK_nodeDef::kCpt, ("s" + std::to_string(i)).c_str());
+    for (int p : parents) net.AddArc(p, h);
+    bool deterministic = i > 0 && draws.Below(5) != 0;
+    std::vector<double> table(static_cast<size_t>(2) << parents.size());
+    for (size_t r = 0; r < table.size(); r += 2) {
+      double p0 = deterministic ? draws.Below(2) : 0.1 + 0.8 * draws.Unit();
+      table[r] = p0;
+      table[r + 1] = 1 - p0;
+    }
+    net.GetNode(h)->GetDefinition()->SetDefinition(table);
+    nodes.push_back(h);
+  }
+  return nodes;
+}
+
+// Findings on `count` nodes drawn at random, at the outcomes of one drawn
+// configuration, set one by one in that order (a node the findings before
+// imply is left); the nodes observed go to `nodes`, in another random order.
+bool SetSampledFindings(Fixture& f, const std::vector<int>& candidates, int count, tarsk_bench::Draws& draws) {
+  std::vector<int> joint = DrawConfiguration(f.net, draws);
+  std::vector<int> chosen = candidates;
+  for (size_t i = chosen.size() - 1; i > 0; i--)
+    std::swap(chosen[i], chosen[static_cast<size_t>(draws.Below(static_cast<int>(i) + 1))]);
+  chosen.resize(std::min(chosen.size(), static_cast<size_t>(count)));
+  for (int h : chosen) {
+    VRK_nodeVal* value = ValueOf(f, h);
+    if (value->HasEvidence()) continue;
+    if (value->SetEvidence(joint[static_cast<size_t>(h)]) != 0) return false;
+    f.nodes.push_back(h);
+  }
+  for (size_t i = f.nodes.size() - 1; i > 0; i--)
+    std::swap(f.nodes[i], f.nodes[static_cast<size_t>(draws.Below(static_cast<int>(i) + 1))]);
+  return !f.nodes.empty();
+}
+
+bool BuildSampledFindings(Fixture& f) {
+  tarsk_bench::Draws draws(53);
+  std::vector<int> nodes = MakeSampledNetwork(f.net, 5 * size / 2, draws);
+  return SetSampledFindings(f, nodes, size / 2, draws);
+}
+
+bool BuildSampledMunin(Fixture& f) {
+  if (!BuildStandard(f, "munin")) return false;
+  std::vector<int> nodes;
+  for (int h = f.net.GetFirstNode(); h >= 0; h = f.net.GetNextNode(h)) nodes.push_back(h);
+  tarsk_bench::Draws draws(59);
+  return SetSampledFindings(f, nodes, 1000, draws);
+}
+
+bool ClearFindings(Fixture& f) {
+  for (int h : f.nodes)
+    if (ValueOf(f, h)->ClearEvidence() != 0) return false;
   return true;
 }
 
@@ -496,6 +611,8 @@ std::vector<Case> Cases() {
   cases.push_back({"set_findings_id", [](Fixture& f) { return BuildLeaves(f) && AddDecisionAndUtility(f); },
                    SetFindings});
   cases.push_back({"relational_findings", BuildRelational, SetRelationalFindings});
+  cases.push_back({"clear_sampled_findings", BuildSampledFindings, ClearFindings});
+  cases.push_back({"clear_sampled_munin", BuildSampledMunin, ClearFindings});
   for (const char* name : kStandard) {
     std::string n = name;
     cases.push_back({"standard/" + n, [n](Fixture& f) { return BuildStandard(f, n); },

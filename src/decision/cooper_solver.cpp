@@ -60,13 +60,13 @@ bool VRK_CooperSolver::HasEvidence(const VRK_network& net, int handle) {
 
 // ---- Candidates and the assumed order of decisions ---------------------------
 
-void VRK_CooperSolver::CollectCandidates(VRK_network& net, VRK_intArray& out) {
+void VRK_CooperSolver::CollectCandidates(VRK_network& net, VRK_intArray& out, const VRK_network* evidence) {
   out.Flush();
   VRK_intArray order;
   net.GetDecisionOrder(order);
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
-    if (HasEvidence(net, h) || out.FindPosition(h) >= 0) continue;
+    if (HasEvidence(evidence != nullptr ? *evidence : net, h) || out.FindPosition(h) >= 0) continue;
     bool take = VRK_nodeDef::IsDecisionType(TypeOf(net, h));
     const VRK_intArray& children = net.GetNode(h)->Children();
     for (int k = 0; k < children.GetSize() && !take; k++)
@@ -86,7 +86,8 @@ void VRK_CooperSolver::GetNextSegment(VRK_network& net, const VRK_intArray& list
   }
 }
 
-void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list) {
+void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list,
+                                      std::vector<std::pair<int, int>>* added) {
   VRK_intArray segment;
   GetNextSegment(net, list, -1, segment);
   if (segment.GetSize() == 0) return;
@@ -103,7 +104,7 @@ void VRK_CooperSolver::OrderDecisions(VRK_network& net, const VRK_intArray& list
     bool adjacent = false;
     for (int i = 0; i < segment.GetSize() && !adjacent; i++) adjacent = net.AreAdjacent(a, segment[i]);
     if (!adjacent) {
-      net.AddArc(a, b);
+      if (net.AddArc(a, b) == 0 && added != nullptr) added->push_back({a, b});
       net.GetLogger()->ErrorF(-2, "Temporal order assumed: node [%s] before node [%s]",
                               net.GetNode(a)->GetId(), net.GetNode(b)->GetId());
     }
@@ -138,8 +139,6 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   }
   vrk_decision::RelevanceOptionsKeeper relevance(net);
   net.SetRelevanceOptions(0);
-  CollectCandidates(net, candidates);
-  OrderDecisions(net, candidates);
 
   workingCopy = net;
   // The copy takes the note that the network's values are a solve's, which
@@ -147,6 +146,17 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   // the first candidate tested would look as if the utility depended on it.
   workingCopy.InvalidateSolvedValues();
   workingCopy.GetLogger()->Redirect(net.GetLogger());
+  CutControlledNodes();
+  FindImpliedFindings();
+  CollectCandidates(net, candidates, &workingCopy);
+  std::vector<std::pair<int, int>> added;
+  OrderDecisions(net, candidates, &added);
+  // The relevance options of the copy are 0: the arcs change nothing else.
+  for (const auto& arc : added) workingCopy.AddArc(arc.first, arc.second);
+  relevance.Restore();
+  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
+  LikelihoodsAsChildren();
+  ObserveImpliedFindings();
   for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
     VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
     if (!value->HasEvidence()) continue;
@@ -156,9 +166,6 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
     if (evidence >= 0 && evidence < table->GetSize()) (*table)[evidence] = 1.0;
     value->MarkValid();
   }
-  relevance.Restore();
-  workingCopy.SetFlags(workingCopy.GetFlags() & ~VRK_network::kAutoUpdateOn);
-  LikelihoodsAsChildren();
 
   if (int code = FindIndexingParents()) {
     net.InvalidateValues();
@@ -204,6 +211,50 @@ int VRK_CooperSolver::Solve(VRK_network& net) {
   if (!utilitiesSpecified) InvalidateDecisions();
   if (net.IsValidHandle(utilityNode)) net.GetNode(utilityNode)->GetValue()->MarkValid();
   return 0;
+}
+
+// What the solve knows is worked out in the working copy as the user's own
+// evidence says it, whatever the network's switches of relevance reasoning
+// and deterministic propagation are.
+//
+// A controlled node is set from outside and tells its causes nothing: the
+// arcs into it go, as in the diagram drawn without them, so that neither the
+// dependency tests nor the runs link its parents through it.
+void VRK_CooperSolver::CutControlledNodes() {
+  VRK_intArray all;
+  workingCopy.GetAllNodes(all);
+  for (int i = 0; i < all.GetSize(); i++) {
+    VRK_node* node = workingCopy.GetNode(all[i]);
+    if (!node->GetValue()->IsControlled()) continue;
+    VRK_intArray parents = node->Parents();
+    for (int k = 0; k < parents.GetSize(); k++) workingCopy.RemoveArc(parents[k], all[i]);
+  }
+}
+
+// A finding that the findings imply through tables of 0 and 1 entries is
+// known as surely as an observation: it is derived afresh from the hard
+// evidence (likelihoods imply nothing, as in the network), so that the node
+// is no candidate, the same with relevance reasoning on or off.
+void VRK_CooperSolver::FindImpliedFindings() {
+  impliedFindings.clear();
+  workingCopy.DeriveImpliedFindings();
+  for (int h = workingCopy.GetFirstNode(); h >= 0; h = workingCopy.GetNextNode(h)) {
+    const VRK_nodeVal* value = workingCopy.GetNode(h)->GetValue();
+    if (value->HasPropagatedEvidence()) impliedFindings.push_back({h, value->GetEvidence()});
+  }
+}
+
+// The implied findings are held as observations from here on: a node that
+// no change of the copy can take them from blocks or opens the paths through
+// it as an observed node does, in the dependency tests and in the runs.
+// Their likelihoods went to a child of their own before; a node whose
+// likelihoods stayed keeps them beside what is implied.
+void VRK_CooperSolver::ObserveImpliedFindings() {
+  for (const auto& finding : impliedFindings) {
+    VRK_nodeVal* value = workingCopy.GetNode(finding.first)->GetValue();
+    if (value->HasRealEvidence() || value->HasVirtualEvidence()) continue;
+    value->SetEvidence(finding.second);
+  }
 }
 
 // Likelihoods on a node go when the node gets an outcome, as every scenario
@@ -853,17 +904,24 @@ void VRK_CooperSolver::ValidateValues() {
     // holds nothing worth reading, so it stays invalid.
     if (VRK_nodeDef::IsDecisionType(node->GetType()) && !node->GetValue()->HasEvidence() && !IsScenarioNode(h))
       continue;
-    if (node->GetValue()->HasEvidence() && node->GetValue()->GetIndexingParents().GetSize() == 0)
-      WriteIndicator(*node->GetValue());
-    node->GetValue()->MarkValid();
+    // A finding implied but not held in the network (relevance reasoning
+    // off) is as certain as one held.
+    VRK_nodeVal* value = node->GetValue();
+    int known = value->HasEvidence() ? value->GetEvidence() : ImpliedOutcome(h);
+    if (known >= 0 && value->GetIndexingParents().GetSize() == 0) WriteIndicator(*value, known);
+    value->MarkValid();
   }
+}
+
+int VRK_CooperSolver::ImpliedOutcome(int h) const {
+  auto at = std::lower_bound(impliedFindings.begin(), impliedFindings.end(), std::make_pair(h, INT_MIN));
+  return at != impliedFindings.end() && at->first == h ? at->second : -1;
 }
 
 // The value of a node the evidence fixes, real or implied, is that outcome
 // for certain, not a belief the algorithm rounded.
-void VRK_CooperSolver::WriteIndicator(VRK_nodeVal& value) {
+void VRK_CooperSolver::WriteIndicator(VRK_nodeVal& value, int evidence) {
   VRK_matrix* table = value.GetMatrix();
-  int evidence = value.GetEvidence();
   if (table == nullptr || table->GetNumberOfDimensions() != 1 || evidence < 0 || evidence >= table->GetSize()) return;
   table->FillWith(0.0);
   (*table)[evidence] = 1.0;

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/int_array.h"
@@ -42,15 +43,19 @@ class VRK_CooperSolver {
   int Solve(VRK_network& network);
 
   // The nodes without evidence that are decisions or have a decision child,
-  // in decision order, each once.
-  static void CollectCandidates(VRK_network& network, VRK_intArray& candidates);
+  // in decision order, each once; the evidence is read in `evidence` when
+  // given (a copy of the network with the same handles).
+  static void CollectCandidates(VRK_network& network, VRK_intArray& candidates,
+                                const VRK_network* evidence = nullptr);
   // The candidates after the key (from the start for -1) up to and including
   // the next decision, or up to the end; empty when nothing follows.
   static void GetNextSegment(VRK_network& network, const VRK_intArray& candidates, int key,
                              VRK_intArray& segment);
   // Adds the arcs of the assumed temporal order between consecutive
-  // decisions that nothing links yet, logging each; the arcs stay.
-  static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates);
+  // decisions that nothing links yet, logging each; the arcs stay. Each arc
+  // added is appended to `added` when given.
+  static void OrderDecisions(VRK_network& network, const VRK_intArray& candidates,
+                             std::vector<std::pair<int, int>>* added = nullptr);
   // Turns a utility node into a two-outcome chance node whose first outcome
   // has the normalised utility of each parent configuration as probability.
   static void ConvertUtilityNode(VRK_network& network, int handle);
@@ -68,6 +73,9 @@ class VRK_CooperSolver {
 
  private:
   int PrepareUtilityNode();
+  void CutControlledNodes();
+  void FindImpliedFindings();
+  void ObserveImpliedFindings();
   void CollectUtilityNodes(const VRK_network& from);
   void LikelihoodsAsChildren();
   // 0, or -42 logged when the tables the scenario nodes index do not fit.
@@ -101,7 +109,9 @@ class VRK_CooperSolver {
   static void MaximizeOverDimension(VRK_matrix& m, int dimension);
   static void ExpectOverLastDimension(VRK_matrix& m, const VRK_matrix& beliefs, const VRK_intArray& map);
   void ValidateValues();
-  static void WriteIndicator(VRK_nodeVal& value);
+  static void WriteIndicator(VRK_nodeVal& value, int evidence);
+  // The outcome the evidence implies for the node, -1 for none.
+  int ImpliedOutcome(int h) const;
   void InvalidateDecisions();
   bool IsScenarioNode(int h) const;
 
@@ -111,6 +121,9 @@ class VRK_CooperSolver {
   VRK_intArray scenarioNodes;
   VRK_intArray scenarioStates;
   VRK_intArray candidates;
+  // (handle, outcome) of every finding the evidence implies, by handle, held
+  // in the working copy as an observation.
+  std::vector<std::pair<int, int>> impliedFindings;
   int utilityNode = -1;
   bool addedUtilityNode = false;
   bool utilitiesSpecified = true;

@@ -1,5 +1,7 @@
 #include "network/evidence_ancestors.h"
 
+#include <vector>
+
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "network/network.h"
@@ -22,34 +24,82 @@ bool Real(int flags) {
 }
 bool Virtual(int flags) { return (flags & VRK_nodeVal::kVirtual) != 0; }
 
+bool HasReal(const VRK_network& net, int handle) {
+  const VRK_node* node = net.GetNode(handle);
+  return node != nullptr && Real(node->GetValue()->EvidenceFlags());
+}
+
 }  // namespace
 
 void VRK_evidenceAncestors::Forget() noexcept {
   known_ = false;
   empty_ = false;
-  additions_.clear();
-  added_.clear();
+}
+
+void VRK_evidenceAncestors::Grow(int slots) {
+  if (static_cast<size_t>(slots) > in_.size()) {
+    in_.resize(static_cast<size_t>(slots), 0);
+    reasons_.resize(static_cast<size_t>(slots), 0);
+  }
 }
 
 void VRK_evidenceAncestors::Ensure(VRK_network& net, bool& evidenceFree) {
   if (known_) return;
   Forget();
-  known_ = true;
   if (evidenceFree) {
+    known_ = true;
     empty_ = true;
     return;
   }
   in_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
+  reasons_.assign(static_cast<size_t>(net.GetSlotCount()), 0);
   bool any = false;
-  // Nothing found here is taken out again by a finding going.
-  recording_ = false;
+  // The set, closed upwards: each node with real or virtual evidence adds
+  // its ancestors (and itself for likelihoods) not in it yet.
+  auto take = [this](int h) {
+    if (In(h)) return false;
+    in_[static_cast<size_t>(h)] = 1;
+    return true;
+  };
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     int flags = net.GetNode(h)->GetValue()->EvidenceFlags();
     if (flags & VRK_nodeVal::kAnyEvidence) any = true;
-    if (Real(flags) || Virtual(flags)) Add(net, h, Virtual(flags));
+    if (!Real(flags) && !Virtual(flags)) continue;
+    if (Virtual(flags)) reasons_[static_cast<size_t>(h)]++;
+    if (Virtual(flags) && !take(h)) continue;
+    Climb(net, h, take);
   }
-  recording_ = true;
+  // Then the reasons of each member.
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    if (!In(h) && !HasReal(net, h)) continue;
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
+    for (int i = 0; i < parents.GetSize(); i++) reasons_[static_cast<size_t>(parents[i])]++;
+  }
+  acyclic_ = Acyclic(net);
+  known_ = true;
   evidenceFree = !any;
+}
+
+bool VRK_evidenceAncestors::Acyclic(const VRK_network& net) {
+  // Kahn's order: a node is taken once all its parents are.
+  std::vector<int> parentsLeft(static_cast<size_t>(net.GetSlotCount()), 0);
+  std::vector<int> ready;
+  int live = 0;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    live++;
+    parentsLeft[static_cast<size_t>(h)] = net.GetNode(h)->Parents().GetSize();
+    if (parentsLeft[static_cast<size_t>(h)] == 0) ready.push_back(h);
+  }
+  int taken = 0;
+  while (!ready.empty()) {
+    int h = ready.back();
+    ready.pop_back();
+    taken++;
+    const VRK_intArray& children = net.GetNode(h)->Children();
+    for (int i = 0; i < children.GetSize(); i++)
+      if (--parentsLeft[static_cast<size_t>(children[i])] == 0) ready.push_back(children[i]);
+  }
+  return taken == live;
 }
 
 template <class Take>
@@ -65,16 +115,31 @@ void VRK_evidenceAncestors::Climb(VRK_network& net, int handle, Take take) {
   }
 }
 
-void VRK_evidenceAncestors::Add(VRK_network& net, int handle, bool self) {
-  if (static_cast<size_t>(net.GetSlotCount()) > in_.size()) in_.resize(static_cast<size_t>(net.GetSlotCount()), 0);
-  auto take = [this](int h) {
-    if (In(h)) return false;
+void VRK_evidenceAncestors::Raise(VRK_network& net, int handle) {
+  stack_.assign(1, handle);
+  while (!stack_.empty()) {
+    int h = stack_.back();
+    stack_.pop_back();
+    if (reasons_[static_cast<size_t>(h)]++ > 0) continue;
     in_[static_cast<size_t>(h)] = 1;
-    if (recording_) added_.push_back(h);
-    return true;
-  };
-  if (self && !take(handle)) return;
-  Climb(net, handle, take);
+    // A node with real evidence gave its parents their reason already.
+    if (HasReal(net, h)) continue;
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
+    for (int i = 0; i < parents.GetSize(); i++) stack_.push_back(parents[i]);
+  }
+}
+
+void VRK_evidenceAncestors::Lower(VRK_network& net, int handle) {
+  stack_.assign(1, handle);
+  while (!stack_.empty()) {
+    int h = stack_.back();
+    stack_.pop_back();
+    if (--reasons_[static_cast<size_t>(h)] > 0) continue;
+    in_[static_cast<size_t>(h)] = 0;
+    if (HasReal(net, h)) continue;
+    const VRK_intArray& parents = net.GetNode(h)->Parents();
+    for (int i = 0; i < parents.GetSize(); i++) stack_.push_back(parents[i]);
+  }
 }
 
 void VRK_evidenceAncestors::EvidenceChanged(VRK_network& net, int handle, int oldFlags, int newFlags) {
@@ -82,25 +147,32 @@ void VRK_evidenceAncestors::EvidenceChanged(VRK_network& net, int handle, int ol
   bool lost = (Real(oldFlags) && !Real(newFlags)) || (Virtual(oldFlags) && !Virtual(newFlags));
   bool gained = (Real(newFlags) && !Real(oldFlags)) || (Virtual(newFlags) && !Virtual(oldFlags));
   if (!lost && !gained) return;
-  if (empty_) {
-    // The set was never written down: it is found when next needed.
+  if (empty_ || (lost && !acyclic_)) {
+    // Found afresh when next needed.
     Forget();
     return;
   }
-  if (lost && !gained && !Real(newFlags) && !Virtual(newFlags) && !additions_.empty() &&
-      additions_.back().first == handle) {
-    // The last finding goes as it came: what it added goes with it.
-    for (size_t i = additions_.back().second; i < added_.size(); i++) in_[static_cast<size_t>(added_[i])] = 0;
-    added_.resize(additions_.back().second);
-    additions_.pop_back();
-    return;
+  const VRK_node* node = net.GetNode(handle);
+  if (node == nullptr) return;
+  Grow(net.GetSlotCount());
+  // Whether the node gives its parents a reason, before and after: real
+  // evidence, or counting itself. Its own flags are the ones given (the
+  // value may hold either).
+  bool gaveBefore = Real(oldFlags) || In(handle);
+  if (Virtual(newFlags) && !Virtual(oldFlags)) {
+    if (reasons_[static_cast<size_t>(handle)]++ == 0) in_[static_cast<size_t>(handle)] = 1;
+  } else if (Virtual(oldFlags) && !Virtual(newFlags)) {
+    if (--reasons_[static_cast<size_t>(handle)] == 0) in_[static_cast<size_t>(handle)] = 0;
   }
-  if (lost) {
-    Forget();
-    return;
+  bool givesAfter = Real(newFlags) || In(handle);
+  if (gaveBefore == givesAfter) return;
+  const VRK_intArray& parents = node->Parents();
+  for (int i = 0; i < parents.GetSize(); i++) {
+    if (givesAfter)
+      Raise(net, parents[i]);
+    else
+      Lower(net, parents[i]);
   }
-  additions_.push_back({handle, added_.size()});
-  Add(net, handle, Virtual(newFlags) && !Virtual(oldFlags));
 }
 
 bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {

@@ -1,19 +1,22 @@
 // VRK_evidenceAncestors: the nodes that relevance walks count as ancestors
-// of evidence, kept up as findings come.
+// of evidence, kept up as findings come and go.
 //
 // A node counts when it is an ancestor of a node with real evidence, or has
 // virtual evidence (evidence on an unseen child), or is an ancestor of such
-// a node; evidence derived by propagation does not count. The set is closed
-// upwards, so a finding adds the ancestors of its node that are not in it
-// yet, and a run of findings costs what it adds. A finding taken back right
-// after it came (a refused one) takes out what it added; anything else that
-// can take a node out (a finding or likelihoods cleared, the graph changed)
-// makes the set unknown, and it is found afresh when next needed.
+// a node; evidence derived by propagation does not count. Put otherwise, a
+// node counts when it has virtual evidence or a child that has real
+// evidence or counts. The set keeps, for every node, how many of those
+// reasons it has, so a finding set or cleared changes the counts of the
+// node's parents and goes on up only where a node comes into the set or
+// leaves it: a run of findings, set or cleared, costs what it changes. In a
+// graph with a directed cycle (read without the cycle test) a node on the
+// cycle could keep itself in: there a finding or likelihoods that go make
+// the set unknown, as a change of the graph always does, and it is found
+// afresh when next needed.
 #ifndef TARSK_NETWORK_EVIDENCE_ANCESTORS_H
 #define TARSK_NETWORK_EVIDENCE_ANCESTORS_H
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "network/visit_stamps.h"
@@ -24,7 +27,8 @@ class VRK_evidenceAncestors {
  public:
   // The set may have lost nodes. Allocates nothing.
   void Forget() noexcept;
-  // The node's value changed its evidence flags.
+  // The node's value changes its evidence flags from the old to the new
+  // ones.
   void EvidenceChanged(VRK_network& net, int handle, int oldFlags, int newFlags);
   // Finds the set when it is unknown: at once when the network is known to
   // have no evidence, else by a pass over the network, which also tells
@@ -37,26 +41,31 @@ class VRK_evidenceAncestors {
   bool WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
 
  private:
-  // Adds the ancestors of the node (and the node itself when `self`).
-  void Add(VRK_network& net, int handle, bool self);
   // Goes up from the node to the parents `take` answers true for, and on
   // from them.
   template <class Take>
   void Climb(VRK_network& net, int handle, Take take);
+  // One reason more (fewer) for the node to count; a node that comes in
+  // (goes out) without real evidence of its own gives (takes) one to each
+  // of its parents, and so on up.
+  void Raise(VRK_network& net, int handle);
+  void Lower(VRK_network& net, int handle);
+  void Grow(int slots);
+  // Whether the graph has no directed cycle.
+  static bool Acyclic(const VRK_network& net);
   bool In(int handle) const { return static_cast<size_t>(handle) < in_.size() && in_[static_cast<size_t>(handle)]; }
 
   std::vector<char> in_;
+  // Per node, its reasons to count: its virtual evidence, and its children
+  // that have real evidence or count.
+  std::vector<int> reasons_;
   std::vector<int> stack_;
   VRK_visitStamps seen_;
-  // What each finding added since the set was found, in order: its node,
-  // and where its nodes begin in `added_`.
-  std::vector<std::pair<int, size_t>> additions_;
-  std::vector<int> added_;
   bool known_ = false;
-  // Whether Add records what it adds in `added_`.
-  bool recording_ = true;
   // Known to be empty without `in_` (a network without evidence).
   bool empty_ = false;
+  // The graph had no directed cycle when the set was found.
+  bool acyclic_ = false;
 };
 
 #endif

@@ -38,6 +38,7 @@ int VRK_network::ClearAllPropagatedEvidence() {
   // Every value that gained propagated evidence is listed.
   std::vector<int> listed;
   listed.swap(propagated_);
+  propagatedKept_ = 0;
   for (int h : listed)
     if (IsValidHandle(h) && slots_[h]->GetValue()->HasPropagatedEvidence())
       slots_[h]->GetValue()->ClearPropagatedEvidence();

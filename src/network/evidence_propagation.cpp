@@ -1,8 +1,16 @@
 // Deterministic evidence propagation: evidence that other evidence makes
 // certain through tables of 0 and 1 entries is given to the nodes it concerns
 // as propagated evidence, downwards (a child whose outcome the parents'
-// evidence fixes) and upwards (a parent left with one possible outcome).
-// Conflicts with evidence already present are reported with -26.
+// evidence fixes) and upwards (a parent left with one possible outcome given
+// the node's evidence and the evidence of all its other parents). Conflicts
+// with evidence already present are reported with -26.
+//
+// Each rule reads one family, a node and its parents, with the evidence
+// every member holds, and the rules are applied until none derives more:
+// what is found is the same whatever the order of the parents and of the
+// evidence. A node that gains evidence has every family it belongs to tested
+// again: its own (its parents, once) and each child's (the child's outcome,
+// and when the child has evidence of its own, the child's other parents).
 //
 // A controlled value is set from outside and cut off from its causes: its
 // parents' evidence says nothing about it and it says nothing about them, so
@@ -17,6 +25,7 @@
 // The propagation follows a chain as deep as the network; it keeps its own
 // stack and takes nodes in the order a recursion would. Its visited set
 // starts empty in constant time, so a propagation costs what it reaches.
+// Every finding it gives notes the family it came from (implied_support.h).
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -27,19 +36,39 @@
 
 namespace {
 
+enum Stage {
+  kChildren,        // each child's outcome given its parents, then its other parents
+  kOwnOutcome,      // the node's own outcome given its parents (a family tested again)
+  kPrepareParents,  // the node's evidence coordinates
+  kParents,         // each parent given the node and the other parents
+  kDone
+};
+
 struct Frame {
   int node;
-  int stage = 0;  // 0 children, 1 prepare the parents, 2 parents, 3 done
+  Stage stage = kChildren;
   int childIndex = 0;
   int outcome = 0;
   int parentIndex = 0;
+  // The child at childIndex got its evidence from this frame: its own frame
+  // looked at its parents.
+  bool gaveChild = false;
   VRK_intArray coordinates;
-  explicit Frame(int n) : node(n) {}
+  Frame(int n, Stage s) : node(n), stage(s) {}
 };
 
 bool TakesPropagatedEvidence(int type) {
   return type != VRK_nodeDef::kEquation && !VRK_nodeDef::IsDecisionType(type) &&
          !VRK_nodeDef::IsUtilityType(type);
+}
+
+// The first parent whose outcome the coordinates fix, or -1: a rule acts on
+// evidence, and a table certain whatever its parents derives nothing until
+// one of them is known.
+int FirstKnownParent(const VRK_intArray& coordinates) {
+  for (int k = 0; k + 1 < coordinates.GetSize(); k++)
+    if (coordinates[k] >= 0) return k;
+  return -1;
 }
 
 }  // namespace
@@ -53,13 +82,33 @@ class VRK_evidencePropagation {
   // A dry run gives nothing and logs nothing: it stops with kWouldAct at
   // the first outcome the node's own tests would give or contradict.
   VRK_evidencePropagation(VRK_network& network, VRK_visitStamps& visited, bool dryRun)
-      : net_(network), visited_(visited), dryRun_(dryRun) {}
+      : net_(network), visited_(visited), dryRun_(dryRun) {
+    if (!dryRun_) net_.impliedEdits_++;
+  }
+  ~VRK_evidencePropagation() {
+    if (!dryRun_) net_.impliedEdits_--;
+  }
+  VRK_evidencePropagation(const VRK_evidencePropagation&) = delete;
+  VRK_evidencePropagation& operator=(const VRK_evidencePropagation&) = delete;
 
   int Run(int start) {
     VRK_node* first = net_.GetNode(start);
     if (first == nullptr || !first->GetValue()->HasEvidence()) return -2;
     if (!dryRun_) visited_.FirstVisit(start);
-    stack_.emplace_back(start);
+    stack_.emplace_back(start, kChildren);
+    return Drain();
+  }
+
+  // The rules of each family tested again, as after a change of the
+  // evidence its members hold.
+  int RunFamilies(const std::vector<int>& families) {
+    for (auto it = families.rbegin(); it != families.rend(); ++it)
+      if (net_.GetNode(*it) != nullptr) stack_.emplace_back(*it, kOwnOutcome);
+    return Drain();
+  }
+
+ private:
+  int Drain() {
     while (!stack_.empty()) {
       int status = Step();
       if (status != 0) return status;
@@ -67,102 +116,172 @@ class VRK_evidencePropagation {
     return 0;
   }
 
- private:
   int Conflict(const VRK_node* a, const VRK_node* b) {
     return net_.GetLogger()->ErrorF(-26, "ERROR: conflicting evidence between nodes [%s] and [%s]",
                                     a->GetMessageName(), b->GetMessageName());
   }
 
-  // Gives a node propagated evidence and continues from it unless it was
-  // visited already.
-  int Give(VRK_node* target, int outcome) {
+  // Gives a node propagated evidence, derived through the table of
+  // `family`, and continues from it unless it was visited already; `pushed`
+  // tells whether its frame was put on the stack (which may move every
+  // frame).
+  int Give(VRK_node* target, int outcome, int family, bool& pushed) {
+    pushed = false;
     target->GetValue()->SetPropagatedEvidence(outcome);
+    net_.impliedSupport_.Note(target->GetHandle(), family);
     if (visited_.Visited(target->GetHandle())) return 0;
     if (!target->GetValue()->HasEvidence()) return -2;
     visited_.FirstVisit(target->GetHandle());
-    stack_.emplace_back(target->GetHandle());
+    stack_.emplace_back(target->GetHandle(), kChildren);
+    pushed = true;
     return 0;
   }
 
+  // The table through which the parents' evidence may fix the node's
+  // outcome, or null.
+  const VRK_matrix* TableFixingOutcome(const VRK_node& node) const {
+    if (!TakesPropagatedEvidence(node.GetType()) || node.GetValue()->IsControlled()) return nullptr;
+    return node.GetDefinition()->GetExpandedDefinition();
+  }
+
+  // Tests whether the parents' evidence makes outcome i of the node
+  // certain, the coordinates holding it; gives or contradicts it. The
+  // frame at `at` ends when a frame for the node was pushed.
+  int TestOutcome(VRK_node* from, VRK_node* node, const VRK_matrix* table, const VRK_intArray& coordinates, int i,
+                  size_t at, Stage endsAt) {
+    if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
+    if (node->GetValue()->HasEvidence()) {
+      if (node->GetValue()->GetEvidence() == i) return 0;
+      return dryRun_ ? kWouldAct : Conflict(from, node);
+    }
+    if (dryRun_) return kWouldAct;
+    Stage before = stack_[at].stage;
+    stack_[at].stage = endsAt;
+    if (endsAt == kChildren) stack_[at].gaveChild = true;
+    bool pushed = false;
+    int status = Give(node, i, node->GetHandle(), pushed);
+    if (!pushed) {
+      stack_[at].stage = before;
+      stack_[at].gaveChild = false;
+    }
+    return status;
+  }
+
   int Step() {
-    Frame& f = stack_.back();
+    size_t at = stack_.size() - 1;
+    Frame& f = stack_[at];
     VRK_node* node = net_.GetNode(f.node);
-    if (f.stage == 0) {
-      const VRK_intArray& children = node->Children();
-      if (f.childIndex >= children.GetSize()) {
-        f.stage = 1;
-        return 0;
-      }
-      VRK_node* child = net_.GetNode(children[f.childIndex]);
-      const VRK_matrix* table = TakesPropagatedEvidence(child->GetType()) && !child->GetValue()->IsControlled() &&
-                                        net_.SharesEvidenceSlice(*node, *child)
-                                    ? child->GetDefinition()->GetExpandedDefinition()
-                                    : nullptr;
-      int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
-      if (table == nullptr || f.outcome >= outcomes) {
-        f.childIndex++;
-        f.outcome = 0;
-        if (table != nullptr && !dryRun_ && child->GetValue()->HasEvidence()) {
-          // A child with evidence of its own: with this node's new evidence
-          // its other parents may now be left with one outcome. Its parents
-          // are looked at again (not its children: its own evidence has not
-          // changed), whether or not the propagation passed it before, so
-          // what is found does not hang on the order the evidence came in.
-          // Every node gains evidence once, so these looks stay as many as
-          // the children of the nodes that gain it.
-          stack_.emplace_back(child->GetHandle());
-          stack_.back().stage = 1;
-        }
-        return 0;
-      }
-      int i = f.outcome++;
-      VRK_intArray coordinates;
-      net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
-      if (table->AllItemsEqual(coordinates, 1.0) != 1) return 0;
-      if (child->GetValue()->HasEvidence()) {
-        if (child->GetValue()->GetEvidence() == i) return 0;
-        return dryRun_ ? kWouldAct : Conflict(node, child);
-      }
-      return dryRun_ ? kWouldAct : Give(child, i);
-    }
-    if (f.stage == 1) {
-      int type = node->GetType();
-      f.stage = 3;
-      if (type == VRK_nodeDef::kEquation || VRK_nodeDef::IsDecisionType(type)) return 0;
-      if (node->GetValue()->IsControlled()) return 0;
-      if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
-      net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
-      f.stage = 2;
-      return 0;
-    }
-    if (f.stage == 2) {
-      const VRK_intArray& parents = node->Parents();
-      if (f.parentIndex >= parents.GetSize()) {
-        f.stage = 3;
-        return 0;
-      }
-      int k = f.parentIndex++;
-      VRK_node* parent = net_.GetNode(parents[k]);
-      int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
-      if (VRK_nodeDef::IsDecisionType(parent->GetType()) || outcomes < 1) return 0;
-      if (!net_.SharesEvidenceSlice(*parent, *node)) return 0;
-      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
-      int possible = -1, count = 0;
-      for (int j = 0; j < outcomes && count < 2; j++) {
-        f.coordinates[k] = j;
-        bool allZero = table->AllItemsEqual(f.coordinates, 0.0) == 1;
-        f.coordinates[k] = -1;
-        if (!allZero && ++count == 1) possible = j;
-      }
-      if (count != 1) return 0;
-      if (parent->GetValue()->HasEvidence()) {
-        if (parent->GetValue()->GetEvidence() == possible) return 0;
-        return dryRun_ ? kWouldAct : Conflict(node, parent);
-      }
-      return dryRun_ ? kWouldAct : Give(parent, possible);
+    switch (f.stage) {
+      case kChildren:
+        return StepChild(f, node, at);
+      case kOwnOutcome:
+        return StepOwnOutcome(f, node, at);
+      case kPrepareParents:
+        return PrepareParents(f, node);
+      case kParents:
+        return StepParent(f, node, at);
+      case kDone:
+        break;
     }
     stack_.pop_back();
     return 0;
+  }
+
+  int StepChild(Frame& f, VRK_node* node, size_t at) {
+    const VRK_intArray& children = node->Children();
+    if (f.childIndex >= children.GetSize()) {
+      f.stage = kPrepareParents;
+      return 0;
+    }
+    VRK_node* child = net_.GetNode(children[f.childIndex]);
+    const VRK_matrix* table = net_.SharesEvidenceSlice(*node, *child) ? TableFixingOutcome(*child) : nullptr;
+    int outcomes = child->GetDefinition()->GetNumberOfOutcomes();
+    if (table == nullptr || f.outcome >= outcomes) {
+      bool gave = f.gaveChild;
+      f.childIndex++;
+      f.outcome = 0;
+      f.gaveChild = false;
+      if (table != nullptr && !dryRun_ && !gave && child->GetValue()->HasEvidence()) {
+        // A child with evidence of its own: with this node's new evidence
+        // its other parents may now be left with one outcome. A child that
+        // got its evidence from this frame had its own frame look at them.
+        stack_.emplace_back(child->GetHandle(), kPrepareParents);
+      }
+      return 0;
+    }
+    int i = f.outcome++;
+    VRK_intArray coordinates;
+    net_.GetEvidenceCoordinates(child->GetHandle(), i, coordinates);
+    return TestOutcome(node, child, table, coordinates, i, at, kChildren);
+  }
+
+  int StepOwnOutcome(Frame& f, VRK_node* node, size_t at) {
+    const VRK_matrix* table = TableFixingOutcome(*node);
+    int outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+    if (table == nullptr || f.outcome >= outcomes) {
+      f.outcome = 0;
+      f.stage = kPrepareParents;
+      return 0;
+    }
+    int i = f.outcome++;
+    net_.GetEvidenceCoordinates(f.node, i, f.coordinates);
+    int known = FirstKnownParent(f.coordinates);
+    if (known < 0) {
+      f.stage = kPrepareParents;
+      return 0;
+    }
+    // A finding given here starts the node's own frame, which tests its
+    // parents with it.
+    return TestOutcome(net_.GetNode(node->Parents()[known]), node, table, f.coordinates, i, at, kDone);
+  }
+
+  int PrepareParents(Frame& f, VRK_node* node) {
+    int type = node->GetType();
+    f.stage = kDone;
+    if (!TakesPropagatedEvidence(type) || !node->GetValue()->HasEvidence()) return 0;
+    if (node->GetValue()->IsControlled()) return 0;
+    if (node->GetDefinition()->GetExpandedDefinition() == nullptr) return 0;
+    net_.GetEvidenceCoordinates(f.node, -1, f.coordinates);
+    f.parentIndex = 0;
+    f.stage = kParents;
+    return 0;
+  }
+
+  int StepParent(Frame& f, VRK_node* node, size_t at) {
+    const VRK_intArray& parents = node->Parents();
+    if (f.parentIndex >= parents.GetSize()) {
+      f.stage = kDone;
+      return 0;
+    }
+    int k = f.parentIndex++;
+    VRK_node* parent = net_.GetNode(parents[k]);
+    int outcomes = parent->GetDefinition()->GetNumberOfOutcomes();
+    if (VRK_nodeDef::IsDecisionType(parent->GetType()) || outcomes < 1) return 0;
+    if (!net_.SharesEvidenceSlice(*parent, *node)) return 0;
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    // Every other parent keeps its evidence: the test is of the whole family.
+    int own = f.coordinates[k];
+    int possible = -1, count = 0;
+    for (int j = 0; j < outcomes && count < 2; j++) {
+      f.coordinates[k] = j;
+      bool allZero = table->AllItemsEqual(f.coordinates, 0.0) == 1;
+      if (!allZero && ++count == 1) possible = j;
+    }
+    f.coordinates[k] = own;
+    if (count != 1) return 0;
+    if (parent->GetValue()->HasEvidence()) {
+      if (parent->GetValue()->GetEvidence() == possible) return 0;
+      return dryRun_ ? kWouldAct : Conflict(node, parent);
+    }
+    if (dryRun_) return kWouldAct;
+    // The parent's frame looks at this node's parents again, the new
+    // finding among them (this node is a child with evidence there): the
+    // rest of this look would repeat it with less.
+    f.stage = kDone;
+    bool pushed = false;
+    int status = Give(parent, possible, f.node, pushed);
+    if (!pushed) stack_[at].stage = kParents;
+    return status;
   }
 
   VRK_network& net_;
@@ -180,6 +299,12 @@ int VRK_network::PropagateEvidence(int handle) {
 int VRK_network::PropagateEvidenceFrom(int handle) {
   VRK_evidencePropagation propagation(*this, propagationStamps_, false);
   return propagation.Run(handle);
+}
+
+int VRK_network::PropagateInFamilies(const std::vector<int>& families) {
+  propagationStamps_.Begin(GetSlotCount());
+  VRK_evidencePropagation propagation(*this, propagationStamps_, false);
+  return propagation.RunFamilies(families);
 }
 
 bool VRK_network::PropagationWouldAct(int handle) {

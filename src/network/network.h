@@ -36,6 +36,7 @@
 #include "network/algorithm_settings.h"
 #include "network/certain_tables.h"
 #include "network/evidence_ancestors.h"
+#include "network/implied_support.h"
 #include "network/node_id_index.h"
 #include "network/pending_relevance.h"
 #include "network/undo_journal.h"
@@ -348,14 +349,26 @@ class VRK_network {
   // changes the values of all slices).
   void SetTemporalOwner(VRK_network* owner) { temporalOwner_ = owner; }
   int OnControlledValueCleared() { return 0; }
-  int OnPropagatedEvidenceSet(int) { return 0; }
-  int OnPropagatedEvidenceCleared(int) { return 0; }
+  // Propagated evidence changed by anything but the propagation itself: what
+  // the implied findings rest on is no longer known.
+  int OnPropagatedEvidenceSet(int) {
+    if (impliedEdits_ == 0) impliedSupport_.SetComplete(false);
+    return 0;
+  }
+  int OnPropagatedEvidenceCleared(int) {
+    if (impliedEdits_ == 0) impliedSupport_.SetComplete(false);
+    return 0;
+  }
   int UpdateRelevance(int handle);
   // Runs deterministic propagation from the node with a fresh visited set.
   int PropagateEvidence(int handle);
   // Whether that propagation would give or contradict an outcome at its
   // first step; nothing changes and nothing is logged.
   bool PropagationWouldAct(int handle);
+  // Derives the propagated evidence afresh from the evidence now set, as
+  // relevance reasoning with deterministic propagation would, whatever the
+  // two switches say (they stay as they are). 0.
+  int DeriveImpliedFindings();
   int InvalidateValues();
   int InvalidateOtherValues(int handle);
   // Marks stale every value without evidence but the one of `except`, and
@@ -692,6 +705,7 @@ class VRK_network {
   friend class VRK_updateScope;
   friend class VRK_undoScope;
   friend class VRK_relevanceSuspender;
+  friend class VRK_evidencePropagation;
 
   void ConstructBody();
   // Deletes every node and owned part and nulls their pointers.
@@ -775,6 +789,13 @@ class VRK_network {
   // While set, every evidence change appends (handle, old flags).
   std::vector<std::pair<int, int>>* flagLog_ = nullptr;
   VRK_certainTables certainTables_;
+  // The family each implied finding was derived through, and whether the
+  // propagated evidence is all the evidence implies (implied_support.h).
+  VRK_impliedSupport impliedSupport_;
+  // Depth of the propagation's own changes of propagated evidence.
+  int impliedEdits_ = 0;
+  // The size of the list of propagated nodes when it was last compacted.
+  size_t propagatedKept_ = 0;
   VRK_evidenceAncestors evidenceAncestors_;
   // Whether the network has decision or utility nodes; -1 unknown.
   int influenceDiagram_ = -1;
@@ -795,8 +816,14 @@ class VRK_network {
   // clear) since it last ran over the whole network.
   bool missedChanges_ = false;
   VRK_undoJournal journal_;
-  void BeginUndo() { journal_.Begin(pending_, missedChanges_, solvedValues_); }
-  void EndUndo(bool refused) { journal_.End(*this, refused, pending_, history_, missedChanges_, solvedValues_); }
+  void BeginUndo() {
+    journal_.Begin(pending_, missedChanges_, solvedValues_);
+    impliedSupport_.BeginUndo();
+  }
+  void EndUndo(bool refused) {
+    journal_.End(*this, refused, pending_, history_, missedChanges_, solvedValues_);
+    impliedSupport_.EndUndo(refused);
+  }
   // Notes a change relevance reasoning does not see; when it may take an
   // implied outcome away, the propagated findings go. 0.
   int MissedChange(bool findingsMayGo);
@@ -855,10 +882,28 @@ class VRK_network {
   // The pass of a finding set on the node: refusals, propagation, the walk.
   int FindingPass(int handle);
   // Propagated evidence derived afresh from the evidence nodes, in handle
-  // order, sharing one visited set.
+  // order, sharing one visited set; the closure is known complete after it
+  // unless a contradiction cut a run short.
   void DeriveImpliedEvidence();
   // Propagation from the node within the visited set begun last.
   int PropagateEvidenceFrom(int handle);
+  // The finding of the node was cleared and the closure was complete: the
+  // implied findings that rested on it go, and the families around them and
+  // the node are tested again (implied_after_clearing.cpp). `before` and
+  // `after` receive (handle, outcome) of the implied findings among the
+  // nodes this may change, by handle, as they were and as they are.
+  void RederiveAfterClearing(int handle, std::vector<std::pair<int, int>>& before,
+                             std::vector<std::pair<int, int>>& after);
+  // The propagation rules of each family (named by its child) tested again
+  // within a fresh visited set, and propagation on from every node they give
+  // evidence to: 0 or the code of a contradiction.
+  int PropagateInFamilies(const std::vector<int>& families);
+  // Whether, with no propagated evidence held, propagation could derive or
+  // contradict something once the node is set from outside.
+  bool InterventionWouldImply(int handle);
+  // Drops the entries of the list of propagated nodes that lost their
+  // evidence, once they outnumber the others.
+  void CompactPropagatedList();
   // Drops what the network knows of its content that a change of the
   // whole content (copy, clean-up, read) makes stale.
   void ForgetContentBookkeeping();

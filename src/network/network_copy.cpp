@@ -54,6 +54,7 @@ void VRK_network::ForgetContentBookkeeping() {
   pending_.Clear();
   propagated_.clear();
   certainTables_.ForgetAll();
+  impliedSupport_.SetComplete(false);
   evidenceAncestors_.Forget();
   influenceDiagram_ = -1;
   dynamic_ = -1;

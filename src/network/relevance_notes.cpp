@@ -30,7 +30,7 @@ void VRK_network::CountEvidence(int handle, int oldFlags, int newFlags) {
   try {
     evidenceAncestors_.EvidenceChanged(*this, handle, oldFlags, newFlags);
   } catch (const std::bad_alloc&) {
-    // Half added: found afresh when next needed.
+    // Half counted: found afresh when next needed.
     evidenceAncestors_.Forget();
     throw;
   }
@@ -117,9 +117,17 @@ bool VRK_network::FindingReachesImplied(int handle) {
          evidenceAncestors_.WouldReachImpliedOrDecision(*this, evidenceFree_, handle);
 }
 
-void VRK_network::TableMayChange(int handle) { certainTables_.Forget(*this, handle); }
+// What propagation derived through the old table is derived afresh by the
+// pass that follows the change.
+void VRK_network::TableMayChange(int handle) {
+  certainTables_.Forget(*this, handle);
+  impliedSupport_.SetComplete(false);
+}
 
-void VRK_network::AllTablesMayChange() { certainTables_.ForgetAll(); }
+void VRK_network::AllTablesMayChange() {
+  certainTables_.ForgetAll();
+  impliedSupport_.SetComplete(false);
+}
 
 // ---- The record of evidence removed arcs need (pending_relevance.h) --------------
 
@@ -170,6 +178,7 @@ bool VRK_network::InEvidenceHistory(int handle) {
 void VRK_network::TakeAllForStale() noexcept {
   // What the bookkeeping knew may be half updated: it is found afresh.
   certainTables_.ForgetAll();
+  impliedSupport_.SetComplete(false);
   evidenceAncestors_.Forget();
   // Propagated evidence may follow from evidence that is gone: it goes too
   // (the evidence it followed from still holds all it said).

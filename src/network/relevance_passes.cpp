@@ -132,13 +132,26 @@ std::vector<std::pair<int, int>> VRK_network::ImpliedOutcomes() {
 void VRK_network::DeriveImpliedEvidence() {
   // A copy: the propagation changes evidence, which the set follows.
   const std::set<int>& candidates = certainTables_.EvidenceNodesToPropagate(*this);
-  if (candidates.empty()) return;
   std::vector<int> starts(candidates.begin(), candidates.end());
-  // The runs share one visited set: a node gains evidence once, and a node
-  // that gains it has the parents of its children with evidence looked at
-  // again, so what a start taken early passed is not missed.
+  // The runs share one visited set: a node gains evidence once, and every
+  // family it belongs to is tested again then, so what a start taken early
+  // passed is not missed. A contradiction ends its run (the finding that
+  // brought it is refused where there is one): what the rules would still
+  // derive is then not known.
   propagationStamps_.Begin(GetSlotCount());
-  for (int h : starts) PropagateEvidenceFrom(h);
+  bool contradiction = false;
+  for (int h : starts) contradiction = PropagateEvidenceFrom(h) != 0 || contradiction;
+  impliedSupport_.SetComplete(!contradiction);
+}
+
+int VRK_network::DeriveImpliedFindings() {
+  return Guarded(0, [&] {
+    SettleRelevance();
+    ClearAllPropagatedEvidence();
+    impliedSupport_.SetComplete(evidenceFree_);
+    if (!evidenceFree_) DeriveImpliedEvidence();
+    return 0;
+  });
 }
 
 // ---- The passes that derive afresh ----------------------------------------------------
@@ -148,17 +161,29 @@ int VRK_network::RelevancePass(int handle, PassKind kind, int event) {
   if (GetNode(handle) == nullptr) return -2;
   if (IsInfluenceDiagramCached()) InvalidateSolvedValues();
   if (kind == kImmediatePass) SettleRelevance();
-  std::vector<std::pair<int, int>> before = ImpliedOutcomes();
+  std::vector<std::pair<int, int>> before, after;
   std::vector<std::pair<int, int>> log;
   {
     FlagLog logging(flagLog_, pending_.Any() ? &log : nullptr);
-    ClearAllPropagatedEvidence();
-    // With nothing propagated before, and nothing the propagation would act
-    // on now, deriving afresh derives nothing.
-    if (IsPropagationOn() && !evidenceFree_ && (!before.empty() || certainTables_.AnyWouldAct(*this)))
-      DeriveImpliedEvidence();
+    if (kind == kClearedPass && IsPropagationOn() && impliedSupport_.Complete()) {
+      // Only what the cleared finding reached is derived again.
+      RederiveAfterClearing(handle, before, after);
+    } else {
+      before = ImpliedOutcomes();
+      ClearAllPropagatedEvidence();
+      impliedSupport_.SetComplete(false);
+      if (IsPropagationOn()) {
+        // With nothing propagated before, and nothing the propagation would
+        // act on now, deriving afresh derives nothing.
+        if (!evidenceFree_ && (!before.empty() || certainTables_.AnyWouldAct(*this)))
+          DeriveImpliedEvidence();
+        else
+          impliedSupport_.SetComplete(true);
+      }
+      after = ImpliedOutcomes();
+    }
   }
-  std::vector<int> changed = ImpliedChanges(before, ImpliedOutcomes());
+  std::vector<int> changed = ImpliedChanges(before, after);
   // The walks owed went by the implied evidence as it was.
   if (!changed.empty() && pending_.Any()) {
     std::vector<int> overrides = FlagsBefore(log, GetSlotCount());
@@ -320,8 +345,12 @@ int VRK_network::FindingPass(int handle) {
   int result = 0;
   std::vector<std::pair<int, int>> log;
   if (IsPropagationOn()) {
+    // Over a closure of the evidence before, propagation from the new
+    // finding reaches the closure of the evidence with it.
     FlagLog logging(flagLog_, &log);
     result = PropagateEvidence(handle);
+  } else {
+    impliedSupport_.SetComplete(false);
   }
   // A contradiction refuses the finding, and the change is taken back with
   // everything the propagation gave: there is nothing to walk.
@@ -380,9 +409,11 @@ int VRK_network::RelevanceOnIntervention(int handle) {
       // The walk from the node finds the decisions whose expected utilities
       // it reaches.
       pending_.set.push_back(handle);
-      // Without propagated evidence held, only the node's own outcome can
-      // give the propagation something to derive.
-      if (AnyPropagatedEvidence() || (IsPropagationOn() && PropagationWouldAct(handle))) {
+      // Without propagated evidence held, the evidence held implied
+      // nothing: only the tests that read the node's outcome can derive
+      // something now, those from the node (its children's outcomes) and
+      // from its children with evidence (their other parents).
+      if (AnyPropagatedEvidence() || (IsPropagationOn() && InterventionWouldImply(handle))) {
         // The node is cut off from its causes: what propagation derived
         // through its table, or from the node up to them, no longer holds,
         // and the findings are derived afresh with the cut in place, once
@@ -390,6 +421,7 @@ int VRK_network::RelevanceOnIntervention(int handle) {
         // leaves no derived finding that may no longer hold).
         SettleRelevance();
         ClearAllPropagatedEvidence();
+        impliedSupport_.SetComplete(false);
         if (IsPropagationOn()) DeriveImpliedEvidence();
       }
     }
@@ -411,6 +443,14 @@ int VRK_network::RelevanceOnIntervention(int handle) {
   });
   if (status == kNoMemory) LogPassRefusal(logger_, refusal, context);
   return status;
+}
+
+bool VRK_network::InterventionWouldImply(int handle) {
+  if (PropagationWouldAct(handle)) return true;
+  const VRK_intArray& children = slots_[handle]->Children();
+  for (int i = 0; i < children.GetSize(); i++)
+    if (slots_[children[i]]->GetValue()->HasEvidence() && PropagationWouldAct(children[i])) return true;
+  return false;
 }
 
 int VRK_network::RelevanceOnTemporalEvidence(int handle) { return NoteSliceChange(handle, kOnEvidenceSet); }

@@ -12,6 +12,7 @@
 
 int VRK_network::MissedChange(bool findingsMayGo) {
   missedChanges_ = true;
+  impliedSupport_.SetComplete(false);
   // An implied outcome whose source changed must not outlive the change:
   // with nothing to derive it again, it goes (and is derived again when
   // relevance reasoning comes back).
@@ -23,6 +24,7 @@ void VRK_network::RepairMissedChanges() {
   missedChanges_ = false;
   SettleRelevance();
   ClearAllPropagatedEvidence();
+  impliedSupport_.SetComplete(false);
   if (IsPropagationOn() && !evidenceFree_) DeriveImpliedEvidence();
   InvalidateStaleValues();
 }

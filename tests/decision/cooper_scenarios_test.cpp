@@ -585,6 +585,88 @@ TEST(CooperScenarios, ADecisionGetsAPolicyExactlyWhenTheUtilityDependsOnIt) {
   }
 }
 
+
+// Findings that other findings imply count as findings, and an intervention
+// cuts its node off from its causes: in each diagram below every route to
+// the same knowledge gives the same scenario nodes and values, with
+// relevance reasoning on or off.
+void ExpectSolvedAlike(VRK_network& net, int u, const std::vector<int>& indexing, const std::vector<double>& cells) {
+  ASSERT_EQ(net.UpdateBeliefs(), 0) << net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(IndexingOf(net, u), indexing);
+  ExpectCells(net, u, cells);
+}
+
+// E (0.5, 0.5) -> C0 -> C1 with C0 | E = (0, 1), (0.3, 0.7) and C1 | C0 =
+// (0, 1), (0.4, 0.6); decisions D1 -> D2, C0 and C1 seen before D2; U(D1, C0)
+// = (1, 2, 5, 3). E = s0 makes C0 = s1 certain: the utility depends on D1
+// alone, U(D1, s1) = (2, 3), as when C0 = s1 is observed itself. C1 tells
+// nothing more, and D2, which the utility ignores, gets no policy.
+TEST(CooperScenarios, AnImpliedFindingCountsAsAnObservation) {
+  for (bool relevance : {true, false}) {
+    for (bool observed : {false, true}) {
+      SCOPED_TRACE(std::string(relevance ? "relevance on" : "relevance off") +
+                   (observed ? ", C0 observed" : ", C0 implied"));
+      VRK_network net;
+      net.SetRelevanceOn(relevance);
+      int e = AddNode(net, VRK_nodeDef::kCpt, "E", 2, {}, {0.5, 0.5});
+      int c0 = AddNode(net, VRK_nodeDef::kCpt, "C0", 2, {e}, {0, 1, 0.3, 0.7});
+      int c1 = AddNode(net, VRK_nodeDef::kCpt, "C1", 2, {c0}, {0, 1, 0.4, 0.6});
+      int d1 = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D1", {}, {});
+      int d2 = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D2", {}, {d1, c0, c1});
+      int u = AddNode(net, VRK_nodeDef::kUtility, "U", 0, {d1, c0}, {1, 2, 5, 3});
+      ASSERT_EQ(net.GetNode(e)->GetValue()->SetEvidence(0), 0);
+      if (observed) {
+        ASSERT_EQ(net.GetNode(c0)->GetValue()->SetEvidence(1), 0);
+      }
+      ExpectSolvedAlike(net, u, {d1}, {2, 3});
+      EXPECT_TRUE(IndexingOf(net, d1).empty());
+      ExpectCells(net, d1, {2, 3});
+      EXPECT_FALSE(IsValid(net, d2));
+      EXPECT_TRUE(IndexingOf(net, c1).empty());
+      ExpectCells(net, c0, {0, 1});
+      ExpectCells(net, c1, {0.4, 0.6});
+    }
+  }
+}
+
+// D0 -> D1 -> D2; C0 | D0 = (0.3, 0.7), (0.6, 0.4) is seen before D2; C2 |
+// D0, D1 a leaf; U(C0, D2) = (27, 5, 21, -1). D1 acts on nothing the utility
+// depends on: it gets no policy, and D2 is indexed by D0 and C0. Setting C2
+// from outside tells D0 and D1 nothing about each other, so the answer is
+// the same, as it is with the arcs into C2 taken away and C2 set or
+// observed. D2 takes 27 after c0 and 21 after c1; D0 = 0 is worth 0.3 * 27 +
+// 0.7 * 21 = 22.8, D0 = 1 0.6 * 27 + 0.4 * 21 = 24.6.
+TEST(CooperScenarios, AnInterventionTellsItsCausesNothing) {
+  enum Route { kNone, kControlled, kCutAndControlled, kCutAndObserved };
+  for (bool relevance : {true, false}) {
+    for (Route route : {kNone, kControlled, kCutAndControlled, kCutAndObserved}) {
+      SCOPED_TRACE(std::string(relevance ? "relevance on" : "relevance off") + ", route " + std::to_string(route));
+      VRK_network net;
+      net.SetRelevanceOn(relevance);
+      int d0 = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D0", {}, {});
+      int d1 = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D1", {}, {d0});
+      int c0 = AddNode(net, VRK_nodeDef::kCpt, "C0", 2, {d0}, {0.3, 0.7, 0.6, 0.4});
+      int d2 = AddWithOutcomes(net, VRK_nodeDef::kDecision, "D2", {}, {d1, c0});
+      bool cut = route == kCutAndControlled || route == kCutAndObserved;
+      int c2 = cut ? AddNode(net, VRK_nodeDef::kCpt, "C2", 2, {}, {0.5, 0.5})
+                   : AddNode(net, VRK_nodeDef::kCpt, "C2", 2, {d0, d1}, {0.9, 0.1, 0.2, 0.8, 0.4, 0.6, 0.7, 0.3});
+      int u = AddNode(net, VRK_nodeDef::kUtility, "U", 0, {c0, d2}, {27, 5, 21, -1});
+      if (route == kControlled || route == kCutAndControlled) {
+        ASSERT_EQ(net.GetNode(c2)->GetValue()->ControlValue(1), 0);
+      }
+      if (route == kCutAndObserved) {
+        ASSERT_EQ(net.GetNode(c2)->GetValue()->SetEvidence(1), 0);
+      }
+      ExpectSolvedAlike(net, u, {d0, c0, d2}, {27, 5, 21, -1, 27, 5, 21, -1});
+      EXPECT_FALSE(IsValid(net, d1));
+      EXPECT_EQ(IndexingOf(net, d2), (std::vector<int>{d0, c0}));
+      ExpectCells(net, d2, {27, 5, 21, -1, 27, 5, 21, -1});
+      EXPECT_TRUE(IndexingOf(net, d0).empty());
+      ExpectCells(net, d0, {22.8, 24.6});
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace cooper_scenarios_test

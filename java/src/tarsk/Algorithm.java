@@ -203,7 +203,9 @@ public final class Algorithm {
      * A configuration that is impossible given the evidence, or that a sampling algorithm could not
      * evaluate, holds the undefined-value marker 2^-1021 (4.450147717014403e-308) in its cells; the update
      * fails with -43 when every configuration is impossible and with -5 when none could be evaluated (see
-     * the <a href="package-summary.html#influence-diagrams">package documentation</a>).
+     * the <a href="package-summary.html#influence-diagrams">package documentation</a>). An outcome the
+     * evidence implies through deterministic tables counts as an observation, whether relevance reasoning
+     * is on or off, and a controlled node tells its parents nothing.
      */
     public static final int ID_COOPER = 0;
     /**

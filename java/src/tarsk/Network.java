@@ -1724,7 +1724,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isRealEvidence(String node);
     /**
-     * Tells whether a node's evidence is implied by other evidence through deterministic nodes.
+     * Tells whether a node's evidence is implied by other evidence through deterministic nodes (entries of 0 and 1 in the tables). With relevance reasoning and its deterministic propagation on, two rules are applied until neither gives more: a node's outcome is implied when its known parents give it probability 1 (at least one parent known), and a parent's outcome when, given the node's evidence and the evidence of all the node's other parents, every other outcome of that parent has probability 0. Each rule reads one node and its parents with all the evidence they hold, so what is found does not depend on the order of the parents or of the findings; an outcome that only several tables together imply is not found (the posteriors are exact either way). Evidence set by the user on the node, or a controlled value, is not propagated evidence.
      *
      * @param node the node's handle
      * @return true when it is
@@ -1733,7 +1733,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isPropagatedEvidence(int node);
     /**
-     * Tells whether a node's evidence is implied by other evidence through deterministic nodes.
+     * Tells whether a node's evidence is implied by other evidence through deterministic nodes (entries of 0 and 1 in the tables). With relevance reasoning and its deterministic propagation on, two rules are applied until neither gives more: a node's outcome is implied when its known parents give it probability 1 (at least one parent known), and a parent's outcome when, given the node's evidence and the evidence of all the node's other parents, every other outcome of that parent has probability 0. Each rule reads one node and its parents with all the evidence they hold, so what is found does not depend on the order of the parents or of the findings; an outcome that only several tables together imply is not found (the posteriors are exact either way). Evidence set by the user on the node, or a controlled value, is not propagated evidence.
      *
      * @param node the node's identifier
      * @return true when it is
@@ -1853,7 +1853,7 @@ public class Network extends Wrapper {
      */
     public synchronized native boolean isControlled(String node);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
@@ -1865,7 +1865,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
@@ -1877,7 +1877,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(String node, int outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's handle
      * @param outcome the outcome's identifier
@@ -1889,7 +1889,7 @@ public class Network extends Wrapper {
      */
     public synchronized native void setControlledValue(int node, String outcome);
     /**
-     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
+     * Sets a node to an outcome by intervention: its parents no longer influence it, and it tells them nothing, in the posteriors, in what deterministic propagation derives and in an influence diagram's solution, which is the one of the diagram drawn without the arcs into the node. Any outcome can be set, also one the node's table rules out given its parents' evidence; evidence its parents' evidence implied for the node gives way, and what that implied further is derived again. Evidence may be set on the node's ancestors afterwards. Every value without evidence is stale afterwards.
      *
      * @param node the node's identifier
      * @param outcome the outcome's identifier

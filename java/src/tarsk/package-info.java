@@ -40,7 +40,11 @@
  * as uniformly random (not as any particular choice), so it does not depend on the order in which choices
  * are tried. Likelihoods (virtual evidence) and interventions count in every configuration, as other
  * evidence does; an outcome that the evidence implies is written as certain (1 and 0, not a rounded
- * belief).
+ * belief). Such an outcome, implied through tables of 0 and 1 entries ({@link
+ * tarsk.Network#isPropagatedEvidence(int)}), is known as surely as an observation: its node is no scenario
+ * node, with relevance reasoning on or off, and the answer is the one the same outcome observed gives. A
+ * controlled node ({@link tarsk.Network#setControlledValue(int, int)}) tells its parents nothing, here as
+ * in a Bayesian network: the answer is the one of the diagram drawn without the arcs into it.
  *
  * <p>A configuration that has probability 0 given the evidence (an observation that its own parents rule
  * out, a choice that the evidence contradicts) has no belief and no expected utility: its cells hold the

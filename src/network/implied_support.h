@@ -1,0 +1,73 @@
+// VRK_impliedSupport: what each finding that deterministic propagation
+// derived rests on, so that clearing a finding takes away and derives again
+// only what that finding reached.
+//
+// Propagation derives a node's outcome from one family, a node and its
+// parents, through that node's table: a child's outcome from its parents'
+// evidence, or a parent's from the evidence of the node and of its other
+// parents. The support of an implied finding is that family, named by its
+// child; the finding rests on the evidence the family's members held.
+//
+// The support says enough only while the propagated evidence the network
+// holds is the whole of what the rules derive from the evidence now set,
+// reached without a contradiction (Complete). Then a finding cleared takes
+// away exactly the implied findings whose family holds it or one of them,
+// and testing again the families around them derives what still follows:
+// the same findings as deriving everything afresh. Anything else that
+// changes propagated evidence, tables or arcs, or leaves a contradiction,
+// makes the closure unknown until everything is derived afresh.
+//
+// A change that is refused puts back the supports it overwrote and the
+// closure's state with the values (BeginUndo, EndUndo).
+#ifndef TARSK_NETWORK_IMPLIED_SUPPORT_H
+#define TARSK_NETWORK_IMPLIED_SUPPORT_H
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+class VRK_impliedSupport {
+ public:
+  // The finding of `handle` was derived through the table of `family`.
+  void Note(int handle, int family) {
+    if (static_cast<size_t>(handle) >= family_.size()) family_.resize(static_cast<size_t>(handle) + 1, -1);
+    int& slot = family_[static_cast<size_t>(handle)];
+    if (!levels_.empty()) log_.push_back({handle, slot});
+    slot = family;
+  }
+  // The family whose table implied the finding of the node, -1 unknown.
+  int FamilyOf(int handle) const {
+    return static_cast<size_t>(handle) < family_.size() ? family_[static_cast<size_t>(handle)] : -1;
+  }
+
+  bool Complete() const { return complete_; }
+  void SetComplete(bool complete) { complete_ = complete; }
+
+  // While a change that may be refused is under way (nested).
+  void BeginUndo() { levels_.push_back({log_.size(), complete_}); }
+  void EndUndo(bool refused) {
+    if (levels_.empty()) return;
+    Level level = levels_.back();
+    levels_.pop_back();
+    if (refused) {
+      for (size_t i = log_.size(); i > level.logStart; i--) family_[static_cast<size_t>(log_[i - 1].first)] = log_[i - 1].second;
+      log_.resize(level.logStart);
+      complete_ = level.complete;
+    }
+    // The scope around keeps what happened here for its own refusal.
+    if (levels_.empty()) log_.clear();
+  }
+
+ private:
+  struct Level {
+    size_t logStart;
+    bool complete;
+  };
+  std::vector<int> family_;
+  bool complete_ = false;
+  // (handle, family before) of every Note while a change may be refused.
+  std::vector<std::pair<int, int>> log_;
+  std::vector<Level> levels_;
+};
+
+#endif

@@ -1,0 +1,288 @@
+// Deterministic propagation finds every finding its rules imply, whatever
+// the order of a node's parents and of the evidence, and clearing a finding
+// leaves exactly what still follows. Checked by hand on small families,
+// against the rules applied apart from the engine
+// (support/implied_findings_oracle.h) on random networks after every
+// change, and on reference networks with their evidence, also while it is
+// cleared finding by finding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "definitions/node_def.h"
+#include "definitions/node_val.h"
+#include "foundation/matrix.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "support/evidence_model.h"
+#include "support/format_corpus.h"
+#include "support/implied_findings_oracle.h"
+#include "support/network_builder.h"
+#include "support/random_network.h"
+#include "support/seed_count.h"
+
+namespace implied_findings_test {
+
+namespace {
+
+using tarsk_test::AddCpt;
+using tarsk_test::EvidenceModel;
+
+VRK_nodeVal* Val(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
+
+// The implied outcome of the node, -1 when it has none.
+int Implied(VRK_network& net, int h) { return Val(net, h)->HasPropagatedEvidence() ? Val(net, h)->GetEvidence() : -1; }
+
+// The model of the network as it stands: its graph, expanded tables and the
+// evidence set by the user (real or controlled).
+EvidenceModel ModelOf(VRK_network& net) {
+  EvidenceModel model;
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    tarsk_test::ModelNode& m = model.At(h);
+    VRK_node* node = net.GetNode(h);
+    m.live = true;
+    m.outcomes = node->GetDefinition()->GetNumberOfOutcomes();
+    m.parents.assign(node->Parents().Items(), node->Parents().Items() + node->Parents().GetSize());
+    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+    m.table.assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
+    m.evidence = Val(net, h)->HasRealEvidence() ? Val(net, h)->GetEvidence() : -1;
+    m.controlled = Val(net, h)->IsControlled();
+  }
+  return model;
+}
+
+// The nodes whose implied outcome differs from the rules', as text; empty
+// when they agree.
+std::string Differences(VRK_network& net) {
+  bool contradiction = false;
+  std::vector<int> expected = tarsk_test::ImpliedByRules(ModelOf(net), contradiction);
+  std::string out;
+  if (contradiction) return "the rules meet a contradiction";
+  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
+    int want = static_cast<size_t>(h) < expected.size() ? expected[static_cast<size_t>(h)] : -1;
+    if (Implied(net, h) != want)
+      out += std::string(" ") + net.GetNode(h)->GetId() + " implied " + std::to_string(Implied(net, h)) +
+             " where the rules give " + std::to_string(want) + ";";
+  }
+  return out;
+}
+
+// C = A AND B (outcome 1 only when both are 1). A = 1 and C = 0 leave B = 0
+// only: whichever parent comes first in C's table and whichever finding
+// comes first, B is implied at 0; clearing either finding takes it away, and
+// setting it again brings it back.
+TEST(ImpliedFindings, DoNotHangOnTheOrderOfParentsOrFindings) {
+  for (bool aFirst : {true, false}) {
+    for (bool parentFirst : {true, false}) {
+      SCOPED_TRACE(std::string(aFirst ? "parents (A, B)" : "parents (B, A)") +
+                   (parentFirst ? ", A observed first" : ", C observed first"));
+      VRK_network net;
+      int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+      int b = AddCpt(net, "B", 2, {}, {0.5, 0.5});
+      // The table of AND is the same in either order of its two parents.
+      int c = aFirst ? AddCpt(net, "C", 2, {a, b}, {1, 0, 1, 0, 1, 0, 0, 1})
+                     : AddCpt(net, "C", 2, {b, a}, {1, 0, 1, 0, 1, 0, 0, 1});
+      int first = parentFirst ? a : c, second = parentFirst ? c : a;
+      ASSERT_EQ(Val(net, first)->SetEvidence(first == a ? 1 : 0), 0);
+      EXPECT_EQ(Implied(net, b), -1);
+      ASSERT_EQ(Val(net, second)->SetEvidence(second == a ? 1 : 0), 0);
+      EXPECT_EQ(Implied(net, b), 0);
+      ASSERT_EQ(Val(net, first)->ClearEvidence(), 0);
+      EXPECT_EQ(Implied(net, b), -1);
+      ASSERT_EQ(Val(net, first)->SetEvidence(first == a ? 1 : 0), 0);
+      EXPECT_EQ(Implied(net, b), 0);
+      // B observed at 1 now contradicts the other two findings.
+      EXPECT_EQ(Val(net, b)->SetEvidence(1), -26);
+      EXPECT_EQ(Implied(net, b), 0);
+      ASSERT_EQ(Val(net, second)->ClearEvidence(), 0);
+      EXPECT_EQ(Implied(net, b), -1);
+    }
+  }
+}
+
+// B = A OR C, D a copy of A. B = 0 implies A = 0 and C = 0; D = 0 implies A
+// = 0 again. Clearing B leaves A implied through D alone and C free;
+// clearing D then frees A, and observing B again implies both once more.
+TEST(ImpliedFindings, ClearingKeepsWhatOtherFindingsStillImply) {
+  VRK_network net;
+  int a = AddCpt(net, "A", 2, {}, {0.5, 0.5});
+  int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+  int b = AddCpt(net, "B", 2, {a, c}, {1, 0, 0, 1, 0, 1, 0, 1});
+  int d = AddCpt(net, "D", 2, {a}, {1, 0, 0, 1});
+  // E copies C: C's implied outcome is handed on down.
+  int e = AddCpt(net, "E", 2, {c}, {1, 0, 0, 1});
+  ASSERT_EQ(Val(net, b)->SetEvidence(0), 0);
+  EXPECT_EQ(Implied(net, a), 0);
+  EXPECT_EQ(Implied(net, c), 0);
+  EXPECT_EQ(Implied(net, d), 0);
+  EXPECT_EQ(Implied(net, e), 0);
+  // D's own finding replaces its implied one.
+  ASSERT_EQ(Val(net, d)->SetEvidence(0), 0);
+  ASSERT_EQ(Val(net, b)->ClearEvidence(), 0);
+  EXPECT_EQ(Implied(net, a), 0);
+  EXPECT_EQ(Implied(net, c), -1);
+  EXPECT_EQ(Implied(net, e), -1);
+  ASSERT_EQ(Val(net, d)->ClearEvidence(), 0);
+  EXPECT_EQ(Implied(net, a), -1);
+  ASSERT_EQ(Val(net, b)->SetEvidence(0), 0);
+  for (int h : {a, c, d, e}) EXPECT_EQ(Implied(net, h), 0) << net.GetNode(h)->GetId();
+  // An intervention on D cuts it off from A: D is set at 1 although A is
+  // implied at 0, and it tells A nothing. Set free, D follows A again.
+  ASSERT_EQ(Val(net, d)->ControlValue(1), 0);
+  EXPECT_EQ(Implied(net, d), -1);
+  EXPECT_EQ(Implied(net, a), 0);
+  EXPECT_EQ(Implied(net, c), 0);
+  ASSERT_EQ(Val(net, d)->ClearControlledValue(), 0);
+  for (int h : {a, c, d, e}) EXPECT_EQ(Implied(net, h), 0) << net.GetNode(h)->GetId();
+  EXPECT_EQ(Differences(net), "");
+}
+
+// A table drawn for the node as it is: rows that are certain, rows with
+// zero entries and rows without.
+std::vector<double> StructuredTable(VRK_network& net, int h, std::mt19937& rng) {
+  const VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
+  int outcomes = def->GetNumberOfOutcomes();
+  std::vector<double> table(static_cast<size_t>(def->GetDefinitionMatrix()->GetSize()));
+  for (size_t r = 0; r < table.size(); r += static_cast<size_t>(outcomes)) {
+    int kind = static_cast<int>(rng() % 3);
+    double sum = 0;
+    for (int j = 0; j < outcomes; j++) {
+      double v = kind == 0 ? 0.0 : (kind == 1 && rng() % 2 == 0 ? 0.0 : 1.0 + rng() % 9);
+      table[r + static_cast<size_t>(j)] = v;
+      sum += v;
+    }
+    if (sum == 0) table[r + rng() % static_cast<unsigned>(outcomes)] = sum = 1;
+    for (int j = 0; j < outcomes; j++) table[r + static_cast<size_t>(j)] /= sum;
+  }
+  return table;
+}
+
+// Random networks of two- and three-outcome nodes with many deterministic
+// tables and zero entries take random findings, changes of findings,
+// clears, interventions and their removal, and now and then a new table, a
+// new or removed arc or an outcome more or less. After every change the
+// implied findings are exactly what the rules derive, none missing and none
+// extra, whenever the evidence is possible (impossible evidence may hold
+// contradictions the rules cannot settle).
+TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
+  int seeds = tarsk_test::SeedCount(300);
+  int checked = 0, implied = 0;
+  std::vector<std::string> failures;
+  for (int run = 0; run < seeds && failures.size() < 5; run++) {
+    int seed = run + 1;
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    VRK_network net;
+    net.SetRelevanceBatching(seed % 2 == 0);
+    tarsk_test::RandomNetworkShape shape =
+        tarsk_test::MakeShape(4 + seed % 5, 3, seed % 3 == 0 ? 3 : 2, 0.6, 0.3);
+    std::vector<int> nodes = tarsk_test::MakeRandomNetwork(net, rng, shape);
+    std::string log = "seed " + std::to_string(seed) + ":";
+    for (int step = 0; step < 25 && failures.size() < 5; step++) {
+      int h = nodes[rng() % nodes.size()];
+      int g = nodes[rng() % nodes.size()];
+      VRK_nodeDef* def = net.GetNode(h)->GetDefinition();
+      int outcome = static_cast<int>(rng() % static_cast<unsigned>(def->GetNumberOfOutcomes()));
+      int kind = static_cast<int>(rng() % 20);
+      int status;
+      std::string id = std::to_string(h);
+      if (kind < 9) {
+        status = Val(net, h)->SetEvidence(outcome);
+        log += " " + id + "=" + std::to_string(outcome);
+      } else if (kind < 14) {
+        status = Val(net, h)->ClearEvidence();
+        log += " clear " + id;
+      } else if (kind < 15) {
+        status = Val(net, h)->ControlValue(outcome);
+        log += " control " + id + "=" + std::to_string(outcome);
+      } else if (kind < 16) {
+        status = Val(net, h)->ClearControlledValue();
+        log += " free " + id;
+      } else if (kind < 17) {
+        status = def->SetDefinition(StructuredTable(net, h, rng));
+        log += " table " + id;
+      } else if (kind < 18) {
+        bool parent = std::find(net.GetNode(h)->Parents().Items(),
+                                net.GetNode(h)->Parents().Items() + net.GetNode(h)->Parents().GetSize(),
+                                g) != net.GetNode(h)->Parents().Items() + net.GetNode(h)->Parents().GetSize();
+        status = parent ? net.RemoveArc(g, h) : net.GetNode(h)->Parents().GetSize() < 3 ? net.AddArc(g, h) : 1;
+        log += std::string(parent ? " unarc " : " arc ") + std::to_string(g) + "->" + id;
+        if (status == 0 && !parent) status = def->SetDefinition(StructuredTable(net, h, rng));
+      } else if (kind < 19) {
+        status = def->GetNumberOfOutcomes() < 3 ? def->InsertOutcome(outcome, nullptr) : 1;
+        log += " insert outcome " + id + "@" + std::to_string(outcome);
+      } else {
+        status = def->GetNumberOfOutcomes() > 2 ? def->RemoveOutcome(outcome) : 1;
+        log += " remove outcome " + id + "@" + std::to_string(outcome);
+      }
+      log += status == 0 ? "" : " (refused)";
+      std::vector<std::vector<double>> posteriors;
+      if (ModelOf(net).Enumerate(posteriors) == 0) continue;
+      checked++;
+      for (int n : nodes) implied += Implied(net, n) >= 0 ? 1 : 0;
+      std::string differences = Differences(net);
+      if (!differences.empty()) failures.push_back(log + " ->" + differences);
+    }
+  }
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  // Not vacuous: many states were compared, and many held implied findings.
+  EXPECT_GT(checked, seeds * 10);
+  EXPECT_GT(implied, seeds * 10);
+}
+
+// The folder of a reference network: the test data, else the shared
+// networks beside the project; "" when neither has it.
+std::string NetworkBase(const std::string& name) {
+  std::string data = std::string(TARSK_TEST_DATA) + "/" + name;
+  if (std::ifstream(data + ".xvrk") && std::ifstream(data + ".evidence-a.txt")) return data;
+  std::string shared = tarsk_test::SharedNetworksDir() + "/" + name;
+  if (std::ifstream(shared + ".xvrk") && std::ifstream(shared + ".evidence-a.txt")) return shared;
+  return "";
+}
+
+// Reference networks with their evidence: the implied findings are what the
+// rules derive, after the evidence is set and after each quarter of it is
+// cleared again in a drawn order.
+TEST(ImpliedFindings, AreWhatTheRulesDeriveOnReferenceNetworks) {
+  int compared = 0;
+  for (const char* name : {"win95pts", "link", "munin"}) {
+    SCOPED_TRACE(name);
+    std::string base = NetworkBase(name);
+    if (base.empty()) continue;
+    VRK_network net;
+    ASSERT_EQ(net.ReadFile((base + ".xvrk").c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+    std::ifstream in(base + ".evidence-a.txt");
+    std::string line;
+    std::vector<int> observed;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string node, outcome;
+      if (!(words >> node >> outcome)) continue;
+      int h = net.FindNode(node.c_str());
+      ASSERT_GE(h, 0) << node;
+      if (Val(net, h)->HasEvidence()) continue;
+      ASSERT_EQ(Val(net, h)->SetEvidence(outcome.c_str()), 0) << node;
+      observed.push_back(h);
+    }
+    std::mt19937 rng(5);
+    std::shuffle(observed.begin(), observed.end(), rng);
+    for (size_t i = 0; i <= observed.size(); i++) {
+      if (i % ((observed.size() + 3) / 4) == 0 || i == observed.size()) {
+        EXPECT_EQ(Differences(net), "") << "after clearing " << i << " of " << observed.size();
+        compared++;
+      }
+      if (i < observed.size()) {
+        ASSERT_EQ(Val(net, observed[i])->ClearEvidence(), 0);
+      }
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "no reference network with evidence found";
+}
+
+}  // namespace
+
+}  // namespace implied_findings_test
