@@ -1,9 +1,11 @@
 #include "jni/glue/java_exception.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
@@ -14,11 +16,44 @@ namespace {
 
 const char kExceptionClass[] = "tarsk/TARSKException";
 
-// Last resort when even the message could not be built (memory exhausted).
-void ThrowFixedMessage(JNIEnv* env, const char* message) noexcept {
+}  // namespace
+
+void ThrowOutOfMemoryWithoutHeap(JNIEnv* env) noexcept {
   if (env->ExceptionCheck()) return;
+  char text[256];
+  char left[32];
+  if (VRK_byteTextInto(VRK_availableMemory(), left, sizeof left))
+    std::snprintf(text, sizeof text,
+                  "TARSK error -42 in function native method. \nOut of memory: only %s of memory is available, "
+                  "too little even for the message of the refusal",
+                  left);
+  else
+    std::snprintf(text, sizeof text,
+                  "TARSK error -42 in function native method. \nOut of memory: too little memory is left even for "
+                  "the message of the refusal");
   jclass cls = env->FindClass(kExceptionClass);
-  if (cls) env->ThrowNew(cls, message);
+  if (cls == nullptr) return;
+  jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
+  jstring message = ctor != nullptr ? env->NewStringUTF(text) : nullptr;
+  jobject exception = message != nullptr ? env->NewObject(cls, ctor, message, static_cast<jint>(-42)) : nullptr;
+  if (exception != nullptr) env->Throw(static_cast<jthrowable>(exception));
+}
+
+namespace {
+
+// The text of an exception that is no engine refusal, for the start of a
+// message: in the user's terms (fault_text.h), its first letter upper case.
+std::string SentenceOf(const std::exception& e) {
+  std::string text = VRK_faultText(e);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+// The Java method running, as the operation a refusal of the binding names.
+std::string RunningOperation(JNIEnv* env) {
+  std::string method;
+  RunningNativeMethod(env, nullptr, &method);
+  return method.empty() ? std::string("native method") : method;
 }
 
 }  // namespace
@@ -46,7 +81,12 @@ void ThrowJavaMessage(JNIEnv* env, const char* message) {
   env->ThrowNew(cls, text.c_str());
 }
 
-void ThrowJavaError(JNIEnv* env, const std::exception& e) { ThrowJavaMessage(env, e.what()); }
+void ThrowJavaError(JNIEnv* env, const std::exception& e) {
+  // Argument checks say what is wrong in their own words; the texts of the
+  // standard library's exceptions name C++ functions and are told in the
+  // user's terms instead.
+  ThrowJavaMessage(env, VRK_isInternalText(e.what()) ? SentenceOf(e).c_str() : e.what());
+}
 
 namespace {
 
@@ -117,6 +157,11 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
         ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42,
                                                   VRK_outOfMemoryText(e, context.c_str())));
       }
+    } catch (const std::overflow_error& e) {
+      // A table too large for any table to hold (a node of many parents
+      // whose table is computed): the engine's code for a table that does
+      // not fit, as when the engine's own operations meet it.
+      if (!env->ExceptionCheck()) ThrowJavaEngineError(env, tarsk_exception(RunningOperation(env).c_str(), -42, SentenceOf(e)));
     } catch (const std::exception& e) {
       if (!env->ExceptionCheck()) ThrowJavaError(env, e);
     } catch (...) {
@@ -125,6 +170,6 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
   } catch (JavaExceptionPending&) {
     // Making the Java exception failed with a Java exception of its own.
   } catch (...) {
-    ThrowFixedMessage(env, "Native error; its message could not be built (out of memory)");
+    ThrowOutOfMemoryWithoutHeap(env);
   }
 }
