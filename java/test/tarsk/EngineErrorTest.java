@@ -178,6 +178,13 @@ public class EngineErrorTest {
             String head = expected[i][0] + " -42 TARSK error -42 in function " + method + ".  Out of memory in "
                 + expected[i][1] + ": the Java heap cannot hold what the call makes";
             assertTrue(child.output, lines[i].startsWith(head));
+            // What it asked for and what the heap has free: the table's 3 * 2^21 doubles take
+            // 50,331,648 bytes.
+            assertTrue(child.output, lines[i].matches(".*: it asked for [0-9.]+ MB, and [0-9.]+ (kB|MB) of the Java "
+                    + "heap's [0-9.]+ MB is free"));
+            if (i < 2) {
+                assertTrue(child.output, lines[i].contains(": it asked for 50.3 MB, and "));
+            }
         }
         assertEquals("getOutcomeCount ok", lines[4]);
     }

@@ -7,6 +7,7 @@
 
 #include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
+#include "foundation/thread_slot.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
@@ -111,7 +112,48 @@ std::string ThrowableMessage(JNIEnv* env, jthrowable throwable) {
   return text;
 }
 
+// The bytes a JNI allocation of this thread's native call asked the Java heap
+// for when it was refused; -1 when none was (a plain slot, thread_slot.h).
+VRK_THREAD_SLOT int64_t t_javaHeapAsked = -1;
+
+// The Java heap's free bytes (what it can still grow to, besides what is
+// free in it) and its maximum; false when the virtual machine does not say.
+// Leaves no Java exception pending.
+bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) {
+  bool known = false;
+  jclass cls = env->FindClass("java/lang/Runtime");
+  jobject runtime = nullptr;
+  // Every call is followed by its check, as the virtual machine requires.
+  auto fine = [env] { return !env->ExceptionCheck(); };
+  if (cls != nullptr && fine()) {
+    jmethodID getRuntime = env->GetStaticMethodID(cls, "getRuntime", "()Ljava/lang/Runtime;");
+    if (getRuntime != nullptr && fine()) runtime = env->CallStaticObjectMethod(cls, getRuntime);
+  }
+  if (runtime != nullptr && fine()) {
+    jlong values[3] = {0, 0, 0};
+    const char* const names[3] = {"maxMemory", "totalMemory", "freeMemory"};
+    bool read = true;
+    for (int i = 0; i < 3 && read; i++) {
+      jmethodID method = env->GetMethodID(cls, names[i], "()J");
+      read = method != nullptr && fine();
+      if (read) values[i] = env->CallLongMethod(runtime, method);
+      read = read && fine();
+    }
+    if (read && values[0] > 0 && values[1] >= 0 && values[2] >= 0) {
+      *max = values[0];
+      *free = values[0] - values[1] + values[2];
+      known = true;
+    }
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (runtime != nullptr) env->DeleteLocalRef(runtime);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+  return known;
+}
+
 }  // namespace
+
+void NoteJavaHeapRequest(int64_t bytes) noexcept { t_javaHeapAsked = bytes; }
 
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
   if (!env->ExceptionCheck()) return;
@@ -121,6 +163,8 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
   bool outOfMemory = oom != nullptr && env->IsInstanceOf(pending, oom);
   if (env->ExceptionCheck()) env->ExceptionClear();
   if (oom != nullptr) env->DeleteLocalRef(oom);
+  const int64_t asked = t_javaHeapAsked;
+  t_javaHeapAsked = -1;
   if (outOfMemory) {
     try {
       std::string detail = ThrowableMessage(env, pending);
@@ -128,6 +172,14 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
       std::string text = "Out of memory in " + (where.empty() ? std::string("the native method") : where) +
                          ": the Java heap cannot hold what the call makes";
       if (!detail.empty()) text += " (" + detail + ")";
+      // What it asked for, when a result array or text of the binding was
+      // refused, and what the heap has room for.
+      int64_t free = 0, max = 0;
+      const bool room = JavaHeapRoom(env, &free, &max);
+      if (asked >= 0) text += ": it asked for " + VRK_byteText(asked);
+      if (room)
+        text += std::string(asked >= 0 ? ", and " : ": ") + VRK_byteText(free) + " of the Java heap's " +
+                VRK_byteText(max) + " is free";
       ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42, text));
     } catch (...) {
       // The message could not be built: the Java exception stays as it was.

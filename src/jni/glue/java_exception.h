@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <exception>
 
 class tarsk_exception;
@@ -31,11 +32,16 @@ void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // not valid UTF-8 become U+FFFD, so Java always gets a readable message.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
+// Notes, for the message of the OutOfMemoryError a JNI allocation left, the
+// bytes it asked the Java heap for (a result array or text of the binding).
+void NoteJavaHeapRequest(int64_t bytes) noexcept;
+
 // When the pending Java exception is an OutOfMemoryError (a JNI call could
 // not allocate in the Java heap), replaces it by a tarsk.TARSKException -42
-// naming the running Java method; any other pending exception stays. When
-// even that exception cannot be made, the OutOfMemoryError stays. Never
-// throws.
+// naming the running Java method, with what the call asked for (when a
+// request was noted) and what the Java heap has free; any other pending
+// exception stays. When even that exception cannot be made, the
+// OutOfMemoryError stays. Never throws.
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 
 // The last resort when even the message of a refusal could not be built

@@ -36,9 +36,13 @@ jstring NewJavaString(JNIEnv* env, const VRK_utf16Text& units) {
   return s;
 }
 
+// For 7-bit text only: the Java heap keeps it one byte a character.
 jstring NewJavaStringUtf(JNIEnv* env, const char* text) {
   jstring s = env->NewStringUTF(text);
-  if (!s) throw JavaExceptionPending();
+  if (!s) {
+    NoteJavaHeapRequest(static_cast<int64_t>(std::strlen(text)));
+    throw JavaExceptionPending();
+  }
   return s;
 }
 
