@@ -87,7 +87,7 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
       VRK_node* parent = GetNode(parents[i]);
       int status = parent->GetValue()->SetEvidence(coordinates[i]);
       if (status == 0) continue;
-      std::string message = std::string("CalcNewCpt failed for node ") + node->GetId() +
+      std::string message = std::string("The new table of node ") + node->GetId() + " could not be computed" +
                             ": could not set evidence on parent node " + parent->GetId() + " to " +
                             OutcomeIdOf(parent, coordinates[i]);
       if (i > 0) {
