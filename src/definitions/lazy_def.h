@@ -27,7 +27,9 @@ class VRK_lazyDef : public VRK_discDef {
   // Computes the table into the CPT; 0 or a negative code.
   virtual int CalculateCpt() = 0;
 
-  // Computes the table when the flag is clear, then sets the flag.
+  // Computes the table when the flag is clear, then sets the flag. A table
+  // beyond what one table can index throws std::overflow_error, one beyond
+  // the memory left VRK_memoryRefusal, each naming the node and the size.
   void ExpandDefinition();
   bool IsCptValid() const { return cptValid_; }
   // The expanded table must be computed again; the network looks at it anew.
@@ -42,6 +44,8 @@ class VRK_lazyDef : public VRK_discDef {
   void NotifyParametersChanged();
 
  private:
+  void CheckTableFits() const;
+
   VRK_matrix cpt_;
   bool cptValid_ = false;
 };

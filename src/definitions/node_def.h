@@ -179,7 +179,11 @@ class VRK_nodeDef {
   // finite; 0, or -4 with the message naming the node and the row. A table
   // found sound is not scanned again until it changes. Decision and equation
   // definitions have no such table and always pass.
-  int CheckProbabilities(std::string& message);
+  int CheckProbabilities(std::string& message) { return CheckProbabilitiesAs(GetNodeId(), nullptr, message); }
+  // The same, the message naming the node id and the table with the suffix
+  // after its name: a temporal definition of a plate node is checked as the
+  // node's table " for order 2", whatever its own node is called.
+  int CheckProbabilitiesAs(const char* id, const char* suffix, std::string& message);
   // The same check on items that are to replace a table of this definition
   // (its own or one of its temporal definitions): 0, or -4 with the message
   // "Node '<id>': row <r> of its <table><suffix> <fault>", where the table

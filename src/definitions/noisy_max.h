@@ -75,8 +75,12 @@ class VRK_noisyMAX : public VRK_ciDef {
   // of 1e-4.
   void FitParametersToCpt();
   // Greedy search for the parameters whose expansion comes closest (least
-  // squares) to the table held in the CPT. Deterministic.
-  void FitParameters(double initialStep, double finalStep);
+  // squares) to the table held in the CPT. Deterministic. Each trial expands
+  // the whole table: the search ends, keeping the best parameters so far,
+  // before an expansion would take the cells expanded past cellBudget. The
+  // cells its expansions went through.
+  static constexpr double kFitCellBudget = 2e7;
+  double FitParameters(double initialStep, double finalStep, double cellBudget = kFitCellBudget);
   // The squared distance between the held table and the expansion after
   // moving item index by step; the parameters are left as they were.
   double TrialError(int index, double step);

@@ -107,11 +107,11 @@ double VRK_noisyMAX::TrialError(int index, double step) {
   return error;
 }
 
-void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
+double VRK_noisyMAX::FitParameters(double initialStep, double finalStep, double cellBudget) {
   InvalidateCpt();
   if (!CptFitsOrders()) {
     FixDistinguishedRows();
-    return;
+    return 0;
   }
   const VRK_matrix& target = GetCpt();
   int parents = static_cast<int>(strengths_.size());
@@ -145,45 +145,56 @@ void VRK_noisyMAX::FitParameters(double initialStep, double finalStep) {
   std::vector<int> free;
   GetFreeRows(free);
   VRK_matrix scratch, expanded;
-  double step = initialStep, best;
   // Each trial expands the whole table, and a large table with many free
   // items may take many rounds of small moves: the search stops, keeping
-  // the best parameters so far, once its trials have expanded this many
-  // cells, so a type change on a large node answers in a moment.
-  const double kCellBudget = 2e7;
-  double cellsPerRound = 2.0 * static_cast<double>(free.size()) * m * target.GetSize();
+  // the best parameters so far, once its trials have expanded cellBudget
+  // cells, so a type change on a large node answers in a moment. The bound
+  // is held before every expansion, not after a round: one round of a table
+  // of millions of cells with a hundred free items is itself hundreds of
+  // times the bound.
+  const double cellsPerTrial = static_cast<double>(target.GetSize());
   double cellsSpent = 0;
-  do {
-    best = FitError(scratch, expanded);
-    cellsSpent += cellsPerRound;
+  auto affordable = [&] {
+    if (cellsSpent + cellsPerTrial > cellBudget) return false;
+    cellsSpent += cellsPerTrial;
+    return true;
+  };
+  if (!affordable()) {
+    NormalizeFreeRows();
+    return cellsSpent;
+  }
+  // The error of the parameters as they stand; after a move it is the error
+  // of the trial that chose it, which computed the same parameters.
+  double step = initialStep, best = FitError(scratch, expanded);
+  bool exhausted = false;
+  while (step > finalStep && best > 0 && !exhausted) {
     int bestIndex = -1;
     double bestDelta = 0;
-    for (int r : free) {
-      for (int j = 0; j < m; j++) {
-        int i = r * m + j;
+    for (size_t k = 0; k < free.size() && !exhausted; k++) {
+      for (int j = 0; j < m && !exhausted; j++) {
+        int i = free[k] * m + j;
         double v = parameters[i];
-        if (v + step <= 1) {
-          double e = TrialError(i, step);
-          if (e < best) {
-            best = e;
-            bestIndex = i;
-            bestDelta = step;
+        for (double delta : {step, -step}) {
+          if (delta > 0 ? v + delta > 1 : v + delta < 0) continue;
+          if (!affordable()) {
+            exhausted = true;
+            break;
           }
-        }
-        if (v - step >= 0) {
-          double e = TrialError(i, -step);
+          double e = TrialError(i, delta);
           if (e < best) {
             best = e;
             bestIndex = i;
-            bestDelta = -step;
+            bestDelta = delta;
           }
         }
       }
     }
-    if (bestIndex < 0)
-      step *= 0.5;
-    else
+    // A round cut short still takes the best move it found.
+    if (bestIndex >= 0)
       MoveItem(bestIndex, bestDelta);
-  } while (step > finalStep && best > 0 && cellsSpent < kCellBudget);
+    else if (!exhausted)
+      step *= 0.5;
+  }
   NormalizeFreeRows();
+  return cellsSpent;
 }

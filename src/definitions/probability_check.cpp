@@ -59,7 +59,7 @@ int FindBadRow(const VRK_matrix& table, bool utilities, const char* id, const st
 
 }  // namespace
 
-int VRK_nodeDef::CheckProbabilities(std::string& message) {
+int VRK_nodeDef::CheckProbabilitiesAs(const char* id, const char* suffix, std::string& message) {
   bool utilities = false;
   const char* name = CheckedTableName(utilities);
   if (name == nullptr) return 0;
@@ -78,7 +78,8 @@ int VRK_nodeDef::CheckProbabilities(std::string& message) {
   if (table == nullptr) return 0;
   const double* items = table->GetItems().Items();
   if (items == sound_.items && table->GetSize() == sound_.size) return 0;
-  if (FindBadRow(*table, utilities, GetNodeId(), name, message) >= 0) return -4;
+  if (FindBadRow(*table, utilities, id, std::string(name) + (suffix != nullptr ? suffix : ""), message) >= 0)
+    return -4;
   sound_.items = items;
   sound_.size = table->GetSize();
   return 0;

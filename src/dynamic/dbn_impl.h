@@ -157,6 +157,12 @@ class VRK_dbnImpl {
   // Updates through an unrolled copy; the owner's values change only on
   // success.
   int UpdateBeliefs();
+  // The check the update runs on every table it reads, before unrolling:
+  // the owner's own tables and each temporal table, named as the node's
+  // table of its order ("Node 'X': row 1 of its probability table for order
+  // 1 holds a NaN entry") rather than after a slice copy of the unrolled
+  // network. 0, or -4 logged.
+  int CheckTables();
 
  private:
   friend class VRK_dbnUnroller;

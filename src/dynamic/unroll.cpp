@@ -520,10 +520,30 @@ int CheckBestPolicyDecisions(const VRK_network& owner, VRK_network& unrolled, co
 
 }  // namespace
 
+int VRK_dbnImpl::CheckTables() {
+  int status = owner_->CheckProbabilityTables();
+  if (status != 0) return status;
+  std::string message;
+  for (const auto& entry : definitions_) {
+    const int handle = entry.first.first, order = entry.first.second;
+    // A table of an order no slice reaches is never read.
+    if (order >= sliceCount_) continue;
+    const std::string suffix = " for order " + std::to_string(order);
+    status = defNet_->GetNode(entry.second)->GetDefinition()->CheckProbabilitiesAs(owner_->GetNode(handle)->GetId(),
+                                                                                  suffix.c_str(), message);
+    if (status != 0) return owner_->GetLogger()->Error(status, message.c_str());
+  }
+  return 0;
+}
+
 int VRK_dbnImpl::UpdateBeliefs() {
+  // Checked here, so that a table the unrolled copy would refuse is named
+  // after the dynamic network's node and order, not a slice copy.
+  int status = CheckTables();
+  if (status != 0) return status;
   VRK_network unrolled;
   std::vector<int> map;
-  int status = Unroll(unrolled, map);
+  status = Unroll(unrolled, map);
   if (status != 0) return status;
   status = CheckDiscretizedUpdate(*owner_, unrolled, map, sliceCount_);
   if (status != 0) return status;

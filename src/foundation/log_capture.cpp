@@ -1,23 +1,25 @@
 #include "foundation/log_capture.h"
 
+#include "foundation/thread_slot.h"
+
 namespace {
 
 // The entries of the thread's open captures. Thread-local: the engine serves
 // each network from one thread at a time, and two threads working on two
-// networks must not see each other's messages.
-struct CaptureBuffer {
-  std::vector<std::string> kept;
-  std::size_t noted = 0;  // kept and dropped alike
-};
+// networks must not see each other's messages. The slots are plain values
+// (thread_slot.h): the kept texts live on the heap, made on the first message
+// and given back when the outermost capture closes, so that a call that logs
+// nothing allocates nothing.
+VRK_THREAD_SLOT std::vector<std::string>* t_kept = nullptr;
+VRK_THREAD_SLOT std::size_t t_noted = 0;  // kept and dropped alike
+VRK_THREAD_SLOT const VRK_logCapture* t_innermost = nullptr;
+VRK_THREAD_SLOT int t_forwarding = 0;
 
-thread_local CaptureBuffer t_buffer;
-thread_local const VRK_logCapture* t_innermost = nullptr;
-thread_local int t_forwarding = 0;
+std::size_t KeptCount() { return t_kept != nullptr ? t_kept->size() : 0; }
 
 }  // namespace
 
-VRK_logCapture::VRK_logCapture() noexcept
-    : outer_(t_innermost), firstKept_(t_buffer.kept.size()), firstNoted_(t_buffer.noted) {
+VRK_logCapture::VRK_logCapture() noexcept : outer_(t_innermost), firstKept_(KeptCount()), firstNoted_(t_noted) {
   t_innermost = this;
 }
 
@@ -25,8 +27,9 @@ VRK_logCapture::~VRK_logCapture() {
   t_innermost = outer_;
   if (outer_ == nullptr) {
     // Nothing outlives the outermost capture: the next operation starts clean.
-    std::vector<std::string>().swap(t_buffer.kept);
-    t_buffer.noted = 0;
+    delete t_kept;
+    t_kept = nullptr;
+    t_noted = 0;
   }
 }
 
@@ -34,14 +37,15 @@ const VRK_logCapture* VRK_logCapture::Innermost() noexcept { return t_innermost;
 
 void VRK_logCapture::Note(const char* text) noexcept {
   if (t_innermost == nullptr || t_forwarding > 0) return;
-  t_buffer.noted++;
+  t_noted++;
   try {
-    if (t_buffer.kept.size() < kMaxEntries) {
-      t_buffer.kept.emplace_back(text != nullptr ? text : "");
+    if (t_kept == nullptr) t_kept = new std::vector<std::string>();
+    if (t_kept->size() < kMaxEntries) {
+      t_kept->emplace_back(text != nullptr ? text : "");
     } else {
       // The last place holds the latest entry: a call that fails after a
       // flood of warnings still shows the error it failed with.
-      t_buffer.kept.back() = text != nullptr ? text : "";
+      t_kept->back() = text != nullptr ? text : "";
     }
   } catch (...) {
     // Out of memory: the entry still counts as dropped.
@@ -53,13 +57,13 @@ VRK_logCapture::Forwarding::Forwarding() noexcept { t_forwarding++; }
 VRK_logCapture::Forwarding::~Forwarding() { t_forwarding--; }
 
 std::vector<std::string> VRK_logCapture::Messages() const {
-  if (firstKept_ >= t_buffer.kept.size()) return {};
-  return std::vector<std::string>(t_buffer.kept.begin() + static_cast<std::ptrdiff_t>(firstKept_),
-                                  t_buffer.kept.end());
+  if (firstKept_ >= KeptCount()) return {};
+  return std::vector<std::string>(t_kept->begin() + static_cast<std::ptrdiff_t>(firstKept_), t_kept->end());
 }
 
 std::size_t VRK_logCapture::Dropped() const {
-  std::size_t noted = t_buffer.noted - firstNoted_;
-  std::size_t kept = t_buffer.kept.size() > firstKept_ ? t_buffer.kept.size() - firstKept_ : 0;
+  std::size_t noted = t_noted - firstNoted_;
+  std::size_t count = KeptCount();
+  std::size_t kept = count > firstKept_ ? count - firstKept_ : 0;
   return noted - kept;
 }

@@ -1,28 +1,44 @@
 #include "foundation/memory_budget.h"
 
-#include <sys/resource.h>
+#include "foundation/refused_request.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// A "Name:   1234 kB" line of a /proc file, in bytes; -1 when absent.
+// A "Name:   1234 kB" line of a /proc file, in bytes; -1 when absent. Read
+// with the system calls into a buffer on the stack: the memory left is asked
+// for when memory has run out, and must be told without the heap.
 int64_t ProcKilobytes(const char* file, const char* name) {
-  FILE* f = fopen(file, "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  int64_t bytes = -1;
+  int fd = open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[8192];
+  size_t used = 0;
+  while (used + 1 < sizeof text) {
+    ssize_t got = read(fd, text + used, sizeof text - 1 - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    used += static_cast<size_t>(got);
+  }
+  close(fd);
+  text[used] = '\0';
   size_t n = strlen(name);
-  while (fgets(line, sizeof line, f) != nullptr) {
+  for (const char* line = text; line != nullptr && *line != '\0';) {
     if (strncmp(line, name, n) == 0 && line[n] == ':') {
       long long kb = 0;
-      if (sscanf(line + n + 1, "%lld", &kb) == 1) bytes = static_cast<int64_t>(kb) * 1024;
-      break;
+      if (sscanf(line + n + 1, "%lld", &kb) != 1) return -1;
+      return static_cast<int64_t>(kb) * 1024;
     }
+    line = strchr(line, '\n');
+    if (line != nullptr) line++;
   }
-  fclose(f);
-  return bytes;
+  return -1;
 }
 
 }  // namespace
@@ -39,17 +55,23 @@ int64_t VRK_availableMemory() {
   return available;
 }
 
-std::string VRK_byteText(int64_t bytes) {
-  char text[64];
+bool VRK_byteTextInto(int64_t bytes, char* text, size_t size) {
+  if (bytes < 0 || text == nullptr || size == 0) return false;
   const double b = static_cast<double>(bytes);
   if (bytes < 1000)
-    snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
+    snprintf(text, size, "%lld bytes", static_cast<long long>(bytes));
   else if (bytes < 1000000)
-    snprintf(text, sizeof text, "%.1f kB", b / 1e3);
+    snprintf(text, size, "%.1f kB", b / 1e3);
   else if (bytes < 1000000000)
-    snprintf(text, sizeof text, "%.1f MB", b / 1e6);
+    snprintf(text, size, "%.1f MB", b / 1e6);
   else
-    snprintf(text, sizeof text, "%.1f GB", b / 1e9);
+    snprintf(text, size, "%.1f GB", b / 1e9);
+  return true;
+}
+
+std::string VRK_byteText(int64_t bytes) {
+  char text[64];
+  if (!VRK_byteTextInto(bytes, text, sizeof text)) snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
   return text;
 }
 
@@ -81,10 +103,25 @@ void VRK_refuseBlock(int64_t bytes) {
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
   std::string text = std::string("Out of memory ") + (context != nullptr ? context : "");
-  // What the system could still give, when the context has not said it.
+  // The context may have said what was left already.
+  if (text.find(" of memory is available") != std::string::npos) return text;
   int64_t available = VRK_availableMemory();
-  if (available >= 0 && text.find(" of memory is available") == std::string::npos)
-    text += " (only " + VRK_byteText(available) + " of memory is available)";
+  std::string left = available >= 0 ? VRK_byteText(available) + " of memory is available" : std::string();
+  if (const VRK_refusedRequest* refused = dynamic_cast<const VRK_refusedRequest*>(&e)) {
+    const int64_t asked = static_cast<int64_t>(refused->Bytes());
+    text += ": it asked for " + VRK_byteText(asked) + " more";
+    // A request smaller than what is left can still be refused: the heap
+    // may need more room than the request to grow by it, and the room left
+    // may lie in pieces.
+    if (available >= asked)
+      text += ", which the system refused with " + VRK_byteText(available) + " of memory available";
+    else if (!left.empty())
+      text += ", and only " + left;
+  } else if (!left.empty()) {
+    // Refused inside the standard library, which does not say how much it
+    // asked for: at least some of what was left was not enough.
+    text += ": it needs more memory than the " + VRK_byteText(available) + " that is available";
+  }
   return text;
 }
 

@@ -8,6 +8,7 @@
 #ifndef TARSK_FOUNDATION_MEMORY_BUDGET_H
 #define TARSK_FOUNDATION_MEMORY_BUDGET_H
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -16,13 +17,18 @@
 // they can harm.
 constexpr int64_t kCheckedBlockBytes = int64_t(64) << 20;
 
-// The bytes the system can still give this process; -1 when unknown.
+// The bytes the system can still give this process; -1 when unknown. Reads
+// /proc without the heap, so that it answers when memory has run out.
 int64_t VRK_availableMemory();
 
 // "512 bytes", "3.2 MB", "16.0 GB", in decimal units (1 GB = 10^9 bytes),
 // so that a table of n entries of 8 bytes reads as the 8n bytes a reader
 // works out.
 std::string VRK_byteText(int64_t bytes);
+// The same written into a caller's buffer, without the heap (for a message
+// made when memory has run out); false, nothing written, for a negative
+// count.
+bool VRK_byteTextInto(int64_t bytes, char* text, size_t size);
 
 // True when bytes fit in the memory available (or it cannot be known);
 // otherwise message (when given) becomes "<what> needs <size>, but only
@@ -51,10 +57,14 @@ class VRK_memoryRefusal : public std::bad_alloc {
 void VRK_checkBlock(int64_t bytes);
 void VRK_checkBlock(int64_t bytes, const char* what);
 
-// The text an operation logs for a bad_alloc it caught: the refusal's own
-// text, or "Out of memory <context> (only <size> of memory is available)"
-// (the part in brackets when the memory available is known and the context
-// does not give it).
+// The text an operation logs for a bad_alloc it caught, saying what was
+// needed and what is left: the refusal's own text; for a request the system
+// refused (refused_request.h), "Out of memory <context>: it asked for <size>
+// more, and only <size> of memory is available" (or, when more than that
+// is left, "..., which the system refused with <size> of memory available");
+// for a refusal of unknown size, "Out of memory <context>: it needs more
+// memory than the <size> that is available". When the context gives the
+// memory available itself, nothing is added.
 std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context);
 
 // The text of a refusal whose operation knows what it needed in all: "Out of

@@ -99,7 +99,13 @@ bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* error
     return false;
   }
   XmlInputFileStream input(file);
-  bool ok = Parse(&input, root, errors);
+  bool ok;
+  try {
+    ok = Parse(&input, root, errors);
+  } catch (...) {
+    fclose(file);
+    throw;
+  }
   // A read error looks like the end of the file to the parse; a document that
   // happened to be complete at that point must still not count as read.
   bool readFailed = input.HasError();
@@ -134,9 +140,10 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   }
   XML_Parser parser = XML_ParserCreate(inputEncoding_);
   if (!parser) {
+    // Memory, not the document: the operation's refusal for want of memory
+    // says so (-42), with what was left.
     aborted_ = true;
-    if (errors) errors->OnError("Out of memory", 0, 0);
-    return false;
+    throw std::bad_alloc();
   }
   parser_ = parser;
   root_ = root;
@@ -170,7 +177,7 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   char* buffer = small;
   int chunk = kChunkSize;
   long long fed = 0;
-  bool ok = false;
+  bool ok = false, noMemory = false;
   for (;;) {
     int n = input->Read(buffer, chunk);
     if (n < 0) n = 0;
@@ -181,7 +188,8 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
     if (aborted_) break;
     if (status != XML_STATUS_OK) {
       aborted_ = true;
-      if (errors_) {
+      noMemory = XML_GetErrorCode(parser) == XML_ERROR_NO_MEMORY;
+      if (errors_ && !noMemory) {
         int line, column;
         GetPosition(&line, &column);
         XML_Error code = XML_GetErrorCode(parser);
@@ -229,6 +237,8 @@ bool XmlReader::Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler
   errors_ = nullptr;
   parser_ = nullptr;
   XML_ParserFree(parser);
+  // The parser's own memory was refused: no fault of the document.
+  if (noMemory) throw std::bad_alloc();
   return ok;
 }
 

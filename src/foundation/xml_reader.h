@@ -72,6 +72,10 @@ class XmlReader : public IXmlReader {
   // (that of the file it once came from) is ignored rather than applied to
   // it a second time.
   bool ReadString(const char* text, XmlBinding* root, IXmlErrorHandler* errors) override;
+  // Memory the parser itself cannot have is no fault of the document: each
+  // of these then throws std::bad_alloc, as the engine's own allocations do,
+  // so that the operation refuses for want of memory (-42) rather than
+  // calling the document broken.
   bool Parse(IXmlInputStream* input, XmlBinding* root, IXmlErrorHandler* errors) override;
 
   // Fatal error at the current position: the error handler hears of it and no

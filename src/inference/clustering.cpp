@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
@@ -182,7 +183,7 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
       network->NoteTableRefusal(VRK_outOfMemoryText(e, "while building a junction tree"));
       solved = false;
     } catch (const std::exception& e) {
-      network->NoteTableRefusal(std::string("The junction tree could not be built: ") + e.what());
+      network->NoteTableRefusal("The junction tree could not be built: " + VRK_faultText(e));
       solved = false;
     }
     DeleteSubnetAt(&list, i);

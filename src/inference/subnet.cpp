@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
@@ -139,7 +140,7 @@ bool TryBuildRelevantSubnets(VRK_subnetList** list, VRK_network* network, int mo
     if (why != nullptr) *why = VRK_outOfMemoryText(e, "while building the relevant sub-networks");
     return false;
   } catch (const std::exception& e) {
-    if (why != nullptr) *why = std::string("The relevant sub-networks could not be built: ") + e.what();
+    if (why != nullptr) *why = "The relevant sub-networks could not be built: " + VRK_faultText(e);
     return false;
   }
 }

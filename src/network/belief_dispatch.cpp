@@ -14,6 +14,7 @@
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
 #include "equations/eq_net_sampler.h"
+#include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
@@ -48,9 +49,9 @@ int VRK_network::UpdateBeliefs() {
   } catch (const std::bad_alloc& e) {
     status = logger_->Error(-42, VRK_outOfMemoryText(e, "while updating beliefs").c_str());
   } catch (const std::overflow_error& e) {
-    status = logger_->Error(-42, e.what(), "Table too large while updating beliefs: ");
+    status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while updating beliefs: ");
   } catch (const std::exception& e) {
-    status = logger_->Error(-1, e.what(), "Belief update failed: ");
+    status = logger_->Error(-1, VRK_faultText(e).c_str(), "Belief update failed: ");
   }
   // -42 always says what did not fit, and at least what is left.
   if (status == -42 && logger_->GetNumberLogged() == logged)

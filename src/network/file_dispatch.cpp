@@ -20,6 +20,7 @@
 #include "formats/native/vrk_speaker.h"
 #include "formats/native/xvrk_speaker.h"
 #include "formats/other/other_speakers.h"
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
 
@@ -120,9 +121,9 @@ int Shielded(VRK_network::Logger& logger, Operation operation, const VRK_fileFor
   } catch (const std::bad_alloc& e) {
     return logger.Error(-42, VRK_outOfMemoryText(e, MemoryContext(writer).c_str()).c_str());
   } catch (const std::overflow_error& e) {
-    return logger.Error(-42, e.what(), "Table too large: ");
+    return logger.Error(-42, VRK_faultText(e).c_str(), "Table too large: ");
   } catch (const std::exception& e) {
-    return logger.Error(-1, e.what(), "Reading or writing the network failed: ");
+    return logger.Error(-1, VRK_faultText(e).c_str(), "Reading or writing the network failed: ");
   } catch (...) {
     return logger.Error(-1, "Reading or writing the network failed");
   }

@@ -5,6 +5,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
 #include "inference/annealed_map_search.h"
 #include "network/network.h"
@@ -54,8 +55,8 @@ int VRK_network::AnnealedMAP(const std::vector<std::pair<int, int>>& evidence,
   } catch (const std::bad_alloc& e) {
     // The search works on a copy of the network.
     status = logger_->Error(-42, VRK_outOfMemoryText(e, "in the annealed MAP search", VRK_networkBytes(*this)).c_str());
-  } catch (const std::overflow_error&) {
-    status = logger_->Error(-42, "Table too large in the annealed MAP search");
+  } catch (const std::overflow_error& e) {
+    status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large in the annealed MAP search: ");
   }
   if (status != 0) return status;
   mapStates = states;

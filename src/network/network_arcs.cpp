@@ -7,6 +7,7 @@
 
 #include "definitions/node_def.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -119,7 +120,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
                  .c_str());
   } catch (const std::exception& e) {
     Unlink(p, c, childAdded, parentAdded);
-    return logger_->Error(-42, e.what(), "Can't add arc, exception: ");
+    return logger_->Error(-42, VRK_faultText(e).c_str(), "Can't add arc: ");
   }
   if (status != 0) {
     Unlink(p, c, true, true);

@@ -8,6 +8,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
@@ -84,8 +85,8 @@ int VRK_network::CalcConfidenceIntervals(
     return logger_->Error(-42, VRK_outOfMemoryText(e, "while computing confidence intervals",
                                                    IntervalBytes(*this, nodes, numSamples))
                                    .c_str());
-  } catch (const std::overflow_error&) {
-    return logger_->Error(-42, "Table too large while computing confidence intervals");
+  } catch (const std::overflow_error& e) {
+    return logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while computing confidence intervals: ");
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/fault_text.h"
 #include "foundation/id_array.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
@@ -86,7 +87,7 @@ int VRK_network::CalcNewCpt(int handle, const VRK_intArray& parents, VRK_matrix&
       VRK_node* parent = GetNode(parents[i]);
       int status = parent->GetValue()->SetEvidence(coordinates[i]);
       if (status == 0) continue;
-      std::string message = std::string("CalcNewCpt failed for node ") + node->GetId() +
+      std::string message = std::string("The new table of node ") + node->GetId() + " could not be computed" +
                             ": could not set evidence on parent node " + parent->GetId() + " to " +
                             OutcomeIdOf(parent, coordinates[i]);
       if (i > 0) {
@@ -211,8 +212,8 @@ int VRK_network::MarginalizeNode(int x, VRK_progress* progress) {
       } catch (const std::bad_alloc& e) {
         status = logger_->Error(
             -42, VRK_outOfMemoryText(e, "while marginalizing a node", NewTableBytes(*this, sequence, newParents)).c_str());
-      } catch (const std::overflow_error&) {
-        status = logger_->Error(-42, "Table too large while marginalizing a node");
+      } catch (const std::overflow_error& e) {
+        status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while marginalizing a node: ");
       }
       if (status != 0) return status;
       done += configurations[i];
@@ -280,8 +281,8 @@ int VRK_network::ReverseArc(int a, int b) {
   } catch (const std::bad_alloc& e) {
     int64_t needed = VRK_addBytes(VRK_tableBytes(*this, a, pa), VRK_tableBytes(*this, b, pb));
     status = logger_->Error(-42, VRK_outOfMemoryText(e, "while reversing an arc", needed).c_str());
-  } catch (const std::overflow_error&) {
-    status = logger_->Error(-42, "Table too large while reversing an arc");
+  } catch (const std::overflow_error& e) {
+    status = logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while reversing an arc: ");
   }
   if (status != 0) return status;
 

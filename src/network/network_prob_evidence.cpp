@@ -8,6 +8,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "network/clique_joint.h"
@@ -53,7 +54,7 @@ int VRK_network::ProbEvidence(double* probability, bool chainRuleOnly) {
   } catch (const std::bad_alloc& e) {
     return logger_->Error(-42, VRK_outOfMemoryText(e, "while computing the probability of evidence").c_str());
   } catch (const std::overflow_error& e) {
-    return logger_->Error(-42, e.what(), "Table too large while computing the probability of evidence: ");
+    return logger_->Error(-42, VRK_faultText(e).c_str(), "Table too large while computing the probability of evidence: ");
   }
   if (ok) return 0;
   // Each road that failed normally logged why; a bare code says nothing.

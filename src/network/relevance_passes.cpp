@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "dynamic/dbn_impl.h"
+#include "foundation/fault_text.h"
 #include "foundation/id_array.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
@@ -103,6 +105,11 @@ std::string PassRefusal(const std::bad_alloc& e, const VRK_network& network, int
     for (int i = 0; i < node->Children().GetSize(); i++)
       needed = VRK_addBytes(needed, VRK_tableBytes(network, node->Children()[i]));
   return VRK_outOfMemoryText(e, context, needed);
+}
+
+// The refusal of a pass that met a table too large for any table.
+std::string TooLargeRefusal(const std::overflow_error& e, const char* context) {
+  return std::string("Table too large ") + context + ": " + VRK_faultText(e);
 }
 
 // Logs the refusal of a pass (the general words when even it could not be
@@ -306,6 +313,9 @@ int VRK_network::RelevanceOnEvidenceSet(int handle) {
     } catch (const std::bad_alloc& e) {
       refusal = PassRefusal(e, *this, handle, true, context);
       throw;
+    } catch (const std::overflow_error& e) {
+      refusal = TooLargeRefusal(e, context);
+      throw;
     }
   });
   // The finding is refused (and taken back): what it implies or contradicts
@@ -438,6 +448,9 @@ int VRK_network::RelevanceOnIntervention(int handle) {
     } catch (const std::bad_alloc& e) {
       // A controlled node's own table does not apply.
       refusal = PassRefusal(e, *this, handle, false, context);
+      throw;
+    } catch (const std::overflow_error& e) {
+      refusal = TooLargeRefusal(e, context);
       throw;
     }
   });

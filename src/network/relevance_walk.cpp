@@ -6,6 +6,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/fault_text.h"
 #include "network/evidence_ancestors.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -200,9 +201,11 @@ namespace {
 
 // Logging may itself fail for want of memory: the values are already taken
 // for stale, which is what matters.
-void LogWalkFault(VRK_logger* logger, const char* what) noexcept {
+void LogWalkFault(VRK_logger* logger, const std::exception* fault) noexcept {
   try {
-    if (logger != nullptr) logger->ErrorF(-1, "Internal fault in relevance reasoning: %s", what);
+    if (logger != nullptr)
+      logger->ErrorF(-1, "Internal fault in relevance reasoning: %s",
+                     fault != nullptr ? VRK_faultText(*fault).c_str() : "unknown exception");
   } catch (...) {
   }
 }
@@ -226,12 +229,12 @@ void VRK_network::RunPendingRelevance(const std::vector<int>* overrides) noexcep
     // end the process that hosts the engine: it is logged as the fault it
     // is, and the values are taken for stale so that none answers wrongly.
     TakeAllForStale();
-    LogWalkFault(logger_, fault.what());
+    LogWalkFault(logger_, &fault);
   } catch (...) {
     // The function is noexcept: anything else that escaped would end the
     // process as surely as an uncaught fault.
     TakeAllForStale();
-    LogWalkFault(logger_, "unknown exception");
+    LogWalkFault(logger_, nullptr);
   }
 }
 

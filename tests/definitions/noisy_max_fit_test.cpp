@@ -137,6 +137,42 @@ TEST(NoisyMaxFit, TrialMovesKeepTheRowSumAndLeaveTheParameters) {
   EXPECT_EQ(ItemsOf(NoisyMax(net, y)->GetParameters()), std::vector<double>({1, 0, 0}));
 }
 
+// The fit's bound on its work holds before every expansion, not after a
+// round of trials: a bound below one expansion leaves the start values (for
+// a -> x: x's row for a0, the fixed row of the distinguished a1, and the
+// leak, x's row for a1), and a bound of ten expansions on a table whose one
+// round of trials takes a hundred is kept to the cell.
+TEST(NoisyMaxFit, TheBoundOnItsWorkHoldsBeforeEachTrial) {
+  VRK_network net;
+  int a = AddCpt(net, "a", 2);
+  int x = AddCpt(net, "x", 2, {a}, {0.3, 0.7, 0.6, 0.4});
+  ASSERT_EQ(net.GetNode(x)->ChangeType(146), 0);
+  VRK_noisyMAX* def = NoisyMax(net, x);
+  EXPECT_EQ(def->FitParameters(0.5, 1e-4, 3.9), 0.0);
+  EXPECT_EQ(ItemsOf(def->GetParameters()), std::vector<double>({0.3, 0.7, 0, 1, 0.6, 0.4}));
+
+  // 12 binary parents and 4 outcomes: 16,384 cells, 13 free rows of 4 items,
+  // up to 104 trials a round.
+  VRK_network big;
+  std::vector<int> parents;
+  for (int p = 0; p < 12; p++) parents.push_back(AddCpt(big, ("p" + std::to_string(p)).c_str(), 2));
+  std::vector<double> table;
+  for (int row = 0; row < (1 << 12); row++) {
+    const double q = 0.1 + 0.8 * ((row * 7919) % 997) / 997.0;
+    table.insert(table.end(), {q * 0.5, q * 0.5, (1 - q) * 0.5, (1 - q) * 0.5});
+  }
+  int y = AddCpt(big, "y", 4);
+  for (int p : parents) ASSERT_EQ(big.AddArc(p, y, 0), 0);
+  ASSERT_EQ(big.GetNode(y)->GetDefinition()->SetDefinition(table), 0);
+  ASSERT_EQ(big.GetNode(y)->ChangeType(146), 0);
+  VRK_noisyMAX* wide = NoisyMax(big, y);
+  const double cells = 4.0 * (1 << 12);
+  const double spent = wide->FitParameters(0.25, 1e-4, 10 * cells + 1);
+  EXPECT_GT(spent, 0.0);
+  EXPECT_LE(spent, 10 * cells);
+  ExpectDistributions(wide->GetParameters());
+}
+
 // A table that puts everything on outcome 0 in one row: the moves of the fit
 // took an item a hair below 1 while the other item held nothing, and the row
 // came out as (0.00007, 0.79454), summing to 0.7946. The leak must follow

@@ -2,6 +2,7 @@
 // forward-backward recursion computed here.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/xvrk_io.h"
 
 namespace hmm_update_test {
 
@@ -185,6 +187,53 @@ TEST(DynamicUpdate, AFailedUnrolledUpdateLeavesTheValuesAlone) {
   EXPECT_TRUE(*rain->GetMatrix() == before);
   EXPECT_TRUE(rain->IsValid());
   EXPECT_GT(hmm.net.GetLogger()->GetNumberOfErrors(), 0);
+}
+
+// A temporal table the update cannot read is named after the plate node and
+// its order, as its setter names it, not after the slice copy that holds it
+// in the unrolled network ("Node 'Rain_1'", or a generated identifier where
+// a node of the network is called Rain_1 already), also when the network
+// was read from a file. A table of an order no slice reaches is not read.
+TEST(DynamicUpdate, ABadTemporalTableIsNamedAfterItsNodeAndOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<double> table;
+    int slices;
+    bool rain1;  // a node of the network is called Rain_1
+    const char* fault;  // null: the update succeeds
+  };
+  const Case cases[] = {
+      {"NaN", {0.7, 0.3, nan, 0.75}, 3, false, "row 1 of its probability table for order 1 holds a NaN entry"},
+      {"NaN beside Rain_1", {0.7, 0.3, nan, 0.75}, 3, true,
+       "row 1 of its probability table for order 1 holds a NaN entry"},
+      {"short row", {0.7, 0.2, 0.25, 0.75}, 3, false,
+       "row 0 of its probability table for order 1 sums to 0.9 instead of 1"},
+      {"negative", {0.7, 0.3, 1.25, -0.25}, 2, false,
+       "row 1 of its probability table for order 1 holds the negative entry -0.25"},
+      {"one slice", {0.7, 0.3, nan, 0.75}, 1, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hmm hmm(c.slices);
+    if (c.rain1) AddCpt(hmm.net, "Rain_1", 2, {}, {0.5, 0.5});
+    ASSERT_EQ(hmm.net.GetNode(hmm.rain)->GetDefinition()->SetTemporalDefinition(1, c.table), 0);
+    std::string text;
+    ASSERT_EQ(hmm.net.WriteString(text), 0);
+    for (bool read : {false, true}) {
+      VRK_network fromFile;
+      if (read) {
+        ASSERT_EQ(tarsk_test::ReadXvrk(fromFile, text), 0);
+      }
+      VRK_network& net = read ? fromFile : hmm.net;
+      if (c.fault == nullptr) {
+        EXPECT_EQ(net.UpdateBeliefs(), 0);
+        continue;
+      }
+      EXPECT_EQ(net.UpdateBeliefs(), -4);
+      EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), std::string("Node 'Rain': ") + c.fault);
+    }
+  }
 }
 
 }  // namespace

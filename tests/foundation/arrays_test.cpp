@@ -165,6 +165,33 @@ TEST(CheckedMath, Overflow) {
   EXPECT_EQ(v, int64_t(1) << 62);
 }
 
+// Products written out in full, however large; by hand: 2^31 - 1 is the
+// largest that fits an int, 2^64 = 18446744073709551616, and 3^50 =
+// 717897987691852588770249.
+TEST(CheckedMath, ProductTextIsExactBeyondAnyIntegerType) {
+  struct Case {
+    std::vector<int> sizes;
+    const char* text;
+    bool fits;
+  };
+  const std::vector<int> twos(64, 2), threes(50, 3);
+  const Case cases[] = {
+      {{}, "1", true},
+      {{2147483647}, "2147483647", true},
+      {{2, 1073741824}, "2147483648", false},
+      {{46341, 46341}, "2147488281", false},
+      {{46340, 46341}, "2147441940", true},
+      {twos, "18446744073709551616", false},
+      {threes, "717897987691852588770249", false},
+      {{0, 5, -3, 7}, "35", true},  // sizes below 1 count as 1
+  };
+  for (const Case& c : cases) {
+    bool fits = !c.fits;
+    EXPECT_EQ(VRK_productText(c.sizes.data(), static_cast<int>(c.sizes.size()), &fits), c.text);
+    EXPECT_EQ(fits, c.fits) << c.text;
+  }
+}
+
 TEST(CheckedMath, PairSecondGreater) {
   EXPECT_TRUE(VRK_pairSecondGreater({5, 0}, {0, -1}));
   EXPECT_FALSE(VRK_pairSecondGreater({0, -1}, {5, 0}));

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "definitions/lazy_def.h"
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
 #include "foundation/int_array.h"
@@ -485,6 +487,69 @@ TEST(MemoryLimits, RefusalsOfFindingsArcsAndSearchesSayWhatTheyNeedAndWhatIsLeft
     ASSERT_TRUE(child.exited) << "signal " << child.signal;
     EXPECT_EQ(child.status, 0);
   }
+}
+
+// A noisy-MAX node of 64 binary parents stands for a table of 2^65 =
+// 36893488147419103232 entries over 2^64 = 18446744073709551616 parent
+// configurations, more than any table can index: each operation that needs
+// the table is refused naming the node and that size (before, the size
+// arithmetic's own text: "VRK_smulThrowOnOverflow").
+TEST(MemoryLimits, AComputedTableBeyondAnyTablesSizeIsRefusedNamingTheNode) {
+  VRK_network net;
+  AddWithParents(net, VRK_nodeDef::kNoisyMax, "X", "p", 64);
+  const std::string table =
+      "the table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the "
+      "18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold";
+  EXPECT_EQ(net.UpdateBeliefs(), -42);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()), "The relevant sub-networks could not be built: " + table);
+  for (const char* format : {"dne", "net", "dsc", "erg", "bif"}) {
+    const std::string path = TempFilePath(std::string("huge.") + format);
+    int status = net.WriteFile(path.c_str());
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (status == -42) {
+      EXPECT_EQ(message, "Table too large: " + table) << format;
+    } else {
+      // Formats that have no place for the node say so before its table.
+      EXPECT_NE(status, 0) << format;
+      EXPECT_NE(message.find("'X'"), std::string::npos) << format << ": " << message;
+    }
+    EXPECT_EQ(std::fopen(path.c_str(), "r"), nullptr) << format;
+  }
+  // A finding on a parent is worked out through X's table: refused, and
+  // taken back.
+  VRK_nodeVal* p0 = net.GetNode(net.FindNode("p0"))->GetValue();
+  EXPECT_EQ(p0->SetEvidence(0), -42);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
+            "Table too large while working out what the finding implies: " + table);
+  EXPECT_FALSE(p0->HasEvidence());
+  VRK_lazyDef* def = static_cast<VRK_lazyDef*>(net.GetNode(net.FindNode("X"))->GetDefinition());
+  try {
+    def->GetExpandedDefinition();
+    FAIL() << "the table was computed";
+  } catch (const std::overflow_error& e) {
+    EXPECT_EQ(e.what(), table);
+  }
+  // The parameters are kept and written where a format holds them.
+  std::string text;
+  EXPECT_EQ(net.WriteString(text), 0);
+}
+
+// With 28 binary parents the table fits a table's size, 2^29 = 536870912
+// entries, 4,294,967,296 bytes (4.3 GB): beyond the memory left it is
+// refused with the node and the size, before anything is allocated.
+TEST(MemoryLimits, AComputedTableBeyondTheMemoryLeftIsRefusedNamingTheNode) {
+  VRK_network net;
+  AddWithParents(net, VRK_nodeDef::kNoisyMax, "X", "p", 28);
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([&] {
+    if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+    if (net.UpdateBeliefs() != -42) return 2;
+    const std::string message = net.GetLogger()->GetLastErrorMessage();
+    if (!StartsWith(message, "The table of node 'X' needs 4.3 GB, but only ")) return 3;
+    return message.find(" of memory is available (536870912 entries of 8 bytes)") != std::string::npos ? 0 : 4;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
 }
 
 // The posteriors kept for their ranks have a cap of 2^26 numbers: 2^26

@@ -25,6 +25,7 @@
 #include "jni/glue/engine_error.h"
 #include "jni/glue/guard.h"
 #include "jni/glue/java_arrays.h"
+#include "jni/glue/java_exception.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_properties.h"
 #include "jni/glue/java_text.h"
@@ -141,6 +142,26 @@ JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithBytes(JNIEnv* env, jobject, 
 
 JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_failUnknown(JNIEnv* env, jobject) {
   return Guard(env, [&]() -> jint { throw 42; });
+}
+
+// Throws a standard exception whose text names a C++ function, as the size
+// arithmetic and the standard library do: 0 an overflowing size product, 1 a
+// list grown past what can be indexed, 2 an index out of range, 3 an
+// overflow whose text is written for users.
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_throwStandard(JNIEnv* env, jobject, jint kind) {
+  Guard(env, [&] {
+    switch (kind) {
+      case 0: throw std::overflow_error("VRK_smulThrowOnOverflow");
+      case 1: throw std::length_error("vector::_M_realloc_insert");
+      case 2: throw std::out_of_range("vector::_M_range_check: __n (which is 5) >= this->size() (which is 3)");
+      default: throw std::overflow_error("the table of node 'X' would have 4294967296 entries");
+    }
+  });
+}
+
+// The refusal made when not even its message could be built.
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithoutHeap(JNIEnv* env, jobject) {
+  Guard(env, [&] { ThrowOutOfMemoryWithoutHeap(env); });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_sum(JNIEnv* env, jobject, jintArray values, jint count) {

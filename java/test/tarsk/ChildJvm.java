@@ -30,8 +30,9 @@ final class ChildJvm {
         return run(options, main, System.getProperty(Wrapper.LIBRARY_PROPERTY));
     }
 
-    /** The same with another library path; null sets no library property. */
-    static Result run(List<String> options, Class<?> main, String library) throws IOException, InterruptedException {
+    /** The same with another library path (null sets no library property) and the program's arguments. */
+    static Result run(List<String> options, Class<?> main, String library, String... args)
+            throws IOException, InterruptedException {
         List<String> command = new ArrayList<>();
         command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
         command.addAll(options);
@@ -40,6 +41,7 @@ final class ChildJvm {
             command.add("-D" + Wrapper.LIBRARY_PROPERTY + "=" + library);
         }
         command.addAll(Arrays.asList("-cp", System.getProperty("java.class.path"), main.getName()));
+        command.addAll(Arrays.asList(args));
         Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
         String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         return new Result(child.waitFor(), output);

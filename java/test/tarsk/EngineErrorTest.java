@@ -124,6 +124,40 @@ public class EngineErrorTest {
     }
 
     /**
+     * The texts of the size arithmetic and of the standard library name C++ functions; none reaches
+     * a user. A size product too large for any table is the engine's -42, named after the Java
+     * method; the others say what went wrong in the user's terms, with code 0.
+     */
+    @Test
+    public void standardExceptionsNamingFunctionsAreToldInTheUsersTerms() {
+        Object[][] cases = {
+            {0, -42, "TARSK error -42 in function throwStandard. \nA table would have more than 2147483647 entries, "
+                    + "more than one table can hold"},
+            {1, 0, "A list or a text would be longer than the engine can hold"},
+            {2, 0, "An internal fault of the engine"},
+            {3, -42, "TARSK error -42 in function throwStandard. \nThe table of node 'X' would have 4294967296 entries"},
+        };
+        for (Object[] c : cases) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.throwStandard((Integer) c[0]));
+            assertEquals(c[2], e.getMessage());
+            assertEquals(c[1], e.getErrorCode());
+        }
+    }
+
+    /**
+     * A refusal whose message cannot be built for want of memory keeps the code of running out of
+     * memory, and says what was left (made without the heap).
+     */
+    @Test
+    public void aRefusalWithoutRoomForItsMessageKeepsItsCode() {
+        TARSKException e = assertThrows(TARSKException.class, probe::failWithoutHeap);
+        assertEquals(-42, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function native method\\. \nOut of "
+                + "memory: only [0-9.]+ (bytes|kB|MB|GB) of memory is available, too little even for the message of "
+                + "the refusal"));
+    }
+
+    /**
      * Results the Java heap cannot hold fail as every other failure does: a TARSKException -42
      * named after the Java method, never an OutOfMemoryError; the network stays usable.
      */
@@ -144,6 +178,13 @@ public class EngineErrorTest {
             String head = expected[i][0] + " -42 TARSK error -42 in function " + method + ".  Out of memory in "
                 + expected[i][1] + ": the Java heap cannot hold what the call makes";
             assertTrue(child.output, lines[i].startsWith(head));
+            // What it asked for and what the heap has free: the table's 3 * 2^21 doubles take
+            // 50,331,648 bytes.
+            assertTrue(child.output, lines[i].matches(".*: it asked for [0-9.]+ MB, and [0-9.]+ (kB|MB) of the Java "
+                    + "heap's [0-9.]+ MB is free"));
+            if (i < 2) {
+                assertTrue(child.output, lines[i].contains(": it asked for 50.3 MB, and "));
+            }
         }
         assertEquals("getOutcomeCount ok", lines[4]);
     }

@@ -58,6 +58,16 @@ final class GlueProbe extends Wrapper {
 
     native int failUnknown();
 
+    /**
+     * Throws a standard exception whose text names a C++ function: 0 an overflowing size product, 1
+     * a list grown past what can be indexed, 2 an index out of range; 3 an overflow whose text is
+     * written for users.
+     */
+    native void throwStandard(int kind);
+
+    /** Raises the refusal made when not even its message could be built. */
+    native void failWithoutHeap();
+
     native int sum(int[] values, int count);
 
     native double sumDoubles(double[] values, int count);

@@ -136,10 +136,15 @@ public class NetworkLifeCycleTest extends NetworkFixture {
 
     @Test
     public void malformedJavaTextIsRefusedWithoutHarm() {
-        // An unpaired surrogate cannot become UTF-8.
-        fails("Invalid UTF-16", () -> net.setName("a\uD800b"));
-        fails("Invalid UTF-16", () -> net.setDescription("\uDC00"));
-        fails("Invalid UTF-16", () -> net.setId("x\uD83D"));
+        // An unpaired surrogate cannot become UTF-8: -4, naming the method and the index.
+        String tail = ", half of a pair that encodes one character) at index ";
+        String end = ": texts, identifiers and paths must be whole UTF-16 text";
+        failsWithCode(-4, "TARSK error -4 in function setName. \nUnpaired surrogate (U+D800" + tail
+                + "1 of a Java string (after \"a\")" + end, () -> net.setName("a\uD800b"));
+        failsWithCode(-4, "TARSK error -4 in function setDescription. \nUnpaired surrogate (U+DC00" + tail
+                + "0 of a Java string" + end, () -> net.setDescription("\uDC00"));
+        failsWithCode(-4, "TARSK error -4 in function setId. \nUnpaired surrogate (U+D83D" + tail
+                + "1 of a Java string (after \"x\")" + end, () -> net.setId("x\uD83D"));
         assertEquals("Unnamed", net.getName());
         assertEquals("Unnamed", net.getId());
         assertNull(net.getDescription());

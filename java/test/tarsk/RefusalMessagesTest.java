@@ -42,6 +42,46 @@ public class RefusalMessagesTest extends NetworkFixture {
         }
     }
 
+    /**
+     * A noisy-MAX node of 64 binary parents holds 130 parameters and stands for a table of 2^65
+     * entries (2^64 parent configurations, two outcomes each), more than one table can index: every
+     * operation that needs the table refuses it with -42, naming the node and the size (the size
+     * arithmetic's own text, the name of a C++ function, reached the user with code 0 or after
+     * "Table too large: "). Nothing is changed.
+     */
+    @Test
+    public void aComputedTableBeyondWhatATableCanHoldIsRefusedNamingTheNode() throws IOException {
+        int x = net.addNode(Nets.NOISY_MAX, "X");
+        for (int i = 0; i < 64; i++) {
+            net.addArc(net.addNode(Nets.CPT, "p" + i), x);
+        }
+        String table = "he table of node 'X' would have 36893488147419103232 entries (2 outcomes in each of the "
+                + "18446744073709551616 configurations of its 64 parents), more than the 2147483647 one table can hold";
+        Path dir = Files.createTempDirectory("tarsk-huge");
+        try {
+            Object[][] cases = {
+                {"UpdateBeliefs", "The relevant sub-networks could not be built: t", (ThrowingRunnable) net::updateBeliefs},
+                {"getNoisyExpandedDefinition", "T", (ThrowingRunnable) () -> net.getNoisyExpandedDefinition(x)},
+                {"SetEvidence", "Table too large while working out what the finding implies: t",
+                    (ThrowingRunnable) () -> net.setEvidence("p0", 0)},
+                {"setNodeType", "T", (ThrowingRunnable) () -> net.setNodeType(x, Nets.CPT)},
+                {"WriteFile", "Table too large: t", (ThrowingRunnable) () -> net.writeFile(dir.resolve("x.dne").toString())},
+                {"WriteFile", "Table too large: t", (ThrowingRunnable) () -> net.writeFile(dir.resolve("x.net").toString())},
+            };
+            for (Object[] c : cases) {
+                failsWithCode(-42, "TARSK error -42 in function " + c[0] + ". \n" + c[1] + table, (ThrowingRunnable) c[2]);
+            }
+            try (java.util.stream.Stream<Path> files = Files.list(dir)) {
+                assertEquals(0, files.count());
+            }
+        } finally {
+            Files.delete(dir);
+        }
+        assertEquals(Nets.NOISY_MAX, net.getNodeType(x));
+        assertFalse(net.isEvidence("p0"));
+        assertEquals(64, net.getParents(x).length);
+    }
+
     @Test
     public void contradictoryEvidenceNamesTheOutcomeTheOtherEvidenceImplies() {
         // Y = X, deterministically: evidence on Y propagates to X.

@@ -36,12 +36,27 @@ public class TextTest {
                 probe.utf8Bytes("\uD83D\uDE00"));
     }
 
+    /**
+     * Half of a surrogate pair alone encodes no character: refused as a value the call cannot take
+     * (-4), naming the method, the unit and its index, as a NUL is.
+     */
     @Test
     public void malformedUtf16IsRefused() {
-        String[] malformed = {"a\uD800b", "\uDC00", "end \uD83D", "\uDE00\uD83D"};
-        for (String s : malformed) {
-            TARSKException e = assertThrows(TARSKException.class, () -> probe.echo(s));
-            assertEquals("Invalid UTF-16", e.getMessage());
+        Object[][] malformed = {
+            {"a\uD800b", "D800", 1, " (after \"a\")"},
+            {"\uDC00", "DC00", 0, ""},
+            {"end \uD83D", "D83D", 4, " (after \"end \")"},
+            // A low half before a high one is no pair either.
+            {"\uDE00\uD83D", "DE00", 0, ""},
+            // The pair before is whole and quoted whole.
+            {"\uD83D\uDE00\uDC00", "DC00", 2, " (after \"\uD83D\uDE00\")"},
+        };
+        for (Object[] c : malformed) {
+            TARSKException e = assertThrows(TARSKException.class, () -> probe.echo((String) c[0]));
+            assertEquals("TARSK error -4 in function echo. \nUnpaired surrogate (U+" + c[1]
+                    + ", half of a pair that encodes one character) at index " + c[2] + " of a Java string" + c[3]
+                    + ": texts, identifiers and paths must be whole UTF-16 text", e.getMessage());
+            assertEquals(-4, e.getErrorCode());
         }
         assertEquals("still works", probe.echo("still works"));
     }

@@ -87,6 +87,10 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   // count the node needs beside the count the file holds, or the code).
   // The identifier of the node being read ("" for none).
   const char* CurrentId() const;
+  // The parent at that position of the definition being read, as a message
+  // names it: its identifier in quotes, or, for a temporal definition, whose
+  // parents are the slices' copies, "number <position + 1>".
+  std::string ParentText(int position) const;
   void ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given, int status);
 
   // ---- Binding factories (xvrk_reader.cpp) --------------------------------

@@ -68,6 +68,16 @@ const char* XmlNetLoader::CurrentId() const {
   return node != nullptr && node->GetId() != nullptr ? node->GetId() : "";
 }
 
+std::string XmlNetLoader::ParentText(int position) const {
+  const VRK_node* node = network_->GetNode(currentNode_);
+  if (node != nullptr && currentDefinition_ == node->GetDefinition() && position >= 0 &&
+      position < node->Parents().GetSize()) {
+    const VRK_node* parent = network_->GetNode(node->Parents()[position]);
+    if (parent != nullptr && parent->GetId() != nullptr) return std::string("'") + parent->GetId() + "'";
+  }
+  return "number " + std::to_string(position + 1);
+}
+
 void XmlNetLoader::ReportTableRefusal(const char* message, const VRK_nodeDef* definition, size_t given,
                                       int status) {
   const char* id = CurrentId();

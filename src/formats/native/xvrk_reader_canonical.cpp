@@ -164,31 +164,35 @@ void XmlNetLoader::OnAdderWeightToken(IXmlReader&) {
 void XmlNetLoader::SetCast(IXmlReader&) {
   VRK_cast* cast = dynamic_cast<VRK_cast*>(currentDefinition_);
   if (cast == nullptr || cast->SetBaseline(baseline_) != 0) {
-    ReportError("SetBaseline failed");
+    ReportErrorF("Node '%s': its baseline must be a number from 0 to 1", CurrentId());
     return;
   }
   if (parents_.empty()) return;
   if (cast->SetPositiveWeights(ToDoubleArray(castPositive_)) != 0) {
-    ReportError("SetPositiveWeights failed");
+    ReportErrorF("Node '%s' needs one positive weight per parent (%zu), the list holds %zu", CurrentId(),
+                 parents_.size(), castPositive_.size());
     return;
   }
   if (cast->SetNegativeWeights(ToDoubleArray(castNegative_)) != 0)
-    ReportError("SetNegativeWeights failed");
+    ReportErrorF("Node '%s' needs one negative weight per parent (%zu), the list holds %zu", CurrentId(),
+                 parents_.size(), castNegative_.size());
 }
 
 void XmlNetLoader::SetDemorgan(IXmlReader&) {
   VRK_demorgan* demorgan = dynamic_cast<VRK_demorgan*>(currentDefinition_);
   if (demorgan == nullptr || demorgan->SetPriorBelief(priorBelief_) != 0) {
-    ReportError("SetPriorBelief failed");
+    ReportErrorF("Node '%s': its prior belief must be a number from 0 to 1", CurrentId());
     return;
   }
   if (parents_.empty()) return;
   if (demorgan->SetParentWeights(ToDoubleArray(demorganWeights_)) != 0) {
-    ReportError("SetParentWeights failed");
+    ReportErrorF("Node '%s' needs one weight per parent (%zu), the list holds %zu", CurrentId(), parents_.size(),
+                 demorganWeights_.size());
     return;
   }
   if (demorgan->SetParentTypes(ToIntArray(demorganTypes_)) != 0)
-    ReportError("SetParentTypes failed");
+    ReportErrorF("Node '%s' needs one parent type per parent (%zu), the list holds %zu", CurrentId(),
+                 parents_.size(), demorganTypes_.size());
 }
 
 // Each parent's block of the strengths list gives, for each of its outcomes,
@@ -201,7 +205,8 @@ void XmlNetLoader::SetNoisyMax(IXmlReader&) {
   for (int i = 0; i < parents; i++) {
     int n = noisyMax->GetParentOutcomeCount(i);
     if (n < 0 || strengths_.size() - at < static_cast<size_t>(n)) {
-      ReportError("SetParentOutcomeStrengths failed");
+      ReportErrorF("Node '%s': the strengths list ends before the %d outcomes of its parent %s", CurrentId(), n,
+                   ParentText(i).c_str());
       return;
     }
     VRK_intArray order;
@@ -214,7 +219,8 @@ void XmlNetLoader::SetNoisyMax(IXmlReader&) {
       if (permutation) order[place] = j;
     }
     if (!permutation || noisyMax->SetParentOutcomeStrengths(i, order) != 0) {
-      ReportError("SetParentOutcomeStrengths failed");
+      ReportErrorF("Node '%s': the strengths of its parent %s must place each of its %d outcomes once, at 0 to %d",
+                   CurrentId(), ParentText(i).c_str(), n, n - 1);
       return;
     }
     at += static_cast<size_t>(n);
@@ -237,13 +243,16 @@ void XmlNetLoader::SetNoisyAdder(IXmlReader&) {
     return;
   }
   if (adder->SetDistinguishedState(distinguishedStates_[0]) != 0) {
-    ReportError("SetDistinguishedState call fails");
+    ReportErrorF("Node '%s': its distinguished state %d is not one of its %d outcomes", CurrentId(),
+                 distinguishedStates_[0], adder->GetNumberOfOutcomes());
     return;
   }
   for (int i = 1; i < k; i++) {
     if (adder->SetParentDistinguishedState(i - 1, distinguishedStates_[static_cast<size_t>(i)]) !=
         0) {
-      ReportError("SetParentDistinguishedState call fails");
+      ReportErrorF("Node '%s': the distinguished state %d of its parent %s is not one of its %d outcomes",
+                   CurrentId(), distinguishedStates_[static_cast<size_t>(i)], ParentText(i - 1).c_str(),
+                   adder->GetParentOutcomeCount(i - 1));
       return;
     }
   }

@@ -116,7 +116,8 @@ void XmlNetLoader::OnTemporalEnd(Callback definition) {
   }
   for (int parent : parents_) {
     if (network_->AddTemporalArc(parent, currentNode_, currentOrder_) != 0) {
-      ReportError("AddTemporalArc failed");
+      ReportErrorF("Node '%s': the temporal arc of order %d from '%s' cannot be added", CurrentId(), currentOrder_,
+                   network_->GetNode(parent)->GetId());
       return;
     }
   }
@@ -139,7 +140,7 @@ void XmlNetLoader::OnTemporalEnd(Callback definition) {
 void XmlNetLoader::OnTemporalEquationEnd() {
   VRK_equation* equation = dynamic_cast<VRK_equation*>(network_->GetNode(currentNode_)->GetDefinition());
   if (equation == nullptr) {
-    ReportError("SetTemporalEquations failed: the node is not an equation node");
+    ReportErrorF("Node '%s' has temporal equations but is not an equation node", CurrentId());
     return;
   }
   std::vector<std::string> texts(1);
@@ -148,9 +149,11 @@ void XmlNetLoader::OnTemporalEquationEnd() {
   int index = -1, position = -1;
   std::string message;
   if (equation->SetTemporalEquations(texts, &index, &position, &message) == 0) return;
-  std::string text("SetTemporalEquations failed: ");
+  std::string text = std::string("Node '") + CurrentId() + "': invalid temporal equation";
   if (index >= 0 && static_cast<size_t>(index) < texts.size())
     text.append(". Equation: [ ").append(texts[index]).append(" ]. ");
+  else
+    text.append(": ");
   if (position >= 0) text.append("Error pos: ").append(std::to_string(position)).append(". ");
   text.append(message);
   ReportError(text.c_str());

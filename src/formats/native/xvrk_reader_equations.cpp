@@ -85,7 +85,7 @@ void XmlNetLoader::OnIntervalStart(IXmlReader&) {
 
 void XmlNetLoader::SetWeights(IXmlReader&) {
   int status = currentDefinition_->SetDefinition(numbers_);
-  if (status != 0) ReportTableRefusal("SetWeights failed", currentDefinition_, numbers_.size(), status);
+  if (status != 0) ReportTableRefusal("Wrong weights", currentDefinition_, numbers_.size(), status);
 }
 
 // One expression per configuration of the decision parents. Installing them
@@ -115,7 +115,7 @@ void XmlNetLoader::SetMauExpressions(IXmlReader&) {
   }
   std::string error;
   if (mau->SetExpressionMatrix(&expressions, &error) != 0) {
-    ReportError("SetExpressions failed", error.c_str());
+    ReportError("Invalid expressions", error.c_str());
     return;
   }
   VRK_restoreParentOrder(*network_, currentNode_, parents_);
@@ -129,7 +129,7 @@ void XmlNetLoader::SetEquation(IXmlReader&) {
   int position = 0;
   std::string error;
   if (equation->SetEquation(texts_.front(), &position, &error) != 0) {
-    ReportError("SetEquation failed", error.c_str());
+    ReportError("Invalid equation", error.c_str());
     return;
   }
   if (equationIntervals_.empty()) return;
@@ -137,5 +137,7 @@ void XmlNetLoader::SetEquation(IXmlReader&) {
   intervals.reserve(equationIntervals_.size());
   for (const auto& entry : equationIntervals_) intervals.emplace_back(entry.first, entry.second);
   if (equation->SetDiscIntervals(intervals, equation->GetLowerBound(), equation->GetUpperBound()) != 0)
-    ReportError("SetDiscIntervals failed", "");
+    ReportErrorF("Node '%s': its discretization needs two intervals or more, their labels different and their upper "
+                 "bounds ascending within the bounds of its equation",
+                 CurrentId());
 }

@@ -182,7 +182,8 @@ void XmlNetLoader::OnNodeEnd(Callback definition, bool discrete) {
   if (!DeclaredTableIsGiven()) return;
   for (int parent : parents_) {
     if (network_->AddArc(parent, currentNode_, 0) != 0) {
-      ReportError("AddArc failed");
+      ReportErrorF("Node '%s': the arc from its parent '%s' cannot be added", CurrentId(),
+                   network_->GetNode(parent)->GetId());
       break;
     }
   }
@@ -206,7 +207,7 @@ bool XmlNetLoader::ApplyOutcomes() {
   }
   VRK_discDef* def = dynamic_cast<VRK_discDef*>(currentDefinition_);
   if (def == nullptr) {
-    ReportError("SetNumberOfOutcomes failed");
+    ReportErrorF("Node '%s': a node of its kind has no states", CurrentId());
     return false;
   }
   if (!def->IsOutcomeSetFixed()) {
@@ -226,7 +227,7 @@ bool XmlNetLoader::ApplyOutcomes() {
     if (status != 0) {
       // A discrete node needs two outcomes at least.
       if (count < 2)
-        ReportErrorF("SetNumberOfOutcomes failed: node '%s' has %zu state%s, and needs 2 at least", CurrentId(), count,
+        ReportErrorF("Too few states: node '%s' has %zu state%s, and needs 2 at least", CurrentId(), count,
                      count == 1 ? "" : "s");
       else
         ReportErrorF("SetNumberOfOutcomes failed: node '%s' refused its %zu states (code %d)", CurrentId(), count,
@@ -242,7 +243,7 @@ bool XmlNetLoader::ApplyOutcomes() {
   for (int index : faultStates_) def->SetFaultOutcome(index, true);
   if (intervals_.empty()) {
     if (!pointValues_.empty() && def->SetPointValues(pointValues_) != 0) {
-      ReportErrorF("SetPointValues failed: node '%s' has %zu states and %zu point values", CurrentId(), count,
+      ReportErrorF("Wrong point values: node '%s' has %zu states and %zu point values", CurrentId(), count,
                    pointValues_.size());
       return false;
     }
@@ -250,7 +251,7 @@ bool XmlNetLoader::ApplyOutcomes() {
     ReportError("Intervals and point values cannot be defined for the same node");
     return false;
   } else if (def->SetIntervals(intervals_, allEmpty) != 0) {
-    ReportErrorF("SetIntervals failed: node '%s' has %zu states and needs %zu bounds in ascending order, the list "
+    ReportErrorF("Wrong intervals: node '%s' has %zu states and needs %zu bounds in ascending order, the list "
                  "holds %zu", CurrentId(), count, count + 1, intervals_.size());
     return false;
   }
@@ -346,12 +347,12 @@ void XmlNetLoader::OnResultingStateToken(IXmlReader&) {
 
 void XmlNetLoader::SetProbabilities(IXmlReader&) {
   int status = currentDefinition_->SetDefinition(numbers_);
-  if (status != 0) ReportTableRefusal("SetProbabilities failed", currentDefinition_, numbers_.size(), status);
+  if (status != 0) ReportTableRefusal("Wrong probability table", currentDefinition_, numbers_.size(), status);
 }
 
 void XmlNetLoader::SetUtilities(IXmlReader&) {
   int status = currentDefinition_->SetDefinition(numbers_);
-  if (status != 0) ReportTableRefusal("SetUtilities failed", currentDefinition_, numbers_.size(), status);
+  if (status != 0) ReportTableRefusal("Wrong utility table", currentDefinition_, numbers_.size(), status);
 }
 
 void XmlNetLoader::SetResultingStates(IXmlReader&) {
@@ -361,7 +362,7 @@ void XmlNetLoader::SetResultingStates(IXmlReader&) {
   const VRK_idArray* outcomes = network_->GetNode(currentNode_)->GetDefinition()->GetOutcomeIds();
   if (cpt == nullptr || outcomes == nullptr || cpt->GetDefinition(table) != 0 ||
       table->GetNumberOfDimensions() == 0) {
-    ReportError("SetResultingStates failed");
+    ReportErrorF("Node '%s': a node of its kind has no resulting states", CurrentId());
     return;
   }
   int last = table->GetSizeOfDimension(table->GetNumberOfDimensions() - 1);
@@ -384,5 +385,5 @@ void XmlNetLoader::SetResultingStates(IXmlReader&) {
   VRK_intArray states;
   states.Reserve(expected);
   for (int ordinal : resultTokens_) states.Add(positions[ordinal]);
-  if (cpt->SetResultingStates(states) != 0) ReportError("SetResultingStates failed");
+  if (cpt->SetResultingStates(states) != 0) ReportErrorF("Node '%s': its resulting states are refused", CurrentId());
 }

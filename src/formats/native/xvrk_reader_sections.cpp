@@ -70,11 +70,14 @@ void XmlNetLoader::OnCostToken(IXmlReader&) {
 void XmlNetLoader::OnCostEnd(IXmlReader&) {
   for (int parent : parents_) {
     if (network_->AddArc(parent, currentNode_, 1) != 0) {
-      ReportError("AddArc failed");
+      ReportErrorF("Node '%s': the cost arc from '%s' cannot be added", CurrentId(), network_->GetNode(parent)->GetId());
       break;
     }
   }
-  if (network_->GetNode(currentNode_)->SetCostValues(numbers_) != 0) ReportError("SetCosts failed");
+  if (network_->GetNode(currentNode_)->SetCostValues(numbers_) != 0)
+    ReportErrorF("Node '%s': its observation costs need one number per configuration of its cost parents, the list "
+                 "holds %zu",
+                 CurrentId(), numbers_.size());
   numbers_.clear();
 }
 

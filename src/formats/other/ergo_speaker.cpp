@@ -423,12 +423,9 @@ int VRK_ergoSpeaker::WriteFile(const char* fileName) {
     int type = node->GetType();
     if ((type & 16) == 0 || ((type & 2) == 0 && (type & 4) == 0) ||
         node->GetDefinition()->GetExpandedDefinition() == nullptr)
-      return VRK_refuseNode(*network, order[i], -2,
-                            ("ERROR: This Network cannot be saved in Ergo format: it is " +
-                             node->GetDefinition()->GetKindPhrase() +
-                             ", and the format holds chance nodes only (decision, utility, multi-attribute "
-                             "utility and equation nodes cannot be written)")
-                                .c_str());
+      return VRK_refuseNodeKind(*network, order[i], -2, "Ergo",
+                                "chance nodes only (decision, utility, multi-attribute utility and equation nodes "
+                                "cannot be written)");
     int r = VRK_checkWrittenNode(*network, order[i], kErgoParts);
     if (r) return r;
   }

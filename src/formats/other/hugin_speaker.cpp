@@ -541,9 +541,7 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
     SetCurrentNode(node->GetId());
-    if (!CanHold(*node))
-      return network->GetLogger()->ErrorF(-2, "ERROR: '%s' : Node type not supported by Hugin",
-                                          node->GetId());
+    if (!CanHold(*node)) return VRK_refuseNodeKind(*network, order[i], -2, "Hugin", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kHuginParts);
     if (r) return r;
   }

@@ -409,7 +409,6 @@ void AppendRows(VRK_pieceFile& file, const VRK_matrix& table, int parents) {
 
 int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
   VRK_network* network = GetNetwork();
-  VRK_logger* log = network->GetLogger();
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
     if (network->GetNode(order[i])->GetType() == VRK_nodeDef::kMau)
@@ -421,7 +420,7 @@ int VRK_microsoftSpeaker::WriteFile(const char* fileName) {
     SetCurrentNode(node->GetId());
     int type = node->GetType();
     if (type != kUtility && type != kDecision && ((type & 16) == 0 || node->GetDefinition()->GetExpandedDefinition() == nullptr))
-      return log->ErrorF(-2, "ERROR: '%s' : Node type not supported by MSBN", node->GetId());
+      return VRK_refuseNodeKind(*network, order[i], -2, "MSBN", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kMsbnParts);
     if (r) return r;
   }

@@ -1037,7 +1037,6 @@ void AppendNumbers(std::string& out, const char* name, const std::vector<double>
 
 int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   VRK_network* network = GetNetwork();
-  VRK_logger* log = network->GetLogger();
   const VRK_intArray& order = network->GetPartialOrder();
   for (int i = 0; i < order.GetSize(); i++)
     if (network->GetNode(order[i])->GetType() == VRK_nodeDef::kMau)
@@ -1049,8 +1048,7 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     SetCurrentNode(node->GetId());
     int type = node->GetType();
     bool table = type == kUtility || type == kDecision || node->GetDefinition()->GetExpandedDefinition() != nullptr;
-    if (type == kEquation || !table)
-      return log->ErrorF(-2, "ERROR: '%s' : Equation nodes cannot be saved in Netica format", node->GetId());
+    if (type == kEquation || !table) return VRK_refuseNodeKind(*network, order[i], -2, "Netica", kTableKinds);
     int r = VRK_checkWrittenNode(*network, order[i], kNeticaParts);
     if (r) return r;
   }

@@ -92,6 +92,17 @@ int VRK_refuseNode(VRK_network& network, int handle, int code, const char* messa
   return network.GetLogger()->Error(code, message, prefix.c_str());
 }
 
+const char* const kTableKinds =
+    "chance, deterministic, decision and utility nodes only (noisy-MAX, noisy-adder, DeMorgan and CAST nodes are "
+    "written as the tables they compute; multi-attribute utility and equation nodes cannot be written)";
+
+int VRK_refuseNodeKind(VRK_network& network, int handle, int code, const char* format, const char* holds) {
+  const std::string message = std::string("ERROR: This Network cannot be saved in ") + format + " format: it is " +
+                              network.GetNode(handle)->GetDefinition()->GetKindPhrase() + ", and the format holds " +
+                              holds;
+  return VRK_refuseNode(network, handle, code, message.c_str());
+}
+
 int VRK_checkHeldContent(VRK_network& network, int handle, const char* format, int code) {
   const VRK_node& node = *network.GetNode(handle);
   const char* what = VRK_unheldContent(node, VRK_heldContent{false, false});

@@ -61,6 +61,14 @@ struct VRK_writtenParts {
 // so that a refusal in the format's own words still names the node.
 int VRK_refuseNode(VRK_network& network, int handle, int code, const char* message);
 
+// Refuses a node of a kind the format has no place for, naming the node, its
+// kind and what the format holds: the code with "Node '<id>': ERROR: This
+// Network cannot be saved in <format> format: it is <a noisy-MAX node>, and
+// the format holds <holds>".
+int VRK_refuseNodeKind(VRK_network& network, int handle, int code, const char* format, const char* holds);
+// What the formats that hold every node of a table hold (Netica, Hugin, MSBN).
+extern const char* const kTableKinds;
+
 // 0, or the code with "ERROR: Node '<id>' cannot be saved in <format>
 // format: the format has no place for <what>" logged, when the node has a
 // part that weighs in inference and that the formats of other tools do not

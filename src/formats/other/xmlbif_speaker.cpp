@@ -530,7 +530,10 @@ int VRK_xmlbifSpeaker::WriteFile(const char* fileName) {
   VRK_network& network = *GetNetwork();
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     if (TypeWord(network.GetNode(h)->GetType()) == nullptr)
-      return VRK_refuseNode(network, h, -51, "Only CPT and Truthtable nodes are supported in XMLBIF files.");
+      return VRK_refuseNodeKind(network, h, -51, "XMLBIF",
+                                "chance nodes of a probability table, deterministic, decision and utility nodes "
+                                "only (noisy-MAX, noisy-adder, DeMorgan, CAST, multi-attribute utility and equation "
+                                "nodes cannot be written)");
     int r = VRK_checkHeldContent(network, h, "XMLBIF", -51);
     if (r == 0) r = VRK_checkFiniteTable(network, h, -51);
     if (r) return r;

@@ -40,7 +40,10 @@ void CheckJavaArrayLength(JNIEnv* env, jarray array, int needed) {
 jintArray NewJavaIntArray(JNIEnv* env, const int* items, int count) {
   jsize n = CheckedCount(count);
   jintArray array = env->NewIntArray(n);
-  if (!array) throw JavaExceptionPending();
+  if (!array) {
+    NoteJavaHeapRequest(static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(jint)));
+    throw JavaExceptionPending();
+  }
   static_assert(sizeof(jint) == sizeof(int), "jint is an int");
   if (n > 0) env->SetIntArrayRegion(array, 0, n, reinterpret_cast<const jint*>(items));
   return array;
@@ -57,7 +60,10 @@ jintArray NewJavaIntArray(JNIEnv* env, const std::vector<int>& items) {
 jdoubleArray NewJavaDoubleArray(JNIEnv* env, const double* items, int count) {
   jsize n = CheckedCount(count);
   jdoubleArray array = env->NewDoubleArray(n);
-  if (!array) throw JavaExceptionPending();
+  if (!array) {
+    NoteJavaHeapRequest(static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(jdouble)));
+    throw JavaExceptionPending();
+  }
   if (n > 0) env->SetDoubleArrayRegion(array, 0, n, items);
   return array;
 }

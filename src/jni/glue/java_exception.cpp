@@ -1,10 +1,13 @@
 #include "jni/glue/java_exception.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
+#include "foundation/thread_slot.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
 #include "jni/glue/null_argument.h"
@@ -14,11 +17,44 @@ namespace {
 
 const char kExceptionClass[] = "tarsk/TARSKException";
 
-// Last resort when even the message could not be built (memory exhausted).
-void ThrowFixedMessage(JNIEnv* env, const char* message) noexcept {
+}  // namespace
+
+void ThrowOutOfMemoryWithoutHeap(JNIEnv* env) noexcept {
   if (env->ExceptionCheck()) return;
+  char text[256];
+  char left[32];
+  if (VRK_byteTextInto(VRK_availableMemory(), left, sizeof left))
+    std::snprintf(text, sizeof text,
+                  "TARSK error -42 in function native method. \nOut of memory: only %s of memory is available, "
+                  "too little even for the message of the refusal",
+                  left);
+  else
+    std::snprintf(text, sizeof text,
+                  "TARSK error -42 in function native method. \nOut of memory: too little memory is left even for "
+                  "the message of the refusal");
   jclass cls = env->FindClass(kExceptionClass);
-  if (cls) env->ThrowNew(cls, message);
+  if (cls == nullptr) return;
+  jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
+  jstring message = ctor != nullptr ? env->NewStringUTF(text) : nullptr;
+  jobject exception = message != nullptr ? env->NewObject(cls, ctor, message, static_cast<jint>(-42)) : nullptr;
+  if (exception != nullptr) env->Throw(static_cast<jthrowable>(exception));
+}
+
+namespace {
+
+// The text of an exception that is no engine refusal, for the start of a
+// message: in the user's terms (fault_text.h), its first letter upper case.
+std::string SentenceOf(const std::exception& e) {
+  std::string text = VRK_faultText(e);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+// The Java method running, as the operation a refusal of the binding names.
+std::string RunningOperation(JNIEnv* env) {
+  std::string method;
+  RunningNativeMethod(env, nullptr, &method);
+  return method.empty() ? std::string("native method") : method;
 }
 
 }  // namespace
@@ -46,7 +82,12 @@ void ThrowJavaMessage(JNIEnv* env, const char* message) {
   env->ThrowNew(cls, text.c_str());
 }
 
-void ThrowJavaError(JNIEnv* env, const std::exception& e) { ThrowJavaMessage(env, e.what()); }
+void ThrowJavaError(JNIEnv* env, const std::exception& e) {
+  // Argument checks say what is wrong in their own words; the texts of the
+  // standard library's exceptions name C++ functions and are told in the
+  // user's terms instead.
+  ThrowJavaMessage(env, VRK_isInternalText(e.what()) ? SentenceOf(e).c_str() : e.what());
+}
 
 namespace {
 
@@ -71,7 +112,48 @@ std::string ThrowableMessage(JNIEnv* env, jthrowable throwable) {
   return text;
 }
 
+// The bytes a JNI allocation of this thread's native call asked the Java heap
+// for when it was refused; -1 when none was (a plain slot, thread_slot.h).
+VRK_THREAD_SLOT int64_t t_javaHeapAsked = -1;
+
+// The Java heap's free bytes (what it can still grow to, besides what is
+// free in it) and its maximum; false when the virtual machine does not say.
+// Leaves no Java exception pending.
+bool JavaHeapRoom(JNIEnv* env, int64_t* free, int64_t* max) {
+  bool known = false;
+  jclass cls = env->FindClass("java/lang/Runtime");
+  jobject runtime = nullptr;
+  // Every call is followed by its check, as the virtual machine requires.
+  auto fine = [env] { return !env->ExceptionCheck(); };
+  if (cls != nullptr && fine()) {
+    jmethodID getRuntime = env->GetStaticMethodID(cls, "getRuntime", "()Ljava/lang/Runtime;");
+    if (getRuntime != nullptr && fine()) runtime = env->CallStaticObjectMethod(cls, getRuntime);
+  }
+  if (runtime != nullptr && fine()) {
+    jlong values[3] = {0, 0, 0};
+    const char* const names[3] = {"maxMemory", "totalMemory", "freeMemory"};
+    bool read = true;
+    for (int i = 0; i < 3 && read; i++) {
+      jmethodID method = env->GetMethodID(cls, names[i], "()J");
+      read = method != nullptr && fine();
+      if (read) values[i] = env->CallLongMethod(runtime, method);
+      read = read && fine();
+    }
+    if (read && values[0] > 0 && values[1] >= 0 && values[2] >= 0) {
+      *max = values[0];
+      *free = values[0] - values[1] + values[2];
+      known = true;
+    }
+  }
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (runtime != nullptr) env->DeleteLocalRef(runtime);
+  if (cls != nullptr) env->DeleteLocalRef(cls);
+  return known;
+}
+
 }  // namespace
+
+void NoteJavaHeapRequest(int64_t bytes) noexcept { t_javaHeapAsked = bytes; }
 
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
   if (!env->ExceptionCheck()) return;
@@ -81,6 +163,8 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
   bool outOfMemory = oom != nullptr && env->IsInstanceOf(pending, oom);
   if (env->ExceptionCheck()) env->ExceptionClear();
   if (oom != nullptr) env->DeleteLocalRef(oom);
+  const int64_t asked = t_javaHeapAsked;
+  t_javaHeapAsked = -1;
   if (outOfMemory) {
     try {
       std::string detail = ThrowableMessage(env, pending);
@@ -88,6 +172,14 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
       std::string text = "Out of memory in " + (where.empty() ? std::string("the native method") : where) +
                          ": the Java heap cannot hold what the call makes";
       if (!detail.empty()) text += " (" + detail + ")";
+      // What it asked for, when a result array or text of the binding was
+      // refused, and what the heap has room for.
+      int64_t free = 0, max = 0;
+      const bool room = JavaHeapRoom(env, &free, &max);
+      if (asked >= 0) text += ": it asked for " + VRK_byteText(asked);
+      if (room)
+        text += std::string(asked >= 0 ? ", and " : ": ") + VRK_byteText(free) + " of the Java heap's " +
+                VRK_byteText(max) + " is free";
       ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42, text));
     } catch (...) {
       // The message could not be built: the Java exception stays as it was.
@@ -117,6 +209,11 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
         ThrowJavaEngineError(env, tarsk_exception(method.empty() ? "native method" : method.c_str(), -42,
                                                   VRK_outOfMemoryText(e, context.c_str())));
       }
+    } catch (const std::overflow_error& e) {
+      // A table too large for any table to hold (a node of many parents
+      // whose table is computed): the engine's code for a table that does
+      // not fit, as when the engine's own operations meet it.
+      if (!env->ExceptionCheck()) ThrowJavaEngineError(env, tarsk_exception(RunningOperation(env).c_str(), -42, SentenceOf(e)));
     } catch (const std::exception& e) {
       if (!env->ExceptionCheck()) ThrowJavaError(env, e);
     } catch (...) {
@@ -125,6 +222,6 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
   } catch (JavaExceptionPending&) {
     // Making the Java exception failed with a Java exception of its own.
   } catch (...) {
-    ThrowFixedMessage(env, "Native error; its message could not be built (out of memory)");
+    ThrowOutOfMemoryWithoutHeap(env);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <exception>
 
 class tarsk_exception;
@@ -31,15 +32,32 @@ void ThrowJavaError(JNIEnv* env, const std::exception& e);
 // not valid UTF-8 become U+FFFD, so Java always gets a readable message.
 void ThrowJavaMessage(JNIEnv* env, const char* message);
 
+// Notes, for the message of the OutOfMemoryError a JNI allocation left, the
+// bytes it asked the Java heap for (a result array or text of the binding).
+void NoteJavaHeapRequest(int64_t bytes) noexcept;
+
 // When the pending Java exception is an OutOfMemoryError (a JNI call could
 // not allocate in the Java heap), replaces it by a tarsk.TARSKException -42
-// naming the running Java method; any other pending exception stays. When
-// even that exception cannot be made, the OutOfMemoryError stays. Never
-// throws.
+// naming the running Java method, with what the call asked for (when a
+// request was noted) and what the Java heap has free; any other pending
+// exception stays. When even that exception cannot be made, the
+// OutOfMemoryError stays. Never throws.
 void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 
+// The last resort when even the message of a refusal could not be built
+// (memory ran out): a tarsk.TARSKException that keeps the engine's code for
+// it, -42, whose message is made on the stack, with the memory left when it
+// can be read without the heap. Only the Java side allocates; when even that
+// fails, Java's own OutOfMemoryError stands. Nothing when an exception is
+// pending already.
+void ThrowOutOfMemoryWithoutHeap(JNIEnv* env) noexcept;
+
 // Inside a catch block: turns the exception being handled into a pending Java
-// exception (unless one is pending already). Never throws.
+// exception (unless one is pending already): a tarsk_exception as it is, a
+// bad_alloc or an overflow_error (a table too large for any table) as -42
+// named after the Java method, any other std::exception as a refusal of code
+// 0 in its own words, or in the user's terms where its text names a C++
+// function (foundation/fault_text.h). Never throws.
 void TranslateCurrentException(JNIEnv* env) noexcept;
 
 #endif

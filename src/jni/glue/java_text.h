@@ -15,8 +15,9 @@
 // Class.method" (null_argument.h: the parameter given, else the running
 // method's String parameter; `part` names a string inside a parameter of
 // kind `container`, such as an array element); a string holding U+0000
-// throws std::invalid_argument naming the index (the engine would cut the
-// text there); an unpaired surrogate throws utf8::invalid_utf16.
+// or half of a surrogate pair alone throws a tarsk_exception -4 named after
+// the Java method, giving the index (the engine would cut the text at a NUL,
+// and no UTF-8 text holds a lone surrogate).
 std::string JavaStringToUtf8(JNIEnv* env, jstring text, const char* parameter = nullptr, const char* part = nullptr,
                              NullKind container = NullKind::kObject);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/thread_slot.h"
+
 namespace {
 
 struct HeldMonitor {
@@ -14,12 +16,16 @@ struct HeldMonitor {
 // The monitors held by the native call running on this thread, in the order
 // entered. Native calls can nest (an identifier overload calls its handle
 // twin, a Java constructor called back runs its own native), so each scope
-// leaves only what it entered.
-thread_local std::vector<HeldMonitor> t_heldMonitors;
+// leaves only what it entered. The list lives on the heap from the first
+// monitor entered until the last one is left (a thread slot holds only a
+// pointer, thread_slot.h): calls that work on one object allocate nothing.
+VRK_THREAD_SLOT std::vector<HeldMonitor>* t_heldMonitors = nullptr;
+
+std::size_t HeldCount() { return t_heldMonitors != nullptr ? t_heldMonitors->size() : 0; }
 
 bool IsHeld(JNIEnv* env, jobject object) {
-  for (const HeldMonitor& held : t_heldMonitors)
-    if (env->IsSameObject(held.object, object)) return true;
+  for (std::size_t i = 0; i < HeldCount(); i++)
+    if (env->IsSameObject((*t_heldMonitors)[i].object, object)) return true;
   return false;
 }
 
@@ -37,8 +43,8 @@ const char* RankName(LockRank rank) {
 // already.
 void Enter(JNIEnv* env, const CallObject& o) {
   if (o.object == nullptr || IsHeld(env, o.object)) return;
-  for (const HeldMonitor& held : t_heldMonitors)
-    if (held.rank > o.rank)
+  for (std::size_t i = 0; i < HeldCount(); i++)
+    if (const HeldMonitor& held = (*t_heldMonitors)[i]; held.rank > o.rank)
       throw std::logic_error(std::string("Lock order broken: ") + RankName(o.rank) + " object after " +
                              RankName(held.rank) + " object");
   jobject ref = env->NewLocalRef(o.object);
@@ -48,7 +54,8 @@ void Enter(JNIEnv* env, const CallObject& o) {
     throw std::runtime_error("Could not lock an object of this call");
   }
   try {
-    t_heldMonitors.push_back(HeldMonitor{ref, o.rank});
+    if (t_heldMonitors == nullptr) t_heldMonitors = new std::vector<HeldMonitor>();
+    t_heldMonitors->push_back(HeldMonitor{ref, o.rank});
   } catch (...) {
     env->MonitorExit(ref);
     env->DeleteLocalRef(ref);
@@ -67,14 +74,18 @@ void HoldMonitors(JNIEnv* env, std::initializer_list<CallObject> objects) {
       if (static_cast<int>(o.rank) == rank) Enter(env, o);
 }
 
-MonitorScope::MonitorScope(JNIEnv* env) noexcept : env_(env), mark_(t_heldMonitors.size()) {}
+MonitorScope::MonitorScope(JNIEnv* env) noexcept : env_(env), mark_(HeldCount()) {}
 
 MonitorScope::~MonitorScope() {
   // MonitorExit and DeleteLocalRef are safe while a Java exception is pending.
-  while (t_heldMonitors.size() > mark_) {
-    jobject object = t_heldMonitors.back().object;
-    t_heldMonitors.pop_back();
+  while (HeldCount() > mark_) {
+    jobject object = t_heldMonitors->back().object;
+    t_heldMonitors->pop_back();
     env_->MonitorExit(object);
     env_->DeleteLocalRef(object);
+  }
+  if (t_heldMonitors != nullptr && t_heldMonitors->empty()) {
+    delete t_heldMonitors;
+    t_heldMonitors = nullptr;
   }
 }

@@ -705,8 +705,6 @@ int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params
     std::string context = std::string("reading the data file ") + path;
     if (size > 0) context += " (" + VRK_byteText(static_cast<int64_t>(size)) + ")";
     if (line > 0) context += " at line " + std::to_string(line);
-    int64_t available = VRK_availableMemory();
-    if (available >= 0) context += ": only " + VRK_byteText(available) + " of memory is available";
     message = VRK_outOfMemoryText(e, context.c_str());
   }
   std::fclose(file);

@@ -16,6 +16,7 @@
 
 #include "definitions/node_def.h"
 #include "definitions/node_val.h"
+#include "foundation/fault_text.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "inference/jointree.h"
@@ -107,7 +108,7 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
   } catch (const std::bad_alloc& e) {
     return log->Error(-42, ("EM: " + VRK_outOfMemoryText(e, "while building the sub-networks of a record")).c_str());
   } catch (const std::exception& e) {
-    return log->Error(-1, (std::string("EM: the sub-networks of a record could not be built: ") + e.what()).c_str());
+    return log->Error(-1, ("EM: the sub-networks of a record could not be built: " + VRK_faultText(e)).c_str());
   }
   if (list == nullptr) {
     log->Error(-1, "EM: rnet should not be null");
@@ -163,7 +164,7 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
         why = VRK_outOfMemoryText(e, context.c_str());
         ok = false;
       } catch (const std::exception& e) {
-        why = std::string("the junction tree of a record could not be built: ") + e.what();
+        why = "the junction tree of a record could not be built: " + VRK_faultText(e);
         ok = false;
       }
     }

@@ -87,8 +87,8 @@ int VRK_bayesianSearch::Learn(const VRK_dataset& data, VRK_network& net, VRK_pro
     if (progress != nullptr && !progress->Tick("Bayesian Search: learning parameters...", -1)) return -99;
     if (bestScoreOut != nullptr) *bestScoreOut = search.GetBestScore();
     if (bestIterationOut != nullptr) *bestIterationOut = search.GetBestIteration();
-  } catch (const VRK_countTreeFull&) {
-    return ReportCountTreeFull(net, Prefix());
+  } catch (const VRK_countTreeFull& full) {
+    return ReportCountTreeFull(net, Prefix(), full);
   }
   status = net.EstimateParameters(copy, matches, logLikelihoodOut, 0);
   if (status != 0) return status;

@@ -186,9 +186,15 @@ int VRK_countTree::GetCounts(const Pairs& pairs) {
     return CountSorted(query);
   } catch (const std::bad_alloc&) {
   }
+  const int64_t reached = GetMemoryUsage();
   FreeBlocks();
   Reset();
-  throw VRK_countTreeFull();
+  throw VRK_countTreeFull(reached, memoryLimit_);
+}
+
+std::string VRK_countTreeFull::Text() const {
+  return "a single count query does not fit the count memory limit: it had reached " + std::to_string(reached_) +
+         " MB of the " + std::to_string(limit_) + " MB allowed when it passed it";
 }
 
 void VRK_countTree::GetTable(const std::vector<int>& vars, const std::vector<int>& radix, std::vector<int>& out) {

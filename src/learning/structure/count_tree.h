@@ -32,10 +32,21 @@
 
 class VRK_dataset;
 
-// A single count query does not fit the tree's memory limit.
+// A single count query does not fit the tree's memory limit: the megabytes
+// the query had reached when it passed the limit, and the limit.
 class VRK_countTreeFull : public std::bad_alloc {
  public:
+  VRK_countTreeFull(int64_t reachedMegabytes, int64_t limitMegabytes) noexcept
+      : reached_(reachedMegabytes), limit_(limitMegabytes) {}
   const char* what() const noexcept override { return "count tree memory limit"; }
+  int64_t ReachedMegabytes() const noexcept { return reached_; }
+  int64_t LimitMegabytes() const noexcept { return limit_; }
+  // "a single count query does not fit the count memory limit: it had
+  // reached <n> MB of the <m> MB allowed when it passed it"
+  std::string Text() const;
+
+ private:
+  int64_t reached_, limit_;
 };
 
 class VRK_countTree {

@@ -4,6 +4,7 @@
 
 #include "foundation/logger.h"
 #include "learning/data/dataset.h"
+#include "learning/structure/count_tree.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -58,7 +59,7 @@ int AddLearnedArc(VRK_network& net, int parent, int child, const char* prefix) {
   return status;
 }
 
-int ReportCountTreeFull(VRK_network& net, const char* prefix) {
-  std::string text = std::string(prefix) + "a single count query does not fit the count memory limit";
+int ReportCountTreeFull(VRK_network& net, const char* prefix, const VRK_countTreeFull& full) {
+  std::string text = std::string(prefix) + full.Text();
   return net.GetLogger()->Error(-42, text.c_str());
 }

@@ -5,6 +5,7 @@
 
 class VRK_dataset;
 class VRK_network;
+class VRK_countTreeFull;
 
 // What a learner that refuses missing values advises instead.
 extern const char kMissingValuesAdvice[];
@@ -26,7 +27,7 @@ bool HasCellOutsideStates(const VRK_dataset& data, int variable, bool negativeAl
 // answer with a network that lacks an arc it learned.
 int AddLearnedArc(VRK_network& net, int parent, int child, const char* prefix);
 // Logs -42 with the learner's prefix when a single count query did not fit
-// the count tree's memory limit.
-int ReportCountTreeFull(VRK_network& net, const char* prefix);
+// the count tree's memory limit, saying what it had reached and the limit.
+int ReportCountTreeFull(VRK_network& net, const char* prefix, const VRK_countTreeFull& full);
 
 #endif

@@ -265,8 +265,8 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
     return -99;
   } catch (const PcCancelled&) {
     return -99;
-  } catch (const VRK_countTreeFull&) {
-    if (errorText != nullptr) *errorText = "PC: a single count query does not fit the count memory limit";
+  } catch (const VRK_countTreeFull& full) {
+    if (errorText != nullptr) *errorText = "PC: " + full.Text();
     return -42;
   }
   return 0;

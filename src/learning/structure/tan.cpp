@@ -178,8 +178,8 @@ int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* pro
   std::vector<VRK_mstEdge> edges;
   try {
     ComputeWeights(data, classColumn, edges);
-  } catch (const VRK_countTreeFull&) {
-    return ReportCountTreeFull(net, kPrefix);
+  } catch (const VRK_countTreeFull& full) {
+    return ReportCountTreeFull(net, kPrefix, full);
   }
   if (stop()) return -99;
   std::vector<VRK_mstEdge> work = edges;

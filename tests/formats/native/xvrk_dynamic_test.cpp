@@ -226,9 +226,9 @@ TEST(XvrkDynamic, ErrorsOfTheSection) {
       {"<dynamic numslices=\"3\"><cpt id=\"p\" order=\"1\"><probabilities>1 0 0 1</probabilities></cpt></dynamic>",
        "No temporal parents specified"},
       {"<dynamic numslices=\"3\"><cpt id=\"p\" order=\"1\"><parents>c</parents><probabilities>1 0 0 1</probabilities></cpt></dynamic>",
-       "AddTemporalArc failed"},
+       "Node 'p': the temporal arc of order 1 from 'c' cannot be added"},
       {"<dynamic numslices=\"3\"><cpt id=\"p\" order=\"1\"><parents>p</parents><probabilities>1 0</probabilities></cpt></dynamic>",
-       "SetProbabilities failed: node 'p' needs 4 numbers, the list holds 2"},
+       "Wrong probability table: node 'p' needs 4 numbers, the list holds 2"},
   };
   for (const Case& k : cases) {
     VRK_network net;
@@ -253,7 +253,7 @@ TEST(XvrkDynamic, ARefusedTemporalEquationNamesTheText) {
   EXPECT_EQ(ReadXvrk(net, tarsk_test::NodesDocument(body, dynamic)), -103);
   Entries entries = LoggedEntries(net);
   ASSERT_FALSE(entries.empty());
-  EXPECT_NE(entries.back().second.find("SetTemporalEquations failed: . Equation: [ x{2}=x{1} ]. Error pos: 0. 1 "
+  EXPECT_NE(entries.back().second.find("Node 'x': invalid temporal equation. Equation: [ x{2}=x{1} ]. Error pos: 0. 1 "
                                        "expected as subscript expression"),
             std::string::npos)
       << entries.back().second;

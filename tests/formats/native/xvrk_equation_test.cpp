@@ -295,12 +295,12 @@ std::vector<BadDocument> BadDocuments() {
       {"UnknownFunction", equation("<definition>e = twice(2)</definition>"), 3, 41,
        "Expression parse error at position 10: Unknown function: twice"},
       {"UnknownNode", equation("<definition>e = zz + 1</definition>"), 4, 0,
-       "SetEquation failed: 'Unknown node identifier: 'zz''"},
+       "Invalid equation: 'Unknown node identifier: 'zz''"},
       {"NotSolvable", equation("<definition>x = e + 1</definition>"), 4, 0,
-       "SetEquation failed: 'Can't solve equation for 'e''"},
+       "Invalid equation: 'Can't solve equation for 'e''"},
       {"DecisionInEquation",
        NodesDocument(std::string(kDecision) + "<equation id=\"e\"><definition>e = d</definition>\n</equation>"), 4, 0,
-       "SetEquation failed: 'Node 'd' cannot be a parent of an equation node'"},
+       "Invalid equation: 'Node 'd' cannot be a parent of an equation node'"},
       {"BoundNotANumber", equation("<definition lower=\"low\">e = 1</definition>"), 3, 17,
        "Floating point value expected for attribute 'lower'"},
       {"IntervalWithoutUpper",
@@ -312,14 +312,16 @@ std::vector<BadDocument> BadDocuments() {
        equation("<definition>e = 1</definition>",
                 "<discretization><interval upper=\"0.5\"/><interval upper=\"0.2\"/><interval upper=\"1\"/>"
                 "</discretization>"),
-       4, 0, "SetDiscIntervals failed: ''"},
+       4, 0, "Node 'e': its discretization needs two intervals or more, their labels different and their upper bounds "
+       "ascending within the bounds of its equation"},
       {"OneInterval",
        equation("<definition>e = 1</definition>", "<discretization><interval upper=\"1\"/></discretization>"), 4,
-       0, "SetDiscIntervals failed: ''"},
+       0, "Node 'e': its discretization needs two intervals or more, their labels different and their upper bounds "
+       "ascending within the bounds of its equation"},
       {"WeightCount",
        NodesDocument("<utility id=\"u\"><utilities>1</utilities></utility>\n<mau id=\"m\"><parents>u</parents>"
                      "<weights>1 2</weights>\n</mau>"),
-       5, 0, "SetWeights failed: node 'm' needs 1 number, the list holds 2"},
+       5, 0, "Wrong weights: node 'm' needs 1 number, the list holds 2"},
       {"ExpressionCount",
        NodesDocument(std::string(kDecision) + "<maux id=\"m\"><parents>d</parents><expression>1</expression>\n</maux>"),
        4, 0, "Invalid number of expressions: 1, expected 2"},
@@ -331,10 +333,10 @@ std::vector<BadDocument> BadDocuments() {
        NodesDocument("<cpt id=\"c\"><state id=\"a\"/><state id=\"b\"/><probabilities>1 0</probabilities></cpt>"
                      "<maux id=\"m\"><expression>c+1</expression>\n</maux>"),
        4, 0,
-       "SetExpressions failed: 'Invalid expression at index 0: only non-descendant utility/ALU/MAU nodes are "
+       "Invalid expressions: 'Invalid expression at index 0: only non-descendant utility/ALU/MAU nodes are "
        "allowed'"},
       {"RandomExpression", NodesDocument("<maux id=\"m\"><expression>Normal(0,1)</expression>\n</maux>"), 4, 0,
-       "SetExpressions failed: 'Invalid expression at index 0: Random number generators not allowed'"},
+       "Invalid expressions: 'Invalid expression at index 0: Random number generators not allowed'"},
       // The functions must come before the nodes that call them.
       {"FunctionDefinedLater",
        NodesDocument("<equation id=\"e\"><definition>e = twice(2)</definition>\n</equation>",
@@ -369,7 +371,7 @@ TEST(BrokenEquations, ARefusedEquationLogsTheEquationsMessageFirst) {
   VRK_network net;
   EXPECT_EQ(ReadXvrk(net, NodesDocument("<equation id=\"e\"><definition>e = zz</definition>\n</equation>")), -103);
   EXPECT_EQ(LoggedEntries(net), (Entries{{-2, "Unknown node identifier: 'zz'"},
-                                         {-103, "Error at 4, 0: SetEquation failed: 'Unknown node identifier: 'zz''"}}));
+                                         {-103, "Error at 4, 0: Invalid equation: 'Unknown node identifier: 'zz''"}}));
 }
 
 // The texts of `function` elements are collected afresh in each `functions`

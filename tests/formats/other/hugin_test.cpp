@@ -312,7 +312,11 @@ TEST(HuginWrite, NodesTheFormatCannotHoldAreRefusedBeforeAnyOutput) {
   tarsk_test::AddNode(net, 4, "eq", 0);
   std::string path = WriteTempFile("kept.net", "old content");
   EXPECT_EQ(net.WriteFile(path.c_str()), -2);
-  EXPECT_NE(LogText(net).find("ERROR: 'eq' : Node type not supported by Hugin"), std::string::npos) << LogText(net);
+  // The node, its kind and what the format holds.
+  EXPECT_NE(LogText(net).find("Node 'eq': ERROR: This Network cannot be saved in Hugin format: it is an equation node, "
+                              "and the format holds chance, deterministic, decision and utility nodes only"),
+            std::string::npos)
+      << LogText(net);
   EXPECT_EQ(ReadWholeFile(path), "old content");
 }
 

@@ -124,6 +124,20 @@ void DiagnosisTexts(VRK_network& net) {
   net.GetNode(net.FindNode("Reading"))->SetQuestion("Does the reading pass?");
 }
 
+// What the formats of other tools say of a node they have no place for: the
+// node, its kind and what the format holds.
+std::string BifRefusal(const char* node, const char* kind) {
+  return std::string("Node '") + node + "': ERROR: This Network cannot be saved in XMLBIF format: it is " + kind +
+         ", and the format holds chance nodes of a probability table, deterministic, decision and utility nodes "
+         "only (noisy-MAX, noisy-adder, DeMorgan, CAST, multi-attribute utility and equation nodes cannot be written)";
+}
+std::string TableFormatRefusal(const char* format) {
+  return std::string("Node 'X': ERROR: This Network cannot be saved in ") + format +
+         " format: it is an equation node, and the format holds chance, deterministic, decision and utility nodes "
+         "only (noisy-MAX, noisy-adder, DeMorgan and CAST nodes are written as the tables they compute; "
+         "multi-attribute utility and equation nodes cannot be written)";
+}
+
 std::vector<Content> Contents() {
   std::map<std::string, Refusal> temporal = NoPlaceFor("Start", "temporal nodes");
   temporal["vrk"] = {-51, "Cannot write node 'Start': the native text format has no statements for temporal nodes"};
@@ -148,14 +162,14 @@ std::vector<Content> Contents() {
        kRoots + "<noisymax id=\"N\"><state id=\"n0\"/><state id=\"n1\"/><parents>A B</parents>"
                 "<strengths>1 0 0 1 2</strengths>"
                 "<parameters>0.8 0.2 0 1 0.6 0.4 0.3 0.7 0 1 0.1 0.9</parameters></noisymax>\n",
-       {{"bif", {-51, "Node 'N': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       {{"bif", {-51, BifRefusal("N", "a noisy-MAX node")}}},
        "N",
        0},
       {"noisy-adder",
        kRoots + "<noisyadder id=\"S\"><state id=\"s0\"/><state id=\"s1\"/><parents>A B</parents>"
                 "<dstates>1 1 2</dstates><weights>2 1 1</weights>"
                 "<parameters>0.7 0.3 0 1 0.4 0.6 0.9 0.1 0 1 0.2 0.8</parameters></noisyadder>\n",
-       {{"bif", {-51, "Node 'S': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       {{"bif", {-51, BifRefusal("S", "a noisy-adder node")}}},
        "S",
        0},
       {"DeMorgan",
@@ -163,14 +177,14 @@ std::vector<Content> Contents() {
        "<demorgan id=\"D1\"><priorbelief>0.6</priorbelief></demorgan>\n"
        "<demorgan id=\"D\"><parents>D0 D1</parents><types>cause inhibitor</types>"
                 "<weights>0.5 0.25</weights><priorbelief>0.2</priorbelief></demorgan>\n",
-       {{"bif", {-51, "Node 'D0': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       {{"bif", {-51, BifRefusal("D0", "a DeMorgan node")}}},
        "D",
        0},
       {"CAST",
        "<cast id=\"K0\"><baseline>0.75</baseline></cast>\n"
        "<cast id=\"K\"><parents>K0</parents><pweights>0.5</pweights><nweights>-0.25</nweights>"
        "<baseline>0.4</baseline></cast>\n",
-       {{"bif", {-51, "Node 'K0': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+       {{"bif", {-51, BifRefusal("K0", "a CAST node")}}},
        "K",
        1},
       {"decision and utility",
@@ -192,7 +206,7 @@ std::vector<Content> Contents() {
         {"erg", {-2, "Node 'D': ERROR: This Network cannot be saved in Ergo format: it is a decision node, and the "
                     "format holds chance nodes only (decision, utility, multi-attribute utility and equation nodes "
                     "cannot be written)"}},
-        {"bif", {-51, "Node 'M': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+        {"bif", {-51, BifRefusal("M", "a multi-attribute utility node")}}},
        nullptr,
        0},
       {"equation",
@@ -201,21 +215,21 @@ std::vector<Content> Contents() {
        "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition>"
        "<discretization><interval upper=\"8\"/><interval upper=\"12\"/><interval upper=\"20\"/></discretization>"
        "</equation>\n",
-       {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
-        {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
-        {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
+       {{"dne", {-2, TableFormatRefusal("Netica")}},
+        {"net", {-2, TableFormatRefusal("Hugin")}},
+        {"dsc", {-2, TableFormatRefusal("MSBN")}},
         {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format: it is an equation node"}},
-        {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+        {"bif", {-51, BifRefusal("X", "an equation node")}}},
        nullptr,
        0},
       {"equation without discretization",
        "<equation id=\"X\"><definition lower=\"0\" upper=\"10\">X=Normal(5,1)</definition></equation>\n"
        "<equation id=\"Y\"><parents>X</parents><definition lower=\"0\" upper=\"20\">Y=X*2</definition></equation>\n",
-       {{"dne", {-2, "ERROR: 'X' : Equation nodes cannot be saved in Netica format"}},
-        {"net", {-2, "ERROR: 'X' : Node type not supported by Hugin"}},
-        {"dsc", {-2, "ERROR: 'X' : Node type not supported by MSBN"}},
+       {{"dne", {-2, TableFormatRefusal("Netica")}},
+        {"net", {-2, TableFormatRefusal("Hugin")}},
+        {"dsc", {-2, TableFormatRefusal("MSBN")}},
         {"erg", {-2, "Node 'X': ERROR: This Network cannot be saved in Ergo format: it is an equation node"}},
-        {"bif", {-51, "Node 'X': Only CPT and Truthtable nodes are supported in XMLBIF files."}}},
+        {"bif", {-51, BifRefusal("X", "an equation node")}}},
        nullptr,
        0},
       // Plate nodes with temporal arcs of orders 1 to 3 (Rain of orders 1

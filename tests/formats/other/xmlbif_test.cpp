@@ -236,7 +236,11 @@ TEST(XmlbifWrite, DefinitionTheFormatCannotHoldIsRefusedBeforeAnyOutput) {
   tarsk_test::AddNode(net, 146, "noisy", 2, {a});
   std::string path = WriteTempFile("kept.bif", "old content");
   EXPECT_EQ(net.WriteFile(path.c_str()), -51);
-  EXPECT_NE(LogText(net).find("Node 'noisy': Only CPT and Truthtable nodes are supported in XMLBIF files."),
+  // The node, its kind and what the format holds.
+  EXPECT_NE(LogText(net).find("Node 'noisy': ERROR: This Network cannot be saved in XMLBIF format: it is a noisy-MAX "
+                              "node, and the format holds chance nodes of a probability table, deterministic, "
+                              "decision and utility nodes only (noisy-MAX, noisy-adder, DeMorgan, CAST, "
+                              "multi-attribute utility and equation nodes cannot be written)"),
             std::string::npos)
       << LogText(net);
   EXPECT_EQ(ReadWholeFile(path), "old content");

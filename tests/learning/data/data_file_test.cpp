@@ -296,8 +296,8 @@ TEST(DataFile, InputWithoutEndIsRefused) {
 }
 
 // A file whose records need more memory than is left is refused with -42,
-// naming the file, its size, the line the read had reached and the memory
-// that was left; the data set is as it was.
+// naming the file, its size, the line the read had reached, what it asked
+// for and the memory that was left; the data set is as it was.
 TEST(DataFile, RecordsBeyondTheMemoryLeftAreRefusedWithTheSizes) {
   const std::string path = TempFilePath("many_records.txt");
   {
@@ -316,7 +316,11 @@ TEST(DataFile, RecordsBeyondTheMemoryLeftAreRefusedWithTheSizes) {
     // The file is 8 + 2^21 * 8 bytes: 16.8 MB.
     const std::string start = "Out of memory reading the data file " + path + " (16.8 MB) at line ";
     if (error.compare(0, start.size(), start) != 0) return 2;
-    if (error.find(": only ") == std::string::npos || error.find(" of memory is available") == std::string::npos)
+    // What the read asked for when it was refused, and what was left.
+    if (error.find(": it asked for ", start.size()) == std::string::npos ||
+        (error.find(" more, and only ") == std::string::npos &&
+         error.find(" more, which the system refused with ") == std::string::npos) ||
+        error.find(" of memory ") == std::string::npos)
       return 3;
     return data.GetNumberOfVariables() == 1 ? 0 : 4;
   });

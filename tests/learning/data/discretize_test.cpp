@@ -188,7 +188,8 @@ TEST(Discretize, RefusalsChangeNothing) {
 }
 
 // Memory that runs out half way (here the new column of four million
-// records) leaves the variable as it was.
+// records) leaves the variable as it was, and the refusal says what it asked
+// for and what was left.
 TEST(Discretize, RunningOutOfMemoryChangesNothing) {
   tarsk_test::ChildOutcome outcome = tarsk_test::RunInChild([] {
     VRK_dataset data;
@@ -200,8 +201,12 @@ TEST(Discretize, RunningOutOfMemoryChangesNothing) {
     std::vector<double> edges;
     if (data.Discretize(0, UniformWidth, 4, "s", edges, &error) != -42) return 1;
     // The variable, and what memory was left.
-    if (error.rfind("Out of memory discretizing variable 'x' (only ", 0) != 0) return 2;
-    if (error.find(" of memory is available)") == std::string::npos) return 5;
+    // The variable, the new column of 4 * 2^20 ints (16,777,216 bytes) it
+    // asked for, and what memory was left.
+    if (error.rfind("Out of memory discretizing variable 'x': it asked for 16.8 MB more, ", 0) != 0) return 2;
+    if (error.find(" of memory is available") == std::string::npos &&
+        error.find(" of memory available") == std::string::npos)
+      return 5;
     if (Snapshot(data, 0) != before) return 3;
     return edges.empty() ? 0 : 4;
   });

@@ -88,6 +88,16 @@ TEST(CountTree, QueryTooLargeForAnEmptyTreeFailsInsteadOfRetrying) {
   VRK_countTree tree(&data);
   tree.SetMemoryLimit(1);
   EXPECT_THROW(tree.GetCounts({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}), VRK_countTreeFull);
+  // The refusal says how far the query got past the limit, and the limit.
+  try {
+    tree.GetCounts({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    ADD_FAILURE() << "the query fitted";
+  } catch (const VRK_countTreeFull& full) {
+    EXPECT_EQ(full.LimitMegabytes(), 1);
+    EXPECT_GT(full.ReachedMegabytes(), 1);
+    EXPECT_EQ(full.Text(), "a single count query does not fit the count memory limit: it had reached " +
+                               std::to_string(full.ReachedMegabytes()) + " MB of the 1 MB allowed when it passed it");
+  }
   // The tree is usable afterwards.
   EXPECT_EQ(tree.GetCounts({{5, 3}}), Scan(data, {{5, 3}}));
 }

@@ -1,0 +1,82 @@
+// Every refusal for want of memory says what was needed and what was left:
+// the texts of a refused block, of a request the system refused (the
+// engine's operator new keeps its size), and of one refused inside the
+// standard library, whose size is not known; and a size written without
+// the heap for a refusal made when memory has run out.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "foundation/memory_budget.h"
+#include "foundation/refused_request.h"
+#include "support/sanitizer.h"
+
+namespace memory_budget_test {
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST(MemoryBudget, SizesAreWrittenWithoutTheHeapInDecimalUnits) {
+  struct Case {
+    int64_t bytes;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0 bytes"},           {999, "999 bytes"},       {1000, "1.0 kB"},
+                        {67108864, "67.1 MB"},    {4294967296, "4.3 GB"},   {999999, "1000.0 kB"}};
+  for (const Case& c : cases) {
+    char text[32];
+    ASSERT_TRUE(VRK_byteTextInto(c.bytes, text, sizeof text));
+    EXPECT_STREQ(text, c.text);
+    EXPECT_EQ(VRK_byteText(c.bytes), c.text);
+  }
+  char text[8] = "kept";
+  EXPECT_FALSE(VRK_byteTextInto(-1, text, sizeof text));
+  EXPECT_STREQ(text, "kept");
+}
+
+// Each kind of refusal says what it needed: a block refused before it was
+// asked for gives its own text; a request the system refused, its size; one
+// of unknown size, that more was needed than what is left.
+TEST(MemoryBudget, RefusalTextsSayWhatWasNeededAndWhatWasLeft) {
+  const int64_t available = VRK_availableMemory();
+  if (available < 0) GTEST_SKIP() << "the memory available cannot be read here";
+  EXPECT_EQ(VRK_outOfMemoryText(VRK_memoryRefusal("A table needs 4.3 GB, but only 1.0 MB of memory is available"),
+                                "while updating beliefs"),
+            "A table needs 4.3 GB, but only 1.0 MB of memory is available");
+  // Far more than is left, and far less.
+  const std::string large = VRK_outOfMemoryText(VRK_refusedRequest(size_t{1} << 62), "in the test");
+  EXPECT_TRUE(StartsWith(large, "Out of memory in the test: it asked for 4611686018.4 GB more, and only ")) << large;
+  EXPECT_NE(large.find(" of memory is available"), std::string::npos) << large;
+  const std::string small = VRK_outOfMemoryText(VRK_refusedRequest(40), "in the test");
+  EXPECT_TRUE(StartsWith(small, "Out of memory in the test: it asked for 40 bytes more, which the system refused with "))
+      << small;
+  EXPECT_NE(small.find(" of memory available"), std::string::npos) << small;
+  const std::string unknown = VRK_outOfMemoryText(std::bad_alloc(), "in the test");
+  EXPECT_TRUE(StartsWith(unknown, "Out of memory in the test: it needs more memory than the ")) << unknown;
+  EXPECT_NE(unknown.find(" that is available"), std::string::npos) << unknown;
+  // A context that tells what was left already gets nothing more.
+  EXPECT_EQ(VRK_outOfMemoryText(VRK_refusedRequest(40), "(only 1.0 kB of memory is available)"),
+            "Out of memory (only 1.0 kB of memory is available)");
+}
+
+// The engine's operator new keeps the size of what the system refused: 2^62
+// bytes for an array of 2^59 doubles. (The address sanitizer keeps its own
+// operator new.)
+TEST(MemoryBudget, ARefusedRequestKeepsItsSize) {
+  if (!VRK_REPLACES_OPERATOR_NEW || TARSK_TEST_ASAN) GTEST_SKIP() << "the sanitizer's operator new is in use";
+  try {
+    volatile size_t count = size_t{1} << 59;
+    double* p = new double[count];
+    delete[] p;
+    FAIL() << "2^62 bytes were given";
+  } catch (const VRK_refusedRequest& e) {
+    EXPECT_EQ(e.Bytes(), size_t{1} << 62);
+  }
+}
+
+}  // namespace memory_budget_test
