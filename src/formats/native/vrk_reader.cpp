@@ -106,6 +106,7 @@ void VRK_vrkReader::PutNetworkIdAside() {
 // ";". Returns 0 whatever the statements returned.
 int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
   ++depth_;
+  s_.OpenUnknownWords();
   // Where a statement of a node may have strayed to: the net block, the
   // node's block, or a block inside it (its header, display, definition).
   const Level level = depth_ == 1                                 ? kNetLevel
@@ -140,6 +141,7 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
     // Whatever stood between the statement and its ';' is lost with it.
     s_.EndStatement(structuralDepth_ > 0);
   }
+  s_.CloseUnknownWords();
   --depth_;
   // The loop stops at a '}' or where no token can be read: the file stops
   // (or can no longer be read) inside the block, which the speaker notes.
@@ -169,7 +171,7 @@ int VRK_vrkReader::Report(int code, const char* format, ...) {
 
 int VRK_vrkReader::Unknown(const char* what) {
   unknown_ = true;
-  return Report(-127, "ERROR: '%s' : %s", s_.TokenText(), what);
+  return s_.PassOverUnknown(what);
 }
 
 // ---- Net statements ------------------------------------------------------------------

@@ -369,6 +369,7 @@ int VRK_huginSpeaker::ReadPotential() {
   if (r) return r;
   bool unknown = false;
   bool data = false;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     data = data || TokenIs("data") == 1;
     if (TokenIs("data") == 1) {
@@ -394,6 +395,7 @@ int VRK_huginSpeaker::ReadPotential() {
     if (r) SkipStatement();
     EndStatement(true);
   }
+  CloseUnknownWords();
   r = ExpectCloseBrace();
   // A potential may come without data; but one holding a statement that is
   // not known may have lost its data to a damaged keyword.

@@ -89,6 +89,7 @@ int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
 
 template <class Statement>
 int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool lossIsDamage) {
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (r) {
@@ -99,6 +100,7 @@ int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool loss
       MatchToken(kPunct, ";");
     }
   }
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   return 0;
 }
@@ -440,8 +442,10 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   r = MatchToken(kPunct, "{");
   if (r) return r;
   unknownDefinition_ = tableRead_ = false;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0)
     if (ReadDefinition(handle) != 0) SkipToBlockEnd();
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   // An entry holding a statement that is not known and no table may have
   // lost its table to a damaged keyword.

@@ -315,6 +315,7 @@ bool VRK_neticaSpeaker::AtNodeStatement() {
 
 template <class Statement>
 int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     // A node inside another block, or a node's statement outside its node:
     // lines swapped, or a block not closed before the next. Passing over it
@@ -346,8 +347,17 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
     EndPending();
     if (refused_) return kRefused;
   }
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
+}
+
+// Decided like the message of a statement of its own: a warning unless the
+// read is damaged or refused by the end of its block.
+void VRK_neticaSpeaker::ReportUnknownWord(const VRK_unknownWords::Word& word) {
+  pending_.emplace_back();
+  ReportAt(word.firstLine, -127, VRK_unknownWords::Text(word, false));
+  EndPending();
 }
 
 int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
@@ -355,11 +365,15 @@ int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
   // A statement of the block that the engine keeps nothing of.
   if (word != nullptr && (word->places & PlaceOf(block)) != 0) return SkipStatement();
   if (word == nullptr) {
-    if (block == kNodeFields) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
-    if (block == kNetView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
-    if (block == kNodeView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Node Statement", TokenText());
-    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
-    NoteBlockInUnknownStatement();
+    const char* what = block == kNodeFields ? "Unknown Node Statement"
+                       : block == kNetView  ? "Unknown Visual Net Statement"
+                       : block == kNodeView ? "Unknown Visual Node Statement"
+                                            : "Unknown Net Statement";
+    // A word is counted and said once for its block; anything else is
+    // said where it stands.
+    const bool counted = CurrentToken().kind == kWord && CountUnknownWord(what);
+    int r = counted ? kRefused : ReportErrorF(-127, "ERROR: '%s' : %s", TokenText(), what);
+    if (block == kNetBlock || block == kUserBlock) NoteBlockInUnknownStatement();
     return r;
   }
   // A statement of the format standing in a block that does not use it.

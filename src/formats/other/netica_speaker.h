@@ -81,6 +81,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   int ReportError(int code, const char* text) override;
   int ReportErrorF(int code, const char* format, ...) override __attribute__((format(printf, 3, 4)));
 
+ protected:
+  void ReportUnknownWord(const VRK_unknownWords::Word& word) override;
+
  private:
   int ReadNet();
   int ReadNetStatement();

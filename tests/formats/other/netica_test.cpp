@@ -495,31 +495,30 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   });
 }
 
-// Statements passed over are logged as they end, in the order of their
-// lines: a node of thousands of them holds none back, and the log keeps its
-// first entries and the latest one, counting the rest.
-TEST(NeticaRead, ManyStatementsPassedOverAreLoggedInOrder) {
-  const int kept = VRK_logger::kMaxKept;
-  const int kLines = 3 * kept;
-  std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
-  for (int i = 0; i < kLines; i++) text += "\tfoo = " + std::to_string(i) + ";\n";
-  text += "\tprobs = (0.25, 0.75);\n\t};\n};\n";
+// A word the reader does not know, repeated in a block, is said once for
+// the block when it ends: at the line where it first stood, with how often
+// and up to which line. A node of thousands of such statements gives one
+// warning per word (in the order first met), and each block counts its
+// own, in the net block too.
+TEST(NeticaRead, StatementsPassedOverAreCountedOncePerWordAndBlock) {
+  const int kLines = 3000;
+  std::string text = "bnet N {\nhue = 1;\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
+  for (int i = 0; i < kLines; i++) text += i % 3 == 2 ? "\tbar = 2;\n" : "\tfoo = " + std::to_string(i) + ";\n";
+  text += "\tprobs = (0.25, 0.75);\n\t};\nhue = 2;\nnode B {\n\tstates = (y, n);\n\tparents = (A);\n"
+          "\tfoo = 1;\n\tprobs = (0.5, 0.5, 0.1, 0.9);\n\t};\n};\n";
   const std::string path = WriteTempFile("passed_over.dne", text);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
-  const VRK_logger& log = *net.GetLogger();
-  EXPECT_EQ(log.GetNumberLogged(), kLines);
-  ASSERT_EQ(log.GetNumberOfErrors(), kept);
-  // The statement of line 5 + i is the i-th logged.
-  auto expected = [](int i) {
-    return "(line " + std::to_string(5 + i) + ") : WARNING: 'foo' : Unknown Node Statement; passed over";
-  };
-  for (int i = 0; i < kept - 1; i++) {
-    ASSERT_EQ(log.GetError(i), -100);
-    ASSERT_EQ(log.GetErrorMessage(i), expected(i));
-  }
-  EXPECT_EQ(log.GetLastErrorMessage(), expected(kLines - 1));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.5, 0.5, 0.1, 0.9}));
+  // Node A's statements stand on lines 6 to 3005: foo on two lines of
+  // three (2,000 of them, the last on line 3004), bar on every third
+  // (1,000, from line 8 to 3005).
+  EXPECT_EQ(LogText(net),
+            "-100 (line 6) : WARNING: 'foo' : Unknown Node Statement (2000 times, lines 6 to 3004); passed over\n"
+            "-100 (line 8) : WARNING: 'bar' : Unknown Node Statement (1000 times, lines 8 to 3005); passed over\n"
+            "-100 (line 3012) : WARNING: 'foo' : Unknown Node Statement; passed over\n"
+            "-100 (line 2) : WARNING: 'hue' : Unknown Net Statement (2 times, lines 2 to 3008); passed over\n");
 }
 
 TEST(NeticaRead, FileWithoutBnetIsRefused) {
