@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "formats/native/declared_table.h"
@@ -82,15 +81,7 @@ int VRK_vrkReader::Structural(int result) {
 }
 
 bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
-  if (net_->FindNode(id) >= 0) return true;
-  const VRK_submodelSet& set = *net_->GetSubmodelSet();
-  for (int h = set.GetFirstSubmodel(); h >= 0; h = set.GetNextSubmodel(h)) {
-    const VRK_submodel* other = set.GetSubmodel(h);
-    if (h != submodelHandle && other != nullptr && other->header.GetId() != nullptr &&
-        std::strcmp(other->header.GetId(), id) == 0)
-      return true;
-  }
-  return false;
+  return net_->FindNode(id) >= 0 || net_->GetSubmodelSet()->IdExistsElsewhere(id, submodelHandle);
 }
 
 void VRK_vrkReader::PutNetworkIdAside() {
