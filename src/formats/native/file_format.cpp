@@ -311,6 +311,11 @@ int VRK_fileFormat::ReadInt(int& value) {
   return r ? r : IntTokenValue(value);
 }
 
+int VRK_fileFormat::ExpectInteger(int& value) {
+  int r = Expect(VRK_token::kInteger, nullptr);
+  return r ? r : IntTokenValue(value);
+}
+
 // A whole-number field takes an integer written in digits, with a sign at
 // most. The tokenizer also makes integer tokens of digits with an exponent
 // ("1e1", "1e309"): their leading digits are not the number they spell, and

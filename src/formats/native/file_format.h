@@ -124,6 +124,9 @@ class VRK_fileFormat {
   // the int range (value is then not what the file holds and must not be
   // used).
   int ReadInt(int& value);
+  // ReadInt that also reports a token that is no integer at all ("3.7",
+  // "x"): "ERROR: '<token>' : Integer expected", -127.
+  int ExpectInteger(int& value);
   int ReadNumber(double& value);
   int TokenIsIdentifier();
   int TokenIsString();

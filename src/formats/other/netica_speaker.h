@@ -45,6 +45,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     int numstates = 0;
     // Where numstates was given (0 when it was not).
     int numstatesLine = 0;
+    // Where the probs statement stood (0 when there was none).
+    int probsLine = 0;
     int line = 0;
     std::vector<std::string> states;
     std::vector<std::string> stateTitles;

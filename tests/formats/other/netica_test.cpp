@@ -216,39 +216,42 @@ TEST(NeticaRead, FragmentWithParamsAndNetLevelNodeSetsAsTheToolWritesIt) {
 }
 
 // Early files give each row of a table without its last number. Expected
-// rows computed by hand: the missing number is 1 minus the others.
+// rows computed by hand: the missing number is 1 minus the others. What is
+// filled in is said in one warning naming the node, the line of its table
+// and the rows' shape.
 TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
   const std::string parent = "node P { states = (p1, p2); parents = (); probs = (0.5, 0.5); };\n";
   struct Case {
     const char* what;
     std::string node;
     std::vector<double> table;  // empty: the read fails
+    const char* shape;          // the rows as the warning gives them
   } cases[] = {
       {"binary child of a binary parent", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.01)); };",
-       {0.05, 0.95, 0.01, 0.99}},
+       {0.05, 0.95, 0.01, 0.99}, "2 rows of 1 number for its 2 states"},
       {"the same rows written flat", "node C { states = (y, n); parents = (P); probs = (0.05, 0.01); };",
-       {0.05, 0.95, 0.01, 0.99}},
+       {0.05, 0.95, 0.01, 0.99}, "2 rows of 1 number for its 2 states"},
       {"three states without parents", "node C { states = (a, b, c); parents = (); probs = (0.2, 0.3); };",
-       {0.2, 0.3, 0.5}},
+       {0.2, 0.3, 0.5}, "1 row of 2 numbers for its 3 states"},
       {"a row whose given numbers sum to 1", "node C { states = (a, b, c); parents = (P); probs = ((0.25, 0.75), (0.5, 0.125)); };",
-       {0.25, 0.75, 0, 0.5, 0.125, 0.375}},
-      {"a row whose numbers exceed 1", "node C { states = (a, b, c); parents = (); probs = (0.75, 0.5); };", {}},
+       {0.25, 0.75, 0, 0.5, 0.125, 0.375}, "2 rows of 2 numbers for its 3 states"},
+      {"a row whose numbers exceed 1", "node C { states = (a, b, c); parents = (); probs = (0.75, 0.5); };", {}, ""},
       {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
-       {}},
-      {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}},
+       {}, ""},
+      {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}, ""},
       // Two parents: each row a list of its own, or lists of the second
       // parent's rows whose numbers cannot be whole rows.
       {"rows nested over two parents",
        "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
        "node C { states = (y, n); parents = (P, Q); probs = (((0.1), (0.2)), ((0.3), (0.4))); };",
-       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}},
+       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}, "4 rows of 1 number for its 2 states"},
       {"lists of the second parent's rows",
        "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
        "node C { states = (y, n); parents = (P, Q); probs = ((0.5, 0.5), (0.25, 0.5)); };",
-       {0.5, 0.5, 0.5, 0.5, 0.25, 0.75, 0.5, 0.5}},
+       {0.5, 0.5, 0.5, 0.5, 0.25, 0.75, 0.5, 0.5}, "4 rows of 1 number for its 2 states"},
       {"rows of three states nested over one parent",
        "node C { states = (a, b, c); parents = (P); probs = ((0.125, 0.5), (0.25, 0.25)); };",
-       {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}},
+       {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}, "2 rows of 2 numbers for its 3 states"},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile("short_rows.dne", "bnet N {\n" + parent + c.node + "\n};\n");
@@ -261,7 +264,13 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       continue;
     }
     ASSERT_EQ(status, 0) << c.what << "\n" << LogText(net);
-    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << c.what << "\n" << LogText(net);
+    // Node C stands on the last line, after the bnet line and P's.
+    const long line = 3 + std::count(c.node.begin(), c.node.end(), '\n');
+    EXPECT_EQ(LogText(net), "-100 (line " + std::to_string(line) + ") : WARNING: Node [C] gives its table in " +
+                                c.shape +
+                                ", as early files of the format do; the last state's number of each row is "
+                                "filled in as 1 minus the others\n")
+        << c.what;
     std::vector<double> table = TableOf(net, net.FindNode("C"));
     ASSERT_EQ(table.size(), c.table.size()) << c.what;
     for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], 1e-15) << c.what << " item " << i;
