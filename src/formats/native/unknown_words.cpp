@@ -35,8 +35,11 @@ std::string VRK_unknownWords::Text(const Word& word, bool warning) {
   text += "' : ";
   text += word.what;
   if (word.count > 1)
-    text += " (" + std::to_string(word.count) + " times, lines " + std::to_string(word.firstLine) + " to " +
-            std::to_string(word.lastLine) + ")";
+    text += " (" + std::to_string(word.count) + " times, " +
+            (word.firstLine == word.lastLine ? "line " + std::to_string(word.firstLine)
+                                             : "lines " + std::to_string(word.firstLine) + " to " +
+                                                   std::to_string(word.lastLine)) +
+            ")";
   if (warning) text += "; passed over";
   return text;
 }

@@ -33,8 +33,8 @@ class VRK_unknownWords {
   std::vector<Word> Close();
 
   // "ERROR: 'foo' : Unknown Node Statement", with " (N times, lines A to B)"
-  // when the word stood there more than once; as a warning "WARNING: ...;
-  // passed over".
+  // (or "line A" when all stood on one) when the word stood there more than
+  // once; as a warning "WARNING: ...; passed over".
   static std::string Text(const Word& word, bool warning);
 
  private:

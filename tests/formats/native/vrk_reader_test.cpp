@@ -456,6 +456,18 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        "};\n",
        {"-2|(line 3) : ERROR: '2147483648' : Integer out of range -2147483648 to 2147483647",
         "-2|(line 5) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647"}, -2},
+      // No writer puts an exponent in a whole number; its leading digits
+      // are not its value ("5E2" is not 5).
+      {"integers written with an exponent",
+       "net N\n"
+       "{\n"
+       " NUMSAMPLES = 5E2;\n"
+       " node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s0, s1); PROBABILITIES = (0.5, 0.5); };\n"
+       "  EXTRA_DEFINITION = { DEFAULT_STATE = 1e0; FAULT_STATES = (0, 1E309); }; };\n"
+       "};\n",
+       {"-2|(line 3) : ERROR: '5E2' : Expecting a whole number written in digits",
+        "-2|(line 5) : ERROR: '1e0' : Expecting a whole number written in digits",
+        "-2|(line 5) : ERROR: '1E309' : Expecting a whole number written in digits"}, -2},
       {"file cut off inside a node block",
        "net N\n"
        "{\n"

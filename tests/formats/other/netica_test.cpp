@@ -239,6 +239,10 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
        {}, ""},
       {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}, ""},
+      // The count of a whole table, but a number moved from one row's list
+      // into the next: the lists do not hold the rows.
+      {"a number moved into the next row", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.95, 0.01, 0.99)); };",
+       {}, ""},
       // Two parents: each row a list of its own, or lists of the second
       // parent's rows whose numbers cannot be whole rows.
       {"rows nested over two parents",
