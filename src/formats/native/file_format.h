@@ -211,7 +211,8 @@ class VRK_fileFormat {
   void CloseUnknownWords();
   void CloseAllUnknownWords();
   // Counts the current token, a word, as an unknown statement of the
-  // innermost open block; false (nothing counted) when no block is open.
+  // innermost open block; false (nothing counted, the caller says it where
+  // it stands) when no block is open or its tally is full.
   bool CountUnknownWord(const char* what);
   // The result of a statement that shapes the network: any failure other
   // than -129 (not this statement) is damage. Returns the result.

@@ -17,6 +17,7 @@ bool VRK_unknownWords::Count(const char* word, size_t length, const char* what, 
     entry.lastLine = line;
     return true;
   }
+  if (block.words.size() >= kMaxWords) return false;
   block.words.push_back(Word{std::string(word, length), what, line, line, 1});
   block.index.emplace(key_, block.words.size() - 1);
   return true;

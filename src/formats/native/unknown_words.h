@@ -27,8 +27,11 @@ class VRK_unknownWords {
   void Open();
   bool IsOpen() const { return !blocks_.empty(); }
   // Counts the word in the innermost open block; false (nothing counted)
-  // when no block is open.
+  // when no block is open, or when the block holds kMaxWords other words
+  // already: a file of millions of distinct words would make the tally
+  // outgrow the file, and those words are said where they stand instead.
   bool Count(const char* word, size_t length, const char* what, int line);
+  static constexpr size_t kMaxWords = 10000;
   // Closes the innermost block: its words in the order first met.
   std::vector<Word> Close();
 

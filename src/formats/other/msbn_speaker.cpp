@@ -99,7 +99,8 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   if (r) return r;
   int count = 0;
   r = ReadInt(count);
-  // A number beyond the int range was reported by ReadInt.
+  // A number with an exponent or beyond the int range was reported by
+  // ReadInt.
   if (r == -2) return r;
   if (r) return ReportErrorF(-127, "ERROR: '%s' : Expecting number of states", TokenText());
   r = Expect(kPunct, "]");

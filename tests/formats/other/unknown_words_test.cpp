@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/native/unknown_words.h"
+#include "foundation/logger.h"
 #include "network/network.h"
 #include "support/format_corpus.h"
 #include "support/network_builder.h"
@@ -58,6 +60,29 @@ TEST(UnknownWords, EachWordIsSaidOncePerBlockWithItsCount) {
     EXPECT_NEAR(table[0], 0.25, 1e-12);
     EXPECT_NEAR(table[1], 0.75, 1e-12);
   }
+}
+
+// A block of more distinct unknown words than the tally holds: the first
+// ones are counted as ever, and each word beyond them is said where it
+// stands, so that the tally never outgrows the file.
+TEST(UnknownWords, DistinctWordsBeyondTheTallyAreSaidWhereTheyStand) {
+  const int words = static_cast<int>(VRK_unknownWords::kMaxWords) + 2;
+  std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
+  for (int i = 0; i < words; i++) text += "\tw" + std::to_string(i) + " = 1;\n";
+  text += "\tw0 = 2;\n\tw" + std::to_string(words - 1) + " = 2;\n\tprobs = (0.25, 0.75);\n\t};\n};\n";
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("many_words.dne", text).c_str()), 0);
+  const VRK_logger& log = *net.GetLogger();
+  // The two beyond the tally, said where they stand (the last one twice),
+  // then the tally at the block's end, w0 counted twice.
+  EXPECT_EQ(log.GetNumberLogged(), words + 1);
+  EXPECT_EQ(std::string(log.GetErrorMessage(0)),
+            "(line " + std::to_string(5 + words - 2) + ") : WARNING: 'w" + std::to_string(words - 2) +
+                "' : Unknown Node Statement; passed over");
+  EXPECT_EQ(std::string(log.GetErrorMessage(3)),
+            "(line 5) : WARNING: 'w0' : Unknown Node Statement (2 times, lines 5 to " + std::to_string(5 + words) +
+                "); passed over");
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
 }
 
 }  // namespace
