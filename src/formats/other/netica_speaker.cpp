@@ -957,6 +957,10 @@ bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord
   if (static_cast<long long>(table.size()) != rows * (n - 1)) return false;
   // Rows given by state (#k) are whole; only numbers can leave one out.
   if (GivenByState(record.probs)) return false;
+  // State titles of another count than the states leave it open how many
+  // states the rows were written for: one number short of each row may be
+  // a count too high, not a number left out.
+  if (!record.stateTitles.empty() && static_cast<long long>(record.stateTitles.size()) != n) return false;
   // The lists must show each row so, nested as the rows are.
   const long long rowsPerList = RowsPerList(sizes, record.probsShape, n - 1, table.size());
   if (rowsPerList == 0) return false;

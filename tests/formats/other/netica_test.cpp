@@ -239,6 +239,10 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
        {}, ""},
       {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}, ""},
+      // Titles for two states beside three: which count the rows were
+      // written for is open, and no number is made up.
+      {"titles of another count than the states",
+       "node C { states = (a, b, c); statetitles = (\"x\", \"y\"); parents = (); probs = (0.2, 0.3); };", {}, ""},
       // The count of a whole table, but a number moved from one row's list
       // into the next: the lists do not hold the rows.
       {"a number moved into the next row", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.95, 0.01, 0.99)); };",
