@@ -1,8 +1,9 @@
 // Reading files padded with what the reader does not know, against the same
 // files with the padding's bytes as white space (what the tokenizer or the
 // parser has to scan anyway):
-//   - a Netica node holding `lines` statements `foo = 1;` (each an error
-//     the reader logs and passes over; the read fails);
+//   - a Netica node holding `lines` statements `foo = 1;` (a word the
+//     reader does not know: passed over and counted, one warning for the
+//     node's block; the read succeeds);
 //   - a native XML document whose root holds `elements` unknown elements
 //     nested in one another: a warning for the outermost, the others
 //     skipped; up to the reader's bound on such nesting (10,000) the read
@@ -14,7 +15,9 @@
 //
 // Counters: Padding, the unknown statements or elements read (0 for the
 // white space); PeakOverRead, the most heap the read held at once;
-// HeldAfterRead, the heap the network holds once the read is done.
+// HeldAfterRead, the heap the network holds once the read is done;
+// FirstReadMs, the first read of the case (the first call in a fresh
+// process when the filter picks this one case alone).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -58,14 +61,16 @@ std::string XmlText(long elements, bool unknown) {
 
 // Reads the file (or, for an empty path, the text) once per iteration.
 void Read(benchmark::State& state, const std::string& path, const std::string& text, bool mustSucceed) {
-  double held = 0, peak = 0;
+  double held = 0, peak = 0, first = -1;
   for (auto _ : state) {
     VRK_network net;
     const long long before = tarsk_bench::liveBytes.load();
     tarsk_bench::HeapPeak readPeak;
     auto t0 = std::chrono::steady_clock::now();
     const int status = path.empty() ? net.ReadString(text.c_str()) : net.ReadFile(path.c_str());
-    state.SetIterationTime(tarsk_bench::Seconds(t0));
+    const double seconds = tarsk_bench::Seconds(t0);
+    state.SetIterationTime(seconds);
+    if (first < 0) first = 1e3 * seconds;
     if (mustSucceed && status != 0) {
       state.SkipWithError("the file was refused");
       return;
@@ -75,6 +80,7 @@ void Read(benchmark::State& state, const std::string& path, const std::string& t
   }
   state.counters["PeakOverRead"] = peak;
   state.counters["HeldAfterRead"] = held;
+  state.counters["FirstReadMs"] = first;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
@@ -84,8 +90,7 @@ void BM_NeticaUnknownStatements(benchmark::State& state) {
   const std::string text = NeticaText(lines, unknown);
   const std::string path = "/tmp/tarsk_bench_" + std::to_string(getpid()) + "_unknown.dne";
   std::ofstream(path, std::ios::trunc) << text;
-  // The unknown statements are errors: that read fails, the plain one not.
-  Read(state, path, text, !unknown);
+  Read(state, path, text, true);
   std::remove(path.c_str());
   state.counters["Padding"] = unknown ? static_cast<double>(lines) : 0;
 }

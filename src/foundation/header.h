@@ -16,8 +16,10 @@ class VRK_header {
   // -30 (nothing changes, nothing is logged) when text is not a valid
   // identifier; else the id becomes a copy of text; 0.
   virtual int SetId(const char* text);
-  // Replaces the id without any check, for derived headers that checked it.
-  void SetIdUnchecked(const char* text);
+  // Replaces the id without any check, for derived headers that checked it
+  // (and for owners that put an identifier aside for a while); virtual so
+  // that a header whose owner indexes identifiers hears of every change.
+  virtual void SetIdUnchecked(const char* text);
   // Replace the name or comment by a copy; null allowed; 0.
   int SetName(const char* text);
   int SetComment(const char* text);

@@ -88,7 +88,7 @@ std::string SubmodelText(const VRK_submodelSet& set, int handle) {
   return std::string("'") + (id != nullptr ? id : "") + "'";
 }
 
-bool IsMain(int handle) { return (handle & ~VRK_submodelSet::kMain) == 0; }
+bool IsMain(int handle) { return VRK_submodelSet::SlotOfHandle(handle) == 0; }
 
 // Why a submodel cannot move under a new parent: it is the main one, or the
 // parent is the submodel itself or lies inside it. Both handles are live.
@@ -96,7 +96,7 @@ std::string MoveRefusedReason(const VRK_submodelSet& set, int submodel, int pare
   if (IsMain(submodel)) return "The main submodel holds all others: it cannot move into another submodel";
   std::string text = "Cannot move submodel " + SubmodelText(set, submodel) + " into " + SubmodelText(set, parent);
   for (int h = parent; h >= 0 && !IsMain(h); h = set.GetParent(h))
-    if ((h & ~VRK_submodelSet::kMain) == (submodel & ~VRK_submodelSet::kMain))
+    if (VRK_submodelSet::SlotOfHandle(h) == VRK_submodelSet::SlotOfHandle(submodel))
       return text + (h == parent ? ": that is the submodel itself" : ": that submodel lies inside it");
   return text;
 }

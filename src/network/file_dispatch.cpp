@@ -212,6 +212,9 @@ int VRK_network::ReadFile(const char* fileName, int format, void* extension) {
       *speaker,
       [](VRK_fileFormat& s, const char* name) {
         int result = s.ReadFile(name);
+        // A reader that gave up inside blocks still says which words it
+        // passed over there.
+        s.CloseAllUnknownWords();
         if (result == 0) result = s.DamageVerdict();
         return result != 0 ? result : s.FirstReportedError();
       },

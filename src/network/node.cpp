@@ -79,7 +79,8 @@ int VRK_node::GetType() const { return definition_ != nullptr ? definition_->Get
 
 int VRK_node::SetSubmodel(int submodelHandle) {
   if (!network_->GetSubmodelSet()->IsValidHandle(submodelHandle)) return -2;
-  submodel_ = submodelHandle | VRK_submodelSet::kMain;
+  // The handle itself, also when a bare slot index was given.
+  submodel_ = VRK_submodelSet::HandleOfSlot(VRK_submodelSet::SlotOfHandle(submodelHandle));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/int_array.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-int SlotOf(int handle) { return handle & ~VRK_submodelSet::kMain; }
-int HandleOf(int slot) { return slot | VRK_submodelSet::kMain; }
+int SlotOf(int handle) { return VRK_submodelSet::SlotOfHandle(handle); }
+int HandleOf(int slot) { return VRK_submodelSet::HandleOfSlot(slot); }
 
 // Appends value unless this call appended it already; counts the appends.
 void AppendOnce(std::vector<int>& seen, int value, VRK_intArray& out) {
@@ -23,8 +24,13 @@ void AppendOnce(std::vector<int>& seen, int value, VRK_intArray& out) {
 }  // namespace
 
 VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
+  children_.resize(1);
   VRK_submodel* main = new VRK_submodel("Sub0");
   slots_.push_back({main, kMainParent});
+  main->header.Attach(this, 0);
+  IndexAdd(0, main->header.GetId());
+  liveCount_ = 1;
+  firstFree_ = 1;
   VRK_screenInfo& display = main->display;
   display.width = 76;
   display.height = 36;
@@ -42,7 +48,11 @@ VRK_submodelSet::VRK_submodelSet(VRK_network* network) : network_(network) {
 }
 
 VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* network)
-    : network_(network), growStep_(other.growStep_) {
+    : network_(network),
+      children_(other.children_),
+      liveCount_(other.liveCount_),
+      firstFree_(other.firstFree_),
+      growStep_(other.growStep_) {
   slots_.assign(other.slots_.size(), Slot{nullptr, kFreeSlot});
   try {
     for (size_t i = 0; i < other.slots_.size(); i++) {
@@ -50,11 +60,15 @@ VRK_submodelSet::VRK_submodelSet(const VRK_submodelSet& other, VRK_network* netw
       if (from.submodel == nullptr) continue;
       slots_[i].submodel = new VRK_submodel(*from.submodel);
       slots_[i].parent = from.parent;
+      slots_[i].submodel->header.Attach(this, static_cast<int>(i));
     }
   } catch (...) {
     for (Slot& slot : slots_) delete slot.submodel;
     throw;
   }
+  // Built on the first look-up: a network copied only to run an algorithm
+  // never asks for a submodel by identifier.
+  idsValid_ = false;
   nodeDefaults_ = other.nodeDefaults_;
   submodelDefaults_ = other.submodelDefaults_;
 }
@@ -101,22 +115,66 @@ int VRK_submodelSet::GetNextSubmodel(int handle) const {
 }
 
 int VRK_submodelSet::FindSubmodel(const char* id) const {
-  if (id == nullptr) return -2;
-  for (size_t i = 0; i < slots_.size(); i++) {
-    const VRK_submodel* s = slots_[i].submodel;
-    if (s != nullptr && s->header.GetId() != nullptr && std::strcmp(s->header.GetId(), id) == 0)
-      return HandleOf(static_cast<int>(i));
-  }
-  return -2;
+  const std::vector<int>* slots = SlotsWithId(id);
+  return slots != nullptr ? HandleOf(slots->front()) : -2;
 }
 
-bool VRK_submodelSet::IdExists(const char* id) const { return FindSubmodel(id) >= 0; }
+bool VRK_submodelSet::IdExists(const char* id) const { return SlotsWithId(id) != nullptr; }
 
-int VRK_submodelSet::GetSubmodelCount() const {
-  int count = 0;
-  for (const Slot& slot : slots_)
-    if (slot.submodel != nullptr) count++;
-  return count;
+bool VRK_submodelSet::IdExistsElsewhere(const char* id, int handle) const {
+  const std::vector<int>* slots = SlotsWithId(id);
+  if (slots == nullptr) return false;
+  const int own = LiveSlot(handle);
+  return slots->size() > 1 || slots->front() != own;
+}
+
+// ---- The identifier index -----------------------------------------------------
+
+const std::vector<int>* VRK_submodelSet::SlotsWithId(const char* id) const {
+  if (id == nullptr) return nullptr;
+  EnsureIndex();
+  auto found = ids_.find(id);
+  return found != ids_.end() && !found->second.empty() ? &found->second : nullptr;
+}
+
+void VRK_submodelSet::EnsureIndex() const {
+  if (idsValid_) return;
+  ids_.clear();
+  for (size_t i = 0; i < slots_.size(); i++) {
+    const VRK_submodel* s = slots_[i].submodel;
+    if (s != nullptr && s->header.GetId() != nullptr) ids_[s->header.GetId()].push_back(static_cast<int>(i));
+  }
+  idsValid_ = true;
+}
+
+void VRK_submodelSet::IndexAdd(int slot, const char* id) noexcept {
+  if (!idsValid_ || id == nullptr) return;
+  try {
+    std::vector<int>& slots = ids_[id];
+    slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
+  } catch (...) {
+    idsValid_ = false;
+    ids_.clear();
+  }
+}
+
+void VRK_submodelSet::IndexRemove(int slot, const char* id) noexcept {
+  if (!idsValid_ || id == nullptr) return;
+  try {
+    auto found = ids_.find(id);
+    if (found == ids_.end()) return;
+    std::vector<int>& slots = found->second;
+    slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
+    if (slots.empty()) ids_.erase(found);
+  } catch (...) {
+    idsValid_ = false;
+    ids_.clear();
+  }
+}
+
+void VRK_submodelSet::IdChanged(int slot, const char* oldId, const char* newId) noexcept {
+  IndexRemove(slot, oldId);
+  IndexAdd(slot, newId);
 }
 
 bool VRK_submodelSet::IsProperAncestor(int a, int s) const {
@@ -136,33 +194,38 @@ int VRK_submodelSet::CreateSubmodel(int parent, const char* id) {
   int parentSlot = LiveSlot(parent);
   if (parentSlot < 0) return -2;
   if (id != nullptr && IdExists(id)) return -2;
-  int slot = -1;
-  for (size_t i = 0; i < slots_.size(); i++) {
-    if (slots_[i].submodel == nullptr) {
-      slot = static_cast<int>(i);
-      break;
-    }
-  }
+  // The lowest free slot: none lies below firstFree_, and the slots from
+  // there on are mostly live only when submodels were deleted and made
+  // again.
+  int slot = firstFree_;
+  while (slot < static_cast<int>(slots_.size()) && slots_[slot].submodel != nullptr) slot++;
   std::string generated;
   if (id == nullptr) {
-    int number = slot >= 0 ? slot : static_cast<int>(slots_.size());
+    int number = slot;
     do {
       generated = "Sub" + std::to_string(number++);
     } while (IdExists(generated.c_str()));
     id = generated.c_str();
   }
-  VRK_submodel* submodel = new VRK_submodel(id);
+  std::unique_ptr<VRK_submodel> submodel(new VRK_submodel(id));
   submodel->display = submodelDefaults_;
-  if (slot < 0) {
-    slot = static_cast<int>(slots_.size());
+  const size_t size = slots_.size();
+  if (slot == static_cast<int>(size)) {
     try {
-      slots_.resize(slots_.size() + growStep_, Slot{nullptr, kFreeSlot});
+      slots_.resize(size + growStep_, Slot{nullptr, kFreeSlot});
+      children_.resize(size + growStep_);
     } catch (...) {
-      delete submodel;
+      slots_.resize(size);
+      children_.resize(size);
       throw;
     }
   }
-  slots_[slot] = Slot{submodel, parentSlot};
+  children_[parentSlot].insert(slot);
+  slots_[slot] = Slot{submodel.release(), parentSlot};
+  slots_[slot].submodel->header.Attach(this, slot);
+  IndexAdd(slot, id);
+  liveCount_++;
+  firstFree_ = slot + 1;
   return HandleOf(slot);
 }
 
@@ -170,23 +233,45 @@ int VRK_submodelSet::DeleteSubmodel(int handle) {
   int slot = LiveSlot(handle);
   if (slot <= 0) return -2;
   int parent = slots_[slot].parent;
-  for (Slot& s : slots_)
-    if (s.parent == slot) s.parent = parent;
+  // The child submodels move up to the parent, keeping their subtrees.
+  std::set<int>& above = children_[parent];
+  std::set<int>& moved = children_[slot];
+  try {
+    for (int child : moved) above.insert(child);
+  } catch (...) {
+    // None of them stood under the parent before.
+    for (int child : moved) above.erase(child);
+    throw;
+  }
+  for (int child : moved) slots_[child].parent = parent;
+  moved.clear();
+  above.erase(slot);
   if (network_ != nullptr) {
     for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h)) {
       VRK_node* node = network_->GetNode(h);
       if (SlotOf(node->GetSubmodel()) == slot) node->SetSubmodel(HandleOf(parent));
     }
   }
+  IndexRemove(slot, slots_[slot].submodel->header.GetId());
   delete slots_[slot].submodel;
   slots_[slot] = Slot{nullptr, kFreeSlot};
+  liveCount_--;
+  if (slot < firstFree_) firstFree_ = slot;
   return 0;
 }
 
 int VRK_submodelSet::SetSubmodel(int handle, int newParent) {
   int slot = LiveSlot(handle);
   int parent = LiveSlot(newParent);
-  if (slot <= 0 || parent < 0 || slot == parent || IsProperAncestor(slot, parent)) return -2;
+  if (slot <= 0 || parent < 0 || slot == parent) return -2;
+  // Only a submodel that holds others can be an ancestor of the new parent
+  // (a file moves each submodel under its parent before any submodel is
+  // made inside it).
+  if (!children_[slot].empty() && IsProperAncestor(slot, parent)) return -2;
+  const int old = slots_[slot].parent;
+  if (old == parent) return 0;
+  children_[parent].insert(slot);
+  children_[old].erase(slot);
   slots_[slot].parent = parent;
   return 0;
 }
@@ -196,14 +281,8 @@ int VRK_submodelSet::SetSubmodel(int handle, int newParent) {
 int VRK_submodelSet::GetChildSubmodels(int handle, VRK_intArray& out) const {
   int slot = LiveSlot(handle);
   if (slot < 0) return -2;
-  int count = 0;
-  for (size_t i = 0; i < slots_.size(); i++) {
-    if (slots_[i].submodel != nullptr && slots_[i].parent == slot) {
-      out.Add(HandleOf(static_cast<int>(i)));
-      count++;
-    }
-  }
-  return count;
+  for (int child : children_[slot]) out.Add(HandleOf(child));
+  return static_cast<int>(children_[slot].size());
 }
 
 int VRK_submodelSet::NodeSlot(int node) const {
@@ -258,9 +337,7 @@ int VRK_submodelSet::ListAllSubmodels(VRK_intArray& out) const {
     std::vector<int> next;
     for (int s : frontier) {
       out.Add(HandleOf(s));
-      for (size_t i = 0; i < slots_.size(); i++)
-        if (slots_[i].submodel != nullptr && slots_[i].parent == s)
-          next.push_back(static_cast<int>(i));
+      next.insert(next.end(), children_[s].begin(), children_[s].end());
     }
     frontier.swap(next);
   }
@@ -324,9 +401,9 @@ int VRK_submodelSet::WithLinks(int item, bool parents, VRK_intArray& out) const 
   // The submodels directly below the one the arcs are drawn in, but for the
   // item itself, that hold a linked node.
   std::vector<int> seen;
-  for (size_t t = 0; t < slots_.size(); t++) {
-    int candidate = static_cast<int>(t);
-    if (slots_[t].submodel == nullptr || slots_[t].parent != ends.from || candidate == ends.slot) continue;
+  if (ends.from < 0) return 0;
+  for (int candidate : children_[ends.from]) {
+    if (candidate == ends.slot) continue;
     for (int s : linkedSlots) {
       if (s >= 0 && IsInside(s, candidate)) {
         AppendOnce(seen, HandleOf(candidate), out);

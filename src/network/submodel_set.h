@@ -10,14 +10,22 @@
 // the slot index, so a bare slot index is accepted too. A deleted submodel's
 // slot is reused, lowest first, by the next submodel created. Failures are -2
 // and change nothing; the set logs nothing.
+//
+// Files hold tens of thousands of submodels: the set keeps an index of the
+// identifiers and each submodel's children, so that looking a submodel up,
+// making one and walking the tree cost time in proportion to what they
+// answer, not to the number of submodels.
 #ifndef TARSK_NETWORK_SUBMODEL_SET_H
 #define TARSK_NETWORK_SUBMODEL_SET_H
 
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "foundation/header.h"
 #include "foundation/screen_info.h"
 #include "foundation/text_box.h"
+#include "network/submodel_header.h"
 
 class VRK_network;
 class VRK_intArray;
@@ -25,7 +33,7 @@ class VRK_intArray;
 class VRK_submodel {
  public:
   explicit VRK_submodel(const char* id) : header(id) {}
-  VRK_header header;
+  VRK_submodelHeader header;
   VRK_screenInfo display;
   // Window of the submodel's own canvas: centre x, centre y, width, height.
   int window[4] = {0, 0, 0, 0};
@@ -42,6 +50,14 @@ class VRK_submodelSet {
   // Parent marks of the main submodel's slot and of a free slot.
   static constexpr int kMainParent = -8888;
   static constexpr int kFreeSlot = -8889;
+
+  // A handle is the slot index with bit 0x8000 set. Slots from 0x8000 on
+  // have the index's higher bits moved one place up, so that every handle
+  // carries the bit and names one slot however many submodels there are (a
+  // plain OR would give slot 0x8001 the handle of slot 1). A bare index below
+  // 0x8000 names its slot too.
+  static int HandleOfSlot(int slot) { return (slot & 0x7FFF) | kMain | ((slot >> 15) << 16); }
+  static int SlotOfHandle(int handle) { return (handle & 0x7FFF) | ((handle >> 16) << 15); }
 
   explicit VRK_submodelSet(VRK_network* network);
   // Deep copy for another network: every handle keeps its meaning, free slots
@@ -65,7 +81,9 @@ class VRK_submodelSet {
   // or for null.
   int FindSubmodel(const char* id) const;
   bool IdExists(const char* id) const;
-  int GetSubmodelCount() const;
+  // Whether a live submodel other than the one of the handle has the id.
+  bool IdExistsElsewhere(const char* id, int handle) const;
+  int GetSubmodelCount() const { return liveCount_; }
   // Slots in the table, live and free; the table grows by 8 and never shrinks.
   int GetSlotCount() const { return static_cast<int>(slots_.size()); }
 
@@ -113,10 +131,23 @@ class VRK_submodelSet {
   const VRK_screenInfo& SubmodelDefaults() const { return submodelDefaults_; }
 
  private:
+  friend class VRK_submodelHeader;
+
   struct Slot {
     VRK_submodel* submodel;
     int parent;  // slot index of the parent; kMainParent or kFreeSlot
   };
+
+  // The header of the submodel in the slot changed its identifier (either
+  // may be null).
+  void IdChanged(int slot, const char* oldId, const char* newId) noexcept;
+  // The index's updates; one that memory refuses drops the index, which is
+  // built again on the next look-up.
+  void IndexAdd(int slot, const char* id) noexcept;
+  void IndexRemove(int slot, const char* id) noexcept;
+  void EnsureIndex() const;
+  // The live slots whose id is the text, ascending; null when none.
+  const std::vector<int>* SlotsWithId(const char* id) const;
 
   // Slot index of a live slot, -1 otherwise.
   int LiveSlot(int handle) const;
@@ -148,6 +179,16 @@ class VRK_submodelSet {
 
   VRK_network* network_;
   std::vector<Slot> slots_;
+  // The child slots of each slot, in slot order.
+  std::vector<std::set<int>> children_;
+  // Identifier to the live slots that carry it (identifiers set through
+  // the editing calls need not be unique), kept in step with every change;
+  // rebuilt from the slots when it had to be dropped.
+  mutable std::unordered_map<std::string, std::vector<int>> ids_;
+  mutable bool idsValid_ = true;
+  int liveCount_ = 0;
+  // No slot below this one is free.
+  int firstFree_ = 0;
   int growStep_ = 8;
   VRK_screenInfo nodeDefaults_;
   VRK_screenInfo submodelDefaults_;

@@ -105,11 +105,34 @@ int VRK_fileFormat::NoteLostToUnknown(const std::string& subject, const char* wh
 }
 
 int VRK_fileFormat::PassOverUnknown(const char* what) {
-  if (token_.kind == VRK_token::kIdentifier)
-    ReportErrorF(kWarningCode, "WARNING: '%s' : %s; passed over", TokenText(), what);
-  else
+  if (token_.kind != VRK_token::kIdentifier)
     ReportErrorF(-127, "ERROR: '%s' : %s", TokenText(), what);
+  else if (!CountUnknownWord(what))
+    ReportErrorF(kWarningCode, "WARNING: '%s' : %s; passed over", TokenText(), what);
   return -127;
+}
+
+bool VRK_fileFormat::CountUnknownWord(const char* what) {
+  return unknownWords_.Count(TokenText(), static_cast<size_t>(token_.length), what, GetLineNumber());
+}
+
+void VRK_fileFormat::CloseUnknownWords() {
+  for (const VRK_unknownWords::Word& word : unknownWords_.Close()) ReportUnknownWord(word);
+}
+
+void VRK_fileFormat::CloseAllUnknownWords() {
+  while (unknownWords_.IsOpen()) CloseUnknownWords();
+}
+
+void VRK_fileFormat::ReportUnknownWord(const VRK_unknownWords::Word& word) {
+  ReportAtLine(word.firstLine, kWarningCode, VRK_unknownWords::Text(word, true));
+}
+
+int VRK_fileFormat::ReportAtLine(int line, int code, const std::string& text) {
+  if (code == 0) return 0;
+  if (code < 0 && code != kWarningCode && firstReportedError_ == 0) firstReportedError_ = code;
+  const std::string prefix = "(line " + std::to_string(line) + ") : ";
+  return network_->GetLogger()->Error(code, text.c_str(), prefix.c_str());
 }
 
 int VRK_fileFormat::Structural(int result) {
@@ -134,8 +157,14 @@ void VRK_fileFormat::NoteBlockInUnknownStatement() {
 }
 
 bool VRK_fileFormat::IsNodeKeyword(const char* word) const {
-  for (const char* const* k = nodeKeywords_; k != nullptr && *k != nullptr; k++)
+  // Every word a skip passes over is asked about: the first letter rules
+  // out most of them before the comparison.
+  // (ASCII letters only differ from their capitals in bit 0x20.)
+  const unsigned char initial = static_cast<unsigned char>(word[0]) | 0x20;
+  for (const char* const* k = nodeKeywords_; k != nullptr && *k != nullptr; k++) {
+    if ((static_cast<unsigned char>((*k)[0]) | 0x20) != initial) continue;
     if ((caseSensitive_ ? std::strcmp(word, *k) : strcasecmp(word, *k)) == 0) return true;
+  }
   return false;
 }
 
@@ -282,12 +311,28 @@ int VRK_fileFormat::ReadInt(int& value) {
   return r ? r : IntTokenValue(value);
 }
 
-// Only the digits an integer token starts with count ("1E5" is 1). A number
-// beyond the int range is refused with the line rather than taken as the
-// nearest int: the file would be read with other data than it holds.
+int VRK_fileFormat::ExpectInteger(int& value) {
+  int r = Expect(VRK_token::kInteger, nullptr);
+  return r ? r : IntTokenValue(value);
+}
+
+// A whole-number field takes an integer written in digits, with a sign at
+// most. The tokenizer also makes integer tokens of digits with an exponent
+// ("1e1", "1e309"): their leading digits are not the number they spell, and
+// reading them so would give the file other data than it holds, so they are
+// refused with the line, as is a number beyond the int range (rather than
+// taken as the nearest int).
 int VRK_fileFormat::IntTokenValue(int& value) {
-  if (VRK_parseLeadingInt(TokenText(), value) == 0) return 0;
-  return ReportErrorF(-2, "ERROR: '%.*s' : Integer out of range %d to %d", kMaxQuotedWanted, TokenText(), INT_MIN,
+  const char* text = TokenText();
+  const char* digits = text + (*text == '-' || *text == '+' ? 1 : 0);
+  bool plain = *digits != '\0';
+  for (const char* p = digits; plain && *p != '\0'; p++) plain = *p >= '0' && *p <= '9';
+  if (!plain) {
+    value = 0;
+    return ReportErrorF(-2, "ERROR: '%.*s' : Expecting a whole number written in digits", kMaxQuotedWanted, text);
+  }
+  if (VRK_parseLeadingInt(text, value) == 0) return 0;
+  return ReportErrorF(-2, "ERROR: '%.*s' : Integer out of range %d to %d", kMaxQuotedWanted, text, INT_MIN,
                       INT_MAX);
 }
 
@@ -321,6 +366,11 @@ int VRK_fileFormat::TokenIsNumber() { return TokenIsKind(VRK_token::kInteger, VR
 int VRK_fileFormat::TokenEquals(const char* text) const {
   if (text == nullptr) return 0;
   const char* have = TokenText();
+  // Most texts asked about are one punctuation character, which has no case;
+  // the skips ask about three of them for every token they pass over.
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  if (first != 0 && first < 0x80 && text[1] == '\0' && !((first | 0x20) >= 'a' && (first | 0x20) <= 'z'))
+    return have[0] == text[0] && have[1] == '\0' ? 1 : 0;
   return (caseSensitive_ ? strcmp(have, text) : strcasecmp(have, text)) == 0 ? 1 : 0;
 }
 

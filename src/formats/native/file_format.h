@@ -15,7 +15,8 @@
 // match, -129 an assignment or block that is not the one asked for (so that
 // the caller may try the next statement kind), -111 end of input, -126 and
 // -128 lexical errors (logged by the tokenizer), -2 no tokenizer or an
-// integer beyond the int range (logged by the integer readers).
+// integer with an exponent or beyond the int range (logged by the integer
+// readers).
 #ifndef TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 #define TARSK_FORMATS_NATIVE_FILE_FORMAT_H
 
@@ -25,6 +26,7 @@
 #include "formats/native/read_damage.h"
 #include "formats/native/text_file.h"
 #include "formats/native/token.h"
+#include "formats/native/unknown_words.h"
 
 class VRK_network;
 class VRK_tokenizer;
@@ -82,8 +84,8 @@ class VRK_fileFormat {
   virtual int WriteIntList(const VRK_intArray& list);
   // name "=" and a token of the kind, whose text stays in the current token.
   virtual int ReadAssignment(const char* name, int kind);
-  // Also -2 for a token that is not wholly an integer ("1E5"), unreported,
-  // and -2, reported, for a number beyond the int range.
+  // Also -2, reported with the line, for an integer token that is not
+  // written in digits alone ("1E5") or a number beyond the int range.
   virtual int ReadIntAssignment(const char* name, int& value);
   // value 1 for "TRUE", 0 for "FALSE".
   virtual int ReadBoolAssignment(const char* name, int& value);
@@ -117,9 +119,14 @@ class VRK_fileFormat {
   int ReadIdentifier(std::string& out);
   int ReadQuotedString(std::string& out);
   // 0; the match's code, unreported, when the next token is no integer; -2,
-  // reported with the line, for a number beyond the int range (value is
-  // then not what the file holds and must not be used).
+  // reported with the line, for an integer token not written in digits
+  // alone ("1e1", whose leading digits are not its value) or a number beyond
+  // the int range (value is then not what the file holds and must not be
+  // used).
   int ReadInt(int& value);
+  // ReadInt that also reports a token that is no integer at all ("3.7",
+  // "x"): "ERROR: '<token>' : Integer expected", -127.
+  int ExpectInteger(int& value);
   int ReadNumber(double& value);
   int TokenIsIdentifier();
   int TokenIsString();
@@ -191,9 +198,22 @@ class VRK_fileFormat {
   // and this reader has no use for: "WARNING: '<word>' : <what>; passed
   // over", with the line, so that the read may still succeed (whether a
   // damaged keyword took part of the network with it is judged when its
-  // block ends, see NoteLostToUnknown). Any other token out of place is an
-  // error, which fails the read. Answers -127: the caller passes it over.
+  // block ends, see NoteLostToUnknown). Inside a block opened with
+  // OpenUnknownWords the word is counted, and reported once when the block
+  // closes (see unknown_words.h). Any other token out of place is an error,
+  // which fails the read. Answers -127: the caller passes it over.
   int PassOverUnknown(const char* what);
+  // The statements of a block begin and end: the unknown words met between
+  // the two are reported when it ends, each once with its count (through
+  // ReportUnknownWord). Blocks nest. CloseAllUnknownWords closes every
+  // block still open (a reader that gave up inside one).
+  void OpenUnknownWords() { unknownWords_.Open(); }
+  void CloseUnknownWords();
+  void CloseAllUnknownWords();
+  // Counts the current token, a word, as an unknown statement of the
+  // innermost open block; false (nothing counted, the caller says it where
+  // it stands) when no block is open or its tally is full.
+  bool CountUnknownWord(const char* what);
   // The result of a statement that shapes the network: any failure other
   // than -129 (not this statement) is damage. Returns the result.
   int Structural(int result);
@@ -255,6 +275,12 @@ class VRK_fileFormat {
   int GetLineNumber() const;
 
  protected:
+  // Reports an unknown word of a block that closed: a warning at the line
+  // where it first stood, with its count.
+  virtual void ReportUnknownWord(const VRK_unknownWords::Word& word);
+  // Logs the text with the code after "(line <line>) : ", like ReportError
+  // at another line than the tokenizer's.
+  int ReportAtLine(int line, int code, const std::string& text);
   // Looks ahead into the current token; 0 or the tokenizer's failure code.
   // A failure other than the end of the input is damage: the tokenizer
   // cannot go past it.
@@ -268,7 +294,8 @@ class VRK_fileFormat {
   int ReadTextList(int kind, VRK_stringArray& out);
   void WriteAssignmentName(const char* name);
   bool Matches(int kind, const char* text) const;
-  // The current integer token's value; -2, reported, beyond the int range.
+  // The current integer token's value; -2, reported, for one not written
+  // in digits alone or beyond the int range.
   int IntTokenValue(int& value);
   void FormatMismatch(int kind, const char* text, bool endOfInput);
   // True, keeping the text when it is the first, for a text too long to
@@ -287,6 +314,7 @@ class VRK_fileFormat {
   std::string currentNode_;
   const char* const* nodeKeywords_ = nullptr;
   int firstReportedError_ = 0;
+  VRK_unknownWords unknownWords_;
 };
 
 #endif

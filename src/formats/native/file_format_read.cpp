@@ -80,10 +80,7 @@ int VRK_fileFormat::ReadAssignment(const char* name, int kind) {
 
 int VRK_fileFormat::ReadIntAssignment(const char* name, int& value) {
   int r = ReadAssignment(name, VRK_token::kInteger);
-  if (r == 0) r = IntTokenValue(value);
-  if (r) return r;
-  // Here the token must be wholly an integer ("1E5" is refused, unreported).
-  return VRK_parseInt(TokenText(), value);
+  return r ? r : IntTokenValue(value);
 }
 
 int VRK_fileFormat::ReadBoolAssignment(const char* name, int& value) {

@@ -31,7 +31,12 @@ class XmlPelkoSaver : public IXmlWriterExtension {
   void Write(IXmlWriter* writer) override;
 
  private:
-  void WriteSubmodelContents(int submodel);
+  // Every submodel from the main one down: child submodels first, then
+  // nodes, then text boxes, at every level.
+  void WriteSubmodels();
+  // The nodes lying directly in the submodel (in the order the nodes
+  // section lists them) and its text boxes.
+  void WriteOwnContents(int submodel, const std::vector<int>& nodes);
   void WriteCommon(const VRK_header& header, const VRK_screenInfo& screen);
   void WriteNode(const VRK_node& node);
   void WriteLinks(const VRK_documentation& links);
@@ -101,42 +106,59 @@ void XmlPelkoSaver::Write(IXmlWriter* writer) {
   // A description, even an empty one, is written; none is left out, so that
   // each reads back as it was.
   if (header.GetComment() != nullptr) writer_->WriteElement("comment", header.GetComment(), true);
-  WriteSubmodelContents(VRK_submodelSet::kMain);
+  WriteSubmodels();
   writer_->SetSubject("The network");
 }
 
-// Child submodels first, then nodes, then text boxes, at every level.
-void XmlPelkoSaver::WriteSubmodelContents(int submodel) {
+// Submodels nest as deep as the network has them: the walk keeps its own
+// stack rather than the call stack, and each submodel's nodes are sorted
+// out once, so that the whole costs time in proportion to the submodels
+// and nodes written.
+void XmlPelkoSaver::WriteSubmodels() {
   const VRK_submodelSet& set = *network_->GetSubmodelSet();
-  VRK_intArray children;
-  set.GetChildSubmodels(submodel, children);
-  for (int i = 0; i < children.GetSize(); i++) {
-    const VRK_submodel* child = set.GetSubmodel(children[i]);
-    if (child == nullptr) continue;
-    writer_->SetSubject(Named("Submodel", child->header.GetId()));
-    writer_->AddAttribute("id", child->header.GetId() != nullptr ? child->header.GetId() : "");
-    XmlScopedElement element(writer_, "submodel");
-    WriteCommon(child->header, child->display);
-    WriteRectangle("window", child->window[0], child->window[1], child->window[2], child->window[3]);
-    WriteSubmodelContents(children[i]);
-  }
-
   // In the order the nodes section lists them (the partial order), not in
   // handle order: a network read back has its handles in file order, and
   // writing it again must give the same document.
-  VRK_intArray nodes;
-  set.GetNodesOfSubmodel(submodel, nodes);
+  std::vector<std::vector<int>> nodesOf(static_cast<size_t>(set.GetSlotCount()));
   const VRK_intArray& order = network_->GetPartialOrder();
-  std::vector<bool> inSubmodel;
-  for (int i = 0; i < nodes.GetSize(); i++) {
-    if (nodes[i] >= static_cast<int>(inSubmodel.size())) inSubmodel.resize(nodes[i] + 1, false);
-    inSubmodel[nodes[i]] = true;
+  for (int i = 0; i < order.GetSize(); i++) {
+    const VRK_node* node = network_->GetNode(order[i]);
+    const int slot = node != nullptr ? VRK_submodelSet::SlotOfHandle(node->GetSubmodel()) : -1;
+    if (slot >= 0 && slot < set.GetSlotCount()) nodesOf[static_cast<size_t>(slot)].push_back(order[i]);
   }
-  std::vector<int> listed;
-  for (int i = 0; i < order.GetSize(); i++)
-    if (order[i] >= 0 && order[i] < static_cast<int>(inSubmodel.size()) && inSubmodel[order[i]])
-      listed.push_back(order[i]);
-  for (int handle : listed) {
+  struct Level {
+    int submodel;
+    VRK_intArray children;
+    int next;
+  };
+  std::vector<Level> open;
+  open.push_back(Level{VRK_submodelSet::kMain, VRK_intArray(), 0});
+  set.GetChildSubmodels(VRK_submodelSet::kMain, open.back().children);
+  while (!open.empty()) {
+    Level& level = open.back();
+    if (level.next < level.children.GetSize()) {
+      const int handle = level.children[level.next++];
+      const VRK_submodel* child = set.GetSubmodel(handle);
+      if (child == nullptr) continue;
+      writer_->SetSubject(Named("Submodel", child->header.GetId()));
+      writer_->AddAttribute("id", child->header.GetId() != nullptr ? child->header.GetId() : "");
+      writer_->OpenElement("submodel");
+      WriteCommon(child->header, child->display);
+      WriteRectangle("window", child->window[0], child->window[1], child->window[2], child->window[3]);
+      open.push_back(Level{handle, VRK_intArray(), 0});
+      set.GetChildSubmodels(handle, open.back().children);
+      continue;
+    }
+    const int submodel = level.submodel;
+    WriteOwnContents(submodel, nodesOf[static_cast<size_t>(VRK_submodelSet::SlotOfHandle(submodel))]);
+    open.pop_back();
+    if (submodel != VRK_submodelSet::kMain) writer_->CloseElement("submodel");
+  }
+}
+
+void XmlPelkoSaver::WriteOwnContents(int submodel, const std::vector<int>& nodes) {
+  const VRK_submodelSet& set = *network_->GetSubmodelSet();
+  for (int handle : nodes) {
     const VRK_node& node = *network_->GetNode(handle);
     writer_->SetSubject(Named("Node", node.GetId()));
     writer_->AddAttribute("id", node.GetId());

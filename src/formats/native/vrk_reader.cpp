@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "formats/native/declared_table.h"
@@ -82,15 +81,7 @@ int VRK_vrkReader::Structural(int result) {
 }
 
 bool VRK_vrkReader::IdTakenByOther(int submodelHandle, const char* id) const {
-  if (net_->FindNode(id) >= 0) return true;
-  const VRK_submodelSet& set = *net_->GetSubmodelSet();
-  for (int h = set.GetFirstSubmodel(); h >= 0; h = set.GetNextSubmodel(h)) {
-    const VRK_submodel* other = set.GetSubmodel(h);
-    if (h != submodelHandle && other != nullptr && other->header.GetId() != nullptr &&
-        std::strcmp(other->header.GetId(), id) == 0)
-      return true;
-  }
-  return false;
+  return net_->FindNode(id) >= 0 || net_->GetSubmodelSet()->IdExistsElsewhere(id, submodelHandle);
 }
 
 void VRK_vrkReader::PutNetworkIdAside() {
@@ -106,6 +97,7 @@ void VRK_vrkReader::PutNetworkIdAside() {
 // ";". Returns 0 whatever the statements returned.
 int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
   ++depth_;
+  s_.OpenUnknownWords();
   // Where a statement of a node may have strayed to: the net block, the
   // node's block, or a block inside it (its header, display, definition).
   const Level level = depth_ == 1                                 ? kNetLevel
@@ -140,6 +132,7 @@ int VRK_vrkReader::Loop(const Statement& statement, NodePlace nodes) {
     // Whatever stood between the statement and its ';' is lost with it.
     s_.EndStatement(structuralDepth_ > 0);
   }
+  s_.CloseUnknownWords();
   --depth_;
   // The loop stops at a '}' or where no token can be read: the file stops
   // (or can no longer be read) inside the block, which the speaker notes.
@@ -169,7 +162,7 @@ int VRK_vrkReader::Report(int code, const char* format, ...) {
 
 int VRK_vrkReader::Unknown(const char* what) {
   unknown_ = true;
-  return Report(-127, "ERROR: '%s' : %s", s_.TokenText(), what);
+  return s_.PassOverUnknown(what);
 }
 
 // ---- Net statements ------------------------------------------------------------------

@@ -51,7 +51,9 @@ class VRK_vrkReader {
   int ListStart(const char* keyword);
   // Formats like printf (cut at the speaker's error text size) and reports.
   int Report(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  // "ERROR: '<current token>' : <what>" with -127.
+  // A statement the reader does not know: passed over with a warning when
+  // it begins with a word, an error otherwise (see
+  // VRK_fileFormat::PassOverUnknown); -127.
   int Unknown(const char* what);
 
   // ---- Net level (vrk_reader.cpp) ---------------------------------------------

@@ -8,14 +8,10 @@
 #include "foundation/number_text.h"
 
 int VRK_vrkSpeaker::ReadFile(const char* fileName) {
+  // Whether what the reader reported fails the read is decided by the file
+  // dispatch, for every format alike.
   VRK_vrkReader reader(*this);
-  int r = reader.Read(fileName);
-  // Every message of this reader is an error: a statement it could not read
-  // as written may have held anything (a damaged header field, a parent
-  // named by a damaged identifier). Damage gets its located summary from the
-  // verdict; any other error fails the read with its own code.
-  if (r == 0 && !IsDamaged()) r = FirstReportedError();
-  return r;
+  return reader.Read(fileName);
 }
 
 int VRK_vrkSpeaker::WriteFile(const char* fileName) {

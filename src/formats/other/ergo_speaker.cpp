@@ -166,8 +166,9 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   return 0;
 }
 
-// ReadInt reports a number beyond the int range itself; anything else in
-// the place of the number is reported here.
+// ReadInt reports an integer written with an exponent or beyond the int
+// range itself (-2); anything else in the place of the number is reported
+// here.
 int VRK_ergoSpeaker::ExpectInt(int& value, const char* what) {
   int r = ReadInt(value);
   if (r == 0 || r == -2) return r;

@@ -1,6 +1,7 @@
 #include "formats/other/hugin_speaker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
+#include "formats/other/display_numbers.h"
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
@@ -36,13 +38,6 @@ const int kRefused = -127;
 const int kUtility = 8;
 const int kDecision = 17;
 const int kCpt = 18;
-
-// Converts a coordinate read as a double to int without overflow.
-int ClampToInt(double v) {
-  if (!(v > -1e9)) return -1000000000;
-  if (v > 1e9) return 1000000000;
-  return static_cast<int>(v);
-}
 
 // The attributes a node block gives meaning to; a user property of one of
 // these names is not written, since it would read back as the attribute.
@@ -125,9 +120,13 @@ int VRK_huginSpeaker::ReadNetAttribute() {
   r = ReadDoubleList(size);
   if (r) return r;
   if (size.GetSize() < 2) return ReportError(-2, "ERROR: Wrong node size");
+  int width = 0, height = 0;
+  r = VRK_displayInt(*this, size[0], "Node size", width);
+  if (r == 0) r = VRK_displayInt(*this, size[1], "Node size", height);
+  if (r) return r;
   VRK_screenInfo& defaults = GetNetwork()->GetSubmodelSet()->NodeDefaults();
-  defaults.width = ClampToInt(size[0]);
-  defaults.height = ClampToInt(size[1]);
+  defaults.width = width;
+  defaults.height = height;
   return 0;
 }
 
@@ -170,8 +169,12 @@ int VRK_huginSpeaker::ReadNodeAttribute(int handle) {
     r = ReadDoubleList(xy);
     if (r) return r;
     if (xy.GetSize() < 2) return ReportError(-2, "ERROR: Wrong position coordinates");
-    node->Header().GetScreenInfo().centerX = ClampToInt(xy[0]);
-    node->Header().GetScreenInfo().centerY = ClampToInt(xy[1]);
+    int x = 0, y = 0;
+    r = VRK_displayInt(*this, xy[0], "Position", x);
+    if (r == 0) r = VRK_displayInt(*this, xy[1], "Position", y);
+    if (r) return r;
+    node->Header().GetScreenInfo().centerX = x;
+    node->Header().GetScreenInfo().centerY = y;
     return 0;
   }
   if (name == "states") {
@@ -369,6 +372,7 @@ int VRK_huginSpeaker::ReadPotential() {
   if (r) return r;
   bool unknown = false;
   bool data = false;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     data = data || TokenIs("data") == 1;
     if (TokenIs("data") == 1) {
@@ -394,6 +398,7 @@ int VRK_huginSpeaker::ReadPotential() {
     if (r) SkipStatement();
     EndStatement(true);
   }
+  CloseUnknownWords();
   r = ExpectCloseBrace();
   // A potential may come without data; but one holding a statement that is
   // not known may have lost its data to a damaged keyword.
@@ -413,17 +418,24 @@ void VRK_huginSpeaker::FinishRead() {
   // The format's vertical axis points up, the engine's down: the file's y is
   // mirrored so that the top edge of the highest box comes to 0, and the
   // layout lies below the origin.
-  int top = 0;
+  long long top = 0;
   for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     const VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
-    const int edge = ClampToInt(static_cast<double>(s.centerY) + s.height / 2);
+    const long long edge = static_cast<long long>(s.centerY) + s.height / 2;
     top = h == network->GetFirstNode() ? edge : std::max(top, edge);
   }
   bool sameCentre = true;
   int first = network->GetFirstNode();
   for (int h = first; h >= 0; h = network->GetNextNode(h)) {
     VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
-    s.centerY = ClampToInt(static_cast<double>(top) - s.centerY);
+    // Positions that span more than an int holds cannot all be kept.
+    const long long mirrored = top - s.centerY;
+    if (mirrored < INT_MIN || mirrored > INT_MAX) {
+      ReportErrorF(-2, "ERROR: Node (\"%s\") : its position mirrored to the engine's axis, %lld, is out of range %d to %d",
+                   network->GetNode(h)->GetId(), mirrored, INT_MIN, INT_MAX);
+      return;
+    }
+    s.centerY = static_cast<int>(mirrored);
     const VRK_screenInfo& f = network->GetNode(first)->Header().GetScreenInfo();
     sameCentre = sameCentre && s.centerX == f.centerX && s.centerY == f.centerY;
   }

@@ -64,7 +64,7 @@ int VRK_kiSpeaker::ReadIntAssignment(const char* name, int& value) {
   if (name == nullptr) return -2;
   if (MatchToken(kWord, name) != 0) return -129;
   int r = Expect(kPunct, ":");
-  return r ? r : ReadInt(value);
+  return r ? r : ExpectInteger(value);
 }
 
 int VRK_kiSpeaker::ReadBlockStart(const char* name) {
@@ -89,6 +89,7 @@ int VRK_kiSpeaker::ReadText(const char* name, std::string& text) {
 
 template <class Statement>
 int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool lossIsDamage) {
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     int r = statement();
     if (r) {
@@ -99,6 +100,7 @@ int VRK_kiSpeaker::StatementLoop(bool semicolons, Statement statement, bool loss
       MatchToken(kPunct, ";");
     }
   }
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   return 0;
 }
@@ -242,9 +244,9 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
     if (r == 0) r = MatchToken(VRK_token::kInteger, "3");
     if (r == 0) r = MatchToken(kWord, "D");
     if (r == 0) r = Expect(kPunct, "(");
-    if (r == 0) r = ReadInt(x);
+    if (r == 0) r = ExpectInteger(x);
     if (r == 0) r = Expect(kPunct, ",");
-    if (r == 0) r = ReadInt(y);
+    if (r == 0) r = ExpectInteger(y);
     if (r == 0) r = Expect(kPunct, ")");
     if (r) return r;
     node->Header().GetScreenInfo().centerX = x;
@@ -267,9 +269,9 @@ int VRK_kiSpeaker::ReadNodeField(int handle) {
     int w = 0, h = 0;
     r = Expect(kPunct, ":");
     if (r == 0) r = Expect(kPunct, "(");
-    if (r == 0) r = ReadInt(w);
+    if (r == 0) r = ExpectInteger(w);
     if (r == 0) r = Expect(kPunct, ",");
-    if (r == 0) r = ReadInt(h);
+    if (r == 0) r = ExpectInteger(h);
     if (r == 0) r = Expect(kPunct, ")");
     if (r) return r;
     node->Header().GetScreenInfo().width = w;
@@ -306,7 +308,7 @@ int VRK_kiSpeaker::ReadStateType(int handle) {
   r = MatchToken(kPunct, ":");
   if (r == 0) r = MatchToken(kWord, "discrete");
   if (r == 0) r = MatchToken(kPunct, "[");
-  if (r == 0) r = ReadInt(count);
+  if (r == 0) r = ExpectInteger(count);
   if (r) return -127;
   if (count > outcomeLimit_) return ReportErrorF(-2, "ERROR: '%d' : Invalid number of outcomes", count);
   r = count == 1 ? single_.PadCounted(*this, *GetNetwork()->GetNode(handle)) : def->SetNumberOfOutcomes(count);
@@ -440,8 +442,10 @@ int VRK_kiSpeaker::ReadNodeEntry() {
   r = MatchToken(kPunct, "{");
   if (r) return r;
   unknownDefinition_ = tableRead_ = false;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0)
     if (ReadDefinition(handle) != 0) SkipToBlockEnd();
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) SkipToGroupEnd(0);
   // An entry holding a statement that is not known and no table may have
   // lost its table to a damaged keyword.

@@ -99,7 +99,8 @@ int VRK_microsoftSpeaker::ReadNodeStatement(int handle) {
   if (r) return r;
   int count = 0;
   r = ReadInt(count);
-  // A number beyond the int range was reported by ReadInt.
+  // A number with an exponent or beyond the int range was reported by
+  // ReadInt.
   if (r == -2) return r;
   if (r) return ReportErrorF(-127, "ERROR: '%s' : Expecting number of states", TokenText());
   r = Expect(kPunct, "]");
@@ -148,6 +149,7 @@ int VRK_microsoftSpeaker::ReadNode() {
   if (r) return r;
   bool typed = false;
   bool unknown = false;
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     // A statement is known by its first word: only a type statement shapes
     // the node; the name, label and position describe it.
@@ -162,6 +164,7 @@ int VRK_microsoftSpeaker::ReadNode() {
     // Whatever stood between the statement and its ';' is lost with it.
     EndStatement(true);
   }
+  CloseUnknownWords();
   r = ExpectCloseBrace();
   // A node may come without a type (a utility); but one holding a statement
   // that is not known may have lost its type to a damaged keyword.
@@ -324,6 +327,7 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
   std::string name(TokenText(), CurrentToken().length);
   VRK_makeUtf8(name);
   GetNetwork()->Header().SetName(name.c_str());
+  OpenUnknownWords();
   for (;;) {
     r = LookAhead();
     if (r) break;
@@ -348,6 +352,7 @@ int VRK_microsoftSpeaker::ReadFile(const char* fileName) {
       VRK_skipThroughGroup(*this, 0, true);
     }
   }
+  CloseUnknownWords();
   // A node without its object has no parents and no table (in a file that
   // is damaged already, that says nothing new).
   parts_.NoteMissing(*this, "probability, utility or information");

@@ -18,6 +18,7 @@
 #include "formats/native/number_token.h"
 #include "formats/native/tokenizer.h"
 #include "formats/native/written_outcome_ids.h"
+#include "formats/other/display_numbers.h"
 #include "formats/other/netica_equation.h"
 #include "formats/other/netica_vocabulary.h"
 #include "formats/other/other_format_output.h"
@@ -315,6 +316,7 @@ bool VRK_neticaSpeaker::AtNodeStatement() {
 
 template <class Statement>
 int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
+  OpenUnknownWords();
   while (AtCloseBrace() == 0) {
     // A node inside another block, or a node's statement outside its node:
     // lines swapped, or a block not closed before the next. Passing over it
@@ -346,8 +348,17 @@ int VRK_neticaSpeaker::StatementLoop(Statement statement, Block block) {
     EndPending();
     if (refused_) return kRefused;
   }
+  CloseUnknownWords();
   if (ExpectCloseBrace() != 0) RecoverBlockEnd();
   return 0;
+}
+
+// Decided like the message of a statement of its own: a warning unless the
+// read is damaged or refused by the end of its block.
+void VRK_neticaSpeaker::ReportUnknownWord(const VRK_unknownWords::Word& word) {
+  pending_.emplace_back();
+  ReportAt(word.firstLine, -127, VRK_unknownWords::Text(word, false));
+  EndPending();
 }
 
 int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
@@ -355,11 +366,15 @@ int VRK_neticaSpeaker::PassOver(Block block, const char* name) {
   // A statement of the block that the engine keeps nothing of.
   if (word != nullptr && (word->places & PlaceOf(block)) != 0) return SkipStatement();
   if (word == nullptr) {
-    if (block == kNodeFields) return ReportErrorF(-127, "ERROR: '%s' : Unknown Node Statement", TokenText());
-    if (block == kNetView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Net Statement", TokenText());
-    if (block == kNodeView) return ReportErrorF(-127, "ERROR: '%s' : Unknown Visual Node Statement", TokenText());
-    int r = ReportErrorF(-127, "ERROR: '%s' : Unknown Net Statement", TokenText());
-    NoteBlockInUnknownStatement();
+    const char* what = block == kNodeFields ? "Unknown Node Statement"
+                       : block == kNetView  ? "Unknown Visual Net Statement"
+                       : block == kNodeView ? "Unknown Visual Node Statement"
+                                            : "Unknown Net Statement";
+    // A word is counted and said once for its block; anything else is
+    // said where it stands.
+    const bool counted = CurrentToken().kind == kWord && CountUnknownWord(what);
+    int r = counted ? kRefused : ReportErrorF(-127, "ERROR: '%s' : %s", TokenText(), what);
+    if (block == kNetBlock || block == kUserBlock) NoteBlockInUnknownStatement();
     return r;
   }
   // A statement of the format standing in a block that does not use it.
@@ -467,7 +482,12 @@ int VRK_neticaSpeaker::ReadVisualNet() {
     s = ReadNumberList(position);
     if (s) return s;
     if (position.size() < 4) return ReportError(-2, "ERROR: Wrong Window Position");
-    for (int i = 0; i < 4; i++) main->window[i] = static_cast<int>(std::max(-1e9, std::min(1e9, position[i])));
+    int window[4];
+    for (int i = 0; i < 4; i++) {
+      s = VRK_displayInt(*this, position[static_cast<size_t>(i)], "Window position", window[i]);
+      if (s) return s;
+    }
+    std::copy(window, window + 4, main->window);
     return 0;
   }, kNetView);
 }
@@ -569,6 +589,7 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
     if (name == "statetitles") record.stateTitles.clear();
     if (name == "levels") record.levels.clear();
     if (name == "probs") {
+      record.probsLine = GetLineNumber();
       record.probs.clear();
       record.probsShape.clear();
     }
@@ -633,9 +654,12 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
     s = ReadNumberList(values);
     if (s) return s;
     if (values.size() < 2) return ReportError(-2, center ? "ERROR: Invalid node center" : "ERROR: Invalid node size");
-    std::vector<int>& out = center ? record.center : record.size;
-    out.clear();
-    for (double v : values) out.push_back(static_cast<int>(std::max(-1e9, std::min(1e9, v))));
+    std::vector<int> read(values.size());
+    for (size_t i = 0; i < values.size(); i++) {
+      s = VRK_displayInt(*this, values[i], center ? "Node center" : "Node size", read[i]);
+      if (s) return s;
+    }
+    (center ? record.center : record.size) = read;
     return 0;
   }, kNodeView);
 }
@@ -643,6 +667,13 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
 // ---- Building the nodes ---------------------------------------------------------
 
 namespace {
+
+// Whether a row of the table is given by its state (#k).
+bool GivenByState(const std::vector<VRK_neticaSpeaker::Item>& items) {
+  for (const VRK_neticaSpeaker::Item& item : items)
+    if (item.kind == VRK_neticaSpeaker::Item::kStateIndex) return true;
+  return false;
+}
 
 // "1 row", "2 rows".
 std::string Counted(long long count, const char* what) {
@@ -659,13 +690,51 @@ long long ListsOf(const std::string& shape) {
 }
 
 // The states a node's lists give it: its state names, or the values or
-// intervals of its levels, or its state titles; 0 when no list gives them.
-int ListedStates(const VRK_neticaSpeaker::NodeRecord& record) {
-  if (!record.states.empty()) return static_cast<int>(record.states.size());
+// intervals of its levels; 0 when neither gives them. The state titles are
+// labels of the states, which give the states only where nothing else does
+// (see FillOutcomes). what says which list it is.
+int ListedStates(const VRK_neticaSpeaker::NodeRecord& record, std::string& what) {
   const size_t levels = record.levels.size();
-  if (record.discrete && levels >= 2) return static_cast<int>(levels);
-  if (!record.discrete && levels >= 3) return static_cast<int>(levels) - 1;
-  return static_cast<int>(record.stateTitles.size());
+  int count = 0;
+  if (!record.states.empty())
+    count = static_cast<int>(record.states.size());
+  else if (record.discrete && levels >= 2)
+    count = static_cast<int>(levels);
+  else if (!record.discrete && levels >= 3)
+    count = static_cast<int>(levels) - 1;
+  what = !record.states.empty() ? "lists " + Counted(count, "state") : "has levels for " + Counted(count, "state");
+  return count;
+}
+
+// The nesting of a table's lists nested over its first parents (depth of
+// them, from first): one list per outcome of each, the innermost lists
+// holding count numbers each (see NodeRecord::probsShape).
+void AppendShape(std::string& out, const std::vector<int>& sizes, size_t parent, size_t depth, long long count) {
+  out += '(';
+  if (parent == depth)
+    out += std::to_string(count);
+  else
+    for (int i = 0; i < sizes[parent]; i++) AppendShape(out, sizes, parent + 1, depth, count);
+  out += ')';
+}
+
+// How many rows each innermost list of a table holds where its lists nest
+// over its first parents as the rows do, each row holding perRow numbers:
+// each row a list of its own (nested over every parent), or lists that
+// each hold the rows of the parents not nested over (a flat list holds
+// them all). A lone number stands for a list of one. 0 when the lists nest
+// otherwise.
+long long RowsPerList(const std::vector<int>& sizes, const std::string& probsShape, long long perRow, size_t count) {
+  const std::string shape = probsShape.empty() ? "(" + std::to_string(count) + ")" : probsShape;
+  const size_t parents = sizes.size() - 1;
+  long long rowsPerList = 1;
+  for (size_t depth = parents + 1; depth-- > 0;) {
+    std::string expected;
+    AppendShape(expected, sizes, 0, depth, rowsPerList * perRow);
+    if (expected == shape) return rowsPerList;
+    if (depth > 0) rowsPerList *= sizes[depth - 1];
+  }
+  return 0;
 }
 
 int ChooseType(const VRK_neticaSpeaker::NodeRecord& record) {
@@ -691,12 +760,15 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
   const std::vector<double>& levels = record.levels;
   // A count beside a list that gives another number of states is damage:
   // the table was written for one of them, and which one cannot be told.
-  const int listed = ListedStates(record);
+  // (State titles that do not match the states are only labels not kept,
+  // below, whatever gave the states: a list, levels or a count.)
+  std::string listedWhat;
+  const int listed = ListedStates(record, listedWhat);
   if (record.numstatesLine != 0 && record.numstates != 0 && listed > 0 && record.numstates != listed) {
     NoteDamageAt(record.numstatesLine, record.name, -2);
     return ReportAt(record.numstatesLine, -2,
-                    "ERROR: 'numstates = " + std::to_string(record.numstates) + "' : Node [" + record.name +
-                        "] lists " + std::to_string(listed) + " states, which the count contradicts");
+                    "ERROR: 'numstates = " + std::to_string(record.numstates) + "' : Node [" + record.name + "] " +
+                        listedWhat + ", which the count contradicts");
   }
   int r = 0;
   if (record.states.empty()) {
@@ -709,9 +781,12 @@ int VRK_neticaSpeaker::FillOutcomes(const NodeRecord& record, int handle) {
       r = def->SetNumberOfOutcomes(static_cast<int>(levels.size()) - 1);
       if (r == 0 && def->SetIntervals(levels, false) != 0)
         ReportAt(record.line, kWarning, "WARNING: The levels of node [" + record.name + "] are not kept");
-    } else if (record.stateTitles.size() >= 2) {
-      // The titles give the states, however many: each takes bytes of the
-      // file, so their count needs no cap.
+    } else if (record.stateTitles.size() >= 2 &&
+               (record.numstates == 0 || record.numstates == static_cast<int>(record.stateTitles.size()))) {
+      // Titles give the states where no count does, or stand behind the
+      // count they agree with, however many: each takes bytes of the file,
+      // so their count needs no cap. Beside another count they are labels
+      // that do not fit, and the count gives the states.
       r = def->SetNumberOfOutcomes(static_cast<int>(record.stateTitles.size()));
     } else if (record.numstates == 1) {
       r = single_.PadCounted(*this, *node, node->GetType() == kDecision, record.line);
@@ -844,62 +919,51 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
   }
   const std::vector<int> sizes = single_.FileSizes(*node);
   const long long size = single_.FileTableSize(*node);
-  if (static_cast<long long>(table.size()) != size && !CompleteShortRows(*node, record, table)) {
-    // A row lost, or one number too many or too few.
+  if (static_cast<long long>(table.size()) != size) {
     const long long n = sizes.back();
+    // A row lost, or one number too many or too few.
+    if (!CompleteShortRows(*node, record, table))
+      return LostAt(record, -4,
+                    "Can't set probabilities" + at + ": " + Counted(static_cast<long long>(table.size()), "number") +
+                        " in " + Counted(ListsOf(record.probsShape), "list") + ", where its table needs " +
+                        Counted(size / n, "row") + " of " + Counted(n, "number"));
+    // What was filled in is said, like every default the reader supplies.
+    if (!IsDamaged())
+      ReportAt(record.probsLine != 0 ? record.probsLine : record.line, kWarning,
+               "WARNING: Node [" + record.name + "] gives its table in " + Counted(size / n, "row") + " of " +
+                   Counted(n - 1, "number") + " for its " + Counted(n, "state") +
+                   ", as early files of the format do; the last state's number of each row is filled in as 1 "
+                   "minus the others");
+  } else if (!record.probs.empty() && !GivenByState(record.probs) &&
+             RowsPerList(sizes, record.probsShape, sizes.back(), record.probs.size()) == 0) {
+    // Lists nested otherwise than the rows (a number moved from one row's
+    // list into the next) hold the right count of numbers in the wrong
+    // rows.
     return LostAt(record, -4,
-                  "Can't set probabilities" + at + ": " + Counted(static_cast<long long>(table.size()), "number") +
-                      " in " + Counted(ListsOf(record.probsShape), "list") + ", where its table needs " +
-                      Counted(size / n, "row") + " of " + Counted(n, "number"));
+                  "Can't set probabilities" + at + ": the lists of its table do not hold whole rows of " +
+                      Counted(sizes.back(), "number"));
   }
   int r = single_.SetTable(*node, table);
   return r ? LostAt(record, r, "Can't set probabilities" + at) : 0;
 }
 
-namespace {
-
-// The nesting of a table's lists nested over its first parents (depth of
-// them, from first): one list per outcome of each, the innermost lists
-// holding count numbers each (see NodeRecord::probsShape).
-void AppendShape(std::string& out, const std::vector<int>& sizes, size_t parent, size_t depth, long long count) {
-  out += '(';
-  if (parent == depth)
-    out += std::to_string(count);
-  else
-    for (int i = 0; i < sizes[parent]; i++) AppendShape(out, sizes, parent + 1, depth, count);
-  out += ')';
-}
-
-}  // namespace
-
 bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord& record,
                                           std::vector<double>& table) const {
   const std::vector<int> sizes = single_.FileSizes(node);
-  const size_t parents = sizes.size() - 1;
   const long long n = sizes.back();
   const long long size = single_.FileTableSize(node);
   if (n < 2 || size <= 0) return false;
   const long long rows = size / n;
   if (static_cast<long long>(table.size()) != rows * (n - 1)) return false;
   // Rows given by state (#k) are whole; only numbers can leave one out.
-  for (const Item& item : record.probs)
-    if (item.kind == Item::kStateIndex) return false;
-  // The deepest nesting the lists follow: each row a list of its own
-  // (depth = parents), or lists that each hold the rows of the parents not
-  // nested over. A lone number stands for a list of one.
-  const std::string shape = record.probsShape.empty() ? "(" + std::to_string(table.size()) + ")" : record.probsShape;
-  long long rowsPerList = 1;
-  bool nested = false;
-  for (size_t depth = parents + 1; depth-- > 0;) {
-    std::string expected;
-    AppendShape(expected, sizes, 0, depth, rowsPerList * (n - 1));
-    if (expected == shape) {
-      nested = true;
-      break;
-    }
-    if (depth > 0) rowsPerList *= sizes[depth - 1];
-  }
-  if (!nested) return false;
+  if (GivenByState(record.probs)) return false;
+  // State titles of another count than the states leave it open how many
+  // states the rows were written for: one number short of each row may be
+  // a count too high, not a number left out.
+  if (!record.stateTitles.empty() && static_cast<long long>(record.stateTitles.size()) != n) return false;
+  // The lists must show each row so, nested as the rows are.
+  const long long rowsPerList = RowsPerList(sizes, record.probsShape, n - 1, table.size());
+  if (rowsPerList == 0) return false;
   // The numbers of a row must leave room for the last state; a small excess
   // is the rounding of numbers written with few digits.
   const double kRounding = 1e-6;

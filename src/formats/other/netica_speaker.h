@@ -45,6 +45,8 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     int numstates = 0;
     // Where numstates was given (0 when it was not).
     int numstatesLine = 0;
+    // Where the probs statement stood (0 when there was none).
+    int probsLine = 0;
     int line = 0;
     std::vector<std::string> states;
     std::vector<std::string> stateTitles;
@@ -80,6 +82,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // EndPending).
   int ReportError(int code, const char* text) override;
   int ReportErrorF(int code, const char* format, ...) override __attribute__((format(printf, 3, 4)));
+
+ protected:
+  void ReportUnknownWord(const VRK_unknownWords::Word& word) override;
 
  private:
   int ReadNet();
@@ -136,8 +141,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // table holds one number less per row and nothing in it can be a row lost:
   // its lists nest over the parents as the rows do, each row a list of its
   // own; or, where lists hold several rows (a flat list), their numbers
-  // cannot be read as whole rows. No row's numbers may exceed 1. Any other
-  // table is left as it is, and its wrong size is damage.
+  // cannot be read as whole rows. No row's numbers may exceed 1, and state
+  // titles, if any, must be as many as the states. Any other table is left
+  // as it is, and its wrong size is damage.
   bool CompleteShortRows(const VRK_node& node, const NodeRecord& record, std::vector<double>& table) const;
 
   bool refused_ = false;

@@ -129,11 +129,16 @@ TEST_F(SpeakerBase, LongWantedTextIsCutInTheMessage) {
   EXPECT_EQ(Log(), Entries{"-127|(line 1) : ERROR: 'x' : '" + std::string(1020, 'w') + "' expected"});
 }
 
+// An integer token with an exponent is a number, but no whole number as a
+// file writes one: its leading digits are not its value ("1E5" is not 1),
+// so the integer readers refuse it with its line; the number readers take
+// its value.
 TEST_F(SpeakerBase, NumbersAndIntegers) {
   Open("1E5 1E5 0.0E-2 -.5 7 x");
   int i = -1;
-  EXPECT_EQ(speaker.ReadInt(i), 0);  // only the digits the token starts with count
-  EXPECT_EQ(i, 1);
+  EXPECT_EQ(speaker.ReadInt(i), -2);
+  EXPECT_EQ(Log(), Entries{"-2|(line 1) : ERROR: '1E5' : Expecting a whole number written in digits"});
+  net.GetLogger()->Flush();
   double d = 0;
   EXPECT_EQ(speaker.ReadNumber(d), 0);
   EXPECT_EQ(d, 100000.0);
@@ -169,7 +174,8 @@ TEST_F(SpeakerBase, IntegersBeyondTheIntRangeAreRefused) {
   VRK_intArray ints;
   EXPECT_EQ(speaker.ReadIntList(ints), -2);
   EXPECT_EQ(ints.GetSize(), 1);
-  EXPECT_EQ(Log(), (Entries{"-2|(line 1) : ERROR: '2147483648'" + range, "-2|(line 2) : ERROR: '-2147483649E2'" + range,
+  EXPECT_EQ(Log(), (Entries{"-2|(line 1) : ERROR: '2147483648'" + range,
+                            "-2|(line 2) : ERROR: '-2147483649E2' : Expecting a whole number written in digits",
                             "-2|(line 2) : ERROR: '99999999999'" + range, "-2|(line 2) : ERROR: '2147483648'" + range}));
   speaker.MatchToken(8, ")");
   EXPECT_EQ(speaker.MatchToken(1, "x"), 0);
@@ -260,6 +266,8 @@ TEST_F(SpeakerBase, AssignmentReaders) {
   int value = 0;
   EXPECT_EQ(speaker.ReadIntAssignment("X", value), -129);  // not this statement
   EXPECT_EQ(speaker.ReadIntAssignment("N", value), -2);    // not wholly an integer
+  EXPECT_EQ(Log(), Entries{"-2|(line 1) : ERROR: '1E5' : Expecting a whole number written in digits"});
+  net.GetLogger()->Flush();
   EXPECT_EQ(speaker.MatchToken(8, ";"), 0);
   EXPECT_EQ(speaker.ReadIntAssignment("N", value), 0);
   EXPECT_EQ(value, 12);

@@ -86,6 +86,8 @@ std::vector<Damage> Damages() {
        "(line 12) : ERROR: Node 'a' could not be read whole; the file is damaged"},
       {"a damaged definition keyword", Replaced("   DEFINITION =\n", "   DEFINITXON =\n"), -127,
        "(line 13) : ERROR: Node 'a' could not be read whole; the file is damaged"},
+      {"a damaged parents keyword", Replaced("PARENTS = (a)", "PARENTX = (a)"), -127,
+       "(line 18) : ERROR: Node 'b' could not be read whole; the file is damaged"},
       {"a damaged node keyword", Replaced(" node b\n", " nodx b\n"), -127,
        "(line 15) : ERROR: Part of the network could not be read; the file is damaged"},
       {"no net block", "garbage\n" + kGood, -127,
@@ -107,19 +109,29 @@ TEST(VrkDamage, FailsWithALocatedMessageAndTheNetworkUnchanged) {
   }
 }
 
-// An unknown statement is reported and passed over, and the rest of the
-// file is read for its messages; but a read that logged an error fails
-// with the first error's code and leaves the network as it was.
-TEST(VrkDamage, AnUnknownStatementFailsTheReadWithItsCode) {
+// A statement of a word the reader does not know (what a later writer may
+// add) is passed over with one warning per word and block, which counts it;
+// the network reads whole. A statement that is no word is an error, which
+// fails the read with its code and leaves the network as it was.
+TEST(VrkDamage, AnUnknownWordIsAWarningCountedPerBlock) {
   VRK_network net;
-  tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
-  const std::string before = tarsk_test::WriteXvrk(net);
-  EXPECT_EQ(ReadVrkText(net, Replaced("   TYPE = CPT;\n   PARENTS = (a);", "   TYPE = CPT;\n   COLOUR = 5;\n   PARENTS = (a);")), -127);
-  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-127|(line 17) : ERROR: 'COLOUR' : Unknown Node Statement"});
-  EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
-  ASSERT_EQ(ReadVrkText(net, kGood), 0);
+  ASSERT_EQ(ReadVrkText(net, Replaced("   TYPE = CPT;\n   PARENTS = (a);",
+                                      "   TYPE = CPT;\n   COLOUR = 5;\n   COLOUR = 6; SHADE = 1;\n   COLOUR = 7;\n"
+                                      "   PARENTS = (a);")),
+            0);
+  EXPECT_EQ(LogEntries(*net.GetLogger()),
+            (Entries{"-100|(line 17) : WARNING: 'COLOUR' : Unknown Node Statement (3 times, lines 17 to 19); passed over",
+                     "-100|(line 18) : WARNING: 'SHADE' : Unknown Node Statement; passed over"}));
   EXPECT_EQ(net.GetNumberOfNodes(), 2);
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("b")), (std::vector<double>{0.9, 0.1, 0.2, 0.8}));
+
+  tarsk_test::AddCpt(net, "kept", 3, {}, {0.2, 0.3, 0.5});
+  const std::string before = tarsk_test::WriteXvrk(net);
+  net.GetLogger()->Flush();
+  EXPECT_EQ(ReadVrkText(net, Replaced("   TYPE = CPT;\n   PARENTS = (a);", "   TYPE = CPT;\n   5 = COLOUR;\n   PARENTS = (a);")),
+            -127);
+  EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{"-127|(line 17) : ERROR: '5' : Unknown Node Statement"});
+  EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
 }
 
 // A file that opens but cannot be read names the path and the reason.

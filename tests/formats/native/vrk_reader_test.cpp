@@ -335,11 +335,13 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        " HEADER = { FOO = \"x\"; NAME = \"n\"; ID = 12; };\n"
        " node a { TYPE = LIST; };\n"
        "};\n",
-       {"-127|(line 3) : ERROR: 'numsamples' : Unknown Net Statement",
-        "-127|(line 4) : ERROR: 'CREATION' : Unknown Net Field",
-        "-127|(line 6) : ERROR: 'x' : Integer expected",
-        "-127|(line 7) : ERROR: 'FOO' : Unknown Header Statement",
-        "-127|(line 7) : ERROR: '12' : Identifier expected"}, -127},
+       // Words the reader does not know are warnings, said when their block
+       // ends.
+       {"-127|(line 6) : ERROR: 'x' : Integer expected",
+        "-127|(line 7) : ERROR: '12' : Identifier expected",
+        "-100|(line 7) : WARNING: 'FOO' : Unknown Header Statement; passed over",
+        "-100|(line 3) : WARNING: 'numsamples' : Unknown Net Statement; passed over",
+        "-100|(line 4) : WARNING: 'CREATION' : Unknown Net Field; passed over"}, -127},
       {"node statements",
        "net N\n"
        "{\n"
@@ -359,18 +361,18 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        " };\n"
        " node b { TYPE = CPT; PARENTS = (a); };\n"
        "};\n",
-       {"-127|(line 6) : ERROR: 'FOO' : Unknown Node Statement",
-        "-127|(line 7) : ERROR: ';' : Identifier expected",
-        "-127|(line 9) : ERROR: 'BOGUS' : Unknown Definition Statement",
+       {"-127|(line 7) : ERROR: ';' : Identifier expected",
+        "-100|(line 9) : WARNING: 'BOGUS' : Unknown Definition Statement; passed over",
         "-2|(line 10) : Wrong number of state comments",
         "-2|(line 10) : Wrong number of state repairs",
-        "-127|(line 11) : ERROR: 'WHAT' : Unknown Definition Statement",
+        "-100|(line 11) : WARNING: 'WHAT' : Unknown Definition Statement; passed over",
         "-30|Unknown submodel",
         "-30|(line 12) : Invalid submodel",
         "-127|(line 13) : ERROR: (\"YES\") : int Expected",
-        "-127|(line 14) : ERROR: 'FOO' : Unknown Screen Information Statement",
-        "-127|(line 14) : ERROR: 'BAR' : Unknown Rectangle Statement",
-        "-127|(line 15) : ERROR: '1' : Identifier expected"}, -127},
+        "-100|(line 14) : WARNING: 'BAR' : Unknown Rectangle Statement; passed over",
+        "-100|(line 14) : WARNING: 'FOO' : Unknown Screen Information Statement; passed over",
+        "-127|(line 15) : ERROR: '1' : Identifier expected",
+        "-100|(line 6) : WARNING: 'FOO' : Unknown Node Statement; passed over"}, -127},
       {"duplicate node",
        "net N\n"
        "{\n"
@@ -412,7 +414,7 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
         "-2|(line 8) : ERROR: Couldn't add cost arc from node [qq] to node [b]",
         "-32|The cost arc from 'a' to 'b' already exists",
         "-32|(line 8) : ERROR: Couldn't add cost arc from node [a] to node [b]",
-        "-127|(line 8) : ERROR: 'FOO' : Unknown Cost Statement"}, -2},
+        "-100|(line 8) : WARNING: 'FOO' : Unknown Cost Statement; passed over"}, -2},
       {"submodels",
        "net N\n"
        "{\n"
@@ -425,8 +427,8 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        "};\n",
        {"-2|(line 4) : ERROR: Couldn't Create Submodel (\"s1\")",
         "-2|(line 5) : ERROR: (\"s9\") : Unknown Submodel",
-        "-127|(line 5) : ERROR: 'FOO' : Unknown Submodel Statement",
-        "-127|(line 5) : ERROR: 'TYPE' : Unknown Submodel Statement",
+        "-100|(line 5) : WARNING: 'FOO' : Unknown Submodel Statement; passed over",
+        "-100|(line 5) : WARNING: 'TYPE' : Unknown Submodel Statement; passed over",
         "-2|(line 7) : ERROR: (\"s4\") : Unknown Submodel"}, -2},
       {"costs of the wrong size",
        "net N\n"
@@ -454,6 +456,18 @@ TEST(VrkReader, BrokenFilesAreReportedWholeAndFailTheRead) {
        "};\n",
        {"-2|(line 3) : ERROR: '2147483648' : Integer out of range -2147483648 to 2147483647",
         "-2|(line 5) : ERROR: '-2147483649' : Integer out of range -2147483648 to 2147483647"}, -2},
+      // No writer puts an exponent in a whole number; its leading digits
+      // are not its value ("5E2" is not 5).
+      {"integers written with an exponent",
+       "net N\n"
+       "{\n"
+       " NUMSAMPLES = 5E2;\n"
+       " node a { TYPE = CPT; DEFINITION = { NAMESTATES = (s0, s1); PROBABILITIES = (0.5, 0.5); };\n"
+       "  EXTRA_DEFINITION = { DEFAULT_STATE = 1e0; FAULT_STATES = (0, 1E309); }; };\n"
+       "};\n",
+       {"-2|(line 3) : ERROR: '5E2' : Expecting a whole number written in digits",
+        "-2|(line 5) : ERROR: '1e0' : Expecting a whole number written in digits",
+        "-2|(line 5) : ERROR: '1E309' : Expecting a whole number written in digits"}, -2},
       {"file cut off inside a node block",
        "net N\n"
        "{\n"

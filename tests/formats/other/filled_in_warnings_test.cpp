@@ -183,9 +183,12 @@ TEST(FilledInWarnings, ANeticaCountOfStatesBeyondTheCapFailsTheRead) {
 }
 
 // A count beside a list of states: the list gives the states, however many
-// (titles alone give them too, past the thousand a count alone may give); a
-// count that contradicts the list is damage, which fails the read naming the
-// node and the count's line and leaves the network as it was.
+// (titles alone give them too, and stand behind a count they agree with,
+// past the thousand a count alone may give); a count that contradicts the
+// states or levels is damage, which fails the read naming the node and the
+// count's line and leaves the network as it was. Titles are labels: beside
+// a count they do not match, the count gives the states and the titles are
+// not kept, with a warning, as beside a list of states they do not match.
 TEST(FilledInWarnings, ANeticaCountMustAgreeWithTheListBesideIt) {
   const auto numbers = [](int count) {
     std::string out = "1";
@@ -201,7 +204,7 @@ TEST(FilledInWarnings, ANeticaCountMustAgreeWithTheListBesideIt) {
     const char* what;
     std::string statements;  // of node A, from line 3 on
     int outcomes;            // read, or 0 for a refusal
-    std::string error;       // the first message of a refusal
+    std::string error;       // the first message of a refusal, or the warning of a read
   };
   const std::vector<CountCase> cases = {
       {"1200 titles", "numstates = 1200;\nstatetitles = (" + titles(1200) + ");\nprobs = (" + numbers(1200) + ");",
@@ -214,11 +217,17 @@ TEST(FilledInWarnings, ANeticaCountMustAgreeWithTheListBesideIt) {
        "-2|(line 3) : ERROR: 'numstates = 3' : Node [A] lists 2 states, which the count contradicts"},
       {"count under names", "states = (a, b, c);\nnumstates = 2;\nprobs = (" + numbers(3) + ");", 0,
        "-2|(line 4) : ERROR: 'numstates = 2' : Node [A] lists 3 states, which the count contradicts"},
-      {"count against titles", "numstates = 1201;\nstatetitles = (" + titles(1200) + ");\nprobs = (" +
-                                   numbers(1200) + ");",
-       0, "-2|(line 3) : ERROR: 'numstates = 1201' : Node [A] lists 1200 states, which the count contradicts"},
+      {"count over titles", "numstates = 3;\nstatetitles = (" + titles(2) + ");\nprobs = (" + numbers(3) + ");", 3,
+       "-100|(line 2) : WARNING: Node [A] gives 2 state titles for 3 states; the titles are not kept"},
+      {"count under titles", "numstates = 2;\nstatetitles = (" + titles(3) + ");\nprobs = (" + numbers(2) + ");", 2,
+       "-100|(line 2) : WARNING: Node [A] gives 3 state titles for 2 states; the titles are not kept"},
+      // Beside titles it does not match, a count past the thousand stands
+      // alone.
+      {"count beyond titles", "numstates = 1201;\nstatetitles = (" + titles(1200) + ");\nprobs = (" +
+                                  numbers(1200) + ");",
+       0, "-2|(line 2) : ERROR: '1201' : Invalid number of states of node [A]: a count alone gives from 1 to 1000 states"},
       {"count against levels", "numstates = 2;\nlevels = (1, 2, 5);\nprobs = (" + numbers(3) + ");", 0,
-       "-2|(line 3) : ERROR: 'numstates = 2' : Node [A] lists 3 states, which the count contradicts"},
+       "-2|(line 3) : ERROR: 'numstates = 2' : Node [A] has levels for 3 states, which the count contradicts"},
       {"negative count beside names", "numstates = -2;\nstates = (a, b);\nprobs = (0.4, 0.6);", 0,
        "-2|(line 3) : ERROR: 'numstates = -2' : Node [A] lists 2 states, which the count contradicts"},
   };
@@ -232,7 +241,7 @@ TEST(FilledInWarnings, ANeticaCountMustAgreeWithTheListBesideIt) {
     const int status = net.ReadFile(WriteTempFile("count_and_list.dne", text).c_str());
     if (c.outcomes > 0) {
       ASSERT_EQ(status, 0) << LogText(net);
-      EXPECT_EQ(LogEntries(*net.GetLogger()), Entries{});
+      EXPECT_EQ(LogEntries(*net.GetLogger()), c.error.empty() ? Entries{} : Entries{c.error});
       VRK_nodeDef* def = net.GetNode(net.FindNode("A"))->GetDefinition();
       ASSERT_EQ(def->GetNumberOfOutcomes(), c.outcomes);
       EXPECT_EQ((*def->GetExpandedDefinition())[0], 1.0);

@@ -91,6 +91,89 @@ TEST(IntegerRange, NumbersBeyondTheIntRangeAreRefusedWithTheirLine) {
   }
 }
 
+// A whole-number field (a count, a parent number, a position, a state
+// index) takes digits alone, with a sign at most. An integer written with an
+// exponent is refused at its line: its leading digits are not its value
+// ("1e1" is not 1, and no file of these formats writes a count so), and
+// neither is the nearest int of "1e309". Before, Ergo read "1e1", "1e309"
+// and "1e-320" as 1 without a word. Positions and sizes the Hugin and
+// Netica formats give as numbers of any form keep their value ("1e1" is
+// 10) and are refused beyond the int range rather than brought into it.
+TEST(IntegerRange, WholeNumbersWrittenWithAnExponentAreRefusedWithTheirLine) {
+  const std::string whole = " : Expecting a whole number written in digits";
+  // Two nodes; the second's parent is the first, given in the place of X.
+  const auto ergo = [](const std::string& count, const std::string& parent, const std::string& centre) {
+    return count + "\n2 2\n0\n1 " + parent + "\n/* Probabilities */\n2 0.5 0.5\n4 0.9 0.1 0.2 0.8\n"
+           "/* Names */\nA B\n/* Labels */\na0 a1\nb0 b1\n/* Centers */\n" + centre + " 5\n7 9\n";
+  };
+  const std::vector<RangeCase> cases = {
+      {"count.erg", ergo("2e0", "1", "3"), -2, "(line 1) : ERROR: '2e0'" + whole},
+      {"parent.erg", ergo("2", "1e1", "3"), -2, "(line 4) : ERROR: '1e1'" + whole},
+      {"huge_parent.erg", ergo("2", "1e309", "3"), -2, "(line 4) : ERROR: '1e309'" + whole},
+      {"tiny_parent.erg", ergo("2", "1e-320", "3"), -2, "(line 4) : ERROR: '1e-320'" + whole},
+      {"centre.erg", ergo("2", "1", "3E2"), -2, "(line 14) : ERROR: '3E2'" + whole},
+      {"position.dxp", KiWithPosition("1e1", "0"), -2, "(line 5) : ERROR: '1e1'" + whole},
+      {"outcomes.dxp",
+       "diagnostic network \"n\"\nkb { }\nnodes {\n standard A {\n type : discrete [ 2e0 ] = 3 D { };\n}\n}\n"
+       "network { }\n",
+       -127, "(line 5) : ERROR: '2e0'" + whole},
+      {"position.dsc", MsbnWithPosition("1e1", "0"), -2, "(line 3) : ERROR: '1e1'" + whole},
+      {"outcomes.dsc", "belief network \"n\"\nnode A {\n type : discrete [ 2e0 ] = { \"y\", \"n\" }; }\n", -127,
+       "(line 3) : ERROR: '2e0'" + whole},
+      {"numstates.dne", "bnet N {\nnode A { kind = NATURE; discrete = TRUE;\n numstates = 2e0; };\n};\n", -127,
+       "(line 3) : ERROR: '2e0'" + whole},
+      {"functable.dne",
+       std::string("bnet N {\n") + kNeticaNode +
+           "node B { chance = DETERMIN; states = (y, n); parents = (A);\n functable = (#0, #1e0); };\n};\n",
+       -127, "(line 4) : ERROR: '1e0'" + whole},
+      {"position.net",
+       "net\n{\n}\nnode A\n{\n states = (\"y\" \"n\");\n position = (1e300 0);\n}\n"
+       "potential (A)\n{\n data = (0.5 0.5);\n}\n",
+       -2, "(line 7) : ERROR: '1e+300' : Position out of range -2147483648 to 2147483647"},
+      {"node_size.net",
+       "net\n{\n node_size = (80 -3e9);\n}\nnode A\n{\n states = (\"y\" \"n\");\n}\n"
+       "potential (A)\n{\n data = (0.5 0.5);\n}\n",
+       -2, "(line 3) : ERROR: '-3000000000' : Node size out of range -2147483648 to 2147483647"},
+      // No integer at all where one must stand is reported too (before,
+      // the KI reader passed over such a field without a word).
+      {"fraction.dxp", KiWithPosition("3.5", "0"), -127, "(line 5) : ERROR: '3.5' : Integer expected"},
+      // The format's y axis points up: positions that span more than an
+      // int holds cannot all be mirrored onto the engine's.
+      {"mirror.net",
+       "net\n{\n}\nnode A\n{\n states = (\"y\" \"n\");\n position = (0 2147483000);\n}\n"
+       "node B\n{\n states = (\"y\" \"n\");\n position = (0 -2147483000);\n}\n"
+       "potential (A)\n{\n data = (0.5 0.5);\n}\npotential (B)\n{\n data = (0.5 0.5);\n}\n",
+       -2, "ERROR: Node (\"B\") : its position mirrored to the engine's axis, 4294966018, is out of range"},
+      // A display statement of the Netica format that cannot be read costs
+      // the network nothing: passed over with a warning, the node keeps its
+      // place.
+      {"center.dne",
+       "bnet N {\nnode A { kind = NATURE; discrete = TRUE; states = (y, n); parents = (); probs = (0.5, 0.5);\n"
+       " visual V1 { center = (1e300, 5); }; };\n};\n",
+       0, "(line 3) : WARNING: '1e+300' : Node center out of range -2147483648 to 2147483647; passed over"},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = WriteTempFile(c.file, c.text);
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(path.c_str()), c.status) << LogText(net);
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << LogText(net);
+    if (c.status != 0) {
+      EXPECT_GE(net.FindNode("kept"), 0);
+      EXPECT_EQ(net.GetNumberOfNodes(), 1);
+    } else {
+      EXPECT_EQ(net.GetNode(net.FindNode("A"))->Header().GetScreenInfo().centerX, 0);
+    }
+  }
+  // Signs and leading zeros spell the number they show.
+  VRK_network net;
+  ASSERT_EQ(net.ReadFile(WriteTempFile("signs.erg", ergo("+2", "01", "-3")).c_str()), 0) << LogText(net);
+  ASSERT_EQ(net.GetNumberOfNodes(), 2);
+  EXPECT_EQ(net.GetNode(net.FindNode("B"))->Parents().GetSize(), 1);
+  EXPECT_EQ(net.GetNode(net.FindNode("A"))->Header().GetScreenInfo().centerX, -3);
+}
+
 struct EndsCase {
   const char* file;
   std::string text;

@@ -216,39 +216,50 @@ TEST(NeticaRead, FragmentWithParamsAndNetLevelNodeSetsAsTheToolWritesIt) {
 }
 
 // Early files give each row of a table without its last number. Expected
-// rows computed by hand: the missing number is 1 minus the others.
+// rows computed by hand: the missing number is 1 minus the others. What is
+// filled in is said in one warning naming the node, the line of its table
+// and the rows' shape.
 TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
   const std::string parent = "node P { states = (p1, p2); parents = (); probs = (0.5, 0.5); };\n";
   struct Case {
     const char* what;
     std::string node;
     std::vector<double> table;  // empty: the read fails
+    const char* shape;          // the rows as the warning gives them
   } cases[] = {
       {"binary child of a binary parent", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.01)); };",
-       {0.05, 0.95, 0.01, 0.99}},
+       {0.05, 0.95, 0.01, 0.99}, "2 rows of 1 number for its 2 states"},
       {"the same rows written flat", "node C { states = (y, n); parents = (P); probs = (0.05, 0.01); };",
-       {0.05, 0.95, 0.01, 0.99}},
+       {0.05, 0.95, 0.01, 0.99}, "2 rows of 1 number for its 2 states"},
       {"three states without parents", "node C { states = (a, b, c); parents = (); probs = (0.2, 0.3); };",
-       {0.2, 0.3, 0.5}},
+       {0.2, 0.3, 0.5}, "1 row of 2 numbers for its 3 states"},
       {"a row whose given numbers sum to 1", "node C { states = (a, b, c); parents = (P); probs = ((0.25, 0.75), (0.5, 0.125)); };",
-       {0.25, 0.75, 0, 0.5, 0.125, 0.375}},
-      {"a row whose numbers exceed 1", "node C { states = (a, b, c); parents = (); probs = (0.75, 0.5); };", {}},
+       {0.25, 0.75, 0, 0.5, 0.125, 0.375}, "2 rows of 2 numbers for its 3 states"},
+      {"a row whose numbers exceed 1", "node C { states = (a, b, c); parents = (); probs = (0.75, 0.5); };", {}, ""},
       {"a number short of a whole table", "node C { states = (y, n); parents = (P); probs = ((0.05, 0.95), (0.01)); };",
-       {}},
-      {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}},
+       {}, ""},
+      {"a number too many", "node C { states = (y, n); parents = (); probs = (0.05, 0.9, 0.05); };", {}, ""},
+      // Titles for two states beside three: which count the rows were
+      // written for is open, and no number is made up.
+      {"titles of another count than the states",
+       "node C { states = (a, b, c); statetitles = (\"x\", \"y\"); parents = (); probs = (0.2, 0.3); };", {}, ""},
+      // The count of a whole table, but a number moved from one row's list
+      // into the next: the lists do not hold the rows.
+      {"a number moved into the next row", "node C { states = (y, n); parents = (P); probs = ((0.05), (0.95, 0.01, 0.99)); };",
+       {}, ""},
       // Two parents: each row a list of its own, or lists of the second
       // parent's rows whose numbers cannot be whole rows.
       {"rows nested over two parents",
        "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
        "node C { states = (y, n); parents = (P, Q); probs = (((0.1), (0.2)), ((0.3), (0.4))); };",
-       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}},
+       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}, "4 rows of 1 number for its 2 states"},
       {"lists of the second parent's rows",
        "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
        "node C { states = (y, n); parents = (P, Q); probs = ((0.5, 0.5), (0.25, 0.5)); };",
-       {0.5, 0.5, 0.5, 0.5, 0.25, 0.75, 0.5, 0.5}},
+       {0.5, 0.5, 0.5, 0.5, 0.25, 0.75, 0.5, 0.5}, "4 rows of 1 number for its 2 states"},
       {"rows of three states nested over one parent",
        "node C { states = (a, b, c); parents = (P); probs = ((0.125, 0.5), (0.25, 0.25)); };",
-       {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}},
+       {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}, "2 rows of 2 numbers for its 3 states"},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile("short_rows.dne", "bnet N {\n" + parent + c.node + "\n};\n");
@@ -261,7 +272,13 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       continue;
     }
     ASSERT_EQ(status, 0) << c.what << "\n" << LogText(net);
-    EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << c.what << "\n" << LogText(net);
+    // Node C stands on the last line, after the bnet line and P's.
+    const long line = 3 + std::count(c.node.begin(), c.node.end(), '\n');
+    EXPECT_EQ(LogText(net), "-100 (line " + std::to_string(line) + ") : WARNING: Node [C] gives its table in " +
+                                c.shape +
+                                ", as early files of the format do; the last state's number of each row is "
+                                "filled in as 1 minus the others\n")
+        << c.what;
     std::vector<double> table = TableOf(net, net.FindNode("C"));
     ASSERT_EQ(table.size(), c.table.size()) << c.what;
     for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], 1e-15) << c.what << " item " << i;
@@ -495,31 +512,30 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
   });
 }
 
-// Statements passed over are logged as they end, in the order of their
-// lines: a node of thousands of them holds none back, and the log keeps its
-// first entries and the latest one, counting the rest.
-TEST(NeticaRead, ManyStatementsPassedOverAreLoggedInOrder) {
-  const int kept = VRK_logger::kMaxKept;
-  const int kLines = 3 * kept;
-  std::string text = "bnet N {\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
-  for (int i = 0; i < kLines; i++) text += "\tfoo = " + std::to_string(i) + ";\n";
-  text += "\tprobs = (0.25, 0.75);\n\t};\n};\n";
+// A word the reader does not know, repeated in a block, is said once for
+// the block when it ends: at the line where it first stood, with how often
+// and up to which line. A node of thousands of such statements gives one
+// warning per word (in the order first met), and each block counts its
+// own, in the net block too.
+TEST(NeticaRead, StatementsPassedOverAreCountedOncePerWordAndBlock) {
+  const int kLines = 3000;
+  std::string text = "bnet N {\nhue = 1;\nnode A {\n\tstates = (y, n);\n\tparents = ();\n";
+  for (int i = 0; i < kLines; i++) text += i % 3 == 2 ? "\tbar = 2;\n" : "\tfoo = " + std::to_string(i) + ";\n";
+  text += "\tprobs = (0.25, 0.75);\n\t};\nhue = 2;\nnode B {\n\tstates = (y, n);\n\tparents = (A);\n"
+          "\tfoo = 1;\n\tprobs = (0.5, 0.5, 0.1, 0.9);\n\t};\n};\n";
   const std::string path = WriteTempFile("passed_over.dne", text);
   VRK_network net;
   ASSERT_EQ(net.ReadFile(path.c_str()), 0) << LogText(net);
   EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("A")), (std::vector<double>{0.25, 0.75}));
-  const VRK_logger& log = *net.GetLogger();
-  EXPECT_EQ(log.GetNumberLogged(), kLines);
-  ASSERT_EQ(log.GetNumberOfErrors(), kept);
-  // The statement of line 5 + i is the i-th logged.
-  auto expected = [](int i) {
-    return "(line " + std::to_string(5 + i) + ") : WARNING: 'foo' : Unknown Node Statement; passed over";
-  };
-  for (int i = 0; i < kept - 1; i++) {
-    ASSERT_EQ(log.GetError(i), -100);
-    ASSERT_EQ(log.GetErrorMessage(i), expected(i));
-  }
-  EXPECT_EQ(log.GetLastErrorMessage(), expected(kLines - 1));
+  EXPECT_EQ(tarsk_test::TableOf(net, net.FindNode("B")), (std::vector<double>{0.5, 0.5, 0.1, 0.9}));
+  // Node A's statements stand on lines 6 to 3005: foo on two lines of
+  // three (2,000 of them, the last on line 3004), bar on every third
+  // (1,000, from line 8 to 3005).
+  EXPECT_EQ(LogText(net),
+            "-100 (line 6) : WARNING: 'foo' : Unknown Node Statement (2000 times, lines 6 to 3004); passed over\n"
+            "-100 (line 8) : WARNING: 'bar' : Unknown Node Statement (1000 times, lines 8 to 3005); passed over\n"
+            "-100 (line 3012) : WARNING: 'foo' : Unknown Node Statement; passed over\n"
+            "-100 (line 2) : WARNING: 'hue' : Unknown Net Statement (2 times, lines 2 to 3008); passed over\n");
 }
 
 TEST(NeticaRead, FileWithoutBnetIsRefused) {

@@ -1,0 +1,170 @@
+// Reading and writing networks of many submodels, in the two formats that
+// hold them (the native XML format and the native text format). Each
+// submodel holds one node; the submodels stand either all under the main
+// one (flat) or as a tree in which every submodel has up to eight children
+// (tree). Every submodel is looked up by its identifier when it is made
+// (identifiers must be unique) and when a file names its parent, and the
+// writers walk each submodel's children and nodes: all of it must stay
+// linear (or n log n) in the number of submodels.
+//
+// BM_First/<case> times the case's first call in a fresh process (the
+// program runs itself with --first); BM_Warm/<case> repeats it here. The
+// size is the number of submodels (--size=N, 10,000 by default).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_run.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "seconds.h"
+
+namespace {
+
+int size = 10000;
+
+struct Case {
+  std::string name;
+  const char* extension;
+  bool tree;
+  bool write;  // else read
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const char* extension : {"xvrk", "vrk"})
+    for (bool tree : {false, true})
+      for (bool write : {false, true})
+        cases.push_back({std::string(write ? "write" : "read") + "/" + extension + (tree ? "/tree" : "/flat"),
+                         extension, tree, write});
+  return cases;
+}
+
+const Case* Find(const std::string& name) {
+  static const std::vector<Case> cases = Cases();
+  return tarsk_bench::FindCase(cases, name);
+}
+
+// count submodels, each holding one node; in a tree submodel k lies in
+// submodel (k - 1) / 8, else under the main one.
+void Build(VRK_network& net, int count, bool tree) {
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  std::vector<int> handles;
+  handles.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; k++) {
+    const int parent = tree && k > 0 ? handles[static_cast<size_t>((k - 1) / 8)] : VRK_submodelSet::kMain;
+    const std::string id = "S" + std::to_string(k);
+    handles.push_back(set.CreateSubmodel(parent, id.c_str()));
+    const int node = net.AddNode(18, ("N" + std::to_string(k)).c_str());
+    net.GetNode(node)->SetSubmodel(handles.back());
+  }
+}
+
+std::string PathOf(const Case& c) {
+  return "/tmp/tarsk_bench_submodels_" + std::to_string(getpid()) + "." + c.extension;
+}
+
+// Prepares what the case works on: the network to write, or the file to
+// read (written by the engine).
+bool Prepare(const Case& c, VRK_network& net) {
+  Build(net, size, c.tree);
+  if (c.write) return true;
+  return net.WriteFile(PathOf(c).c_str()) == 0;
+}
+
+// The case's operation; false when it failed or lost submodels.
+bool Run(const Case& c, VRK_network& net, double& seconds) {
+  const std::string path = PathOf(c);
+  auto t0 = std::chrono::steady_clock::now();
+  int status;
+  if (c.write) {
+    status = net.WriteFile(path.c_str());
+  } else {
+    VRK_network read;
+    status = read.ReadFile(path.c_str());
+    seconds = tarsk_bench::Seconds(t0);
+    return status == 0 && read.GetSubmodelSet()->GetSubmodelCount() == size + 1;
+  }
+  seconds = tarsk_bench::Seconds(t0);
+  return status == 0;
+}
+
+int RunFirst(const std::string& name) {
+  const Case* c = Find(name);
+  if (c == nullptr) return 2;
+  VRK_network net;
+  if (!Prepare(*c, net)) return 3;
+  double seconds = 0;
+  const bool ok = Run(*c, net, seconds);
+  std::remove(PathOf(*c).c_str());
+  if (!ok) return 4;
+  std::printf("%.9g\n", seconds);
+  return 0;
+}
+
+void BM_First(benchmark::State& state, const Case* c) {
+  for (auto _ : state) {
+    std::string out;
+    double seconds = 0;
+    if (!tarsk_bench::RunSelf({"--first", c->name, "--size=" + std::to_string(size)}, &out) ||
+        !(std::istringstream(out) >> seconds)) {
+      state.SkipWithError(("the case failed: " + c->name).c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["submodels"] = size;
+}
+
+void BM_Warm(benchmark::State& state, const Case* c) {
+  VRK_network net;
+  if (!Prepare(*c, net)) {
+    state.SkipWithError(("the file could not be written: " + c->name).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    double seconds = 0;
+    if (!Run(*c, net, seconds)) {
+      state.SkipWithError(("the case failed: " + c->name).c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  std::remove(PathOf(*c).c_str());
+  state.counters["submodels"] = size;
+}
+
+void Register() {
+  static const std::vector<Case> cases = Cases();
+  for (const Case& c : cases) tarsk_bench::RegisterFirstAndWarm(c.name, BM_First, BM_Warm, Find(c.name));
+}
+
+}  // namespace
+
+// Own options first (--size=N and the child mode --first <case>), the rest
+// to the benchmark library.
+int main(int argc, char** argv) {
+  std::vector<char*> rest = {argv[0]};
+  std::string first;
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "--size=", 7) == 0) {
+      size = std::max(1, std::atoi(argv[i] + 7));
+    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
+      first = argv[++i];
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (!first.empty()) return RunFirst(first);
+  return tarsk_bench::RunBenchmarks(rest, Register);
+}

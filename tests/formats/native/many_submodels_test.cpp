@@ -1,0 +1,70 @@
+// A network of thousands of submodels in a tree, written in both native
+// formats and read back: every submodel comes back under its identifier,
+// inside the parent it was made in, with the nodes placed in it. (The set
+// itself, with more submodels than a handle's low fifteen bits can number,
+// which the writers once walked without end, is tested in
+// submodel_index_test.cpp; through files that many take long under the
+// sanitizers.)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/logger.h"
+#include "network/network.h"
+#include "network/node.h"
+#include "network/submodel_set.h"
+#include "support/temp_files.h"
+
+namespace many_submodels_test {
+
+namespace {
+
+const int kCount = 3000;
+
+std::string Id(int k) { return "S" + std::to_string(k); }
+
+// Submodel S<k> lies in S<(k - 1) / 4> (S0 being the main one); node N<k>
+// lies in S<k> for every k divisible by 100 and for the last.
+bool HasNode(int k) { return k % 100 == 0 || k == kCount; }
+
+void Build(VRK_network& net) {
+  VRK_submodelSet& set = *net.GetSubmodelSet();
+  std::vector<int> handles{VRK_submodelSet::kMain};
+  for (int k = 1; k <= kCount; k++) {
+    handles.push_back(set.CreateSubmodel(handles[static_cast<size_t>((k - 1) / 4)], Id(k).c_str()));
+    if (HasNode(k)) net.GetNode(net.AddNode(18, ("N" + std::to_string(k)).c_str()))->SetSubmodel(handles.back());
+  }
+}
+
+TEST(ManySubmodels, EveryOneReadsBackInItsPlaceInBothNativeFormats) {
+  VRK_network net;
+  Build(net);
+  for (const char* extension : {"xvrk", "vrk"}) {
+    SCOPED_TRACE(extension);
+    const std::string path = TempFilePath(std::string("many_submodels.") + extension);
+    ASSERT_EQ(net.WriteFile(path.c_str()), 0) << net.GetLogger()->GetLastErrorMessage();
+    VRK_network back;
+    ASSERT_EQ(back.ReadFile(path.c_str()), 0) << back.GetLogger()->GetLastErrorMessage();
+    std::remove(path.c_str());
+    const VRK_submodelSet& set = *back.GetSubmodelSet();
+    ASSERT_EQ(set.GetSubmodelCount(), kCount + 1);
+    for (int k = 1; k <= kCount; k++) {
+      const int handle = set.FindSubmodel(Id(k).c_str());
+      ASSERT_GE(handle, 0) << k;
+      const int parent = set.GetParent(handle);
+      const int expected = k <= 4 ? VRK_submodelSet::kMain : set.FindSubmodel(Id((k - 1) / 4).c_str());
+      ASSERT_EQ(parent, expected) << k;
+      if (!HasNode(k)) continue;
+      const int node = back.FindNode(("N" + std::to_string(k)).c_str());
+      ASSERT_GE(node, 0) << k;
+      ASSERT_EQ(back.GetNode(node)->GetSubmodel(), handle) << k;
+    }
+    EXPECT_EQ(back.GetNumberOfNodes(), net.GetNumberOfNodes());
+  }
+}
+
+}  // namespace
+
+}  // namespace many_submodels_test
