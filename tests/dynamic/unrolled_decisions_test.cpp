@@ -192,14 +192,14 @@ struct RandomDiagram {
     u = AddNode(net, 8, "U", 0);
     v = terminal ? AddNode(net, 8, "V", 0) : -1;
     for (int h : {x, o, d, b, u})
-      if (h >= 0) EXPECT_EQ(net.SetTemporalType(h, 3), 0);
-    if (v >= 0) EXPECT_EQ(net.SetTemporalType(v, 2), 0);
-    if (o >= 0) EXPECT_EQ(net.AddArc(x, o), 0);
+      if (h >= 0) { EXPECT_EQ(net.SetTemporalType(h, 3), 0); }
+    if (v >= 0) { EXPECT_EQ(net.SetTemporalType(v, 2), 0); }
+    if (o >= 0) { EXPECT_EQ(net.AddArc(x, o), 0); }
     int seen[3] = {-1, x, o};
-    if (infoD > 0) EXPECT_EQ(net.AddArc(seen[infoD], d), 0);
+    if (infoD > 0) { EXPECT_EQ(net.AddArc(seen[infoD], d), 0); }
     if (b >= 0) {
       EXPECT_EQ(net.AddArc(d, b), 0);
-      if (infoB > 0) EXPECT_EQ(net.AddArc(seen[infoB], b), 0);
+      if (infoB > 0) { EXPECT_EQ(net.AddArc(seen[infoB], b), 0); }
     }
     for (int h : {x, d, b})
       if (h >= 0 && (pick(2) == 1 || (h == d && !delayedPay))) {
@@ -229,7 +229,7 @@ struct RandomDiagram {
     }
     EXPECT_EQ(net.SetNumberOfSlices(slices), 0);
     EXPECT_EQ(net.AddTemporalArc(x, x, 1), 0);
-    if (decisionStep) EXPECT_EQ(net.AddTemporalArc(d, x, 1), 0);
+    if (decisionStep) { EXPECT_EQ(net.AddTemporalArc(d, x, 1), 0); }
     step = rows(decisionStep ? 4 : 2);
     EXPECT_EQ(net.GetNode(x)->GetDefinition()->SetTemporalDefinition(1, step), 0);
     if (delayedPay) {

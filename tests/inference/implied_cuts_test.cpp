@@ -87,8 +87,8 @@ TEST(ImpliedCuts, AContradictionBehindAnImpliedFindingFailsTheTargetsThatDependO
         g.net.SetRelevanceOn(false);
         ASSERT_EQ(g.net.GetNode(g.c)->GetValue()->SetEvidence(1), 0);
         ASSERT_EQ(g.net.GetNode(g.t)->GetValue()->SetEvidence(k.t), 0);
-        if (g.v >= 0) ASSERT_EQ(g.net.GetNode(g.v)->GetValue()->SetEvidence(0), 0);
-        if (k.zImpossible) ASSERT_EQ(g.net.GetNode(g.z)->GetValue()->SetEvidence(1), 0);
+        if (g.v >= 0) { ASSERT_EQ(g.net.GetNode(g.v)->GetValue()->SetEvidence(0), 0); }
+        if (k.zImpossible) { ASSERT_EQ(g.net.GetNode(g.z)->GetValue()->SetEvidence(1), 0); }
         // Switched on again it derives X = s1, and reports what conflicts.
         if (relevance) g.net.SetRelevanceOn(true);
         int target = g.net.FindNode(k.target);
@@ -108,7 +108,7 @@ TEST(ImpliedCuts, AContradictionBehindAnImpliedFindingFailsTheTargetsThatDependO
         // refused, and where Z is impossible.
         double p = -5;
         ASSERT_EQ(g.net.ProbEvidence(&p, false), 0);
-        if (k.status != 0 || k.zImpossible) EXPECT_EQ(p, 0.0);
+        if (k.status != 0 || k.zImpossible) { EXPECT_EQ(p, 0.0); }
       }
 }
 

@@ -83,7 +83,9 @@ void ExpectSetMatches(const VRK_network& net, const Model& model, const std::str
     ASSERT_EQ(set.GetParent(Handle(slot)), m.parent == -8888 ? -8888 : Handle(m.parent)) << context;
     const char* id = set.GetSubmodel(Handle(slot))->header.GetId();
     ASSERT_EQ(id != nullptr, m.hasId) << context;
-    if (id != nullptr) ASSERT_EQ(std::string(id), m.id) << context;
+    if (id != nullptr) {
+      ASSERT_EQ(std::string(id), m.id) << context;
+    }
     VRK_intArray children;
     std::vector<int> expected;
     for (int c : model.Children(slot)) expected.push_back(Handle(c));
@@ -102,8 +104,9 @@ void ExpectSetMatches(const VRK_network& net, const Model& model, const std::str
       bool elsewhere = false;
       for (size_t o = 0; o < model.slots.size(); o++)
         elsewhere = elsewhere || (o != s && model.slots[o].live && model.slots[o].hasId && model.slots[o].id == id);
-      if (model.slots[s].live)
+      if (model.slots[s].live) {
         ASSERT_EQ(set.IdExistsElsewhere(id.c_str(), Handle(static_cast<int>(s))), elsewhere) << id << context;
+      }
     }
   }
   // Breadth first from the main submodel, each level's children in slot
