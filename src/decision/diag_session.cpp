@@ -223,11 +223,12 @@ int VRK_diagNetwork::GetFaultProbability(int index, double& probability) const {
   return 0;
 }
 
+// Always updated, as the list by probability is: fault values that read valid
+// can still rest on evidence that a later table change made impossible (an
+// observed or implied fault keeps its value), and only an update finds that.
 int VRK_diagNetwork::FindMostLikelyFault() {
-  bool stale = false;
-  for (const VRK_diagFault& fault : faults_)
-    if (!IsValidValue(network_, fault.node)) stale = true;
-  if (stale && UpdateFaultBeliefs() != 0) return kFaultBeliefsFailed;
+  if (faults_.empty()) return kNoFaults;
+  if (UpdateFaultBeliefs() != 0) return kFaultBeliefsFailed;
   double best = -1.0;
   int result = kNoFaults;
   for (size_t i = 0; i < faults_.size(); i++) {

@@ -178,6 +178,27 @@ TEST(DiagSession, MostLikelyFaultTellsNoFaultsFromAFailedUpdate) {
   EXPECT_EQ(session.FindMostLikelyFault(), 0);
 }
 
+// T a copy of the fault node F; T = 1 observed implies F = 1. F's table then
+// set to (1, 0) makes that evidence impossible while F's value still reads
+// valid (an implied node keeps its value): the most likely fault is not
+// picked from it, the failed update's -43 stays with the session.
+TEST(DiagSession, MostLikelyFaultIsNotReadFromEvidenceMadeImpossible) {
+  VRK_network net;
+  int f = AddCpt(net, "F", 2, {}, {0.5, 0.5});
+  int t = AddCpt(net, "T", 2, {f}, {1, 0, 0, 1});
+  MakeFaultNode(net, f, {1});
+  MakeTest(net, t);
+  VRK_diagNetwork session(&net);
+  ASSERT_EQ(session.InstantiateObservation(t, 1), 0);
+  EXPECT_EQ(session.FindMostLikelyFault(), 0);
+  ASSERT_EQ(net.GetNode(f)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
+  EXPECT_EQ(session.FindMostLikelyFault(), VRK_diagNetwork::kFaultBeliefsFailed);
+  std::string why;
+  EXPECT_EQ(session.GetFaultBeliefStatus(why), -43);
+  ASSERT_EQ(net.GetNode(f)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5}), 0);
+  EXPECT_EQ(session.FindMostLikelyFault(), 0);
+}
+
 TEST(DiagSession, RestartClearsEvidenceAndSetsTheDefaultsAgain) {
   TwoFaultNodes n;
   VRK_diagNetwork session(&n.net);

@@ -163,7 +163,7 @@ public class DiagNetwork extends Wrapper {
      */
     public synchronized native int[] getPursuedFaults();
     /**
-     * Finds the fault with the largest posterior probability; the faults' probabilities are updated first when they are out of date.
+     * Finds the fault with the largest posterior probability; the faults' probabilities are updated first, so that evidence a later table change made impossible is found (-43) rather than read from values that still look current.
      *
      * @return its index in the list of faults; -2 when the network has no fault
      * @throws TARSKException when this object or its network was closed
