@@ -1,5 +1,6 @@
 #include "decision/shachter_solver.h"
 
+#include <memory>
 #include <string>
 
 #include "decision/cooper_solver.h"
@@ -77,9 +78,25 @@ int VRK_shachterSolver::RefuseUnsolvable(VRK_network& net) {
   return net.GetLogger()->Error(-2, why.c_str(), "Can't solve this network using best policy algorithm: ");
 }
 
+// A parent whose outcome the evidence implies through tables of 0 and 1
+// entries is known as surely as an observed one, whatever the network's
+// switches of relevance reasoning and propagation (which decide only whether
+// the network holds the implied findings now): where a parent seems to lack
+// evidence, the implied findings are worked out afresh on a copy, as Cooper's
+// solver does, before the diagram is refused.
 bool VRK_shachterSolver::CheckSolvable(std::string& why) {
   VRK_intArray order;
   network->GetDecisionOrder(order);
+  std::unique_ptr<VRK_network> implied;
+  auto known = [&](int handle) {
+    if (VRK_CooperSolver::HasEvidence(*network, handle)) return true;
+    if (!implied) {
+      implied.reset(new VRK_network(*network));
+      implied->InvalidateSolvedValues();
+      implied->DeriveImpliedFindings();
+    }
+    return VRK_CooperSolver::HasEvidence(*implied, handle);
+  };
   for (int i = 0; i < order.GetSize(); i++) {
     int h = order[i];
     if (TypeOf(*network, h) != VRK_nodeDef::kDecision || VRK_CooperSolver::HasEvidence(*network, h)) continue;
@@ -87,7 +104,7 @@ bool VRK_shachterSolver::CheckSolvable(std::string& why) {
     std::string unobserved;
     int count = 0;
     for (int k = 0; k < parents.GetSize(); k++) {
-      if (VRK_CooperSolver::HasEvidence(*network, parents[k])) continue;
+      if (known(parents[k])) continue;
       unobserved += std::string(count++ == 0 ? "" : ", ") + "'" + IdOf(parents[k]) + "'";
     }
     if (count == 0) return true;

@@ -259,4 +259,25 @@ TEST(ShachterSolver, EvidenceThatAllowsOnlyTheWorstChoicesStillRecommends) {
   }
 }
 
+// E observed s0; C a copy of E, so C = s0 is implied; D sees C. U(C, D):
+// (1, 0 | 0, 5), so knowing C = s0 the first choice is best. The parent's
+// implied outcome is known as surely as an observed one whatever the
+// switches of relevance reasoning and propagation: the same recommendation
+// with them on and off, and the same as with C observed.
+TEST(ShachterSolver, AParentImpliedByTheEvidenceCountsAsObserved) {
+  for (int route = 0; route < 4; route++) {
+    SCOPED_TRACE(route);
+    VRK_network net;
+    int e = AddNode(net, 18, "E", 2, {}, {0.5, 0.5});
+    int c = AddNode(net, 18, "C", 2, {e}, {1, 0, 0, 1});
+    int d = AddNode(net, 17, "D", 2, {c});
+    AddNode(net, 8, "U", 0, {c, d}, {1, 0, 0, 5});
+    if (route == 1) net.SetRelevanceOn(false);
+    if (route == 2) net.SetFlags(net.GetFlags() & ~VRK_network::kPropagationOn);
+    ASSERT_EQ(net.GetNode(route == 3 ? c : e)->GetValue()->SetEvidence(0), 0);
+    ASSERT_EQ(Solve(net), 0) << net.GetLogger()->GetLastErrorMessage();
+    ExpectNear(ValueOf(net, d), {1, 0}, 0);
+  }
+}
+
 }  // namespace shachter_solver_test
