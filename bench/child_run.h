@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,35 @@ inline int RunBenchmarks(std::vector<char*>& arguments, void (*registerCases)())
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+// An option of a program's own: "--name=" (the prefix) and its value, which
+// set takes.
+struct ProgramOption {
+  const char* prefix;
+  std::function<void(const char*)> set;
+};
+
+// The main of a program whose cases also run as first calls in a process of
+// their own: its options are taken, "--first <case>" runs that case through
+// runFirst (the child's side of RunSelf), and the rest goes to the benchmark
+// library with the cases registerCases registers.
+inline int MainWithFirstCalls(int argc, char** argv, const std::vector<ProgramOption>& options,
+                              int (*runFirst)(const std::string&), void (*registerCases)()) {
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) return runFirst(argv[i + 1]);
+    bool taken = false;
+    for (const ProgramOption& option : options) {
+      size_t length = std::strlen(option.prefix);
+      if (std::strncmp(argv[i], option.prefix, length) != 0) continue;
+      option.set(argv[i] + length);
+      taken = true;
+      break;
+    }
+    if (!taken) rest.push_back(argv[i]);
+  }
+  return RunBenchmarks(rest, registerCases);
 }
 
 // Registers a case twice: BM_First/<name>, one iteration whose time the

@@ -709,22 +709,11 @@ void Register() {
 
 }  // namespace
 
-// Own options first (--size=V, --first-runs=N and the child mode
-// --first <case>), the rest to the benchmark library.
+// Own options (--size=V, --first-runs=N and the child mode --first <case>),
+// the rest to the benchmark library.
 int main(int argc, char** argv) {
-  std::vector<char*> rest = {argv[0]};
-  std::string first;
-  for (int i = 1; i < argc; i++) {
-    if (std::strncmp(argv[i], "--size=", 7) == 0) {
-      size = std::max(4, std::atoi(argv[i] + 7));
-    } else if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
-      firstRuns = std::max(1, std::atoi(argv[i] + 13));
-    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
-      first = argv[++i];
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  if (!first.empty()) return RunFirst(first);
-  return tarsk_bench::RunBenchmarks(rest, Register);
+  return tarsk_bench::MainWithFirstCalls(argc, argv,
+                                         {{"--size=", [](const char* v) { size = std::max(4, std::atoi(v)); }},
+                                          {"--first-runs=", [](const char* v) { firstRuns = std::max(1, std::atoi(v)); }}},
+                                         RunFirst, Register);
 }

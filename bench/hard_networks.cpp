@@ -171,18 +171,10 @@ void Register() {
 
 }  // namespace
 
-// Own options first (--first-runs=N, and the child mode --first <case>), the
-// rest to the benchmark library.
+// Own options (--first-runs=N and the child mode --first <case>), the rest to
+// the benchmark library.
 int main(int argc, char** argv) {
-  std::vector<char*> rest = {argv[0]};
-  for (int i = 1; i < argc; i++) {
-    if (std::strncmp(argv[i], "--first-runs=", 13) == 0) {
-      firstRuns = std::max(1, std::atoi(argv[i] + 13));
-    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
-      return RunFirst(argv[i + 1]);
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  return tarsk_bench::RunBenchmarks(rest, Register);
+  return tarsk_bench::MainWithFirstCalls(
+      argc, argv, {{"--first-runs=", [](const char* v) { firstRuns = std::max(1, std::atoi(v)); }}}, RunFirst,
+      Register);
 }

@@ -212,20 +212,9 @@ void Register() {
 
 }  // namespace
 
-// Own options first (--scale=N and the child mode --first <case>), the rest
-// to the benchmark library.
+// Own options (--scale=N and the child mode --first <case>), the rest to the
+// benchmark library.
 int main(int argc, char** argv) {
-  std::vector<char*> rest = {argv[0]};
-  std::string first;
-  for (int i = 1; i < argc; i++) {
-    if (std::strncmp(argv[i], "--scale=", 8) == 0) {
-      scale = std::max(1L, std::atol(argv[i] + 8));
-    } else if (std::strcmp(argv[i], "--first") == 0 && i + 1 < argc) {
-      first = argv[++i];
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  if (!first.empty()) return RunFirst(first);
-  return tarsk_bench::RunBenchmarks(rest, Register);
+  return tarsk_bench::MainWithFirstCalls(
+      argc, argv, {{"--scale=", [](const char* v) { scale = std::max(1L, std::atol(v)); }}}, RunFirst, Register);
 }
