@@ -19,6 +19,17 @@ bool AnyParentWithoutEvidence(const VRK_network& net, const VRK_node& node) {
   return false;
 }
 
+// Whether a node that comes into the set or leaves it changes how walks
+// pass it in a way the walk of the change that moved it does not make up
+// for: a decision stops every walk that comes from a child, so the walk of
+// the change never climbs through it to the nodes above, whose part in the
+// set changes with it; a node with propagated evidence bounces walks from
+// its parents up to its other parents only while it is in the set.
+bool ChangesWalks(const VRK_network& net, const VRK_node& node) {
+  return VRK_nodeDef::IsDecisionType(node.GetType()) ||
+         (node.GetValue()->HasPropagatedEvidence() && AnyParentWithoutEvidence(net, node));
+}
+
 bool Real(int flags) {
   return (flags & (VRK_nodeVal::kEvidence | VRK_nodeVal::kPropagated)) == VRK_nodeVal::kEvidence;
 }
@@ -175,17 +186,74 @@ void VRK_evidenceAncestors::EvidenceChanged(VRK_network& net, int handle, int ol
   }
 }
 
-bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
-  Ensure(net, evidenceFree);
+bool VRK_evidenceAncestors::NewcomersChangeWalks(VRK_network& net, int handle, bool self) {
   // The ancestors not in the set yet, each once: the set is closed upwards.
   seen_.Begin(net.GetSlotCount());
+  if (self) {
+    const VRK_node* node = net.GetNode(handle);
+    if (node == nullptr || Contains(handle)) return false;
+    if (ChangesWalks(net, *node)) return true;
+    seen_.FirstVisitGrowing(handle);
+  }
   bool reached = false;
   Climb(net, handle, [&](int p) {
     if (reached || Contains(p) || !seen_.FirstVisitGrowing(p)) return false;
-    const VRK_node* parent = net.GetNode(p);
-    reached = VRK_nodeDef::IsDecisionType(parent->GetType()) ||
-              (parent->GetValue()->HasPropagatedEvidence() && AnyParentWithoutEvidence(net, *parent));
+    reached = ChangesWalks(net, *net.GetNode(p));
     return !reached;
   });
+  return reached;
+}
+
+bool VRK_evidenceAncestors::WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
+  Ensure(net, evidenceFree);
+  return NewcomersChangeWalks(net, handle, false);
+}
+
+bool VRK_evidenceAncestors::ArcWouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int parent,
+                                                           int child) {
+  Ensure(net, evidenceFree);
+  // The arc gives the parent a reason only from a child with real evidence
+  // or in the set.
+  if (!HasReal(net, child) && !Contains(child)) return false;
+  return NewcomersChangeWalks(net, parent, true);
+}
+
+bool VRK_evidenceAncestors::ClearingWouldDropImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle) {
+  Ensure(net, evidenceFree);
+  const VRK_node* node = net.GetNode(handle);
+  // A node in the set gives its parents their reason whatever its own
+  // evidence; without real evidence it gives none to take away.
+  if (node == nullptr || empty_ || !HasReal(net, handle) || In(handle)) return false;
+  // With a directed cycle the set is found afresh once the finding goes:
+  // what leaves it is not known beforehand.
+  if (!acyclic_) return true;
+  Grow(net.GetSlotCount());
+  // Lower, tried: every reason taken is noted and given back at the end.
+  bool reached = false;
+  taken_.clear();
+  auto giveBack = [this] {
+    for (int h : taken_) reasons_[static_cast<size_t>(h)]++;
+    taken_.clear();
+  };
+  try {
+    const VRK_intArray& parents = node->Parents();
+    stack_.clear();
+    for (int i = 0; i < parents.GetSize(); i++) stack_.push_back(parents[i]);
+    while (!stack_.empty() && !reached) {
+      int h = stack_.back();
+      stack_.pop_back();
+      taken_.push_back(h);
+      if (--reasons_[static_cast<size_t>(h)] > 0) continue;
+      const VRK_node* leaving = net.GetNode(h);
+      reached = ChangesWalks(net, *leaving);
+      if (HasReal(net, h)) continue;
+      const VRK_intArray& above = leaving->Parents();
+      for (int i = 0; i < above.GetSize(); i++) stack_.push_back(above[i]);
+    }
+  } catch (...) {
+    giveBack();
+    throw;
+  }
+  giveBack();
   return reached;
 }

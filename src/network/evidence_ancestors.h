@@ -39,12 +39,21 @@ class VRK_evidenceAncestors {
   // evidence and a parent without evidence, or a decision, an ancestor of
   // evidence that is not one now.
   bool WouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
+  // The same for a new arc from parent to child.
+  bool ArcWouldReachImpliedOrDecision(VRK_network& net, bool& evidenceFree, int parent, int child);
+  // Whether clearing the real evidence of the node would take such a node
+  // out of the set. May allocate; the set is as before either way.
+  bool ClearingWouldDropImpliedOrDecision(VRK_network& net, bool& evidenceFree, int handle);
 
  private:
   // Goes up from the node to the parents `take` answers true for, and on
   // from them.
   template <class Take>
   void Climb(VRK_network& net, int handle, Take take);
+  // Whether the node or one of its ancestors not in the set yet is a node
+  // that would change how walks pass it by coming in (the node itself is
+  // looked at when `self`).
+  bool NewcomersChangeWalks(VRK_network& net, int handle, bool self);
   // One reason more (fewer) for the node to count; a node that comes in
   // (goes out) without real evidence of its own gives (takes) one to each
   // of its parents, and so on up.
@@ -60,6 +69,8 @@ class VRK_evidenceAncestors {
   // that have real evidence or count.
   std::vector<int> reasons_;
   std::vector<int> stack_;
+  // The reasons a trial clearing took, to give back (one entry per reason).
+  std::vector<int> taken_;
   VRK_visitStamps seen_;
   bool known_ = false;
   // Known to be empty without `in_` (a network without evidence).

@@ -558,7 +558,7 @@ class VRK_network {
   void AllTablesMayChange();
   // Called before a new arc changes the graph: the walks owed that the arc
   // could lead further than they went are done first.
-  void BeforeArcAdded(int child);
+  void BeforeArcAdded(int parent, int child);
   // Called before an arc is removed: notes the walks its removal owes and
   // answers true when that stays exact; false when the caller must finish
   // the walks owed and walk the removal at once.
@@ -858,6 +858,11 @@ class VRK_network {
   // evidence: the first then bounces walks it stopped, and walks do not
   // climb through the other (pending_relevance.h).
   bool FindingReachesImplied(int handle);
+  // The same for clearing the node's finding (such a node would stop being
+  // an ancestor of evidence) and for a new arc; true when memory runs out
+  // finding out.
+  bool ClearingDropsImplied(int handle);
+  bool ArcReachesImplied(int parent, int child);
   bool AnyPropagatedEvidence();
   bool IsInfluenceDiagramCached();
   // Whether some node is outside the contemporal part (a temporal plate).

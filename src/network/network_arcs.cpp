@@ -91,7 +91,7 @@ int VRK_network::AddArc(int parent, int child, int layer) {
   if (layer == 1) return AddCostArc(parent, child);
   int status = ValidateArc(parent, child);
   if (status != 0) return ArcRefused(parent, child, status);
-  BeforeArcAdded(child);
+  BeforeArcAdded(parent, child);
   // An arc added without the cycle test may close a cycle.
   if (readFlags_ & kNoCycleTest) mayHaveCycle_ = true;
   InvalidatePartialOrder();

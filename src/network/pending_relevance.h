@@ -146,9 +146,13 @@ struct VRK_pendingRelevance {
 // value stale; decisions do not pass a walk that comes from a child. The
 // notes are walked before anything makes a decision's value valid (its
 // evidence changes, an update) and before a decision or a utility comes or
-// goes, and a finding that makes a decision an ancestor of evidence is
-// walked first: walks from below never climb through it to the nodes above,
-// which become ancestors of evidence too. Likelihoods, which make a node an
+// goes, and a finding or a new arc that makes a decision an ancestor of
+// evidence is walked first: walks from below never climb through it to the
+// nodes above, which become ancestors of evidence too. So is a finding
+// cleared that makes a decision stop being one: a walk owed from a node
+// above the decision went on to the node's parents at its time, as the node
+// was an ancestor of evidence then; walked later, it would not, and the walk
+// of the cleared finding stops at the decision. Likelihoods, which make a node an
 // ancestor of evidence without a walk of their own, and removed arcs, whose
 // walks depend on the ancestors of evidence at their time, are walked at
 // once there.

@@ -260,11 +260,14 @@ int VRK_network::RelevanceOnArcAdded(int child) {
   });
 }
 
-void VRK_network::BeforeArcAdded(int child) {
+void VRK_network::BeforeArcAdded(int parent, int child) {
   // An arc that joins no notes (relevance reasoning off for it, or walked
-  // at once) must not lead the walks owed where they did not go either.
+  // at once) must not lead the walks owed where they did not go either; nor
+  // may one that makes a decision an ancestor of evidence, which the walk
+  // of the arc does not climb through to the nodes above it.
   bool owed = pending_.Any();
-  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child)))
+  if (owed && (!pending_.cleared.empty() || pending_.arcsRemoved || !CanDeferRelevance(kOnArcAdded, child) ||
+               ArcReachesImplied(parent, child)))
     RunPendingRelevance(nullptr);
 }
 

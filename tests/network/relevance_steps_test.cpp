@@ -66,6 +66,9 @@ std::function<int(VRK_network&)> Link(const char* parent, const char* child) {
 std::function<int(VRK_network&)> Delete(const char* id) {
   return [=](VRK_network& net) { return net.DeleteNode(net.FindNode(id)); };
 }
+std::function<int(VRK_network&)> Table(const char* id, std::vector<double> items) {
+  return [=](VRK_network& net) { return net.GetNode(net.FindNode(id))->GetDefinition()->SetDefinition(items); };
+}
 std::function<int(VRK_network&)> Number(const char* id, double x) {
   return [=](VRK_network& net) { return Val(net, id)->SetEvidence(x); };
 }
@@ -106,6 +109,22 @@ void Decision(VRK_network& net) {
   int x = AddCpt(net, "x", 2, {d}, {0.2, 0.8, 0.7, 0.3});
   tarsk_test::AddNode(net, VRK_nodeDef::kUtility, "u", 0, {d, x});
   AddCpt(net, "y", 2);
+}
+
+// p -> x -> decision d -> o.
+void DecisionAboveChance(VRK_network& net) {
+  int p = AddCpt(net, "p", 2, {}, {0.3, 0.7});
+  int x = AddCpt(net, "x", 2, {p}, {0.2, 0.8, 0.6, 0.4});
+  int d = tarsk_test::AddNode(net, VRK_nodeDef::kDecision, "d", 2, {x});
+  AddCpt(net, "o", 2, {d}, {0.9, 0.1, 0.4, 0.6});
+}
+
+// p -> x -> decision d, and y apart.
+void DecisionBesideChance(VRK_network& net) {
+  int p = AddCpt(net, "p", 2, {}, {0.3, 0.7});
+  int x = AddCpt(net, "x", 2, {p}, {0.2, 0.8, 0.6, 0.4});
+  tarsk_test::AddNode(net, VRK_nodeDef::kDecision, "d", 2, {x});
+  AddCpt(net, "y", 2, {}, {0.55, 0.45});
 }
 
 // The chain and an unconnected e.
@@ -260,6 +279,32 @@ const std::vector<Case>& Cases() {
            // A decision walks down only.
            {"d cleared", Clear("d"), 0, {"d", "u"}, {}},
            {"x cleared", Clear("x"), 0, {"d", "x", "u"}, {}},
+       }},
+      {"a finding below a decision cleared after a change above it",
+       DecisionAboveChance,
+       {
+           // Up from o to d: a decision met from a child is stale and stops
+           // the walk.
+           {"o = 0", Set("o", 0), 0, {"d"}, {}},
+           // x is an ancestor of o's finding (through d): down to d and o,
+           // which bounces back to d, and up to p.
+           {"x's table changed", Table("x", {0.5, 0.5, 0.1, 0.9}), 0, {"p", "x", "d"}, {}},
+           // Up from o to d, which stops the walk: p is no concern of o's
+           // finding here. Taken together with the table change, whose walk
+           // went on to p while x was an ancestor of evidence, p must end
+           // stale all the same.
+           {"o cleared", Clear("o"), 0, {"d", "o"}, {}},
+       }},
+      {"an arc that makes a decision an ancestor of a finding",
+       DecisionBesideChance,
+       {
+           {"y = 0", Set("y", 0), 0, {}, {}},
+           // x is no ancestor of evidence: down to d only.
+           {"x's table changed", Table("x", {0.5, 0.5, 0.1, 0.9}), 0, {"x", "d"}, {}},
+           // Up from y to d, which stops the walk. Taken together with the
+           // table change, the walk from x must not go on to p, as x became
+           // an ancestor of evidence only after it.
+           {"arc d -> y", Link("d", "y"), 0, {"d"}, {}},
        }},
       {"virtual evidence",
        ChainAndLoner,
