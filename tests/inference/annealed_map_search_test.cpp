@@ -182,15 +182,18 @@ void MakeProblem(Problem& p, int seed) {
 }
 
 // Against the joint by enumeration, on random networks under the default
-// schedule and a slow one. Whatever the schedule, no single MAP node's change
-// improves the answer (the search ends with a climb), and the score is the
-// answer's own probability given the evidence. The slow schedule, several
-// sweeps per temperature, finds the most probable of all the assignments its
-// single-node moves can reach from the answer through possible ones: the
-// MAP itself, unless impossible assignments wall the MAP off (as in
-// KeepsToTheAssignmentsItsMovesReach; these networks do that about once in
-// 3,000 seeds). The default schedule, over in a few dozen node steps, may
-// stop at a lesser local optimum.
+// schedule and a slow one. Whatever the schedule and seed, the answer is
+// possible, no single MAP node's change improves it (the search ends with a
+// climb), and the score is its own probability given the evidence.
+// Beyond that the search is a stochastic one. The slow schedule, several
+// sweeps per temperature, finds the most probable of the assignments that
+// single-node moves reach from the answer through possible ones: the MAP
+// itself, unless impossible assignments wall it off (as in
+// KeepsToTheAssignmentsItsMovesReach; about once in 3,000 of these seeds).
+// It does so for every committed seed; wide runs have found it miss about 3
+// times in 100,000 seeds (a deep valley between two groups of assignments),
+// so the check allows a miss in a thousand seeds. The default schedule,
+// over in a few dozen node steps, often stops at a lesser local optimum.
 TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
   VRK_annealedMapTuning slow;
   slow.speed = 0.95;
@@ -204,7 +207,10 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
   };
   const Schedule schedules[] = {{"default", VRK_annealedMapTuning(), false},
                                 {"slow", slow, true}};
+  int seeds = 0;
+  std::vector<int> missed;
   for (int seed : tarsk_test::Seeds(40)) {
+    seeds++;
     for (const Schedule& schedule : schedules) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << schedule.name);
       Problem p;
@@ -229,13 +235,16 @@ TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
       ASSERT_GT(found, 0);
       for (size_t next : Neighbours(p.net, p.mapNodes, answer))
         EXPECT_LE(truth.joint[next], found * (1 + 1e-9)) << "assignment " << next;
-      if (schedule.findsBestReachable) {
-        double best = BestReachable(p.net, p.mapNodes, truth.joint, answer);
-        EXPECT_NEAR(found, best, 1e-12 * best);
-      }
+      if (schedule.findsBestReachable &&
+          found < BestReachable(p.net, p.mapNodes, truth.joint, answer) * (1 - 1e-12))
+        missed.push_back(seed);
       EXPECT_NEAR(score, found / truth.evidence, 1e-12);
     }
   }
+  std::string seedList;
+  for (int seed : missed) seedList += " " + std::to_string(seed);
+  EXPECT_LE(1000 * missed.size(), static_cast<size_t>(seeds))
+      << "the slow schedule missed the best reachable assignment at seeds" << seedList;
 }
 
 // b has 40 outcomes and a 22: a0, a1 and twenty others. The joint is
