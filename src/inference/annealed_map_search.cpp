@@ -154,6 +154,8 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
     if (int status = Observe(network, mapNodes[i], state)) return status;
   }
   bestConfig_ = config;
+  passed_ = best_;
+  passedConfig_ = config;
 
   double T = Tinit_;
   double P = best_;
@@ -201,6 +203,12 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
           bestConfig_ = config;
           improved = true;
         }
+        // The schedule counts only gains above that threshold, but the
+        // answer is never worse than a configuration the search passed.
+        if (P > passed_) {
+          passed_ = P;
+          passedConfig_ = config;
+        }
         history_.push_back(P);
         if (int status = Observe(network, handle, config[i])) return status;
       }
@@ -223,9 +231,44 @@ int VRK_annealedMapSearch::Run(VRK_network& network, const VRK_intArray& mapNode
       sinceReheat = 0;
     }
   }
+  if (int status = Climb(network, mapNodes, progress)) return status;
   score = best_;
   probEvidence = evidenceProbability;
   mapStates = bestConfig_;
+  return 0;
+}
+
+int VRK_annealedMapSearch::Climb(VRK_network& network, const VRK_intArray& mapNodes,
+                                 VRK_progress* progress) {
+  int count = mapNodes.GetSize();
+  VRK_intArray config = passedConfig_;
+  double P = passed_;
+  // The network holds where the annealing ended; set one node at a time
+  // over it, the best configuration could meet evidence that contradicts it.
+  for (int i = 0; i < count; i++) network.GetNode(mapNodes[i])->GetValue()->ClearEvidence();
+  for (int i = 0; i < count; i++)
+    if (int status = Observe(network, mapNodes[i], config[i])) return status;
+  std::vector<double> beliefs;
+  for (int sweep = 0; sweep <= iStopSteps_; sweep++) {
+    bool moved = false;
+    for (int i = 0; i < count; i++) {
+      if (progress != nullptr && !progress->Tick(nullptr, -1.0)) return -99;
+      int handle = mapNodes[i];
+      network.GetNode(handle)->GetValue()->ClearEvidence();
+      if (int status = Posterior(network, handle, beliefs)) return status;
+      int s = config[i];
+      int k = static_cast<int>(std::max_element(beliefs.begin(), beliefs.end()) - beliefs.begin());
+      if (beliefs[static_cast<size_t>(k)] > beliefs[static_cast<size_t>(s)] * (1 + kClimbGain)) {
+        P *= beliefs[static_cast<size_t>(k)] / beliefs[static_cast<size_t>(s)];
+        config[i] = k;
+        moved = true;
+      }
+      if (int status = Observe(network, handle, config[i])) return status;
+    }
+    if (!moved) break;
+  }
+  best_ = std::min(P, 1.0);
+  bestConfig_ = config;
   return 0;
 }
 

@@ -9,9 +9,13 @@
 // then repeatedly proposes for each node another state drawn in proportion
 // to its belief given the rest, accepting improvements and, with a chance
 // that shrinks with the temperature, worse states. It reheats after a run of
-// steps without improvement and stops after a longer one. The search's own
-// generator is seeded from the caller's seed, so a non-zero seed repeats the
-// run exactly.
+// steps without improvement and stops after a longer one, then climbs from
+// the most probable configuration it met, one node at a time, until no
+// single node's change improves it. Moves never pass through a
+// configuration the evidence makes impossible, so a better configuration
+// walled off by impossible ones is not reached. The search's own generator
+// is seeded from the caller's seed, so a non-zero seed repeats the run
+// exactly.
 #ifndef TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 #define TARSK_INFERENCE_ANNEALED_MAP_SEARCH_H
 
@@ -50,9 +54,28 @@ class VRK_annealedMapSearch {
   // The node alone as target, its posterior into `beliefs`; the update's status.
   int Posterior(VRK_network& network, int handle, std::vector<double>& beliefs) const;
   int Observe(VRK_network& network, int handle, int state) const;
+  // The annealing passes the best configuration it met to this climb, yet
+  // its proposals are random draws: the one state of a node that would
+  // improve that configuration may never have been drawn. From there the
+  // climb sweeps the MAP nodes, each moved to its most probable state given
+  // the rest when that raises the probability, until a sweep moves none (at
+  // most iStopSteps + 1 sweeps, so that an approximate belief update, whose
+  // noise can look like a gain, cannot keep it going). best_ and
+  // bestConfig_ become its end point; the network holds that configuration.
+  int Climb(VRK_network& network, const VRK_intArray& mapNodes, VRK_progress* progress);
 
+  // A climb step must raise the probability by more than this share: a
+  // smaller gain is within the rounding of the belief update, and a climb
+  // that followed it could go round in circles.
+  static constexpr double kClimbGain = 1e-9;
+
+  // best_ and bestConfig_ steer the schedule: they move only on a gain of
+  // more than 1.00001 times. passed_ and passedConfig_ are the most
+  // probable configuration the search has been in.
   double best_ = 1.0;
   VRK_intArray bestConfig_;
+  double passed_ = 1.0;
+  VRK_intArray passedConfig_;
   double speed_ = 0.8;
   double Tinit_ = 0.99;
   int numCycle_ = 1;

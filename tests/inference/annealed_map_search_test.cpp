@@ -96,6 +96,42 @@ size_t AssignmentIndex(VRK_network& net, const std::vector<int>& mapNodes,
   return a;
 }
 
+// The assignments one MAP node's change away from assignment a.
+std::vector<size_t> Neighbours(VRK_network& net, const std::vector<int>& mapNodes, size_t a) {
+  std::vector<size_t> out;
+  size_t stride = 1;
+  for (int m : mapNodes) {
+    size_t n = static_cast<size_t>(net.GetNode(m)->GetDefinition()->GetNumberOfOutcomes());
+    size_t digit = (a / stride) % n;
+    for (size_t x = 0; x < n; x++)
+      if (x != digit) out.push_back(a + x * stride - digit * stride);
+    stride *= n;
+  }
+  return out;
+}
+
+// The largest joint among the assignments that single-node changes reach
+// from assignment a without passing one of joint 0: the search never moves
+// to an impossible assignment, so these are all it can visit from a.
+double BestReachable(VRK_network& net, const std::vector<int>& mapNodes,
+                     const std::vector<double>& joint, size_t a) {
+  std::vector<char> seen(joint.size(), 0);
+  std::vector<size_t> open{a};
+  seen[a] = 1;
+  double best = 0;
+  while (!open.empty()) {
+    size_t at = open.back();
+    open.pop_back();
+    best = std::max(best, joint[at]);
+    for (size_t next : Neighbours(net, mapNodes, at))
+      if (seen[next] == 0 && joint[next] > 0) {
+        seen[next] = 1;
+        open.push_back(next);
+      }
+  }
+  return best;
+}
+
 class Ticks : public VRK_progress {
  public:
   explicit Ticks(int cancelAt = -1) : cancelAt_(cancelAt) {}
@@ -145,39 +181,154 @@ void MakeProblem(Problem& p, int seed) {
   }
 }
 
-TEST(AnnealedMapSearch, FindsTheMapOfSmallNetworks) {
-  for (int seed : tarsk_test::Seeds(40)) {
-    Problem p;
-    MakeProblem(p, seed);
-    // Single-node moves must sometimes cross configurations of low
-    // probability: a slow schedule with several sweeps per temperature.
+// Against the joint by enumeration, on random networks under the default
+// schedule and a slow one. Whatever the schedule and seed, the answer is
+// possible, no single MAP node's change improves it (the search ends with a
+// climb), and the score is its own probability given the evidence.
+// Beyond that the search is a stochastic one. The slow schedule, several
+// sweeps per temperature, finds the most probable of the assignments that
+// single-node moves reach from the answer through possible ones: the MAP
+// itself, unless impossible assignments wall it off (as in
+// KeepsToTheAssignmentsItsMovesReach; about once in 3,000 of these seeds).
+// It does so for every committed seed; wide runs have found it miss about 3
+// times in 100,000 seeds (a deep valley between two groups of assignments),
+// so the check allows a miss in a thousand seeds. The default schedule,
+// over in a few dozen node steps, often stops at a lesser local optimum.
+TEST(AnnealedMapSearch, FindsTheBestAssignmentItsMovesReach) {
+  VRK_annealedMapTuning slow;
+  slow.speed = 0.95;
+  slow.numCycle = 3;
+  slow.iReheatSteps = 10;
+  slow.iStopSteps = 40;
+  struct Schedule {
+    const char* name;
     VRK_annealedMapTuning tuning;
-    tuning.speed = 0.95;
-    tuning.numCycle = 3;
-    tuning.iReheatSteps = 10;
-    tuning.iStopSteps = 40;
-    ASSERT_EQ(p.net.SetAnnealedMapTuning(tuning), 0);
-    BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
-    double best = *std::max_element(truth.joint.begin(), truth.joint.end());
+    bool findsBestReachable;
+  };
+  const Schedule schedules[] = {{"default", VRK_annealedMapTuning(), false},
+                                {"slow", slow, true}};
+  int seeds = 0;
+  std::vector<int> missed;
+  for (int seed : tarsk_test::Seeds(40)) {
+    seeds++;
+    for (const Schedule& schedule : schedules) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << schedule.name);
+      Problem p;
+      MakeProblem(p, seed);
+      ASSERT_EQ(p.net.SetAnnealedMapTuning(schedule.tuning), 0);
+      BruteForce truth = Enumerate(p.net, p.mapNodes, p.evidence);
 
-    VRK_network copy(p.net);
+      VRK_network copy(p.net);
+      VRK_intArray states;
+      states.SetSize(p.map.GetSize());
+      states.Fill(0);
+      double score = -1, pe = -1;
+      VRK_annealedMapSearch search;
+      ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe,
+                           seed, nullptr),
+                0)
+          << copy.GetLogger()->GetLastErrorMessage();
+      ASSERT_EQ(states.GetSize(), p.map.GetSize());
+      EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence);
+      size_t answer = AssignmentIndex(p.net, p.mapNodes, states);
+      double found = truth.joint[answer];
+      ASSERT_GT(found, 0);
+      for (size_t next : Neighbours(p.net, p.mapNodes, answer))
+        EXPECT_LE(truth.joint[next], found * (1 + 1e-9)) << "assignment " << next;
+      if (schedule.findsBestReachable &&
+          found < BestReachable(p.net, p.mapNodes, truth.joint, answer) * (1 - 1e-12))
+        missed.push_back(seed);
+      EXPECT_NEAR(score, found / truth.evidence, 1e-12);
+    }
+  }
+  std::string seedList;
+  for (int seed : missed) seedList += " " + std::to_string(seed);
+  EXPECT_LE(1000 * missed.size(), static_cast<size_t>(seeds))
+      << "the slow schedule missed the best reachable assignment at seeds" << seedList;
+}
+
+// b has 40 outcomes and a 22: a0, a1 and twenty others. The joint is
+// 0.02 at (a0, b0), 0.015 at (a0, bj) for j >= 1, 0.0202 at (a1, b0), 0.015
+// at (ai, b0) for each of the twenty and 0 elsewhere (sum 0.9252). a has the
+// lower entropy and a0 is its most probable outcome, so the greedy start is
+// (a0, b0); (a1, b0), one change of a away, is the MAP. Given b0, a's draw
+// picks a1 only 0.0202 / 0.3202 of the time and at this cold temperature
+// nearly never leaves for a worse outcome; in the two temperature steps of
+// this short schedule the annealing alone most often ends at (a0, b0), and
+// the climb takes the step it missed.
+TEST(AnnealedMapSearch, ClimbsToTheBetterNeighbourTheDrawsMissed) {
+  const int kA = 22, kB = 40;
+  std::vector<double> joint(kA * kB, 0.0);  // a slowest
+  joint[0] = 0.02;
+  for (int j = 1; j < kB; j++) joint[static_cast<size_t>(j)] = 0.015;
+  joint[kB] = 0.0202;
+  for (int i = 2; i < kA; i++) joint[static_cast<size_t>(i * kB)] = 0.015;
+  std::vector<double> pa(kA, 0.0), pba(kA * kB, 0.0);
+  for (int i = 0; i < kA; i++) {
+    const double* row = &joint[static_cast<size_t>(i * kB)];
+    double& rowSum = pa[static_cast<size_t>(i)];
+    for (int j = 0; j < kB; j++) rowSum += row[j];
+    for (int j = 0; j < kB; j++) pba[static_cast<size_t>(i * kB + j)] = row[j] / rowSum;
+  }
+  const double total = 0.9252;
+  for (double& x : pa) x /= total;
+  VRK_network net;
+  int a = AddCpt(net, "a", kA, {}, pa);
+  int b = AddCpt(net, "b", kB, {a}, pba);
+  VRK_annealedMapTuning tuning;
+  tuning.Tinit = 0.01;
+  tuning.kReheat = 0.001;
+  tuning.iReheatSteps = 1;
+  tuning.iStopSteps = 1;
+  ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+  VRK_intArray map, noNodes, noStates;
+  map.Add(b);
+  map.Add(a);
+  for (int seed : tarsk_test::Seeds(8)) {
+    VRK_network copy(net);
     VRK_intArray states;
-    states.SetSize(p.map.GetSize());
+    states.SetSize(2);
     states.Fill(0);
-    double score = -1, pe = -1;
+    double score = 0, pe = 0;
     VRK_annealedMapSearch search;
-    ASSERT_EQ(search.Run(copy, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, seed,
-                         nullptr),
-              0)
-        << seed << ": " << copy.GetLogger()->GetLastErrorMessage();
-    ASSERT_EQ(states.GetSize(), p.map.GetSize());
-    EXPECT_NEAR(pe, truth.evidence, 1e-12 * truth.evidence) << seed;
-    // The answer is a most probable assignment, and its score is its
-    // probability given the evidence.
-    double found = truth.joint[AssignmentIndex(p.net, p.mapNodes, states)];
-    EXPECT_NEAR(found, best, 1e-12 * best) << seed;
+    ASSERT_EQ(search.Run(copy, map, states, noNodes, noStates, score, pe, seed, nullptr), 0);
+    EXPECT_EQ(states[0], 0) << seed;
+    EXPECT_EQ(states[1], 1) << seed;
+    EXPECT_NEAR(score, 0.0202 / total, 1e-12) << seed;
+    EXPECT_NEAR(pe, 1.0, 1e-12) << seed;
+  }
+}
 
-    EXPECT_NEAR(score, found / truth.evidence, 1e-12) << seed;
+// a has three outcomes and b two; the joint is 0.34 at (a0, b1), 0.30 at
+// (a1, b1), 0.36 at (a2, b0) and 0 elsewhere. The greedy start takes b
+// first (lower entropy) at b1, then a0. Every single change from (a2, b0)
+// leads to an impossible assignment, so moves that never enter one cannot
+// reach it: the search answers the best it can reach, (a0, b1), with that
+// assignment's own probability, whatever the seed and however slow the
+// schedule.
+TEST(AnnealedMapSearch, KeepsToTheAssignmentsItsMovesReach) {
+  VRK_network net;
+  int b = AddCpt(net, "b", 2, {}, {0.36, 0.64});
+  int a = AddCpt(net, "a", 3, {b}, {0, 0, 1, 0.34 / 0.64, 0.30 / 0.64, 0});
+  VRK_annealedMapTuning tuning;
+  tuning.speed = 0.95;
+  tuning.numCycle = 3;
+  tuning.iStopSteps = 40;
+  ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
+  VRK_intArray map, noNodes, noStates;
+  map.Add(a);
+  map.Add(b);
+  for (int seed : tarsk_test::Seeds(5)) {
+    VRK_network copy(net);
+    VRK_intArray states;
+    states.SetSize(2);
+    states.Fill(0);
+    double score = 0, pe = 0;
+    VRK_annealedMapSearch search;
+    ASSERT_EQ(search.Run(copy, map, states, noNodes, noStates, score, pe, seed, nullptr), 0);
+    EXPECT_EQ(states[0], 0) << seed;
+    EXPECT_EQ(states[1], 1) << seed;
+    EXPECT_NEAR(score, 0.34, 1e-12) << seed;
   }
 }
 
@@ -217,7 +368,8 @@ TEST(AnnealedMapSearch, SameSeedRepeatsTheRunExactly) {
 
 // Independent MAP nodes: the greedy start is the MAP, so no step improves
 // and the search stops after iStopSteps + 1 temperature steps of numCycle
-// sweeps, one tick per node step.
+// sweeps; the climb then sweeps once and finds nothing to change. One tick
+// per node step, and a cancellation in the climb is a cancellation.
 TEST(AnnealedMapSearch, StopsAfterTheStepsWithoutImprovement) {
   VRK_network net;
   int a = AddCpt(net, "a", 2, {}, {0.8, 0.2});
@@ -238,12 +390,25 @@ TEST(AnnealedMapSearch, StopsAfterTheStepsWithoutImprovement) {
   Ticks progress;
   VRK_annealedMapSearch search;
   ASSERT_EQ(search.Run(net, map, states, noNodes, noStates, score, pe, 5, &progress), 0);
-  EXPECT_EQ(progress.count, (5 + 1) * 2 * 2);
+  const int annealingSteps = (5 + 1) * 2 * 2;
+  EXPECT_EQ(progress.count, annealingSteps + 2);
   EXPECT_EQ(states[0], 0);
   EXPECT_EQ(states[1], 2);
   EXPECT_NEAR(score, 0.8 * 0.6, 1e-15);
   // The search clears the evidence it was not given.
   EXPECT_NEAR(pe, 1.0, 1e-15);
+
+  VRK_intArray untouched;
+  untouched.SetSize(2);
+  untouched.Fill(0);
+  double keptScore = -5, keptPe = -5;
+  Ticks cancelling(annealingSteps + 2);
+  EXPECT_EQ(search.Run(net, map, untouched, noNodes, noStates, keptScore, keptPe, 5, &cancelling),
+            -99);
+  EXPECT_EQ(untouched[0], 0);
+  EXPECT_EQ(untouched[1], 0);
+  EXPECT_EQ(keptScore, -5);
+  EXPECT_EQ(keptPe, -5);
 }
 
 TEST(AnnealedMapSearch, NoMapNodes) {
@@ -286,16 +451,36 @@ class FailingAfter : public tarsk_test::EnumerationAlgorithm {
  public:
   explicit FailingAfter(int runs) : left_(runs) {}
   int UpdateBeliefs(VRK_network& network) override {
+    calls++;
     if (left_-- > 0) return tarsk_test::EnumerationUpdate(network);
     return network.GetLogger()->Error(-7, "Update refused by the test");
   }
+  int calls = 0;
 
  private:
   int left_;
 };
 
 TEST(AnnealedMapSearch, AFailedUpdateFailsTheSearch) {
-  for (int runs : {0, 1, 3, 10}) {
+  // The number of updates of a whole run, so that the last one, in the
+  // final climb, fails too.
+  int all = 0;
+  {
+    Problem p;
+    MakeProblem(p, 9);
+    FailingAfter never(1 << 30);
+    p.net.SetAlgorithmOverride(0, &never);
+    VRK_intArray states;
+    states.SetSize(p.map.GetSize());
+    states.Fill(0);
+    double score = 0, pe = 0;
+    VRK_annealedMapSearch search;
+    ASSERT_EQ(
+        search.Run(p.net, p.map, states, p.evidenceNodes, p.evidenceStates, score, pe, 2, nullptr),
+        0);
+    all = never.calls;
+  }
+  for (int runs : {0, 1, 3, 10, all - 1}) {
     Problem p;
     MakeProblem(p, 9);
     FailingAfter failing(runs);
