@@ -181,6 +181,18 @@ void MakeProblem(Problem& p, int seed) {
   }
 }
 
+// One search of the MAP nodes, on a copy of the network, without evidence;
+// the search's status.
+int SearchWithoutEvidence(const VRK_network& net, const VRK_intArray& map, int seed, VRK_intArray& states,
+                          double& score, double& pe) {
+  VRK_network copy(net);
+  VRK_intArray noNodes, noStates;
+  states.SetSize(map.GetSize());
+  states.Fill(0);
+  VRK_annealedMapSearch search;
+  return search.Run(copy, map, states, noNodes, noStates, score, pe, seed, nullptr);
+}
+
 // Against the joint by enumeration, on random networks under the default
 // schedule and a slow one. Whatever the schedule and seed, the answer is
 // possible, no single MAP node's change improves it (the search ends with a
@@ -281,17 +293,13 @@ TEST(AnnealedMapSearch, ClimbsToTheBetterNeighbourTheDrawsMissed) {
   tuning.iReheatSteps = 1;
   tuning.iStopSteps = 1;
   ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
-  VRK_intArray map, noNodes, noStates;
+  VRK_intArray map;
   map.Add(b);
   map.Add(a);
   for (int seed : tarsk_test::Seeds(8)) {
-    VRK_network copy(net);
     VRK_intArray states;
-    states.SetSize(2);
-    states.Fill(0);
     double score = 0, pe = 0;
-    VRK_annealedMapSearch search;
-    ASSERT_EQ(search.Run(copy, map, states, noNodes, noStates, score, pe, seed, nullptr), 0);
+    ASSERT_EQ(SearchWithoutEvidence(net, map, seed, states, score, pe), 0);
     EXPECT_EQ(states[0], 0) << seed;
     EXPECT_EQ(states[1], 1) << seed;
     EXPECT_NEAR(score, 0.0202 / total, 1e-12) << seed;
@@ -315,17 +323,13 @@ TEST(AnnealedMapSearch, KeepsToTheAssignmentsItsMovesReach) {
   tuning.numCycle = 3;
   tuning.iStopSteps = 40;
   ASSERT_EQ(net.SetAnnealedMapTuning(tuning), 0);
-  VRK_intArray map, noNodes, noStates;
+  VRK_intArray map;
   map.Add(a);
   map.Add(b);
   for (int seed : tarsk_test::Seeds(5)) {
-    VRK_network copy(net);
     VRK_intArray states;
-    states.SetSize(2);
-    states.Fill(0);
     double score = 0, pe = 0;
-    VRK_annealedMapSearch search;
-    ASSERT_EQ(search.Run(copy, map, states, noNodes, noStates, score, pe, seed, nullptr), 0);
+    ASSERT_EQ(SearchWithoutEvidence(net, map, seed, states, score, pe), 0);
     EXPECT_EQ(states[0], 0) << seed;
     EXPECT_EQ(states[1], 1) << seed;
     EXPECT_NEAR(score, 0.34, 1e-12) << seed;
