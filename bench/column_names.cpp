@@ -13,10 +13,7 @@
 // The file is read outside the timed part.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,21 +22,19 @@
 #include "learning/data/dataset.h"
 #include "network/network.h"
 
+#include "temp_files.h"
+
 namespace {
 
-std::map<int, std::string> paths;
+tarsk_bench::TempFiles files("columns");
 
 const std::string& HeaderlessFile(int columns) {
-  std::string& path = paths[columns];
-  if (!path.empty()) return path;
-  path = "/tmp/tarsk_bench_columns_" + std::to_string(getpid()) + "_" + std::to_string(columns) + ".csv";
-  FILE* out = std::fopen(path.c_str(), "w");
-  for (int r = 0; r < 3; r++) {
-    for (int c = 0; c < columns; c++) std::fprintf(out, "%s%d", c > 0 ? "," : "", (c + r) % 2);
-    std::fputc('\n', out);
-  }
-  std::fclose(out);
-  return path;
+  return files.Get(columns, [columns](FILE* out) {
+    for (int r = 0; r < 3; r++) {
+      for (int c = 0; c < columns; c++) std::fprintf(out, "%s%d", c > 0 ? "," : "", (c + r) % 2);
+      std::fputc('\n', out);
+    }
+  });
 }
 
 bool Read(benchmark::State& state, int columns, VRK_dataset& data) {
@@ -128,6 +123,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& entry : paths) std::remove(entry.second.c_str());
   return 0;
 }

@@ -9,39 +9,34 @@
 // repeated, warm.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "learning/data/dataset.h"
 
+#include "temp_files.h"
+
 namespace {
 
-std::map<int, std::string> paths;
+tarsk_bench::TempFiles files("wide");
 
 const std::string& WideFile(int columns) {
-  std::string& path = paths[columns];
-  if (!path.empty()) return path;
-  path = "/tmp/tarsk_bench_wide_" + std::to_string(getpid()) + "_" + std::to_string(columns) + ".csv";
-  FILE* out = std::fopen(path.c_str(), "w");
-  for (int c = 0; c < columns; c++) std::fprintf(out, "%scolumn_%d", c > 0 ? "," : "", c);
-  std::fputc('\n', out);
-  for (int r = 0; r < 3; r++) {
-    for (int c = 0; c < columns; c++) {
-      if (c > 0) std::fputc(',', out);
-      if ((c + r) % 7 == 0)
-        std::fputc('*', out);
-      else if (c % 10 == 9)
-        std::fputs(r == 1 ? "high" : "low", out);
-      else
-        std::fprintf(out, "%d", (c + r) % 4);
-    }
+  return files.Get(columns, [columns](FILE* out) {
+    for (int c = 0; c < columns; c++) std::fprintf(out, "%scolumn_%d", c > 0 ? "," : "", c);
     std::fputc('\n', out);
-  }
-  std::fclose(out);
-  return path;
+    for (int r = 0; r < 3; r++) {
+      for (int c = 0; c < columns; c++) {
+        if (c > 0) std::fputc(',', out);
+        if ((c + r) % 7 == 0)
+          std::fputc('*', out);
+        else if (c % 10 == 9)
+          std::fputs(r == 1 ? "high" : "low", out);
+        else
+          std::fprintf(out, "%d", (c + r) % 4);
+      }
+      std::fputc('\n', out);
+    }
+  });
 }
 
 void Read(benchmark::State& state) {
@@ -70,6 +65,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& entry : paths) std::remove(entry.second.c_str());
   return 0;
 }

@@ -30,6 +30,7 @@
 #include "network/network.h"
 
 #include "bench_support.h"
+#include "two_node_document.h"
 
 namespace {
 
@@ -44,19 +45,11 @@ std::string NeticaText(long lines, bool unknown) {
 }
 
 std::string XmlText(long elements, bool unknown) {
-  VRK_network net;
-  int a = net.AddNode(18, "A");
-  int b = net.AddNode(18, "B");
-  net.AddArc(a, b, 0);
-  std::string text;
-  net.WriteString(text);
-  const size_t rootEnd = text.find('>', text.find("<tarsk"));
   std::string padding;
   padding.reserve(static_cast<size_t>(elements) * 13);
   for (long k = 0; k < elements; k++) padding += unknown ? "<junk>" : "      ";
   for (long k = 0; k < elements; k++) padding += unknown ? "</junk>" : "       ";
-  text.insert(rootEnd + 1, padding);
-  return text;
+  return tarsk_bench::TwoNodeDocumentWith(padding, false);
 }
 
 // Reads the file (or, for an empty path, the text) once per iteration.

@@ -13,7 +13,6 @@
 // in a fresh process (this program again with --first <elements>), as a
 // first call meets it; its counter cpu_s is the processor time of the read.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,25 +27,18 @@
 
 #include "bench_support.h"
 #include "child_run.h"
+#include "two_node_document.h"
 
 namespace {
 
 // A two-node network whose root element holds `elements` empty unknown
 // elements (or as many bytes of white space).
 std::string Document(long elements, bool unknown) {
-  VRK_network net;
-  int a = net.AddNode(18, "A");
-  int b = net.AddNode(18, "B");
-  net.AddArc(a, b, 0);
-  std::string text;
-  net.WriteString(text);
-  size_t rootEnd = text.find('>', text.find("<tarsk"));
   const std::string element = "<junk/>";
   std::string padding;
   padding.reserve(static_cast<size_t>(elements) * element.size());
   for (long k = 0; k < elements; k++) padding += unknown ? element : std::string(element.size(), ' ');
-  text.insert(rootEnd + 1, padding);
-  return text;
+  return tarsk_bench::TwoNodeDocumentWith(padding, false);
 }
 
 void BM_ReadUnknownElements(benchmark::State& state) {
@@ -78,23 +70,16 @@ void BM_ReadUnknownElements(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-double CpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 // The child's side: reads the document once and prints the wall and
 // processor seconds and the number of messages the network keeps.
 int RunFirst(long elements) {
   std::string text = Document(elements, true);
   VRK_network net;
-  double cpu0 = CpuSeconds();
+  double cpu0 = tarsk_bench::CpuSeconds();
   auto t0 = std::chrono::steady_clock::now();
   if (net.ReadString(text.c_str()) != 0) return 3;
   double wall = tarsk_bench::Seconds(t0);
-  std::printf("%.9g %.9g %d\n", wall, CpuSeconds() - cpu0, net.GetLogger()->GetNumberOfErrors());
+  std::printf("%.9g %.9g %d\n", wall, tarsk_bench::CpuSeconds() - cpu0, net.GetLogger()->GetNumberOfErrors());
   return 0;
 }
 

@@ -13,7 +13,6 @@
 // --scale=N divides every size by N (a quick look; the figures of record are
 // taken with the default 1).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,46 +30,22 @@
 #include "network/node.h"
 
 #include "child_run.h"
+#include "two_node_document.h"
 
 namespace {
 
 long scale = 1;
 
-double CpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
-// A two-node network as the engine writes it.
-std::string SmallDocument() {
-  VRK_network net;
-  int a = net.AddNode(18, "A");
-  int b = net.AddNode(18, "B");
-  net.AddArc(a, b, 0);
-  std::string text;
-  net.WriteString(text);
-  return text;
-}
-
-// The small document with `insert` placed right after its root element's
-// name (inTag) or right after the root's start tag.
-std::string WithInsert(const std::string& insert, bool inTag) {
-  std::string text = SmallDocument();
-  size_t rootStart = text.find("<tarsk");
-  size_t at = inTag ? rootStart + 6 : text.find('>', rootStart) + 1;
-  text.insert(at, insert);
-  return text;
-}
+using tarsk_bench::CpuSeconds;
+using tarsk_bench::TwoNodeDocumentWith;
 
 std::string CommentDocument(size_t bytes) {
-  return WithInsert("<!--" + std::string(bytes, 'c') + "-->", false);
+  return TwoNodeDocumentWith("<!--" + std::string(bytes, 'c') + "-->", false);
 }
 
 // An attribute the reader does not know (a warning) with a long value.
 std::string AttributeDocument(size_t bytes) {
-  return WithInsert(" junk=\"" + std::string(bytes, 'v') + "\"", true);
+  return TwoNodeDocumentWith(" junk=\"" + std::string(bytes, 'v') + "\"", true);
 }
 
 // The root's start tag holds `count` attributes the reader does not know.
@@ -78,7 +53,7 @@ std::string AttributesDocument(size_t count) {
   std::string insert;
   insert.reserve(count * 14);
   for (size_t i = 0; i < count; i++) insert += " a" + std::to_string(i) + "=\"1\"";
-  return WithInsert(insert, true);
+  return TwoNodeDocumentWith(insert, true);
 }
 
 // An engine-written network whose node A has an outcome label of `bytes`.
