@@ -55,6 +55,14 @@ FILE* VRK_safeFileOutput::Open(const char* path) {
   }
   struct stat st;
   bool exists = stat(path_.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) {
+    // A name too long for its folder, a folder on the way that is a file, a
+    // loop of links: the target can never be made. The temporary file,
+    // whose name is cut to fit, would be written in full and fail only at
+    // the rename, as if the disk had filled.
+    Fail(nullptr, errno);
+    return nullptr;
+  }
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe: there is nothing to keep and nothing to rename.
     stream_ = fopen(path_.c_str(), "w");
@@ -132,11 +140,17 @@ void VRK_safeFileOutput::Abort() {
   }
 }
 
+std::string VRK_cannotCreateText(const std::string& reason) { return "Cannot create the file " + reason; }
+
 int VRK_logCannotCreate(VRK_logger& log, const std::string& reason) {
-  return log.ErrorF(-103, "Cannot create the file %s", reason.c_str());
+  return log.Error(kCannotCreateCode, VRK_cannotCreateText(reason).c_str());
+}
+
+std::string VRK_leftAsItWasText(const std::string& reason, const char* path) {
+  return "Could not write " + (reason.empty() && path != nullptr ? std::string(path) : reason) +
+         "; the file was left as it was";
 }
 
 int VRK_logLeftAsItWas(VRK_logger& log, const std::string& reason, const char* path) {
-  return log.ErrorF(-101, "Could not write %s; the file was left as it was",
-                    reason.empty() && path != nullptr ? path : reason.c_str());
+  return log.Error(kLeftAsItWasCode, VRK_leftAsItWasText(reason, path).c_str());
 }

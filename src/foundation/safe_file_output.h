@@ -68,9 +68,19 @@ class VRK_safeFileOutput {
 // -103 "Cannot create the file <reason>": reason is Error() after a failed
 // Open.
 int VRK_logCannotCreate(VRK_logger& log, const std::string& reason);
+// The same text for the writers that hand their message back.
+std::string VRK_cannotCreateText(const std::string& reason);
 // -101 "Could not write <reason>; the file was left as it was": a write that
 // failed part way replaced nothing. reason is Error() of the output, or the
 // path when the output gave none.
 int VRK_logLeftAsItWas(VRK_logger& log, const std::string& reason, const char* path);
+// The same text for the writers that hand their message back.
+std::string VRK_leftAsItWasText(const std::string& reason, const char* path);
+
+// Every writer of a file answers alike: -103 when the file cannot be made
+// (a failed Open: no such folder, a folder in its place, a name too long),
+// -101 when writing it failed part way (a full disk, a file-size limit).
+constexpr int kCannotCreateCode = -103;
+constexpr int kLeftAsItWasCode = -101;
 
 #endif

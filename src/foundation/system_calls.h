@@ -9,6 +9,11 @@
 
 time_t VRK_time(time_t* out);
 clock_t VRK_clock();
+// fopen; a folder opened for reading is refused here with errno EISDIR, as
+// any other path that names no file. (The system opens a folder for reading
+// and fails only at the first read, which every reader would then report in
+// its own words, an XML reader as an empty document.) Null for a null path
+// or mode, with errno ENOENT.
 FILE* VRK_fopen(const char* path, const char* mode);
 
 #endif

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "foundation/system_calls.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_input_stream.h"
@@ -87,9 +88,9 @@ XmlReader::~XmlReader() {
 
 bool XmlReader::Read(const char* path, XmlBinding* root, IXmlErrorHandler* errors) {
   // Binary mode: expat sees the bytes as they are and counts lines itself.
-  FILE* file = path ? fopen(path, "rb") : nullptr;
+  FILE* file = VRK_fopen(path, "rb");
   if (!file) {
-    int err = path ? errno : ENOENT;
+    int err = errno;
     aborted_ = true;
     if (errors) {
       std::string message("Can't open file ");

@@ -117,9 +117,9 @@
  * <tr><td>-52</td><td>(none)</td><td>a data-set column of the other kind: a class node matched to a continuous column</td></tr>
  * <tr><td>-99</td><td>(none)</td><td>a learner ran out of the time it was given</td></tr>
  * <tr><td>-100</td><td>FILE READ ERROR</td><td>marks the warnings a reader logs about a file it still reads (a single-state node given a second state); never the code of an exception</td></tr>
- * <tr><td>-101</td><td>FILE WRITE ERROR</td><td>writing failed after the file was made; the file was left as it was</td></tr>
+ * <tr><td>-101</td><td>FILE WRITE ERROR</td><td>writing a file (a network, data-set or knowledge file) failed after the file was made, on a full disk for one; the file was left as it was</td></tr>
  * <tr><td>-102</td><td>END OF FILE</td><td>a file of a text format is empty</td></tr>
- * <tr><td>-103</td><td>FILE I/O FAILED</td><td>a file cannot be opened, read or written, or a native XML document or data file is not one the reader takes; the message says why</td></tr>
+ * <tr><td>-103</td><td>FILE I/O FAILED</td><td>a file cannot be opened or made (no such file or folder, a folder of that name, a name too long for its folder), cannot be read, or is not one its reader takes (a native XML document, a data file, a knowledge file); the message names the path and says why, every reader and writer in the system's words</td></tr>
  * <tr><td>-111</td><td>NO MORE TOKENS</td><td>the end of the text inside a reader; a reader reports an unexpected end as -127 or -128, so it never reaches an exception</td></tr>
  * <tr><td>-126</td><td>LEXICAL ERROR</td><td>a file holds a character or marker its format does not allow</td></tr>
  * <tr><td>-127</td><td>SYNTAX ERROR</td><td>a file breaks its format's syntax or holds a construct the engine cannot express; the message names the line</td></tr>

@@ -346,8 +346,9 @@ public class StructureLearningTest {
             k.addVariable("b");
             File dir = Files.createTempDirectory("knowledge").toFile();
             dir.deleteOnExit();
-            failsWithCode(-103, "TARSK error -103 in function WriteFile. \nWriteFile: can't write " + dir.getPath()
-                    + "/none/k.xml: No such file or directory", () -> k.writeFile(dir.getPath() + "/none/k.xml"));
+            failsWithCode(-103, "TARSK error -103 in function WriteFile. \nWriteFile: Cannot create the file "
+                    + dir.getPath() + "/none/k.xml: No such file or directory",
+                    () -> k.writeFile(dir.getPath() + "/none/k.xml"));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/logger.h"
+#include "foundation/system_calls.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ int VRK_textFile::Open(const char* path, int mode, VRK_logger* logger) {
     }
   } else {
     // Linux makes no difference between text and binary streams.
-    stream_ = path ? fopen(path, "r") : nullptr;
+    stream_ = VRK_fopen(path, "r");
     path_ = path ? path : "";
     readErrno_ = 0;
     readPos_ = readEnd_ = 0;
     lineFeedOwed_ = false;
     if (!stream_) {
-      int err = path ? errno : ENOENT;
+      int err = errno;
       if (logger) logger->ErrorF(-103, "OPEN FILE FAILED: %s: %s", path ? path : "", strerror(err));
       return status_ = -103;
     }

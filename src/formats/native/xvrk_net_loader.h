@@ -136,6 +136,7 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   void ResetNodeState();
   void OnStateStart(IXmlReader& reader);
   void OnParentToken(IXmlReader& reader);
+  void OnIntervalsStart(IXmlReader& reader);
   void OnIntervalToken(IXmlReader& reader);
   void OnPointValueToken(IXmlReader& reader);
   void OnResultingStateToken(IXmlReader& reader);
@@ -225,6 +226,7 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   std::vector<int> parents_;
   std::vector<double> numbers_;
   std::vector<double> intervals_;
+  int intervalsLine_ = 0;  // where the node's intervals start
   std::vector<double> pointValues_;
   std::unordered_map<std::string, int> resultOrdinals_;
   std::vector<std::string> resultIds_;

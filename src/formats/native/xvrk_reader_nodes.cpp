@@ -59,7 +59,8 @@ void XmlNetLoader::BuildNodeBindings() {
   stateBinding_->AddAttribute("id", true);
   for (const char* attribute : {"label", "default", "fault"})
     stateBinding_->AddAttribute(attribute, false);
-  intervalsBinding_ = AddBinding("intervals", nullptr, nullptr, &XmlNetLoader::OnIntervalToken);
+  intervalsBinding_ =
+      AddBinding("intervals", &XmlNetLoader::OnIntervalsStart, nullptr, &XmlNetLoader::OnIntervalToken);
   pointValuesBinding_ =
       AddBinding("pointvalues", nullptr, nullptr, &XmlNetLoader::OnPointValueToken);
   nodePropertyBinding_ = AddBinding("property", &XmlNetLoader::OnPropertyStart,
@@ -250,10 +251,17 @@ bool XmlNetLoader::ApplyOutcomes() {
   } else if (!pointValues_.empty()) {
     ReportError("Intervals and point values cannot be defined for the same node");
     return false;
-  } else if (def->SetIntervals(intervals_, allEmpty) != 0) {
-    ReportErrorF("Wrong intervals: node '%s' has %zu states and needs %zu bounds in ascending order, the list "
-                 "holds %zu", CurrentId(), count, count + 1, intervals_.size());
-    return false;
+  } else {
+    // The bounds never decide the number of states: a list one bound too
+    // long is a lost state element, which would otherwise come back as a
+    // state made up.
+    const size_t outcomes = static_cast<size_t>(def->GetNumberOfOutcomes());
+    if (intervals_.size() != outcomes + 1 || def->SetIntervals(intervals_, allEmpty) != 0) {
+      ReportErrorF("Wrong intervals: node '%s' has %zu states and needs %zu bounds in ascending order, the list "
+                   "(line %d) holds %zu",
+                   CurrentId(), outcomes, outcomes + 1, intervalsLine_, intervals_.size());
+      return false;
+    }
   }
   return true;
 }
@@ -324,6 +332,11 @@ void XmlNetLoader::OnParentToken(IXmlReader&) {
     return;
   }
   parents_.push_back(handle);
+}
+
+void XmlNetLoader::OnIntervalsStart(IXmlReader&) {
+  int column;
+  GetPosition(&intervalsLine_, &column);
 }
 
 void XmlNetLoader::OnIntervalToken(IXmlReader&) {

@@ -21,6 +21,7 @@
 #include "foundation/matrix.h"
 #include "foundation/number_text.h"
 #include "foundation/safe_file_output.h"
+#include "foundation/system_calls.h"
 #include "foundation/xml_error_handler.h"
 #include "foundation/xml_handler.h"
 #include "foundation/xml_input_stream.h"
@@ -122,7 +123,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   bool Load(const char* path) {
     SetContext(path, network_->GetLogger());
     fileBytes_ = VRK_fileBytes(path);
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = VRK_fopen(path, "rb");
     if (file == nullptr) {
       std::string message = std::string("Can't open file ") + path + ": " + std::strerror(errno);
       OnError(message.c_str(), 0, 0);

@@ -33,6 +33,7 @@
 
 #include "foundation/memory_budget.h"
 #include "foundation/number_text.h"
+#include "foundation/system_calls.h"
 #include "foundation/text_encoding.h"
 #include "learning/data/data_file.h"
 #include "learning/data/dataset.h"
@@ -661,15 +662,8 @@ void VRK_datasetReader::FinishColumn(int c) {
 }
 
 int VRK_dataset::ReadFile(const char* path, const VRK_datasetParseParams* params, std::string* error) {
-  FILE* file = std::fopen(path, "rt");
-  // A folder opens for reading on this system and fails only at the first
-  // read: refuse it here with the reason, as any other path that is no file.
-  struct stat opened;
-  if (file != nullptr && fstat(fileno(file), &opened) == 0 && S_ISDIR(opened.st_mode)) {
-    std::fclose(file);
-    file = nullptr;
-    errno = EISDIR;
-  }
+  // A folder is refused here with the reason, as any other path that is no file.
+  FILE* file = VRK_fopen(path, "rt");
   if (file == nullptr) {
     if (error != nullptr) *error = std::string("Can't open data file: ") + path + ": " + std::strerror(errno);
     return -103;

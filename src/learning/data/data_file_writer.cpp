@@ -38,13 +38,13 @@ int WriteFileReplacing(const char* path, const std::function<bool(FILE*)>& write
   FILE* file = out.Open(path);
   if (file == nullptr) {
     if (error != nullptr) *error = "Can't open data file: " + out.Error();
-    return -103;
+    return kCannotCreateCode;
   }
   errno = 0;
   if (!write(file)) out.NoteWriteError(errno != 0 ? errno : EIO);
   if (!out.Commit()) {
-    if (error != nullptr) *error = "Can't write data file: " + out.Error();
-    return -103;
+    if (error != nullptr) *error = VRK_leftAsItWasText("data file " + out.Error(), path);
+    return kLeftAsItWasCode;
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "foundation/number_text.h"
 #include "foundation/safe_file_output.h"
@@ -140,26 +141,30 @@ class Loader : public XmlReader, public XmlErrorHandler {
 // The text reaches the path only whole, through the engine's safe file
 // output: a failure leaves an existing file as it was. False with the path
 // and the system's reason in *error.
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string* error) {
+// 0, or the writers' code with the message ("WriteFile: " and the reason).
+int WriteWholeFile(const std::string& path, const std::string& text, std::string* error) {
   VRK_safeFileOutput out;
   FILE* file = out.Open(path.c_str());
   if (file == nullptr) {
-    *error = out.Error();
-    return false;
+    *error = "WriteFile: " + VRK_cannotCreateText(out.Error());
+    return kCannotCreateCode;
   }
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) out.NoteWriteError(errno != 0 ? errno : EIO);
-  if (out.Commit()) return true;
-  *error = out.Error();
-  return false;
+  if (out.Commit()) return 0;
+  *error = "WriteFile: " + VRK_leftAsItWasText(out.Error(), path.c_str());
+  return kLeftAsItWasCode;
 }
 
 }  // namespace
 
 int VRK_bkKnowledge::ReadFile(const std::string& path, std::string* errorText) {
-  Clear();
-  Loader loader(this, errorText);
-  return loader.Load(path) ? 0 : -103;
+  // Read into a fresh object: a failed read leaves this one as it was.
+  VRK_bkKnowledge fresh;
+  Loader loader(&fresh, errorText);
+  if (!loader.Load(path)) return -103;
+  *this = std::move(fresh);
+  return 0;
 }
 
 void VRK_bkKnowledge::WriteArcList(IXmlWriter& writer, const char* element, const PairList& pairs) const {
@@ -265,10 +270,9 @@ int VRK_bkKnowledge::WriteFile(const std::string& path, std::string* errorText) 
     if (!writer.UnwritableText().empty()) return refuse("WriteFile: " + writer.UnwritableText());
   }
   // The reason names the path and what the system said.
-  std::string reason = path + ": the knowledge could not be turned into XML";
-  if (failed || !WriteWholeFile(path, text, &reason)) {
-    if (errorText != nullptr) *errorText = "WriteFile: can't write " + reason;
-    return -103;
-  }
-  return 0;
+  std::string reason;
+  int status = failed ? kCannotCreateCode : WriteWholeFile(path, text, &reason);
+  if (failed) reason = "WriteFile: can't write " + path + ": the knowledge could not be turned into XML";
+  if (status != 0 && errorText != nullptr) *errorText = reason;
+  return status;
 }

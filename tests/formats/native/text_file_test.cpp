@@ -283,8 +283,11 @@ TEST(TextFileRead, LinesAndPieces) {
   EXPECT_EQ(length, 4);
   EXPECT_EQ(std::string(buffer, length), "a\0b\n"s);
 
-  // A folder opens but fails to read.
-  ASSERT_EQ(f.Open(::testing::TempDir().c_str(), VRK_textFile::kModeRead, nullptr), 0);
+  // A folder is refused when it is opened, as any path that names no file.
+  EXPECT_EQ(f.Open(::testing::TempDir().c_str(), VRK_textFile::kModeRead, nullptr), -103);
+  EXPECT_EQ(f.GetStatus(), -103);
+  // The memory file of a process opens, and its first page fails to read.
+  ASSERT_EQ(f.Open("/proc/self/mem", VRK_textFile::kModeRead, nullptr), 0);
   EXPECT_EQ(f.ReadLine(buffer, sizeof buffer), -103);
   EXPECT_EQ(f.GetStatus(), -103);
 }

@@ -134,14 +134,16 @@ TEST(VrkDamage, AnUnknownWordIsAWarningCountedPerBlock) {
   EXPECT_EQ(tarsk_test::WriteXvrk(net), before);
 }
 
-// A file that opens but cannot be read names the path and the reason.
+// A file that opens but cannot be read names the path and the reason: the
+// memory file of a process opens, and its first page cannot be read. (A
+// folder is refused when it is opened, as any path that names no file.)
 TEST(VrkDamage, AReadErrorNamesThePathAndTheReason) {
   VRK_network net;
-  const std::string folder = ::testing::TempDir();
-  EXPECT_EQ(tarsk_test::ReadVrk(net, folder), -103);
+  const std::string memory = "/proc/self/mem";
+  EXPECT_EQ(tarsk_test::ReadVrk(net, memory), -103);
   bool named = false;
   for (const std::string& entry : LogEntries(*net.GetLogger()))
-    if (entry.find("FILE READ FAILED: " + folder + ": Is a directory") != std::string::npos) named = true;
+    if (entry.find("FILE READ FAILED: " + memory + ": Input/output error") != std::string::npos) named = true;
   EXPECT_TRUE(named) << ::testing::PrintToString(LogEntries(*net.GetLogger()));
 }
 

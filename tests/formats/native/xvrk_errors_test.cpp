@@ -140,7 +140,21 @@ std::vector<BadDocument> Cases() {
        5, 0, "Intervals and point values cannot be defined for the same node"},
       {"IntervalsDescending",
        Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<intervals>3 2 1</intervals>\n</cpt>"),
-       5, 0, "Wrong intervals: node 'a' has 2 states and needs 3 bounds in ascending order, the list holds 3"},
+       5, 0, "Wrong intervals: node 'a' has 2 states and needs 3 bounds in ascending order, the list (line 4) holds 3"},
+      // A state element lost: the bounds of three intervals with two states
+      // (the reader made up a third state, "State2", without a word).
+      {"IntervalsOneBoundTooMany",
+       Nodes(std::string("<cpt id=\"a\">") + kTwoStates +
+             "\n<intervals>0 2 5 inf</intervals>\n<probabilities>0.2 0.3 0.5</probabilities>\n</cpt>"),
+       6, 0, "Wrong intervals: node 'a' has 2 states and needs 3 bounds in ascending order, the list (line 4) holds 4"},
+      {"IntervalsOneBoundTooFew",
+       Nodes("<cpt id=\"a\"><state id=\"x\"/><state id=\"y\"/><state id=\"z\"/>\n\n<intervals>0 2 5</intervals>\n"
+             "<probabilities>0.2 0.3 0.5</probabilities>\n</cpt>"),
+       7, 0, "Wrong intervals: node 'a' has 3 states and needs 4 bounds in ascending order, the list (line 5) holds 3"},
+      {"IntervalsOfEmptyStatesOneBoundTooMany",
+       Nodes("<cpt id=\"a\"><state id=\"\"/><state id=\"\"/>\n<intervals>0 2 5 inf</intervals>\n"
+             "<probabilities>0.2 0.3 0.5</probabilities>\n</cpt>"),
+       6, 0, "Wrong intervals: node 'a' has 2 states and needs 3 bounds in ascending order, the list (line 4) holds 4"},
       {"PointValueCount",
        Nodes(std::string("<cpt id=\"a\">") + kTwoStates + "\n<pointvalues>1 2 3</pointvalues>\n</cpt>"),
        5, 0, "Wrong point values: node 'a' has 2 states and 3 point values"},

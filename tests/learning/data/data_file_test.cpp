@@ -655,8 +655,8 @@ TEST(DataFile, FailedReadAndWriteLeaveEverythingAsItWas) {
   int status = data.WriteFile(target.c_str(), nullptr, &error);
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(status, -103);
-  EXPECT_EQ(error, "Can't write data file: " + target + ": File too large");
+  EXPECT_EQ(status, -101);
+  EXPECT_EQ(error, "Could not write data file " + target + ": File too large; the file was left as it was");
   glob_t left;
   const std::string targetFolder = target.substr(0, target.rfind('/') + 1);
   EXPECT_EQ(glob((targetFolder + ".target.txt*").c_str(), 0, nullptr, &left), GLOB_NOMATCH);

@@ -115,7 +115,9 @@ TEST(BkKnowledge, ReaderRefusals) {
     EXPECT_EQ(k.ReadFile(path, &error), -103);
     EXPECT_EQ(error.rfind("Error at ", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    EXPECT_EQ(k.FindVariable("old"), -1);
+    // A failed read leaves the knowledge as it was, as every reader does.
+    EXPECT_EQ(k.FindVariable("old"), 0);
+    EXPECT_EQ(k.variables.size(), 1u);
   }
 }
 

@@ -1,0 +1,172 @@
+// Every reader and writer of a file answers a path it cannot use alike: a
+// file that cannot be opened or made is -103, a write that fails after the
+// file was made is -101 and leaves the old file, and the message names the
+// path and the system's reason. Network files of every format, data-set
+// files and background-knowledge files are held to the same table.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "learning/data/dataset.h"
+#include "learning/structure/bk_knowledge.h"
+#include "network/network.h"
+#include "support/network_builder.h"
+#include "support/temp_files.h"
+#include "support/vrk_io.h"
+
+namespace file_refusals_test {
+
+namespace {
+
+struct Format {
+  const char* extension;
+  int code;
+  bool writes;
+};
+const Format kFormats[] = {
+    {"xvrk", VRK_network::kFormatXvrk, true}, {"qvrk", VRK_network::kFormatXvrk, true},
+    {"vrk", VRK_network::kFormatVrk, true},   {"dne", VRK_network::kFormatNetica, true},
+    {"net", VRK_network::kFormatHugin, true}, {"dsc", VRK_network::kFormatMsbn, true},
+    {"erg", VRK_network::kFormatErgo, true},  {"bif", VRK_network::kFormatXmlbif, true},
+    {"dxp", VRK_network::kFormatKi, false},
+};
+
+// The paths a caller can hand that name no usable file, each with the
+// system's reason. A name of 300 bytes is longer than a folder entry can be.
+struct BadPath {
+  const char* what;
+  std::function<std::string(const std::string& extension)> path;
+  int error;
+};
+
+std::string Folder() {
+  static const std::string folder = [] {
+    std::string path = TempFilePath("refusals");
+    mkdir(path.c_str(), 0777);
+    return path;
+  }();
+  return folder;
+}
+
+const std::vector<BadPath>& BadPaths() {
+  static const std::vector<BadPath> paths = {
+      {"a missing folder", [](const std::string& ext) { return Folder() + "/missing/net." + ext; }, ENOENT},
+      {"a folder", [](const std::string& ext) {
+         std::string path = Folder() + "/folder." + ext;
+         mkdir(path.c_str(), 0777);
+         return path;
+       }, EISDIR},
+      {"a name too long", [](const std::string& ext) { return Folder() + "/" + std::string(300, 'n') + "." + ext; },
+       ENAMETOOLONG},
+  };
+  return paths;
+}
+
+std::string Reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+// The last message of the network's log, and whether it ends in the reason.
+::testing::AssertionResult EndsWith(const std::string& text, const std::string& tail) {
+  if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "'" << text << "' does not end in '" << tail << "'";
+}
+
+}  // namespace
+
+TEST(FileRefusals, NetworkReadersRefuseAPathTheyCannotOpenWithTheSystemsReason) {
+  for (const Format& format : kFormats) {
+    for (const BadPath& bad : BadPaths()) {
+      SCOPED_TRACE(std::string(format.extension) + ", " + bad.what);
+      const std::string path = bad.path(format.extension);
+      VRK_network net;
+      tarsk_test::AddCpt(net, "kept", 2);
+      EXPECT_EQ(net.ReadFile(path.c_str(), 0), -103);
+      // The XML readers name the file as their framework does, the text
+      // readers as their text file does; the reason is the system's.
+      const std::string head =
+          format.code == VRK_network::kFormatXvrk || format.code == VRK_network::kFormatXmlbif ? "Can't open file "
+                                                                                               : "OPEN FILE FAILED: ";
+      EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+                (std::vector<std::string>{"-103|" + head + Reason(path, bad.error)}));
+      EXPECT_GE(net.FindNode("kept"), 0);
+    }
+  }
+}
+
+TEST(FileRefusals, NetworkWritersRefuseAPathTheyCannotMakeWithTheSystemsReason) {
+  for (const Format& format : kFormats) {
+    if (!format.writes) continue;
+    for (const BadPath& bad : BadPaths()) {
+      SCOPED_TRACE(std::string(format.extension) + ", " + bad.what);
+      const std::string path = bad.path(format.extension);
+      VRK_network net;
+      tarsk_test::AddCpt(net, "a", 2);
+      EXPECT_EQ(net.WriteFile(path.c_str(), 0), -103);
+      const std::string head = format.code == VRK_network::kFormatVrk ? "OPEN FILE FAILED: " : "Cannot create the file ";
+      EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+                (std::vector<std::string>{"-103|" + head + Reason(path, bad.error)}));
+    }
+    // The disk fills once the file was made: -101, as for any write that
+    // fails part way.
+    SCOPED_TRACE(std::string(format.extension) + ", a full disk");
+    VRK_network net;
+    tarsk_test::AddCpt(net, "a", 2);
+    EXPECT_EQ(net.WriteFile("/dev/full", format.code), -101);
+    EXPECT_EQ(tarsk_test::LogEntries(*net.GetLogger()),
+              (std::vector<std::string>{"-101|Could not write " + Reason("/dev/full", ENOSPC) +
+                                        "; the file was left as it was"}));
+  }
+}
+
+TEST(FileRefusals, DataSetFilesAnswerAsNetworkFilesDo) {
+  for (const BadPath& bad : BadPaths()) {
+    SCOPED_TRACE(bad.what);
+    const std::string path = bad.path("txt");
+    VRK_dataset data;
+    data.AddIntVariable("a");
+    std::string error;
+    EXPECT_EQ(data.ReadFile(path.c_str(), nullptr, &error), -103);
+    EXPECT_EQ(error, "Can't open data file: " + Reason(path, bad.error));
+    EXPECT_EQ(data.GetNumberOfVariables(), 1);
+    error.clear();
+    EXPECT_EQ(data.WriteFile(path.c_str(), nullptr, &error), -103);
+    EXPECT_EQ(error, "Can't open data file: " + Reason(path, bad.error));
+  }
+  VRK_dataset data;
+  data.AddIntVariable("a");
+  data.AddEmptyRecord();
+  std::string error;
+  EXPECT_EQ(data.WriteFile("/dev/full", nullptr, &error), -101);
+  EXPECT_EQ(error, "Could not write data file " + Reason("/dev/full", ENOSPC) + "; the file was left as it was");
+}
+
+TEST(FileRefusals, KnowledgeFilesAnswerAsNetworkFilesDo) {
+  for (const BadPath& bad : BadPaths()) {
+    SCOPED_TRACE(bad.what);
+    const std::string path = bad.path("xml");
+    VRK_bkKnowledge knowledge;
+    knowledge.variables.push_back({"a", "", {}});
+    std::string error;
+    EXPECT_EQ(knowledge.WriteFile(path, &error), -103);
+    EXPECT_EQ(error, "WriteFile: Cannot create the file " + Reason(path, bad.error));
+    error.clear();
+    EXPECT_EQ(knowledge.ReadFile(path, &error), -103);
+    EXPECT_TRUE(EndsWith(error, "Can't open file " + Reason(path, bad.error)));
+    // A failed read leaves the knowledge as it was.
+    ASSERT_EQ(knowledge.variables.size(), 1u);
+    EXPECT_EQ(knowledge.variables[0].id, "a");
+  }
+  VRK_bkKnowledge knowledge;
+  knowledge.variables.push_back({"a", "", {}});
+  std::string error;
+  EXPECT_EQ(knowledge.WriteFile("/dev/full", &error), -101);
+  EXPECT_EQ(error, "WriteFile: Could not write " + Reason("/dev/full", ENOSPC) + "; the file was left as it was");
+}
+
+}  // namespace file_refusals_test
