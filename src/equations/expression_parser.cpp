@@ -205,6 +205,12 @@ int VRK_expressionParser::NextToken() {
     int begin = position_;
     while (VRK_isIdChar(static_cast<unsigned char>(text_[position_]), false) && text_[position_] != '\0') position_++;
     tokenText_.assign(text_ + begin, static_cast<size_t>(position_ - begin));
+    // The bytes beyond ASCII are taken whole; the characters they make must
+    // be letters, as in every identifier.
+    if (!VRK_isValidId(tokenText_.c_str())) {
+      ReportErrorAt("Invalid identifier " + VRK_invalidIdText(tokenText_), begin);
+      return token_ = kEnd;
+    }
     return token_ = kIdentifier;
   }
   position_++;

@@ -1,18 +1,111 @@
 #include "foundation/identifiers.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include "foundation/identifier_letters.h"
 
 namespace {
 
 bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
-// n > 0 bytes: a first byte that cannot start an identifier becomes 'x',
-// any later byte that cannot continue one '_'.
+// The UTF-8 character at p, which holds left > 0 bytes and starts with a
+// byte from 0x80 up: its byte count, or 0 when the bytes there are no
+// character (a stray or cut sequence, an overlong form, a surrogate, a code
+// point beyond U+10FFFF).
+size_t DecodeUtf8(const unsigned char* p, size_t left, uint32_t* codePoint) {
+  unsigned char lead = p[0];
+  size_t n;
+  uint32_t c, least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, c = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (left < n) return 0;
+  for (size_t i = 1; i < n; i++) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  *codePoint = c;
+  return n;
+}
+
+// One character of a text as the identifier rule sees it: its bytes, and
+// whether it may begin and continue an identifier. A byte that begins no
+// UTF-8 character stands alone and may do neither.
+struct IdUnit {
+  size_t length;
+  bool first;
+  bool later;
+  uint32_t codePoint;  // beyond ASCII; 0 for a byte that is no character
+};
+
+IdUnit UnitAt(const unsigned char* p, size_t left) {
+  if (*p < 0x80) {
+    bool letter = IsAsciiLetter(*p);
+    return {1, letter, letter || IsDigit(*p) || *p == '_', *p};
+  }
+  uint32_t c = 0;
+  size_t n = DecodeUtf8(p, left, &c);
+  if (n == 0) return {1, false, false, 0};
+  bool letter = VRK_isIdLetter(c);
+  return {n, letter, letter, c};
+}
+
+// The first character of n > 0 bytes that breaks the rule; its offset in
+// *at. False when there is none.
+bool FirstFault(const char* text, size_t n, size_t* at, IdUnit* unit) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < n;) {
+    IdUnit u = UnitAt(bytes + i, n - i);
+    if (!(i == 0 ? u.first : u.later)) {
+      *at = i;
+      *unit = u;
+      return true;
+    }
+    i += u.length;
+  }
+  return false;
+}
+
+// n > 0 bytes, in place: a first character that cannot start an identifier
+// becomes 'x' (the rest of its bytes '_'), every byte of a later character
+// that cannot continue one '_'.
 void RepairBytes(char* text, size_t n) {
-  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) text[0] = 'x';
-  for (size_t i = 1; i < n; i++)
-    if (!VRK_isIdChar(static_cast<unsigned char>(text[i]), false)) text[i] = '_';
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < n;) {
+    IdUnit u = UnitAt(bytes + i, n - i);
+    if (!(i == 0 ? u.first : u.later)) {
+      for (size_t k = 0; k < u.length; k++) text[i + k] = '_';
+      if (i == 0) text[0] = 'x';
+    }
+    i += u.length;
+  }
+}
+
+// What kind of character a code point beyond ASCII that is no letter is.
+const char* KindOf(uint32_t c) {
+  if (c <= 0x9F) return "a control character";
+  if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return "a non-character";
+  if (c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+      c == 0x205F || c == 0x3000)
+    return "a space or separator";
+  if (c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+      (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+      (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+      c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
+      (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF))
+    return "an invisible or formatting character";
+  if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return "a private-use character";
+  return "a symbol or punctuation mark";
 }
 
 }  // namespace
@@ -25,14 +118,25 @@ bool VRK_isIdChar(int byte, bool first) {
 
 bool VRK_isValidId(const char* text) {
   if (!text || !*text) return false;
-  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) return false;
-  for (const char* p = text + 1; *p; p++)
-    if (!VRK_isIdChar(static_cast<unsigned char>(*p), false)) return false;
-  return true;
+  size_t at;
+  IdUnit unit;
+  return !FirstFault(text, strlen(text), &at, &unit);
 }
 
 std::string VRK_invalidIdText(const std::string& text) {
-  return "'" + text + "' is invalid - it should start with a letter and contain only letters, digits and underscores";
+  std::string message =
+      "'" + text + "' is invalid - it should start with a letter and contain only letters, digits and underscores";
+  size_t at;
+  IdUnit unit;
+  if (text.empty() || !FirstFault(text.data(), text.size(), &at, &unit) || static_cast<unsigned char>(text[at]) < 0x80)
+    return message;
+  char what[96];
+  if (unit.codePoint == 0)
+    snprintf(what, sizeof what, "; the byte 0x%02X begins no UTF-8 character", static_cast<unsigned char>(text[at]));
+  else
+    snprintf(what, sizeof what, "; U+%04X, %s, is no letter", static_cast<unsigned>(unit.codePoint),
+             KindOf(unit.codePoint));
+  return message + what;
 }
 
 void VRK_makeValidId(std::string& text, char fill) {
@@ -42,10 +146,18 @@ void VRK_makeValidId(std::string& text, char fill) {
     text.assign(1, fill);
     return;
   }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::string out;
   out.reserve(text.size() + 1);
-  if (!VRK_isIdChar(static_cast<unsigned char>(text[0]), true)) out += fill;
-  for (char c : text) out += VRK_isIdChar(static_cast<unsigned char>(c), false) ? c : '_';
+  for (size_t i = 0; i < text.size();) {
+    IdUnit u = UnitAt(bytes + i, text.size() - i);
+    if (i == 0 && !u.first) out += fill;
+    if (u.later)
+      out.append(text, i, u.length);
+    else
+      out += '_';
+    i += u.length;
+  }
   text.swap(out);
 }
 

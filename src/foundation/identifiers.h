@@ -1,32 +1,42 @@
 // The identifier rule shared by nodes, submodels, outcomes, properties and
 // networks, and the ways of repairing a text into an identifier.
 //
-// An identifier is non-empty, begins with an ASCII letter and continues with
-// ASCII letters, digits or '_'. Every byte from 0x80 up counts as a letter, so
-// UTF-8 identifiers pass unchanged. Comparison is byte-exact.
+// An identifier is non-empty, begins with a letter and continues with
+// letters, digits or '_'. A letter is an ASCII letter or a character beyond
+// ASCII that counts as one (identifier_letters.h: the letters, marks and
+// digits of every script, but no control, space or separator, invisible or
+// formatting character, symbol, emoji, punctuation, private-use character or
+// non-character), written in UTF-8: identifiers in any script pass
+// unchanged, and every identifier can be written into any document and read
+// back as it was. Comparison is byte-exact.
 #ifndef TARSK_FOUNDATION_IDENTIFIERS_H
 #define TARSK_FOUNDATION_IDENTIFIERS_H
 
 #include <string>
 
-// True for bytes from 0x80 up and ASCII letters; unless first, also for
-// digits and '_'.
+// A byte's first look, for scanners of text that holds identifiers: true
+// for bytes from 0x80 up and ASCII letters; unless first, also for digits and
+// '_'. The bytes of a character beyond ASCII all pass; whether the
+// character is a letter is VRK_isValidId's to say.
 bool VRK_isIdChar(int byte, bool first);
 // The identifier rule; null and the empty text are invalid.
 bool VRK_isValidId(const char* text);
 // Why a text is refused as an identifier, to follow a noun ("Identifier",
 // "the identifier"): "'<text>' is invalid - it should start with a letter and
-// contain only letters, digits and underscores".
+// contain only letters, digits and underscores", and, when the fault is a
+// character beyond ASCII, which one it is ("; U+2028, a space or separator,
+// is no letter", "; the byte 0xFF begins no UTF-8 character").
 std::string VRK_invalidIdText(const std::string& text);
 
 // Leaves a valid identifier alone. An empty text becomes the fill byte; else
-// the fill byte goes in front when the first byte cannot begin an identifier,
-// and every byte that cannot appear in one becomes '_'. Callers pass 'x'.
+// the fill byte goes in front when the first character cannot begin an
+// identifier, and every character that cannot appear in one becomes one '_'
+// (a byte that begins no UTF-8 character counts as one). Callers pass 'x'.
 void VRK_makeValidId(std::string& text, char fill);
 
-// Repairs in place without changing the length: an invalid first byte
-// becomes 'x', every later invalid byte '_'. False (and no change) for a null
-// or empty text, else true.
+// Repairs in place without changing the length: the bytes of an invalid
+// first character become 'x' and then '_', every byte of a later invalid
+// character '_'. False (and no change) for a null or empty text, else true.
 bool VRK_repairIdInPlace(char* text);
 inline bool VRK_repairId(char* text) { return VRK_repairIdInPlace(text); }
 // The same on a growable string; false for an empty text.

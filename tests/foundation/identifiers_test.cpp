@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -35,7 +37,7 @@ TEST(Identifiers, ValidityRule) {
   };
   const Case cases[] = {
       {"a", true},         {"a_1", true},        {"Z9_", true},          {"node_X", true},
-      {"\xC3\xA9t\xC3\xA9", true},               {"\xFF", true},         {"a\x80", true},
+      {"\xC3\xA9t\xC3\xA9", true},               {"\xFF", false},        {"a\x80", false},
       {"_a", false},       {"1a", false},        {"", false},            {nullptr, false},
       {"a b", false},      {"a-b", false},       {"a.b", false},         {" a", false},
       {"a\t", false},      {"\x7F", false},      {"a$", false},
@@ -116,6 +118,121 @@ TEST(Identifiers, MakeValidIdNumbered) {
     if (c.n >= 0) {
       EXPECT_TRUE(VRK_isValidId(s.c_str()));
     }
+  }
+}
+
+// UTF-8 of one code point, written out by hand.
+std::string Utf8(uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Characters beyond ASCII, each as the first character of an identifier,
+// after a letter, and between two, with the kind the refusal names.
+struct CodePointCase {
+  uint32_t codePoint;
+  const char* kind;  // null: a letter
+};
+const CodePointCase kCodePoints[] = {
+    // Letters of every script, their marks and digits; an ideograph that
+    // Unicode assigned after the tables were written.
+    {0xE9, nullptr},   {0xFC, nullptr},    {0xDF, nullptr},   {0x3B1, nullptr},   {0x416, nullptr},
+    {0x5D0, nullptr},  {0x628, nullptr},   {0x915, nullptr},  {0x93F, nullptr},   {0x663, nullptr},
+    {0x4E2D, nullptr}, {0xAC00, nullptr},  {0x20000, nullptr}, {0x31350, nullptr}, {0xB7, nullptr},
+    {0x203F, nullptr}, {0x2160, nullptr},
+    // What no writer can write, and what is no letter.
+    {0xFFFE, "a non-character"}, {0xFFFF, "a non-character"}, {0xFDD0, "a non-character"},
+    {0x1FFFE, "a non-character"}, {0x85, "a control character"}, {0x9F, "a control character"},
+    {0x2028, "a space or separator"}, {0x2029, "a space or separator"}, {0xA0, "a space or separator"},
+    {0x3000, "a space or separator"}, {0x200B, "an invisible or formatting character"},
+    {0x200D, "an invisible or formatting character"}, {0xFEFF, "an invisible or formatting character"},
+    {0x202E, "an invisible or formatting character"}, {0x2066, "an invisible or formatting character"},
+    {0xAD, "an invisible or formatting character"}, {0x3164, "an invisible or formatting character"},
+    {0xFE0F, "an invisible or formatting character"}, {0xE0041, "an invisible or formatting character"},
+    {0xE000, "a private-use character"}, {0x100000, "a private-use character"},
+    {0x1F600, "a symbol or punctuation mark"}, {0x2764, "a symbol or punctuation mark"},
+    {0xD7, "a symbol or punctuation mark"}, {0x20AC, "a symbol or punctuation mark"},
+    {0xB0, "a symbol or punctuation mark"}, {0xB2, "a symbol or punctuation mark"},
+    {0xBF, "a symbol or punctuation mark"}, {0x3001, "a symbol or punctuation mark"},
+};
+
+TEST(Identifiers, CharactersBeyondAsciiAreLettersOnlyWhenTheyAreLetters) {
+  for (const CodePointCase& c : kCodePoints) {
+    char code[16];
+    snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.codePoint));
+    SCOPED_TRACE(code);
+    const std::string ch = Utf8(c.codePoint);
+    const bool letter = c.kind == nullptr;
+    for (const std::string& text : {ch, "a" + ch, "a" + ch + "b", ch + "_1"}) {
+      EXPECT_EQ(VRK_isValidId(text.c_str()), letter) << text;
+      if (letter) continue;
+      EXPECT_EQ(VRK_invalidIdText(text), "'" + text +
+                                             "' is invalid - it should start with a letter and contain only "
+                                             "letters, digits and underscores; " +
+                                             code + ", " + c.kind + ", is no letter");
+      // Every repair gives a valid identifier; the one in place keeps the
+      // length, the others put one '_' for the character.
+      std::string m = text, r = text;
+      VRK_makeValidId(m, 'x');
+      VRK_repairIdString(r);
+      EXPECT_TRUE(VRK_isValidId(m.c_str())) << m;
+      EXPECT_TRUE(VRK_isValidId(r.c_str())) << r;
+      EXPECT_EQ(r.size(), text.size());
+      if (text == "a" + ch + "b") {
+        EXPECT_EQ(m, "a_b");
+        EXPECT_EQ(r, "a" + std::string(ch.size(), '_') + "b");
+      }
+      if (text == ch) {
+        EXPECT_EQ(m, "x_");
+        EXPECT_EQ(r, "x" + std::string(ch.size() - 1, '_'));
+      }
+    }
+  }
+}
+
+// Bytes that make no UTF-8 character: a stray continuation byte, a lead
+// byte cut off, an overlong form, a surrogate, a code point beyond U+10FFFF.
+// No writer could give them back as they are.
+TEST(Identifiers, TextThatIsNotUtf8IsNoIdentifier) {
+  struct Case {
+    std::string text;
+    std::string repaired;  // by VRK_makeValidId
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a\x80", "a_", "0x80"},
+      {"\xFF", "x_", "0xFF"},
+      {"a\xC3", "a_", "0xC3"},
+      {"a\xE2\x82", "a__", "0xE2"},
+      {"a\xC0\xAF", "a__", "0xC0"},
+      {"a\xED\xA0\x80", "a___", "0xED"},
+      {"a\xF4\x90\x80\x80", "a____", "0xF4"},
+      {"\xC3\xA9\xA9", "\xC3\xA9_", "0xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(VRK_isValidId(c.text.c_str()));
+    const std::string message = VRK_invalidIdText(c.text);
+    EXPECT_NE(message.find(std::string("; the byte ") + c.fault + " begins no UTF-8 character"), std::string::npos)
+        << message;
+    std::string m = c.text;
+    VRK_makeValidId(m, 'x');
+    EXPECT_EQ(m, c.repaired);
   }
 }
 

@@ -260,38 +260,47 @@ namespace {
 
 // ---- Texts in documents ------------------------------------------------------------
 
-// Identifiers take every byte from 0x80 up; a text that is not UTF-8 is
-// written as Latin-1 (a surrogate's bytes too): the document is well formed
-// and reads back the same from then on. The two non-characters U+FFFE and
-// U+FFFF are UTF-8 but no XML document may hold them: a node named with one
-// is refused, naming the node.
+// A name that is not UTF-8 is written as Latin-1 (a surrogate's bytes
+// too): the document is well formed and reads back the same from then on.
+// The two non-characters U+FFFE and U+FFFF are UTF-8 but no XML document
+// may hold them: a node named with one is refused, naming the node. An
+// identifier is UTF-8 and holds no such character: it is refused when set,
+// so that every document writes it and reads it back as it was.
 TEST(DocumentTextRegression, TextsThatNoDocumentHoldsAreWrittenAsCharactersItHolds) {
   VRK_network net;
   // 0xBD alone, a truncated sequence, a surrogate; valid "é".
-  int a = net.AddNode(VRK_nodeDef::kCpt, "a\xBD");
-  int b = net.AddNode(VRK_nodeDef::kCpt, "b\xE2\x82");
-  int c = net.AddNode(VRK_nodeDef::kCpt, "c\xED\xA0\x80");
-  int e = net.AddNode(VRK_nodeDef::kCpt, "e\xC3\xA9");
-  ASSERT_TRUE(a >= 0 && b >= 0 && c >= 0 && e >= 0);
+  const char* const names[] = {"a\xBD", "b\xE2\x82", "c\xED\xA0\x80", "e\xC3\xA9"};
+  for (const char* name : names) {
+    const char id[] = {name[0], '\0'};
+    int h = net.AddNode(VRK_nodeDef::kCpt, id);
+    ASSERT_GE(h, 0);
+    net.GetNode(h)->Header().SetName(name);
+  }
   int status = -1;
   std::string text = tarsk_test::WriteXvrk(net, nullptr, &status);
   ASSERT_EQ(status, 0);
   VRK_network back;
   ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << text;
-  EXPECT_GE(back.FindNode("a\xC2\xBD"), 0);
-  EXPECT_GE(back.FindNode("b\xC3\xA2\xC2\x82"), 0);
-  EXPECT_GE(back.FindNode("c\xC3\xAD\xC2\xA0\xC2\x80"), 0);
-  EXPECT_GE(back.FindNode("e\xC3\xA9"), 0);
+  EXPECT_STREQ(back.GetNode(back.FindNode("a"))->Header().GetName(), "a\xC2\xBD");
+  EXPECT_STREQ(back.GetNode(back.FindNode("b"))->Header().GetName(), "b\xC3\xA2\xC2\x82");
+  EXPECT_STREQ(back.GetNode(back.FindNode("c"))->Header().GetName(), "c\xC3\xAD\xC2\xA0\xC2\x80");
+  EXPECT_STREQ(back.GetNode(back.FindNode("e"))->Header().GetName(), "e\xC3\xA9");
   EXPECT_EQ(back.GetNumberOfNodes(), 4);
   EXPECT_EQ(tarsk_test::WriteXvrk(back), text);
 
-  ASSERT_GE(net.AddNode(VRK_nodeDef::kCpt, "f\xEF\xBF\xBFg"), 0);
+  int f = net.AddNode(VRK_nodeDef::kCpt, "f");
+  ASSERT_GE(f, 0);
+  for (const char* id : {"a\xBD", "c\xED\xA0\x80", "f\xEF\xBF\xBFg"}) {
+    EXPECT_EQ(net.GetNode(f)->Header().SetId(id), -30) << id;
+    EXPECT_STREQ(net.GetNode(f)->GetId(), "f");
+  }
+  net.GetNode(f)->Header().SetName("f\xEF\xBF\xBFg");
   std::string refused;
   EXPECT_EQ(net.WriteString(refused), -2);
   EXPECT_EQ(refused, "");
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
-               "Node 'f\xEF\xBF\xBFg': its text in the attribute 'id' of the element 'cpt' holds the non-character "
-               "U+FFFF, which no XML document can hold");
+               "Node 'f': its text in the element 'name' holds the non-character U+FFFF, which no XML document "
+               "can hold");
 }
 
 // Names are written in the layout section as they are, but were read with

@@ -13,6 +13,7 @@
 #ifndef TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 #define TARSK_FORMATS_NATIVE_XVRK_NET_LOADER_H
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -215,6 +216,9 @@ class XmlNetLoader : public XmlReader, public XmlErrorHandler {
   int evidenceSlice_ = -1;
   int sliceCount_ = 0;
   XmlNodeIdMap ids_;
+  // The identifiers the document gave nodes that the network read as others,
+  // which ids_ also names them by.
+  std::deque<std::string> givenIds_;
 
   std::string propertyName_;
   std::vector<std::string> stateIds_;

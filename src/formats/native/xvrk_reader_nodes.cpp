@@ -9,6 +9,7 @@
 #include "definitions/node_def.h"
 #include "formats/native/xvrk_net_loader.h"
 #include "foundation/id_array.h"
+#include "foundation/identifiers.h"
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "network/network.h"
@@ -138,8 +139,20 @@ void XmlNetLoader::OnNodeStart(int typeCode) {
 
   VRK_node* node = network_->GetNode(handle);
   // The network may have generated or repaired the identifier; later elements
-  // name the node by the identifier it has now.
+  // name the node by the identifier it has now, or by the one the document
+  // gave it. (A document written before identifiers took in only letters
+  // beyond ASCII may hold one that the rule refuses now.)
   ids_[std::string_view(node->GetId())] = handle;
+  if (id != node->GetId()) {
+    givenIds_.push_back(id);
+    ids_.emplace(std::string_view(givenIds_.back()), handle);
+    std::string text = "Warning: node '" + id + "' is read as '" + node->GetId() + "': its identifier " +
+                       VRK_invalidIdText(id);
+    int line, column;
+    GetPosition(&line, &column);
+    AppendPosition(&text, line, column);
+    network_->GetLogger()->Error(kWarningCode, text.c_str());
+  }
   if (target) network_->SetTarget(handle, true);
   currentNode_ = handle;
   currentDefinition_ = node->GetDefinition();

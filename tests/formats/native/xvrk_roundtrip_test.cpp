@@ -264,9 +264,13 @@ TEST(RoundTrip, TextsNoDocumentHoldsAreRefusedNamingTheirOwner) {
       {"node property", [](VRK_network& n, int h) { n.GetNode(h)->Header().GetUserProperties().AddProperty("q", "\x0C"); },
        "Node 'n': its text in the element 'property' holds the control character U+000C, which no XML document "
        "can hold"},
-      {"node identifier", [](VRK_network& n, int h) { ASSERT_EQ(n.GetNode(h)->Header().SetId("n\xEF\xBF\xBF"), 0); },
-       "Node 'n\xEF\xBF\xBF': its text in the attribute 'id' of the element 'cpt' holds the non-character U+FFFF, "
-       "which no XML document can hold"},
+      // (An identifier that holds such a character is refused when it is
+      // set: identifier_setters_test.)
+      {"outcome description",
+       [](VRK_network& n, int h) {
+         dynamic_cast<VRK_discDef*>(n.GetNode(h)->GetDefinition())->SetOutcomeDescription(1, "n\xEF\xBF\xBF");
+       },
+       "Node 'n': its text in the element 'comment' holds the non-character U+FFFF, which no XML document can hold"},
       {"network description", [](VRK_network& n, int) { n.Header().SetComment("\x02"); },
        "The network: its text in the element 'comment' holds the control character U+0002, which no XML "
        "document can hold"},
