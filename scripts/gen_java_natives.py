@@ -273,7 +273,8 @@ def check_text(kind, name, t):
                 '"Slice index must be less than slice count, which is set to 10")' % name)
     if kind == "identifier":
         return ('when %s is null or not an identifier ("Identifier \'2x\' is invalid - it should start with a '
-                'letter and contain only letters, digits and underscores")' % name)
+                'letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no '
+                'letter the message names it: "...; U+00A0, a space or separator, is no letter")' % name)
     if kind == "submodel" and t == "I":
         return 'when %s is no submodel\'s handle ("Invalid submodel handle: 32769")' % name
     return 'when %s is null or no submodel\'s identifier ("Invalid submodel id: \'X\'")' % name

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/identifiers.h"
 #include "foundation/int_array.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -193,7 +194,9 @@ bool VRK_submodelSet::IsProperAncestor(int a, int s) const {
 int VRK_submodelSet::CreateSubmodel(int parent, const char* id) {
   int parentSlot = LiveSlot(parent);
   if (parentSlot < 0) return -2;
-  if (id != nullptr && IdExists(id)) return -2;
+  // An identifier breaks the rule that every other one keeps, or no
+  // document could give it back.
+  if (id != nullptr && (!VRK_isValidId(id) || IdExists(id))) return -2;
   // The lowest free slot: none lies below firstFree_, and the slots from
   // there on are mostly live only when submodels were deleted and made
   // again.

@@ -90,7 +90,7 @@ class VRK_submodelSet {
   // ---- Editing the tree -----------------------------------------------------
   // Handle of a new submodel under the parent, in the lowest free slot; a null
   // id becomes "Sub" and the first free number from the slot index on. -2 for
-  // a bad parent or an id another submodel has.
+  // a bad parent, an id that is no identifier or an id another submodel has.
   int CreateSubmodel(int parent, const char* id);
   // The submodel's child submodels and nodes move up to its parent. -2 for a
   // bad handle or the main submodel.

@@ -251,9 +251,9 @@ public class Network extends Wrapper {
     /**
      * Sets the network's identifier. It may be the identifier of one of its nodes.
      *
-     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @param id the identifier (letters, digits and '_', beginning with a letter
      * @throws TARSKException when this object was closed
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      */
     public synchronized native void setId(String id);
     /**
@@ -300,7 +300,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when this object was closed
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddNode") when the type code is not one of {@link NodeType}
      * @throws TARSKException with code -2 ("TARSK error -2 in function AddNode") when another node, a submodel or the network itself already has the identifier
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      */
     public synchronized native int addNode(int typeCode, String id);
     /**
@@ -419,7 +419,7 @@ public class Network extends Wrapper {
      * @param id the node's identifier
      * @return the node's handle
      * @throws TARSKException when this object was closed
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      */
     public synchronized native int getNode(String id);
     /**
@@ -664,7 +664,7 @@ public class Network extends Wrapper {
      * @param id the new outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
      */
@@ -676,7 +676,7 @@ public class Network extends Wrapper {
      * @param id the new outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -51 ("TARSK error -51 in function AddOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none (utility, multi-attribute utility and equation nodes)
      */
@@ -689,7 +689,7 @@ public class Network extends Wrapper {
      * @param id the new outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
@@ -703,7 +703,7 @@ public class Network extends Wrapper {
      * @param id the new outcome's identifier
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException when the node already has an outcome of that identifier ("Outcome identifier 'x' is already used by node 'A'"); nothing changes
      * @throws TARSKException with code -2 ("TARSK error -2 in function InsertOutcome") when the position is negative or above the outcome count
      * @throws TARSKException with code -51 ("TARSK error -51 in function InsertOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes keep "True" and "False"), or it has none
@@ -788,11 +788,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's handle
      * @param outcome the outcome's index, from 0
-     * @param id the outcome's new identifier
+     * @param id the outcome's new identifier (see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"; a character beyond ASCII that is no letter is named: "...; U+FFFE, a non-character, is no letter"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
      * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes), the message says so
      */
     public synchronized native void setOutcomeId(int node, int outcome, String id);
@@ -801,11 +801,11 @@ public class Network extends Wrapper {
      *
      * @param node the node's identifier
      * @param outcome the outcome's index, from 0
-     * @param id the outcome's new identifier
+     * @param id the outcome's new identifier (see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @throws TARSKException when this object was closed or id is null
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
      * @throws TARSKException when outcome is not one of the node's outcome indices ("Invalid outcome index 2 for node 'X', valid indices are 0..1")
-     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
+     * @throws TARSKException with code -2 ("TARSK error -2 in function RenameOutcome") when the identifier is not an identifier ("Cannot rename outcome 0 of node 'A': the identifier 'x&lt;y' is invalid - it should start with a letter and contain only letters, digits and underscores"; a character beyond ASCII that is no letter is named: "...; U+FFFE, a non-character, is no letter"), or another outcome of the node has it ("... outcome 1 has the identifier 'State1' already")
      * @throws TARSKException with code -51 ("TARSK error -51 in function RenameOutcome") when the node's outcomes cannot change (CAST and DeMorgan nodes), the message says so
      */
     public synchronized native void setOutcomeId(String node, int outcome, String id);
@@ -2237,7 +2237,7 @@ public class Network extends Wrapper {
      * @param id the submodel's identifier
      * @return the submodel's handle
      * @throws TARSKException when this object was closed
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      */
     public synchronized native int getSubmodel(String id);
     /**
@@ -2280,10 +2280,10 @@ public class Network extends Wrapper {
      * Adds a submodel inside another.
      *
      * @param parent the handle of the submodel that will hold the new one
-     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @return the new submodel's handle
      * @throws TARSKException when this object was closed
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException with code -2 ("TARSK error -2 in function CreateSubmodel") when the parent submodel does not exist, or another submodel already has the identifier
      */
     public synchronized native int addSubmodel(int parent, String id);
@@ -2291,11 +2291,11 @@ public class Network extends Wrapper {
      * Adds a submodel inside another.
      *
      * @param parentid the identifier of the submodel that will hold the new one
-     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @return the new submodel's handle
      * @throws TARSKException when this object was closed or parentid is null
      * @throws TARSKException when no submodel has the identifier parentid ("Invalid submodel id: 'X'")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException with code -2 ("TARSK error -2 in function CreateSubmodel") when the parent submodel does not exist, or another submodel already has the identifier
      */
     public synchronized native int addSubmodel(String parentid, String id);
@@ -2321,10 +2321,10 @@ public class Network extends Wrapper {
      * Renames a submodel; only the identifier's form is checked, so it may be another submodel's or a node's. The main submodel's identifier is the network's.
      *
      * @param handle the submodel's handle
-     * @param id the identifier (letters, digits and '_', beginning with a letter)
+     * @param id the identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when the handle is no submodel's ("Invalid submodel handle: 32769")
-     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when id is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      */
     public synchronized native void setSubmodelId(int handle, String id);
     /**
@@ -5113,10 +5113,10 @@ public class Network extends Wrapper {
      * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's handle
-     * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is no node's handle ("Invalid node handle: 7")
-     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own ("Cannot rename node 'A' to 'B': another node has that identifier"). ({@link #addNode(int, String)} answers an identifier in use with -2.)
      */
     public synchronized native void setNodeId(int node, String identifier);
@@ -5124,10 +5124,10 @@ public class Network extends Wrapper {
      * Renames a node; every reference to it (arcs, equations, submodels) follows.
      *
      * @param node the node's identifier
-     * @param identifier the new identifier (letters, digits and '_', beginning with a letter)
+     * @param identifier the new identifier (letters, digits and '_', beginning with a letter; see &lt;a href="{@docRoot}/tarsk/package-summary.html#identifiers"&gt;identifiers&lt;/a&gt; for what a letter is)
      * @throws TARSKException when this object was closed
      * @throws TARSKException when node is null or no node's identifier ("Invalid node identifier: 'X'")
-     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores")
+     * @throws TARSKException when identifier is null or not an identifier ("Identifier '2x' is invalid - it should start with a letter and contain only letters, digits and underscores"; for a character beyond ASCII that is no letter the message names it: "...; U+00A0, a space or separator, is no letter")
      * @throws TARSKException with code -32 ("TARSK error -32 in function SetId") when another node or a submodel already has the identifier; the node keeps its own ("Cannot rename node 'A' to 'B': another node has that identifier"). ({@link #addNode(int, String)} answers an identifier in use with -2.)
      */
     public synchronized native void setNodeId(String node, String identifier);
