@@ -462,10 +462,10 @@ bool VRK_CooperSolver::ScenarioTablesFit(std::string& refusal) const {
   if (indexable && bytes < kCheckedBlockBytes) return true;
   if (indexable && VRK_fitsInMemory(bytes, what.c_str(), &refusal)) return true;
   if (!indexable) {
-    int64_t available = VRK_availableMemory();
+    const std::string left = VRK_roomText(VRK_roomLeft());
     refusal = what + " needs " + (bytes >= kSaturated ? "more than " : "") + VRK_byteText(bytes) +
               ", more cells than one table can index (" + std::to_string(INT_MAX) + ")";
-    if (available >= 0) refusal += ", and only " + VRK_byteText(available) + " of memory is available";
+    if (!left.empty()) refusal += ", and only " + left;
   }
   return false;
 }

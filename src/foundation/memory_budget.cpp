@@ -43,17 +43,23 @@ int64_t ProcKilobytes(const char* file, const char* name) {
 
 }  // namespace
 
-int64_t VRK_availableMemory() {
-  int64_t available = ProcKilobytes("/proc/meminfo", "MemAvailable");
+VRK_memoryRoom VRK_roomLeft() {
+  VRK_memoryRoom room;
+  room.bytes = ProcKilobytes("/proc/meminfo", "MemAvailable");
   struct rlimit limit;
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     int64_t mapped = ProcKilobytes("/proc/self/status", "VmSize");
-    int64_t room = static_cast<int64_t>(limit.rlim_cur) - (mapped > 0 ? mapped : 0);
-    if (room < 0) room = 0;
-    if (available < 0 || room < available) available = room;
+    int64_t left = static_cast<int64_t>(limit.rlim_cur) - (mapped > 0 ? mapped : 0);
+    if (left < 0) left = 0;
+    if (room.bytes < 0 || left < room.bytes) {
+      room.bytes = left;
+      room.addressSpace = true;
+    }
   }
-  return available;
+  return room;
 }
+
+int64_t VRK_availableMemory() { return VRK_roomLeft().bytes; }
 
 bool VRK_byteTextInto(int64_t bytes, char* text, size_t size) {
   if (bytes < 0 || text == nullptr || size == 0) return false;
@@ -75,13 +81,56 @@ std::string VRK_byteText(int64_t bytes) {
   return text;
 }
 
+bool VRK_roomTextInto(const VRK_memoryRoom& room, bool is, char* text, size_t size) {
+  char bytes[32];
+  if (text == nullptr || size == 0 || !VRK_byteTextInto(room.bytes, bytes, sizeof bytes)) return false;
+  if (room.addressSpace)
+    snprintf(text, size, "%s of address space %sleft under the process's limit", bytes, is ? "is " : "");
+  else
+    snprintf(text, size, "%s of memory %savailable", bytes, is ? "is " : "");
+  return true;
+}
+
+std::string VRK_roomText(const VRK_memoryRoom& room, bool is) {
+  char text[128];
+  return VRK_roomTextInto(room, is, text, sizeof text) ? std::string(text) : std::string();
+}
+
+void VRK_askedAndLeftInto(int64_t asked, char* text, size_t size) {
+  if (text == nullptr || size == 0) return;
+  text[0] = '\0';
+  const VRK_memoryRoom room = VRK_roomLeft();
+  char left[128], with[128], need[32];
+  const bool known = VRK_roomTextInto(room, true, left, sizeof left) && VRK_roomTextInto(room, false, with, sizeof with);
+  if (asked >= 0 && VRK_byteTextInto(asked, need, sizeof need)) {
+    if (!known)
+      snprintf(text, size, ": it asked for %s more, which the system refused", need);
+    else if (room.bytes >= asked)
+      // A request smaller than what is left can still be refused: the heap
+      // grows by more than the request, and the room left may lie in pieces.
+      snprintf(text, size,
+               ": it asked for %s more, which the system refused with %s (the heap grows by more than one request "
+               "at a time)",
+               need, with);
+    else
+      snprintf(text, size, ": it asked for %s more, and only %s", need, left);
+  } else if (known) {
+    // Refused where the size asked for is not known: at least some of what
+    // was left was not enough.
+    char bytes[32];
+    VRK_byteTextInto(room.bytes, bytes, sizeof bytes);
+    snprintf(text, size, ": it needs more %s than the %s %s", room.addressSpace ? "address space" : "memory", bytes,
+             room.addressSpace ? "left under the process's limit" : "that is available");
+  }
+}
+
 bool VRK_fitsInMemory(int64_t bytes, const char* what, std::string* message, int64_t held) {
-  int64_t available = VRK_availableMemory();
-  if (available < 0 || bytes - held <= available) return true;
-  available += held;
+  VRK_memoryRoom room = VRK_roomLeft();
+  if (room.bytes < 0 || bytes - held <= room.bytes) return true;
+  room.bytes += held;
   if (message != nullptr)
-    *message = std::string(what != nullptr ? what : "A table") + " needs " + VRK_byteText(bytes) +
-               ", but only " + VRK_byteText(available) + " of memory is available";
+    *message = std::string(what != nullptr ? what : "A table") + " needs " + VRK_byteText(bytes) + ", but only " +
+               VRK_roomText(room);
   return false;
 }
 
@@ -95,8 +144,8 @@ void VRK_checkBlock(int64_t bytes, const char* what) {
 
 void VRK_refuseBlock(int64_t bytes) {
   std::string text = "A block of " + VRK_byteText(bytes) + " was refused";
-  int64_t available = VRK_availableMemory();
-  if (available >= 0) text += " with " + VRK_byteText(available) + " of memory available";
+  const std::string left = VRK_roomText(VRK_roomLeft(), false);
+  if (!left.empty()) text += " with " + left;
   throw VRK_memoryRefusal(text);
 }
 
@@ -104,34 +153,21 @@ std::string VRK_outOfMemoryText(const std::bad_alloc& e, const char* context) {
   if (dynamic_cast<const VRK_memoryRefusal*>(&e) != nullptr) return e.what();
   std::string text = std::string("Out of memory ") + (context != nullptr ? context : "");
   // The context may have said what was left already.
-  if (text.find(" of memory is available") != std::string::npos) return text;
-  int64_t available = VRK_availableMemory();
-  std::string left = available >= 0 ? VRK_byteText(available) + " of memory is available" : std::string();
-  if (const VRK_refusedRequest* refused = dynamic_cast<const VRK_refusedRequest*>(&e)) {
-    const int64_t asked = static_cast<int64_t>(refused->Bytes());
-    text += ": it asked for " + VRK_byteText(asked) + " more";
-    // A request smaller than what is left can still be refused: the heap
-    // may need more room than the request to grow by it, and the room left
-    // may lie in pieces.
-    if (available >= asked)
-      text += ", which the system refused with " + VRK_byteText(available) + " of memory available";
-    else if (!left.empty())
-      text += ", and only " + left;
-  } else if (!left.empty()) {
-    // Refused inside the standard library, which does not say how much it
-    // asked for: at least some of what was left was not enough.
-    text += ": it needs more memory than the " + VRK_byteText(available) + " that is available";
-  }
-  return text;
+  if (text.find(" of memory is available") != std::string::npos ||
+      text.find(" of address space is left") != std::string::npos)
+    return text;
+  const VRK_refusedRequest* refused = dynamic_cast<const VRK_refusedRequest*>(&e);
+  char tail[320];
+  VRK_askedAndLeftInto(refused != nullptr ? static_cast<int64_t>(refused->Bytes()) : -1, tail, sizeof tail);
+  return text + tail;
 }
 
 std::string VRK_needAndLeftText(const char* context, int64_t needed, const std::string& detail) {
   std::string text = std::string("Out of memory ") + (context != nullptr ? context : "") + ": it needs " +
                      VRK_byteText(needed);
-  int64_t available = VRK_availableMemory();
-  if (available >= 0)
-    text += std::string(", and ") + (available < needed ? "only " : "") + VRK_byteText(available) +
-            " of memory is available";
+  const VRK_memoryRoom room = VRK_roomLeft();
+  if (room.bytes >= 0)
+    text += std::string(", and ") + (room.bytes < needed ? "only " : "") + VRK_roomText(room);
   else
     text += ", and the system could not give it";
   if (!detail.empty()) text += " (" + detail + ")";

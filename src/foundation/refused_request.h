@@ -5,9 +5,14 @@
 // of the programs it is linked into with one that throws it
 // (operator_new.cpp, operator_new_array.cpp: each alone in its file, so that
 // a program with its own replacement of one of them takes the other from
-// the engine without two definitions). Allocations made inside the
-// standard library's own compiled code (the growth of a std::string) still
-// throw a plain std::bad_alloc, whose size is not known.
+// the engine without two definitions). A replacement serves the whole
+// program: the standard library's own compiled code allocates through it
+// too (the growth of a std::string, of a vector), both where the runtime is
+// a shared library (whose calls bind to the program's definition) and in
+// the JNI library, which links the runtime in. What still throws a plain
+// std::bad_alloc, of unknown size, is only what never calls operator new:
+// an over-aligned or nothrow allocation, a runtime's own bookkeeping, and
+// every allocation under the address sanitizer, which keeps its own.
 #ifndef TARSK_FOUNDATION_REFUSED_REQUEST_H
 #define TARSK_FOUNDATION_REFUSED_REQUEST_H
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <new>
 
+#include "foundation/refused_request.h"
+
 bool XmlWriterFileOutput::Open(const char* path) {
   failed_ = false;
   return file_.Open(path) != nullptr;
@@ -41,15 +43,17 @@ bool XmlWriterStringOutput::WriteText(const char* text) {
   if (!text) return true;
   try {
     target_->append(text);
-  } catch (const std::bad_alloc&) {
-    return Refused();
+  } catch (const std::bad_alloc& e) {
+    return Refused(e);
   }
   return true;
 }
 
-bool XmlWriterStringOutput::Refused() {
+bool XmlWriterStringOutput::Refused(const std::bad_alloc& e) {
   failed_ = true;
   refusedAt_ = target_->size();
+  const VRK_refusedRequest* refused = dynamic_cast<const VRK_refusedRequest*>(&e);
+  refusedAsking_ = refused != nullptr ? static_cast<int64_t>(refused->Bytes()) : -1;
   return false;
 }
 
@@ -60,8 +64,8 @@ bool XmlWriterStringOutput::WriteChar(int byte) {
   }
   try {
     target_->push_back(static_cast<char>(byte));
-  } catch (const std::bad_alloc&) {
-    return Refused();
+  } catch (const std::bad_alloc& e) {
+    return Refused(e);
   }
   return true;
 }

@@ -4,7 +4,9 @@
 #ifndef TARSK_FOUNDATION_XML_WRITER_OUTPUT_H
 #define TARSK_FOUNDATION_XML_WRITER_OUTPUT_H
 
+#include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "foundation/safe_file_output.h"
@@ -62,15 +64,18 @@ class XmlWriterStringOutput : public IXmlWriterOutput {
   bool WriteText(const char* text) override;
   bool WriteChar(int byte) override;
   bool HasFailed() const override { return failed_; }
-  // The length of the text when memory for more was refused (0 before).
+  // The length of the text when memory for more was refused (0 before), and
+  // the bytes its growth asked for then (-1 when the refusal did not say).
   size_t RefusedAt() const { return refusedAt_; }
+  int64_t RefusedAsking() const { return refusedAsking_; }
 
  private:
-  bool Refused();
+  bool Refused(const std::bad_alloc& e);
 
   std::string* target_;  // not owned
   bool failed_ = false;
   size_t refusedAt_ = 0;
+  int64_t refusedAsking_ = -1;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // tarsk.Network: a copy of the whole network, where its error log goes, the
 // library's build text, the relevance switch and node renaming.
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/logger.h"
@@ -10,6 +11,7 @@
 #include "jni/glue/id_overloads.h"
 #include "jni/glue/java_objects.h"
 #include "jni/glue/java_text.h"
+#include "jni/glue/null_argument.h"
 #include "jni/glue/node_checks.h"
 #include "jni/glue/peer.h"
 #include "jni/natives/network.h"
@@ -29,6 +31,11 @@ void CloseAfterFailure(JNIEnv* env, jobject wrapper) noexcept {
   if (env->ExceptionCheck()) env->ExceptionClear();
   if (cls) env->DeleteLocalRef(cls);
 }
+
+// What a refused redirection says besides its reason: no call ends one.
+const char kNoEnd[] =
+    "a redirection cannot be ended, only replaced by another (a file, 1 for standard output, 2 for standard "
+    "error); it lasts until the network is closed, and the network keeps no messages meanwhile";
 
 }  // namespace
 
@@ -55,6 +62,10 @@ JNIEXPORT jobject JNICALL Java_tarsk_Network_cloneme(JNIEnv* env, jobject self) 
 JNIEXPORT void JNICALL Java_tarsk_Network_redirectLog__Ljava_lang_String_2(JNIEnv* env, jobject self, jstring path) {
   Guard(env, [&] {
     VRK_network* net = GetNetworkPeer(env, self);
+    // A caller may hand null hoping to end the redirection: say that none
+    // ends, besides what was null.
+    if (path == nullptr)
+      throw std::invalid_argument(NullArgumentText(env, NullKind::kString, "path") + "; " + kNoEnd);
     std::string text = JavaStringToUtf8(env, path);
     if (net->GetLogger()->RedirectToFile(text.c_str(), nullptr) != 0) ThrowEngineError("RedirectToFile", -103);
   });
@@ -67,7 +78,9 @@ JNIEXPORT void JNICALL Java_tarsk_Network_redirectLog__I(JNIEnv* env, jobject se
     VRK_network* net = GetNetworkPeer(env, self);
     FILE* stream = descriptor == 1 ? stdout : descriptor == 2 ? stderr : nullptr;
     if (!stream)
-      ThrowEngineError("RedirectToFile", -2, "Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid");
+      ThrowEngineError("RedirectToFile", -2,
+                       ("Invalid file descriptor, only 1 (stdout) or 2 (stderr) are valid; " + std::string(kNoEnd))
+                           .c_str());
     net->GetLogger()->RedirectToStream(stream, nullptr, false);
   });
 }

@@ -399,7 +399,7 @@ TEST(CooperSolver, TheScenarioTablesAreHeldToTheMemoryAvailable) {
     if (!StartsWith(text, "Cooper's algorithm: the table of 67108864 configurations of the scenario nodes (D0, D1, "
                           "D2, D3, D4, D5, D6, D7 and 18 more) and the policies over them needs 1.7 GB, but only "))
       return 3;
-    return text.find(" of memory is available") != std::string::npos ? 0 : 4;
+    return text.find(tarsk_test::kLeftUnderLimit) != std::string::npos ? 0 : 4;
   });
   if (!(child.exited && child.status == 100)) {
     ASSERT_TRUE(child.exited) << "signal " << child.signal;

@@ -11,6 +11,7 @@
 
 #include "foundation/memory_budget.h"
 #include "foundation/refused_request.h"
+#include "support/child_process.h"
 #include "support/sanitizer.h"
 
 namespace memory_budget_test {
@@ -62,6 +63,56 @@ TEST(MemoryBudget, RefusalTextsSayWhatWasNeededAndWhatWasLeft) {
   // A context that tells what was left already gets nothing more.
   EXPECT_EQ(VRK_outOfMemoryText(VRK_refusedRequest(40), "(only 1.0 kB of memory is available)"),
             "Out of memory (only 1.0 kB of memory is available)");
+}
+
+// Under an address-space limit that leaves less than the memory available,
+// the room under the limit is what ran out, and the texts say so: "28
+// bytes" refused with 16 MB of room read as memory available was the
+// puzzle they set before.
+TEST(MemoryBudget, UnderAnAddressSpaceLimitTheTextsSayAddressSpace) {
+  tarsk_test::ChildOutcome child = tarsk_test::RunInChild([] {
+    if (!tarsk_test::LimitAddressSpace(16LL << 20)) return 100;
+    const VRK_memoryRoom room = VRK_roomLeft();
+    if (!room.addressSpace || room.bytes < 0 || room.bytes > (17LL << 20)) return 2;
+    const std::string small = VRK_outOfMemoryText(VRK_refusedRequest(28), "in the test");
+    if (!StartsWith(small, "Out of memory in the test: it asked for 28 bytes more, which the system refused with "))
+      return 3;
+    if (small.find(" of address space left under the process's limit (the heap grows by more than one request at "
+                   "a time)") == std::string::npos)
+      return 4;
+    const std::string large = VRK_outOfMemoryText(VRK_refusedRequest(size_t{1} << 40), "in the test");
+    if (!StartsWith(large, "Out of memory in the test: it asked for 1099.5 GB more, and only ")) return 5;
+    if (large.find(" of address space is left under the process's limit") == std::string::npos) return 6;
+    const std::string unknown = VRK_outOfMemoryText(std::bad_alloc(), "in the test");
+    if (!StartsWith(unknown, "Out of memory in the test: it needs more address space than the ") ||
+        unknown.find(" left under the process's limit") == std::string::npos)
+      return 7;
+    std::string fit;
+    if (VRK_fitsInMemory(int64_t{1} << 30, "A table", &fit)) return 8;
+    if (!StartsWith(fit, "A table needs 1.1 GB, but only ") ||
+        fit.find(" of address space is left under the process's limit") == std::string::npos)
+      return 9;
+    return 0;
+  });
+  if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
+  ASSERT_TRUE(child.exited) << "signal " << child.signal;
+  EXPECT_EQ(child.status, 0);
+}
+
+// The standard library's own code allocates through the engine's operator
+// new too: a string that cannot grow says how much it asked for (its length
+// and the terminating zero).
+TEST(MemoryBudget, AStringThatCannotGrowKeepsTheSizeItAskedFor) {
+  if (!VRK_REPLACES_OPERATOR_NEW || TARSK_TEST_ASAN) GTEST_SKIP() << "the sanitizer's operator new is in use";
+  std::string text;
+  try {
+    text.reserve(size_t{1} << 61);
+    FAIL() << "2^61 bytes were given";
+  } catch (const VRK_refusedRequest& e) {
+    EXPECT_EQ(e.Bytes(), (size_t{1} << 61) + 1);
+  } catch (const std::bad_alloc&) {
+    FAIL() << "the string's growth did not go through the engine's operator new";
+  }
 }
 
 // The engine's operator new keeps the size of what the system refused: 2^62

@@ -150,7 +150,8 @@ TEST(MemoryLimits, AJunctionTreeBeyondTheMemoryAvailableIsRefusedWithItsSize) {
     std::string message = net.GetLogger()->GetLastErrorMessage();
     if (!StartsWith(message, "The junction tree needs ")) return 3;
     // What the update keeps, the entries in all, and where they come from.
-    if (message.find(" of memory is available; the update would keep ") == std::string::npos) return 4;
+    if (message.find(std::string(tarsk_test::kLeftUnderLimit) + "; the update would keep ") == std::string::npos)
+      return 4;
     if (message.find(" entries of messages and merged tables, 8 bytes each; its largest clique, of the nodes ") ==
         std::string::npos)
       return 5;
@@ -218,9 +219,14 @@ TEST(MemoryLimits, WritersStreamATableLargerThanTheMemoryLeft) {
     if (net.WriteString(text, nullptr) != -42) return 2;
     if (!text.empty()) return 3;
     const std::string message = net.GetLogger()->GetLastErrorMessage();
-    // Where it failed, and how large the text had grown.
-    if (!StartsWith(message, "Out of memory while writing node 'big' into a text: the text had reached ")) return 4;
-    return message.find(" when more memory was refused") != std::string::npos ? 0 : 5;
+    // Where it failed, how large the text had grown, what its growth asked
+    // for and what was left: the room under the limit, which ran out.
+    if (!StartsWith(message, "Out of memory while writing node 'big' into a text, which had reached ")) return 4;
+    if (message.find(": it asked for ") == std::string::npos) return 5;
+    return message.find(tarsk_test::kLeftUnderLimit) != std::string::npos ||
+                   message.find(tarsk_test::kLeftUnderLimitAfterWith) != std::string::npos
+               ? 0
+               : 6;
   });
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
@@ -240,7 +246,7 @@ TEST(MemoryLimits, ASamplerWithoutRoomForItsTablesSaysHowMuchItNeeds) {
     // 2^23 entries of the big table and 2 of each of its 22 parents, 8 bytes each.
     if (!StartsWith(message, "The sampler's cumulative copy of the probability tables needs 67.1 MB, but only "))
       return 3;
-    return message.find(" of memory is available") != std::string::npos ? 0 : 4;
+    return message.find(tarsk_test::kLeftUnderLimit) != std::string::npos ? 0 : 4;
   });
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
@@ -325,8 +331,9 @@ double ParsedBytes(const std::string& text) {
   return -1;
 }
 
-// 0 when the message says "<prefix><need>, and only <left> of memory is
-// available" with the need above what is left; otherwise where it differs.
+// 0 when the message says "<prefix><need>, and only <left> of address space
+// is left under the process's limit" with the need above what is left;
+// otherwise where it differs.
 int SaysNeedAndLeft(const std::string& message, const std::string& prefix) {
   if (!StartsWith(message, prefix)) return 10;
   const double need = ParsedBytes(message.substr(prefix.size()));
@@ -334,7 +341,7 @@ int SaysNeedAndLeft(const std::string& message, const std::string& prefix) {
   size_t at = message.find(only, prefix.size());
   if (need <= 0 || at == std::string::npos) return 11;
   const double left = ParsedBytes(message.substr(at + only.size()));
-  if (left < 0 || message.find(" of memory is available", at) == std::string::npos) return 12;
+  if (left < 0 || message.find(tarsk_test::kLeftUnderLimit, at) == std::string::npos) return 12;
   return need > left ? 0 : 13;
 }
 
@@ -545,7 +552,10 @@ TEST(MemoryLimits, AComputedTableBeyondTheMemoryLeftIsRefusedNamingTheNode) {
     if (net.UpdateBeliefs() != -42) return 2;
     const std::string message = net.GetLogger()->GetLastErrorMessage();
     if (!StartsWith(message, "The table of node 'X' needs 4.3 GB, but only ")) return 3;
-    return message.find(" of memory is available (536870912 entries of 8 bytes)") != std::string::npos ? 0 : 4;
+    return message.find(std::string(tarsk_test::kLeftUnderLimit) + " (536870912 entries of 8 bytes)") !=
+                   std::string::npos
+               ? 0
+               : 4;
   });
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;

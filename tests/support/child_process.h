@@ -29,6 +29,10 @@ void LimitFileSize(long bytes);
 // taken from the machine. Meant for a child. False where such a limit cannot
 // be used (the address sanitizer maps terabytes of shadow memory).
 bool LimitAddressSpace(long long extraBytes);
+// What the engine's refusals say is left under such a limit (memory_budget.h),
+// after "only" and after "with".
+constexpr const char kLeftUnderLimit[] = " of address space is left under the process's limit";
+constexpr const char kLeftUnderLimitAfterWith[] = " of address space left under the process's limit";
 
 }  // namespace tarsk_test
 

@@ -159,9 +159,10 @@ JNIEXPORT void JNICALL Java_tarsk_GlueProbe_throwStandard(JNIEnv* env, jobject, 
   });
 }
 
-// The refusal made when not even its message could be built.
-JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithoutHeap(JNIEnv* env, jobject) {
-  Guard(env, [&] { ThrowOutOfMemoryWithoutHeap(env); });
+// The refusal made when not even its message could be built: of a request
+// of 28 bytes, and of one whose size is not known.
+JNIEXPORT void JNICALL Java_tarsk_GlueProbe_failWithoutHeap(JNIEnv* env, jobject, jboolean sized) {
+  Guard(env, [&] { ThrowOutOfMemoryWithoutHeap(env, sized ? 28 : -1); });
 }
 
 JNIEXPORT jint JNICALL Java_tarsk_GlueProbe_sum(JNIEnv* env, jobject, jintArray values, jint count) {

@@ -146,15 +146,22 @@ public class EngineErrorTest {
 
     /**
      * A refusal whose message cannot be built for want of memory keeps the code of running out of
-     * memory, and says what was left (made without the heap).
+     * memory and says, as the refusal would have, which Java method ran, what it asked for and what
+     * was left (made without the heap). Before, it named the "native method" and only what was left.
      */
     @Test
     public void aRefusalWithoutRoomForItsMessageKeepsItsCode() {
-        TARSKException e = assertThrows(TARSKException.class, probe::failWithoutHeap);
+        TARSKException e = assertThrows(TARSKException.class, () -> probe.failWithoutHeap(true));
         assertEquals(-42, e.getErrorCode());
-        assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function native method\\. \nOut of "
-                + "memory: only [0-9.]+ (bytes|kB|MB|GB) of memory is available, too little even for the message of "
-                + "the refusal"));
+        assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function failWithoutHeap\\. \nOut of "
+                + "memory in GlueProbe\\.failWithoutHeap: it asked for 28 bytes more, which the system refused with "
+                + "[0-9.]+ (bytes|kB|MB|GB) of memory available \\(the heap grows by more than one request at a "
+                + "time\\)"));
+        e = assertThrows(TARSKException.class, () -> probe.failWithoutHeap(false));
+        assertEquals(-42, e.getErrorCode());
+        assertTrue(e.getMessage(), e.getMessage().matches("TARSK error -42 in function failWithoutHeap\\. \nOut of "
+                + "memory in GlueProbe\\.failWithoutHeap: it needs more memory than the [0-9.]+ (bytes|kB|MB|GB) that "
+                + "is available"));
     }
 
     /**

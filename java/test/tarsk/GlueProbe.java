@@ -65,8 +65,12 @@ final class GlueProbe extends Wrapper {
      */
     native void throwStandard(int kind);
 
-    /** Raises the refusal made when not even its message could be built. */
-    native void failWithoutHeap();
+    /**
+     * Raises the refusal made when not even its message could be built.
+     *
+     * @param sized true for a request of 28 bytes, false for one whose size is not known
+     */
+    native void failWithoutHeap(boolean sized);
 
     native int sum(int[] values, int count);
 

@@ -111,6 +111,11 @@ public class NetworkCopyLogTest extends NetworkFixture {
         assertArrayEquals(new String[] {"a0", "a1"}, net.getOutcomeIds(0));
     }
 
+    /** What a refusal of a null path or of the descriptor 0 adds: neither ends a redirection. */
+    private static final String NO_END = "a redirection cannot be ended, only replaced by another (a file, 1 for "
+            + "standard output, 2 for standard error); it lasts until the network is closed, and the network keeps "
+            + "no messages meanwhile";
+
     @Test
     public void aRedirectedLogAppendsEachMessageToTheFileAndKeepsNone() throws IOException {
         Path log = file("engine.log");
@@ -143,7 +148,7 @@ public class NetworkCopyLogTest extends NetworkFixture {
         // The redirect in force records why the new one could not be made.
         assertEquals("-103: Cannot open the log file " + missing + ": No such file or directory\n"
                 + logOfTheFailingRead(), new String(Files.readAllBytes(log), StandardCharsets.UTF_8));
-        fails("Unexpected null Java string: parameter 'path' of Network.redirectLog",
+        fails("Unexpected null Java string: parameter 'path' of Network.redirectLog; " + NO_END,
                 () -> new Network().redirectLog(null));
     }
 
@@ -151,7 +156,7 @@ public class NetworkCopyLogTest extends NetworkFixture {
     public void onlyStandardOutputAndStandardErrorAreDescriptors() {
         for (int descriptor : new int[] {0, 3, -1, Integer.MAX_VALUE}) {
             failsWithCode(-2, "TARSK error -2 in function RedirectToFile. \nInvalid file descriptor, only 1 (stdout) "
-                    + "or 2 (stderr) are valid", () -> net.redirectLog(descriptor));
+                    + "or 2 (stderr) are valid; " + NO_END, () -> net.redirectLog(descriptor));
         }
         assertTrue(readFailure(net).startsWith(HEAD + ". \n"));
         for (int descriptor : new int[] {1, 2}) {

@@ -34,15 +34,21 @@ public class WriteMemoryTest {
             String out = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
             assertEquals(out, 0, child.waitFor());
             assertTrue(out, out.contains("file ok"));
-            assertTrue(out, out.contains("text -42 ") && out.contains("node 'big'"));
+            // The text says how far it had grown, what its growth asked for and what was left: the
+            // room under the address-space limit, which is what ran out.
+            String text = out.lines().filter(l -> l.startsWith("text ")).findFirst().orElse("");
+            assertTrue(out, text.matches("text -42 TARSK error -42 in function WriteString\\.  Out of memory while "
+                    + "writing node 'big' into a text, which had reached [0-9.]+ (kB|MB): it asked for [0-9.]+ (kB|MB) "
+                    + "more, (and only|which the system refused with) [0-9.]+ (bytes|kB|MB) of address space (is )?left "
+                    + "under the process's limit.*"));
             // Memory refused outside an engine operation: the call is named by its method, and the
-            // message says what memory was left.
+            // message says what address space was left.
             for (String method : new String[] {"setNodeDefinition", "cloneme", "addOutcome"}) {
                 String line = out.lines().filter(l -> l.startsWith(method + " ")).findFirst().orElse("");
                 assertTrue(out, line.equals(method + " ok")
                     || line.startsWith(method + " -42 TARSK error -42 in function "));
-                assertTrue(out, !line.contains("native method"
-                    ) && (line.endsWith(" ok") || line.contains(" of memory")));
+                assertTrue(out, !line.contains("native method") && (line.endsWith(" ok")
+                    || line.contains(" of address space is left under the process's limit")));
             }
             // A copy says what it needs besides what is left: the table's 2^23 numbers of 8 bytes.
             String copy = out.lines().filter(l -> l.startsWith("cloneme ")).findFirst().orElse("");

@@ -30,12 +30,6 @@
 
 namespace {
 
-// " (only 1.2 MB of memory is available)", or nothing when that is unknown.
-std::string AvailableText() {
-  int64_t available = VRK_availableMemory();
-  return available < 0 ? std::string() : " (only " + VRK_byteText(available) + " of memory is available)";
-}
-
 // "node 'x'" where the saver was when the write failed, else "the network".
 std::string FailurePlace(const std::string& node) {
   return node.empty() ? std::string("the network") : "node '" + node + "'";
@@ -96,10 +90,12 @@ int SaveXmlNetwork(const char* path, std::string* out, VRK_network* network, voi
     if (!failed && !output->HasFailed()) return 0;
     // A text in memory refuses only what memory cannot hold.
     std::string().swap(*out);
-    return network->GetLogger()->ErrorF(
-        -42, "Out of memory while writing %s into a text: the text had reached %s when more memory was refused%s",
-        FailurePlace(failedAt).c_str(), VRK_byteText(static_cast<int64_t>(text.RefusedAt())).c_str(),
-        AvailableText().c_str());
+    // How long the text had grown, and what its growth asked for.
+    char asked[320];
+    VRK_askedAndLeftInto(text.RefusedAsking(), asked, sizeof asked);
+    return network->GetLogger()->ErrorF(-42, "Out of memory while writing %s into a text, which had reached %s%s",
+                                        FailurePlace(failedAt).c_str(),
+                                        VRK_byteText(static_cast<int64_t>(text.RefusedAt())).c_str(), asked);
   }
   if (failed || file.HasFailed()) {
     file.Abort();

@@ -7,6 +7,7 @@
 
 #include "foundation/fault_text.h"
 #include "foundation/memory_budget.h"
+#include "foundation/refused_request.h"
 #include "foundation/thread_slot.h"
 #include "jni/glue/engine_error.h"
 #include "jni/glue/java_text.h"
@@ -19,19 +20,30 @@ const char kExceptionClass[] = "tarsk/TARSKException";
 
 }  // namespace
 
-void ThrowOutOfMemoryWithoutHeap(JNIEnv* env) noexcept {
+void ThrowOutOfMemoryWithoutHeap(JNIEnv* env, int64_t asked) noexcept {
   if (env->ExceptionCheck()) return;
-  char text[256];
-  char left[32];
-  if (VRK_byteTextInto(VRK_availableMemory(), left, sizeof left))
-    std::snprintf(text, sizeof text,
-                  "TARSK error -42 in function native method. \nOut of memory: only %s of memory is available, "
-                  "too little even for the message of the refusal",
-                  left);
-  else
-    std::snprintf(text, sizeof text,
-                  "TARSK error -42 in function native method. \nOut of memory: too little memory is left even for "
-                  "the message of the refusal");
+  // The same text as a refusal made with the heap gives (TranslateCurrentException),
+  // made on the stack: the operation is the Java method running, and the
+  // text says what the call asked for and what was left.
+  char running[kNativeNameBytes], method[kNativeNameBytes];
+  const char* where = "a native method";
+  const char* operation = "native method";
+  if (RunningNativeMethodInto(env, running, sizeof running, method, sizeof method)) {
+    // "tarsk.Network" and "writeString" become "Network.writeString".
+    const char* dot = std::strrchr(running, '.');
+    const size_t shortClass = std::strlen(dot != nullptr ? dot + 1 : running);
+    std::memmove(running, dot != nullptr ? dot + 1 : running, shortClass + 1);
+    if (shortClass + 1 + std::strlen(method) + 1 <= sizeof running) {
+      std::strcat(running, ".");
+      std::strcat(running, method);
+      where = running;
+      operation = method;
+    }
+  }
+  char tail[320];
+  VRK_askedAndLeftInto(asked, tail, sizeof tail);
+  char text[640];
+  std::snprintf(text, sizeof text, "TARSK error -42 in function %s. \nOut of memory in %s%s", operation, where, tail);
   jclass cls = env->FindClass(kExceptionClass);
   if (cls == nullptr) return;
   jmethodID ctor = env->GetMethodID(cls, "<init>", "(Ljava/lang/String;I)V");
@@ -192,6 +204,8 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept {
 }
 
 void TranslateCurrentException(JNIEnv* env) noexcept {
+  // What a refused request asked for, for a message that cannot be built.
+  int64_t asked = -1;
   try {
     try {
       throw;
@@ -203,6 +217,8 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
       // Memory that ran out where no engine operation turned it into -42
       // itself: Java sees the engine's code for it all the same, named after
       // the Java method that was running, as the binding's own operations are.
+      if (const VRK_refusedRequest* refused = dynamic_cast<const VRK_refusedRequest*>(&e))
+        asked = static_cast<int64_t>(refused->Bytes());
       if (!env->ExceptionCheck()) {
         std::string method, where = RunningNativeMethod(env, nullptr, &method);
         std::string context = where.empty() ? "in the native method" : "in " + where;
@@ -222,6 +238,6 @@ void TranslateCurrentException(JNIEnv* env) noexcept {
   } catch (JavaExceptionPending&) {
     // Making the Java exception failed with a Java exception of its own.
   } catch (...) {
-    ThrowOutOfMemoryWithoutHeap(env);
+    ThrowOutOfMemoryWithoutHeap(env, asked);
   }
 }

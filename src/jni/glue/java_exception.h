@@ -46,11 +46,14 @@ void ReplaceJavaOutOfMemory(JNIEnv* env) noexcept;
 
 // The last resort when even the message of a refusal could not be built
 // (memory ran out): a tarsk.TARSKException that keeps the engine's code for
-// it, -42, whose message is made on the stack, with the memory left when it
-// can be read without the heap. Only the Java side allocates; when even that
-// fails, Java's own OutOfMemoryError stands. Nothing when an exception is
-// pending already.
-void ThrowOutOfMemoryWithoutHeap(JNIEnv* env) noexcept;
+// it, -42, whose message is made on the stack as the refusal's would have
+// been: named after the Java method running ("TARSK error -42 in function
+// writeString. \nOut of memory in Network.writeString"), with what the call
+// asked for (asked, -1 when not known) and the memory or address space left
+// when they can be read without the heap (memory_budget.h). Only the Java
+// side allocates; when even that fails, Java's own OutOfMemoryError stands.
+// Nothing when an exception is pending already.
+void ThrowOutOfMemoryWithoutHeap(JNIEnv* env, int64_t asked = -1) noexcept;
 
 // Inside a catch block: turns the exception being handled into a pending Java
 // exception (unless one is pending already): a tarsk_exception as it is, a

@@ -11,20 +11,25 @@
 
 namespace {
 
-// The text of a Java string, empty for null or on any failure.
-std::string TextOf(JNIEnv* env, jobject text) {
-  if (text == nullptr) return std::string();
-  try {
-    return JavaStringToUtf8(env, static_cast<jstring>(text));
-  } catch (...) {
-    return std::string();
-  }
+// The text of a Java string into a buffer of the caller's, without the heap
+// (the walk below runs also when memory has run out); false for null, on
+// any failure, and for a text longer than the buffer holds.
+bool TextInto(JNIEnv* env, jobject text, char* out, size_t size) {
+  if (text == nullptr || size == 0) return false;
+  jstring string = static_cast<jstring>(text);
+  jsize bytes = env->GetStringUTFLength(string);
+  if (env->ExceptionCheck() || bytes < 0 || static_cast<size_t>(bytes) >= size) return false;
+  env->GetStringUTFRegion(string, 0, env->GetStringLength(string), out);
+  if (env->ExceptionCheck()) return false;
+  out[bytes] = '\0';
+  return bytes > 0;
 }
 
 // The top native frame's class and method, read through
 // Thread.currentThread().getStackTrace(): the first element that is a native
 // method is the one running (the elements above it are the stack walk's own).
-bool ReadNativeFrame(JNIEnv* env, std::string& cls, std::string& method) {
+// Into the caller's buffers: only the Java side allocates.
+bool ReadNativeFrame(JNIEnv* env, char* cls, size_t clsSize, char* method, size_t methodSize) {
   LocalRef<jclass> threadClass(env, env->FindClass("java/lang/Thread"));
   if (!threadClass.get() || env->ExceptionCheck()) return false;
   jmethodID current = env->GetStaticMethodID(threadClass.get(), "currentThread", "()Ljava/lang/Thread;");
@@ -54,9 +59,7 @@ bool ReadNativeFrame(JNIEnv* env, std::string& cls, std::string& method) {
     if (env->ExceptionCheck()) return false;
     LocalRef<jobject> m(env, env->CallObjectMethod(frame.get(), methodName));
     if (env->ExceptionCheck()) return false;
-    cls = TextOf(env, c.get());
-    method = TextOf(env, m.get());
-    return !cls.empty() && !method.empty();
+    return TextInto(env, c.get(), cls, clsSize) && TextInto(env, m.get(), method, methodSize);
   }
   return false;
 }
@@ -104,17 +107,23 @@ const char* KindText(NullKind kind) {
 
 }  // namespace
 
-std::string RunningNativeMethod(JNIEnv* env, std::string* qualifiedClass, std::string* method) {
-  if (env->ExceptionCheck()) return std::string();
-  std::string cls, name;
-  bool found = ReadNativeFrame(env, cls, name);
+bool RunningNativeMethodInto(JNIEnv* env, char* qualifiedClass, size_t classSize, char* method,
+                             size_t methodSize) noexcept {
+  if (env->ExceptionCheck()) return false;
+  bool found = ReadNativeFrame(env, qualifiedClass, classSize, method, methodSize);
   // A failed walk must not leave its exception behind: the caller reports
   // its own error.
   if (env->ExceptionCheck()) env->ExceptionClear();
-  if (!found) return std::string();
+  return found;
+}
+
+std::string RunningNativeMethod(JNIEnv* env, std::string* qualifiedClass, std::string* method) {
+  char cls[kNativeNameBytes], name[kNativeNameBytes];
+  if (!RunningNativeMethodInto(env, cls, sizeof cls, name, sizeof name)) return std::string();
   if (qualifiedClass != nullptr) *qualifiedClass = cls;
   if (method != nullptr) *method = name;
-  return cls.substr(cls.rfind('.') + 1) + "." + name;
+  const char* dot = std::strrchr(cls, '.');
+  return std::string(dot != nullptr ? dot + 1 : cls) + "." + name;
 }
 
 std::string NullArgumentText(JNIEnv* env, NullKind kind, const char* parameter, const char* part,

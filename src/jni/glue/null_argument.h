@@ -16,6 +16,7 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <string>
 
 enum class NullKind { kString, kArray, kObject };
@@ -36,5 +37,11 @@ std::string NullArgumentText(JNIEnv* env, NullKind kind, const char* parameter, 
 // of the calling thread's stack, "Network.writeFile"; empty when it cannot be
 // read. Leaves no Java exception pending.
 std::string RunningNativeMethod(JNIEnv* env, std::string* qualifiedClass = nullptr, std::string* method = nullptr);
+// The same without the heap, for a refusal made when memory has run out: the
+// qualified class ("tarsk.Network") and the method into the caller's
+// buffers; false when they cannot be read or do not fit.
+constexpr size_t kNativeNameBytes = 128;
+bool RunningNativeMethodInto(JNIEnv* env, char* qualifiedClass, size_t classSize, char* method,
+                             size_t methodSize) noexcept;
 
 #endif

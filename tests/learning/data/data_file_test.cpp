@@ -288,7 +288,7 @@ TEST(DataFile, InputWithoutEndIsRefused) {
     if (status != -42) return 1;
     const std::string start = "Line 1 of the data file needs ";
     if (error.compare(0, start.size(), start) != 0) return 2;
-    if (error.find("of memory is available") == std::string::npos) return 3;
+    if (error.find(tarsk_test::kLeftUnderLimit) == std::string::npos) return 3;
     return data.GetNumberOfVariables() == 1 ? 0 : 5;
   });
   ASSERT_TRUE(endless.exited);

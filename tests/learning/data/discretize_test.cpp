@@ -204,8 +204,8 @@ TEST(Discretize, RunningOutOfMemoryChangesNothing) {
     // The variable, the new column of 4 * 2^20 ints (16,777,216 bytes) it
     // asked for, and what memory was left.
     if (error.rfind("Out of memory discretizing variable 'x': it asked for 16.8 MB more, ", 0) != 0) return 2;
-    if (error.find(" of memory is available") == std::string::npos &&
-        error.find(" of memory available") == std::string::npos)
+    if (error.find(tarsk_test::kLeftUnderLimit) == std::string::npos &&
+        error.find(tarsk_test::kLeftUnderLimitAfterWith) == std::string::npos)
       return 5;
     if (Snapshot(data, 0) != before) return 3;
     return edges.empty() ? 0 : 4;

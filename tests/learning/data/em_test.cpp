@@ -339,7 +339,7 @@ TEST(Em, MemoryRefusalSaysWhatWasNeededAndWhatWasLeft) {
     std::string message = net.GetLogger()->GetLastErrorMessage();
     if (status != -42) return 1;
     if (message.rfind("EM: ", 0) != 0 || message.find(" needs ") == std::string::npos ||
-        message.find(" of memory is available") == std::string::npos)
+        message.find(tarsk_test::kLeftUnderLimit) == std::string::npos)
       return 2;
     // The random start is undone.
     return TableOf(net, roots[0]) == before ? 0 : 3;
