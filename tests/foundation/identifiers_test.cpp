@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/identifiers.h"
+#include "foundation/xml_writer.h"
 #include "support/identifier_cases.h"
 
 namespace identifiers_test {
@@ -153,6 +154,39 @@ TEST(Identifiers, CharactersBeyondAsciiAreLettersOnlyWhenTheyAreLetters) {
       }
     }
   }
+}
+
+// Every code point beyond ASCII, checked whole: a letter is one everywhere in
+// an identifier and one that every XML document can hold (the writer finds
+// nothing it cannot write), and never one of the characters below, listed
+// here from Unicode's charts (controls, non-characters, the invisible and
+// formatting characters, the separators, private use); the letters are most
+// of the assigned code points.
+TEST(Identifiers, EveryLetterIsACharacterEveryDocumentHolds) {
+  auto never = [](uint32_t c) {
+    return c <= 0x9F || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE ||
+           c == 0xA0 || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
+           (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xE0000 && c <= 0xE0FFF) || c >= 0xF0000;
+  };
+  int letters = 0;
+  for (uint32_t c = 0x80; c <= 0x10FFFF; c++) {
+    const std::string ch = tarsk_test::Utf8(c);
+    const bool first = VRK_isValidId(ch.c_str());
+    const bool later = VRK_isValidId(("a" + ch).c_str());
+    ASSERT_EQ(first, later) << tarsk_test::CodePointName(c);
+    if (!first) continue;
+    letters++;
+    ASSERT_FALSE(never(c)) << tarsk_test::CodePointName(c);
+    std::string escaped;
+    ASSERT_EQ(XmlWriter::Escape(&escaped, ch.c_str(), false), 0) << tarsk_test::CodePointName(c);
+    ASSERT_EQ(escaped, ch);
+  }
+  // Of the 1,114,112 code points, Unicode 14 assigns some 144,000; about
+  // 130,000 are letters, marks or digits, and the unassigned ones count too.
+  EXPECT_GT(letters, 800000);
+  EXPECT_LT(letters, 1000000);
 }
 
 // Bytes that make no UTF-8 character: a stray continuation byte, a lead

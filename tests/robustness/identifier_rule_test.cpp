@@ -8,7 +8,10 @@
 // other texts repair them by the same rule.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
@@ -21,6 +24,7 @@
 #include "network/submodel_set.h"
 #include "support/identifier_cases.h"
 #include "support/network_builder.h"
+#include "support/seed_count.h"
 #include "support/temp_files.h"
 #include "support/vrk_io.h"
 #include "support/xvrk_io.h"
@@ -146,6 +150,57 @@ TEST(IdentifierRule, EveryWriterWritesWhatTheSettersTake) {
       EXPECT_GE(back.GetSubmodelSet()->FindSubmodel(("sub" + ch).c_str()), 0);
       EXPECT_EQ(back.GetNode(n)->Header().GetUserProperties().FindProperty(("q" + ch).c_str()), 0);
     }
+  }
+}
+
+// Random texts of ASCII, characters beyond it (any code point, letters or
+// not) and stray bytes: a text the rule takes names a node and comes back
+// from a native XML document as it was; one it refuses is refused by the
+// setter and changes nothing; every repair gives an identifier, and
+// repairing one changes nothing.
+TEST(IdentifierRule, RandomTextsKeepTheRuleThroughSettersRepairsAndDocuments) {
+  for (int seed : tarsk_test::Seeds(10)) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    VRK_network net;
+    std::vector<std::pair<int, std::string>> named;
+    for (int k = 0; k < 60; k++) {
+      std::string text;
+      for (int pieces = 1 + pick(6); pieces > 0; pieces--) {
+        switch (pick(6)) {
+          case 0: text += static_cast<char>('a' + pick(26)); break;
+          case 1: text += "_09 -."[pick(6)]; break;
+          case 2: text += static_cast<char>(0x80 + pick(0x80)); break;  // a byte beyond ASCII alone
+          case 3: text += tarsk_test::Utf8(0x80 + static_cast<uint32_t>(pick(0x800 - 0x80))); break;
+          case 4: text += tarsk_test::Utf8(0x800 + static_cast<uint32_t>(pick(0x10000 - 0x800))); break;
+          default: text += tarsk_test::Utf8(0x10000 + static_cast<uint32_t>(pick(0x110000 - 0x10000))); break;
+        }
+      }
+      SCOPED_TRACE("seed " + std::to_string(seed) + ": '" + text + "'");
+      const bool valid = VRK_isValidId(text.c_str());
+      std::string repaired = text, inPlace = text;
+      VRK_makeValidId(repaired, 'x');
+      ASSERT_TRUE(VRK_isValidId(repaired.c_str())) << repaired;
+      ASSERT_TRUE(VRK_repairIdString(inPlace));
+      ASSERT_TRUE(VRK_isValidId(inPlace.c_str())) << inPlace;
+      ASSERT_EQ(inPlace.size(), text.size());
+      ASSERT_EQ(repaired == text, valid);
+      std::string again = repaired;
+      VRK_makeValidId(again, 'x');
+      ASSERT_EQ(again, repaired);
+
+      const std::string id = "n" + std::to_string(k) + "_" + text;
+      int h = tarsk_test::AddCpt(net, ("k" + std::to_string(k)).c_str(), 2);
+      const bool takes = VRK_isValidId(id.c_str());
+      ASSERT_EQ(net.GetNode(h)->Header().SetId(id.c_str()), takes ? 0 : -30);
+      if (takes) named.emplace_back(h, id);
+    }
+    std::string text;
+    ASSERT_EQ(net.WriteString(text, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+    VRK_network back;
+    ASSERT_EQ(tarsk_test::ReadXvrk(back, text), 0) << tarsk_test::LogEntries(*back.GetLogger()).back();
+    EXPECT_EQ(back.GetNumberOfNodes(), 60);
+    for (const auto& node : named) EXPECT_GE(back.FindNode(node.second.c_str()), 0) << node.second;
   }
 }
 
