@@ -98,8 +98,9 @@ TEST(MemoryLimits, AHostileDeclarationIsRefusedQuicklyWithBoundedMemory) {
   });
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
-  // The test process itself, copied into the child, is most of this.
-  EXPECT_LT(child.peakRssKb, 400 * 1024);
+  // What the read took beside the test process copied into the child: never
+  // the table's gigabytes.
+  EXPECT_LT(child.peakRssKb - child.startRssKb, 200 * 1024);
 }
 
 // The text format adds the arcs before it reads the table: the table that
@@ -132,7 +133,7 @@ TEST(MemoryLimits, ATableBeyondTheMemoryAvailableIsRefusedWithItsSize) {
   if (child.exited && child.status == 100) GTEST_SKIP() << "no address-space limit under the sanitizer";
   ASSERT_TRUE(child.exited) << "signal " << child.signal;
   EXPECT_EQ(child.status, 0);
-  EXPECT_LT(child.peakRssKb, 400 * 1024);
+  EXPECT_LT(child.peakRssKb - child.startRssKb, 200 * 1024);
 }
 
 // The tree of a grid 14 wide and 60 high keeps more than 100 MB of stored

@@ -13,8 +13,26 @@
 
 namespace tarsk_test {
 
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status; 0 when absent.
+long StatusKb(const char* name) {
+  long kb = 0;
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[256];
+    size_t n = strlen(name);
+    while (fgets(line, sizeof line, f) != nullptr)
+      if (strncmp(line, name, n) == 0 && line[n] == ':') sscanf(line + n + 1, "%ld", &kb);
+    fclose(f);
+  }
+  return kb;
+}
+
+}  // namespace
+
 ChildOutcome RunInChild(const std::function<int()>& body) {
   ChildOutcome outcome;
+  outcome.startRssKb = StatusKb("VmRSS");
   fflush(nullptr);  // nothing buffered may be written twice
   pid_t pid = fork();
   if (pid < 0) return outcome;

@@ -13,6 +13,11 @@ struct ChildOutcome {
   int status = -1;      // the child's exit status when it exited
   int signal = 0;       // the signal that ended it otherwise
   long peakRssKb = 0;   // the child's peak resident set size
+  // The parent's resident set size when it forked, which the child starts
+  // with: its peak less this is what the body took (the test process's own
+  // pages, the address sanitizer's quarantine of freed blocks among them,
+  // depend on the tests that ran before).
+  long startRssKb = 0;
 };
 
 // Forks, runs body in the child and exits with its answer (only the low 8
