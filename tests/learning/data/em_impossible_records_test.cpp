@@ -180,6 +180,48 @@ TEST(EmImpossibleRecords, DynamicRecordRefused) {
   EXPECT_EQ(WriteXvrk(net), before);
 }
 
+// From a random start with no node fixed every record is possible, also
+// where the network's own tables rule it out and where noisy-MAX nodes are
+// learned through the tables they are taken apart into: learning succeeds
+// and every learned row holds a distribution.
+TEST(EmImpossibleRecords, RandomStartLearnsFromEveryRecord) {
+  for (int seed : tarsk_test::Seeds(20)) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    VRK_network net;
+    std::vector<int> handles;
+    for (int i = 0; i < 6; i++) {
+      std::string id = "n" + std::to_string(i);
+      int type = i >= 2 && rng() % 2 == 0 ? 146 : 18;
+      int h = tarsk_test::AddNode(net, type, id.c_str(), 2 + static_cast<int>(rng() % 2));
+      for (int p : handles)
+        if (rng() % 3 == 0) ASSERT_EQ(net.AddArc(p, h), 0);
+      handles.push_back(h);
+    }
+    // Deterministic CPT rows where the start is the network's own.
+    for (int h : handles) {
+      if (net.GetNode(h)->GetType() != 18) continue;
+      std::vector<double> t = tarsk_test::TableOf(net, h);
+      int n = net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes();
+      for (size_t row = 0; row < t.size(); row += static_cast<size_t>(n))
+        for (int k = 0; k < n; k++) t[row + static_cast<size_t>(k)] = k == 0 ? 1 : 0;
+      ASSERT_EQ(net.GetNode(h)->GetDefinition()->SetDefinition(t), 0);
+    }
+    std::vector<std::vector<int>> records(8, std::vector<int>(static_cast<size_t>(net.GetSlotCount()), -1));
+    for (auto& record : records)
+      for (int h : handles)
+        if (rng() % 3 != 0)
+          record[static_cast<size_t>(h)] =
+              static_cast<int>(rng() % static_cast<unsigned>(net.GetNode(h)->GetDefinition()->GetNumberOfOutcomes()));
+    records[0][static_cast<size_t>(handles[0])] = -1;
+    HandleRecords f(net, records);
+    VRK_em em;
+    em.seed = seed;
+    ASSERT_EQ(em.Learn(f.data, net, f.matches, {}, nullptr, nullptr), 0) << net.GetLogger()->GetLastErrorMessage();
+    EXPECT_EQ(FirstRowNotADistribution(net), "");
+  }
+}
+
 // Random networks of up to seven nodes whose tables hold exact zeros,
 // deterministic rows and entries of 1e-18 to 1e-12 beside ones, learned from
 // forward samples with cells missing and from records of random values
