@@ -195,7 +195,9 @@ TEST(EmImpossibleRecords, RandomStartLearnsFromEveryRecord) {
       int type = i >= 2 && rng() % 2 == 0 ? 146 : 18;
       int h = tarsk_test::AddNode(net, type, id.c_str(), 2 + static_cast<int>(rng() % 2));
       for (int p : handles)
-        if (rng() % 3 == 0) ASSERT_EQ(net.AddArc(p, h), 0);
+        if (rng() % 3 == 0) {
+          ASSERT_EQ(net.AddArc(p, h), 0);
+        }
       handles.push_back(h);
     }
     // Deterministic CPT rows where the start is the network's own.
@@ -279,7 +281,9 @@ TEST(EmImpossibleRecords, AgreesWithEnumerationNearZeroAndOne) {
       em.SetUniformizeParameters(true);
     } else {
       em.SetRandomizeParameters(false);
-      if (seed % 2 == 0) ASSERT_EQ(em.SetEqSampleSize(2), 0);
+      if (seed % 2 == 0) {
+        ASSERT_EQ(em.SetEqSampleSize(2), 0);
+      }
     }
     options.ess = em.eqSampleSize;
     if (seed % 5 < 2) options.fixed.push_back(handles[rng() % handles.size()]);
@@ -314,7 +318,9 @@ TEST(EmImpossibleRecords, AgreesWithEnumerationNearZeroAndOne) {
         for (size_t i = 0; i < got.size(); i++)
           EXPECT_NEAR(got[i], want[i], 1e-7) << net.GetNode(h)->GetId() << " entry " << i;
       }
-      if (!options.online) EXPECT_NEAR(score, expected.score, 1e-9 * std::fabs(expected.score) + 1e-12);
+      if (!options.online) {
+        EXPECT_NEAR(score, expected.score, 1e-9 * std::fabs(expected.score) + 1e-12);
+      }
     }
     if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures)
       findings++;
