@@ -278,6 +278,22 @@ int VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK
   VRK_network& copy = *copy_;
   if (dynamic_ && oneSlice) copy.SetNumberOfSlices(1);
   copy.ClearAllEvidence();
+  if (copy.IsRelevanceOn() != options_.relevance) copy.SetRelevanceOn(options_.relevance);
+  int status = SetRecordValues(data, matches, record, refused);
+  if (status == 0 || !copy.IsRelevanceOn()) return status;
+  // Relevance reasoning refuses a value that the findings it derives from
+  // other values contradict, reading a row that holds an exact 1 as
+  // deterministic whatever the entries beside it. Whether the record is
+  // possible is its probability's to say: it is set again without that
+  // reasoning, which comes back with the next record.
+  copy.ClearAllEvidence();
+  copy.SetRelevanceOn(false);
+  return SetRecordValues(data, matches, record, refused);
+}
+
+int VRK_emWork::SetRecordValues(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                                std::string* refused) {
+  VRK_network& copy = *copy_;
   for (const VRK_dataMatch& m : matches) {
     int v;
     if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
@@ -298,7 +314,7 @@ int VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK
       std::string outcome = ids != nullptr && v < ids->GetSize() ? (*ids)[v] : std::to_string(v);
       *refused = "the value '" + outcome + "' of node '" + node->GetId() + "'" +
                  (temporal ? " at slice " + std::to_string(m.slice) : std::string()) +
-                 " contradicts the record's values before it";
+                 " was refused as evidence";
     }
     return status;
   }

@@ -64,9 +64,11 @@ class VRK_emWork {
   // The record's values as evidence of the working copy (missing ones
   // skipped). In a dynamic network a value of slice k of a plate node is
   // the node's evidence in that slice; the copy starts the record with one
-  // slice when `oneSlice`, and grows to the slices the values reach. 0, or
-  // the code of the first value the copy refuses (one that contradicts the
-  // values before it), which `refused` then names; the setter logged why.
+  // slice when `oneSlice`, and grows to the slices the values reach. A
+  // value that relevance reasoning refuses is set again without it: only
+  // the record's probability says whether it is possible. 0, or the code of
+  // the first value the copy refuses all the same, which `refused` then
+  // names; the setter logged why.
   int SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
                         bool oneSlice, std::string* refused = nullptr);
   // Refuses a record whose evidence has probability 0 under the tables of
@@ -122,6 +124,8 @@ class VRK_emWork {
   };
 
   bool IsLearnable(int handle) const;
+  int SetRecordValues(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                      std::string* refused);
   // The nodes a noisy-MAX decomposition added to the working copy are
   // learned as the decomposed node is: a fixed node's helpers keep the
   // tables its definition gave them.

@@ -119,13 +119,14 @@ TEST(EmImpossibleRecords, RefusedNamingTheRecordAndTheNetworkStaysAsItWas) {
        "leaves every learned table positive, so the fixed nodes' tables rule it out; correct the record, or learn "
        "those nodes too"},
       // With relevance reasoning the working copy derives B = 0 from A = 0
-      // and refuses the record's B = 1 as it is set.
+      // and refuses the record's B = 1 as it is set; the record's
+      // probability says why.
       {"a fixed deterministic node, relevance on",
        [&](VRK_network& net, VRK_em& em) {
          em.relevance = true;
          return fixedCopy(net, em);
        },
-       false, "(the value 'State1' of node 'B' contradicts the record's values before it)"},
+       false, "(its evidence has probability 0)"},
       {"a fixed deterministic node, online", fixedCopy, true, "(its evidence has probability 0)"},
   };
   for (const Case& c : cases) {
@@ -240,7 +241,8 @@ TEST(EmImpossibleRecords, AgreesWithEnumerationNearZeroAndOne) {
         tarsk_test::MakeShape(3 + seed % 5, 1 + seed % 3, 3, seed % 4 == 0 ? 0.25 : 0.0, 0.15);
     std::vector<int> handles = tarsk_test::MakeRandomNetwork(net, rng, shape);
     // Entries next to 0 and 1: one outcome of some rows gets 1e-18 to 1e-12,
-    // taken from the row's largest entry.
+    // taken from the row's largest entry (a row then may be an exact 1 beside
+    // 1e-18, which must not count as deterministic).
     std::uniform_real_distribution<double> u(0, 1);
     for (int h : handles) {
       std::vector<double> t = tarsk_test::TableOf(net, h);
@@ -288,6 +290,7 @@ TEST(EmImpossibleRecords, AgreesWithEnumerationNearZeroAndOne) {
     options.ess = em.eqSampleSize;
     if (seed % 5 < 2) options.fixed.push_back(handles[rng() % handles.size()]);
     options.online = seed % 4 == 1;
+    em.relevance = seed % 7 == 3;
     SCOPED_TRACE("seed " + std::to_string(seed) + (options.online ? ", online" : ", batch"));
     tarsk_test::EmOracleResult expected = tarsk_test::EnumerationEm(net, records, options);
     if (expected.nearBound) continue;
