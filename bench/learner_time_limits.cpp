@@ -6,8 +6,9 @@
 // PC after each pair of its adjacency search, then orients what it kept;
 // TAN after each of its steps, weighing every pair of columns being one.
 // "seconds" is the wall time of one call in a fresh process (the first run
-// of each size), "status" the learner's answer (TAN: -99 once its limit
-// passed).
+// of each size), which the limit reads and load stretches; "cpu_seconds"
+// the processor time it took; "status" the learner's answer (TAN: -99 once
+// its limit passed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,14 +40,17 @@ template <typename Learn>
 void Timed(benchmark::State& state, Learn learn) {
   VRK_dataset data = CoinColumns(static_cast<int>(state.range(0)));
   int status = 0;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = tarsk_bench::CpuSeconds();
     status = learn(data);
     seconds = tarsk_bench::Seconds(start);
+    cpu = tarsk_bench::CpuSeconds() - cpuStart;
     state.SetIterationTime(seconds);
   }
   state.counters["seconds"] = seconds;
+  state.counters["cpu_seconds"] = cpu;
   state.counters["status"] = status;
 }
 

@@ -404,10 +404,10 @@ void VRK_emWork::NormalizeInto(int h, int order, VRK_matrix& table) {
       for (int k = 0; k < n; k++) column[k] = start[c * n + k];
       continue;
     }
-    // Divided, not multiplied by 1 / sum; and a positive quotient stays
-    // positive, however small: an entry becomes 0 only where no record put
-    // any weight, so that a record possible under this pass's tables stays
-    // possible under the next.
+    // Divided, not multiplied by 1 / sum; and a quotient below the smallest
+    // normal double is kept, not flushed to 0: an entry becomes 0 only where
+    // no record put weight, so that a record possible under this pass's
+    // tables stays possible under the next.
     for (int k = 0; k < n; k++) column[k] /= sum;
   }
   SetOrderTable(copy_->GetNode(h)->GetDefinition(), order, table);

@@ -66,8 +66,10 @@
  * network; weighing every pair of variables is one step, costing about the square of their
  * number.</li>
  * </ul>
- * On 30 records of independent binary columns (one restart, one parent allowed), with a limit of
- * 1 s, one call took here: the Bayesian search 0.7 s on 250 columns, 2 s on 500 and 7 s on 1,000;
- * PC 0.1 s, 0.6 s and 4.8 s; TAN 0.16 s on 250 columns, and 8.8 s on 500 before it refused.
+ * Measured here on 30 records of independent binary columns with a limit of 1 s, one call took
+ * (processor seconds; on a loaded machine the wall clock, which the limits read, runs longer): the
+ * Bayesian search with one restart and one parent allowed 0.4-0.5 s on 250 columns, 1.5-2 s on 500
+ * and 7-8 s on 1,000; PC 0.06-0.1 s on 250 columns and 0.5-0.6 s on 500; TAN 0.16-0.25 s on 250
+ * columns, and 9-10 s on 500 before it refused.
  */
 package tarsk.learning;
