@@ -77,6 +77,15 @@ JNIEXPORT jobject JNICALL Java_tarsk_learning_Pattern_makeNetwork(JNIEnv* env, j
     if (dataset.GetNumberOfVariables() < p.GetSize())
       throw std::invalid_argument("The data set has " + std::to_string(dataset.GetNumberOfVariables()) +
                                   " variables, fewer than the pattern's " + std::to_string(p.GetSize()));
+    // A lone mark stands for no edge, which orientation would drop without
+    // a word: most likely one of the two marks of an undirected edge.
+    int a = 0, b = 0;
+    if (p.FindLoneMark(a, b))
+      throw std::invalid_argument("The edge between variables " + std::to_string(a) + " ('" +
+                                  dataset.GetVariableId(a) + "') and " + std::to_string(b) + " ('" +
+                                  dataset.GetVariableId(b) + "') is marked " + std::to_string(p.GetEdge(a, b)) +
+                                  " one way and " + std::to_string(p.GetEdge(b, a)) +
+                                  " the other: mark an undirected edge 1 both ways, an arc 2 one way and 0 the other");
     jobject network = NewJavaNetwork(env);
     // A refused arc leaves its reason in the new network's Logger; a pattern
     // that cannot be oriented leaves none.

@@ -690,7 +690,8 @@ class VRK_network {
   int EstimateParameters(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, double* score,
                          double ess);
   // Adds every family's expected counts under the current evidence to
-  // counts[handle] (shaped like the node's table); 0, -42 or -43.
+  // counts[handle] (shaped like the node's table); 0, -42 or -43 (also
+  // for impossible evidence), the counts as they were on a refusal.
   int AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts);
   // Noisy-MAX nodes replaced by CPT nodes for learning, and back.
   int DecomposeNoisyMax(int handle);

@@ -1,9 +1,11 @@
-// A small learning problem for tests: A -> B, both binary CPT nodes with
-// uniform tables, and complete records given as (a, b) pairs, matched to the
-// nodes.
+// Learning problems for tests: A -> B, both binary CPT nodes with uniform
+// tables, and complete records given as (a, b) pairs, matched to the nodes;
+// records given by node handle, as a data set matched to the nodes; and a
+// check that a network's tables hold distributions.
 #ifndef TARSK_TESTS_SUPPORT_LEARNING_FIXTURES_H
 #define TARSK_TESTS_SUPPORT_LEARNING_FIXTURES_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,20 @@ struct TwoNodeRecords {
   VRK_dataset data;
   std::vector<VRK_dataMatch> matches;
 };
+
+// One column per node of the network, in handle order and named after it,
+// matched to it by hand; records[r][h] is the outcome of handle h in record
+// r, -1 for a missing cell.
+struct HandleRecords {
+  HandleRecords(VRK_network& net, const std::vector<std::vector<int>>& records);
+  VRK_dataset data;
+  std::vector<VRK_dataMatch> matches;
+};
+
+// Empty when every row of every node's table (temporal ones too) holds a
+// distribution: finite entries in [0, 1] summing to 1 within 1e-9; else
+// the first row that does not, named.
+std::string FirstRowNotADistribution(VRK_network& net);
 
 }  // namespace tarsk_test
 

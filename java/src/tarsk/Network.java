@@ -5268,6 +5268,7 @@ public class Network extends Wrapper {
      * @throws TARSKException when counts is shorter than the counts of all the nodes ("Java array too short: 8 items needed, the array has 6")
      * @throws TARSKException with code -42 ("TARSK error -42 in function AccumulateExpectedCounts") when the expectation step cannot be computed: memory ran out (the message says what was needed and what was left) or a junction tree cannot be built (the message says why)
      * @throws TARSKException with code -1 ("TARSK error -1 in function AccumulateExpectedCounts") when the sub-networks of the evidence cannot be built for a reason other than memory; the message says why
+     * @throws TARSKException with code -43 ("TARSK error -43 in function AccumulateExpectedCounts") when the evidence is impossible under the network's tables (its probability is 0): impossible evidence has no expected counts; the array is left as it was
      */
     public synchronized native void distributedHelperEM(double[] counts);
     /**

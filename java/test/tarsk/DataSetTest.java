@@ -222,6 +222,14 @@ public class DataSetTest {
             DataMatch[] matches = data.matchNetwork(net);
             assertEquals(1, matches.length);
             assertEquals(net.getNode("Age"), matches[0].node);
+            // The nodes without a column: those whose handle no match names.
+            java.util.List<String> unmatched = new java.util.ArrayList<>();
+            for (int h : net.getAllNodes()) {
+                if (java.util.Arrays.stream(matches).noneMatch(m -> m.node == h)) {
+                    unmatched.add(net.getNodeId(h));
+                }
+            }
+            assertEquals(java.util.Arrays.asList("Disease"), unmatched);
         }
         assertEquals("0: Warning: 1 of the 2 columns of the data set match no node of the network and are left out: "
                 + "'Diesase'; 1 of the 2 nodes have no column, and learning takes them as never observed: 'Disease'. "

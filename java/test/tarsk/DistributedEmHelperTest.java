@@ -59,5 +59,18 @@ public class DistributedEmHelperTest extends NetworkFixture {
         for (double x : tooShort) {
             assertEquals(-1.0, x, 0.0);
         }
+
+        // A certainly a0, B certainly b0 then: b1 observed is impossible, and has no expected counts.
+        net.setNodeDefinition("A", d(1, 0));
+        net.setNodeDefinition("B", d(1, 0, 0, 0.5, 0.3, 0.2));
+        net.setEvidence("B", "b1");
+        double[] counts = new double[8];
+        Arrays.fill(counts, -3.0);
+        TARSKException impossible = assertThrows(TARSKException.class, () -> net.distributedHelperEM(counts));
+        assertEquals(-43, impossible.getErrorCode());
+        assertTrue(impossible.getMessage(), impossible.getMessage().contains("The evidence is impossible"));
+        for (double x : counts) {
+            assertEquals(-3.0, x, 0.0);
+        }
     }
 }

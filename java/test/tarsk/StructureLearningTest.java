@@ -186,7 +186,15 @@ public class StructureLearningTest {
             chain(3);
             failsWithCode(-1, "TARSK error -1 in function MakeNetwork", () -> p.makeNetwork(data));
             p.setEdge(2, 0, 0);
+            // A lone 1 stands for no edge: refused, naming the pair, whichever mark is the other.
             p.setEdge(2, 1, 1);
+            fails("The edge between variables 1 ('" + data.getVariableId(1) + "') and 2 ('" + data.getVariableId(2)
+                    + "') is marked 2 one way and 1 the other: mark an undirected edge 1 both ways, an arc 2 one way"
+                    + " and 0 the other", () -> p.makeNetwork(data));
+            p.setEdge(1, 2, 0);
+            fails("The edge between variables 1 ('" + data.getVariableId(1) + "') and 2 ('" + data.getVariableId(2)
+                    + "') is marked 0 one way and 1 the other: mark an undirected edge 1 both ways, an arc 2 one way"
+                    + " and 0 the other", () -> p.makeNetwork(data));
             p.setEdge(1, 2, 1);
             try (Network net = p.makeNetwork(data)) {
                 assertTrue(p.isDAG());

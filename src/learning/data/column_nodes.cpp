@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "foundation/identifiers.h"
@@ -14,6 +13,24 @@
 
 namespace {
 
+// What may stand for a column whose text is no identifier, tried in this
+// order: the nodes named after the text, the nodes of the identifier the
+// learners repair it to (or numbered from it), the node of the identifier
+// repaired in place.
+enum class Stand { kName, kRepair, kRepairInPlace };
+
+std::string Repaired(const std::string& text) {
+  std::string id = text;
+  VRK_makeValidId(id, 'x');
+  return id;
+}
+
+// Empty when the repair in place fails or changes nothing.
+std::string RepairedInPlace(const std::string& text) {
+  std::string id = text;
+  return VRK_repairIdString(id) && id != text ? id : std::string();
+}
+
 // False for a node without a name.
 bool NameOf(const VRK_network& network, int h, std::string& name) {
   const char* text = network.GetNode(h)->Header().GetName();
@@ -22,16 +39,9 @@ bool NameOf(const VRK_network& network, int h, std::string& name) {
   return true;
 }
 
-std::string Repaired(const std::string& text) {
-  std::string id = text;
-  VRK_makeValidId(id, 'x');
-  return id;
-}
-
-// Whether a learner made the node of the column whose text is its name: the
-// name is another text than the identifier and repairs to it, or to the
-// base the identifier was numbered from ("a/b" for a_b_1). Such a node is
-// that text's, never a stand-in for another column.
+// A learner made the node of the column whose text is its name: the name is
+// another text than the identifier and repairs to it, or to the base the
+// identifier was numbered from ("a/b" for a_b_1).
 bool MadeOfItsName(const VRK_network& network, int h) {
   std::string id = network.GetNode(h)->GetId();
   std::string name;
@@ -40,9 +50,9 @@ bool MadeOfItsName(const VRK_network& network, int h) {
   return repaired == id || repaired == VRK_learnedIdBase(id);
 }
 
-// Where the learners number an identifier among those of a base, column by
-// column: the base itself (rank 0), then base_1, base_2, ... (rank 1, by the
-// number: _9 before _10); any other identifier after them (rank 2).
+// Where the learners number an identifier among those of a base: the base
+// itself, then base_1, base_2, ... by the number (_9 before _10), then any
+// other identifier.
 struct Numbering {
   int rank;
   std::string suffix;
@@ -79,20 +89,19 @@ class ColumnNodes {
     int n = data_.GetNumberOfVariables();
     nodes_.assign(static_cast<size_t>(n), -1);
     taken_.assign(static_cast<size_t>(network_.GetSlotCount()), 0);
-    std::vector<int> loose;
+    std::vector<int> open;
     for (int c = 0; c < n; c++) {
-      const std::string& id = data_.GetVariableId(c);
-      int h = network_.FindNode(id.c_str());
+      int h = network_.FindNode(Text(c).c_str());
       if (h >= 0)
         Take(c, h);
-      else if (!VRK_isValidId(id.c_str()))
-        loose.push_back(c);
+      else if (!VRK_isValidId(Text(c).c_str()))
+        open.push_back(c);
     }
-    if (loose.empty()) return 0;
-    std::vector<int> unnamed;
-    int status = ByName(loose, unnamed, error);
-    if (status == 0) status = ByRepair(unnamed, error);
-    return status;
+    for (Stand stand : {Stand::kName, Stand::kRepair, Stand::kRepairInPlace}) {
+      int status = Place(stand, open, error);
+      if (status != 0) return status;
+    }
+    return 0;
   }
 
  private:
@@ -103,117 +112,87 @@ class ColumnNodes {
     taken_[static_cast<size_t>(h)] = 1;
   }
 
-  bool Free(int h) const { return h >= 0 && !taken_[static_cast<size_t>(h)]; }
-
-  // The candidates for a base in the order the learners numbered them.
-  void SortByNumbering(std::vector<int>& handles, const std::string& base) const {
-    std::stable_sort(handles.begin(), handles.end(), [&](int a, int b) {
-      return NumberingOf(network_.GetNode(a)->GetId(), base) < NumberingOf(network_.GetNode(b)->GetId(), base);
-    });
+  // False when nothing of this kind can stand for the column.
+  bool KeyOf(Stand stand, int c, std::string& key) const {
+    switch (stand) {
+      case Stand::kName: key = Text(c); return true;  // the empty text too
+      case Stand::kRepair: key = Repaired(Text(c)); return true;
+      default: key = RepairedInPlace(Text(c)); return !key.empty();
+    }
   }
 
-  // Columns placed by the nodes that bear their text as name; the others
-  // (no node of that name) into `unnamed`.
-  int ByName(const std::vector<int>& loose, std::vector<int>& unnamed, std::string& error) {
-    std::unordered_map<std::string, int> columns;
-    for (int c : loose) columns[Text(c)]++;
-    std::unordered_map<std::string, std::vector<int>> named;
-    for (int h = network_.GetFirstNode(); h >= 0; h = network_.GetNextNode(h)) {
+  // The keys a free node stands for in this way.
+  std::vector<std::string> KeysOf(Stand stand, int h) const {
+    if (stand == Stand::kName) {
       std::string name;
-      if (Free(h) && NameOf(network_, h, name) && columns.count(name) != 0) named[name].push_back(h);
+      return NameOf(network_, h, name) ? std::vector<std::string>{name} : std::vector<std::string>{};
     }
-    for (auto& entry : named) SortByNumbering(entry.second, Repaired(entry.first));
-    // Columns of one text so far, to take its nodes in numbering order.
-    std::unordered_map<std::string, size_t> seen;
-    for (int c : loose) {
-      auto found = named.find(Text(c));
-      if (found == named.end()) {
-        unnamed.push_back(c);
-        continue;
-      }
-      const std::vector<int>& candidates = found->second;
-      size_t count = static_cast<size_t>(columns[Text(c)]);
-      size_t k = seen[Text(c)]++;
-      int h = candidates.size() == count ? candidates[k] : -1;
-      if (h < 0) {
-        error = "Dataset column '" + Text(c) + "' is the identifier of no node, and nodes " +
-                NodeList(network_, candidates) + " bear its text as their name (" + std::to_string(count) +
-                " column(s) of the data set have that text): it cannot be told which of them the column feeds; "
-                "give the column the identifier of its node";
-        return -4;
-      }
-      Take(c, h);
-    }
-    return 0;
+    if (MadeOfItsName(network_, h)) return {};
+    std::string id = network_.GetNode(h)->GetId(), base = VRK_learnedIdBase(id);
+    if (stand == Stand::kRepair && base != id) return {id, base};
+    return {id};
   }
 
-  // Columns that no node name places: the nodes that stand for their
-  // repaired identifier (bear it, or it numbered), where there are as many
-  // as columns of one text repair to it, taken in the learners' numbering
-  // order; with no such node, the node of the identifier repaired in place,
-  // as earlier learners named it.
-  int ByRepair(const std::vector<int>& unnamed, std::string& error) {
-    if (unnamed.empty()) return 0;
-    std::unordered_map<std::string, int> columns, earlierColumns;
-    // The one text of the columns that repair to a base, or mixed: texts
-    // told apart only by the order the learners numbered them in (a-b and
-    // a/b) cannot be placed without names, since the columns may come in
-    // another order now; equal texts (the empty text of a file without a
-    // header) have nothing but their order.
-    std::unordered_map<std::string, std::pair<std::string, bool>> textOf;
-    std::vector<std::string> bases, earlier;
-    for (int c : unnamed) {
-      bases.push_back(Repaired(Text(c)));
-      columns[bases.back()]++;
-      auto text = textOf.emplace(bases.back(), std::make_pair(Text(c), false)).first;
-      if (text->second.first != Text(c)) text->second.second = true;
-      std::string old = Text(c);
-      if (!VRK_repairIdString(old) || old == Text(c)) old.clear();
-      earlier.push_back(old);
-      if (!old.empty()) earlierColumns[old]++;
+  // Places the open columns that nodes stand for in this way, in the
+  // learners' numbering order; the others stay open.
+  int Place(Stand stand, std::vector<int>& open, std::string& error) {
+    if (open.empty()) return 0;
+    struct Group {
+      int columns = 0;
+      std::string text;     // of the first column
+      bool mixed = false;   // columns of different texts
+      std::vector<int> nodes;
+      size_t next = 0;
+    };
+    std::unordered_map<std::string, Group> groups;
+    std::string key;
+    for (int c : open) {
+      if (!KeyOf(stand, c, key)) continue;
+      Group& g = groups[key];
+      if (g.columns++ == 0) g.text = Text(c);
+      g.mixed = g.mixed || g.text != Text(c);
     }
-    // The nodes that may stand for each base: free, not made of another
-    // text, and bearing the base or the base numbered.
-    std::unordered_map<std::string, std::vector<int>> standing;
     for (int h = network_.GetFirstNode(); h >= 0; h = network_.GetNextNode(h)) {
-      if (!Free(h) || MadeOfItsName(network_, h)) continue;
-      std::string id = network_.GetNode(h)->GetId();
-      std::string base = VRK_learnedIdBase(id);
-      if (columns.count(id) != 0) standing[id].push_back(h);
-      if (base != id && columns.count(base) != 0) standing[base].push_back(h);
+      if (taken_[static_cast<size_t>(h)]) continue;
+      for (const std::string& key : KeysOf(stand, h)) {
+        auto at = groups.find(key);
+        if (at != groups.end()) at->second.nodes.push_back(h);
+      }
     }
-    for (auto& entry : standing) SortByNumbering(entry.second, entry.first);
-    std::unordered_map<std::string, size_t> seen;
-    for (size_t i = 0; i < unnamed.size(); i++) {
-      int c = unnamed[i];
-      auto found = standing.find(bases[i]);
-      if (found == standing.end()) {
-        ByEarlierRepair(c, earlier[i], earlierColumns);
+    for (auto& entry : groups) {
+      std::string base = stand == Stand::kName ? Repaired(entry.first) : entry.first;
+      std::stable_sort(entry.second.nodes.begin(), entry.second.nodes.end(), [&](int a, int b) {
+        return NumberingOf(network_.GetNode(a)->GetId(), base) < NumberingOf(network_.GetNode(b)->GetId(), base);
+      });
+    }
+    std::vector<int> left;
+    for (int c : open) {
+      auto at = KeyOf(stand, c, key) ? groups.find(key) : groups.end();
+      if (at == groups.end() || at->second.nodes.empty()) {
+        left.push_back(c);
         continue;
       }
-      const std::vector<int>& candidates = found->second;
-      size_t count = static_cast<size_t>(columns[bases[i]]);
-      bool mixed = textOf[bases[i]].second;
-      size_t k = seen[bases[i]]++;
-      int h = candidates.size() == count && !mixed ? candidates[k] : -1;
-      if (h < 0) {
-        error = "Dataset column '" + Text(c) + "' is the identifier of no node, no node bears its text as its "
-                "name, and nodes " + NodeList(network_, candidates) + " may each be the node a learner made of " +
-                "it from the base '" + bases[i] + "' (" + std::to_string(count) + " column(s) of the data set " +
-                (mixed ? "repair to that base from different texts" : "repair to that base") +
-                "): it cannot be told which of them the column feeds; give the column the identifier of its " +
-                "node, or the node the column's text as its name";
+      // A node numbered from one base may bear another (a_b_1 stands for
+      // a_b and a_b_1): one that another column took is no longer free.
+      Group& g = at->second;
+      if (g.mixed || g.nodes.size() != static_cast<size_t>(g.columns) || taken_[static_cast<size_t>(g.nodes[g.next])]) {
+        error = Refusal(stand, c, g.nodes, g.columns, g.mixed);
         return -4;
       }
-      Take(c, h);
+      Take(c, g.nodes[g.next++]);
     }
+    open.swap(left);
     return 0;
   }
 
-  void ByEarlierRepair(int c, const std::string& old, const std::unordered_map<std::string, int>& columns) {
-    if (old.empty() || columns.at(old) != 1 || data_.FindVariable(old) >= 0) return;
-    int h = network_.FindNode(old.c_str());
-    if (Free(h) && !MadeOfItsName(network_, h)) Take(c, h);
+  std::string Refusal(Stand stand, int c, const std::vector<int>& candidates, int columns, bool mixed) const {
+    std::string how = stand == Stand::kName ? "bear its text as name" : "may each be the node made of it";
+    std::string alike = stand == Stand::kName     ? "have that text"
+                        : stand == Stand::kRepair ? "repair to that base"
+                                                  : "repair to that identifier in place";
+    return "Dataset column '" + Text(c) + "' is no node's identifier, and nodes " + NodeList(network_, candidates) +
+           " " + how + " (" + std::to_string(columns) + " column(s) of the data set " + alike +
+           (mixed ? " from different texts" : "") + "): give the column its node's identifier";
   }
 
   const VRK_dataset& data_;

@@ -1,25 +1,22 @@
 // The node each column of a data set feeds as a plain match (slice 0).
 //
-// A column goes to the node that bears its identifier. A column whose text
-// is no identifier goes to the node a learner made of it: every learner
-// keeps the column's text as the node's name, so the node whose name is
-// the text is the one; several columns of one text (a file without a
-// header gives every column the empty text) go to the nodes of that name
-// in the order the learners numbered them (x, x_1, x_2, ...). Where no node bears the text as
-// its name (a format that keeps no names, a network built by hand), the
-// column goes to the node of the identifier the learners give it ("5-12"
-// to x5_12), or to the node of the identifier repaired in place (x_12) as
-// earlier learners named it, but only where that cannot be another
-// column's node: a node whose name is another text that repairs to its
-// identifier was made of that text.
-//
-// When the column cannot be told apart from others (more nodes bear its
-// text as name, or stand for its repaired identifier, than the data set has
-// columns of that text or repairing alike; or, without names, columns of
-// different texts that repair alike, "a/b" and "a-b", which the learners
-// numbered by an order the data may no longer have), matching is refused
-// naming the candidates, rather than guessed: a wrong guess would feed a
-// node another column's values without a word.
+// One rule: a column feeds the node that stands for it, and only where the
+// nodes that stand for its text are exactly as many as the columns of that
+// text, taken in the order the learners numbered them (x, x_1, x_2, ...).
+// What stands for a column is, first found: the node whose identifier is
+// its text; for a text that is no identifier, the nodes named after it (the
+// learners keep a column's text as its node's name), else the nodes of the
+// identifier the learners repair it to ("5-12" to x5_12) or numbered from
+// it, else the node of the identifier repaired in place (x_12), as earlier
+// learners named it. A node taken by a column earlier in that order, or
+// made of another text (its name is another text that repairs to its
+// identifier), stands for no other column. Columns of different texts that
+// repair alike ("a/b" and "a-b") cannot be told apart without names: the
+// data may hold them in another order than the learners numbered them in.
+// Where the nodes are not as many as the columns, matching is refused
+// naming them, rather than guessed: a wrong guess would feed a node another
+// column's values without a word. A column that nothing stands for is left
+// unmatched.
 #ifndef TARSK_LEARNING_DATA_COLUMN_NODES_H
 #define TARSK_LEARNING_DATA_COLUMN_NODES_H
 

@@ -446,6 +446,8 @@ bool VRK_datasetReader::Read() {
   if (readError_) return Fail(ReadErrorText());
   for (size_t c = 0; c < columns_.size(); c++) FinishColumn(static_cast<int>(c));
   data_.records_ = columns_.empty() ? 0 : records_;
+  data_.firstLine_ = params_.hasHeader ? 2 : 1;
+  data_.linedRecords_ = data_.records_;
   return true;
 }
 

@@ -183,6 +183,28 @@ void PlanIntegerCodes(const VRK_dataset& data, int var, int node, const VRK_idAr
   plan.recodings.push_back(std::move(recoding));
 }
 
+// " (record 4, line 6 of its data file, is the first to hold it)": the
+// first stored record whose cell is the state, counted from 0, and its line
+// when the data set was read from a file.
+std::string WhereText(const VRK_dataset& data, int var, int state) {
+  const std::vector<int>& cells = data.IntColumn(var);
+  size_t r = static_cast<size_t>(std::find(cells.begin(), cells.end(), state) - cells.begin());
+  if (r == cells.size()) return " (no record holds it)";
+  int line = data.LineOfRecord(static_cast<int>(r));
+  return " (record " + std::to_string(r) + (line > 0 ? ", line " + std::to_string(line) + " of its data file," : "") +
+         " is the first to hold it)";
+}
+
+// "no, yes", at most the first ten.
+std::string OutcomeList(const VRK_idArray& outcomes) {
+  const int kShown = 10;
+  std::string out;
+  for (int i = 0; i < outcomes.GetSize() && i < kShown; i++)
+    out += (i > 0 ? ", " : "") + std::string(outcomes[i] != nullptr ? outcomes[i] : "");
+  if (outcomes.GetSize() > kShown) out += ", ... (" + std::to_string(outcomes.GetSize()) + " in all)";
+  return out;
+}
+
 // The outcomes of the state names that are no outcome identifiers as they
 // stand: a network learned from the data named its outcomes after the
 // states with VRK_makeOutcomeIds, so that a state "Asy/Patch" is the
@@ -222,8 +244,9 @@ class RepairedStates {
   }
 
   // The outcome position of state k into *position: 0, or -4 with the
-  // reason.
-  int OutcomeOf(size_t k, const std::string& column, const char* node, int& position, std::string& error) const {
+  // reason (`where` says which record holds the state).
+  int OutcomeOf(size_t k, const std::string& column, const char* node, const VRK_idArray& outcomes,
+                const std::string& where, int& position, std::string& error) const {
     const std::string& base = base_[k];
     const std::string& id = renamed_[k];
     auto candidates = standsFor_.find(base);
@@ -237,7 +260,8 @@ class RepairedStates {
       return 0;
     }
     error = "Dataset column '" + column + "' contains value '" + states_[k] +
-            "' which doesn't map to any node outcome";
+            "' which doesn't map to any node outcome" + where;
+    if (count == 0) error += "; the outcomes of node '" + std::string(node) + "' are " + OutcomeList(outcomes);
     if (count > 0) {
       error += " of node '" + std::string(node) + "': the learners name it '" + id + "', but outcomes";
       for (size_t i = 0; i < count && i < 5; i++) error += (i > 0 ? ", " : " ") + candidates->second[i];
@@ -291,7 +315,9 @@ int PlanStates(const VRK_dataset& data, int var, const VRK_network& network, int
       continue;
     }
     if (!repaired) repaired.reset(new RepairedStates(info.stateNames, *outcomes, outcomeAt));
-    int status = repaired->OutcomeOf(k, info.id, nodeId, recoding.position[k], error);
+    int status =
+        repaired->OutcomeOf(k, info.id, nodeId, *outcomes, WhereText(data, var, static_cast<int>(k)),
+                            recoding.position[k], error);
     if (status != 0) return status;
   }
   for (int i = 0; i < outcomes->GetSize(); i++) recoding.names.push_back((*outcomes)[i]);

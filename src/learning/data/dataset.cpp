@@ -11,6 +11,8 @@ VRK_dataset::VRK_dataset(const VRK_dataset& source, const std::vector<int>& vari
     floats_.push_back(source.floats_[v]);
   }
   records_ = variables.empty() ? 0 : source.records_;
+  firstLine_ = source.firstLine_;
+  linedRecords_ = variables.empty() ? 0 : source.linedRecords_;
   hasSubset_ = source.hasSubset_;
   subset_ = source.subset_;
   RebuildIndex();
@@ -28,6 +30,8 @@ void VRK_dataset::Swap(VRK_dataset& other) noexcept {
   ints_.swap(other.ints_);
   floats_.swap(other.floats_);
   std::swap(records_, other.records_);
+  std::swap(firstLine_, other.firstLine_);
+  std::swap(linedRecords_, other.linedRecords_);
   std::swap(hasSubset_, other.hasSubset_);
   subset_.swap(other.subset_);
   std::swap(index_, other.index_);
@@ -48,6 +52,7 @@ void VRK_dataset::Clear() {
   floats_.clear();
   index_.Clear();
   records_ = 0;
+  linedRecords_ = 0;
   UseAllRecords();
 }
 
@@ -88,7 +93,7 @@ int VRK_dataset::RemoveVariable(int index) {
   vars_.erase(vars_.begin() + index);
   ints_.erase(ints_.begin() + index);
   floats_.erase(floats_.begin() + index);
-  if (vars_.empty()) records_ = 0;
+  if (vars_.empty()) records_ = linedRecords_ = 0;
   RebuildIndex();
   return 0;
 }
@@ -137,6 +142,7 @@ int VRK_dataset::RemoveRecord(int stored) {
       floats_[v].erase(floats_[v].begin() + stored);
   }
   records_--;
+  linedRecords_ = std::min(linedRecords_, stored);
   return 0;
 }
 
@@ -150,6 +156,7 @@ void VRK_dataset::SetNumberOfRecords(int n) {
       floats_[v].resize(static_cast<size_t>(n), vars_[v].missingFloat);
   }
   records_ = n;
+  linedRecords_ = std::min(linedRecords_, n);
 }
 
 int VRK_dataset::GetInt(int var, int record, int& value) const {

@@ -104,6 +104,10 @@ class VRK_dataset {
   const std::vector<int>& GetRecordSubset() const { return subset_; }
   // The stored record behind a visible record.
   int StoredRecord(int record) const { return hasSubset_ ? subset_[record] : record; }
+  // The line of the data file a stored record was read from (1 the
+  // first); 0 when it was not read from a file, or records before it were
+  // removed since.
+  int LineOfRecord(int stored) const { return stored >= 0 && stored < linedRecords_ ? firstLine_ + stored : 0; }
 
   // ---- Cells (variable, visible record); no checks but the kind of Get ----
   int GetInt(int var, int record, int& value) const;
@@ -184,6 +188,10 @@ class VRK_dataset {
   std::vector<std::vector<int>> ints_;
   std::vector<std::vector<float>> floats_;
   int records_ = 0;
+  // Stored records 0 to linedRecords_ - 1 were read from lines firstLine_,
+  // firstLine_ + 1, ... of a data file.
+  int firstLine_ = 0;
+  int linedRecords_ = 0;
   bool hasSubset_ = false;
   std::vector<int> subset_;
   // The variables by non-empty identifier (the first one holding it), so

@@ -90,18 +90,21 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
     done[static_cast<size_t>(h)] = false;
     pending = true;
   }
-  auto finish = [&](int status) {
-    if (probability == nullptr || status != 0) return status;
+  // The probability of the evidence, once the trees have given theirs.
+  auto finish = [&] {
+    if (probability == nullptr) return;
     for (int h = net.GetFirstNode(); h >= 0 && p >= 0; h = net.GetNextNode(h)) {
       if (!outside[static_cast<size_t>(h)]) continue;
       double q = ObservedEntry(net, net.GetNode(h));
       p = q < 0 ? -1.0 : p * q;
     }
     *probability = p;
-    return 0;
   };
   // A record observed in full needs no inference.
-  if (!pending) return finish(0);
+  if (!pending) {
+    finish();
+    return 0;
+  }
   VRK_subnetList* list = nullptr;
   try {
     list = net.BuildRelevantSubnets(0);
@@ -174,12 +177,16 @@ int VRK_emCountStep(VRK_network& net, const std::vector<VRK_countTableRef>& slot
       return -42;
     }
   }
+  finish();
+  // Evidence of probability 0 has no expected counts to miss: the caller
+  // refuses it as impossible.
+  if (probability != nullptr && *probability == 0) return 0;
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
     if (done[static_cast<size_t>(h)]) continue;
     log->Error(-43, relevance ? "EM: not all counts updated" : "EM: please run with relevance enabled");
     return -43;
   }
-  return finish(0);
+  return 0;
 }
 
 int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>& counts) {
@@ -190,5 +197,17 @@ int VRK_network::AccumulateExpectedCounts(int relevance, std::vector<VRK_matrix>
     slots[static_cast<size_t>(h)] = VRK_countTableRef{h, 0};
     tables[static_cast<size_t>(h)].push_back(&counts[static_cast<size_t>(h)]);
   }
-  return VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger());
+  // As in EM itself: the expected counts of impossible evidence do not
+  // exist, and zeros added to a sum would pass for a record that weighs
+  // nothing. A refusal leaves the counts as they were.
+  std::vector<VRK_matrix> before = counts;
+  double probability = -1;
+  int status = VRK_emCountStep(*this, slots, tables, relevance != 0, GetLogger(), &probability);
+  if (status == 0 && probability < 0) status = ProbEvidence(&probability, false);
+  if (status == 0 && probability == 0)
+    status = GetLogger()->Error(-43,
+                                "The evidence is impossible (its probability is 0 under the network's tables): "
+                                "impossible evidence has no expected counts");
+  if (status != 0) counts.swap(before);
+  return status;
 }

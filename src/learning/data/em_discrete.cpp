@@ -147,7 +147,9 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
                                         kCompiledTreeLimit);
       }
       if (!counted) {
-        work.SetRecordEvidence(data, matches, record.record, autoSlices);
+        std::string refused;
+        status = work.SetRecordEvidence(data, matches, record.record, autoSlices, &refused);
+        if (status != 0) return fail(work.RefuseImpossibleRecord(data, record.record, pass, refused));
         if (work.Dynamic()) {
           status = work.Unroll();
           if (status != 0)
@@ -171,6 +173,7 @@ int VRK_em::LearnDiscrete(const VRK_dataset& data, VRK_network& network,
         if (status == 0 && (!(p >= 0) || p > 1 + 1e-9))
           return fail(RecordFailure(network, data, record.record, -4,
                                     "the probability of the evidence is " + NumberText(p) + ", outside [0, 1],"));
+        if (status == 0 && p == 0) return fail(work.RefuseImpossibleRecord(data, record.record, pass));
         if (status == 0) logP = std::log(p < 1 ? p : 1.0);
       }
       if (status == 0) {

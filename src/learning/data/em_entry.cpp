@@ -196,17 +196,15 @@ int VRK_em::Learn(const VRK_dataset& data, VRK_network& network, const std::vect
     }
     continuous = false;
     if (IsLearnableDiscreteType(type)) continue;
-    if (type == kTruthTableType || type == kNoisyAdderType) {
-      if (IsFixed(fixed, h)) continue;
-      log->Error(-51, "EM: non-fixed deterministic and Noisy Adder nodes not supported");
-      return -51;
-    }
-    log->Error(-51, (std::string("EM: node '") + node->GetId() + "' is " + node->GetDefinition()->GetKindPhrase() +
-                     ", which EM cannot learn: EM learns the tables of chance nodes (probability tables and "
-                     "noisy-MAX nodes), with deterministic and noisy-adder nodes only among the fixed nodes; "
-                     "decision, utility and other nodes are not taken")
-                        .c_str());
-    return -51;
+    bool fixable = type == kTruthTableType || type == kNoisyAdderType;
+    if (fixable && IsFixed(fixed, h)) continue;
+    return log->Error(-51, (std::string("EM: node '") + node->GetId() + "' is " +
+                            node->GetDefinition()->GetKindPhrase() +
+                            ", which EM cannot learn: EM learns the tables of chance nodes (probability tables and "
+                            "noisy-MAX nodes), with deterministic and noisy-adder nodes only among the fixed nodes; "
+                            "decision, utility and other nodes are not taken" +
+                            (fixable ? ": give it among the fixed nodes, which keep their definitions" : ""))
+                               .c_str());
   }
   // Matches must name live nodes and existing columns; the learners read
   // them without checks.

@@ -2,7 +2,8 @@
 // move a step towards the record's expected counts, the step 1 / t^rate
 // shrinking with the number t of records seen. The caller's network follows
 // the learning record by record; when learning fails it gets back the
-// parameters it had before the call.
+// parameters it had before the call. A record impossible under the tables
+// learned from the records before it is refused, as batch EM refuses one.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,7 +25,12 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
   for (int r = 0; r < records && status == 0; r++) {
     // Every record starts from one slice and grows to the slices its
     // values reach.
-    work.SetRecordEvidence(data, matches, r, true);
+    std::string refused;
+    status = work.SetRecordEvidence(data, matches, r, true, &refused);
+    if (status != 0) {
+      status = work.RefuseImpossibleRecord(data, r, r == 0 ? 1 : 0, refused);
+      break;
+    }
     status = work.Dynamic() ? work.Unroll() : 0;
     if (status != 0) {
       // The unrolling logged why; the record and the step follow it.
@@ -34,7 +40,13 @@ int VRK_em::LearnOnline(const VRK_dataset& data, VRK_network& network, const std
                                              .c_str());
       break;
     }
-    status = work.CountRecord();
+    double p = -1;
+    status = work.CountRecord(&p);
+    if (status == 0 && p < 0) status = work.Inference().ProbEvidence(&p, false);
+    if (status == 0 && p == 0) {
+      status = work.RefuseImpossibleRecord(data, r, r == 0 ? 1 : 0);
+      break;
+    }
     if (status == -1) break;
     if (status != 0) {
       if (progress != nullptr && !progress->Tick(nullptr, -1.0)) status = -99;

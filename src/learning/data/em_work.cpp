@@ -2,6 +2,7 @@
 // EM.
 #include "learning/data/em_work.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -272,11 +273,27 @@ void VRK_emWork::RestoreCaller() {
   }
 }
 
-void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches,
-                                   int record, bool oneSlice) {
+int VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches,
+                                  int record, bool oneSlice, std::string* refused) {
   VRK_network& copy = *copy_;
   if (dynamic_ && oneSlice) copy.SetNumberOfSlices(1);
   copy.ClearAllEvidence();
+  if (copy.IsRelevanceOn() != options_.relevance) copy.SetRelevanceOn(options_.relevance);
+  int status = SetRecordValues(data, matches, record, refused);
+  if (status == 0 || !copy.IsRelevanceOn()) return status;
+  // Relevance reasoning refuses a value that the findings it derives from
+  // other values contradict, reading a row that holds an exact 1 as
+  // deterministic whatever the entries beside it. Whether the record is
+  // possible is its probability's to say: it is set again without that
+  // reasoning, which comes back with the next record.
+  copy.ClearAllEvidence();
+  copy.SetRelevanceOn(false);
+  return SetRecordValues(data, matches, record, refused);
+}
+
+int VRK_emWork::SetRecordValues(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                                std::string* refused) {
+  VRK_network& copy = *copy_;
   for (const VRK_dataMatch& m : matches) {
     int v;
     if (!VRK_matchedOutcome(data, m.column, record, &v)) continue;
@@ -292,11 +309,35 @@ void VRK_emWork::SetRecordEvidence(const VRK_dataset& data, const std::vector<VR
     }
     int status = temporal ? node->GetValue()->SetTemporalEvidence(m.slice, v) : node->GetValue()->SetEvidence(v);
     if (status == 0) continue;
-    std::string message =
-        "EM: can't set evidence in record " + std::to_string(data.StoredRecord(record)) + " for node " + node->GetId();
-    if (temporal) message += " at slice " + std::to_string(m.slice);
-    copy.GetLogger()->Error(-2, message.c_str());
+    if (refused != nullptr) {
+      const VRK_idArray* ids = node->GetDefinition()->GetOutcomeIds();
+      std::string outcome = ids != nullptr && v < ids->GetSize() ? (*ids)[v] : std::to_string(v);
+      *refused = "the value '" + outcome + "' of node '" + node->GetId() + "'" +
+                 (temporal ? " at slice " + std::to_string(m.slice) : std::string()) +
+                 " was refused as evidence";
+    }
+    return status;
   }
+  return 0;
+}
+
+int VRK_emWork::RefuseImpossibleRecord(const VRK_dataset& data, int record, int pass, const std::string& refused) {
+  std::string under = pass == 0   ? "the tables learned from the records before it"
+                      : pass == 1 ? "the tables EM starts from"
+                                  : "the tables of pass " + std::to_string(pass);
+  std::string message = "EM: record " + std::to_string(data.StoredRecord(record)) + " is impossible under " + under +
+                        (refused.empty() ? " (its evidence has probability 0)" : " (" + refused + ")") +
+                        ", and EM learns only from possible records";
+  bool drawn = options_.randomizeParameters || options_.uniformizeParameters;
+  if (pass > 1)
+    message += ": its probability underflowed to 0";
+  else if (!drawn)
+    message += ": the network's tables are taken as they are (random and uniform starts are off); correct the "
+               "record, or start from random or uniform parameters";
+  else if (!fixed_.empty())
+    message += ": a random or uniform start leaves every learned table positive, so the fixed nodes' tables rule "
+               "it out; correct the record, or learn those nodes too";
+  return caller_.GetLogger()->Error(-43, message.c_str());
 }
 
 int VRK_emWork::CountRecord(double* probability, double weight) {
@@ -355,15 +396,19 @@ void VRK_emWork::NormalizeInto(int h, int order, VRK_matrix& table) {
     double* column = &items[c * n];
     double sum = 0;
     for (int k = 0; k < n; k++) sum += column[k];
-    if (fixed[static_cast<size_t>(c)] || sum == 0) {
+    // A column no record reaches keeps its start; so does one reached with
+    // less weight than a normal double holds (a parent configuration of
+    // posterior 1e-310), whose reciprocal would overflow and whose entries
+    // hold too few bits to be a distribution.
+    if (fixed[static_cast<size_t>(c)] || !(sum >= DBL_MIN) || !std::isfinite(sum)) {
       for (int k = 0; k < n; k++) column[k] = start[c * n + k];
       continue;
     }
-    double scale = 1.0 / sum;
-    for (int k = 0; k < n; k++) {
-      double q = column[k] * scale;
-      column[k] = std::isnormal(q) ? q : 0.0;
-    }
+    // Divided, not multiplied by 1 / sum; and a quotient below the smallest
+    // normal double is kept, not flushed to 0: an entry becomes 0 only where
+    // no record put weight, so that a record possible under this pass's
+    // tables stays possible under the next.
+    for (int k = 0; k < n; k++) column[k] /= sum;
   }
   SetOrderTable(copy_->GetNode(h)->GetDefinition(), order, table);
 }

@@ -5,6 +5,16 @@
 // collect the expected counts that the maximization turns into tables; the
 // learned tables reach the caller's network only through CopyBack.
 //
+// EM learns only from records that are possible under the tables it learns
+// with: a record's counts are expected values given its evidence, which do
+// not exist when that evidence has probability 0. Such a record is refused
+// (RefuseImpossibleRecord) and the caller's network gets its tables back.
+// Under a random or uniform start every learned table is positive, and the
+// maximization keeps a possible record possible (an entry becomes 0 only
+// where no record put weight; a column no record reaches keeps its start),
+// so only tables EM keeps (the fixed nodes') or takes as they are (neither
+// start chosen) can rule a record out.
+//
 // A dynamic network (one with plate nodes) is unrolled for every record into
 // an inference network of as many slices as the record needs; the expected
 // counts of every slice copy of a plate node go to the node's table of the
@@ -16,6 +26,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/matrix.h"
@@ -51,12 +62,20 @@ class VRK_emWork {
   // for a dynamic network the copy unrolled by Unroll.
   VRK_network& Inference() { return dynamic_ ? *inference_ : *copy_; }
   // The record's values as evidence of the working copy (missing ones
-  // skipped; refused ones reported in the copy's Logger). In a dynamic
-  // network a value of slice k of a plate node is the node's evidence in
-  // that slice; the copy starts the record with one slice when
-  // `oneSlice`, and grows to the slices the values reach.
-  void SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
-                         bool oneSlice);
+  // skipped). In a dynamic network a value of slice k of a plate node is
+  // the node's evidence in that slice; the copy starts the record with one
+  // slice when `oneSlice`, and grows to the slices the values reach. A
+  // value that relevance reasoning refuses is set again without it: only
+  // the record's probability says whether it is possible. 0, or the code of
+  // the first value the copy refuses all the same, which `refused` then
+  // names; the setter logged why.
+  int SetRecordEvidence(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                        bool oneSlice, std::string* refused = nullptr);
+  // Refuses a record whose evidence has probability 0 under the tables of
+  // `pass` (1: the tables EM starts from; 0: online EM, the tables learned
+  // from the records before it): -43, naming the record and what rules it
+  // out; `refused` names a value the copy refused, when that was how.
+  int RefuseImpossibleRecord(const VRK_dataset& data, int record, int pass, const std::string& refused = "");
   // Dynamic networks: unrolls the working copy with its evidence into the
   // inference network and maps every slice copy of a plate node to the
   // count table of the temporal order it uses: the largest order not above
@@ -105,6 +124,8 @@ class VRK_emWork {
   };
 
   bool IsLearnable(int handle) const;
+  int SetRecordValues(const VRK_dataset& data, const std::vector<VRK_dataMatch>& matches, int record,
+                      std::string* refused);
   // The nodes a noisy-MAX decomposition added to the working copy are
   // learned as the decomposed node is: a fixed node's helpers keep the
   // tables its definition gave them.

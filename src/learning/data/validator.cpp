@@ -319,6 +319,9 @@ int VRK_validator::KFold(const VRK_em& em, int k, int seed, VRK_progress* progre
     data_.SetRecordSubset(training);
     VRK_network work(network_, 0);
     work.SetAutoUpdate(false);
+    // Why EM refuses (the record it cannot learn from, say) belongs in the
+    // caller's log, before the refusal of the run.
+    work.GetLogger()->Redirect(network_.GetLogger());
     status = em.Learn(data_, work, matching_, fixedNodes, nullptr, progress);
     subset.Restore();
     if (status == -99) return -99;

@@ -2,12 +2,11 @@
 #include "learning/structure/bs_search.h"
 
 #include <cfloat>
-#include <ctime>
 
 #include "definitions/node_def.h"
-#include "foundation/system_calls.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "learning/structure/time_limit.h"
 #include "foundation/progress.h"
 
 VRK_bsSearch::VRK_bsSearch(VRK_network* network, const VRK_dataset* data, const std::vector<VRK_dataMatch>* matches,
@@ -68,8 +67,7 @@ int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callba
   }
   Structure templ;
   for (const auto& row : constraints_.GetMarks()) templ.emplace_back(row.begin(), row.end());
-  time_t start = 0;
-  if (maxSearchTime_ > 0) start = VRK_time(nullptr);
+  VRK_timeLimit limit(maxSearchTime_);
   for (int r = 0; r < iterationCount_; r++) {
     Structure s = templ;
     if (templ.empty() && r == 0)
@@ -106,7 +104,8 @@ int VRK_bsSearch::Search(VRK_progress* progress, VRK_bsIterationCallback* callba
       bestIteration_ = r;
     }
     if (progress != nullptr && !progress->Tick(nullptr, (r + 1) * 100.0 / (iterationCount_ + 1))) return -99;
-    if (maxSearchTime_ > 0 && std::difftime(VRK_time(nullptr), start) > maxSearchTime_) break;
+    // Only here, after a whole restart: the first always runs to its end.
+    if (limit.Passed()) break;
   }
   // A refused arc (a table larger than the memory there is) must not leave
   // a network that looks learned.

@@ -63,6 +63,20 @@ bool VRK_pattern::IsDAG() const {
   return !HasCycle();
 }
 
+bool VRK_pattern::FindLoneMark(int& a, int& b) const {
+  int n = GetSize();
+  for (int i = 0; i < n; i++)
+    for (int j = i + 1; j < n; j++) {
+      int x = marks_[i][j], y = marks_[j][i];
+      if ((x == Undirected) != (y == Undirected)) {
+        a = i;
+        b = j;
+        return true;
+      }
+    }
+  return false;
+}
+
 bool VRK_pattern::HasParent(int v) const {
   for (int u = 0; u < GetSize(); u++)
     if (u != v && marks_[u][v] == Directed) return true;

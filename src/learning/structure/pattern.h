@@ -2,7 +2,8 @@
 // matrix of edge marks over the variables of a data set (variable k is column
 // k). Mark (i, j): 0 none, 1 undirected, 2 an arc from i into j. The pairs
 // 1/1 (undirected edge), 2/0 (arc) and 2/2 (two-way arc, left where two
-// colliders claim one edge) are what the learners produce.
+// colliders claim one edge) are what the learners produce. Any other pair,
+// a lone 1 or a 1 against a 2, stands for no edge: orientation drops it.
 //
 // Turning a pattern into a network first orients it into a DAG: every arc is
 // kept, undirected edges are oriented without new colliders or cycles where a
@@ -37,6 +38,9 @@ class VRK_pattern {
   void GetChildren(int v, std::vector<int>& out) const;
   void GetAdjacent(int v, std::vector<int>& out) const;
   bool Adjacent(int a, int b) const { return marks_[a][b] != 0 || marks_[b][a] != 0; }
+  // The first pair a < b whose marks are none of 0/0, 1/1, 2/0, 0/2 and
+  // 2/2 (a lone 1, or 1 against 2); false when there is none.
+  bool FindLoneMark(int& a, int& b) const;
 
   // Arcs of the network, node handles as indices; sized by node slots so
   // that every handle of a network with free slots has its row.

@@ -3,17 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 #include "foundation/progress.h"
-#include "foundation/system_calls.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/count_cache.h"
 #include "learning/structure/count_tree.h"
 #include "learning/structure/learner_checks.h"
 #include "learning/structure/pattern.h"
 #include "learning/structure/pc_orientation.h"
+#include "learning/structure/time_limit.h"
 
 namespace {
 
@@ -175,7 +174,7 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
     std::vector<double> infoSum(static_cast<size_t>(n), 0.0);
     std::vector<int> degree(static_cast<size_t>(n), n - 1);
     Flags untestable(static_cast<size_t>(n), std::vector<char>(static_cast<size_t>(n), 0));
-    time_t start = options.maxSearchTime > 0 ? VRK_time(nullptr) : 0;
+    VRK_timeLimit limit(options.maxSearchTime);
     bool timedOut = false;
     for (int V = 0; !timedOut; V++) {
       for (int i = 0; i < n && !timedOut; i++)
@@ -208,8 +207,7 @@ int VRK_pc::Learn(const VRK_pc& options, const VRK_dataset& data, VRK_pattern& p
             infoSum[X] += miMax;
             infoSum[Y] += miMax;
           }
-          if (options.maxSearchTime > 0 && std::difftime(VRK_time(nullptr), start) > options.maxSearchTime)
-            timedOut = true;
+          if (limit.Passed()) timedOut = true;
           Tick(progress);
         }
       if (discrete) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return infoSum[a] < infoSum[b]; });

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
+#include <string>
 
 #include "foundation/logger.h"
 #include "foundation/progress.h"
 #include "foundation/rand_gen.h"
-#include "foundation/system_calls.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "learning/structure/count_tree.h"
 #include "learning/structure/learner_checks.h"
+#include "learning/structure/time_limit.h"
 #include "network/network.h"
 
 namespace {
@@ -162,7 +162,11 @@ int VRK_tan::BuildNetwork(std::vector<VRK_mstEdge> tree, const VRK_dataset& data
 }
 
 int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* progress, double* scoreOut) const {
-  time_t start = VRK_time(nullptr);
+  return LearnWithin(input, net, progress, scoreOut, VRK_timeLimit(maxSearchTime));
+}
+
+int VRK_tan::LearnWithin(const VRK_dataset& input, VRK_network& net, VRK_progress* progress, double* scoreOut,
+                         const VRK_timeLimit& limit) const {
   int classColumn = -1;
   int status = CheckData(net, input, classColumn);
   if (status != 0) return status;
@@ -170,25 +174,38 @@ int VRK_tan::Learn(const VRK_dataset& input, VRK_network& net, VRK_progress* pro
   // keeps the caller's data set as it was.
   VRK_dataset data(input);
   data.CreateNetworkNodes(net);
-  auto stop = [&] {
-    if (progress != nullptr && !progress->Tick(nullptr, -1)) return true;
-    return maxSearchTime >= 1 && std::difftime(VRK_time(nullptr), start) > maxSearchTime;
+  // TAN has no partial result to give: a passed limit refuses, saying
+  // what the search had done when it looked at the clock.
+  auto stop = [&](const std::string& done) {
+    if (progress != nullptr && !progress->Tick(nullptr, -1)) {
+      net.GetLogger()->Error(-99, "TAN: cancelled");
+      return true;
+    }
+    if (!limit.Passed()) return false;
+    net.GetLogger()->Error(-99, ("TAN: " + limit.RanOutText() + " (setMaxSearchTime), " + done +
+                                 ": TAN returns no network when its time limit passes")
+                                    .c_str());
+    return true;
   };
-  if (stop()) return -99;
+  int n = data.GetNumberOfVariables();
+  if (stop("when its nodes were made")) return -99;
   std::vector<VRK_mstEdge> edges;
   try {
     ComputeWeights(data, classColumn, edges);
   } catch (const VRK_countTreeFull& full) {
     return ReportCountTreeFull(net, kPrefix, full);
   }
-  if (stop()) return -99;
+  long long pairs = static_cast<long long>(n - 1) * (n - 2) / 2;
+  if (stop("after weighing the " + std::to_string(pairs) + " pairs of its " + std::to_string(n - 1) +
+           " variables besides the class"))
+    return -99;
   std::vector<VRK_mstEdge> work = edges;
   VRK_mst_kruskal kruskal;
   std::vector<VRK_mstEdge> tree = kruskal.SpanningTree(work, false);
-  if (stop()) return -99;
+  if (stop("after its spanning tree")) return -99;
   status = BuildNetwork(tree, data, net, classColumn, randSeed);
   if (status != 0) return status;
-  if (stop()) return -99;
+  if (stop("after its arcs were added")) return -99;
   std::vector<VRK_dataMatch> matches;
   std::string error;
   status = data.MatchNetwork(net, matches, error);

@@ -15,6 +15,7 @@
 class VRK_dataset;
 class VRK_network;
 class VRK_progress;
+class VRK_timeLimit;
 
 struct VRK_mstEdge {
   double weight;
@@ -52,7 +53,13 @@ struct VRK_tan {
   int64_t memoryLimit = 2048;
 
   // The caller's data set is not changed: the learner works on a copy.
+  // The time limit is looked at after each step (the nodes made, the pairs
+  // weighed, the spanning tree, the arcs added); once it has passed, TAN
+  // refuses with -99, saying after how long, as it does when cancelled.
   int Learn(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, double* scoreOut) const;
+  // Learn under a limit given by the caller (its start taken earlier).
+  int LearnWithin(const VRK_dataset& data, VRK_network& net, VRK_progress* progress, double* scoreOut,
+                  const VRK_timeLimit& limit) const;
   int CheckData(VRK_network& net, const VRK_dataset& data, int& classColumn) const;
   static int ReportDataError(VRK_network& net, const VRK_dataset& data, int variable, const char* message);
   // Both orders of every pair of non-class variables, weighted by N times

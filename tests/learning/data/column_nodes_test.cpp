@@ -69,14 +69,16 @@ TEST(ColumnNodes, NamesThenRepairedIdentifiersElseRefused) {
        anonymous,
        {"a/b", "a-b"},
        {},
-       {"'a/b'", "'a_b', 'a_b_1'", "repair to that base from different texts"}},
+       {"Dataset column 'a/b' is no node's identifier, and nodes 'a_b', 'a_b_1' may each be the node made of it (2 "
+        "column(s) of the data set repair to that base from different texts): give the column its node's identifier"}},
       {"names lost, a column of its own", {{"a_b", "a_b"}, {"C", "C"}}, {"a/b", "C"}, {"a_b", "C"}, {}},
       {"names lost, empty texts", {{"x", "x"}, {"x_1", "x_1"}}, {"", ""}, {"x", "x_1"}, {}},
       {"names lost, one of two",
        anonymous,
        {"a-b"},
        {},
-       {"'a-b'", "'a_b', 'a_b_1'", "(1 column(s) of the data set repair to that base)"}},
+       {"Dataset column 'a-b' is no node's identifier, and nodes 'a_b', 'a_b_1' may each be the node made of it (1 "
+        "column(s) of the data set repair to that base)"}},
       {"one name on two nodes", {{"p", "a/b"}, {"q", "a/b"}}, {"a/b"}, {}, {"'a/b'", "nodes 'p', 'q' bear its text"}},
       // A file without a header: every column's text is empty; the nodes
       // were numbered in column order.

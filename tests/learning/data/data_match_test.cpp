@@ -2,16 +2,19 @@
 // built from variables and data sets built from saved cases.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "definitions/node_def.h"
+#include "learning/data/data_file.h"
 #include "learning/data/data_match.h"
 #include "learning/data/dataset.h"
 #include "network/case.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "support/network_builder.h"
+#include "support/temp_files.h"
 
 namespace data_match_test {
 
@@ -115,7 +118,9 @@ TEST(DataMatch, Failures) {
        "node, its identifier followed by _ and a slice)"},
       {"X", false, {}, -51, "Dataset column 'X' is continous, but matching node is discrete"},
       {"E", true, {"a"}, -51, "Dataset column 'E' is discrete, but matching node is continuous"},
-      {"X", true, {"low", "mid"}, -4, "Dataset column 'X' contains value 'mid' which doesn't map to any node outcome"},
+      {"X", true, {"low", "mid"}, -4,
+       "Dataset column 'X' contains value 'mid' which doesn't map to any node outcome (record 0 is the first to hold "
+       "it); the outcomes of node 'X' are low, high"},
   };
   for (const Case& c : cases) {
     VRK_dataset data;
@@ -140,6 +145,47 @@ TEST(DataMatch, Failures) {
   }
 }
 
+// A value no outcome takes is named with the first record holding it and,
+// for a data set read from a file, that record's line: with a header line,
+// record r is line r + 2; without one, line r + 1. Removing a record before
+// it loses the line; records added after it keep theirs.
+TEST(DataMatch, ValueOfNoOutcomeNamesItsRecordAndLine) {
+  VRK_network net;
+  AddWithOutcomes(net, 18, "Smoker", {"no", "yes"}, {});
+  struct Case {
+    const char* what;
+    const char* text;
+    bool header;
+    std::function<void(VRK_dataset&)> edit;
+    const char* where;
+  } cases[] = {
+      {"header", "Smoker\nyes\nno\nyes\nno\nmaybe\nno\nmaybe\n", true, nullptr,
+       "(record 4, line 6 of its data file, is the first to hold it)"},
+      {"no header", "yes\nno\nmaybe\n", false, nullptr, "(record 2, line 3 of its data file, is the first to hold it)"},
+      {"a record added after it", "Smoker\nno\nmaybe\n", true, [](VRK_dataset& d) { d.AddEmptyRecord(); },
+       "(record 1, line 3 of its data file, is the first to hold it)"},
+      {"a record removed before it", "Smoker\nno\nmaybe\n", true, [](VRK_dataset& d) { d.RemoveRecord(0); },
+       "(record 0 is the first to hold it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VRK_datasetParseParams params;
+    params.hasHeader = c.header;
+    VRK_dataset data;
+    std::string error;
+    ASSERT_EQ(data.ReadFile(WriteTempFile("smokers.txt", c.text).c_str(), &params, &error), 0) << error;
+    if (!c.header) {
+      ASSERT_EQ(data.SetVariableId(0, "Smoker"), 0);
+    }
+    if (c.edit) c.edit(data);
+    std::vector<VRK_dataMatch> matches;
+    EXPECT_EQ(data.MatchNetwork(net, matches, error), -4);
+    EXPECT_EQ(error, std::string("Dataset column 'Smoker' contains value 'maybe' which doesn't map to any node "
+                                 "outcome ") +
+                         c.where + "; the outcomes of node 'Smoker' are no, yes");
+  }
+}
+
 // A matching refused at a later column recodes no column: the one before
 // it, which would have been recoded, keeps its cells and names.
 TEST(DataMatch, RefusedMatchingRecodesNothing) {
@@ -159,7 +205,9 @@ TEST(DataMatch, RefusedMatchingRecodesNothing) {
   std::vector<VRK_dataMatch> matches;
   std::string error;
   EXPECT_EQ(data.MatchNetwork(net, matches, error), -4);
-  EXPECT_EQ(error, "Dataset column 'Y' contains value 'maybe' which doesn't map to any node outcome");
+  EXPECT_EQ(error,
+            "Dataset column 'Y' contains value 'maybe' which doesn't map to any node outcome (no record holds it); "
+            "the outcomes of node 'Y' are no, yes");
   EXPECT_EQ(matches.size(), 2u);
   EXPECT_EQ(data.IntColumn(0), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(data.GetStateNames(0), (std::vector<std::string>{"high", "low"}));

@@ -230,18 +230,22 @@ TEST(Em, NoLearnColumnLists) {
   }
 }
 
-// A record that the starting tables make impossible is still counted (its
-// probability 0 only lowers that pass's log-likelihood); learning goes on.
-TEST(Em, RecordImpossibleUnderTheStartingTables) {
+// A record that the starting tables make impossible has no expected counts,
+// even observed in full: EM refuses it, naming it, and the network keeps its
+// tables. Records (a, b): the third, (0, 1), meets B | A = 0 = (1, 0).
+TEST(Em, RecordImpossibleUnderTheStartingTablesIsRefused) {
   Counted f;
   f.data.AddIntVariable("unused");
   f.net.GetNode(f.b)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0.5, 0.5});
   VRK_em em;
   em.SetRandomizeParameters(false);
-  double score = 0;
-  ASSERT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), 0);
-  ExpectTables(f.net, f.b, {2.0 / 6, 4.0 / 6, 1.0 / 3, 2.0 / 3}, 1e-12);
-  EXPECT_TRUE(std::isfinite(score));
+  double score = 7;
+  EXPECT_EQ(em.Learn(f.data, f.net, f.matches, {}, &score, nullptr), -43);
+  std::string message = f.net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(message.rfind("EM: record 2 is impossible under the tables EM starts from", 0), 0u) << message;
+  ExpectTables(f.net, f.b, {1, 0, 0.5, 0.5}, 0);
+  ExpectTables(f.net, f.a, {0.5, 0.5}, 0);
+  EXPECT_EQ(score, 7);
 }
 
 TEST(Em, StartTablesTheUpdateWouldRefuseAreRefused) {
@@ -385,7 +389,11 @@ TEST(Em, RefusedRequests) {
        "EM: no matching between node and data were specified: match the data set to the network first "
        "(matchNetwork of the data set)"},
       {matches, {t, 77}, -2, "EM: Invalid fixed node handle at index 1"},
-      {matches, {}, -51, "EM: non-fixed deterministic and Noisy Adder nodes not supported"},
+      {matches, {}, -51,
+       "EM: node 'T' is a deterministic node, which EM cannot learn: EM learns the tables of chance nodes "
+       "(probability tables and noisy-MAX nodes), with deterministic and noisy-adder nodes only among the fixed "
+       "nodes; decision, utility and other nodes are not taken: give it among the fixed nodes, which keep their "
+       "definitions"},
       {{VRK_dataMatch{a, 0, 1}}, {t}, -4, "EM: unsupported mix of discrete and continuous items in network and/or dataset"},
   };
   for (const Case& c : cases) {
@@ -394,11 +402,19 @@ TEST(Em, RefusedRequests) {
     ASSERT_GT(net.GetLogger()->GetNumberOfErrors(), 0);
     EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), c.message);
   }
-  // A fixed truth table is accepted.
+  // A fixed truth table is accepted; a noisy-adder node must be fixed too.
   EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), 0);
+  int adder = tarsk_test::AddNode(net, 274, "N", 2, {a});
+  EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
+               "EM: node 'N' is a noisy-adder node, which EM cannot learn: EM learns the tables of chance nodes "
+               "(probability tables and noisy-MAX nodes), with deterministic and noisy-adder nodes only among the "
+               "fixed nodes; decision, utility and other nodes are not taken: give it among the fixed nodes, which "
+               "keep their definitions");
+  EXPECT_EQ(em.Learn(data, net, matches, {t, adder}, nullptr, nullptr), 0);
   int u = net.AddNode(8, "U");
   ASSERT_EQ(net.AddArc(a, u), 0);
-  EXPECT_EQ(em.Learn(data, net, matches, {t}, nullptr, nullptr), -51);
+  EXPECT_EQ(em.Learn(data, net, matches, {t, adder}, nullptr, nullptr), -51);
   EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(),
                "EM: node 'U' is a utility node, which EM cannot learn: EM learns the tables of chance nodes "
                "(probability tables and noisy-MAX nodes), with deterministic and noisy-adder nodes only among the "
@@ -505,6 +521,19 @@ TEST(Em, AccumulateExpectedCounts) {
   EXPECT_NEAR(counts[1][1], 0.03 + 0.03 / pe, 1e-12);
   EXPECT_NEAR(counts[1][3], 0.56 + 0.56 / pe, 1e-12);
   EXPECT_NEAR(counts[0][1], 0.7 + 0.56 / pe, 1e-12);
+  // Impossible evidence has no expected counts: refused, the counts kept.
+  // A is certainly 0, and then B certainly 0, where B = 1 is observed.
+  ASSERT_EQ(net.GetNode(a)->GetDefinition()->SetDefinition(std::vector<double>{1, 0}), 0);
+  ASSERT_EQ(net.GetNode(b)->GetDefinition()->SetDefinition(std::vector<double>{1, 0, 0.2, 0.8}), 0);
+  std::vector<double> kept;
+  for (const VRK_matrix& m : counts)
+    for (int i = 0; i < m.GetSize(); i++) kept.push_back(m[i]);
+  EXPECT_EQ(net.AccumulateExpectedCounts(0, counts), -43);
+  std::vector<double> after;
+  for (const VRK_matrix& m : counts)
+    for (int i = 0; i < m.GetSize(); i++) after.push_back(m[i]);
+  EXPECT_EQ(after, kept);
+  EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()).rfind("The evidence is impossible", 0), 0u);
 }
 
 // The probability of each record's evidence comes from the trees that count

@@ -305,6 +305,31 @@ TEST(Validator, LeaveOneOutLearnsWithoutTheRecordThroughTheCallersSubset) {
   EXPECT_FALSE(data.HasRecordSubset());
 }
 
+// Cross validation learns each fold with EM, which refuses a training
+// record impossible under the tables it starts from (here the network's own,
+// where E | C = c0 is (1, 0) and record 2 holds c0, e1); the record is named
+// by its index in the data set, and the network and the data set's records
+// stay as they were.
+TEST(Validator, CrossValidationRefusesAnImpossibleTrainingRecord) {
+  VRK_network net;
+  int c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+  int e = AddCpt(net, "E", 2, {c}, {1, 0, 0.3, 0.7});
+  VRK_dataset data = DataOfRows({"C", "E"}, {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 0}, {1, -1}});
+  VRK_validator validator(net, data, MatchInOrder({c, e}));
+  ASSERT_EQ(validator.AddClassNode(c), 0);
+  VRK_em em;
+  em.SetRandomizeParameters(false);
+  net.GetLogger()->Flush();
+  EXPECT_EQ(validator.KFold(em, 3, -1, nullptr), -43);
+  bool named = false;
+  for (int i = 0; i < net.GetLogger()->GetNumberOfErrors(); i++)
+    named |= std::string(net.GetLogger()->GetErrorMessage(i)).rfind("EM: record 2 is impossible", 0) == 0;
+  EXPECT_TRUE(named);
+  EXPECT_STREQ(net.GetLogger()->GetLastErrorMessage(), "EM failed during cross validation");
+  EXPECT_EQ(tarsk_test::TableOf(net, e), (std::vector<double>{1, 0, 0.3, 0.7}));
+  EXPECT_FALSE(data.HasRecordSubset());
+}
+
 TEST(Validator, ProgressAndCancellation) {
   Classifier fx;
   VRK_dataset empty = DataOfRows({"C", "E"}, {});

@@ -20,6 +20,7 @@
 #include "learning/structure/family_score.h"
 #include "learning/structure/naive_bayes.h"
 #include "learning/structure/tan.h"
+#include "learning/structure/time_limit.h"
 #include "network/network.h"
 #include "network/node.h"
 #include "sampled_data.h"
@@ -362,6 +363,30 @@ TEST(Tan, RecoversAPlantedTree) {
   }
   ASSERT_EQ(tan.Learn(data, again, nullptr, nullptr), 0);
   EXPECT_EQ(ArcsOf(again), arcs);  // same seed, same root, same directions
+}
+
+// A time limit passed at TAN's first checkpoint (here one counted from ten
+// seconds before the call) refuses with -99 and says so; a limit not passed,
+// or none, lets it learn.
+TEST(Tan, TimeLimitThatPassedIsRefusedSayingAfterHowLong) {
+  const VRK_dataset& data = SixNodeData();
+  VRK_tan tan;
+  tan.classVariableId = data.GetVariableId(2);
+  tan.randSeed = 1;
+  VRK_network net;
+  EXPECT_EQ(tan.LearnWithin(data, net, nullptr, nullptr, VRK_timeLimit(1, 10.0)), -99);
+  std::string message = net.GetLogger()->GetLastErrorMessage();
+  EXPECT_EQ(message.rfind("TAN: the time limit of 1 s ran out after 10.", 0), 0u) << message;
+  EXPECT_NE(message.find(" s (setMaxSearchTime), when its nodes were made: TAN returns no network when its time "
+                         "limit passes"),
+            std::string::npos)
+      << message;
+  for (int seconds : {0, 3600}) {
+    VRK_network learned;
+    EXPECT_EQ(tan.LearnWithin(data, learned, nullptr, nullptr, VRK_timeLimit(seconds, seconds == 0 ? 10.0 : 0.0)), 0)
+        << seconds;
+    EXPECT_EQ(learned.GetNumberOfNodes(), 6);
+  }
 }
 
 TEST(Tan, SpanningTreeTiesAndMinimum) {

@@ -65,7 +65,7 @@ public class BayesianSearch extends Wrapper {
      */
     public synchronized native int getMaxParents();
     /**
-     * Sets a limit on the search's time (none by default); the best result so far is returned when it passes.
+     * Sets a limit on the search's time, in whole seconds of the wall clock (none by default). The search looks at the clock only after each restart, and stops at the first restart that ends past the limit, returning the best structure of the restarts it ran: the first restart always runs to its end, however long, and a call lasts as long as the restarts that end before the limit plus the one that passes it. On wide data one restart's hill climb costs about the square of the number of variables (see the {@link tarsk.learning package} comment for figures).
      *
      * @param value the limit in seconds, 0 for none
      * @throws tarsk.TARSKException when this object was closed

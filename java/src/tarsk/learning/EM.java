@@ -58,6 +58,25 @@ import tarsk.Wrapper;
  * <p>A cell holding its column's missing code is missing; a present value that is
  * no outcome of its node, two columns matched to one node, and a matching made
  * before the node's outcomes changed are refused.
+ *
+ * <p>Impossible records. A record's counts are expected values given the record,
+ * which do not exist when the record is impossible under the tables EM learns
+ * with (its evidence has probability 0). EM refuses such a record: {@code learn}
+ * throws with code -43, naming the record (counted from 0) and the tables it is
+ * impossible under, and the network keeps the tables it had before the call (a
+ * random or uniform start is undone). The learned tables of a successful learn are
+ * distributions in every row. A random or uniform start makes every learned table
+ * positive, and each pass keeps a possible record possible: a learned probability
+ * is 0 only where no record put any weight, and a row that no record reaches (or
+ * reaches with less weight than a normal double holds, below about 2.2e-308) keeps its
+ * starting values. So only tables EM does not learn can rule a record out: those
+ * of the fixed nodes, or the network's own tables when random and uniform starts
+ * are both off (learning then fails on a record that contradicts a 0 of the
+ * network, even a record observed in full). This holds alike with an equivalent
+ * sample size, for dynamic networks, for noisy-MAX nodes (learned through the
+ * tables they are taken apart into) and in each fold of a {@link Validator}'s
+ * cross validation. Complete data on plain probability tables are counted in one
+ * pass whatever the start (see above): there every record counts.
  */
 public class EM extends Wrapper {
     /** Written by the native side after a successful learn. */
@@ -184,6 +203,7 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility, multi-attribute utility, DeMorgan or CAST node (the message names the node, its kind and the kinds EM takes)
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row; or, while learning, a record's probability of the evidence comes out outside [0, 1] or a pass's log-likelihood is not a number (the message names the record and the pass)
+     * @throws tarsk.TARSKException with code -43 ("TARSK error -43 in function Learn") when a record is impossible under the tables EM learns with: its evidence has probability 0, or one of its values contradicts the values before it (as the class comment says, only the tables of fixed nodes, or the network's own tables when random and uniform starts are off, can rule a record out); the message names the record, counted from 0, and the tables it is impossible under; the network keeps its tables
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when memory ran out; the message says what was needed (a record's junction tree, or EM's working copy of the network and its count tables) and what memory was left; or a record's junction tree cannot be built, and the message says why (its cliques would pass the clique-weight limit, or a clique would hold more nodes than a clique can); the network keeps its tables
      * @throws tarsk.TARSKException when a dynamic network cannot be unrolled to a record's slices, or a record's probability of the evidence cannot be computed: the exception has the code of the step that failed; its message comes first in the log, then EM's, which names the record
      */
@@ -200,6 +220,7 @@ public class EM extends Wrapper {
      * @throws tarsk.TARSKException with code -2 ("TARSK error -2 in function Learn") when a fixed handle is not a node's; a match names a column or node that does not exist, or a column for a node other than the one that bears its identifier (a matching made for another network); a column has state names that are not its node's outcomes, in order, or a cell that is no outcome of its node; two columns are matched to one node in one slice
      * @throws tarsk.TARSKException with code -51 ("TARSK error -51 in function Learn") when the network holds a node EM cannot learn: a deterministic (truth table) or noisy-adder node that is not among the fixed nodes, or a decision, utility, multi-attribute utility, DeMorgan or CAST node (the message names the node, its kind and the kinds EM takes)
      * @throws tarsk.TARSKException with code -4 ("TARSK error -4 in function Learn") when discrete and continuous items are mixed: a continuous column matched in a network of discrete nodes, or equation nodes beside discrete ones; or a table EM reads as it is holds no distribution in some row (a NaN, infinite or negative entry, or a sum other than 1 beyond rounding), as the belief update refuses it: with random and uniform starting parameters both off every node's table, otherwise a fixed node's; the message names the node and the row; or, while learning, a record's probability of the evidence comes out outside [0, 1] or a pass's log-likelihood is not a number (the message names the record and the pass)
+     * @throws tarsk.TARSKException with code -43 ("TARSK error -43 in function Learn") when a record is impossible under the tables EM learns with: its evidence has probability 0, or one of its values contradicts the values before it (as the class comment says, only the tables of fixed nodes, or the network's own tables when random and uniform starts are off, can rule a record out); the message names the record, counted from 0, and the tables it is impossible under; the network keeps its tables
      * @throws tarsk.TARSKException with code -42 ("TARSK error -42 in function Learn") when memory ran out; the message says what was needed (a record's junction tree, or EM's working copy of the network and its count tables) and what memory was left; or a record's junction tree cannot be built, and the message says why (its cliques would pass the clique-weight limit, or a clique would hold more nodes than a clique can); the network keeps its tables
      * @throws tarsk.TARSKException when a dynamic network cannot be unrolled to a record's slices, or a record's probability of the evidence cannot be computed: the exception has the code of the step that failed; its message comes first in the log, then EM's, which names the record
      */

@@ -50,7 +50,7 @@ public class PC extends Wrapper {
      */
     public synchronized native int getMaxAdjacency();
     /**
-     * Sets a limit on the search's time; the best result so far is returned when it passes.
+     * Sets a limit on the adjacency search's time, in whole seconds of the wall clock (none by default). PC looks at the clock after each pair of variables it tests; once the limit has passed it stops removing edges and orients the edges it has kept, which may be many more than a finished search keeps. The steps before the search (reading the data into counts) and the orientation after it are not bounded.
      *
      * @param value the limit in seconds, 0 for none
      * @throws tarsk.TARSKException when this object was closed

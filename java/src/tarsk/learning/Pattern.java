@@ -5,16 +5,22 @@ import tarsk.Wrapper;
 /**
  * A learned pattern: a class of network structures, kept as a square matrix of edge marks over the
  * variables of a data set (0 no edge, 1 undirected edge, 2 an arc from the first variable to the
- * second). {@link PC#learn(DataSet)} makes one, and marks an edge 2 both ways (a two-way arc) where
- * two colliders claim it: such a pattern has no cycle ({@link #hasCycle()} follows arcs marked one
- * way only) and is no directed acyclic graph ({@link #isDAG()}). {@link #makeNetwork(DataSet)}
- * orients it into a network whose tables are uniform.
+ * second). An edge is read from both its marks: 1 both ways is an undirected edge, 2 one way and 0
+ * the other an arc, 2 both ways a two-way arc; a lone 1 (against 0 or 2) stands for no edge, and
+ * {@link #makeNetwork(DataSet)} refuses a pattern that holds one. {@link PC#learn(DataSet)} makes a
+ * pattern, and marks an edge 2 both ways where two colliders claim it: such a pattern has no cycle
+ * ({@link #hasCycle()} follows arcs marked one way only) and is no directed acyclic graph
+ * ({@link #isDAG()}). {@link #makeNetwork(DataSet)} orients it into a network whose tables are
+ * uniform.
  * <pre>{@code
  * try (DataSet data = new DataSet(); Pattern pattern = new Pattern()) {
  *     data.readFile("patients.txt", null, -1, Float.NaN, true);
+ *     int smoker = data.findVariable("Smoker"), cancer = data.findVariable("LungCancer");
+ *     int dyspnoea = data.findVariable("Dyspnoea");
  *     pattern.setSize(data.getVariableCount());
- *     pattern.setEdge(data.findVariable("Smoker"), data.findVariable("LungCancer"), 2);
- *     pattern.setEdge(data.findVariable("LungCancer"), data.findVariable("Dyspnoea"), 1);
+ *     pattern.setEdge(smoker, cancer, 2);                  // an arc: 2 one way, 0 the other
+ *     pattern.setEdge(cancer, dyspnoea, 1);                // an undirected edge: 1 both ways
+ *     pattern.setEdge(dyspnoea, cancer, 1);
  *     try (Network net = pattern.makeNetwork(data)) {
  *         System.out.println(pattern.isDAG() + " " + java.util.Arrays.toString(net.getParentIds("Dyspnoea")));
  *     }
@@ -61,7 +67,7 @@ public class Pattern extends Wrapper {
      */
     public synchronized native int getEdge(int from, int to);
     /**
-     * Sets the mark of the edge from one variable to another; the mark from the second to the first is not touched.
+     * Sets the mark of the edge from one variable to another; the mark from the second to the first is not touched. An undirected edge takes two calls, one each way with 1; a lone 1 (against 0 or 2) stands for no edge and {@link #makeNetwork(DataSet)} refuses it.
      *
      * @param from the index of the variable the arc leaves
      * @param to the index of the variable the arc enters
@@ -92,6 +98,7 @@ public class Pattern extends Wrapper {
      * @return the network; close it when done
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException when the data set has fewer variables than the pattern ("The data set has 4 variables, fewer than the pattern's 5")
+     * @throws tarsk.TARSKException when an edge is marked 1 one way and 0 or 2 the other, which stands for no edge ("The edge between variables 3 ('LungCancer') and 5 ('Dyspnoea') is marked 1 one way and 0 the other: mark an undirected edge 1 both ways, an arc 2 one way and 0 the other"); the pair checked first is the first in the order (0, 1), (0, 2), ..., (1, 2), ...
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function MakeNetwork") when the pattern cannot be oriented without a cycle (its directed edges form one)
      */
     public native tarsk.Network makeNetwork(DataSet data);

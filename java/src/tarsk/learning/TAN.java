@@ -31,7 +31,7 @@ public class TAN extends Wrapper {
      */
     protected static native void deleteNative(long peer);
     /**
-     * Sets a limit on the search's time; the best result so far is returned when it passes.
+     * Sets a limit on the learning's time, in whole seconds of the wall clock (none by default). TAN returns no partial result: it looks at the clock after each of its steps (the nodes made, every pair of variables weighed, the spanning tree, the arcs added) and, once the limit has passed, {@link #learn(DataSet)} refuses with code -99, its message saying after how long. Weighing the pairs is one step, which costs about the square of the number of variables and is not cut short (see the {@link tarsk.learning package} comment for figures).
      *
      * @param value the limit in seconds, 0 for none
      * @throws tarsk.TARSKException when this object was closed
@@ -80,7 +80,7 @@ public class TAN extends Wrapper {
      * @throws tarsk.TARSKException when this object was closed or data is null or closed
      * @throws tarsk.TARSKException with code -30 ("TARSK error -30 in function Learn") when the class variable is not set or is not a variable of the data set
      * @throws tarsk.TARSKException with code -1 ("TARSK error -1 in function Learn") when the data set is not one the learner can take (missing values, continuous variables, too few records)
-     * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the search ran out of the time set with {@link #setMaxSearchTime(int)}
+     * @throws tarsk.TARSKException with code -99 ("TARSK error -99 in function Learn") when the time set with {@link #setMaxSearchTime(int)} had passed at one of its checkpoints ("TAN: the time limit of 1 s ran out after 4.8 s (setMaxSearchTime), after weighing the 124251 pairs of its 499 variables besides the class: TAN returns no network when its time limit passes")
      */
     public native tarsk.Network learn(DataSet data);
     // </generated natives>

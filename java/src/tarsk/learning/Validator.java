@@ -18,10 +18,13 @@ import tarsk.Wrapper;
  *          Validator validator = new Validator(net, data, data.matchNetwork(net))) {
  *         validator.addClassNode("LungCancer");
  *         validator.kFold(em, 5, 1);                   // each fifth predicted from the other four
- *         int[][] confusion = validator.getConfusionMatrix("LungCancer");   // rows: the true outcome
+ *         // [true outcome][predicted outcome], both indexed as the node's outcomes (absent, present)
+ *         int[][] confusion = validator.getConfusionMatrix("LungCancer");
+ *         int present = java.util.Arrays.asList(net.getOutcomeIds("LungCancer")).indexOf("present");
  *         System.out.println("accuracy " + validator.getAccuracy("LungCancer", "present")
  *             + ", area under the ROC curve " + validator.getROC("LungCancer", "present").value
- *             + ", " + confusion[0][0] + " cancers found");
+ *             + ", " + confusion[present][present] + " of " + java.util.Arrays.stream(confusion[present]).sum()
+ *             + " cancers found");
  *     }
  * }
  * }</pre>

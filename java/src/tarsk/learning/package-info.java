@@ -35,16 +35,41 @@
  * column a_b becomes a_b_1). The node's name keeps the column's text, and
  * {@link tarsk.learning.DataSet#matchNetwork(tarsk.Network)} takes a column whose identifier no node
  * bears to the node named after its text (where no node has that name, to the node of its repaired
- * identifier when no other node may stand for it), so a learned network matches the data it came
+ * identifier when just one node may stand for it), so a learned network matches the data it came
  * from, whatever the order of its columns.
+ *
+ * <p>Warnings. What a learning call only warns about (a column that matches no node, a misspelt one
+ * say, which learning then leaves out while it takes the node as never observed; integer codes taken
+ * to the outcomes named after them; records a validation could not evaluate) throws nothing: it is a
+ * line of code 0 in the network's log, which a program sees only by redirecting the log before the
+ * call, with {@link tarsk.Network#redirectLog(int)} ({@code net.redirectLog(2)} prints it on standard
+ * error) or {@link tarsk.Network#redirectLog(String)} (appended to a file).
  *
  * <p>Failures are {@link tarsk.TARSKException}s, in the one form and with the codes stated in the
  * <a href="../package-summary.html#failures">documentation of the package {@code tarsk}</a>. Their
  * messages name a record of a data set by its index, counted from 0 as
  * {@link tarsk.learning.DataSet#getInt(int, int)} takes it ("EM: value 2 in record 5 of column
  * 'X' ..." is the record {@code getInt(x, 5)} reads), and a line of a data file by its number,
- * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3"). The
- * learners report no progress and cannot be cancelled; their time limits are the way to bound a
- * long search.
+ * counted from 1 as editors count lines ("Line 7: expected 4 columns of data but found 3").
+ *
+ * <p>Time limits. The learners report no progress and cannot be cancelled. The time limits of
+ * {@link tarsk.learning.BayesianSearch}, {@link tarsk.learning.PC} and {@link tarsk.learning.TAN}
+ * ({@code setMaxSearchTime}, whole seconds of the wall clock) are looked at only between steps, so a
+ * call lasts until the first look after the limit, and a step is not cut short:
+ * <ul>
+ * <li>the Bayesian search looks after each restart and returns the best structure of the restarts
+ * it ran; the first restart always runs to its end, and on wide data its hill climb costs about the
+ * square of the number of variables;</li>
+ * <li>PC looks after each pair of variables its adjacency search tests, then orients the edges it
+ * has kept; reading the data into counts before and the orientation after are not bounded;</li>
+ * <li>TAN looks after each of its steps and, once the limit has passed, refuses with code -99 and no
+ * network; weighing every pair of variables is one step, costing about the square of their
+ * number.</li>
+ * </ul>
+ * Measured here on 30 records of independent binary columns with a limit of 1 s, one call took
+ * (processor seconds; on a loaded machine the wall clock, which the limits read, runs longer): the
+ * Bayesian search with one restart and one parent allowed 0.4-0.5 s on 250 columns, 1.5-2 s on 500
+ * and 7-8 s on 1,000; PC 0.06-0.1 s on 250 columns and 0.5-0.6 s on 500; TAN 0.16-0.25 s on 250
+ * columns, and 9-10 s on 500 before it refused.
  */
 package tarsk.learning;
