@@ -319,7 +319,7 @@ TEST(NeticaRead, TablesThatMayHaveLostARowAreRefused) {
 }
 
 // asia written by the writer reads back; with the second row of tub's table
-// deleted it is refused.
+// deleted it is refused, naming the line of the table.
 TEST(NeticaRead, AsiaWithARowOfTubDeletedIsRefused) {
   VRK_network asia;
   ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0) << LogText(asia);
@@ -334,7 +334,9 @@ TEST(NeticaRead, AsiaWithARowOfTubDeletedIsRefused) {
   ASSERT_NE(second, std::string::npos) << text.substr(tub, 400);
   const size_t rowEnd = first + std::string("(0.05, 0.95)").size();
   text.erase(rowEnd, second + std::string("(0.01, 0.99)").size() - rowEnd);
-  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(tub), '\n'));
+  const size_t probs = text.find("probs =", tub);
+  ASSERT_NE(probs, std::string::npos) << text.substr(tub, 400);
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(probs), '\n'));
   std::string damaged = WriteTempFile("asia_damaged.dne", text);
   VRK_network net;
   EXPECT_EQ(net.ReadFile(damaged.c_str()), -127);
@@ -480,7 +482,7 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
       {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", -127,
        "(line 2) : Inconsistent level count 5 for node [B]"},
       {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0,
-       "-100 (line 2) : WARNING: Invalid node center; passed over"},
+       "-100 (line 2) : WARNING: Invalid node center: 1 number, where it takes 2; passed over"},
       {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
       // The lines "node T {" and "visual V1 {" swapped: T stands in the
       // view of the net, and T's statements in the net's view.

@@ -118,16 +118,21 @@ TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
 
 // Whether b's entry holds what the Hugin format keeps of a's: the very
 // number where a's row is a distribution (its sum, taken from the first
-// number on, is 1 within 1e-9), and the number divided by the row's sum
-// where it is not (the format's rows are weights, which some files give as
-// counts; weights of 0 are a uniform row).
+// number on, is 1 within 5e-6, as far as the update's check of tables lets a
+// row of decimals miss 1) or holds a negative number, and the number divided
+// by the row's sum where it is not (the format's rows are weights, which some
+// files give as counts; weights of 0 are a uniform row).
 bool SameInHugin(const VRK_node& node, const std::vector<double>& a, const std::vector<double>& b, size_t i) {
   const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
   const size_t n = node.GetType() == VRK_nodeDef::kCpt && ids != nullptr ? static_cast<size_t>(ids->GetSize()) : 1;
   const size_t row = i - i % n;
   double sum = 0;
-  for (size_t k = row; k < row + n; k++) sum += a[k];
-  if (n == 1 || std::fabs(sum - 1) <= 1e-9) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
+  bool negative = false;
+  for (size_t k = row; k < row + n; k++) {
+    sum += a[k];
+    negative = negative || a[k] < 0;
+  }
+  if (n == 1 || negative || std::fabs(sum - 1) <= 5e-6) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
   const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : a[i] / sum;
   return std::fabs(b[i] - scaled) <= 1e-15;
 }
@@ -135,7 +140,9 @@ bool SameInHugin(const VRK_node& node, const std::vector<double>& a, const std::
 // Every file that reads goes through the Hugin format and back: the writer's
 // numbers are the shortest texts of the doubles, and the reader leaves a
 // row alone that sums to 1 up to the rounding of decimals. (Scaling every
-// row changed most of these files in the last bits of their numbers.)
+// row changed most of these files in the last bits of their numbers, and
+// scaling every row that missed 1 by more than 1e-9 changed the tables
+// written with six digits, 0.333333 three times.)
 TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
   std::string dir = tarsk_test::SharedFormatsDir();
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
