@@ -320,7 +320,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     for (int i = 0; i < 2; i++) {
       const double whole = std::trunc(xy[i]);
       if (!(whole >= static_cast<double>(INT_MIN) && whole <= static_cast<double>(INT_MAX))) {
-        why = "holds a number outside the int range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+        char number[VRK_SHORTEST_TEXT_SIZE];
+        VRK_formatShortest(number, xy[i]);
+        why = std::string("holds ") + number + ", which is no number of the int range " + std::to_string(INT_MIN) +
+              " to " + std::to_string(INT_MAX);
         return false;
       }
     }
