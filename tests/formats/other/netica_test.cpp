@@ -293,7 +293,8 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
 
 // A table that lacks a row is not one whose rows each lack their last
 // number, though the count is the same: where the lists could be whole rows
-// of which some are lost, the read fails naming the node and its line.
+// of which some are lost, the read fails naming the node and the line of
+// its table.
 TEST(NeticaRead, TablesThatMayHaveLostARowAreRefused) {
   const std::string a = "node A { states = (yes, no); parents = (); probs = (0.3, 0.7); };\n";
   const struct {
