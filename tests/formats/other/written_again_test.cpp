@@ -82,7 +82,7 @@ void BuildNetwork(VRK_network& net, std::mt19937& rng, const Mix& mix) {
     const double draw = unit(rng);
     if (mix.noisy && draw < 0.2) {
       ASSERT_EQ(node->ChangeType(VRK_nodeDef::kNoisyMax), 0);
-    } else if (mix.decisions && draw < 0.35 && node->Parents().GetSize() == 0) {
+    } else if (mix.decisions && draw < 0.35) {
       ASSERT_EQ(node->ChangeType(VRK_nodeDef::kDecision), 0);
     } else if (draw < 0.5 && node->GetType() == kCpt) {
       FillAwkwardRows(net, h, rng);
@@ -106,13 +106,18 @@ void BuildNetwork(VRK_network& net, std::mt19937& rng, const Mix& mix) {
     for (int i = 0; i < utilities->GetSize(); i++) (*utilities)[i] = static_cast<double>(rng() % 201) - 100.5;
     handles.push_back(u);
   }
-  const char* const names[] = {nullptr, "", "name with \"quotes\" and blanks", "K01.00"};
+  const std::string longText(300, 'w');
+  const char* const texts[] = {nullptr,         "",
+                               "name with \"quotes\", blanks and a back\\slash",
+                               "K01.00",        "tab\tline feed\nand return\r\nhere",
+                               "Z\xC3\xBCrich \xE2\x98\x83", longText.c_str()};
+  const unsigned count = sizeof texts / sizeof texts[0];
   const bool onePlace = rng() % 2 == 0;
   for (int h : handles) {
     VRK_nodeHeader& header = net.GetNode(h)->Header();
-    const unsigned pick = rng() % 6;
-    header.SetName(pick < 4 ? names[pick] : header.GetId());
-    header.SetComment(rng() % 3 == 0 ? "a description" : rng() % 2 == 0 ? "" : nullptr);
+    const unsigned pick = rng() % (count + 2);
+    header.SetName(pick < count ? texts[pick] : header.GetId());
+    header.SetComment(texts[rng() % count]);
     VRK_screenInfo& screen = header.GetScreenInfo();
     screen.centerX = onePlace ? 40 : static_cast<int>(rng() % 800);
     screen.centerY = onePlace ? 40 : static_cast<int>(rng() % 600);
@@ -120,8 +125,8 @@ void BuildNetwork(VRK_network& net, std::mt19937& rng, const Mix& mix) {
   // The network named like a node (a format that keeps the identifier
   // gives it another), or with an empty or no name.
   if (rng() % 2 == 0) net.Header().SetIdUnchecked(net.GetNode(handles[rng() % handles.size()])->GetId());
-  const unsigned netName = rng() % 3;
-  net.Header().SetName(netName == 0 ? nullptr : netName == 1 ? "" : "The network");
+  net.Header().SetName(texts[rng() % count]);
+  net.Header().SetComment(texts[rng() % count]);
 }
 
 // Whether b's table entry is what the format keeps of a's: the very number,
