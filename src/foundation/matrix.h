@@ -86,6 +86,8 @@ class VRK_matrix {
   // As Normalize, for rows of weights: a row holding a negative or
   // non-finite number is no row of weights and keeps its numbers.
   void NormalizeWeights(double tolerance);
+  // Whether NormalizeWeights would change a row.
+  bool HasWeightsToNormalize(double tolerance) const;
   // The coordinate forms check IsValidCoordinates and set the caller's last
   // coordinate to 0; the index forms check the index. -2 on a bad argument.
   int NormalizeRow(VRK_intArray& coords);
@@ -162,6 +164,9 @@ class VRK_matrix {
   int LastSize() const { return dims_.GetSize() > 0 ? dims_[dims_.GetSize() - 1] : 0; }
   int RowStart(int index) const;
   double RowSum(int start) const;
+  // A row of weights (every number finite and at least 0) whose sum is
+  // further from 1 than the tolerance.
+  bool IsRowOfWeightsToScale(int start, double tolerance) const;
   void NormalizeRowAt(int start);
   // Replaces sizes, strides and items by the given arrays (which receive the
   // old ones); cannot throw.

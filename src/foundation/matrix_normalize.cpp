@@ -73,15 +73,26 @@ int VRK_matrix::Normalize(double tolerance) {
   return 0;
 }
 
+bool VRK_matrix::IsRowOfWeightsToScale(int start, double tolerance) const {
+  const double* p = items_.Items() + start;
+  for (int i = 0; i < LastSize(); i++)
+    if (!std::isfinite(p[i]) || p[i] < 0) return false;
+  return std::fabs(RowSum(start) - 1.0) > tolerance;
+}
+
 void VRK_matrix::NormalizeWeights(double tolerance) {
   int n = LastSize();
   if (n <= 0) return;
-  const double* p = items_.Items();
-  for (int start = 0; start + n <= items_.GetSize(); start += n) {
-    bool weights = true;
-    for (int i = 0; i < n && weights; i++) weights = std::isfinite(p[start + i]) && p[start + i] >= 0;
-    if (weights && std::fabs(RowSum(start) - 1.0) > tolerance) NormalizeRowAt(start);
-  }
+  for (int start = 0; start + n <= items_.GetSize(); start += n)
+    if (IsRowOfWeightsToScale(start, tolerance)) NormalizeRowAt(start);
+}
+
+bool VRK_matrix::HasWeightsToNormalize(double tolerance) const {
+  int n = LastSize();
+  if (n <= 0) return false;
+  for (int start = 0; start + n <= items_.GetSize(); start += n)
+    if (IsRowOfWeightsToScale(start, tolerance)) return true;
+  return false;
 }
 
 int VRK_matrix::RowStart(int index) const { return index - index % LastSize(); }

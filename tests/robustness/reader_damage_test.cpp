@@ -8,10 +8,12 @@
 // reader, and a parent whose table would not fit in memory fails the read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/node_def.h"
@@ -19,6 +21,7 @@
 #include "foundation/int_array.h"
 #include "foundation/logger.h"
 #include "foundation/matrix.h"
+#include "foundation/screen_info.h"
 #include "foundation/user_properties.h"
 #include "network/network.h"
 #include "network/node.h"
@@ -105,6 +108,20 @@ std::vector<Written> Files(VRK_network& asia) {
     out.push_back({extension, text, first});
   }
   return out;
+}
+
+// The text of the file of the extension.
+std::string TextOf(const std::vector<Written>& files, const std::string& extension) {
+  for (const Written& file : files)
+    if (file.extension == extension) return file.text;
+  return std::string();
+}
+
+// The text with the first from replaced by to; from must stand in it.
+std::string Replaced(std::string in, const std::string& from, const std::string& to) {
+  size_t at = in.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? in : in.replace(at, from.size(), to);
 }
 
 // A failed read keeps the caller's network and says where it failed.
@@ -257,17 +274,8 @@ TEST(ReaderDamage, ChangedBytesFailOrKeepEveryNodeAndArc) {
 TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
   VRK_network asia;
   ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
-  std::vector<Written> files = Files(asia);
-  auto text = [&](const char* extension) {
-    for (const Written& file : files)
-      if (file.extension == extension) return file.text;
-    return std::string();
-  };
-  auto replaced = [](std::string in, const std::string& from, const std::string& to) {
-    size_t at = in.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? in : in.replace(at, from.size(), to);
-  };
+  const std::vector<Written> files = Files(asia);
+  auto text = [&files](const char* extension) { return TextOf(files, extension); };
   auto cutAfter = [](const std::string& in, const std::string& mark) { return in.substr(0, in.find(mark) + mark.size()); };
   const std::string xml = ReadWholeFile(Data("formats/dog.bifxml"));
   const struct {
@@ -277,7 +285,7 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
     int status;
     const char* message;  // the last message
   } cases[] = {
-      {"one byte of the first word", "dne", replaced(text("dne"), "bnet", "bnxt"), -127,
+      {"one byte of the first word", "dne", Replaced(text("dne"), "bnet", "bnxt"), -127,
        "(line 3) : ERROR: The file does not begin with a bnet block"},
       {"a cut inside a states list", "net", cutAfter(text("net"), "states = (\"yes\""), -128,
        "(line 10) : ERROR: The file ends inside a block; it is incomplete"},
@@ -285,9 +293,9 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
        "(line 48) : ERROR: The file ends inside a block; it is incomplete"},
       // Two lines swapped: the block of a node's display takes in the rest
       // of the node, which the reader would pass over.
-      {"two lines swapped", "vrk", replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
+      {"two lines swapped", "vrk", Replaced(text("vrk"), "    };\n   USER_PROPERTIES = \n", "   USER_PROPERTIES = \n    };\n"),
        -127, "(line 63) : ERROR: Node 'asia' could not be read whole; the file is damaged"},
-      {"a table one number short", "erg", replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
+      {"a table one number short", "erg", Replaced(text("erg"), "4\n0.05\t0.95", "4\n0.05"), -127,
        "(line 24) : ERROR: '0.5' : Expecting the table size"},
       {"an XML document", "dne", xml, -127, "(line 1) : ERROR: The file does not begin with a bnet block"},
       {"an XML document", "dsc", xml, -127,
@@ -323,6 +331,142 @@ TEST(ReaderDamage, ExamplesGiveTheirLocatedMessages) {
     EXPECT_NE(std::string(net.GetLogger()->GetLastErrorMessage()).find(c.message), std::string::npos)
         << what << "\n" << LogText(net) << "\n" << c.text;
     ExpectRefused(net, before, what);
+  }
+}
+
+// Each kind of damage that once read without a word, in the readers it can
+// reach: the read fails naming the line (a row's numbers that do not make
+// whole rows, a row that runs into the next, a line of numbers lost), or
+// passes over what costs the network nothing with a warning naming the line
+// (a position that is not two numbers an int holds, a file cut before its
+// centres). Lists that hold whole rows in another nesting read as the rows
+// they hold.
+TEST(ReaderDamage, EachKindOfDamageIsNamedWithItsLine) {
+  VRK_network asia;
+  ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0);
+  const std::vector<Written> files = Files(asia);
+  auto text = [&files](const char* extension) { return TextOf(files, extension); };
+  // "(line <n>) : " of the line that holds the mark in the text.
+  auto lineOf = [](const std::string& in, const std::string& mark) {
+    size_t at = in.find(mark);
+    EXPECT_NE(at, std::string::npos) << mark;
+    return "(line " + std::to_string(1 + std::count(in.begin(), in.begin() + static_cast<long>(at), '\n')) + ") : ";
+  };
+  const std::string dne = text("dne"), dsc = text("dsc"), erg = text("erg"), bif = text("bif");
+  const std::string tubRows = "((0.05, 0.95),\n\t\t (0.01, 0.99))";
+  const std::string tubCentre = "center = (146, 28);";
+  const std::string tubPosition = "<PROPERTY>position = (146, 28)</PROPERTY>";
+  // A node whose table is a list of rows, not nested by its two parents.
+  const std::string eitherRows = "(((1, 0),\n\t\t (1, 0)),\n\t\t ((1, 0),\n\t\t (0, 1)))";
+  // The first table of a file whose entries are 0 and 1: its line of numbers
+  // lost, the next table's size and numbers would make it, and the size of
+  // the node after it a 0, the mark of noisy parameters.
+  const std::string ergo = "2\n3 2\n0\n1 1\n/* Probabilities */\n3\n0.2 0.3 0.5\n6\n1 0 0 1 0.5 0.5\n"
+                           "/* Names */\nA B\n/* Labels */\na0 a1 a2\nb0 b1\n/* Centers */\n10 20\n30 40\n";
+  const std::string labels = erg.substr(0, erg.find("/*\tCenters"));
+  const std::string lost = Replaced(erg, "2\n0.01\t0.99\t\n", "2\n");
+  const struct {
+    const char* what;
+    const char* extension;
+    std::string text;
+    int status;
+    std::string message;
+    // The node whose place the file gives badly: it stands where it stands
+    // in the file without the place.
+    std::string misplaced = "";
+    std::string withoutPlace = "";
+  } cases[] = {
+      {"a number moved into the next row", "dne", Replaced(dne, tubRows, "((0.05),\n\t\t (0.95, 0.01, 0.99))"), -127,
+       lineOf(dne, "probs = \n\t\t((0.05") +
+           "Can't set probabilities for node [tub]: the lists of its table do not hold whole rows of 2 numbers"},
+      {"a row split between two lists", "dne", Replaced(dne, tubRows, "((0.05, 0.95, 0.01), (0.99))"), -127,
+       lineOf(dne, "probs = \n\t\t((0.05") +
+           "Can't set probabilities for node [tub]: the lists of its table do not hold whole rows of 2 numbers"},
+      {"a table as a list of rows", "dne", Replaced(dne, eitherRows, "((1, 0), (1, 0), (1, 0), (0, 1))"), 0, ""},
+      {"a table as rows in lists of two", "dne", Replaced(dne, eitherRows, "((1, 0, 1, 0), ((1, 0), 0, 1))"), 0, ""},
+      {"a centre of three numbers", "dne", Replaced(dne, tubCentre, "center = (1, 5, 74);"), 0,
+       lineOf(dne, tubCentre) + "WARNING: Invalid node center: 3 numbers, where it takes 2; passed over", "tub",
+       Replaced(dne, tubCentre, "")},
+      {"a centre that is no number", "dne", Replaced(dne, tubCentre, "center = (NaN, 28);"), 0,
+       lineOf(dne, tubCentre) + "WARNING: 'NaN' : Expecting a number; passed over", "tub", Replaced(dne, tubCentre, "")},
+      {"a centre beyond the doubles", "dne", Replaced(dne, tubCentre, "center = (1e309, 28);"), 0,
+       lineOf(dne, tubCentre) + "WARNING: 'inf' : Node center out of range -2147483648 to 2147483647; passed over",
+       "tub", Replaced(dne, tubCentre, "")},
+      {"a centre beyond the int range", "dne", Replaced(dne, tubCentre, "center = (3e9, 28);"), 0,
+       lineOf(dne, tubCentre) +
+           "WARNING: '3000000000' : Node center out of range -2147483648 to 2147483647; passed over",
+       "tub", Replaced(dne, tubCentre, "")},
+      {"a position that is no number", "bif", Replaced(bif, tubPosition, "<PROPERTY>position = (NaN, 28)</PROPERTY>"),
+       0,
+       lineOf(bif, tubPosition) + "WARNING: Variable 'tub' : its position '(NaN, 28)' holds nan, which is no number "
+                                  "of the int range -2147483648 to 2147483647; passed over",
+       "tub", Replaced(bif, tubPosition, "")},
+      {"an infinite position", "bif", Replaced(bif, tubPosition, "<PROPERTY>position = (inf, 28)</PROPERTY>"), 0,
+       lineOf(bif, tubPosition) + "WARNING: Variable 'tub' : its position '(inf, 28)' holds inf", "tub",
+       Replaced(bif, tubPosition, "")},
+      {"a position beyond the doubles", "bif", Replaced(bif, tubPosition, "<PROPERTY>position = (1e309, 28)</PROPERTY>"),
+       0, lineOf(bif, tubPosition) + "WARNING: Variable 'tub' : its position '(1e309, 28)' holds inf", "tub",
+       Replaced(bif, tubPosition, "")},
+      {"a position beyond the int range", "bif",
+       Replaced(bif, tubPosition, "<PROPERTY>position = (3e9, 28)</PROPERTY>"), 0,
+       lineOf(bif, tubPosition) + "WARNING: Variable 'tub' : its position '(3e9, 28)' holds 3000000000", "tub",
+       Replaced(bif, tubPosition, "")},
+      {"a position of three numbers", "bif", Replaced(bif, tubPosition, "<PROPERTY>position = (1, 5, 74)</PROPERTY>"),
+       0,
+       lineOf(bif, tubPosition) +
+           "WARNING: Variable 'tub' : its position '(1, 5, 74)' is not two numbers in parentheses, (x, y); passed over",
+       "tub", Replaced(bif, tubPosition, "")},
+      {"a number too many in a row", "dsc", Replaced(dsc, "(0) : 0.05, 0.95;", "(0) : 0.05, 0.95, 0.01;"), -127,
+       lineOf(dsc, "(0) : 0.05, 0.95;") +
+           "ERROR: The row's 3 numbers do not fit in the row (0) of node (\"tub\"), which holds 2"},
+      {"a number moved into the next row", "dsc",
+       Replaced(dsc, "(0) : 0.05, 0.95;\n    (1) : 0.01, 0.99;", "(0) : 0.05;\n    (1) : 0.95, 0.01, 0.99;"), -127,
+       lineOf(dsc, "(1) : 0.01, 0.99;") +
+           "ERROR: The row's 3 numbers do not fit in the row (1) of node (\"tub\"), which holds 2"},
+      {"a row given twice", "dsc", Replaced(dsc, "(1) : 0.01, 0.99;", "(0) : 0.01, 0.99;"), -127,
+       lineOf(dsc, "(1) : 0.01, 0.99;") +
+           "ERROR: The row gives number 1 of the table of node (\"tub\"), which an earlier row gave"},
+      {"the first line of numbers lost", "erg", lost, -127,
+       lineOf(lost, "0.05\t0.95\t0.01") + "ERROR: '0.95' : The table of node (\"Node1\") does not begin a line"},
+      {"a line of numbers lost where a size of 0 follows", "erg", Replaced(ergo, "0.2 0.3 0.5\n", ""), -127,
+       "(line 8) : ERROR: '0' : The table of node (\"Node1\") does not begin a line"},
+      {"a number too many before a table", "erg", Replaced(erg, "0.01\t0.99\t", "0.01\t0.99\t4\t"), -127,
+       lineOf(erg, "0.01\t0.99\t") + "ERROR: '4' : The table of node (\"Node1\") does not begin a line"},
+      {"a cut inside the last line of labels", "erg", labels.substr(0, labels.rfind("no")) + "n", 0,
+       lineOf(labels, "yes\tno\t\n\n\n\n") +
+           "WARNING: The file has no Centers section (a file cut short has none); the places of its nodes asia "
+           "to dysp stay as they were made"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.what) + " ." + c.extension;
+    VRK_network net;
+    Kept(net);
+    const std::string before = tarsk_test::WriteXvrk(net);
+    EXPECT_EQ(net.ReadFile(WriteTempFile(std::string("kind.") + c.extension, c.text).c_str()), c.status)
+        << what << "\n" << LogText(net);
+    if (!c.message.empty()) {
+      EXPECT_NE(LogText(net).find(c.message), std::string::npos) << what << "\n" << LogText(net);
+    }
+    if (c.status != 0) {
+      ExpectRefused(net, before, what);
+      continue;
+    }
+    // Only the node's place may differ; the rest is asia's, but for the
+    // label cut short.
+    if (c.extension != std::string("erg")) {
+      EXPECT_EQ(Difference(asia, net), "") << what;
+    }
+    if (c.message.empty()) {
+      EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << what << "\n" << LogText(net);
+    }
+    if (c.misplaced.empty()) continue;
+    VRK_network placeless;
+    ASSERT_EQ(placeless.ReadFile(WriteTempFile("placeless." + std::string(c.extension), c.withoutPlace).c_str()), 0)
+        << what << "\n" << LogText(placeless);
+    const VRK_screenInfo& got = net.GetNode(net.FindNode(c.misplaced.c_str()))->Header().GetScreenInfo();
+    const VRK_screenInfo& want = placeless.GetNode(placeless.FindNode(c.misplaced.c_str()))->Header().GetScreenInfo();
+    EXPECT_EQ(std::make_pair(got.centerX, got.centerY), std::make_pair(want.centerX, want.centerY)) << what;
+    EXPECT_EQ(got.barchartActive, want.barchartActive) << what;
   }
 }
 

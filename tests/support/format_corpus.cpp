@@ -54,6 +54,7 @@ std::vector<std::string> ParentKeys(const VRK_network& network, const VRK_node& 
 
 std::string SharedFormatsDir() { return SharedDir("formats"); }
 std::string SharedNetworksDir() { return SharedDir("networks"); }
+std::string SharedDataDir() { return SharedDir("data"); }
 
 std::vector<std::string> FilesWithExtensions(const std::string& dir,
                                              const std::vector<std::string>& extensions) {

@@ -18,6 +18,9 @@ namespace tarsk_test {
 std::string SharedFormatsDir();
 // The folder shared/networks beside the project, or "".
 std::string SharedNetworksDir();
+// The folder shared/data beside the project (data sets other tools' tests
+// learn from), or "".
+std::string SharedDataDir();
 // The files below a folder whose name ends in one of the extensions, sorted.
 std::vector<std::string> FilesWithExtensions(const std::string& dir,
                                              const std::vector<std::string>& extensions);

@@ -111,6 +111,7 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
   bool probabilities = false;
   bool names = false;
   bool labels = false;
+  bool centers = false;
   while (TokenIs("/") == 1) {
     r = MatchToken(kPunct, "/");
     if (r == 0) r = MatchToken(kPunct, "*");
@@ -138,7 +139,10 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
         r = ReadLabels();
         labels = true;
         break;
-      case 3: r = ReadCenters(); break;
+      case 3:
+        r = ReadCenters();
+        centers = true;
+        break;
       default: r = ReportErrorF(-127, "ERROR: (\"%s\") : Unknown Section", name.c_str());
     }
     if (r) return r;
@@ -161,6 +165,11 @@ int VRK_ergoSpeaker::ReadFile(const char* fileName) {
     if (!labels)
       ReportErrorF(kWarning, "WARNING: The file has no Labels section; the states of its %s keep the identifiers they "
                    "were made with (State0, State1, ...)", nodes.c_str());
+    // A file cut inside its last line of labels reads the last label cut
+    // short: the Centers section after it is all that tells of the cut.
+    if (!centers)
+      ReportErrorF(kWarning, "WARNING: The file has no Centers section (a file cut short has none); the places of its "
+                   "%s stay as they were made", nodes.c_str());
   }
   DeleteTokenizer();
   return 0;
@@ -254,6 +263,16 @@ int VRK_ergoSpeaker::ReadProbabilities() {
   VRK_network* network = GetNetwork();
   for (int handle : nodes_) {
     VRK_node* node = network->GetNode(handle);
+    // Each table begins a line with its size, and its numbers follow it: a
+    // size on the line of the numbers before it is a number of the next
+    // table read as this one's size, because a line of numbers before it
+    // was lost (or holds more numbers than its table), and every entry
+    // after it would be read as another node's.
+    const int previousLine = GetLineNumber();
+    if (handle != nodes_.front() && LookAhead() == 0 && GetLineNumber() == previousLine)
+      return ReportErrorF(-127, "ERROR: '%s' : The table of node (\"%s\") does not begin a line; each table's size "
+                                "begins a line and its numbers follow it, so a line of numbers before it is missing or "
+                                "holds numbers of another table", TokenText(), node->GetId());
     int size = 0;
     int r = ExpectInt(size, "the table size");
     if (r) return r;

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
+#include "definitions/probability_rows.h"
 #include "formats/native/declared_table.h"
 #include "formats/native/filled_in.h"
 #include "formats/native/number_token.h"
@@ -17,6 +19,7 @@
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
+#include "formats/other/written_as_read.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -424,9 +427,7 @@ void VRK_huginSpeaker::FinishRead() {
     const long long edge = static_cast<long long>(s.centerY) + s.height / 2;
     top = h == network->GetFirstNode() ? edge : std::max(top, edge);
   }
-  bool sameCentre = true;
-  int first = network->GetFirstNode();
-  for (int h = first; h >= 0; h = network->GetNextNode(h)) {
+  for (int h = network->GetFirstNode(); h >= 0; h = network->GetNextNode(h)) {
     VRK_screenInfo& s = network->GetNode(h)->Header().GetScreenInfo();
     // Positions that span more than an int holds cannot all be kept.
     const long long mirrored = top - s.centerY;
@@ -436,11 +437,9 @@ void VRK_huginSpeaker::FinishRead() {
       return;
     }
     s.centerY = static_cast<int>(mirrored);
-    const VRK_screenInfo& f = network->GetNode(first)->Header().GetScreenInfo();
-    sameCentre = sameCentre && s.centerX == f.centerX && s.centerY == f.centerY;
   }
   // Files without positions are laid out.
-  if (sameCentre && network->GetNumberOfNodes() > 1) network->AutoLayout(nullptr);
+  if (VRK_allAtOnePlace(*network)) network->AutoLayout(nullptr);
   // Every node's parents (and its table) are given by its potential: a node
   // without one lost it to the damage. A potential without data is the
   // format's uniform table.
@@ -455,13 +454,16 @@ void VRK_huginSpeaker::FinishRead() {
     // one real state.
     if (tableRead_.count(h) == 0) single_.MakeCertain(*node);
     // A row of the format holds weights, scaled to sum 1. Rows that are
-    // distributions already keep their numbers: scaling a row whose decimals
-    // sum to 1 only up to rounding (0.3 0.6 0.1) would change every number
-    // in its last bits, and a written file would not read back as the
-    // network it was written from. A row with a negative or non-finite
-    // number holds no weights and keeps what the file says: the check of
-    // the node's table then names the entry.
-    table->NormalizeWeights(kDistributionRounding);
+    // distributions already keep their numbers: those whose decimals sum to
+    // 1 up to rounding (0.3 0.6 0.1), and those written with a few digits
+    // (0.333333 three times, 0.99 and 0.00999999), whose sum misses 1 by no
+    // more than the update's check of tables lets a row miss it. Scaling
+    // them would change their numbers, which the update takes as they are,
+    // and a written file would not read back as the network it was written
+    // from. A row with a negative or non-finite number holds no weights and
+    // keeps what the file says: the check of the node's table then names the
+    // entry.
+    table->NormalizeWeights(kProbabilitySumTolerance);
   }
 }
 
@@ -564,10 +566,12 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
   // Mirrored about the lowest centre, which comes to y = 0. The box sizes
   // take no part: the file gives every node the one size of node_size, so a
   // node's own height would move the layout between a first write and the
-  // write of the file read back.
+  // write of the file read back. Nodes that all stand at one place are
+  // written laid out, as the reader would lay them out.
+  const std::vector<std::pair<int, int>> centres = VRK_writtenCentres(*network);
   int bottom = 0;
   for (int i = 0; i < order.GetSize(); i++) {
-    const int y = network->GetNode(order[i])->Header().GetScreenInfo().centerY;
+    const int y = centres[static_cast<size_t>(order[i])].second;
     bottom = i == 0 ? y : std::max(bottom, y);
   }
   const VRK_screenInfo& defaults = network->GetSubmodelSet()->NodeDefaults();
@@ -581,14 +585,15 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     out += type == kUtility ? "\nutility " : type == kDecision ? "\ndecision " : "\nnode ";
     out += node->GetId();
     out += "\n{\n";
-    if (node->Header().GetName() != nullptr) {
-      out += "    label = ";
-      AppendQuoted(out, node->Header().GetName());
-      out += ";\n";
-    }
-    const VRK_screenInfo& s = node->Header().GetScreenInfo();
-    out += "    position = (" + std::to_string(s.centerX) + " " +
-           std::to_string(static_cast<long long>(bottom) - s.centerY) + ");\n";
+    // A node without a label reads back named by its identifier: so it is
+    // written.
+    const char* name = node->Header().GetName();
+    out += "    label = ";
+    AppendQuoted(out, name != nullptr && name[0] != '\0' ? name : node->GetId());
+    out += ";\n";
+    const std::pair<int, int>& centre = centres[static_cast<size_t>(order[i])];
+    out += "    position = (" + std::to_string(centre.first) + " " +
+           std::to_string(static_cast<long long>(bottom) - centre.second) + ");\n";
     VRK_idArray named;
     const VRK_idArray* ids = VRK_writtenOutcomeIds(*node->GetDefinition(), named);
     if (type != kUtility && ids != nullptr) {
@@ -624,8 +629,17 @@ int VRK_huginSpeaker::WriteFile(const char* fileName) {
     if (node->GetType() != kDecision) {
       out += "    data = ";
       VRK_nestedTableStyle style{" ", "\n", std::string(12, ' ')};
-      VRK_appendNestedTable(file, *node->GetDefinition()->GetExpandedDefinition(),
-                            node->GetType() == kUtility ? 2 : 1, style);
+      // The reader takes a row of probabilities for weights and scales it to
+      // sum 1 where it does not already (see FinishRead): such a row is
+      // written scaled, as it reads back. (The copy is made only then.)
+      const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
+      VRK_matrix scaled;
+      if (node->GetType() != kUtility && table->HasWeightsToNormalize(kProbabilitySumTolerance)) {
+        scaled = *table;
+        scaled.NormalizeWeights(kProbabilitySumTolerance);
+        table = &scaled;
+      }
+      VRK_appendNestedTable(file, *table, node->GetType() == kUtility ? 2 : 1, style);
       out += ";\n";
     }
     out += "}\n";

@@ -176,11 +176,17 @@ int VRK_microsoftSpeaker::ReadNode() {
 
 // A row's configuration names one outcome of every parent, and may name the
 // node's own outcome last (as this speaker's writer and others write it);
-// its numbers must end within the table: anything else is refused with the
-// line, never used to reach outside the table.
+// its numbers must end within the row that the parents' outcomes alone name
+// (those of a configuration that names a cell, and of a row without one,
+// within the table): anything else is refused with the line, never used to
+// reach outside the table or into the next row. No number may be given
+// twice: the later would take the earlier's place without a word.
 int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
   const std::vector<int>& sizes = rows.sizes;
   long long start = rows.next;
+  // The end of the numbers the row may give: the table's, or its row's.
+  long long end = static_cast<long long>(rows.values.size());
+  std::string configuration;
   if (AtOpenParen() == 1) {
     VRK_intArray coords;
     int r = ReadIntList(coords);
@@ -195,6 +201,12 @@ int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
     }
     if (!valid) return ReportError(-127, "ERROR: Invalid coordinates");
     start = index;
+    if (coords.GetSize() == parents) {
+      end = index + sizes.back();
+      for (int d = 0; d < coords.GetSize(); d++)
+        configuration += (d == 0 ? "(" : ", ") + std::to_string(coords[d]);
+      configuration += ")";
+    }
     r = Expect(kPunct, ":");
     if (r) return r;
   }
@@ -204,9 +216,19 @@ int VRK_microsoftSpeaker::ReadRow(const VRK_node& node, TableRows& rows) {
     ReadNumber(value);
     values.push_back(value);
   }
-  if (start + static_cast<long long>(values.size()) > static_cast<long long>(rows.values.size()))
-    return ReportErrorF(-127, "ERROR: The row's %d numbers do not fit in the table of node (\"%s\")",
-                        static_cast<int>(values.size()), node.GetId());
+  if (start + static_cast<long long>(values.size()) > end) {
+    if (configuration.empty())
+      return ReportErrorF(-127, "ERROR: The row's %d numbers do not fit in the table of node (\"%s\")",
+                          static_cast<int>(values.size()), node.GetId());
+    return ReportErrorF(-127,
+                        "ERROR: The row's %d numbers do not fit in the row %s of node (\"%s\"), which holds %lld",
+                        static_cast<int>(values.size()), configuration.c_str(), node.GetId(), end - start);
+  }
+  for (size_t i = 0; i < values.size(); i++)
+    if (rows.filled[start + i])
+      return ReportErrorF(-127,
+                          "ERROR: The row gives number %lld of the table of node (\"%s\"), which an earlier row gave",
+                          start + static_cast<long long>(i) + 1, node.GetId());
   for (size_t i = 0; i < values.size(); i++) {
     rows.values[start + i] = values[i];
     rows.filled[start + i] = true;

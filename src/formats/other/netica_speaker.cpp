@@ -24,6 +24,7 @@
 #include "formats/other/other_format_output.h"
 #include "foundation/text_encoding.h"
 #include "formats/other/token_skipping.h"
+#include "formats/other/written_as_read.h"
 #include "foundation/double_array.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
@@ -62,6 +63,15 @@ bool IsShaping(const VRK_neticaWord* word) { return word != nullptr && word->rol
 // Identifiers stand as words; the names, comments and property values as
 // quoted texts.
 const VRK_writtenParts kNeticaParts = {"Netica", true, true, true, true, true, true, true, true};
+
+// A run of numbers in a list's shape (see NodeRecord::probsShape).
+void AppendCount(std::string& shape, long long count) {
+  char text[24];
+  shape.append(text, std::to_chars(text, text + sizeof text, count).ptr);
+}
+
+// The name of a network emptied for a read.
+const char kEmptiedNetworkName[] = "Unnamed";
 
 bool IsInfinityWord(const char* text) {
   return strcasecmp(text, "INFINITY") == 0 || strcasecmp(text, "INF") == 0;
@@ -141,9 +151,10 @@ void VRK_neticaSpeaker::LogPending() {
   }
 }
 
-int VRK_neticaSpeaker::LostAt(const NodeRecord& record, int code, const std::string& text) {
-  NoteDamageAt(record.line, record.name, code);
-  return ReportAt(record.line, code, text);
+int VRK_neticaSpeaker::LostAt(const NodeRecord& record, int code, const std::string& text, int line) {
+  if (line == 0) line = record.line;
+  NoteDamageAt(line, record.name, code);
+  return ReportAt(line, code, text);
 }
 
 int VRK_neticaSpeaker::Refuse(int line, const char* construct, const char* what) {
@@ -179,8 +190,13 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::st
       GetTokenizer()->ConsumeToken();
       depth++;
       entry = false;
+      if (shape != nullptr) {
+        // The numbers the enclosing list held before this one end a run.
+        if (!direct.empty() && direct.back() > 0) AppendCount(*shape, direct.back());
+        *shape += '(';
+      }
+      if (!direct.empty()) direct.back() = 0;
       direct.push_back(0);
-      if (shape != nullptr) *shape += '(';
       continue;
     }
     bool close = punct == ')';
@@ -191,10 +207,8 @@ int VRK_neticaSpeaker::ReadItems(std::vector<Item>& out, bool keepEmpty, std::st
       GetTokenizer()->ConsumeToken();
       entry = true;
       if (shape != nullptr) {
-        char count[24];
-        char* end = direct.back() > 0 ? std::to_chars(count, count + sizeof count, direct.back()).ptr : count;
-        *end++ = ')';
-        shape->append(count, end);
+        if (direct.back() > 0) AppendCount(*shape, direct.back());
+        *shape += ')';
       }
       direct.pop_back();
       if (--depth == 0) return 0;
@@ -593,7 +607,10 @@ int VRK_neticaSpeaker::ReadNodeField(NodeRecord& record) {
       record.probs.clear();
       record.probsShape.clear();
     }
-    if (name == "functable") record.functable.clear();
+    if (name == "functable") {
+      record.functableLine = GetLineNumber();
+      record.functable.clear();
+    }
   }
   if (name == "parents") return Structural(ReadWordList(record.parents));
   if (name == "states") return Structural(ReadWordList(record.states));
@@ -653,7 +670,11 @@ int VRK_neticaSpeaker::ReadVisualNode(NodeRecord& record) {
     std::vector<double> values;
     s = ReadNumberList(values);
     if (s) return s;
-    if (values.size() < 2) return ReportError(-2, center ? "ERROR: Invalid node center" : "ERROR: Invalid node size");
+    // A centre or size is two numbers; a list of another length is not
+    // one, whichever two of its numbers were meant.
+    if (values.size() != 2)
+      return ReportErrorF(-2, "ERROR: Invalid node %s: %d number%s, where it takes 2", center ? "center" : "size",
+                          static_cast<int>(values.size()), values.size() == 1 ? "" : "s");
     std::vector<int> read(values.size());
     for (size_t i = 0; i < values.size(); i++) {
       s = VRK_displayInt(*this, values[i], center ? "Node center" : "Node size", read[i]);
@@ -683,10 +704,53 @@ std::string Counted(long long count, const char* what) {
 // The lists of a table that hold numbers themselves (see
 // NodeRecord::probsShape); a lone number is one.
 long long ListsOf(const std::string& shape) {
+  if (shape.empty()) return 1;
   long long lists = 0;
-  for (size_t i = 1; i < shape.size(); i++)
-    if (shape[i] == ')' && std::isdigit(static_cast<unsigned char>(shape[i - 1]))) lists++;
-  return shape.empty() ? 1 : lists;
+  // Whether each open list holds a number directly.
+  std::vector<bool> holds;
+  for (char c : shape) {
+    if (c == '(') {
+      holds.push_back(false);
+    } else if (c == ')') {
+      if (!holds.empty() && holds.back()) lists++;
+      if (!holds.empty()) holds.pop_back();
+    } else if (!holds.empty()) {
+      holds.back() = true;
+    }
+  }
+  return lists;
+}
+
+// The runs of numbers a table's lists hold, in order (see
+// NodeRecord::probsShape); a table without lists is one run of its count.
+std::vector<long long> RunsOf(const std::string& shape, size_t count) {
+  if (shape.empty()) return {static_cast<long long>(count)};
+  std::vector<long long> runs;
+  long long run = -1;
+  for (char c : shape) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      run = (run < 0 ? 0 : run * 10) + (c - '0');
+    } else if (run >= 0) {
+      runs.push_back(run);
+      run = -1;
+    }
+  }
+  return runs;
+}
+
+// Whether every run holds a multiple of perRow numbers (with exact, just
+// perRow): lists that begin and end only where rows do.
+bool RunsHoldWholeRows(const std::vector<long long>& runs, long long perRow, bool exact) {
+  for (long long run : runs)
+    if (exact ? run != perRow : run % perRow != 0) return false;
+  return true;
+}
+
+// The line of the statement that gave the node's table, or of the node.
+int TableLine(const VRK_neticaSpeaker::NodeRecord& record) {
+  if (!record.probs.empty() && record.probsLine != 0) return record.probsLine;
+  if (!record.functable.empty() && record.functableLine != 0) return record.functableLine;
+  return record.line;
 }
 
 // The states a node's lists give it: its state names, or the values or
@@ -868,6 +932,7 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       return LostAt(record, -127, LostToUnknownText("Node [" + record.name + "]", noStates ? "states" : "table"));
   }
   if (type == kDecision) return 0;
+  const int tableLine = TableLine(record);
   int outcomes = type == kUtility ? 1 : single_.FileOutcomes(*node);
   const std::vector<Item>& items = !record.probs.empty() ? record.probs : record.functable;
   bool isFunction = record.probs.empty() && !record.functable.empty() && type != kUtility;
@@ -898,23 +963,25 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       }
       if (state < 0)
         return LostAt(record, -2,
-                        "ERROR: Entry '" + (item.kind == Item::kWord ? item.text : std::to_string(item.number)) +
-                            "' of the function table names no state" + at);
+                      "ERROR: Entry '" + (item.kind == Item::kWord ? item.text : std::to_string(item.number)) +
+                          "' of the function table names no state" + at,
+                      tableLine);
     }
     if (state >= 0) {
-      if (state >= outcomes) return LostAt(record, -2, "ERROR: State index out of range" + at);
+      if (state >= outcomes) return LostAt(record, -2, "ERROR: State index out of range" + at, tableLine);
       for (int i = 0; i < outcomes; i++) table.push_back(i == state ? 1 : 0);
     } else if (item.kind == Item::kNumber) {
       table.push_back(item.number);
     } else if (item.kind == Item::kMarker) {
       table.push_back(0);
     } else {
-      return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at);
+      return LostAt(record, -2, "ERROR: '" + item.text + "' is not a number" + at, tableLine);
     }
   }
   if (type == kUtility || isFunction) {
     int r = single_.SetTable(*node, table);
-    return r ? LostAt(record, r, std::string(type == kUtility ? "Can't set utilities" : "Can't set probabilities") + at)
+    return r ? LostAt(record, r, std::string(type == kUtility ? "Can't set utilities" : "Can't set probabilities") + at,
+                      tableLine)
              : 0;
   }
   const std::vector<int> sizes = single_.FileSizes(*node);
@@ -926,25 +993,28 @@ int VRK_neticaSpeaker::BuildDefinition(const NodeRecord& record, int handle) {
       return LostAt(record, -4,
                     "Can't set probabilities" + at + ": " + Counted(static_cast<long long>(table.size()), "number") +
                         " in " + Counted(ListsOf(record.probsShape), "list") + ", where its table needs " +
-                        Counted(size / n, "row") + " of " + Counted(n, "number"));
+                        Counted(size / n, "row") + " of " + Counted(n, "number"),
+                    tableLine);
     // What was filled in is said, like every default the reader supplies.
     if (!IsDamaged())
-      ReportAt(record.probsLine != 0 ? record.probsLine : record.line, kWarning,
+      ReportAt(tableLine, kWarning,
                "WARNING: Node [" + record.name + "] gives its table in " + Counted(size / n, "row") + " of " +
                    Counted(n - 1, "number") + " for its " + Counted(n, "state") +
                    ", as early files of the format do; the last state's number of each row is filled in as 1 "
                    "minus the others");
   } else if (!record.probs.empty() && !GivenByState(record.probs) &&
-             RowsPerList(sizes, record.probsShape, sizes.back(), record.probs.size()) == 0) {
-    // Lists nested otherwise than the rows (a number moved from one row's
-    // list into the next) hold the right count of numbers in the wrong
-    // rows.
+             !RunsHoldWholeRows(RunsOf(record.probsShape, record.probs.size()), sizes.back(), false)) {
+    // The rows are read in order, whatever the lists: one list per row, a
+    // list per parent's outcome, a flat list. But lists that begin or end
+    // inside a row (a number moved from one row's list into the next) hold
+    // the right count of numbers in the wrong rows.
     return LostAt(record, -4,
                   "Can't set probabilities" + at + ": the lists of its table do not hold whole rows of " +
-                      Counted(sizes.back(), "number"));
+                      Counted(sizes.back(), "number"),
+                  tableLine);
   }
   int r = single_.SetTable(*node, table);
-  return r ? LostAt(record, r, "Can't set probabilities" + at) : 0;
+  return r ? LostAt(record, r, "Can't set probabilities" + at, tableLine) : 0;
 }
 
 bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord& record,
@@ -961,8 +1031,12 @@ bool VRK_neticaSpeaker::CompleteShortRows(const VRK_node& node, const NodeRecord
   // states the rows were written for: one number short of each row may be
   // a count too high, not a number left out.
   if (!record.stateTitles.empty() && static_cast<long long>(record.stateTitles.size()) != n) return false;
-  // The lists must show each row so, nested as the rows are.
-  const long long rowsPerList = RowsPerList(sizes, record.probsShape, n - 1, table.size());
+  // The lists must show each row so: each row a list of its own, or lists
+  // nested as the rows are.
+  long long rowsPerList = RowsPerList(sizes, record.probsShape, n - 1, table.size());
+  if (rowsPerList == 0 && !record.probsShape.empty() &&
+      RunsHoldWholeRows(RunsOf(record.probsShape, table.size()), n - 1, true))
+    rowsPerList = 1;
   if (rowsPerList == 0) return false;
   // The numbers of a row must leave room for the last state; a small excess
   // is the rounding of numbers written with few digits.
@@ -1000,16 +1074,13 @@ int VRK_neticaSpeaker::BuildNetwork() {
   VRK_network* network = GetNetwork();
   // A network named like one of its nodes ("bnet Fire" with a node Fire):
   // the node keeps the name, the network takes another identifier.
-  for (const auto& record : records_) {
-    std::string id = network->Header().GetId() != nullptr ? network->Header().GetId() : "";
-    if (record->name != id) continue;
-    for (int n = 0;; n++) {
-      std::string other = id + "_net" + (n > 0 ? std::to_string(n) : std::string());
-      bool clash = false;
-      for (const auto& r : records_) clash = clash || r->name == other;
-      if (!clash && network->Header().SetId(other.c_str()) == 0) break;
-    }
-  }
+  const std::string id = network->Header().GetId() != nullptr ? network->Header().GetId() : "";
+  const std::string beside = VRK_networkIdBesideNodes(id, [this](const std::string& text) {
+    for (const auto& record : records_)
+      if (record->name == text) return true;
+    return false;
+  });
+  if (beside != id) network->Header().SetId(beside.c_str());
   std::vector<int> handles(records_.size(), -1);
   for (size_t i = 0; i < records_.size(); i++) {
     const NodeRecord& record = *records_[i];
@@ -1026,12 +1097,12 @@ int VRK_neticaSpeaker::BuildNetwork() {
     if (!record.title.empty()) node->Header().SetName(record.title.c_str());
     if (!record.comment.empty()) node->Header().SetComment(record.comment.c_str());
     VRK_screenInfo& screen = node->Header().GetScreenInfo();
-    if (record.center.size() >= 2) {
+    if (record.center.size() == 2) {
       screen.centerX = record.center[0];
       screen.centerY = record.center[1];
       screen.barchartActive = true;
     }
-    if (record.size.size() >= 2) {
+    if (record.size.size() == 2) {
       screen.width = record.size[0];
       screen.height = record.size[1];
     }
@@ -1124,10 +1195,15 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
   if (r) return r;
   std::string& out = file.Text();
   out = "// ~->[DNET-1]->~\n\nbnet ";
+  // The identifier the reader gives the network beside its nodes.
   const char* netId = network->Header().GetId();
-  out += netId != nullptr ? netId : "Unnamed_Network";
+  out += VRK_networkIdBesideNodes(netId != nullptr ? netId : "Unnamed_Network",
+                                  [network](const std::string& text) { return network->FindNode(text.c_str()) >= 0; });
   out += " {\n";
-  AppendString(out, "title", network->Header().GetName(), "");
+  // A file without a title leaves the network the name of a network emptied
+  // for a read (VRK_network::CleanUp): so a network without one is written.
+  const char* netName = network->Header().GetName();
+  AppendString(out, "title", netName != nullptr && netName[0] != '\0' ? netName : kEmptiedNetworkName, "");
   AppendString(out, "comment", network->Header().GetComment(), "");
   for (int i = 0; i < order.GetSize(); i++) {
     VRK_node* node = network->GetNode(order[i]);
@@ -1141,7 +1217,10 @@ int VRK_neticaSpeaker::WriteFile(const char* fileName) {
     else if (type == kUtility) out += "\tkind = UTILITY;\n\tdiscrete = FALSE;\n";
     else out += type == kTruthTable ? "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = DETERMIN;\n"
                                     : "\tkind = NATURE;\n\tdiscrete = TRUE;\n\tchance = CHANCE;\n";
-    AppendString(out, "title", node->Header().GetName(), "\t");
+    // A node without a title reads back named by its identifier: so it is
+    // written.
+    const char* name = node->Header().GetName();
+    AppendString(out, "title", name != nullptr && name[0] != '\0' ? name : node->GetId(), "\t");
     AppendString(out, "comment", node->Header().GetComment(), "\t");
     out += "\tparents = (";
     for (int k = 0; k < node->Parents().GetSize(); k++) {

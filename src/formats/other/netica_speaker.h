@@ -45,15 +45,19 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
     int numstates = 0;
     // Where numstates was given (0 when it was not).
     int numstatesLine = 0;
-    // Where the probs statement stood (0 when there was none).
+    // Where the probs and functable statements stood (0 when there was
+    // none): a table's messages name the line of the statement that gave it.
     int probsLine = 0;
+    int functableLine = 0;
     int line = 0;
     std::vector<std::string> states;
     std::vector<std::string> stateTitles;
     std::vector<double> levels;
     std::vector<Item> probs;
-    // The nesting of the probs lists: "(" and ")" with the count of the
-    // elements standing directly in a list before its ")", as "((1)(1))".
+    // The nesting of the probs lists: "(" and ")" with the count of each
+    // run of elements standing directly in a list, written where the run
+    // ends (at the "(" of a list inside it or at its own ")"), as
+    // "((2)(2))", or "(2(2))" for a list holding two numbers and then a list.
     std::string probsShape;
     std::vector<Item> functable;
     std::vector<std::string> parents;
@@ -127,8 +131,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   void EndPending();
   int Refuse(int line, const char* construct, const char* what);
   int ReportAt(int line, int code, const std::string& text);
-  // Reports at the record's line and notes the node as damaged.
-  int LostAt(const NodeRecord& record, int code, const std::string& text);
+  // Reports at the line (the record's first line when 0) and notes the
+  // node as damaged.
+  int LostAt(const NodeRecord& record, int code, const std::string& text, int line = 0);
 
   // Builds the nodes of every record: nodes, arcs, then definitions.
   int BuildNetwork();
@@ -139,9 +144,9 @@ class VRK_neticaSpeaker : public VRK_fileFormat {
   // (0.01));" for a two-state node of a two-state parent is the rows (0.05,
   // 0.95) and (0.01, 0.99). The rows are completed (true) only where the
   // table holds one number less per row and nothing in it can be a row lost:
-  // its lists nest over the parents as the rows do, each row a list of its
-  // own; or, where lists hold several rows (a flat list), their numbers
-  // cannot be read as whole rows. No row's numbers may exceed 1, and state
+  // each row a list of its own, however the lists nest; or lists nested over
+  // the parents as the rows are, each holding several rows (a flat list
+  // holds them all), whose numbers cannot be read as whole rows. No row's numbers may exceed 1, and state
   // titles, if any, must be as many as the states. Any other table is left
   // as it is, and its wrong size is damage.
   bool CompleteShortRows(const VRK_node& node, const NodeRecord& record, std::vector<double>& table) const;

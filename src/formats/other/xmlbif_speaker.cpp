@@ -1,6 +1,8 @@
 #include "formats/other/xmlbif_speaker.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "formats/native/written_outcome_ids.h"
 #include "formats/native/single_outcomes.h"
 #include "formats/other/other_format_output.h"
+#include "formats/other/written_as_read.h"
 #include "foundation/id_array.h"
 #include "foundation/identifiers.h"
 #include "foundation/logger.h"
@@ -189,14 +192,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     for (int h = network_->GetFirstNode(); h >= 0; h = network_->GetNextNode(h))
       if (network_->GetNode(h)->GetType() != kDecision && defined_.count(h) == 0)
         return Fatal(std::string("Variable '") + NameOf(h) + "' has no DEFINITION with a TABLE");
-    if (network_->GetNumberOfNodes() < 2) return;
-    int first = network_->GetFirstNode();
-    const VRK_screenInfo& a = network_->GetNode(first)->Header().GetScreenInfo();
-    for (int h = network_->GetNextNode(first); h >= 0; h = network_->GetNextNode(h)) {
-      const VRK_screenInfo& b = network_->GetNode(h)->Header().GetScreenInfo();
-      if (b.centerX != a.centerX || b.centerY != a.centerY) return;
-    }
-    network_->AutoLayout(nullptr);
+    if (VRK_allAtOnePlace(*network_)) network_->AutoLayout(nullptr);
   }
 
   // The network's identifier, made from its name, is set when every node is
@@ -212,11 +208,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
 
   void SetNetworkId() {
     if (networkId_.empty()) return;
-    std::string id = networkId_;
-    for (int n = 0; network_->FindNode(id.c_str()) >= 0 || network_->Header().SetId(id.c_str()) != 0; n++) {
-      if (n > 1000) return;  // the network keeps the identifier it has
-      id = networkId_ + "_net" + (n > 0 ? std::to_string(n) : std::string());
-    }
+    // A refused identifier leaves the network the one it has.
+    network_->Header().SetId(VRK_networkIdBesideNodes(networkId_, [this](const std::string& text) {
+      return network_->FindNode(text.c_str()) >= 0;
+    }).c_str());
   }
 
   void NetPropertyEnd(IXmlReader&) {
@@ -255,6 +250,7 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     varName_Text_.clear();
     outcomeNames_.clear();
     hasPosition_ = false;
+    positionFault_.clear();
     hasVarName_ = false;
   }
 
@@ -274,26 +270,67 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
     }
     std::string key, value;
     if (!SplitProperty(Text(), key, value) || key != "position") return;
-    size_t paren = value.find('(');
-    if (paren == std::string::npos) return;
-    const char* p = value.c_str() + paren + 1;
-    char* end = nullptr;
-    double x = VRK_strtod(p, &end);
-    if (end == p || *end == '\0') return;
-    const char* q = end + 1;
-    char* yEnd = nullptr;
-    double y = VRK_strtod(q, &yEnd);
-    if (yEnd == q) return;
-    // Positions far outside the int range are clamped rather than converted
-    // with undefined behaviour.
-    auto toInt = [](double v) {
-      if (!(v > -2e9)) return -2000000000;
-      if (v > 2e9) return 2000000000;
-      return static_cast<int>(v);
-    };
-    posX_ = toInt(x);
-    posY_ = toInt(y);
+    // A position that is not two numbers an int holds says nothing of where
+    // the node stands, whichever numbers were meant: it is passed over, with
+    // a warning when the variable ends (its name may come after it).
+    hasPosition_ = false;
+    positionFault_.clear();
+    int line = 0, column = 0;
+    GetPosition(&line, &column);
+    positionLine_ = line;
+    std::string why;
+    if (!ReadPosition(value, posX_, posY_, why)) {
+      positionFault_ = "its position '" + value + "' " + why;
+      return;
+    }
     hasPosition_ = true;
+  }
+
+  // "(x, y)" (the comma optional) into x and y, each truncated toward zero;
+  // false, with why, for any other text or a number beyond the int range.
+  static bool ReadPosition(const std::string& value, int& x, int& y, std::string& why) {
+    const char* p = value.c_str();
+    auto blanks = [&p] {
+      while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') p++;
+    };
+    double xy[2];
+    bool form = *p == '(';
+    if (form) p++;
+    for (int i = 0; form && i < 2; i++) {
+      blanks();
+      if (i == 1 && *p == ',') {
+        p++;
+        blanks();
+      }
+      char* end = nullptr;
+      xy[i] = VRK_strtod(p, &end);
+      form = end != p;
+      p = end;
+    }
+    if (form) {
+      blanks();
+      form = *p == ')';
+      if (form) p++;
+      blanks();
+      form = form && *p == '\0';
+    }
+    if (!form) {
+      why = "is not two numbers in parentheses, (x, y)";
+      return false;
+    }
+    for (int i = 0; i < 2; i++) {
+      const double whole = std::trunc(xy[i]);
+      if (!(whole >= static_cast<double>(INT_MIN) && whole <= static_cast<double>(INT_MAX))) {
+        char number[VRK_SHORTEST_TEXT_SIZE];
+        VRK_formatShortest(number, xy[i]);
+        why = std::string("holds ") + number + ", which is no number of the int range " + std::to_string(INT_MIN) +
+              " to " + std::to_string(INT_MAX);
+        return false;
+      }
+    }
+    x = static_cast<int>(std::trunc(xy[0]));
+    y = static_cast<int>(std::trunc(xy[1]));
+    return true;
   }
 
   void VariableEnd(IXmlReader&) {
@@ -323,6 +360,9 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
       node->Header().GetScreenInfo().centerX = posX_;
       node->Header().GetScreenInfo().centerY = posY_;
     }
+    if (!positionFault_.empty())
+      network_->GetLogger()->ErrorF(kWarningCode, "(line %d) : WARNING: Variable '%s' : %s; passed over",
+                                    positionLine_, name.c_str(), positionFault_.c_str());
     // A utility variable declares a dummy outcome; utility nodes have none.
     if (varType_ == kUtility) return;
     VRK_idArray outcomes;
@@ -435,6 +475,10 @@ class XmlBifLoader : public XmlReader, public XmlErrorHandler {
   bool hasPosition_ = false;
   int posX_ = 0;
   int posY_ = 0;
+  // Why the variable's position was passed over (empty when it was not),
+  // and the line of the position.
+  std::string positionFault_;
+  int positionLine_ = 0;
   int current_ = -1;
   // The parents the definition names (handle and name as written).
   std::vector<std::pair<int, std::string>> givens_;
@@ -461,8 +505,7 @@ const char* TypeWord(int type) {
 // NAME holds the identifier, by which FOR and GIVEN refer to the variable
 // and from which the reader makes the identifier again; a name that differs
 // goes in a PROPERTY of the form the reader restores it from.
-void WriteNames(XmlWriter& out, const VRK_header& header) {
-  const char* id = header.GetId() != nullptr ? header.GetId() : "";
+void WriteNames(XmlWriter& out, const VRK_header& header, const char* id) {
   out.WriteElement("NAME", id, false);
   const char* name = header.GetName();
   if (name != nullptr && std::strcmp(name, id) != 0)
@@ -475,16 +518,23 @@ void WriteNetwork(XmlWriter& out, VRK_network& network) {
   out.AddAttribute("VERSION", "0.3");
   out.OpenElement("BIF");
   out.OpenElement("NETWORK");
-  WriteNames(out, network.Header());
+  // The identifier the reader gives the network beside its nodes.
+  const std::string netId = VRK_networkIdBesideNodes(
+      network.Header().GetId() != nullptr ? network.Header().GetId() : "",
+      [&network](const std::string& text) { return network.FindNode(text.c_str()) >= 0; });
+  WriteNames(out, network.Header(), netId.c_str());
   const char* comment = network.Header().GetComment();
   if (comment != nullptr && comment[0] != '\0')
     out.WriteElement("PROPERTY", (std::string(kCommentProperty) + comment).c_str(), false);
+  // Nodes that all stand at one place are written laid out, as the reader
+  // would lay them out.
+  const std::vector<std::pair<int, int>> centres = VRK_writtenCentres(network);
   for (int h = network.GetFirstNode(); h >= 0; h = network.GetNextNode(h)) {
     VRK_node* node = network.GetNode(h);
     out.SetSubject(std::string("Node '") + node->GetId() + "'");
     out.AddAttribute("TYPE", TypeWord(node->GetType()));
     out.OpenElement("VARIABLE");
-    WriteNames(out, node->Header());
+    WriteNames(out, node->Header(), node->GetId());
     if (node->GetType() == kUtility) {
       out.WriteElement("OUTCOME", "utility", false);
     } else {
@@ -493,9 +543,8 @@ void WriteNetwork(XmlWriter& out, VRK_network& network) {
       for (int i = 0; ids != nullptr && i < ids->GetSize(); i++)
         out.WriteElement("OUTCOME", (*ids)[i], false);
     }
-    const VRK_screenInfo& screen = node->Header().GetScreenInfo();
-    std::string position = "position = (" + std::to_string(screen.centerX) + ", " +
-                           std::to_string(screen.centerY) + ")";
+    const std::pair<int, int>& centre = centres[static_cast<size_t>(h)];
+    std::string position = "position = (" + std::to_string(centre.first) + ", " + std::to_string(centre.second) + ")";
     out.WriteElement("PROPERTY", position.c_str(), false);
     out.CloseElement("VARIABLE");
   }

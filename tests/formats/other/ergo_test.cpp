@@ -170,7 +170,10 @@ TEST(ErgoRead, AnErrorInsideASectionEndsTheRead) {
   const std::vector<BrokenCase> cases = {
       {FiveNodes("cloudy\train\tsprinkler\twet\tslippery"), -127, "(line 20) : ERROR: '/' : Identifier expected"},
       {FiveNodes("on\toff"), -127, "(line 26) : ERROR: '/' : Identifier expected"},
-      {FiveNodes("0.6\t0.4\t0.5\t0.5"), -127, "(line 15) : ERROR: '0.3' : Expecting the table size"},
+      // A line of numbers lost: the next table's size is read as a number
+      // of this one, and its first number as its size.
+      {FiveNodes("0.6\t0.4\t0.5\t0.5"), -127,
+       "(line 15) : ERROR: '0.3' : The table of node (\"Node3\") does not begin a line"},
       {FiveNodes("/*\tNames\t*/"), -127,
        "(line 19) : ERROR: The last section ends before the end of the file; the file is damaged"},
       {FiveNodes("2\t2\t2\t2\t3"), -2, "(line 2) : ERROR: '0' : Invalid number of states"},
@@ -203,7 +206,7 @@ TEST(ErgoRead, NamesGiveIdentifiersThatStayApart) {
     const std::string written = c.names[0] + " " + c.names[1] + " " + c.names[2];
     std::string path = WriteTempFile(
         "names.erg", "3\n2 2 2\n0 0 0\n/* Probabilities */\n2 0.5 0.5\n2 0.5 0.5\n2 0.5 0.5\n/* Names */\n" +
-                         written + "\n/* Labels */\na b\na b\na b\n");
+                         written + "\n/* Labels */\na b\na b\na b\n/* Centers */\n0 0\n10 0\n20 0\n");
     VRK_network net;
     ASSERT_EQ(net.ReadFile(path.c_str()), 0) << written << "\n" << LogText(net);
     std::vector<std::string> ids, names;

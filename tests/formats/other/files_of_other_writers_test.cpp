@@ -104,12 +104,13 @@ TEST(FilesOfOtherWriters, CarriageReturnLineEndsInEveryTextReader) {
       tarsk_test::ExpectSameNetworks(unix, other);
     }
   }
-  // Lines are counted at carriage returns too: a message names the line.
+  // Lines are counted at carriage returns too: a message names the line
+  // (of the table, the node's seventh).
   std::string path = WriteTempFile(
       "bad.dne", "// ~->[DNET-1]->~\r\rbnet N {\r\rnode A {\r\tstates = (a, b);\r\tprobs = (0.5, 0.2, 0.3);\r\t};\r};\r");
   VRK_network net;
   EXPECT_EQ(net.ReadFile(path.c_str()), -127);
-  EXPECT_NE(LogText(net).find("(line 5) : Can't set probabilities for node [A]"), std::string::npos) << LogText(net);
+  EXPECT_NE(LogText(net).find("(line 7) : Can't set probabilities for node [A]"), std::string::npos) << LogText(net);
 }
 
 // A chance variable of one outcome gets a second one, "impossible", of

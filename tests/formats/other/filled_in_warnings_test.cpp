@@ -125,15 +125,20 @@ TEST(FilledInWarnings, ReadsSayWhatTheyFilledInOrRenamed) {
        {"-100|(line 7) : WARNING: The file has no Names section; its nodes Node0 to Node1 keep the identifiers they "
         "were made with",
         "-100|(line 7) : WARNING: The file has no Labels section; the states of its nodes Node0 to Node1 keep the "
-        "identifiers they were made with (State0, State1, ...)"},
+        "identifiers they were made with (State0, State1, ...)",
+        "-100|(line 7) : WARNING: The file has no Centers section (a file cut short has none); the places of its "
+        "nodes Node0 to Node1 stay as they were made"},
        "Node1",
        {"State0", "State1"}},
       {"cut_after_names.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n",
        {"-100|(line 7) : WARNING: The file has no Labels section; the states of its node Rain keep the identifiers "
-        "they were made with (State0, State1, ...)"},
+        "they were made with (State0, State1, ...)",
+        "-100|(line 7) : WARNING: The file has no Centers section (a file cut short has none); the places of its "
+        "node Rain stay as they were made"},
        "Rain",
        {"State0", "State1"}},
-      {"labels_twice.erg", "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n/* Labels */\nyes yes\n",
+      {"labels_twice.erg",
+       "1\n2\n0\n/* Probabilities */\n2 0.5 0.5\n/* Names */\nRain\n/* Labels */\nyes yes\n/* Centers */\n10 20\n",
        {"-100|(line 9) : WARNING: Node (\"Rain\") lists a state name twice (or names that become one identifier); "
         "'yes' becomes 'x2'"},
        "Rain",

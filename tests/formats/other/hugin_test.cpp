@@ -165,15 +165,24 @@ TEST(HuginRead, BrokenFilesGiveLocatedMessages) {
   tarsk_test::ExpectBrokenFiles("net", cases);
 }
 
-// A row whose decimals sum to 1 up to rounding keeps its very numbers, and
-// so does a row holding a negative number; the format's other rows are
-// weights, scaled here to sum 1 (expected values
-// worked out by hand).
+// A row whose decimals sum to 1 up to rounding keeps its very numbers, as
+// does one written with six digits, which misses 1 by no more than the
+// update's check of tables lets a row miss it (5e-6), and a row holding a
+// negative number; the format's other rows are weights, scaled here to sum
+// 1 (expected values worked out by hand).
 TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
   struct Case {
     const char* data;
     std::vector<double> table;
+    double tolerance = 0;
   } cases[] = {
+      // Six digits: 0.999999, and 0.99999999; these rows were scaled.
+      {"(0.333333 0.333333 0.333333)", {0.333333, 0.333333, 0.333333}},
+      {"(0.99 0.00999999 0)", {0.99, 0.00999999, 0}},
+      {"(0.997 0.003000021 0)", {0.997, 0.003000021, 0}},
+      // Percentages, and a row that misses 1 by 6e-6: weights.
+      {"(20 30 50)", {0.2, 0.3, 0.5}, 1e-16},
+      {"(0.499997 0.499997 0)", {0.5, 0.5, 0}, 1e-16},
       // 0.3 + 0.6 + 0.1 is 0.9999999999999999 in doubles; scaling gave
       // 0.30000000000000004, 0.6000000000000001, 0.10000000000000003.
       {"(0.3 0.6 0.1)", {0.3, 0.6, 0.1}},
@@ -195,8 +204,9 @@ TEST(HuginRead, RowsThatAreDistributionsKeepTheirNumbers) {
     ASSERT_EQ(net.ReadFile(path.c_str()), 0) << c.data << "\n" << LogText(net);
     const std::vector<double> table = tarsk_test::TableOf(net, net.FindNode("A"));
     ASSERT_EQ(table.size(), c.table.size()) << c.data;
-    // Exact: the numbers themselves, or their sum a power of two.
-    for (size_t i = 0; i < table.size(); i++) EXPECT_EQ(table[i], c.table[i]) << c.data << " item " << i;
+    // Exact: the numbers themselves, or their sum a power of two; else
+    // within the rounding of the scaling.
+    for (size_t i = 0; i < table.size(); i++) EXPECT_NEAR(table[i], c.table[i], c.tolerance) << c.data << " item " << i;
   }
 }
 
@@ -211,6 +221,32 @@ TEST(HuginRead, LongNamesAndAttributesDoNotOverflow) {
   int h = net.FindNode(longName.c_str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(std::string(net.GetNode(h)->Header().GetUserProperties().GetValue(0)), std::string(9000, 'v'));
+}
+
+// The reader takes a row that is no distribution for weights and scales it:
+// the writer writes it so, and the file read back and written again is the
+// same file. A table the update refuses for such a row updates once read
+// back; rows within 5e-6 of 1 keep their numbers. (By hand: (1, 3) scaled
+// is (0.25, 0.75), (0, 0) uniform.)
+TEST(HuginWrite, RowsOfWeightsAreWrittenAsTheReaderReadsThem) {
+  VRK_network source;
+  const int a = tarsk_test::AddCpt(source, "a", 2, {}, {0.333333, 0.666666});
+  tarsk_test::AddCpt(source, "b", 2, {a}, {1, 3, 0, 0});
+  ASSERT_EQ(source.UpdateBeliefs(), -4);
+  const std::string path = TempFilePath("weights.net");
+  ASSERT_EQ(source.WriteFile(path.c_str()), 0) << LogText(source);
+  // The network written keeps its numbers.
+  EXPECT_EQ(tarsk_test::TableOf(source, source.FindNode("b")), (std::vector<double>{1, 3, 0, 0}));
+  EXPECT_NE(ReadWholeFile(path).find("data = ((0.25 0.75)\n            (0.5 0.5));"), std::string::npos)
+      << ReadWholeFile(path);
+  VRK_network back;
+  ASSERT_EQ(back.ReadFile(path.c_str()), 0) << LogText(back);
+  EXPECT_EQ(tarsk_test::TableOf(back, back.FindNode("a")), (std::vector<double>{0.333333, 0.666666}));
+  EXPECT_EQ(tarsk_test::TableOf(back, back.FindNode("b")), (std::vector<double>{0.25, 0.75, 0.5, 0.5}));
+  EXPECT_EQ(back.UpdateBeliefs(), 0) << LogText(back);
+  const std::string again = TempFilePath("weights_again.net");
+  ASSERT_EQ(back.WriteFile(again.c_str()), 0) << LogText(back);
+  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
 }
 
 TEST(HuginWrite, RoundTripKeepsEveryTableOfAStandardNetwork) {

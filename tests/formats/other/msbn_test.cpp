@@ -71,7 +71,20 @@ TEST(MsbnRead, FaultyRowsAndObjectsAreReportedWithTheirLine) {
       {nodes + "probability ( B | A ) {\n (0, 2) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
       {nodes + "probability ( B | A ) {\n (0, 0, 0) : 0.5, 0.5;\n}\n", -127, "(line 8) : ERROR: Invalid coordinates"},
       {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5, 0.5;\n}\n", -127,
+       "(line 8) : ERROR: The row's 3 numbers do not fit in the row (1) of node (\"B\"), which holds 2"},
+      // A number too many in a row that a row after it overwrote would be
+      // lost without a word; in a row without configuration it runs past
+      // the table.
+      {nodes + "probability ( B | A ) {\n (0) : 0.9, 0.1, 0.7;\n (1) : 0.3, 0.7;\n}\n", -127,
+       "(line 8) : ERROR: The row's 3 numbers do not fit in the row (0) of node (\"B\"), which holds 2"},
+      {nodes + "probability ( B ) {\n 0.9, 0.1, 0.7;\n}\n", -127,
        "(line 8) : ERROR: The row's 3 numbers do not fit in the table of node (\"B\")"},
+      // A row given twice, or rows that overlap: the later numbers would
+      // take the earlier's places.
+      {nodes + "probability ( B | A ) {\n (0) : 0.9, 0.1;\n (0) : 0.3, 0.7;\n}\n", -127,
+       "(line 9) : ERROR: The row gives number 1 of the table of node (\"B\"), which an earlier row gave"},
+      {nodes + "probability ( B | A ) {\n (0, 1) : 0.1, 0.3;\n (1) : 0.3, 0.7;\n}\n", -127,
+       "(line 9) : ERROR: The row gives number 3 of the table of node (\"B\"), which an earlier row gave"},
       {nodes + "probability ( B | A ) {\n (1) : 0.5, 0.5;\n}\n", -127,
        "(line 9) : ERROR: The table of node (\"B\") lacks 2 of its 4 numbers"},
       {nodes + b + "probability ( C ) {\n 1;\n}\n", -127, "(line 11) : ERROR: Node (\"C\") not found"},

@@ -260,6 +260,12 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
       {"rows of three states nested over one parent",
        "node C { states = (a, b, c); parents = (P); probs = ((0.125, 0.5), (0.25, 0.25)); };",
        {0.125, 0.5, 0.375, 0.25, 0.25, 0.5}, "2 rows of 2 numbers for its 3 states"},
+      // Each row a list of its own, in one list rather than nested over the
+      // parents.
+      {"a list of rows over two parents",
+       "node Q { states = (q1, q2); parents = (); probs = (0.5, 0.5); };\n"
+       "node C { states = (y, n); parents = (P, Q); probs = ((0.1), (0.2), (0.3), (0.4)); };",
+       {0.1, 0.9, 0.2, 0.8, 0.3, 0.7, 0.4, 0.6}, "4 rows of 1 number for its 2 states"},
   };
   for (const Case& c : cases) {
     std::string path = WriteTempFile("short_rows.dne", "bnet N {\n" + parent + c.node + "\n};\n");
@@ -287,7 +293,8 @@ TEST(NeticaRead, RowsWithoutTheirLastNumberAreCompleted) {
 
 // A table that lacks a row is not one whose rows each lack their last
 // number, though the count is the same: where the lists could be whole rows
-// of which some are lost, the read fails naming the node and its line.
+// of which some are lost, the read fails naming the node and the line of
+// its table.
 TEST(NeticaRead, TablesThatMayHaveLostARowAreRefused) {
   const std::string a = "node A { states = (yes, no); parents = (); probs = (0.3, 0.7); };\n";
   const struct {
@@ -318,8 +325,92 @@ TEST(NeticaRead, TablesThatMayHaveLostARowAreRefused) {
   }
 }
 
+// The rows of a table are read in order, whatever lists hold them: one list
+// per row (as other tools write them), lists nested over the parents' outcomes
+// (as this engine's writer does), a flat list, or lists of several rows. Lists
+// that begin or end inside a row hold numbers in the wrong rows: the read
+// fails naming the line of the table. Wet's table, by hand: rows (Rain,
+// Sprinkler) = (0, 0), (0, 1), (1, 0), (1, 1).
+TEST(NeticaRead, TablesGivenAsListsOfRowsAreReadInOrder) {
+  const std::string parents =
+      "node Rain { states = (yes, no); parents = (); probs = (0.2, 0.8); };\n"
+      "node Sprinkler { states = (on, off); parents = (); probs = (0.4, 0.6); };\n";
+  const std::vector<double> wet = {0.9, 0.1, 0.0, 0.2, 0.7, 0.1, 0.1, 0.6, 0.3, 0.0, 0.2, 0.8};
+  const struct {
+    const char* what;
+    const char* probs;
+    bool reads;
+  } cases[] = {
+      {"a list of rows", "((0.9, 0.1, 0.0), (0.2, 0.7, 0.1), (0.1, 0.6, 0.3), (0.0, 0.2, 0.8))", true},
+      {"rows nested over both parents", "(((0.9, 0.1, 0.0), (0.2, 0.7, 0.1)), ((0.1, 0.6, 0.3), (0.0, 0.2, 0.8)))",
+       true},
+      {"rows in lists nested over the first parent, each row wrapped twice",
+       "((((0.9, 0.1, 0.0)), ((0.2, 0.7, 0.1))), (((0.1, 0.6, 0.3)), ((0.0, 0.2, 0.8))))", true},
+      {"a list per outcome of the first parent", "((0.9, 0.1, 0.0, 0.2, 0.7, 0.1), (0.1, 0.6, 0.3, 0.0, 0.2, 0.8))",
+       true},
+      {"one flat list", "(0.9, 0.1, 0.0, 0.2, 0.7, 0.1, 0.1, 0.6, 0.3, 0.0, 0.2, 0.8)", true},
+      {"rows beside lists of rows", "((0.9, 0.1, 0.0), 0.2, 0.7, 0.1, (0.1, 0.6, 0.3, 0.0, 0.2, 0.8))", true},
+      {"rows without commas between the lists", "((0.9, 0.1, 0.0) (0.2, 0.7, 0.1) (0.1, 0.6, 0.3) (0.0, 0.2, 0.8))",
+       true},
+      {"a number moved into the next row", "((0.9, 0.1), (0.0, 0.2, 0.7, 0.1), (0.1, 0.6, 0.3), (0.0, 0.2, 0.8))",
+       false},
+      {"a list that ends inside a row", "((0.9, 0.1, 0.0, 0.2), 0.7, 0.1, (0.1, 0.6, 0.3), (0.0, 0.2, 0.8))", false},
+      {"a list that begins inside a row", "(0.9, 0.1, (0.0, 0.2, 0.7), 0.1, 0.1, 0.6, 0.3, 0.0, 0.2, 0.8)", false},
+  };
+  for (const auto& c : cases) {
+    // The node's block begins on line 4; its table stands on line 6.
+    const std::string text = "bnet N {\n" + parents +
+                             "node Wet {\n states = (dry, damp, soaked); parents = (Rain, Sprinkler);\n probs = " +
+                             c.probs + ";\n };\n};\n";
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    const int status = net.ReadFile(WriteTempFile("rows.dne", text).c_str());
+    if (c.reads) {
+      ASSERT_EQ(status, 0) << c.what << "\n" << LogText(net);
+      EXPECT_EQ(net.GetLogger()->GetNumberOfErrors(), 0) << c.what << "\n" << LogText(net);
+      EXPECT_EQ(TableOf(net, net.FindNode("Wet")), wet) << c.what;
+      continue;
+    }
+    EXPECT_EQ(status, -127) << c.what;
+    EXPECT_NE(LogText(net).find("(line 6) : Can't set probabilities for node [Wet]: the lists of its table do not "
+                                "hold whole rows of 3 numbers"),
+              std::string::npos)
+        << c.what << "\n" << LogText(net);
+    EXPECT_EQ(net.GetNumberOfNodes(), 1) << c.what;
+  }
+}
+
+// Every refusal of a table names the line of the statement that gave it,
+// where the node's block begins lines before.
+TEST(NeticaRead, TableRefusalsNameTheLineOfTheTable) {
+  const std::string a = "node A { states = (yes, no); parents = (); probs = (0.3, 0.7); };\n";
+  const struct {
+    std::string node;
+    const char* message;
+  } cases[] = {
+      {"node B {\n states = (y, n);\n parents = (A);\n probs = (0.2, 0.8, 0.4);\n };",
+       "(line 6) : Can't set probabilities for node [B]: 3 numbers in 1 list, where its table needs 2 rows of 2 "
+       "numbers"},
+      {"node B {\n states = (y, n);\n parents = (A);\n probs = (#0, #2);\n };",
+       "(line 6) : ERROR: State index out of range for node [B]"},
+      {"node B {\n states = (y, n);\n parents = (A);\n probs = (0.2, 0.8, x, 0.6);\n };",
+       "(line 6) : ERROR: 'x' is not a number for node [B]"},
+      {"node B {\n chance = DETERMIN;\n states = (y, n);\n parents = (A);\n functable = (y, maybe);\n };",
+       "(line 7) : ERROR: Entry 'maybe' of the function table names no state for node [B]"},
+      {"node U {\n kind = UTILITY;\n parents = (A);\n functable = (1, 2, 3);\n };",
+       "(line 6) : Can't set utilities for node [U]"},
+  };
+  for (const auto& c : cases) {
+    VRK_network net;
+    tarsk_test::AddCpt(net, "kept", 3);
+    EXPECT_EQ(net.ReadFile(WriteTempFile("table_line.dne", "bnet N {\n" + a + c.node + "\n};\n").c_str()), -127)
+        << c.node;
+    EXPECT_NE(LogText(net).find(c.message), std::string::npos) << c.node << "\n" << LogText(net);
+  }
+}
+
 // asia written by the writer reads back; with the second row of tub's table
-// deleted it is refused.
+// deleted it is refused, naming the line of the table.
 TEST(NeticaRead, AsiaWithARowOfTubDeletedIsRefused) {
   VRK_network asia;
   ASSERT_EQ(asia.ReadFile(Data("asia.xvrk").c_str()), 0) << LogText(asia);
@@ -334,7 +425,9 @@ TEST(NeticaRead, AsiaWithARowOfTubDeletedIsRefused) {
   ASSERT_NE(second, std::string::npos) << text.substr(tub, 400);
   const size_t rowEnd = first + std::string("(0.05, 0.95)").size();
   text.erase(rowEnd, second + std::string("(0.01, 0.99)").size() - rowEnd);
-  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(tub), '\n'));
+  const size_t probs = text.find("probs =", tub);
+  ASSERT_NE(probs, std::string::npos) << text.substr(tub, 400);
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(probs), '\n'));
   std::string damaged = WriteTempFile("asia_damaged.dne", text);
   VRK_network net;
   EXPECT_EQ(net.ReadFile(damaged.c_str()), -127);
@@ -480,7 +573,7 @@ TEST(NeticaRead, BrokenFilesGiveLocatedMessages) {
       {"bnet N {\nnode B { states = (y, n); levels = (0, 1, 2, 3, 4); };\n};\n", -127,
        "(line 2) : Inconsistent level count 5 for node [B]"},
       {"bnet N {\nnode B { visual V1 { center = (1); }; states = (y, n); };\n};\n", 0,
-       "-100 (line 2) : WARNING: Invalid node center; passed over"},
+       "-100 (line 2) : WARNING: Invalid node center: 1 number, where it takes 2; passed over"},
       {"bnet {\n};\n", -127, "(line 1) : ERROR: '{' : Identifier expected"},
       // The lines "node T {" and "visual V1 {" swapped: T stands in the
       // view of the net, and T's statements in the net's view.

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ struct FormatFiles {
 const FormatFiles kFormats[] = {
     {"xmlbif", {".bifxml", ".xml"}, VRK_network::kFormatXmlbif},
     {"hugin", {".net"}, 0},
-    {"fixtures", {".net", ".dne", ".dsc"}, 0},
+    {"fixtures", {".net", ".dne", ".dsc", ".bif"}, 0},
     {"msbn", {".dsc"}, 0},
     {"netica", {".dne"}, 0},
     {"netica", {".dnet"}, VRK_network::kFormatNetica},
@@ -55,6 +57,9 @@ const FormatFiles kFormats[] = {
 const std::map<std::string, std::string> kRefused = {
     // "<!- ... ->" pseudo-comments: the file is not well-formed XML.
     {"edex.bifxml", "Error at 13, 3 while loading"},
+    // The text interchange format of the same name, not XMLBIF.
+    {"habitat_reference.bif", "Error at 1, 0 while loading"},
+    {"sprinkler_table.bif", "Error at 1, 0 while loading"},
     // Object-oriented class files: classes with instances of other classes.
     {"StudFarm.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
     {"headache_ici_oobn.net", "(line 1) : ERROR: 'class' : Object-oriented class files are not supported"},
@@ -74,6 +79,27 @@ const std::map<std::string, std::string> kRefused = {
      "(line 134) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
     {"Thermostat_A.dnet", "(line 36) : ERROR: 'delays' : Time-delay links of dynamic networks are not supported"},
 };
+
+// Every file of the collection is one the tests above read, but for its
+// README and the expected tables (JSON) of one source's tests.
+TEST(SharedFiles, EveryFileOfTheCollectionIsRead) {
+  std::string dir = tarsk_test::SharedFormatsDir();
+  if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
+  std::set<std::string> read;
+  for (const FormatFiles& format : kFormats)
+    for (const std::string& path : tarsk_test::FilesWithExtensions(dir + "/" + format.folder, format.extensions))
+      read.insert(path);
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = entry.path().string();
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".md" || extension == ".json") continue;
+    EXPECT_EQ(read.count(path), 1u) << path << " is read by no test";
+    files++;
+  }
+  EXPECT_EQ(files, static_cast<int>(read.size()));
+}
 
 // Read without any message but warnings (code -100).
 bool OnlyWarnings(const VRK_network& net) {
@@ -118,39 +144,59 @@ TEST(SharedFiles, EveryFileReadsOrIsRefusedWithALocatedMessage) {
 
 // Whether b's entry holds what the Hugin format keeps of a's: the very
 // number where a's row is a distribution (its sum, taken from the first
-// number on, is 1 within 1e-9), and the number divided by the row's sum
-// where it is not (the format's rows are weights, which some files give as
-// counts; weights of 0 are a uniform row).
+// number on, is 1 within 5e-6, as far as the update's check of tables lets a
+// row of decimals miss 1) or holds a negative number, and the number divided
+// by the row's sum where it is not (the format's rows are weights, which some
+// files give as counts; weights of 0 are a uniform row).
 bool SameInHugin(const VRK_node& node, const std::vector<double>& a, const std::vector<double>& b, size_t i) {
   const VRK_idArray* ids = node.GetDefinition()->GetOutcomeIds();
   const size_t n = node.GetType() == VRK_nodeDef::kCpt && ids != nullptr ? static_cast<size_t>(ids->GetSize()) : 1;
   const size_t row = i - i % n;
   double sum = 0;
-  for (size_t k = row; k < row + n; k++) sum += a[k];
-  if (n == 1 || std::fabs(sum - 1) <= 1e-9) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
+  bool negative = false;
+  for (size_t k = row; k < row + n; k++) {
+    sum += a[k];
+    negative = negative || a[k] < 0;
+  }
+  if (n == 1 || negative || std::fabs(sum - 1) <= 5e-6) return tarsk_test::Bits(a[i]) == tarsk_test::Bits(b[i]);
   const double scaled = sum == 0 ? 1.0 / static_cast<double>(n) : a[i] / sum;
   return std::fabs(b[i] - scaled) <= 1e-15;
 }
 
-// Every file that reads goes through the Hugin format and back: the writer's
-// numbers are the shortest texts of the doubles, and the reader leaves a
-// row alone that sums to 1 up to the rounding of decimals. (Scaling every
-// row changed most of these files in the last bits of their numbers.)
-TEST(SharedFiles, EveryFileThatReadsGoesThroughHuginAndBack) {
+// Every file that reads goes through the Netica, Hugin and XMLBIF formats
+// and back: the writers' numbers are the shortest texts of the doubles, the
+// Netica and XMLBIF readers keep every number, and the Hugin reader leaves
+// a row alone that sums to 1 up to the rounding of decimals. (Scaling every
+// row changed most of these files in the last bits of their numbers, and
+// scaling every row that missed 1 by more than 1e-9 changed the tables
+// written with six digits, 0.333333 three times.) Each file read back and
+// written again is the same file, byte for byte: what the reader fills in
+// (the layout of nodes without positions, rows scaled, a network
+// identifier beside its nodes') the writer wrote already.
+TEST(SharedFiles, EveryFileThatReadsGoesThroughNeticaHuginAndXmlbifAndBack) {
   std::string dir = tarsk_test::SharedFormatsDir();
   if (dir.empty()) GTEST_SKIP() << "shared/formats is not beside the project";
-  int written = 0;
+  std::map<std::string, int> written;
   ReadEachFile(dir, [&written](const std::string& path, VRK_network& net, int status) {
-    const std::string copy = TempFilePath("shared_copy.net");
-    // Equation nodes and the like cannot be written in the format; the
-    // writer refuses them by name.
-    if (status != 0 || net.WriteFile(copy.c_str()) != 0) return;
-    VRK_network back;
-    ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << "\n" << LogText(back);
-    EXPECT_EQ(tarsk_test::FirstTableDifference(net, back, SameInHugin), "") << path;
-    written++;
+    if (status != 0) return;
+    for (const std::string format : {"dne", "net", "bif"}) {
+      const std::string copy = TempFilePath("shared_copy." + format);
+      // Equation nodes and the like cannot be written in the formats, nor
+      // noisy-MAX nodes in XMLBIF; the writers refuse them by name.
+      if (net.WriteFile(copy.c_str()) != 0) continue;
+      VRK_network back;
+      ASSERT_EQ(back.ReadFile(copy.c_str()), 0) << path << " in " << format << "\n" << LogText(back);
+      EXPECT_EQ(tarsk_test::FirstTableDifference(net, back, format == "net" ? SameInHugin : nullptr), "")
+          << path << " in " << format;
+      const std::string again = TempFilePath("shared_again." + format);
+      ASSERT_EQ(back.WriteFile(again.c_str()), 0) << path << " in " << format << "\n" << LogText(back);
+      EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(copy)) << path << " in " << format;
+      written[format]++;
+    }
   });
-  EXPECT_GT(written, 150);
+  EXPECT_GT(written["net"], 150);
+  EXPECT_GT(written["dne"], 150);
+  EXPECT_GT(written["bif"], 150);
 }
 
 // What a read gives of a file, in one line: the status and, for a read that
