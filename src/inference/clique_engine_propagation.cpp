@@ -63,7 +63,7 @@ int VRK_network::UpdateBeliefsCliqueEngine() {
   VRK_subnetList* list = BuildRelevantSubnets(kCliqueEngineMode);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
-  if (VRK_checkDependedPiecesWithoutLimit(this, *list) != 0) return -42;
+  if (VRK_checkDependedPiecesAtDefaultLimit(this, *list) != 0) return -42;
   int zeros = 0;
   ReportImpossibleObservations(this, *list, &zeros);
   for (int i = 0; i < list->GetSize(); i++) {

@@ -24,7 +24,7 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
                                                        VRK_subnetBuilder::kImpliedEvidence);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
-  if (VRK_checkDependedPiecesWithoutLimit(network, *list) != 0) return -42;
+  if (VRK_checkDependedPiecesAtDefaultLimit(network, *list) != 0) return -42;
   // An impossible observation cut off from every other node fails the update
   // before anything is sampled, as a sub-network without a useful sample
   // would when met.

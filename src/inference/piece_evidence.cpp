@@ -107,8 +107,8 @@ bool VRK_checkDependedPieces(VRK_subnetList& list, int64_t limit, std::string* w
   return true;
 }
 
-int VRK_checkDependedPiecesWithoutLimit(VRK_network* network, VRK_subnetList& list) {
+int VRK_checkDependedPiecesAtDefaultLimit(VRK_network* network, VRK_subnetList& list) {
   std::string why;
-  if (VRK_checkDependedPieces(list, -1, &why)) return 0;
+  if (VRK_checkDependedPieces(list, 0, &why)) return 0;
   return network->GetLogger()->Error(-42, why.c_str());
 }

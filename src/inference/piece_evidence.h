@@ -31,10 +31,11 @@ VRK_pieceEvidence VRK_checkPieceEvidence(VRK_subnet* piece, int64_t limit, std::
 bool VRK_checkDependedPieces(VRK_subnetList& list, int64_t limit, std::string* why);
 
 // The check for the algorithms that have no clique-weight limit of their
-// own (the clique engine, the samplers, loopy propagation): trees of any
-// size that memory holds. 0, or -42, logged with why, when a piece could not
-// be checked.
+// own (the clique engine, the samplers, loopy propagation): trees up to the
+// junction tree's default limit (268435456 entries). 0, or -42, logged with
+// why, when a piece could not be checked: the update cannot tell whether the
+// evidence its wanted nodes depend on is possible.
 class VRK_network;
-int VRK_checkDependedPiecesWithoutLimit(VRK_network* network, VRK_subnetList& list);
+int VRK_checkDependedPiecesAtDefaultLimit(VRK_network* network, VRK_subnetList& list);
 
 #endif
