@@ -62,7 +62,7 @@ VRK_subnetList* VRK_subnetBuilder::Build() {
   CreateRecords();
   PruneBarren(true);
   if (implied_) {
-    MarkDependedOn();
+    if (hasTargets_) MarkDependedOn();
     PropagateAllImpliedEvidence();
   }
   // A finding the build derived keeps its record: its table is part of the
@@ -335,8 +335,8 @@ void VRK_subnetBuilder::Flood(VRK_subnetNode* start, int component) {
 // The pieces with a wanted record come first; then, with implied evidence,
 // the pieces that hold evidence of a record the wanted nodes depend on,
 // which implied findings alone cut off from the wanted ones. (Without
-// targets every network node is wanted, and those are the virtual
-// observations of observed nodes.)
+// targets every network node is wanted and everything is depended on: the
+// pieces left are the virtual observations of observed nodes.)
 int VRK_subnetBuilder::NumberComponents() {
   ClearMarks();
   int component = 0;
@@ -348,7 +348,7 @@ int VRK_subnetBuilder::NumberComponents() {
   }
   for (int i = 0; implied_ && i < records_.GetSize(); i++) {
     VRK_subnetNode* r = records_[i];
-    if (r->mark != 0 || !r->dependedOn || r->evidence < 0) continue;
+    if (r->mark != 0 || r->evidence < 0 || (hasTargets_ && !r->dependedOn)) continue;
     Flood(r, ++component);
     checkOnly_.push_back(1);
   }
