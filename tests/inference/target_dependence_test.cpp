@@ -503,7 +503,7 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 7u);
     VRK_network net;
     std::vector<int> handles =
-        tarsk_test::MakeRandomNetwork(net, rng, tarsk_test::MakeShape(3 + seed % 7, 2, 3, 0.4, 0.2));
+        tarsk_test::MakeRandomNetwork(net, rng, tarsk_test::MakeShape(3 + seed % 8, 2 + seed % 2, 3, 0.4, 0.2));
     ASSERT_NO_FATAL_FAILURE(AddNearCertainRows(net, handles, rng));
     net.SetRelevanceOn(false);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -514,6 +514,9 @@ TEST(TargetDependence, RandomNetworksAnswerFromTheEvidenceTheWantedNodesDependOn
         ASSERT_EQ(net.GetNode(h)->GetValue()->SetEvidence(static_cast<int>(rng() % static_cast<unsigned>(outcomes))), 0);
       } else if (u < 0.5) {
         ASSERT_EQ(net.GetNode(h)->GetValue()->SetVirtualEvidence(RandomLikelihoods(outcomes, rng)), 0);
+      } else if (u < 0.55) {
+        // An intervention: its node no longer follows its causes.
+        ASSERT_EQ(net.GetNode(h)->GetValue()->ControlValue(static_cast<int>(rng() % static_cast<unsigned>(outcomes))), 0);
       }
     }
     bool relevance = rng() % 2 == 0;
