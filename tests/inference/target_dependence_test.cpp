@@ -333,6 +333,11 @@ TEST(TargetDependence, HandCasesRefuseExactlyWhenTheTargetDependsOnImpossibleEvi
         // The samplers draw: their answer is near the exact one.
         double tolerance = sampling ? 0.05 : 1e-12;
         ASSERT_NO_FATAL_FAILURE(tarsk_test::AssertPosterior(net, target, k.posterior, tolerance, where));
+        // Every case's evidence as a whole is impossible: what is answered
+        // is answered beside it.
+        double p = -1;
+        ASSERT_EQ(net.ProbEvidence(&p, false), 0);
+        EXPECT_EQ(p, 0.0);
       }
 }
 
