@@ -254,7 +254,8 @@ void ContradictionBehindAnObservedParent(VRK_network& net, bool bObserved) {
 // T, U (0.5, 0.5), U -> E; C a truth table of T, U, E that gives 0 in every
 // row, so E = 1 implies C = 0; E's table (1, 0 | 1, 0) makes E = 1
 // impossible. C is unobserved and has nothing observed below it: T and U
-// are independent whatever C is implied to be, and T reads (0.5, 0.5).
+// are independent whatever C is implied to be, and T reads (0.5, 0.5); U,
+// and C through U, depend on E.
 void ImpliedConstantBesideTheTarget(VRK_network& net, bool withC) {
   int t = AddCpt(net, "T", 2, {}, {0.5, 0.5});
   int u = AddCpt(net, "U", 2, {}, {0.5, 0.5});
@@ -294,6 +295,7 @@ const HandCase kHandCases[] = {
     {"implied constant C, target T", [](VRK_network& n) { ImpliedConstantBesideTheTarget(n, true); }, "T", {0.5, 0.5}},
     {"without C, target T", [](VRK_network& n) { ImpliedConstantBesideTheTarget(n, false); }, "T", {0.5, 0.5}},
     {"implied constant C, target U", [](VRK_network& n) { ImpliedConstantBesideTheTarget(n, true); }, "U", {}},
+    {"implied constant C, target C", [](VRK_network& n) { ImpliedConstantBesideTheTarget(n, true); }, "C", {}},
     {"implied target C above a contradiction", ImpliedConstantAboveAContradiction, "C", {}},
     {"T above the implied C and a contradiction", ImpliedConstantAboveAContradiction, "T", {}},
     {"observed root E above the implied C", ImpliedConstantAboveAContradiction, "E", {0, 1}},
