@@ -8,6 +8,7 @@
 #include "definitions/node_val.h"
 #include "inference/clique_engine.h"
 #include "inference/clustering.h"
+#include "inference/piece_evidence.h"
 #include "inference/product_range.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -62,6 +63,7 @@ int VRK_network::UpdateBeliefsCliqueEngine() {
   VRK_subnetList* list = BuildRelevantSubnets(kCliqueEngineMode);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
+  if (VRK_checkDependedPiecesAtDefaultLimit(this, *list) != 0) return -42;
   int zeros = 0;
   ReportImpossibleObservations(this, *list, &zeros);
   for (int i = 0; i < list->GetSize(); i++) {

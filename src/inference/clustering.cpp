@@ -14,6 +14,7 @@
 #include "foundation/memory_budget.h"
 #include "foundation/user_properties.h"
 #include "inference/jointree.h"
+#include "inference/piece_evidence.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
 #include "inference/subnet_jointree_adapter.h"
@@ -26,23 +27,10 @@ namespace {
 const int kJointreeMode = VRK_subnetBuilder::kAbsorbRoots | VRK_subnetBuilder::kImpliedEvidence |
                           VRK_subnetBuilder::kDecomposeNoisyMax;
 
-// Whether the tree fits the clique-weight limit: on the entries of all
-// clique tables, rebuilt or not (they are the work of the update). An
-// unlimited triangulation fails the limit exactly when a limited one with
-// the same criterion would, so the tree is triangulated once and then held
-// against the limit. A refusal is noted with the entries needed, their bytes
-// and the largest clique. Whether the memory the update keeps is there (see
-// VRK_jointree::EstimateMemory), and the limit on rebuilt entries, are
-// checked where the tables are laid out (VRK_jointree::InitCliques), before
-// any is allocated.
 bool TreeFits(VRK_network* network, VRK_jointree& tree, int64_t limit) {
-  const int64_t weight = tree.GetTotalWeight();
-  const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
-  if (weight <= effective) return true;
-  const int64_t bytes = weight > INT64_MAX / 8 ? INT64_MAX : weight * 8;
-  network->NoteTableRefusal("The junction tree needs " + std::to_string(weight) + " clique table entries (" +
-                            VRK_byteText(bytes) + " at 8 bytes each), more than the clique-weight limit of " +
-                            std::to_string(effective) + "; " + tree.LargestCliqueText());
+  std::string why;
+  if (VRK_treeFitsLimit(tree, limit, &why)) return true;
+  network->NoteTableRefusal(why);
   return false;
 }
 
@@ -80,7 +68,13 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
   // (the target shows its outcome only when it is).
   bool hasTargets = network->GetNumberOfTargets() > 0;
   if (FirstOpen(subnet, pending, hasTargets) == nullptr) {
-    if (VRK_pieceEvidenceImpossible(subnet)) {
+    std::string why;
+    VRK_pieceEvidence verdict = VRK_checkPieceEvidence(subnet, limit, &why);
+    if (verdict == VRK_pieceEvidence::kUnchecked) {
+      network->NoteTableRefusal(why);
+      return false;
+    }
+    if (verdict == VRK_pieceEvidence::kImpossible) {
       // Named after its first target, else its first node.
       int named = -1;
       for (int i = 0; i < subnet->GetSize(); i++) {
@@ -107,6 +101,24 @@ bool SolveSubnet(VRK_network* network, VRK_subnet* subnet, unsigned char* pendin
 }
 
 }  // namespace
+
+// An unlimited triangulation fails the limit exactly when a limited one with
+// the same criterion would, so a tree is triangulated once and then held
+// against the limit. Whether the memory the update keeps is there (see
+// VRK_jointree::EstimateMemory), and the limit on rebuilt entries, are
+// checked where the tables are laid out (VRK_jointree::InitCliques), before
+// any is allocated.
+bool VRK_treeFitsLimit(const VRK_jointree& tree, int64_t limit, std::string* why) {
+  const int64_t weight = tree.GetTotalWeight();
+  const int64_t effective = VRK_triangulator::EffectiveLimit(limit);
+  if (weight <= effective) return true;
+  const int64_t bytes = weight > INT64_MAX / 8 ? INT64_MAX : weight * 8;
+  if (why != nullptr)
+    *why = "The junction tree needs " + std::to_string(weight) + " clique table entries (" + VRK_byteText(bytes) +
+           " at 8 bytes each), more than the clique-weight limit of " + std::to_string(effective) + "; " +
+           tree.LargestCliqueText();
+  return false;
+}
 
 // An observed node cut off from every other node by the evidence, whose
 // observation has probability 0, makes the evidence impossible just as a
@@ -169,9 +181,16 @@ bool ClusterSubnets(VRK_network* network, unsigned char* pending, int64_t limit,
   }
   if (list == nullptr) return true;
   VRK_subnetListOwner owner(list);
+  if (network->GetNumberOfTargets() == 1) limit = -1;
+  // Before any tree: a piece to check that does not fit fails the call as a
+  // tree of the wanted nodes would, with nothing answered, so that a caller
+  // that goes on with smaller groups of them checks it again.
+  if (!VRK_checkDependedPieces(*list, limit, &why)) {
+    network->NoteTableRefusal(why);
+    return false;
+  }
   ReportImpossibleObservations(network, *list, zeroCount);
   if (pending != nullptr) ClearObservedFlags(*list, pending);
-  if (network->GetNumberOfTargets() == 1) limit = -1;
   bool all = true;
   for (int i = 0; i < list->GetSize(); i++) {
     bool solved;

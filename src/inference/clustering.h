@@ -47,10 +47,13 @@ bool MarkWantedNodes(VRK_network* network, VRK_pendingFlags& pending);
 // when a node could not be answered.
 int DecomposeWantedNodes(VRK_network* network, VRK_pendingFlags& pending, bool triedAll, int zeroCount);
 
-// Whether the evidence of a sub-network has probability 0, by the
-// normalising constant of its junction tree (implied_cuts.cpp).
-class VRK_subnet;
-bool VRK_pieceEvidenceImpossible(VRK_subnet* piece);
+// Whether a triangulated tree fits the clique-weight limit (0: the default
+// of 268435456, -1: none), counted on the entries of all its clique tables,
+// rebuilt or not (they are the work of an update). A tree that does not fit
+// gets in why (may be null) the entries needed, their bytes and its largest
+// clique.
+class VRK_jointree;
+bool VRK_treeFitsLimit(const VRK_jointree& tree, int64_t limit, std::string* why);
 
 // Logs -43 "All potential entries are zeros for node <id>" for every observed
 // node the build answered alone whose observation has probability 0 (the
@@ -71,7 +74,6 @@ void ReportImpossibleObservations(VRK_network* network, const VRK_subnetList& li
 static constexpr int64_t kCompareCriteriaAbove = 1 << 14;
 static constexpr int64_t kCompareEntriesPerNode = 256;
 static constexpr double kFillInGain = 1.4;
-class VRK_jointree;
 class VRK_subnetJointreeAdapter;
 std::unique_ptr<VRK_jointree> TriangulateSubnet(VRK_subnetJointreeAdapter& adapter, std::string* failure = nullptr);
 

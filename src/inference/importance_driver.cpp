@@ -4,6 +4,7 @@
 // sub-network that fails ends the update; the ones solved before keep their
 // posteriors, the later ones stay invalid.
 #include "inference/importance_sampler.h"
+#include "inference/piece_evidence.h"
 #include "inference/sampling_support.h"
 #include "inference/subnet.h"
 #include "inference/subnet_adapter.h"
@@ -23,6 +24,7 @@ int RunOnEverySubnet(VRK_network* network, RunOperation run, const char* failure
                                                        VRK_subnetBuilder::kImpliedEvidence);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
+  if (VRK_checkDependedPiecesAtDefaultLimit(network, *list) != 0) return -42;
   // An impossible observation cut off from every other node fails the update
   // before anything is sampled, as a sub-network without a useful sample
   // would when met.

@@ -4,6 +4,7 @@
 #include "foundation/matrix.h"
 #include "foundation/memory_budget.h"
 #include "foundation/rand_gen.h"
+#include "inference/piece_evidence.h"
 #include "inference/sampling_support.h"
 #include "inference/subnet.h"
 #include "inference/subnet_builder.h"
@@ -132,6 +133,7 @@ int VRK_samplingFrame::Run() {
   VRK_subnetList* list = network_->BuildRelevantSubnets(kSamplingMode);
   if (list == nullptr) return 0;
   VRK_subnetListOwner owner(list);
+  if (VRK_checkDependedPiecesAtDefaultLimit(network_, *list) != 0) return -42;
   // An observation that the evidence cut off from every other node and
   // whose probability is 0 leaves nothing to sample, as a sub-network whose
   // every sample has weight 0 would.

@@ -1,5 +1,6 @@
 #include "inference/subnet.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -118,6 +119,18 @@ void VRK_subnet::SortEvidenceFirst() {
 
 VRK_subnetList::~VRK_subnetList() {
   for (int i = 0; i < subnets_.GetSize(); i++) delete subnets_[i];
+  ClearToCheck();
+}
+
+void VRK_subnetList::NoteImpossible(int handle) {
+  int* begin = impossible_.Items();
+  int* at = std::lower_bound(begin, begin + impossible_.GetSize(), handle);
+  if (at == begin + impossible_.GetSize() || *at != handle) impossible_.Insert(static_cast<int>(at - begin), handle);
+}
+
+void VRK_subnetList::ClearToCheck() {
+  for (int i = 0; i < toCheck_.GetSize(); i++) delete toCheck_[i];
+  toCheck_.Flush();
 }
 
 void VRK_subnetList::DeleteAt(int i) {

@@ -61,12 +61,26 @@ class VRK_subnetList {
 
   // Handles of observed nodes answered without a sub-network whose
   // observation has probability 0 given their observed parents (or, for a
-  // root, its prior): evidence that no junction tree sees to be impossible.
+  // root, its prior), and of the nodes named for impossible pieces to
+  // check: evidence that no junction tree of the list sees to be impossible.
   VRK_intArray& ImpossibleObservations() { return impossible_; }
   const VRK_intArray& ImpossibleObservations() const { return impossible_; }
+  // Adds a handle to them, kept in handle order without repeats.
+  void NoteImpossible(int handle);
+
+  // Pieces whose evidence the wanted nodes' answer rests on but which hold
+  // no node that needs a posterior: implied findings cut them off from the
+  // wanted ones. Every algorithm checks them (VRK_checkDependedPieces) before
+  // it answers. The list owns them.
+  int GetCheckCount() const { return toCheck_.GetSize(); }
+  VRK_subnet* GetToCheck(int i) const { return toCheck_[i]; }
+  void AppendToCheck(VRK_subnet* subnet) { toCheck_.Add(subnet); }
+  // Destroys the pieces to check.
+  void ClearToCheck();
 
  private:
   VRK_smallArray<VRK_subnet*, 4> subnets_;
+  VRK_smallArray<VRK_subnet*, 4> toCheck_;
   VRK_intArray impossible_;
 };
 

@@ -1,6 +1,5 @@
 #include "inference/subnet_builder.h"
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,10 +60,14 @@ VRK_subnetList* VRK_subnetBuilder::Build() {
     if (h < 0) return nullptr;
   }
   CreateRecords();
-  PruneBarren();
-  if (implied_ && hasTargets_) MarkRecordsBesideWanted();
-  if (implied_) PropagateAllImpliedEvidence();
-  PruneBarren();
+  PruneBarren(true);
+  if (implied_) {
+    if (hasTargets_) MarkDependedOn();
+    PropagateAllImpliedEvidence();
+  }
+  // A finding the build derived keeps its record: its table is part of the
+  // probability of the evidence.
+  PruneBarren(false);
   RemoveMarked(VRK_subnetNode::kIrrelevant);
   CutEvidence();
   if (absorbRoots_) {
@@ -241,8 +244,48 @@ void VRK_subnetBuilder::AddVirtualEvidence() {
 
 // ---- Reduction ------------------------------------------------------------------
 
-void VRK_subnetBuilder::PruneBarren() {
-  for (int i = 0; i < records_.GetSize(); i++) records_[i]->RemoveIfBarren(hasTargets_);
+void VRK_subnetBuilder::PruneBarren(bool setEvidenceOnly) {
+  for (int i = 0; i < records_.GetSize(); i++) records_[i]->RemoveIfBarren(hasTargets_, setEvidenceOnly);
+}
+
+// Which records the wanted nodes' answer rests on, after the records barren
+// by the evidence set from outside are gone: those of the pieces that this
+// evidence alone makes (every link joins its records, save the link from a
+// record with such evidence to a child, whose table takes that evidence
+// instead) holding a wanted record; and the virtual observation of a wanted
+// node, evidence on that node even where the node's own finding cuts it off.
+// This is what d-separation by that evidence gives: a record is marked when
+// its table bears on a wanted node's posterior, or on the evidence of a
+// wanted node's own piece.
+void VRK_subnetBuilder::MarkDependedOn() {
+  const int n = records_.GetSize();
+  std::vector<int> root(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) {
+    records_[i]->position = i;
+    root[static_cast<size_t>(i)] = i;
+  }
+  auto find = [&root](int i) {
+    while (root[static_cast<size_t>(i)] != i) {
+      int up = root[static_cast<size_t>(root[static_cast<size_t>(i)])];
+      root[static_cast<size_t>(i)] = up;
+      i = up;
+    }
+    return i;
+  };
+  auto live = [](const VRK_subnetNode* r) { return r->mark != VRK_subnetNode::kIrrelevant; };
+  for (int i = 0; i < n; i++) {
+    const VRK_subnetNode* r = records_[i];
+    if (!live(r) || r->HasSetEvidence()) continue;
+    for (int k = 0; k < r->children.GetSize(); k++) root[static_cast<size_t>(find(r->children[k]->position))] = find(i);
+  }
+  std::vector<char> wanted(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; i++)
+    if (live(records_[i]) && IsWanted(records_[i])) wanted[static_cast<size_t>(find(i))] = 1;
+  for (int i = 0; i < n; i++) {
+    VRK_subnetNode* r = records_[i];
+    const VRK_subnetNode* observed = r->observes >= 0 ? RecordOf(r->observes) : nullptr;
+    r->dependedOn = live(r) && (wanted[static_cast<size_t>(find(i))] || (observed != nullptr && IsWanted(observed)));
+  }
 }
 
 void VRK_subnetBuilder::PropagateAllImpliedEvidence() {
@@ -260,13 +303,6 @@ void VRK_subnetBuilder::CutEvidence() {
       VRK_subnetNode* child = observed->children[k];
       child->AbsorbParentEvidence(observed);
       child->RemoveParent(observed);
-      // The node's virtual evidence gives its observed outcome the
-      // likelihood 0: the evidence together is impossible.
-      const VRK_matrix* likelihood = child->GetPotential();
-      if (child->observes >= 0 && likelihood != nullptr && likelihood->GetNumberOfDimensions() == 1 &&
-          child->evidence >= 0 && child->evidence < likelihood->GetSize() &&
-          likelihood->GetItem(child->evidence) == 0)
-        impossibleLikelihoods_.Add(child->observes);
     }
     observed->children.Flush();
   }
@@ -296,6 +332,11 @@ void VRK_subnetBuilder::Flood(VRK_subnetNode* start, int component) {
   }
 }
 
+// The pieces with a wanted record come first; then, with implied evidence,
+// the pieces that hold evidence of a record the wanted nodes depend on,
+// which implied findings alone cut off from the wanted ones. (Without
+// targets every network node is wanted and everything is depended on: the
+// pieces left are the virtual observations of observed nodes.)
 int VRK_subnetBuilder::NumberComponents() {
   ClearMarks();
   int component = 0;
@@ -305,43 +346,66 @@ int VRK_subnetBuilder::NumberComponents() {
     Flood(records_[i], ++component);
     checkOnly_.push_back(0);
   }
-  if (hasTargets_ && implied_) component = NumberSeparatedPieces(component);
+  for (int i = 0; implied_ && i < records_.GetSize(); i++) {
+    VRK_subnetNode* r = records_[i];
+    if (r->mark != 0 || r->evidence < 0 || (hasTargets_ && !r->dependedOn)) continue;
+    Flood(r, ++component);
+    checkOnly_.push_back(1);
+  }
   RemoveMarked(0);
   return component;
 }
 
+namespace {
+
+// Whether the observation of a record left alone has probability 0: its
+// table, with every parent's outcome absorbed or summed in, gives its
+// outcome 0. An intervention's table does not count.
+bool ImpossibleAlone(const VRK_subnetNode* record) {
+  const VRK_matrix* potential = record->GetPotential();
+  if (record->node != nullptr && record->node->GetValue()->IsControlled()) return false;
+  return potential != nullptr && potential->GetNumberOfDimensions() == 1 && record->evidence < potential->GetSize() &&
+         potential->GetItem(record->evidence) == 0;
+}
+
+}  // namespace
+
+// A piece made of one observed record needs no algorithm: a network node's
+// value shows the observation, and the observation's probability is read
+// off its table. It stays with the builder (which destroys it).
 VRK_subnetList* VRK_subnetBuilder::Split(int componentCount) {
   std::unique_ptr<VRK_subnetList> list(new VRK_subnetList());
   std::vector<int> counts(static_cast<size_t>(componentCount), 0);
   for (int i = 0; i < records_.GetSize(); i++) counts[static_cast<size_t>(records_[i]->mark - 1)]++;
-  for (int c = 0; c < componentCount; c++) list->Append(new VRK_subnet(counts[static_cast<size_t>(c)]));
+  auto alone = [&counts](const VRK_subnetNode* r) {
+    return counts[static_cast<size_t>(r->mark - 1)] == 1 && r->evidence >= 0;
+  };
+  std::vector<char> made(static_cast<size_t>(componentCount), 0);
+  for (int i = 0; i < records_.GetSize(); i++)
+    if (!alone(records_[i])) made[static_cast<size_t>(records_[i]->mark - 1)] = 1;
+  std::vector<VRK_subnet*> pieces(static_cast<size_t>(componentCount), nullptr);
+  for (int c = 0; c < componentCount; c++) {
+    if (!made[static_cast<size_t>(c)]) continue;
+    VRK_subnet* piece = new VRK_subnet(counts[static_cast<size_t>(c)]);
+    if (checkOnly_[static_cast<size_t>(c)])
+      list->AppendToCheck(piece);
+    else
+      list->Append(piece);
+    pieces[static_cast<size_t>(c)] = piece;
+  }
+  int kept = 0;
   for (int i = 0; i < records_.GetSize(); i++) {
     VRK_subnetNode* record = records_[i];
-    VRK_subnet* subnet = (*list)[record->mark - 1];
-    subnet->Append(record);
-    record->owner = subnet;
+    if (alone(record)) {
+      if (ImpossibleAlone(record)) list->NoteImpossible(record->node != nullptr ? record->node->GetHandle() : record->observes);
+      if (record->node != nullptr) record->SetEvidenceState(record->evidence);
+      records_[kept++] = record;
+      continue;
+    }
+    VRK_subnet* piece = pieces[static_cast<size_t>(record->mark - 1)];
+    piece->Append(record);
+    record->owner = piece;
   }
-  records_.Flush();
-  CheckSeparatedPieces(list.get());
-  // A piece made of one observed node needs no algorithm: its value shows
-  // the observation.
-  for (int c = list->GetSize() - 1; c >= 0; c--) {
-    VRK_subnet* subnet = (*list)[c];
-    if (subnet->GetSize() != 1 || (*subnet)[0]->evidence < 0) continue;
-    VRK_subnetNode* record = (*subnet)[0];
-    const VRK_matrix* potential = record->GetPotential();
-    if (record->node != nullptr && !record->node->GetValue()->IsControlled() && potential != nullptr &&
-        potential->GetNumberOfDimensions() == 1 && record->evidence < potential->GetSize() &&
-        potential->GetItem(record->evidence) == 0)
-      list->ImpossibleObservations().Add(record->node->GetHandle());
-    record->SetEvidenceState(record->evidence);
-    list->RemoveAt(c);
-  }
-  // Reported in handle order.
-  VRK_intArray& impossible = list->ImpossibleObservations();
-  for (int i = 0; i < impossibleLikelihoods_.GetSize(); i++) impossible.Add(impossibleLikelihoods_[i]);
-  std::sort(impossible.Items(), impossible.Items() + impossible.GetSize());
-  impossible.SetSize(static_cast<int>(std::unique(impossible.Items(), impossible.Items() + impossible.GetSize()) -
-                                      impossible.Items()));
+  records_.SetSize(kept);
   return list.release();
 }

@@ -9,12 +9,15 @@
 // consequences of evidence are added); 4 decomposes noisy-MAX nodes with many
 // parents when the network's decomposition setting is on.
 //
-// Implied evidence cuts the graph where the evidence set does not: a target
-// may depend on an observation that an implied finding separates from it.
-// When that observation contradicts the finding the evidence is impossible,
-// which the target's own piece cannot show; such pieces are checked apart
-// and an impossible one is reported among the list's impossible
-// observations (it is no piece of the list).
+// What the wanted nodes depend on is decided by the evidence given from
+// outside (findings, interventions, virtual evidence): an implied finding
+// carries no information of its own, since the evidence that implies it
+// holds all it says. Implied evidence then cuts the graph further, where the
+// evidence set does not: a target may depend on an observation that an
+// implied finding separates from it. When that observation contradicts the
+// finding the evidence is impossible, which the target's own piece cannot
+// show; such pieces are handed out apart, to be checked (the list's pieces
+// to check).
 #ifndef TARSK_INFERENCE_SUBNET_BUILDER_H
 #define TARSK_INFERENCE_SUBNET_BUILDER_H
 
@@ -57,19 +60,16 @@ class VRK_subnetBuilder : public VRK_subnet {
   void DecomposeNoisyMax();
   void DecomposeNode(int auxStart, int count);
   void AddVirtualEvidence();
-  void PruneBarren();
+  void PruneBarren(bool setEvidenceOnly);
   void PropagateAllImpliedEvidence();
-  void MarkRecordsBesideWanted();
-  bool ObservedBySetEvidence(const VRK_subnetNode* record) const;
-  void CheckSeparatedPieces(VRK_subnetList* list);
+  void MarkDependedOn();
   void CutEvidence();
   void AbsorbRoots();
   // Marks the records connected to start with the component number.
   void Flood(VRK_subnetNode* start, int component);
+  // Numbers the wanted pieces, then (with implied evidence) the pieces to
+  // check; answers the last number given.
   int NumberComponents();
-  // Numbers the pieces after the wanted ones from `component` on; answers
-  // the last number given.
-  int NumberSeparatedPieces(int component);
   VRK_subnetList* Split(int componentCount);
   bool IsWanted(const VRK_subnetNode* record) const;
   VRK_subnetNode* RecordOf(int handle) const;
@@ -87,12 +87,9 @@ class VRK_subnetBuilder : public VRK_subnet {
   std::vector<int> auxiliaries_;  // per live node in handle order
   std::vector<unsigned char> linkFlags_;  // per record
   int virtualCount_ = 0;
-  // Per component (number - 1), whether it is only checked, not returned: a
-  // piece that implied findings cut off from the wanted ones (see
-  // implied_cuts.cpp).
+  // Per component (number - 1), whether it is only to be checked: a piece
+  // that implied findings cut off from the wanted ones.
   std::vector<char> checkOnly_;
-  // Nodes whose hard evidence their own virtual evidence rules out.
-  VRK_intArray impossibleLikelihoods_;
 };
 
 #endif

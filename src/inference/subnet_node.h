@@ -55,9 +55,9 @@ class VRK_subnetNode {
   int position = -1;
   // For the record of a node's virtual evidence: that node's handle.
   int observes = -1;
-  // The record would share a piece with a wanted record if only evidence
-  // set on the network cut the graph (not findings other evidence implies).
-  bool besideWanted = false;
+  // The wanted nodes' answer rests on the record's evidence (see
+  // VRK_subnetBuilder::MarkDependedOn).
+  bool dependedOn = false;
 
   // The factor, null without one.
   const VRK_matrix* GetPotential() const { return potential_; }
@@ -95,9 +95,16 @@ class VRK_subnetNode {
   // A network node that is a target, or any network node when the network
   // has no targets.
   bool IsWanted(bool hasTargets) const;
-  // A record without evidence, not wanted and without children is marked 20
-  // and unlinked from its parents, which are then tested the same way.
-  void RemoveIfBarren(bool hasTargets);
+  // Evidence given from outside: a finding or an intervention set on the
+  // node, or the record of a virtual observation; not a finding that other
+  // evidence implies (propagated evidence, or one the build derived).
+  bool HasSetEvidence() const;
+  // A record that is not wanted, has no children and no evidence (with
+  // `setEvidenceOnly`, none set from outside: an implied finding does not
+  // keep it) is barren: it is marked 20 and unlinked from its parents, which
+  // are then tested the same way. Summing a barren record out leaves every
+  // other record's distribution as it was.
+  void RemoveIfBarren(bool hasTargets, bool setEvidenceOnly);
   // From an observed record: children that the observation makes certain
   // get that outcome as evidence; parents left with one possible outcome get
   // it. Each newly observed record propagates in turn.

@@ -5,6 +5,7 @@
 // the order a recursion would.
 #include <vector>
 
+#include "definitions/node_val.h"
 #include "inference/subnet_node.h"
 #include "network/node.h"
 
@@ -12,17 +13,23 @@ bool VRK_subnetNode::IsWanted(bool hasTargets) const {
   return node != nullptr && (!hasTargets || node->IsTarget());
 }
 
+bool VRK_subnetNode::HasSetEvidence() const {
+  if (node == nullptr) return observes >= 0;
+  return (node->GetValue()->EvidenceFlags() & VRK_nodeVal::kEvidence) != 0;
+}
+
 namespace {
 
-bool IsBarren(const VRK_subnetNode* r, bool hasTargets) {
-  return r->evidence < 0 && !r->IsWanted(hasTargets) && r->mark != VRK_subnetNode::kIrrelevant &&
+bool IsBarren(const VRK_subnetNode* r, bool hasTargets, bool setEvidenceOnly) {
+  bool observed = setEvidenceOnly ? r->HasSetEvidence() : r->evidence >= 0;
+  return !observed && !r->IsWanted(hasTargets) && r->mark != VRK_subnetNode::kIrrelevant &&
          r->children.GetSize() == 0;
 }
 
 }  // namespace
 
-void VRK_subnetNode::RemoveIfBarren(bool hasTargets) {
-  if (!IsBarren(this, hasTargets)) return;
+void VRK_subnetNode::RemoveIfBarren(bool hasTargets, bool setEvidenceOnly) {
+  if (!IsBarren(this, hasTargets, setEvidenceOnly)) return;
   struct Frame {
     VRK_subnetNode* record;
     int next;
@@ -39,7 +46,7 @@ void VRK_subnetNode::RemoveIfBarren(bool hasTargets) {
     VRK_subnetNode* r = top.record;
     if (top.next < r->parents.GetSize()) {
       VRK_subnetNode* parent = r->parents[top.next++];
-      if (IsBarren(parent, hasTargets)) enter(parent);
+      if (IsBarren(parent, hasTargets, setEvidenceOnly)) enter(parent);
       continue;
     }
     r->parents.Flush();

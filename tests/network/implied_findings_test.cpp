@@ -19,6 +19,7 @@
 #include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
+#include "support/dependence_oracle.h"
 #include "support/evidence_model.h"
 #include "support/format_corpus.h"
 #include "support/implied_findings_oracle.h"
@@ -31,36 +32,17 @@ namespace implied_findings_test {
 namespace {
 
 using tarsk_test::AddCpt;
-using tarsk_test::EvidenceModel;
 
 VRK_nodeVal* Val(VRK_network& net, int h) { return net.GetNode(h)->GetValue(); }
 
 // The implied outcome of the node, -1 when it has none.
 int Implied(VRK_network& net, int h) { return Val(net, h)->HasPropagatedEvidence() ? Val(net, h)->GetEvidence() : -1; }
 
-// The model of the network as it stands: its graph, expanded tables and the
-// evidence set by the user (real or controlled).
-EvidenceModel ModelOf(VRK_network& net) {
-  EvidenceModel model;
-  for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
-    tarsk_test::ModelNode& m = model.At(h);
-    VRK_node* node = net.GetNode(h);
-    m.live = true;
-    m.outcomes = node->GetDefinition()->GetNumberOfOutcomes();
-    m.parents.assign(node->Parents().Items(), node->Parents().Items() + node->Parents().GetSize());
-    const VRK_matrix* table = node->GetDefinition()->GetExpandedDefinition();
-    m.table.assign(table->GetItems().Items(), table->GetItems().Items() + table->GetSize());
-    m.evidence = Val(net, h)->HasRealEvidence() ? Val(net, h)->GetEvidence() : -1;
-    m.controlled = Val(net, h)->IsControlled();
-  }
-  return model;
-}
-
 // The nodes whose implied outcome differs from the rules', as text; empty
 // when they agree.
 std::string Differences(VRK_network& net) {
   bool contradiction = false;
-  std::vector<int> expected = tarsk_test::ImpliedByRules(ModelOf(net), contradiction);
+  std::vector<int> expected = tarsk_test::ImpliedByRules(tarsk_test::ModelOfNetwork(net), contradiction);
   std::string out;
   if (contradiction) return "the rules meet a contradiction";
   for (int h = net.GetFirstNode(); h >= 0; h = net.GetNextNode(h)) {
@@ -221,7 +203,7 @@ TEST(ImpliedFindings, AreWhatTheRulesDeriveAfterEveryChange) {
       }
       log += status == 0 ? "" : " (refused)";
       std::vector<std::vector<double>> posteriors;
-      if (ModelOf(net).Enumerate(posteriors) == 0) continue;
+      if (tarsk_test::ModelOfNetwork(net).Enumerate(posteriors) == 0) continue;
       checked++;
       for (int n : nodes) implied += Implied(net, n) >= 0 ? 1 : 0;
       std::string differences = Differences(net);
