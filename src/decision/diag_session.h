@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "decision/copy_freshness.h"
 #include "decision/diag_types.h"
 #include "foundation/int_array.h"
 
@@ -179,9 +180,12 @@ class VRK_diagNetwork {
   bool HasEquationNodes() const;
   // Takes the network as it is now for a fault-belief update (or, with
   // forRanking, a ranking): a network with equation nodes gets its nested
-  // network and session built afresh; any other has the nested ones dropped
-  // and, for a ranking, its ranker's working copies taken afresh.
+  // network and session built afresh when it changed since they were built;
+  // any other has the nested ones dropped and, for a ranking, its ranker's
+  // working copies taken afresh when it changed since they were taken.
   void FollowNetwork(bool forRanking);
+  // Update without its promise that a refusal keeps the last results.
+  int Rank(unsigned code);
 
   // 0, or -4 logged into `logger` with the message naming the node and the
   // row, when a table the ranking reads holds no distribution (the ranker's
@@ -213,6 +217,8 @@ class VRK_diagNetwork {
   std::string beliefFailure_;
   VRK_network* nestedNetwork_ = nullptr;
   VRK_diagNetwork* nestedSession_ = nullptr;
+  // The network as it was when the nested network was built from it.
+  VRK_copyFreshness nestedTaken_;
   // The seed of the nested network's discretization while the network's own
   // seed is 0 (the clock): drawn once per session, so that rebuilding the
   // nested network from an unchanged network gives the same tables.

@@ -248,28 +248,48 @@ TEST(SingleFaultRanking, ReadingAlphaAddsTheDefaultProperty) {
 // to 0.002 / 0.794; Dear = 0 (0.18 + 0.16 = 0.34) to 0.18 / 0.34, Dear = 1 to
 // 0.02 / 0.66. Under 0x800 Cheap is worth +0.7612 and Dear +0.3294 less the
 // weighted cost. A weight of -1 would make Dear's cost raise it to 0.8294,
-// above Cheap: a weight below 0 (or NaN) is refused, naming the property and
-// its text, and the refusal leaves the last ranking in place.
-TEST(SingleFaultRanking, ANegativeWeightOfCostsIsRefused) {
+// above Cheap, and an infinite one would make every costly test's value
+// -infinity: a weight below 0, infinite or NaN is refused, naming the
+// property and its text, and the refusal leaves the last ranking in place.
+// So is the largest weight the network keeps beside it. A text that is not
+// wholly a number reads as 0, also when it starts with one.
+TEST(SingleFaultRanking, AWeightOfCostsThatIsNoFiniteNumberOfZeroOrMoreIsRefused) {
   const double cheap = std::max(0.198 / 0.206 - 0.2, 0.2 - 0.002 / 0.794);
   const double dear = std::max(0.18 / 0.34 - 0.2, 0.2 - 0.02 / 0.66);
   EXPECT_NEAR(cheap, 0.7612, 1e-4);
   EXPECT_NEAR(dear, 0.3294, 1e-4);
+  const char* const alphaId = "DIAG_alphaValue";
+  const char* const maxId = "DIAG_maxAlphaValue";
   struct Case {
+    const char* property;
     const char* alpha;
     int status;
     double cheapValue, dearValue;
   } cases[] = {
-      {"0", 0, cheap, dear},
-      {"-0", 0, cheap, dear},
-      {"1", 0, cheap, dear - 0.5},
-      {"-1", -4, 0, 0},
-      {"-1e-300", -4, 0, 0},
-      {"nan", -4, 0, 0},
+      {alphaId, "0", 0, cheap, dear},
+      {alphaId, "-0", 0, cheap, dear},
+      {alphaId, "1", 0, cheap, dear - 0.5},
+      {alphaId, " 0.5 ", 0, cheap, dear - 0.25},
+      {alphaId, "0.5x", 0, cheap, dear},
+      {alphaId, "0,5", 0, cheap, dear},
+      {alphaId, "half", 0, cheap, dear},
+      {alphaId, "", 0, cheap, dear},
+      {alphaId, "-1", -4, 0, 0},
+      {alphaId, "-1e-300", -4, 0, 0},
+      {alphaId, "nan", -4, 0, 0},
+      {alphaId, "inf", -4, 0, 0},
+      {alphaId, "-inf", -4, 0, 0},
+      {alphaId, "1e999", -4, 0, 0},
+      {maxId, "20", 0, cheap, dear - 0.5},
+      {maxId, "ten", 0, cheap, dear - 0.5},
+      {maxId, "-1", -4, 0, 0},
+      {maxId, "inf", -4, 0, 0},
+      {maxId, "nan", -4, 0, 0},
   };
   for (bool nested : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.alpha << (nested ? " through the discretized copy" : ""));
+      SCOPED_TRACE(testing::Message() << c.property << " '" << c.alpha << "'"
+                                      << (nested ? " through the discretized copy" : ""));
       VRK_network net;
       int f = AddCpt(net, "F", 2, {}, {0.2, 0.8});
       int cheapTest = AddCpt(net, "Cheap", 2, {f}, {0.99, 0.01, 0.01, 0.99});
@@ -285,16 +305,18 @@ TEST(SingleFaultRanking, ANegativeWeightOfCostsIsRefused) {
       VRK_diagNetwork session(&net);
       ASSERT_EQ(session.SetPursuedFault(0), 0);
       ASSERT_EQ(session.UpdateTestStrengths(), 0);  // weight 1, the default
-      net.GetUserProperties().AddProperty("DIAG_alphaValue", c.alpha);
+      net.GetUserProperties().AddProperty(c.property, c.alpha);
       net.GetLogger()->Flush();
       ASSERT_EQ(session.UpdateTestStrengths(), c.status);
       const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
       ASSERT_EQ(rows.size(), 2u);
       if (c.status != 0) {
         EXPECT_EQ(std::string(net.GetLogger()->GetLastErrorMessage()),
-                  std::string("The weight of costs, the network's property DIAG_alphaValue, is '") + c.alpha +
-                      "': it must be a number of 0 or more (0 ranks the tests by strength alone), since a negative "
-                      "weight would make a cost raise a test");
+                  std::string(c.property == alphaId ? "The weight of costs" : "The largest weight of costs") +
+                      ", the network's property " + c.property + ", is '" + c.alpha +
+                      "': it must be a finite number of 0 or more (0 ranks the tests by strength alone), since a "
+                      "negative weight would make a cost raise a test and an infinite one would give every costly "
+                      "test the same value");
         EXPECT_NEAR(rows[1].value, dear - 0.5, 1e-12);  // the ranking before
         continue;
       }
