@@ -12,9 +12,16 @@
 //   BM_UpdateWithEquationNodes/k   fault beliefs and a ranking, as Java's
 //                          DiagNetwork.update() asks for them, with k equation
 //                          nodes beside the network, so that both go through
-//                          the discretized copy, built afresh for the call
-// Every ranking takes its working copies of the network afresh, so that it
-// reads the tables the fault beliefs read.
+//                          the discretized copy
+//   BM_ObserveAndRank      a test observed, fault beliefs and a ranking, the
+//                          test released, fault beliefs and a ranking: a
+//                          session's usual turn, evidence changing between
+//                          the updates
+//   BM_RankAfterTableChange a table changed on the network before each
+//                          ranking, so that the working copies are taken again
+// A ranking takes its working copies of the network (and the discretized copy)
+// again only when the network changed since they were taken, so that it reads
+// the tables the fault beliefs read; evidence is carried into them each time.
 // Goal: a ranking well under 100 ms on one core. For the first call in a
 // fresh process run with --benchmark_filter=first (Iterations(1) below).
 #include <benchmark/benchmark.h>
@@ -22,11 +29,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "decision/diag_session.h"
 #include "definitions/disc_def.h"
 #include "definitions/node_def.h"
 #include "equations/equation_def.h"
+#include "foundation/matrix.h"
 #include "network/network.h"
 #include "network/node.h"
 
@@ -105,6 +114,32 @@ void BM_NewSessionAndRank(benchmark::State& state) {
 }
 BENCHMARK(BM_NewSessionAndRank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSessionAndRank)->Name("BM_NewSessionAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ObserveAndRank(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  const int test = s.session->GetUnperformedObservations()[0];
+  for (auto _ : state) {
+    if (s.session->InstantiateObservation(test, 0) != 0 || s.session->UpdateFaultBeliefsAndTests() != 0 ||
+        s.session->ReleaseObservation(test) != 0 || s.session->UpdateFaultBeliefsAndTests() != 0)
+      return state.SkipWithError("update failed");
+  }
+}
+BENCHMARK(BM_ObserveAndRank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObserveAndRank)->Name("BM_ObserveAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RankAfterTableChange(benchmark::State& state) {
+  Session s;
+  if (!s.session) return state.SkipWithError("hepar2.xvrk not readable");
+  VRK_nodeDef* def = s.net->GetNode(s.session->GetUnperformedObservations()[0])->GetDefinition();
+  std::vector<double> table(def->GetDefinitionMatrix()->GetItems().Items(),
+                            def->GetDefinitionMatrix()->GetItems().Items() + def->GetDefinitionMatrix()->GetSize());
+  for (auto _ : state) {
+    if (def->SetDefinition(table) != 0 || s.session->UpdateTestStrengths() != 0)
+      return state.SkipWithError("ranking failed");
+  }
+}
+BENCHMARK(BM_RankAfterTableChange)->Unit(benchmark::kMillisecond);
 
 // k equation nodes Q0.. (normal, eight intervals) that no fault or test
 // depends on: the session diagnoses through its discretized copy.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "foundation/user_properties.h"
 #include "network/node.h"
 #include "support/diag_networks.h"
+#include "support/enumeration_oracle.h"
 #include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
@@ -394,6 +397,102 @@ TEST(SingleFaultRanking, ARankingReadsTheTablesTheNetworkHasNow) {
       ASSERT_EQ(session->UpdateTestStrengths(), 0);
       EXPECT_EQ(session->GetNestedSession() != nullptr, nested != 0);
       check(*session, after, 0.1);
+    }
+  }
+}
+
+// The ranking as text: every row and every result value, each number with
+// all its digits.
+std::string RankingText(const VRK_diagNetwork& session) {
+  std::string out;
+  auto number = [&out](double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g ", x);
+    out += text;
+  };
+  for (const VRK_diagTestResult& r : session.GetTestResults()) {
+    out += std::to_string(r.node) + ": ";
+    for (double x : {r.measure, r.cost, r.value}) number(x);
+  }
+  out += "values ";
+  for (double x : session.GetResultValues()) number(x);
+  return out;
+}
+
+// A session that ranked keeps its copies of the network while nothing but
+// evidence changes, and follows every other change: after each change below
+// its ranking is that of a session made after the change. F (0.2, 0.8),
+// fault F = 0, tests T1 (0.9, 0.1 | 0.3, 0.7) and T2 (0.6, 0.4 | 0.2, 0.8),
+// C (0.5, 0.5) apart.
+TEST(SingleFaultRanking, ASessionFollowsEveryKindOfChangeOfItsNetwork) {
+  struct Net {
+    Net() {
+      f = AddCpt(net, "F", 2, {}, {0.2, 0.8});
+      t1 = AddCpt(net, "T1", 2, {f}, {0.9, 0.1, 0.3, 0.7});
+      t2 = AddCpt(net, "T2", 2, {f}, {0.6, 0.4, 0.2, 0.8});
+      c = AddCpt(net, "C", 2, {}, {0.5, 0.5});
+      tarsk_test::MakeFaultNode(net, f, {0});
+      MakeTest(net, t1);
+      MakeTest(net, t2);
+    }
+    VRK_network net;
+    int f, t1, t2, c;
+  };
+  tarsk_test::EnumerationAlgorithm oracle;
+  struct Change {
+    const char* name;
+    std::function<void(Net&)> apply;
+  } changes[] = {
+      {"a table", [](Net& n) { n.net.GetNode(n.t1)->GetDefinition()->SetDefinition(std::vector<double>{0.5, 0.5, 0.1, 0.9}); }},
+      {"an arc and its table",
+       [](Net& n) {
+         ASSERT_EQ(n.net.AddArc(n.c, n.t2), 0);
+         ASSERT_EQ(n.net.GetNode(n.t2)->GetDefinition()->SetDefinition(
+                       std::vector<double>{0.6, 0.4, 0.9, 0.1, 0.2, 0.8, 0.5, 0.5}),
+                   0);
+       }},
+      {"a cost", [](Net& n) { SetCosts(n.net, n.t2, {0.25}); }},
+      {"a cost parent and its costs",
+       [](Net& n) {
+         ASSERT_EQ(n.net.AddCostArc(n.c, n.t1), 0);
+         SetCosts(n.net, n.t1, {0.1, 0.3});
+       }},
+      {"a node type", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.t2)->ChangeType(VRK_nodeDef::kTruthTable), 0); }},
+      {"a node's outcomes", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.t1)->GetDefinition()->AddOutcome("maybe"), 0); }},
+      {"evidence", [](Net& n) { ASSERT_EQ(n.net.GetNode(n.f)->GetValue()->SetVirtualEvidence(std::vector<double>{0.9, 0.3}), 0); }},
+      {"an algorithm in place of the engine's", [&oracle](Net& n) { n.net.SetAlgorithmOverride(0, &oracle); }},
+      {"a clique limit the update cannot keep",
+       [](Net& n) {
+         n.net.GetUserProperties().AddProperty("VRK_CLUSTERING_INITIAL_THRESHOLD", "1");
+         n.net.GetUserProperties().AddProperty("VRK_REL_DECOMP_DISABLE_FALLBACK", "");
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    Net n;
+    VRK_diagNetwork session(&n.net);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.UpdateTestStrengths(), 0);
+    const std::string before = RankingText(session);
+    change.apply(n);
+    // A change of a test's outcomes is refused until the session restarts.
+    std::string why;
+    if (session.CheckNetworkUnchanged(why) != 0) {
+      ASSERT_EQ(session.Restart(), 0);
+    }
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    // The session ranks first: a ranking that weighs a cost adds the weight
+    // of costs to the network's properties, which would tell the session too.
+    oracle.runs = 0;
+    int status = session.UpdateTestStrengths();
+    VRK_diagNetwork fresh(&n.net);
+    ASSERT_EQ(fresh.SetPursuedFault(0), 0);
+    EXPECT_EQ(fresh.UpdateTestStrengths(), status);
+    if (status != 0) continue;
+    EXPECT_EQ(RankingText(session), RankingText(fresh));
+    EXPECT_NE(RankingText(session), before);
+    if (std::string(change.name) == "an algorithm in place of the engine's") {
+      EXPECT_GT(oracle.runs, 0);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "network/network.h"
 #include "network/node.h"
 #include "support/enumeration_oracle.h"
+#include "support/evidence_reach.h"
 #include "support/network_builder.h"
 #include "support/oracle_checks.h"
 #include "support/random_network.h"
@@ -173,76 +174,6 @@ TEST(ImpliedCuts, AnImpliedTargetSliceContradictedByItsObservedChildFailsTheDyna
 
 // ---- Random networks against enumeration ---------------------------------------
 
-bool SetOn(VRK_network& net, int h) { return (net.GetNode(h)->GetValue()->GetFlags() & VRK_nodeVal::kEvidence) != 0; }
-
-// The nodes whose evidence the targets' answer rests on, as the update's
-// documentation has it: those of the sub-networks the targets lie in, made
-// with the evidence set on the network (a finding that other evidence
-// implies counts as unknown). A node that is no target, has no evidence and
-// only such nodes below it drops out; an observed node's table takes its
-// observed parents' outcomes, so the arc from an observed node is cut. Worked
-// out here on the network's arcs, apart from the engine's sub-networks.
-std::vector<char> BesideTargets(VRK_network& net, const std::vector<int>& handles) {
-  size_t slots = static_cast<size_t>(net.GetSlotCount());
-  std::vector<char> barren(slots, 0);
-  // Handles are in a topological order: children come later.
-  for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-    int h = *it;
-    bool drop = !SetOn(net, h) && net.IsTarget(h) != 1;
-    const VRK_intArray& children = net.GetNode(h)->Children();
-    for (int k = 0; k < children.GetSize() && drop; k++) drop = barren[static_cast<size_t>(children[k])] != 0;
-    barren[static_cast<size_t>(h)] = drop;
-  }
-  std::vector<int> piece(slots, -1);
-  for (int start : handles) {
-    if (net.IsTarget(start) != 1 || piece[static_cast<size_t>(start)] >= 0) continue;
-    std::vector<int> stack{start};
-    piece[static_cast<size_t>(start)] = start;
-    while (!stack.empty()) {
-      int h = stack.back();
-      stack.pop_back();
-      std::vector<int> next;
-      const VRK_intArray& parents = net.GetNode(h)->Parents();
-      for (int k = 0; k < parents.GetSize(); k++)
-        if (!SetOn(net, parents[k])) next.push_back(parents[k]);
-      if (!SetOn(net, h)) {
-        const VRK_intArray& children = net.GetNode(h)->Children();
-        for (int k = 0; k < children.GetSize(); k++) next.push_back(children[k]);
-      }
-      for (int m : next)
-        if (!barren[static_cast<size_t>(m)] && piece[static_cast<size_t>(m)] < 0) {
-          piece[static_cast<size_t>(m)] = start;
-          stack.push_back(m);
-        }
-    }
-  }
-  std::vector<char> beside(slots, 0);
-  for (int h : handles) beside[static_cast<size_t>(h)] = piece[static_cast<size_t>(h)] >= 0;
-  return beside;
-}
-
-// The targets' posteriors and the probability of their pieces' evidence, by
-// enumeration on a copy in which every observed node outside those pieces
-// is certain of its outcome whatever its parents (its children there take
-// its outcome as given, as the pieces' tables do) and no finding is implied.
-int Enumerate(VRK_network& net, const std::vector<int>& handles, const std::vector<char>& beside,
-              std::vector<std::vector<double>>& posteriors, double* pe) {
-  VRK_network copy;
-  copy = net;
-  copy.SetRelevanceOn(false);
-  copy.ClearAllPropagatedEvidence();
-  for (int h : handles) {
-    if (beside[static_cast<size_t>(h)] || !SetOn(copy, h)) continue;
-    VRK_nodeDef* def = copy.GetNode(h)->GetDefinition();
-    std::vector<double> certain = tarsk_test::TableOf(copy, h);
-    int outcomes = def->GetNumberOfOutcomes();
-    for (size_t i = 0; i < certain.size(); i++)
-      certain[i] = static_cast<int>(i % static_cast<size_t>(outcomes)) == copy.GetNode(h)->GetValue()->GetEvidence();
-    EXPECT_EQ(def->SetDefinition(certain), 0);
-  }
-  return tarsk_test::EnumeratePosteriors(copy, posteriors, pe);
-}
-
 // Networks with deterministic tables and zeros, observations at random
 // outcomes (so that the evidence is often impossible, often through implied
 // findings), one target or several, relevance reasoning on or off: the
@@ -268,12 +199,15 @@ TEST(ImpliedCuts, RandomNetworksAnswerFromTheEvidenceTheTargetsDependOn) {
     std::vector<int> targets = tarsk_test::ChooseTargets(net, handles, 1 + static_cast<int>(rng() % 2), -1, rng);
     std::string label = "seed " + std::to_string(seed) + (relevance ? ", relevance on" : ", relevance off");
 
-    std::vector<char> beside = BesideTargets(net, handles);
+    // The targets' posteriors given the evidence of their pieces, made with
+    // the evidence set on the network (a finding that other evidence implies
+    // counts as unknown), and the probability of that evidence.
+    std::vector<char> beside = tarsk_test::ReachedFrom(net, targets, false);
     std::vector<std::vector<double>> given, all;
     double pGiven = -1, pAll = -1;
-    int oracle = Enumerate(net, handles, beside, given, &pGiven);
+    int oracle = tarsk_test::EnumerateReached(net, beside, given, &pGiven);
     ASSERT_TRUE(oracle == 0 || oracle == -43) << label;
-    Enumerate(net, handles, std::vector<char>(beside.size(), 1), all, &pAll);
+    tarsk_test::EnumerateReached(net, std::vector<char>(beside.size(), 1), all, &pAll);
     for (unsigned code : kExact) {
       std::string where = label + " code " + std::to_string(code);
       int status = tarsk_test::UpdateWithAlgorithm(net, code);

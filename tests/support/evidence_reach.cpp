@@ -14,15 +14,8 @@ bool HasSetEvidence(VRK_network& network, int handle) {
   return (network.GetNode(handle)->GetValue()->GetFlags() & VRK_nodeVal::kEvidence) != 0;
 }
 
-namespace {
-
-bool HasLikelihoods(VRK_network& network, int handle) {
-  return network.GetNode(handle)->GetValue()->HasVirtualEvidence();
-}
-
-}  // namespace
-
-std::vector<char> ReachedFrom(VRK_network& network, const std::vector<int>& wanted) {
+std::vector<char> ReachedFrom(VRK_network& network, const std::vector<int>& wanted, bool impliedIsEvidence) {
+  const int evidenceFlags = VRK_nodeVal::kEvidence | VRK_nodeVal::kVirtual | (impliedIsEvidence ? VRK_nodeVal::kPropagated : 0);
   const size_t slots = static_cast<size_t>(network.GetSlotCount());
   std::vector<char> isWanted(slots, 0), barren(slots, 0), reached(slots, 0);
   for (int h : wanted) isWanted[static_cast<size_t>(h)] = 1;
@@ -31,7 +24,7 @@ std::vector<char> ReachedFrom(VRK_network& network, const std::vector<int>& want
   const VRK_intArray& order = network.GetPartialOrder();
   for (int i = order.GetSize() - 1; i >= 0; i--) {
     int h = order[i];
-    bool drop = !isWanted[static_cast<size_t>(h)] && !HasSetEvidence(network, h) && !HasLikelihoods(network, h);
+    bool drop = !isWanted[static_cast<size_t>(h)] && !(network.GetNode(h)->GetValue()->GetFlags() & evidenceFlags);
     const VRK_intArray& children = network.GetNode(h)->Children();
     for (int k = 0; k < children.GetSize() && drop; k++) drop = barren[static_cast<size_t>(children[k])] != 0;
     barren[static_cast<size_t>(h)] = drop;

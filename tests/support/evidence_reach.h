@@ -5,7 +5,10 @@
 // the network (its children take its outcome as given, whatever its
 // probability) and an arc into a node that is not wanted, has no evidence
 // and only such nodes below it; the evidence of the nodes reached counts.
-// A finding that other evidence implies counts as unknown: it cuts nothing.
+// A finding that other evidence implies cuts no arc. Whether such a finding
+// makes its node one with evidence, so that the arcs into it lead on, is
+// the caller's choice: an implied outcome says nothing of its own, yet it
+// holds only where the rest of the evidence is possible.
 #ifndef TARSK_TESTS_SUPPORT_EVIDENCE_REACH_H
 #define TARSK_TESTS_SUPPORT_EVIDENCE_REACH_H
 
@@ -19,8 +22,10 @@ namespace tarsk_test {
 // evidence).
 bool HasSetEvidence(VRK_network& network, int handle);
 
-// Per handle, whether the node is reached from the wanted nodes.
-std::vector<char> ReachedFrom(VRK_network& network, const std::vector<int>& wanted);
+// Per handle, whether the node is reached from the wanted nodes; with
+// `impliedIsEvidence` a node whose only evidence is implied is no barren
+// node.
+std::vector<char> ReachedFrom(VRK_network& network, const std::vector<int>& wanted, bool impliedIsEvidence);
 
 // The posteriors of the nodes (by handle) given the evidence of the reached
 // ones, their observed parents' outcomes taken as given, and the
