@@ -18,6 +18,7 @@
 #include "network/node.h"
 #include "support/diag_networks.h"
 #include "support/enumeration_oracle.h"
+#include "support/equation_helpers.h"
 #include "support/network_builder.h"
 
 namespace diag_impossible_evidence_test {
@@ -86,7 +87,27 @@ struct TwoFaultsTwoTests {
   int f0, f2, o4, o8;
 };
 
+// An equation node Q apart from the rest, so that the session diagnoses
+// through its discretized copy.
+void AddEquationNodeApart(VRK_network& net) {
+  int q = tarsk_test::AddEquation(net, "Q", "Q=Normal(0,1)", -4, 4);
+  ASSERT_EQ(tarsk_test::EquationOf(net, q)->SetDiscIntervals(tarsk_test::Intervals({0, 4}), -4, 4), 0);
+}
+
 TEST(DiagImpossibleEvidence, ObservationsThatContradictEachOtherAreRefusedBehindAnObservedNode) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "through the discretized copy" : "directly");
+    TwoFaultsTwoTests n;
+    if (nested) AddEquationNodeApart(n.net);
+    VRK_diagNetwork session(&n.net);
+    EXPECT_EQ(session.GetNestedSession() != nullptr, nested);
+    ASSERT_EQ(session.SetPursuedFault(0), 0);
+    ASSERT_EQ(session.InstantiateObservation(n.o8, 2), 0);
+    ASSERT_EQ(session.InstantiateObservation(n.o4, 1), 0);
+    ExpectEveryCallRefused(session, -43);
+    ASSERT_EQ(session.ReleaseObservation(n.o8), 0);
+    ASSERT_EQ(session.UpdateFaultBeliefsAndTests(), 0);
+  }
   TwoFaultsTwoTests n;
   VRK_diagNetwork session(&n.net);
   ASSERT_EQ(session.SetPursuedFault(0), 0);
@@ -95,7 +116,6 @@ TEST(DiagImpossibleEvidence, ObservationsThatContradictEachOtherAreRefusedBehind
   std::vector<std::vector<double>> posteriors;
   double pe = -1;
   ASSERT_EQ(tarsk_test::EnumeratePosteriors(n.net, posteriors, &pe), -43);
-  ExpectEveryCallRefused(session, -43);
 
   // The network's own update without targets refuses as well; with the
   // fault nodes alone as targets it answers from O4's evidence.
@@ -183,50 +203,56 @@ TEST(DiagImpossibleEvidence, AContradictionApartFromTheFaultsCountsWhereTheSessi
       {"evidence on the network beside a test d-separation skips", false, true, true, 0, 0},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    FaultApartFromAContradiction n(k.abTests, k.cTest);
-    VRK_diagNetwork session(&n.net);
-    session.dSep = k.dSep;
-    ASSERT_EQ(session.SetPursuedFault(0), 0);
-    if (k.abTests) {
-      ASSERT_EQ(session.InstantiateObservation(n.a, 0), 0);
-      ASSERT_EQ(session.InstantiateObservation(n.b, 1), 0);
-    } else {
-      ASSERT_EQ(n.net.GetNode(n.a)->GetValue()->SetEvidence(0), 0);
-      ASSERT_EQ(n.net.GetNode(n.b)->GetValue()->SetEvidence(1), 0);
-    }
-    double pe = -1;
-    std::vector<std::vector<double>> posteriors;
-    ASSERT_EQ(tarsk_test::EnumeratePosteriors(n.net, posteriors, &pe), -43);
-    if (k.faultStatus != 0) {
-      ExpectEveryCallRefused(session, k.faultStatus);
-      continue;
-    }
-    ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
-    EXPECT_NEAR(Probability(session, 0), 0.1, 1e-15);
-    EXPECT_EQ(session.FindMostLikelyFault(), 0);
-    if (k.rankingStatus != 0) {
-      // The fault beliefs just computed stay; the ranking and the call that
-      // does both refuse, leaving them.
-      ExpectRefusedLeavingAll(session, k.rankingStatus, [&] { return session.UpdateTestStrengths(); }, "ranking");
-      ExpectRefusedLeavingAll(session, k.rankingStatus, [&] { return session.UpdateFaultBeliefsAndTests(); },
-                              "fault beliefs and ranking");
-      continue;
-    }
-    ASSERT_EQ(session.UpdateFaultBeliefsAndTests(), 0);
-    // T's row: P(T = pos) = 0.1 * 0.9 + 0.9 * 0.2 = 0.27, and F = 0 after
-    // each outcome 0.09 / 0.27 and 0.01 / 0.73.
-    const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
-    const std::vector<double>& values = session.GetResultValues();
-    ASSERT_EQ(rows[0].node, n.t);
-    const size_t at = static_cast<size_t>(rows[0].probabilitiesAt), post = static_cast<size_t>(rows[0].posteriorsAt);
-    EXPECT_NEAR(values[at], 0.27, 1e-12);
-    EXPECT_NEAR(values[at + 1], 0.73, 1e-12);
-    EXPECT_NEAR(values[post], 0.09 / 0.27, 1e-12);
-    EXPECT_NEAR(values[post + 1], 0.01 / 0.73, 1e-12);
-    if (k.cTest) {
-      ASSERT_EQ(rows.size(), 2u);
-      EXPECT_EQ(rows[1].node, VRK_diagTestResult::kSkipNotBelowFault);
+    for (bool nested : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.name << (nested ? ", through the discretized copy" : ""));
+      FaultApartFromAContradiction n(k.abTests, k.cTest);
+      if (nested) AddEquationNodeApart(n.net);
+      VRK_diagNetwork session(&n.net);
+      session.dSep = k.dSep;
+      ASSERT_EQ(session.SetPursuedFault(0), 0);
+      if (k.abTests) {
+        ASSERT_EQ(session.InstantiateObservation(n.a, 0), 0);
+        ASSERT_EQ(session.InstantiateObservation(n.b, 1), 0);
+      } else {
+        ASSERT_EQ(n.net.GetNode(n.a)->GetValue()->SetEvidence(0), 0);
+        ASSERT_EQ(n.net.GetNode(n.b)->GetValue()->SetEvidence(1), 0);
+      }
+      double pe = -1;
+      std::vector<std::vector<double>> posteriors;
+      // (Enumeration takes no equation node.)
+      if (!nested) {
+        ASSERT_EQ(tarsk_test::EnumeratePosteriors(n.net, posteriors, &pe), -43);
+      }
+      if (k.faultStatus != 0) {
+        ExpectEveryCallRefused(session, k.faultStatus);
+        continue;
+      }
+      ASSERT_EQ(session.UpdateFaultBeliefs(), 0);
+      EXPECT_NEAR(Probability(session, 0), 0.1, 1e-15);
+      EXPECT_EQ(session.FindMostLikelyFault(), 0);
+      if (k.rankingStatus != 0) {
+        // The fault beliefs just computed stay; the ranking and the call that
+        // does both refuse, leaving them.
+        ExpectRefusedLeavingAll(session, k.rankingStatus, [&] { return session.UpdateTestStrengths(); }, "ranking");
+        ExpectRefusedLeavingAll(session, k.rankingStatus, [&] { return session.UpdateFaultBeliefsAndTests(); },
+                                "fault beliefs and ranking");
+        continue;
+      }
+      ASSERT_EQ(session.UpdateFaultBeliefsAndTests(), 0);
+      // T's row: P(T = pos) = 0.1 * 0.9 + 0.9 * 0.2 = 0.27, and F = 0 after
+      // each outcome 0.09 / 0.27 and 0.01 / 0.73.
+      const std::vector<VRK_diagTestResult>& rows = session.GetTestResults();
+      const std::vector<double>& values = session.GetResultValues();
+      ASSERT_EQ(rows[0].node, n.t);
+      const size_t at = static_cast<size_t>(rows[0].probabilitiesAt), post = static_cast<size_t>(rows[0].posteriorsAt);
+      EXPECT_NEAR(values[at], 0.27, 1e-12);
+      EXPECT_NEAR(values[at + 1], 0.73, 1e-12);
+      EXPECT_NEAR(values[post], 0.09 / 0.27, 1e-12);
+      EXPECT_NEAR(values[post + 1], 0.01 / 0.73, 1e-12);
+      if (k.cTest) {
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].node, VRK_diagTestResult::kSkipNotBelowFault);
+      }
     }
   }
 }
