@@ -23,7 +23,8 @@
 // again only when the network changed since they were taken, so that it reads
 // the tables the fault beliefs read; evidence is carried into them each time.
 // Goal: a ranking well under 100 ms on one core. For the first call in a
-// fresh process run with --benchmark_filter=first (Iterations(1) below).
+// fresh process run with --benchmark_filter=first (Iterations(1) below); the
+// "twenty" runs have a fixed count of iterations for counting instructions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,6 +85,10 @@ void BM_RankSingleFault(benchmark::State& state) {
   state.counters["faults"] = s.session->GetNumberOfFaults();
 }
 BENCHMARK(BM_RankSingleFault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Fixed iteration counts, for counting instructions (valgrind --tool=callgrind):
+// the count of 20 iterations less that of 1 is 19 warm rankings.
+BENCHMARK(BM_RankSingleFault)->Name("BM_RankSingleFault/first")->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankSingleFault)->Name("BM_RankSingleFault/twenty")->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RankMultiFault(benchmark::State& state) {
   Session s;
@@ -127,6 +132,7 @@ void BM_ObserveAndRank(benchmark::State& state) {
 }
 BENCHMARK(BM_ObserveAndRank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObserveAndRank)->Name("BM_ObserveAndRank/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObserveAndRank)->Name("BM_ObserveAndRank/twenty")->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RankAfterTableChange(benchmark::State& state) {
   Session s;
@@ -169,6 +175,11 @@ BENCHMARK(BM_UpdateWithEquationNodes)
     ->Name("BM_UpdateWithEquationNodes/first")
     ->Arg(16)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateWithEquationNodes)
+    ->Name("BM_UpdateWithEquationNodes/twenty")
+    ->Arg(16)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

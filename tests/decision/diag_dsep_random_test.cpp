@@ -214,12 +214,16 @@ class RandomSession {
   template <class Call>
   bool Answered(VRK_diagNetwork& session, const Verdict& verdict, int refusal, Call call, const char* what) {
     SCOPED_TRACE(what);
-    const std::string before = tarsk_test::DescribeSessionState(session);
+    // (A call that must answer fails the test when it refuses: what it left
+    // is not looked at then.)
+    const std::string before = verdict.mayRefuse ? tarsk_test::DescribeSessionState(session) : std::string();
     int status = call();
     if (status == 0 && !verdict.posteriors.empty()) return true;
     EXPECT_TRUE(verdict.mayRefuse) << "answered " << status;
     EXPECT_EQ(status, refusal);
-    EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+    if (verdict.mayRefuse) {
+      EXPECT_EQ(tarsk_test::DescribeSessionState(session), before);
+    }
     return false;
   }
 
@@ -299,8 +303,14 @@ class RandomSession {
     bool oneNode = std::all_of(faultNodes.begin(), faultNodes.end(), [&](int n) { return n == faultNodes[0]; });
     // One fault node: the largest change of a pursued probability (0x800;
     // 0x200 when several outcomes of the node are pursued, not checked
-    // here); several: the distance family's largest change (0x101).
+    // here); several: the distance family's largest change (0x101), or with
+    // any evidence now and then a measure of another family, whose rows
+    // hold no probabilities: only its refusals are checked.
+    const unsigned kOtherFamilies[] = {0x41, 0x0a, 0x0c};
+    unsigned multiCode = shape_.anyEvidence && Draw(2) == 0 ? kOtherFamilies[Draw(3)] : 0x101;
+    EXPECT_EQ(session.SetMultiFaultAlgorithm(multiCode), 0);
     bool largestChange = pursued.GetSize() == 1 || !oneNode;
+    bool withProbabilities = oneNode || multiCode == 0x101;
     std::vector<char> below = Below(net_, faultNodes);
     std::vector<int> asked = faultNodes;
     const VRK_intArray& tests = session.GetUnperformedObservations();
@@ -334,6 +344,7 @@ class RandomSession {
         continue;
       }
       EXPECT_EQ(row.node, t);
+      if (!withProbabilities) continue;
       const std::vector<double>& q = prior[static_cast<size_t>(t)];
       EXPECT_GE(row.probabilitiesAt, 0);
       EXPECT_GE(row.posteriorsAt, 0);
