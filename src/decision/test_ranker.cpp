@@ -33,10 +33,11 @@ void VRK_diagRanker::CopySessionNetwork() {
   taken_.Take(session);
 }
 
-// Taking the copies costs about as much as an update of the network: a
-// session that ranks again after an observation, or pursues other faults,
-// keeps them. Everything they hold besides the tables is set again by each
-// ranking (evidence, targets, group costs).
+// Taking the copies is work in proportion to the whole network, and so is
+// the first check of their tables: a session that ranks again after an
+// observation, or pursues other faults, keeps them. Everything they hold
+// besides the model is set again by each ranking (evidence, targets, group
+// costs).
 void VRK_diagRanker::Follow() {
   if (!taken_.IsFresh(*adapter_->GetNetwork())) CopySessionNetwork();
 }
